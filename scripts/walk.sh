@@ -1294,6 +1294,172 @@ step_edit_search_again() {
   open_search_form_from_menu re='^(tap to edit or save|unsaved)$'
 }
 
+# ---- The search form on a saved search: its prices closed in every state, its amenities kept ---------------
+
+# MY SAVED SEARCHES from the bar's menu, then the search named: it becomes the current search.
+form_load_saved_search() {
+  local name=$1 _try
+  if [ "$device" = tablet ]; then
+    tablet_to_home || return 1
+    tap_until id=savedSearchBarContainer -- text="MY SAVED SEARCHES" || return 1
+    click text="MY SAVED SEARCHES" || return 1
+    click text="$name" || return 1
+    wait_gone text="MY SAVED SEARCHES" || return 1
+  else
+    for _try in 1 2 3 4 5 6; do
+      if shows id="NavigationBar.back"; then
+        click id="NavigationBar.back"
+        wait_gone id="NavigationBar.back"
+      elif shows id="bar button: close"; then
+        click id="bar button: close"
+        wait_gone id="bar button: close"
+      elif shows id=AccountViewController; then
+        close_panel
+      else
+        break
+      fi
+      wait_at_rest || return 1
+    done
+    tap_until id=SavedSearchBar -- id="My Saved Searches Button" || return 1
+    tap_until id="My Saved Searches Button" -- id=SavedSearchesTableViewController || return 1
+    click text="$name" || return 1
+    wait_gone id=SavedSearchesTableViewController || return 1
+  fi
+  wait_for text="$name"
+}
+
+# The form of the current search, from the bar's menu; on the phone the bar must call the search unchanged.
+form_open() {
+  if [ "$device" = tablet ]; then
+    tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
+    click text="EDIT SEARCH" || return 1
+  else
+    click id=listViewButton || true
+    open_search_form_from_menu text="Tap to edit or save" || return 1
+  fi
+  wait_for id="Apply search"
+}
+
+# Leaves the form without its search: the X at the left end of the form's navigation bar.
+form_close_without_search() {
+  local bar close
+  wait_for id=NavigationBar || return 1
+  bar=${found%%$'\t'*}
+  close=$(matches class=platform::Button | awk -v bar="$bar" '{
+      split(bar, b, " ")
+      if ($1 < b[1] + 60 && $2 >= b[2] && $2 + $4 <= b[2] + b[4]) print $1 " " $2 " " $3 " " $4
+    }' | tail -n 1)
+  [ -n "$close" ] || {
+    reason="no close button at the left of the form's bar"
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$close")
+  wait_gone id="Asking Price Minimum Value Input"
+}
+
+# The demo agent's rentals, whose search has a maximum price of its own: a Min typed above it (the form
+# refuses the range and says so), and the form left while that Min still edits. The app lives on, its
+# search keeps its price and the bar still calls it unchanged.
+step_form_saved_price_close() {
+  form_load_saved_search 'Rentals under $5,000' || return 1
+  form_open || return 1
+  wait_for id="Asking Price Maximum Value Input" re='^\$?5,?000$' || return 1
+  click id="Asking Price Minimum Value Input" || return 1
+  type_text 9000
+  wait_for id="Asking Price Minimum Value Input" re='^\$?9,?000$' || return 1
+  wait_for text="Min must be less than max" || return 1
+  # A click into the filled Max keeps its figure, the caret at its end: a 0 typed makes it $50,000, above
+  # the Min, and the message goes.
+  click id="Asking Price Maximum Value Input" || return 1
+  wait_for id="Asking Price Maximum Value Input" re='^\$?5,?000$' || return 1
+  type_text 0
+  wait_for id="Asking Price Maximum Value Input" re='^\$?50,?000$' || return 1
+  wait_gone text="Min must be less than max" || return 1
+  # The Min again, above the Max once more, and the form left while it edits.
+  click id="Asking Price Minimum Value Input" || return 1
+  type_text 0
+  wait_for id="Asking Price Minimum Value Input" re='^\$?90,?000$' || return 1
+  wait_for text="Min must be less than max" || return 1
+  form_close_without_search || return 1
+  wait_for text='Rentals under $5,000' || return 1
+  if [ "$device" = tablet ]; then
+    bar_shows id=savedSearchBarContainer || return 1
+  else
+    wait_for idprefix="Listing Results: " re='^[0-9,]+ listings?$' || return 1
+  fi
+  wait_for text="Tap to edit or save"
+}
+
+# The yes/no control on the line of the amenity named, from the last dump: "x y w h<TAB>flags" in
+# amenity_control.
+amenity_control_of() {
+  local lx ly lw lh
+  found=$(matches text="$1" | tail -n 1)
+  [ -n "$found" ] || return 1
+  read -r lx ly lw lh _ <<<"${found%%$'\t'*}"
+  amenity_control=$(awk -F'\t' -v cy=$((ly + lh / 2)) \
+    '$5 == "UnselectSegmentedControl" && $2 <= cy && $2 + $4 >= cy { print $1 " " $2 " " $3 " " $4 "\t" $8 }' "$dump" |
+    tail -n 1)
+  [ -n "$amenity_control" ]
+}
+
+# The form scrolled to the amenity's line, its control in amenity_control.
+form_scroll_to_amenity() {
+  local name=$1 lx ly top bottom
+  wait_for text=Location || return 1
+  read -r lx ly _ <<<"${found%%$'\t'*}"
+  wait_for id="Apply search" || return 1
+  read -r _ bottom _ <<<"${found%%$'\t'*}"
+  top=$((ly + 40))
+  scroll_to $((lx + 40)) $(((top + bottom) / 2)) "$top" $((bottom - 20)) text="$name" || return 1
+  wait_at_rest || return 1
+  dump_now || return 1
+  amenity_control_of "$name" || {
+    reason="no yes/no control on the line of $name"
+    return 1
+  }
+}
+
+# Doorman's check mark in the form, then SHOW: the search has changed; saved over the saved search
+# (OVERWRITE), loaded again from the list, its form still has Doorman's check mark chosen.
+step_form_amenity_saved() {
+  form_open || return 1
+  form_scroll_to_amenity Doorman || return 1
+  local x y w h
+  read -r x y w h _ <<<"${amenity_control%%$'\t'*}"
+  click_at $((x + w / 4)) $((y + h / 2))
+  local deadline=$((SECONDS + step_timeout))
+  while :; do
+    dump_now || return 1
+    amenity_control_of Doorman && [[ "$amenity_control" == *"segment=0"* ]] && break
+    if [ $SECONDS -ge $deadline ]; then
+      reason="Doorman's check mark does not take the click (${amenity_control#*$'\t'})"
+      return 1
+    fi
+    sleep 0.2
+  done
+  click id="Apply search" || return 1
+  wait_gone id="Apply search" || return 1
+  if [ "$device" = tablet ]; then
+    click id=iPadNavigationBarSave || return 1
+  else
+    wait_for text=Unsaved || return 1
+    click id=saveSearchButton || return 1
+  fi
+  click text=OVERWRITE || return 1
+  wait_gone text=OVERWRITE || return 1
+  [ "$device" = tablet ] || wait_for text="Tap to edit or save" || return 1
+  form_load_saved_search 'Rentals under $5,000' || return 1
+  form_open || return 1
+  form_scroll_to_amenity Doorman || return 1
+  [[ "$amenity_control" == *"segment=0"* ]] || {
+    reason="the saved search lost Doorman (${amenity_control#*$'\t'})"
+    return 1
+  }
+  form_close_without_search
+}
+
 step_neighbourhoods() {
   tap_until id="Add Button: NEIGHBORHOODS" -- re='^port averell \([0-9]+\)$' || return 1
   wait_for text="[Type a neighborhood]"
@@ -3424,7 +3590,9 @@ walk_device() {
       run_step tablet-discussions-search step_tablet_discussions_search &&
       run_step tablet-my-listings step_tablet_my_listings &&
       run_step tablet-price-show step_tablet_price_show &&
-      run_step tablet-home-again step_tablet_home_again || true
+      run_step tablet-home-again step_tablet_home_again &&
+      run_step form-saved-price-close step_form_saved_price_close &&
+      run_step form-amenity-saved step_form_amenity_saved || true
   else
     run_step sign-in step_sign_in &&
       run_step list step_list &&
@@ -3507,7 +3675,9 @@ walk_device() {
       run_step account-thread-reply step_thread_reply &&
       run_step account-invite step_account_invite &&
       run_step account-settings step_account_settings &&
-      run_step account-close step_account_close || true
+      run_step account-close step_account_close &&
+      run_step form-saved-price-close step_form_saved_price_close &&
+      run_step form-amenity-saved step_form_amenity_saved || true
     walk_tags_after_restart "$device"
     profile_saved=no
     if restart_app "$device" client-home; then

@@ -1518,6 +1518,11 @@ void MarketReportsMainViewController::dateRangeController(MarketReportHistorical
     const std::shared_ptr<ChartBaseModel> model = chartsCollectionDataSourceArray.at(row).model;
     if (!model->chartSelection || !model->chartSelection->chartSelectionElement)
         return;
+    // The years the chart already covers, confirmed as they were, change neither the chart nor the search.
+    using Picker = MarketReportHistoricalPeriodSelectorViewController;
+    if (Picker::yearOf(model->chartSelection->dateStart) == *range.min
+        && Picker::yearOf(model->chartSelection->dateEnd) == *range.max)
+        return;
     // The new years reach the chart, its header and its template only with the chart fetched for them.
     const QDateTime start = MarketReportHistoricalPeriodSelectorViewController::startOfYear(int(*range.min));
     const QDateTime end = MarketReportHistoricalPeriodSelectorViewController::endOfYear(int(*range.max));

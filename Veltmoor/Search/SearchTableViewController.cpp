@@ -21,6 +21,9 @@
 #include "Veltmoor/App/iPhoneRootViewController.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "platform/core/Localization.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
 #include "Veltmoor/Extension/Responder.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Network/DeviceReachability.h"
@@ -111,6 +114,21 @@ void SearchTableViewController::viewDidLoad()
     m_applyButton->setupWithRadius(m_applyButton->frame().height() / 2, Qt::black, Qt::white, 2.5);
     setUpTableView();
     configureNotifications();
+    // A click on the form outside the field that edits puts the field's pad away, as Done does (a click into
+    // another field moves the editing there instead). Rows and buttons still take the click.
+    auto* away = new platform::TapGestureRecognizer([this](platform::GestureRecognizer& tap) {
+        QWidget* editing = platform::TextInput::currentWidget();
+        if (tap.state() != platform::GestureRecognizer::State::ended || !editing || !view()->isAncestorOf(editing))
+            return;
+        QWidget* top = view()->window();
+        QWidget* under = top ? top->childAt(tap.location(top).toPoint()) : nullptr;
+        if (under && platform::TextInput::editableInputAt(under))
+            return;
+        platform::TextInput::endEditing(view(), false);
+    });
+    away->setCancelsTouchesInView(false);
+    away->setRecognizesSimultaneously(true);
+    m_tableView->addGestureRecognizer(away);
 }
 
 void SearchTableViewController::viewWillAppear(bool animated)
@@ -209,6 +227,7 @@ void SearchTableViewController::setUpTableView()
 void SearchTableViewController::setModel(std::shared_ptr<SearchModel> model)
 {
     m_viewModel.setSearchModel(model);
+    m_criteriaWhenOpened = model ? criteriaOf(*model) : QJsonObject();
     if (model && model->name())
         navigationItem()->setTitle(model->name()->toUpper());
     showSaveBarButton(m_viewModel.canSaveModel());
@@ -280,10 +299,27 @@ void SearchTableViewController::searchWasModified(
         fetchSearchModel();
         return;
     }
-    if (SavedSearchBarManager* manager = savedSearchBarManager())
-        manager->didModifySearch();
+    // The bar hears of a change only once the search is handed over changed (see dismiss): edits of the form's
+    // copy that are closed away with the X, or typed back, change nothing.
     search->searchWasModified(column, direction, shouldRemove);
     showSaveBarButton(true);
+}
+
+bool SearchTableViewController::changedSinceOpened(SearchModel& search) const
+{
+    return criteriaOf(search) != m_criteriaWhenOpened;
+}
+
+QJsonObject SearchTableViewController::criteriaOf(SearchModel& search)
+{
+    // What the search looks for, as it is sent: not the columns the form's edits recorded for the results' order,
+    // and the neighbourhoods as a set (the location row hands them over in its own order).
+    QJsonObject criteria = search.searchObject(std::nullopt);
+    criteria.remove(SearchModel::APIkColumnsKey);
+    QStringList neighbourhoods = criteria.value(SearchModel::APIkNeighborhoodsKey).toString().split(u',', Qt::SkipEmptyParts);
+    neighbourhoods.sort();
+    criteria.insert(SearchModel::APIkNeighborhoodsKey, neighbourhoods.join(u','));
+    return criteria;
 }
 
 void SearchTableViewController::fetchSearchModel()
@@ -377,6 +413,14 @@ void SearchTableViewController::applyButtonTapped()
     }
     if (m_performingSearch)
         return;
+    // The fields may be left with a range the wrong way round (they say so under them); it is never searched.
+    if (hasRangeTheWrongWayRound()) {
+        platform::ViewController::present(Constants::Alert(platform::localized(QStringLiteral("Error")),
+                                              platform::localized(QStringLiteral("Min must be less than max")),
+                                              QStringLiteral("Ok")),
+            true);
+        return;
+    }
     displayButtonSpinner();
     if (const std::shared_ptr<Region> region = Region::sharedInstance())
         didEnterSearchWithNeighborhoods(region->selectedNeighborhoodRefIDs());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+
 #include "Veltmoor/Boundary/CustomBoundaryViewController.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/Search/BuildingTagListViewController.h"
@@ -378,5 +380,12 @@ private:
     bool m_viewDidAppear = false;
     bool m_performingSearch = false;
     bool m_saveButtonShown = false;
+    // The criteria of the search as the form was given it: the search counts as changed only when what it
+    // hands over differs from them, never for the form having been opened, edited back or closed.
+    QJsonObject m_criteriaWhenOpened;
+    bool changedSinceOpened(SearchModel& search) const;
+    // Whether a typed range of the search has its minimum above its maximum: the form does not search then.
+    bool hasRangeTheWrongWayRound() const;
+    static QJsonObject criteriaOf(SearchModel& search);
     bool m_fetchingSearchModel = false;
 };

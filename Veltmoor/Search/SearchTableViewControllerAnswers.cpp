@@ -57,6 +57,25 @@ const TypedRange* typedRange(std::optional<K> key)
 
 } // namespace
 
+bool SearchTableViewController::hasRangeTheWrongWayRound() const
+{
+    const std::shared_ptr<SearchModel>& search = m_viewModel.searchModel();
+    if (!search)
+        return false;
+    for (const TypedRange& range : typedRanges()) {
+        if (range.isDouble) {
+            const VLRange<double>& typed = range.doubleRange(*search);
+            if (typed.min && typed.max && *typed.min > *typed.max)
+                return true;
+        } else {
+            const VLRange<qint64>& typed = range.intRange(*search);
+            if (typed.min && typed.max && *typed.min > *typed.max)
+                return true;
+        }
+    }
+    return false;
+}
+
 void SearchTableViewController::reloadRow(SearchFormTableViewRowKeys row, platform::TableView::RowAnimation animation)
 {
     if (!m_tableView)

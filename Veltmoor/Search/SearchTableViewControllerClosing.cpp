@@ -52,8 +52,11 @@ void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> 
                 } else {
                     if (completion)
                         completion(true);
-                    if (SavedSearchBarManager* manager = self->savedSearchBarManager())
+                    if (SavedSearchBarManager* manager = self->savedSearchBarManager()) {
+                        if (asDirty && self->changedSinceOpened(*search))
+                            manager->didModifySearch();
                         manager->searchInterfaceWillDisappear();
+                    }
                     SearchModelManager::sharedManager().updateCurrentSearch(search);
                     if (self->rootViewController)
                         self->rootViewController->dismissSearchView();
@@ -74,6 +77,9 @@ void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> 
                 if (completion)
                     completion(true);
                 SearchModelManager::sharedManager().updateCurrentSearch(search);
+                if (SavedSearchBarManager* manager = self->savedSearchBarManager();
+                    manager && asDirty && self->changedSinceOpened(*search))
+                    manager->didModifySearch();
                 self->dismissWithoutSave();
             } else {
                 self->dismissDidFail(asDirty, completion);

@@ -290,6 +290,8 @@ void SearchTableViewController::decorateMinMax(MinMaxTableViewCell* cell, Search
     setupMinMaxCell(cell, spec->title, spec->accID, spec->range);
 
     const std::shared_ptr<SearchModel>& search = m_viewModel.searchModel();
+    // A reused row's message was another range's.
+    view->showErrorMessage(std::nullopt);
     auto show = [&](const std::optional<QString>& min, const std::optional<QString>& max) {
         if (min)
             view->setMin(*min);
@@ -344,6 +346,8 @@ void SearchTableViewController::decorateMinMax(MinMaxTableViewCell* cell, Search
     default:
         break;
     }
+    // A range left the wrong way round keeps saying so when its row is drawn again.
+    view->validateTextFields();
     QPointer<MinMaxTableViewCell> target(cell);
     const std::optional<QList<double>> range = spec->range;
     view->enteredTextClosure = [target, range, row](const QString& text, platform::TextField* field) {

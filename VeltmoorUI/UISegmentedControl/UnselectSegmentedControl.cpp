@@ -96,6 +96,13 @@ UnselectSegmentedControl* UnselectSegmentedControl::makeYesNo()
 
 void UnselectSegmentedControl::placeInTitleBar(UnselectSegmentedControl* control, platform::View* titleView)
 {
+    // The row's nib holds the control in a view as large as the row; moved out, that view holds nothing and
+    // must not take the presses meant for the control (or the title) wherever the row stacks it.
+    if (auto* holder = qobject_cast<platform::View*>(control->parentWidget()); holder && holder != titleView) {
+        const QList<QWidget*> held = holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (held.size() == 1 && held.first() == control)
+            holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     titleView->addSubview(control);
     anchors::removeConstraints(control);
     anchors::pinEdge(control, Attribute::right, titleView, -20);

@@ -49,7 +49,11 @@ NavigationController::NavigationController(ViewController* root, QObject* parent
         pushViewController(root, false);
 }
 
-NavigationController::~NavigationController() = default;
+NavigationController::~NavigationController()
+{
+    // Before the stack's own parts go: the screens in it still find their bar and their stack.
+    endEditingBeforeTeardown();
+}
 
 void NavigationController::loadView()
 {

@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -43,6 +44,7 @@ ViewController::~ViewController()
     // below sets notifications off (the keyboard going down with a field inside) that would reach a screen
     // whose own parts are gone already.
     NotificationCenter::defaultCenter().removeObservers(this);
+    endEditingBeforeTeardown();
     liveControllers().removeAll(this);
     if (m_parent)
         m_parent->m_children.removeAll(QPointer<ViewController>(this));
@@ -52,6 +54,16 @@ ViewController::~ViewController()
     if (m_view)
         m_view->setProperty("platform.rootOfLiveScreen", false);
     delete m_view.data();
+}
+
+void ViewController::endEditingBeforeTeardown()
+{
+    // This screen hears nothing of it: it has begun to go.
+    NotificationCenter::defaultCenter().removeObservers(this);
+    if (!m_view)
+        return;
+    if (QWidget* editing = TextInput::currentWidget(); editing && m_view->isAncestorOf(editing))
+        TextInput::endEditing(m_view, true);
 }
 
 QList<ViewController*> ViewController::allViewControllers()

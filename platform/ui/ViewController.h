@@ -191,6 +191,12 @@ protected:
     // The children that appearance calls reach: those whose views are inside this view.
     virtual QList<ViewController*> childrenForAppearance() const;
 
+    // Ends by force the editing of an input inside this screen's view, while the view, the screens shown in
+    // it and their bars are all still whole. A screen and a container call it first thing as they go: the
+    // input's end reaches its delegate (a form writing what was typed, putting a button on its bar), and
+    // once the teardown of any part has begun that delegate would reach parts half gone.
+    void endEditingBeforeTeardown();
+
 private:
     friend class NavigationController;
     friend class TabBarController;

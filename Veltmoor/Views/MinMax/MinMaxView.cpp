@@ -476,6 +476,9 @@ bool MinMaxView::textFieldShouldChangeCharacters(
 
 bool MinMaxView::textFieldShouldEndEditing(platform::TextField* textField)
 {
+    // A field can always be left, with the pad: a value out of range or a Min above the Max stays in red with its
+    // message under the fields, and the form refuses to search until it is mended. Holding the field instead left
+    // the pad over the form's own buttons, with no way out but dropping every edit.
     showErrorMessage(std::nullopt);
     if (!minTextField || !maxTextField || !textField || textField->text().isEmpty())
         return true;
@@ -485,9 +488,9 @@ bool MinMaxView::textFieldShouldEndEditing(platform::TextField* textField)
     case InputType::percent:
     case InputType::year:
     case InputType::double_:
-        if (!isValidTextField(textField))
-            return false;
-        return areValidTextFields(minTextField, maxTextField);
+        if (isValidTextField(textField))
+            areValidTextFields(minTextField, maxTextField);
+        return true;
     default:
         return true;
     }
@@ -549,6 +552,7 @@ bool MinMaxView::eventFilter(QObject* watched, QEvent* event)
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+        case Qt::Key_Escape:
             doneWithNumberPad();
             return true;
         default:

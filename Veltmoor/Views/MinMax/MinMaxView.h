@@ -37,12 +37,13 @@ public:
 
 // The titled pair of "minimum" and "maximum" text fields of every typed range of the search form. It decides
 // which keystrokes a field takes for its input type, when a value lies outside the range or the minimum
-// exceeds the maximum (red text and a one-line message under the fields, and the field keeps editing), and
+// exceeds the maximum (red text and a one-line message under the fields, kept once the field is left), and
 // what it tells its delegate. Date fields are never typed into: a tap is handed to the delegate, which writes
 // the chosen "MM/dd/yyyy" date back with setMin()/setMax().
 //
 // A desktop has no on-screen keyboard, so the keyboard toolbar's previous, next and Done also answer to
-// Shift-Tab, Tab and Enter in either field; the toolbar itself is still attached for the platforms that show it.
+// Shift-Tab, Tab and Enter (and Escape, which puts the pad away too) in either field; the toolbar itself is
+// still attached for the platforms that show it.
 class MinMaxView : public platform::View, public platform::TextFieldDelegate
 {
     Q_OBJECT

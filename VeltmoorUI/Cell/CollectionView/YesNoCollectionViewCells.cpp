@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 
 namespace {
@@ -92,8 +93,14 @@ void AmenityCollectionViewCell::setupSubview()
     BaseReportCollectionViewCell::setupSubview();
     UnselectSegmentedControl::prepare(segmentedControl, "AmenityCollectionViewCell", this,
         [this](UnselectSegmentedControl* sender) { segmentedControlValueChanged(sender); });
-    titleView()->lower();
-    segmentedControl->raise();
+    // A click on the amenity's name answers as one on its check mark: the name is the larger target.
+    titleLabel()->setUserInteractionEnabled(true);
+    titleLabel()->addGestureRecognizer(new platform::TapGestureRecognizer([this](platform::GestureRecognizer& tap) {
+        if (tap.state() != platform::GestureRecognizer::State::ended || !segmentedControl)
+            return;
+        segmentedControl->setSelectedSegmentIndex(0);
+        segmentedControlValueChanged(segmentedControl);
+    }));
 }
 
 void AmenityCollectionViewCell::setUpAppearance(AmenityType forAmenity, BoolState in)

@@ -1315,3 +1315,144 @@ TEST_F(PhoneShell, AMinAboveTheMaxStillEditingClosesWithTheFormsX)
     root->platform::ViewController::dismiss(false);
     ui->settle();
 }
+
+// A saved search with a price of its own, loaded from the list: its form closes with its X in every state its price
+// fields can hold, each field editing, with a range typed the wrong way round or with nothing typed. The X drops
+// what was typed: the shell lives on, its search keeps its saved price and the bar still calls it unchanged.
+// (A field that still edited as the form's stack was torn down ended there, and the form, hearing of its first
+// edit, put its SAVE on a bar that was already going: only a saved search's form has no SAVE before its first edit.)
+TEST_F(PhoneShell, ASavedSearchsFormClosesWithItsXInEveryStateOfItsPrices)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ui->screen->show();
+    ui->screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+    const QJsonObject params { { "nh", "" }, { "price_min", 0 }, { "price_max", 5000 },
+        { "property_type_code", "540,550,530,560,580" }, { "sale_or_rental", "R" }, { "status_code", "100,200" } };
+    addSavedSearches(QJsonArray { QJsonObject { { "name", "Rentals under $5,000" },
+        { "created_at", "2026-03-04T15:06:00.000+0000" }, { "search_params", params } } });
+    SavedSearchesTableViewController* list = openSavedSearches(root);
+    ASSERT_TRUE(list);
+    auto* saved = qobject_cast<SavedSearchTableViewCell*>(list->tableView()->cellForRow({ 0, 0 }));
+    ASSERT_TRUE(saved);
+    click(saved);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->barTitle() == QStringLiteral("Rentals under $5,000"); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController() && listed(root); }, 15000));
+    ui->settle();
+    ASSERT_EQ(root->savedSearchBar()->statusText(), QStringLiteral("TAP TO EDIT OR SAVE"));
+
+    using Fields = std::pair<platform::TextField*, platform::TextField*>; // minimum, maximum
+    const auto typeInto = [&](platform::TextField* field, const QString& text, bool empty) {
+        click(field);
+        if (empty)
+            for (int i = 0; i < 8; ++i)
+                uitest::key(field, Qt::Key_Backspace);
+        uitest::type(field, text);
+        ui->settle();
+    };
+    struct Case
+    {
+        const char* state;
+        std::function<void(Fields)> act;
+        bool invalid;
+    };
+    const std::vector<Case> cases {
+        { "loaded, no field editing", [](Fields) { }, false },
+        { "the Min editing, nothing typed", [&](Fields f) { click(f.first); }, false },
+        { "the Max editing, nothing typed", [&](Fields f) { click(f.second); }, false },
+        { "a Min above the loaded Max, the Min editing", [&](Fields f) { typeInto(f.first, QStringLiteral("9000"), false); }, true },
+        { "the loaded Max emptied, the Max editing", [&](Fields f) { typeInto(f.second, QString(), true); }, false },
+        { "a Max below a typed Min, the Max editing",
+            [&](Fields f) {
+                typeInto(f.first, QStringLiteral("3000"), false);
+                typeInto(f.second, QStringLiteral("2000"), true);
+            },
+            true },
+        { "a Min above the loaded Max, then the Max editing",
+            [&](Fields f) {
+                typeInto(f.first, QStringLiteral("9000"), false);
+                click(f.second);
+            },
+            true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        openSearchMenu(root);
+        ASSERT_TRUE(root->isSearchMenuOpen());
+        click(root->searchMenuView()->editSearch);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
+        ui->settle();
+        auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+        ASSERT_TRUE(stack);
+        QPointer<SearchTableViewController> form = qobject_cast<SearchTableViewController*>(stack->viewControllers().value(0));
+        ASSERT_TRUE(form);
+        form->view()->layoutIfNeeded();
+        platform::TextField* min = nullptr;
+        platform::TextField* max = nullptr;
+        for (platform::TextField* f : form->view()->findChildren<platform::TextField*>()) {
+            if (!f->isVisible())
+                continue;
+            if (f->accessibilityIdentifier() == QStringLiteral("Asking Price Minimum Value Input"))
+                min = f;
+            if (f->accessibilityIdentifier() == QStringLiteral("Asking Price Maximum Value Input"))
+                max = f;
+        }
+        ASSERT_TRUE(min && max);
+        EXPECT_EQ(max->text(), QStringLiteral("$5,000"));
+        c.act({ min, max });
+        bool message = false;
+        for (platform::Label* label : form->view()->findChildren<platform::Label*>())
+            message = message || (label->text() == QStringLiteral("Min must be less than max") && label->isVisible());
+        EXPECT_EQ(message, c.invalid);
+
+        auto* close = form->navigationItem()->leftBarButtonItem() ? form->navigationItem()->leftBarButtonItem()->customView()
+                                                                    : nullptr;
+        ASSERT_TRUE(close);
+        click(close);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            ui->settle();
+            return !root->presentedViewController() && form.isNull();
+        }, 10000));
+        EXPECT_EQ(platform::TextInput::current(), nullptr);
+        ASSERT_TRUE(root->searchModel());
+        EXPECT_EQ(root->searchModel()->askingPriceRange().max, 5000);
+        EXPECT_EQ(root->savedSearchBar()->statusText(), QStringLiteral("TAP TO EDIT OR SAVE"));
+        EXPECT_EQ(SearchModelManager::sharedManager().currentSearchState, SearchState::clean);
+    }
+
+    // SHOW hands the search over: unchanged (a price typed and typed back), the search is still the saved one;
+    // with a price of its own it has changed.
+    for (const auto& [typed, changed] : { std::pair { QStringLiteral("5000"), false }, std::pair { QStringLiteral("4000"), true } }) {
+        SCOPED_TRACE(typed.toStdString());
+        openSearchMenu(root);
+        click(root->searchMenuView()->editSearch);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
+        ui->settle();
+        auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+        ASSERT_TRUE(stack);
+        QPointer<SearchTableViewController> form = qobject_cast<SearchTableViewController*>(stack->viewControllers().value(0));
+        ASSERT_TRUE(form);
+        form->view()->layoutIfNeeded();
+        platform::TextField* max = nullptr;
+        platform::Button* show = nullptr;
+        for (platform::TextField* f : form->view()->findChildren<platform::TextField*>())
+            if (f->isVisible() && f->accessibilityIdentifier() == QStringLiteral("Asking Price Maximum Value Input"))
+                max = f;
+        for (platform::Button* b : form->view()->findChildren<platform::Button*>())
+            if (b->isVisible() && b->accessibilityIdentifier() == QStringLiteral("Apply search"))
+                show = b;
+        ASSERT_TRUE(max && show);
+        typeInto(max, typed, true);
+        uitest::key(max, Qt::Key_Return);
+        ui->settle();
+        ASSERT_FALSE(max->isEditing());
+        click(show);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            ui->settle();
+            return !root->presentedViewController() && form.isNull() && listed(root);
+        }, 15000));
+        EXPECT_EQ(root->searchModel()->askingPriceRange().max, typed.toLongLong());
+        EXPECT_EQ(root->savedSearchBar()->statusText(), changed ? QStringLiteral("UNSAVED") : QStringLiteral("TAP TO EDIT OR SAVE"));
+    }
+}

@@ -209,6 +209,22 @@ TEST_F(MarketReportEditing, YearRangesAreWholeYearsAppliedOnlyWithTheirChart)
         EXPECT_EQ(years->years.at(years->fromPicker->selectedRow(0)), MarketReportHistoricalPeriodSelectorViewController::yearOf(range.dateStart));
         EXPECT_EQ(years->years.at(years->toPicker->selectedRow(0)), MarketReportHistoricalPeriodSelectorViewController::yearOf(range.dateEnd));
 
+        // Confirmed untouched, the years change nothing: no chart is asked for, the search is not changed and
+        // the saved search stays as it was saved.
+        const std::shared_ptr<ChartBaseModel> untouched = screen->chartsCollectionDataSourceArray.at(0).model;
+        search->setIsModified(false);
+        SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
+        uitest::click(years->confirmButton);
+        settle();
+        EXPECT_FALSE(screen->createChartRequest);
+        EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model, untouched);
+        EXPECT_FALSE(search->isModified());
+        EXPECT_EQ(SearchModelManager::sharedManager().currentSearchState, SearchState::clean);
+        uitest::click(tile->headerView->timeRangeButton);
+        settle();
+        years = picker();
+        ASSERT_TRUE(years);
+
         // The first year after the last: the alert, and both wheels stay where they were.
         const int row2016 = int(years->years.indexOf(2016));
         years->fromPicker->selectRow(row2016 + 2, 0);
@@ -260,7 +276,7 @@ TEST_F(MarketReportEditing, YearRangesAreWholeYearsAppliedOnlyWithTheirChart)
 }
 
 // A range saved with offsets shows and preselects its own years on a device in any zone, and the picker
-// confirmed as it opened asks for the same years again.
+// confirmed as it opened finds them the chart's own years: it changes nothing.
 TEST_F(MarketReportEditing, ASavedRangeKeepsItsYearsInEveryZone)
 {
     const QJsonObject saved { { "date_start", "2014-01-01T05:00:00.000Z" },
@@ -288,16 +304,13 @@ TEST_F(MarketReportEditing, ASavedRangeKeepsItsYearsInEveryZone)
         EXPECT_EQ(years->years.at(years->fromPicker->selectedRow(0)), 2014);
         EXPECT_EQ(years->years.at(years->toPicker->selectedRow(0)), 2018);
 
+        // Confirmed as it opened, the picker's years are the chart's own in this zone too: nothing is asked for
+        // again and the chart stays as it was.
         const std::shared_ptr<ChartBaseModel> before = screen->chartsCollectionDataSourceArray.at(0).model;
         uitest::click(years->confirmButton);
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] {
-                const auto& entry = screen->chartsCollectionDataSourceArray.at(0);
-                return entry.model != before && entry.model->chartSelection.has_value()
-                    && !screen->placeholderCellVisible;
-            },
-            10000));
         settle();
+        EXPECT_FALSE(screen->createChartRequest);
+        EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model, before);
         const auto& range = *screen->chartsCollectionDataSourceArray.at(0).model->chartSelection;
         EXPECT_EQ(MarketReportHistoricalPeriodSelectorViewController::yearOf(range.dateStart), 2014);
         EXPECT_EQ(MarketReportHistoricalPeriodSelectorViewController::yearOf(range.dateEnd), 2018);

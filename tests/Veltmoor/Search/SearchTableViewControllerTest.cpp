@@ -402,16 +402,16 @@ TEST_F(SearchForm, EveryKindOfSavedSearchBarHostHearsTheForm)
     form->setSavedSearchBarDelegate(&delegate);
     EXPECT_EQ(form->savedSearchBarManager(), &plain);
     EXPECT_EQ(form->savedSearchBarDelegate(), &delegate);
-    form->searchWasModified(Column::TextSearch);
+    form->didDeleteCurrentSearch();
     EXPECT_EQ(plain.modified, 1);
 
     auto screen = std::make_unique<ScreenManager>();
     form->setSavedSearchBarManager(screen.get());
-    form->searchWasModified(Column::TextSearch);
+    form->didDeleteCurrentSearch();
     EXPECT_EQ(screen->modified, 1);
     screen.reset();
     EXPECT_EQ(form->savedSearchBarManager(), nullptr);
-    form->searchWasModified(Column::TextSearch);
+    form->didDeleteCurrentSearch();
     EXPECT_EQ(plain.modified, 1);
 }
 

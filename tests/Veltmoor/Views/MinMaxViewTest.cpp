@@ -149,9 +149,13 @@ TEST_F(MinMaxViewTest, DecimalFieldsTakeAtMostThreeCharactersWithinTheRange)
     EXPECT_EQ(field->text(), "1.9");
     EXPECT_EQ(message(), "Outside of range");
     EXPECT_EQ(field->textColor(), red());
-    // Out of range, editing stays open and the text stays.
-    EXPECT_FALSE(field->resignFirstResponder());
-    EXPECT_TRUE(field->isFirstResponder());
+    // Out of range, the field can still be left: the text stays, in red, with its message.
+    EXPECT_TRUE(field->resignFirstResponder());
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), "1.9");
+    EXPECT_EQ(message(), "Outside of range");
+    EXPECT_EQ(field->textColor(), red());
+    ASSERT_TRUE(field->becomeFirstResponder());
     field->setText(QStringLiteral("2.5"));
     field->insertText(QStringLiteral("5")); // a fourth character is refused
     EXPECT_EQ(field->text(), "2.5");
@@ -251,16 +255,22 @@ TEST_F(MinMaxViewTest, TheToolbarAndItsKeysMoveBetweenTheFields)
     EXPECT_TRUE(view->minTextField->isFirstResponder());
     key(view->minTextField, Qt::Key_Tab);
     EXPECT_TRUE(view->maxTextField->isFirstResponder());
-    // A minimum above the maximum keeps editing open until it is put right.
+    // A minimum above the maximum: Return puts the pad away all the same, and the message stays until the
+    // range is put right; Escape puts it away too.
     view->minTextField->setText(QStringLiteral("50"));
     view->maxTextField->setText(QStringLiteral("40"));
     key(view->maxTextField, Qt::Key_Return);
-    EXPECT_TRUE(view->maxTextField->isFirstResponder());
+    EXPECT_FALSE(view->maxTextField->isFirstResponder());
     EXPECT_EQ(message(), "Min must be less than max");
     EXPECT_EQ(view->maxTextField->text(), "40");
+    ASSERT_TRUE(view->maxTextField->becomeFirstResponder());
     view->maxTextField->setText(QStringLiteral("60"));
     key(view->maxTextField, Qt::Key_Enter);
     EXPECT_FALSE(view->maxTextField->isFirstResponder());
+    EXPECT_FALSE(view->minTextField->isFirstResponder());
+    EXPECT_EQ(message(), "");
+    ASSERT_TRUE(view->minTextField->becomeFirstResponder());
+    key(view->minTextField, Qt::Key_Escape);
     EXPECT_FALSE(view->minTextField->isFirstResponder());
 }
 

@@ -2,6 +2,8 @@
 #include "WindowInput.h"
 
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
@@ -630,4 +632,75 @@ TEST(Presentation, ADismissalBegunWhileThePresentationRunsKeepsTheScreenFadingUn
     EXPECT_TRUE(dismissed);
     EXPECT_FALSE(container && transitionTiming::isFading(container));
     AnimationClock::setMode(AnimationClock::Mode::instant);
+}
+
+// A presented stack goes while a field of its screen still edits, the field refusing to end (a range typed the
+// wrong way round): the field's end is heard as the stack is released, and what the screen does on hearing it
+// (a button put on its bar, as a form does at its first edit) finds the bar and the stack whole, at every depth
+// of the stack and whatever the dismissal ran.
+TEST(Presentation, AStackThatGoesWhileItsFieldEditsEndsTheEditingWhileItsBarIsWhole)
+{
+    struct Heard
+    {
+        int ended = 0;
+        bool barWhole = false;
+    };
+    struct Form : ViewController, TextFieldDelegate
+    {
+        explicit Form(Heard* heard)
+            : heard(heard)
+        {
+        }
+        Heard* heard;
+        QPointer<TextField> field;
+        void loadView() override
+        {
+            ViewController::loadView();
+            field = new TextField(view());
+            field->setFrame(QRectF(20, 120, 200, 36));
+            field->setDelegate(this);
+        }
+        bool textFieldShouldEndEditing(TextField*) override { return false; }
+        void textFieldDidEndEditing(TextField*, EndReason) override
+        {
+            ++heard->ended;
+            NavigationController* stack = navigationController();
+            heard->barWhole = stack && stack->navigationBar() && stack->view()
+                && !stack->view()->property("platform.tearingDown").toBool();
+            navigationItem()->setRightBarButtonItem(
+                new BarButtonItem(QStringLiteral("SAVE"), BarButtonItem::Style::plain, [] { }));
+        }
+    };
+    for (const int depth : { 1, 2 }) {
+        for (const bool animated : { false, true }) {
+            SCOPED_TRACE(QStringLiteral("depth %1, %2").arg(depth).arg(animated ? "animated" : "at once").toStdString());
+            ScreenFixture fixture;
+            auto* presenter = new ViewController;
+            fixture.show(presenter);
+            fixture.screen->show();
+            fixture.screen->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+            Heard heard;
+            auto* form = new Form(&heard);
+            QPointer<Form> alive(form);
+            QPointer<NavigationController> stack = new NavigationController(depth == 1 ? form : new ViewController);
+            if (depth == 2)
+                stack->pushViewController(form, false);
+            presenter->present(stack, false);
+            ScreenFixture::settle();
+            ASSERT_TRUE(form->field && form->field->isVisible());
+            uitest::click(form->field);
+            ASSERT_TRUE(form->field->isEditing());
+
+            presenter->dismiss(animated);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                ScreenFixture::settle();
+                return stack.isNull();
+            }, 5000));
+            EXPECT_TRUE(alive.isNull());
+            EXPECT_EQ(TextInput::current(), nullptr);
+            EXPECT_EQ(heard.ended, 1);
+            EXPECT_TRUE(heard.barWhole);
+        }
+    }
 }
