@@ -9,6 +9,7 @@
 #include "MapTiles.h"
 #include "MarketCharts.h"
 #include "MarketEndpoints.h"
+#include "ParkingHttpServer.h"
 #include "PushRegistrationEndpoints.h"
 #include "AccessRequestEndpoints.h"
 #include "SampleMarket.h"
@@ -32,18 +33,22 @@
 #include <iostream>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 namespace standin {
 
 namespace {
-// A connection kept open holds a worker while it lasts: enough workers for every client of a busy
-// run (the app keeps a few connections, a load of fifty clients one each) and for requests held by a
-// delay fault, so that no connection waits in the queue behind others' whole conversations.
+// Workers serve requests, not connections (a connection idle between its requests is parked, see
+// ParkingHttpServer): enough for requests held by a delay fault beside a busy run's.
 constexpr size_t kWorkerThreads = 128;
 // Requests one kept connection may carry before it is closed (httplib's default of 5 had every client
-// reconnect, and wait for a worker again, every fifth request).
+// reconnect every fifth request).
 constexpr size_t kKeepAliveRequests = 1000;
+// Connections open at once, at most: each takes a descriptor, and the process's limit also has to
+// leave room for the database's, the tiles' and the pictures' files.
+constexpr size_t kMaxConnections = 10000;
+constexpr size_t kDescriptorsBesideConnections = 256;
 constexpr size_t kMaxBodyBytes = 32 * 1024 * 1024;
 } // namespace
 
@@ -108,11 +113,20 @@ bool VeltmoorServer::open(std::string& error)
             return false;
     }
 
-    m_http = std::make_unique<httplib::Server>();
-    m_http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // As many descriptors as the system lets the process have: each open connection takes one.
+    rlimit descriptors {};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur < descriptors.rlim_max) {
+        descriptors.rlim_cur = descriptors.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &descriptors);
+        getrlimit(RLIMIT_NOFILE, &descriptors);
+    }
+    const size_t maxConnections = std::min<size_t>(kMaxConnections,
+        descriptors.rlim_cur > 2 * kDescriptorsBesideConnections ? descriptors.rlim_cur - kDescriptorsBesideConnections
+                                                                 : descriptors.rlim_cur / 2);
+    m_http = std::make_unique<ParkingHttpServer>(kWorkerThreads, maxConnections, m_options.keepAliveSeconds);
     m_http->set_payload_max_length(kMaxBodyBytes);
-    // Idle keep-alive connections hold a worker each and delay a stop; clients reconnect.
-    m_http->set_keep_alive_timeout(1);
+    // What the answers' Keep-Alive header tells clients: the idle time after which a connection closes.
+    m_http->set_keep_alive_timeout(m_options.keepAliveSeconds);
     m_http->set_keep_alive_max_count(kKeepAliveRequests);
     // Headers and body go out as separate writes; without this the body waits for the
     // client's delayed acknowledgement (tens of milliseconds per answer).
