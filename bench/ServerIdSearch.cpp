@@ -102,7 +102,15 @@ int main(int argc, char** argv)
         return 1;
     QTemporaryDir dir;
     QProcess server;
-    if (const auto root = benchserver::startSeeded(server, QDir(dir.path()), marketSize)) {
+    // Seeded, then started again over the seeded market: what an idle server holds is then the market
+    // and its lookups, not what seeding left behind.
+    std::optional<QString> root = benchserver::startSeeded(server, QDir(dir.path()), marketSize);
+    if (root) {
+        server.terminate();
+        server.waitForFinished(10000);
+        root = benchserver::start(server, QDir(dir.path()).filePath(QStringLiteral("market.sqlite")), {}, 600000);
+    }
+    if (root) {
         const QUrl url(*root);
         g_host = url.host().toStdString();
         g_port = url.port();

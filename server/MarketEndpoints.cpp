@@ -80,19 +80,6 @@ std::optional<QJsonObject> buildingBySlug(Database& db, const std::string& slug)
     return parseObjectText(row->text(0));
 }
 
-// Compares two values of one document field: numbers by value, texts by text, absent values last
-// whatever the direction.
-int compareField(const QJsonValue& a, const QJsonValue& b)
-{
-    const bool aMissing = a.isUndefined() || a.isNull();
-    const bool bMissing = b.isUndefined() || b.isNull();
-    if (aMissing || bMissing)
-        return aMissing == bMissing ? 0 : (aMissing ? 1 : -1);
-    if (a.isDouble() && b.isDouble())
-        return a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
-    return QString::compare(a.toVariant().toString(), b.toVariant().toString());
-}
-
 QJsonValue sortValue(const QJsonObject& doc, const QString& field)
 {
     // The search API's names for the price and the stored document's.
@@ -111,11 +98,41 @@ struct SortColumn
     bool descending = false;
 };
 
+// One value of a document field a hit sorts by, made ready to compare (numbers by value, anything else by
+// its text, absent values last whatever the direction) without converting it again for every comparison.
+struct SortKey
+{
+    explicit SortKey(const QJsonValue& value)
+        : missing(value.isUndefined() || value.isNull())
+        , isNumber(value.isDouble())
+        , number(value.toDouble())
+        , text(missing || isNumber ? QString() : value.toVariant().toString())
+    {
+    }
+    // The text a number compares by against a text.
+    QString asText() const { return isNumber ? QJsonValue(number).toVariant().toString() : text; }
+    bool missing;
+    bool isNumber;
+    double number;
+    QString text;
+};
+
+int compareKeys(const SortKey& a, const SortKey& b)
+{
+    if (a.missing || b.missing)
+        return a.missing == b.missing ? 0 : (a.missing ? 1 : -1);
+    if (a.isNumber && b.isNumber)
+        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    if (!a.isNumber && !b.isNumber)
+        return QString::compare(a.text, b.text);
+    return QString::compare(a.asText(), b.asText());
+}
+
 // A search-index hit as it is sorted: its id and its values of the sort columns, in their order.
 struct SortedHit
 {
     std::int64_t id = 0;
-    std::vector<QJsonValue> values;
+    std::vector<SortKey> values;
 };
 
 // The document field a sort column reads (the search API's names for the number of rooms).
@@ -140,7 +157,7 @@ SortedHit sortedHit(std::int64_t id, const QJsonObject& doc, const std::vector<S
 {
     SortedHit hit { id, {} };
     for (const SortColumn& column : columns)
-        hit.values.push_back(sortValue(doc, column.field));
+        hit.values.emplace_back(sortValue(doc, column.field));
     return hit;
 }
 
@@ -151,13 +168,13 @@ SortedHit sortedHit(std::int64_t id, const MarketSearch::Visibility& market, con
     for (const SortColumn& column : columns) {
         const QString field = sortedField(column.field);
         if (field == QLatin1String("id")) {
-            hit.values.emplace_back(static_cast<qint64>(id));
+            hit.values.emplace_back(QJsonValue(static_cast<qint64>(id)));
             continue;
         }
         QJsonValue value = market.storedSortValue(id, field).value_or(QJsonValue(QJsonValue::Undefined));
         if (field == QLatin1String("listing_price") && value.isUndefined())
             value = market.storedSortValue(id, QStringLiteral("price")).value_or(QJsonValue(QJsonValue::Undefined));
-        hit.values.push_back(value);
+        hit.values.emplace_back(value);
     }
     return hit;
 }
@@ -562,11 +579,10 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             }
             std::sort(found.begin(), found.end(), [&](const SortedHit& a, const SortedHit& b) {
                 for (size_t c = 0; c < sort.size(); ++c) {
-                    const QJsonValue& left = a.values[c];
-                    const QJsonValue& right = b.values[c];
-                    int order = compareField(left, right);
-                    if (order != 0 && sort[c].descending && !left.isUndefined() && !left.isNull() && !right.isUndefined()
-                        && !right.isNull())
+                    const SortKey& left = a.values[c];
+                    const SortKey& right = b.values[c];
+                    int order = compareKeys(left, right);
+                    if (order != 0 && sort[c].descending && !left.missing && !right.missing)
                         order = -order;
                     if (order != 0)
                         return order < 0;

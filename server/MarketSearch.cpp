@@ -170,12 +170,32 @@ std::vector<std::pair<std::uint8_t, qint64>> activitiesOf(const QJsonObject& doc
     return events;
 }
 
+// A value taken out of a document that keeps no part of it: a text read from a parsed document
+// refers to the whole document's data, which would then stay in memory as long as the value.
+QJsonValue standalone(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return QJsonValue(value.toString());
+    case QJsonValue::Double:
+        return QJsonValue(value.toDouble());
+    case QJsonValue::Bool:
+        return QJsonValue(value.toBool());
+    case QJsonValue::Array:
+        return QJsonDocument::fromJson(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)).array();
+    case QJsonValue::Object:
+        return QJsonDocument::fromJson(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)).object();
+    default:
+        return value;
+    }
+}
+
 Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
 {
     Searchable s;
     s.id = id;
     for (size_t i = 0; i < kKeptSortFieldCount; ++i)
-        s.sortFields[i] = doc.value(kKeptSortFields[i]);
+        s.sortFields[i] = standalone(doc.value(kKeptSortFields[i]));
     s.price = numberOf(doc.value("listing_price")).value_or(number(doc, "price"));
     s.sqft = number(doc, "sqft");
     s.width = number(doc, "width");

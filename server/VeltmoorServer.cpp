@@ -33,6 +33,7 @@
 #include <iostream>
 #include <thread>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -49,6 +50,10 @@ constexpr size_t kKeepAliveRequests = 1000;
 // leave room for the database's, the tiles' and the pictures' files.
 constexpr size_t kMaxConnections = 10000;
 constexpr size_t kDescriptorsBesideConnections = 256;
+// Heaps the allocator keeps for the workers. Each heap it makes keeps the peak of the requests served
+// from it, and requests go to any worker: with one heap to a thread (the allocator's own limit is eight
+// to a core) the memory of a few large requests was kept once for each of a hundred heaps.
+constexpr int kAllocatorHeaps = 4;
 constexpr size_t kMaxBodyBytes = 32 * 1024 * 1024;
 } // namespace
 
@@ -113,6 +118,7 @@ bool VeltmoorServer::open(std::string& error)
             return false;
     }
 
+    mallopt(M_ARENA_MAX, kAllocatorHeaps);
     // As many descriptors as the system lets the process have: each open connection takes one.
     rlimit descriptors {};
     if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur < descriptors.rlim_max) {
