@@ -23,6 +23,11 @@ namespace standin {
 
 using ParkingClock = std::chrono::steady_clock;
 
+// How long a worker waits on a connection it has answered for the next request before parking it:
+// handing a connection over and back costs two thread switches, more than a client asking again at
+// once takes, and the wait holds a worker no longer than this.
+constexpr int kLingerMs = 2;
+
 struct ParkingHttpServer::Connection
 {
     socket_t socket = INVALID_SOCKET;
@@ -341,9 +346,13 @@ void ParkingHttpServer::serve(Connection* connection)
             close(connection);
             return;
         }
-        // The next request, sent already, is served on; otherwise the connection waits parked.
-        if (connection->taken < connection->buffered.size() || waitFor(connection->socket, POLLIN, 0))
+        // The next request, sent already or within a moment (a client that asks again as soon as it has
+        // its answer), is served on; otherwise the connection waits parked.
+        if (connection->taken < connection->buffered.size() || waitFor(connection->socket, POLLIN, kLingerMs))
             continue;
+        // An idle connection keeps no read buffer.
+        std::string().swap(connection->buffered);
+        connection->taken = 0;
         if (!m_parking->park(connection))
             close(connection);
         return;

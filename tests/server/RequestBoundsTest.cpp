@@ -16,6 +16,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cmath>
+#include <set>
 #include <string>
 
 using standin::Access;
@@ -193,6 +195,45 @@ TEST_F(RequestBounds, ReportSearchByManyIdsReadsOnlyThePageItAnswers)
     const QJsonObject one = search(byIds(manyIds(), "list_date", "desc", 1));
     EXPECT_EQ(one.value("hits").toArray().size(), 1);
     EXPECT_LE(server->database().statementsRun() - before, 3u) << "statements run for one page of one hit";
+}
+
+// A list as long as the bound is served the same bounded way: a detail list filtered by 50,000 wanted
+// values (it compared every record with every value) finds what the few values that match find, numbers
+// sent as text alike; a drawn boundary of the most vertices a search takes is searched, one more is refused.
+TEST_F(RequestBounds, ListsAtTheBoundAreServedAndWhatTheyMatchIsKept)
+{
+    auto detailIds = [&](const QJsonArray& wanted) {
+        const QJsonObject query { { "index", "listings" }, { "page", 1 },
+            { "additional_filters",
+                QJsonObject { { "and", QJsonArray { QJsonObject { { "terms", QJsonObject { { "id", wanted } } } } } } } } };
+        const auto result = client().Post("/report/details", text(query), "application/json");
+        EXPECT_TRUE(result && result->status == 200) << (result ? result->body.substr(0, 300) : "no answer");
+        std::set<qint64> ids;
+        for (const QJsonValue& hit : json(result).value("hits").toObject().value("hits").toArray())
+            ids.insert(hit.toObject().value("_id").toString().toLongLong());
+        return ids;
+    };
+    const QJsonArray few { 1003, "1005", " 1007 ", 1009.0 };
+    QJsonArray many = few;
+    for (int i = 0; many.size() < qsizetype(standin::kMaxListItems); ++i)
+        many.append(i % 2 ? QJsonValue(3000 + i) : QJsonValue(QStringLiteral("x%1").arg(i)));
+    const std::set<qint64> expected { 1003, 1005, 1007, 1009 };
+    EXPECT_EQ(detailIds(few), expected);
+    EXPECT_EQ(detailIds(many), expected);
+
+    auto boundary = [](int vertices) {
+        QJsonArray coordinates;
+        for (int i = 0; i < vertices; ++i) {
+            const double angle = 2 * M_PI * i / vertices;
+            coordinates.append(QJsonObject { { "lat", 40.72 + 0.2 * std::sin(angle) }, { "lng", -73.98 + 0.2 * std::cos(angle) } });
+        }
+        return text(QJsonObject { { "page", 1 }, { "per_page", 20 },
+            { "custom_boundaries", QJsonObject { { "0", QJsonObject { { "coordinates", coordinates } } } } } });
+    };
+    const auto most = client().Post("/search/fetch", boundary(2000), "application/json");
+    ASSERT_TRUE(most);
+    EXPECT_EQ(most->status, 200) << most->body.substr(0, 300);
+    expectRefusal(client().Post("/search/fetch", boundary(2001), "application/json"), 400, "2,001 vertices");
 }
 
 // Every route that reads a JSON body refuses, before it reads anything of it, a list longer than any the
