@@ -2,7 +2,7 @@
 // cluster of everything sends them), as a guest: the time of one answer, and how far the server's
 // resident set grows over an idle one's, one request at a time and four at once. Budget: 100 ms an
 // answer and 20 MB of growth. Also the same list twice over (any list up to the bound is served the
-// same way) and a list past the bound (refused).
+// same way), a list past the bound and a 19 MB one (refused).
 #include "BenchServer.h"
 
 #include <QCoreApplication>
@@ -85,11 +85,14 @@ void ReportSearch20000Ids(benchmark::State& state) { run(state, 20000, 1, 200); 
 void ReportSearch20000IdsFourAtOnce(benchmark::State& state) { run(state, 20000, 4, 200); }
 void ReportSearch40000Ids(benchmark::State& state) { run(state, 40000, 1, 200); }
 void ReportSearchPastTheBound(benchmark::State& state) { run(state, 60000, 1, 413); }
+// Some 19 MB of ids: refused, and not kept while it is read.
+void ReportSearch19MegabyteList(benchmark::State& state) { run(state, 2700000, 1, 413); }
 
 BENCHMARK(ReportSearch20000Ids)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(ReportSearch20000IdsFourAtOnce)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(ReportSearch40000Ids)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(ReportSearchPastTheBound)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(ReportSearch19MegabyteList)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -229,6 +229,23 @@ bool Router::match(
     return true;
 }
 
+bool Router::boundsBodyOf(const httplib::Request& request) const
+{
+    const std::vector<std::string> segments = split(request.path);
+    std::map<std::string, std::string> params;
+    for (const Route& route : m_routes) {
+        if (route.method == request.method && match(route, segments, params))
+            return route.options.jsonBody && route.options.access != Access::Admin;
+    }
+    // No route: nothing of the body will be read.
+    return true;
+}
+
+std::string Router::jsonBodyTooLarge()
+{
+    return "The request body is over " + std::to_string(kMaxJsonBodyBytes / 1024) + " KB of JSON";
+}
+
 void Router::dispatch(const httplib::Request& request, httplib::Response& response) const
 {
     const std::vector<std::string> segments = split(request.path);
@@ -315,8 +332,7 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
         // parsed (the fixtures' paths excepted).
         if (chosen->options.access != Access::Admin) {
             if (request.body.size() > kMaxJsonBodyBytes) {
-                sendError(response, 413,
-                    "The request body is over " + std::to_string(kMaxJsonBodyBytes / 1024) + " KB of JSON");
+                sendError(response, 413, jsonBodyTooLarge());
                 return;
             }
             if (const auto tooLong = listOverLimit(request.body)) {

@@ -120,6 +120,10 @@ public:
 
     // Answers one request.
     void dispatch(const httplib::Request& request, httplib::Response& response) const;
+    // Whether the body of `request` is bounded by kMaxJsonBodyBytes (its route reads JSON and is no
+    // fixture's), so that a longer one need not be kept while it is read; and the refusal's words.
+    bool boundsBodyOf(const httplib::Request& request) const;
+    static std::string jsonBodyTooLarge();
 
     // The method, path pattern and rule of every route, in the order they were added.
     std::vector<RouteInfo> routeTable() const;

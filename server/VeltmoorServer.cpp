@@ -29,6 +29,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <limits>
 #include <csignal>
 #include <iostream>
 #include <thread>
@@ -196,13 +197,17 @@ void VeltmoorServer::installRoutes()
     // keep-alive POST with no body would wait out the read time-out and fail. HTTP/1.1 says such
     // a request has no body: requests that may carry one are read here, and only what they
     // declare (Content-Length or chunked) is read.
+    // A JSON body past its bound is read to its end (the connection goes on) but not kept.
     auto handleWithBody
-        = [handle](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+        = [this, handle](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
               const bool chunked = request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
               if (!request.has_header("Content-Length") && !chunked) {
                   handle(request, response);
                   return;
               }
+              const size_t bound
+                  = m_router.boundsBodyOf(request) ? kMaxJsonBodyBytes : std::numeric_limits<size_t>::max();
+              bool overBound = false;
               httplib::Request withBody = request;
               bool ok = false;
               if (request.is_multipart_form_data()) {
@@ -220,9 +225,19 @@ void VeltmoorServer::installRoutes()
                       });
               } else {
                   ok = reader([&](const char* data, size_t length) {
-                      withBody.body.append(data, length);
+                      overBound = overBound || withBody.body.size() + length > bound;
+                      if (overBound)
+                          std::string().swap(withBody.body);
+                      else
+                          withBody.body.append(data, length);
                       return true;
                   });
+              }
+              if (ok && overBound) {
+                  // Refused as the router refuses it, after the faults as every request.
+                  if (!m_faults.apply(request, response))
+                      sendError(response, 413, Router::jsonBodyTooLarge());
+                  return;
               }
               if (!ok) {
                   const int status = response.status >= 400 ? response.status : 400;
