@@ -230,6 +230,20 @@ TEST_F(RequestBounds, ListsAtTheBoundAreServedAndWhatTheyMatchIsKept)
         return text(QJsonObject { { "page", 1 }, { "per_page", 20 },
             { "custom_boundaries", QJsonObject { { "0", QJsonObject { { "coordinates", coordinates } } } } } });
     };
+    // Listings named in a text joined by ",": each read once however often it is named (none of the
+    // fixtures has an agent to write to), and no more of them than a body's list holds.
+    auto mailAbout = [&](size_t count) {
+        std::string ids = "1001";
+        for (size_t i = 1; i < count; ++i)
+            ids += ",1001";
+        return client().Post("/contact_brokers_with_listings", { { "authorization", agentToken } },
+            text({ { "contact", QJsonObject { { "name", "Al" }, { "listing_ids", QString::fromStdString(ids) },
+                                    { "subject", "s" }, { "message", "m" } } } }),
+            "application/json");
+    };
+    expectRefusal(mailAbout(standin::kMaxListItems), 422, "one listing named 50,000 times");
+    expectRefusal(mailAbout(standin::kMaxListItems + 1), 413, "listings past the bound");
+
     const auto most = client().Post("/search/fetch", boundary(2000), "application/json");
     ASSERT_TRUE(most);
     EXPECT_EQ(most->status, 200) << most->body.substr(0, 300);
