@@ -212,6 +212,7 @@ void ServerKeptClients(benchmark::State& state)
         ? qEnvironmentVariable("VELTMOOR_LOAD_SECONDS").toDouble()
         : 30.0;
     httplib::Client admin(g_host, g_port);
+    admin.set_default_headers({ { "X-Veltmoor-Admin-Key", benchserver::adminKey().toStdString() } });
     std::vector<std::string> tokens;
     for (int i = 0; i < clients; ++i) {
         const auto created = admin.Post("/__admin/users",
