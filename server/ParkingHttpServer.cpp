@@ -31,8 +31,9 @@ constexpr int kLingerMs = 2;
 struct ParkingHttpServer::Connection
 {
     socket_t socket = INVALID_SOCKET;
-    // What was read from the socket and not yet taken by a request: a request sent right after
-    // another (or along with it) waits here.
+    // What was read from the socket for the request being read and not yet taken by it. What is left
+    // once it is answered is dropped, as httplib's own serving does: a body sent with a GET (which
+    // httplib does not read) would otherwise be read as the next request.
     std::string buffered;
     size_t taken = 0;
     size_t served = 0;
@@ -338,6 +339,8 @@ void ParkingHttpServer::serve(Connection* connection)
             close(connection);
             return;
         }
+        std::string().swap(connection->buffered);
+        connection->taken = 0;
         const bool last = connection->served + 1 >= keep_alive_max_count_;
         bool closedByClient = false;
         const bool answered = process_request(stream, last, closedByClient, nullptr);
@@ -347,12 +350,10 @@ void ParkingHttpServer::serve(Connection* connection)
             return;
         }
         // The next request, sent already or within a moment (a client that asks again as soon as it has
-        // its answer), is served on; otherwise the connection waits parked.
-        if (connection->taken < connection->buffered.size() || waitFor(connection->socket, POLLIN, kLingerMs))
+        // its answer), is served on; otherwise the connection waits parked, keeping no read buffer.
+        if (waitFor(connection->socket, POLLIN, kLingerMs))
             continue;
-        // An idle connection keeps no read buffer.
         std::string().swap(connection->buffered);
-        connection->taken = 0;
         if (!m_parking->park(connection))
             close(connection);
         return;

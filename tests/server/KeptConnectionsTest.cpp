@@ -50,9 +50,12 @@ public:
 
     // Sends a GET of `path` and reads its whole answer; the status line and the body, or what came
     // before the connection closed or the guard ran out.
-    std::string get(const std::string& path)
+    // A body goes with the GET when given, as the app sends one on a GET of its tags.
+    std::string get(const std::string& path, const std::string& body = {})
     {
-        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            + (body.empty() ? std::string() : "Content-Length: " + std::to_string(body.size()) + "\r\n") + "\r\n"
+            + body;
         if (!m_connected || send(m_fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size()))
             return {};
         std::string received;
@@ -129,9 +132,12 @@ TEST_F(ParkingServer, IdleConnectionsHoldNoWorkerAndThoseOverTheBoundAreRefused)
         EXPECT_EQ(error.value("success"), false);
         EXPECT_TRUE(error.value("error").isString());
     }
-    // Each idle connection still answers on the same connection.
-    for (size_t i = 0; i < idle.size(); ++i)
+    // Each idle connection still answers on the same connection, after a GET that carried a body too
+    // (which is not read as the next request).
+    for (size_t i = 0; i < idle.size(); ++i) {
+        EXPECT_EQ(idle[i]->get("/", R"({"taggable_id": 501})"), "HTTP/1.1 200 OK\nok") << "connection " << i;
         EXPECT_EQ(idle[i]->get("/"), "HTTP/1.1 200 OK\nok") << "connection " << i;
+    }
     // One closed makes room for a new one, once the server has seen it close.
     idle.pop_back();
     EXPECT_TRUE(testsupport::waitUntil([&] { return server.openConnections() <= 3; }, kGuardSeconds * 1000));

@@ -265,7 +265,7 @@ TEST_F(RequestBounds, EveryRouteRefusesAListOrABodyLongerThanTheAppSends)
     longArray += "], \"tag\": {\"id\": [1]}}";
     std::string longObject = "{\"custom_boundaries\": {\"0\": {\"coordinates\": {";
     for (size_t i = 0; i <= standin::kMaxListItems; ++i)
-        longObject += (i == 0 ? "\"" : ",\"") + std::to_string(i) + "\": {\"lat\": 40.7, \"lng\": -74}";
+        longObject += (i == 0 ? "\"" : ",\"") + std::to_string(i) + "\":1";
     longObject += "}}}}";
     std::string huge = "{\"name\": \"" + std::string(standin::kMaxJsonBodyBytes, 'a') + "\"}";
     // A list as long as the bound is no refusal: it is read, and the route answers as it does.
