@@ -254,6 +254,7 @@ bool Database::inOwnTransaction() const
 bool Database::run(
     Connection& connection, sqlite3_stmt* statement, const std::vector<SqlValue>& params, const RowHandler* onRow)
 {
+    m_statementsRun.fetch_add(1, std::memory_order_relaxed);
     // Reset on every way out so the statement can be reused and holds no read lock.
     struct Reset
     {

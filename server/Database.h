@@ -101,6 +101,8 @@ public:
 
     // How many reading connections are open besides the writing one (they open as reads need them).
     size_t readerCount() const;
+    // How many statements have run on this database, for measuring what a request costs.
+    std::uint64_t statementsRun() const { return m_statementsRun.load(std::memory_order_relaxed); }
 
 private:
     struct Connection;
@@ -139,6 +141,7 @@ private:
     std::condition_variable m_poolFreed;
     std::vector<std::unique_ptr<Connection>> m_readers; // every reading connection opened
     std::vector<Connection*> m_idleReaders;
+    std::atomic<std::uint64_t> m_statementsRun { 0 };
 };
 
 } // namespace standin

@@ -60,16 +60,6 @@ std::optional<double> numberOf(const QJsonValue& value)
     return std::nullopt;
 }
 
-// Equal as the index compares: numbers by value (a number sent as text alike), texts exactly.
-bool sameValue(const QJsonValue& a, const QJsonValue& b)
-{
-    const std::optional<double> x = numberOf(a);
-    const std::optional<double> y = numberOf(b);
-    if (x && y)
-        return *x == *y;
-    return a.toVariant().toString() == b.toVariant().toString();
-}
-
 std::optional<DetailQuery::Clause> readTerms(const QJsonValue& value, std::string& error)
 {
     const auto member = onlyMember(value);
@@ -350,8 +340,18 @@ std::optional<DetailQuery> DetailQuery::read(const QJsonObject& body, std::strin
             return std::nullopt;
         }
         clause.slot = RecordFacts::slotOf(clause.field);
-        for (const QJsonValue& value : clause.values)
+        for (const QJsonValue& value : clause.values) {
             clause.numbers.push_back(numberOf(value));
+            const QString text = value.toVariant().toString();
+            if (clause.numbers.back())
+                clause.wantedNumbers.push_back(*clause.numbers.back());
+            else
+                clause.wantedOtherTexts.push_back(text);
+            clause.wantedTexts.push_back(text);
+        }
+        for (auto* texts : { &clause.wantedOtherTexts, &clause.wantedTexts })
+            std::sort(texts->begin(), texts->end());
+        std::sort(clause.wantedNumbers.begin(), clause.wantedNumbers.end());
     }
     if (body.contains("sort")) {
         const QJsonValue sort = body.value("sort");
@@ -553,8 +553,7 @@ bool DetailQuery::matches(const QJsonObject& fields, const RecordFacts* facts) c
         if (facts && clause.slot >= 0 && clause.slot < RecordFacts::kFirstFlag && clause.kind != Clause::Kind::range
             && !std::isnan(facts->values[clause.slot])) {
             const double number = facts->values[clause.slot];
-            if (std::none_of(clause.numbers.begin(), clause.numbers.end(),
-                    [number](const std::optional<double>& wanted) { return wanted && *wanted == number; }))
+            if (!std::binary_search(clause.wantedNumbers.begin(), clause.wantedNumbers.end(), number))
                 return false;
             continue;
         }
@@ -566,9 +565,18 @@ bool DetailQuery::matches(const QJsonObject& fields, const RecordFacts* facts) c
             const QJsonArray held = value.isUndefined() ? QJsonArray()
                 : value.isArray()                       ? value.toArray()
                                                         : QJsonArray { value };
+            // Equal as the index compares: numbers by value (a number sent as text alike), anything else by
+            // its text.
             for (const QJsonValue& element : held) {
-                for (const QJsonValue& wanted : clause.values)
-                    any = any || (!element.isUndefined() && sameValue(element, wanted));
+                if (element.isUndefined())
+                    continue;
+                const QString text = element.toVariant().toString();
+                const auto number = numberOf(element);
+                any = number ? std::binary_search(clause.wantedNumbers.begin(), clause.wantedNumbers.end(), *number)
+                        || std::binary_search(clause.wantedOtherTexts.begin(), clause.wantedOtherTexts.end(), text)
+                             : std::binary_search(clause.wantedTexts.begin(), clause.wantedTexts.end(), text);
+                if (any)
+                    break;
             }
             if (!any)
                 return false;

@@ -68,6 +68,11 @@ struct DetailQuery
         int slot = -1; // the field's place among RecordFacts::kFields
         // term and terms: each value as a number, where it reads as one
         std::vector<std::optional<double>> numbers;
+        // term and terms, sorted for lookups (a list may hold thousands): the values that read as
+        // numbers, the texts of those that do not, and the texts of all
+        std::vector<double> wantedNumbers;
+        std::vector<QString> wantedOtherTexts;
+        std::vector<QString> wantedTexts;
     };
     struct Sort
     {

@@ -64,12 +64,6 @@ template<class Body> void sendMarketJson(const ApiRequest& request, httplib::Res
     sendMarketText(request, response, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString());
 }
 
-struct StoredListing
-{
-    std::int64_t id = 0;
-    QJsonObject doc;
-};
-
 std::optional<QJsonObject> buildingById(Database& db, std::int64_t id)
 {
     auto row = db.queryOne("SELECT doc FROM buildings WHERE id = ?", { id });
@@ -84,19 +78,6 @@ std::optional<QJsonObject> buildingBySlug(Database& db, const std::string& slug)
     if (!row)
         return std::nullopt;
     return parseObjectText(row->text(0));
-}
-
-// Compares two values of one document field: numbers by value, texts by text, absent values last
-// whatever the direction.
-int compareField(const QJsonValue& a, const QJsonValue& b)
-{
-    const bool aMissing = a.isUndefined() || a.isNull();
-    const bool bMissing = b.isUndefined() || b.isNull();
-    if (aMissing || bMissing)
-        return aMissing == bMissing ? 0 : (aMissing ? 1 : -1);
-    if (a.isDouble() && b.isDouble())
-        return a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
-    return QString::compare(a.toVariant().toString(), b.toVariant().toString());
 }
 
 QJsonValue sortValue(const QJsonObject& doc, const QString& field)
@@ -117,23 +98,85 @@ struct SortColumn
     bool descending = false;
 };
 
-// Sorts by the given columns in turn, then by id, descending, like the service's last column.
-void sortListings(std::vector<StoredListing>& listings, const std::vector<SortColumn>& columns)
+// One value of a document field a hit sorts by, made ready to compare (numbers by value, anything else by
+// its text, absent values last whatever the direction) without converting it again for every comparison.
+struct SortKey
 {
-    std::stable_sort(listings.begin(), listings.end(), [&](const StoredListing& a, const StoredListing& b) {
-        for (const SortColumn& column : columns) {
-            const QJsonValue left = sortValue(a.doc, column.field);
-            const QJsonValue right = sortValue(b.doc, column.field);
-            const bool leftMissing = left.isUndefined() || left.isNull();
-            const bool rightMissing = right.isUndefined() || right.isNull();
-            int order = compareField(left, right);
-            if (order != 0 && column.descending && !leftMissing && !rightMissing)
-                order = -order;
-            if (order != 0)
-                return order < 0;
+    explicit SortKey(const QJsonValue& value)
+        : missing(value.isUndefined() || value.isNull())
+        , isNumber(value.isDouble())
+        , number(value.toDouble())
+        , text(missing || isNumber ? QString() : value.toVariant().toString())
+    {
+    }
+    // The text a number compares by against a text.
+    QString asText() const { return isNumber ? QJsonValue(number).toVariant().toString() : text; }
+    bool missing;
+    bool isNumber;
+    double number;
+    QString text;
+};
+
+int compareKeys(const SortKey& a, const SortKey& b)
+{
+    if (a.missing || b.missing)
+        return a.missing == b.missing ? 0 : (a.missing ? 1 : -1);
+    if (a.isNumber && b.isNumber)
+        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    if (!a.isNumber && !b.isNumber)
+        return QString::compare(a.text, b.text);
+    return QString::compare(a.asText(), b.asText());
+}
+
+// A search-index hit as it is sorted: its id and its values of the sort columns, in their order.
+struct SortedHit
+{
+    std::int64_t id = 0;
+    std::vector<SortKey> values;
+};
+
+// The document field a sort column reads (the search API's names for the number of rooms).
+QString sortedField(const QString& field)
+{
+    if (field == QLatin1String("beds"))
+        return QStringLiteral("num_bedrooms");
+    if (field == QLatin1String("baths"))
+        return QStringLiteral("num_baths");
+    return field;
+}
+
+// Whether the market keeps a listing's value of the column's field (MarketSearch::Visibility::storedSortValue).
+bool isKeptSortField(const QString& field)
+{
+    static const QStringList kept { "id", "list_date", "listing_price", "bbl", "num_bedrooms", "num_baths",
+        "num_rooms", "price" };
+    return kept.contains(sortedField(field));
+}
+
+SortedHit sortedHit(std::int64_t id, const QJsonObject& doc, const std::vector<SortColumn>& columns)
+{
+    SortedHit hit { id, {} };
+    for (const SortColumn& column : columns)
+        hit.values.emplace_back(sortValue(doc, column.field));
+    return hit;
+}
+
+// The same values from what the market keeps of the listing, without its document.
+SortedHit sortedHit(std::int64_t id, const MarketSearch::Visibility& market, const std::vector<SortColumn>& columns)
+{
+    SortedHit hit { id, {} };
+    for (const SortColumn& column : columns) {
+        const QString field = sortedField(column.field);
+        if (field == QLatin1String("id")) {
+            hit.values.emplace_back(QJsonValue(static_cast<qint64>(id)));
+            continue;
         }
-        return a.id > b.id;
-    });
+        QJsonValue value = market.storedSortValue(id, field).value_or(QJsonValue(QJsonValue::Undefined));
+        if (field == QLatin1String("listing_price") && value.isUndefined())
+            value = market.storedSortValue(id, QStringLiteral("price")).value_or(QJsonValue(QJsonValue::Undefined));
+        hit.values.emplace_back(value);
+    }
+    return hit;
 }
 
 int pagesFor(std::int64_t total, int perPage)
@@ -484,37 +527,68 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 return;
             }
 
-            std::vector<StoredListing> documents;
             Database& db = context.database;
             const bool listings = index == QLatin1String("listings");
             const MarketSearch::Visibility visibility = context.market.visibility(callerOf(request, context));
-            // Hidden listings are no hits, as if the index did not hold them.
-            auto keep = [&](const SqlRow& row) {
-                const QJsonObject doc = parseObjectText(row.text(1));
-                if (const auto visible = listings ? visibility.listing(doc) : visibility.withoutHiddenListings(doc))
-                    documents.push_back({ row.integer(0), *visible });
-            };
-            const std::string table = listings ? "listings" : "buildings";
-            if (filter->slug) {
-                db.query("SELECT id, doc FROM " + table + " WHERE slug = ?", { filter->slug->toStdString() },
-                    [&](const SqlRow& row) {
-                        keep(row);
-                        return true;
-                    });
-            } else {
-                const std::string sql = "SELECT id, doc FROM " + table + " WHERE id = ?";
-                for (std::int64_t id : *filter->ids) {
-                    if (std::any_of(documents.begin(), documents.end(), [&](const auto& d) { return d.id == id; }))
-                        continue;
-                    if (auto row = db.queryOne(sql, { id }))
-                        keep(*row);
-                }
-            }
             std::vector<SortColumn> sort;
             const QJsonObject sortObject = request.body.value("sort").toObject();
             for (auto it = sortObject.begin(); it != sortObject.end(); ++it)
                 sort.push_back({ it.key(), it.value().toString() == QLatin1String("desc") });
-            sortListings(documents, sort);
+            const std::string table = listings ? "listings" : "buildings";
+
+            // The hits, each by its id and the values it sorts by: documents are read for the page alone,
+            // so that a request naming thousands of listings holds none of them.
+            std::vector<SortedHit> found;
+            if (filter->slug) {
+                db.query("SELECT id, doc FROM " + table + " WHERE slug = ?", { filter->slug->toStdString() },
+                    [&](const SqlRow& row) {
+                        const QJsonObject doc = parseObjectText(row.text(1));
+                        if (!listings || visibility.isVisible(row.integer(0)))
+                            found.push_back(sortedHit(row.integer(0), doc, sort));
+                        return true;
+                    });
+            } else {
+                std::vector<std::int64_t> ids = *filter->ids;
+                std::sort(ids.begin(), ids.end());
+                ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+                // Hidden listings are no hits, as if the index did not hold them.
+                if (listings) {
+                    ids.erase(std::remove_if(ids.begin(), ids.end(), [&](std::int64_t id) { return !visibility.isVisible(id); }),
+                        ids.end());
+                }
+                const bool kept = listings && std::all_of(sort.begin(), sort.end(), [&](const SortColumn& column) {
+                    return isKeptSortField(column.field);
+                });
+                if (kept) {
+                    found.reserve(ids.size());
+                    for (const std::int64_t id : ids)
+                        found.push_back(sortedHit(id, visibility, sort));
+                } else {
+                    // A field the market does not keep: each document is read in turn for its values
+                    // alone, in one statement.
+                    QJsonArray idList;
+                    for (const std::int64_t id : ids)
+                        idList.append(static_cast<qint64>(id));
+                    db.query("SELECT id, doc FROM " + table + " WHERE id IN (SELECT value FROM json_each(?))",
+                        { QJsonDocument(idList).toJson(QJsonDocument::Compact).toStdString() },
+                        [&](const SqlRow& row) {
+                            found.push_back(sortedHit(row.integer(0), parseObjectText(row.text(1)), sort));
+                            return true;
+                        });
+                }
+            }
+            std::sort(found.begin(), found.end(), [&](const SortedHit& a, const SortedHit& b) {
+                for (size_t c = 0; c < sort.size(); ++c) {
+                    const SortKey& left = a.values[c];
+                    const SortKey& right = b.values[c];
+                    int order = compareKeys(left, right);
+                    if (order != 0 && sort[c].descending && !left.missing && !right.missing)
+                        order = -order;
+                    if (order != 0)
+                        return order < 0;
+                }
+                return a.id > b.id;
+            });
 
             const bool broker = callerIsBroker(request, context);
             const QJsonArray fields = request.body.value("fields").toArray();
@@ -522,13 +596,21 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             QJsonArray hits;
             const std::int64_t first = from.value_or(0);
             const std::int64_t count = size.value_or(10);
-            for (std::int64_t i = first; i < static_cast<std::int64_t>(documents.size()) && i < first + count; ++i) {
-                const QJsonObject doc = listingForCaller(documents[static_cast<size_t>(i)].doc, broker);
+            for (std::int64_t i = first; i < static_cast<std::int64_t>(found.size()) && i < first + count; ++i) {
+                const auto row = db.queryOne("SELECT doc FROM " + table + " WHERE id = ?", { found[size_t(i)].id });
+                if (!row)
+                    continue;
+                const QJsonObject stored = parseObjectText(row->text(0));
+                const std::optional<QJsonObject> visible
+                    = listings ? visibility.listing(stored) : visibility.withoutHiddenListings(stored);
+                if (!visible)
+                    continue;
+                const QJsonObject doc = listingForCaller(*visible, broker);
                 hits.append(listings ? hitFor(doc, fields, source, false) : hitFor(doc, {}, {}, true));
             }
             sendMarketJson(request, response,
                 QJsonObject {
-                    { "hits", QJsonObject { { "total", static_cast<qint64>(documents.size()) }, { "hits", hits } } } });
+                    { "hits", QJsonObject { { "total", static_cast<qint64>(found.size()) }, { "hits", hits } } } });
         });
 
     // The calculator items ("k", "tax_rate", "deduction") change nothing in the stored record.

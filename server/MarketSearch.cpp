@@ -27,6 +27,12 @@ constexpr size_t kMaxTextBytes = size_t(192) << 20;
 // Search results kept per market, counted in listings.
 constexpr size_t kMaxResultRows = size_t(8) << 20;
 
+// The document fields an answer by identifiers may be sorted on, kept as the document holds them: sorting
+// thousands of named listings then reads none of their documents.
+constexpr const char* kKeptSortFields[]
+    = { "list_date", "listing_price", "price", "bbl", "num_bedrooms", "num_baths", "num_rooms" };
+constexpr size_t kKeptSortFieldCount = std::size(kKeptSortFields);
+
 // Where listing and building documents carry short forms of other listings.
 constexpr const char* kShortListingKeys[]
     = { "similar_listings", "other_listings_in_building", "active_and_in_contract_listings", "past_listings" };
@@ -92,6 +98,7 @@ struct Searchable
     std::vector<std::pair<std::uint8_t, qint64>> activities;
     QString text; // lower-cased words a free-text search looks in
     QString address; // lower-cased, for the address order
+    std::array<QJsonValue, kKeptSortFieldCount> sortFields; // as the document holds them, by kKeptSortFields
 };
 
 std::optional<double> numberOf(const QJsonValue& value)
@@ -163,10 +170,32 @@ std::vector<std::pair<std::uint8_t, qint64>> activitiesOf(const QJsonObject& doc
     return events;
 }
 
+// A value taken out of a document that keeps no part of it: a text read from a parsed document
+// refers to the whole document's data, which would then stay in memory as long as the value.
+QJsonValue standalone(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return QJsonValue(value.toString());
+    case QJsonValue::Double:
+        return QJsonValue(value.toDouble());
+    case QJsonValue::Bool:
+        return QJsonValue(value.toBool());
+    case QJsonValue::Array:
+        return QJsonDocument::fromJson(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)).array();
+    case QJsonValue::Object:
+        return QJsonDocument::fromJson(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)).object();
+    default:
+        return value;
+    }
+}
+
 Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
 {
     Searchable s;
     s.id = id;
+    for (size_t i = 0; i < kKeptSortFieldCount; ++i)
+        s.sortFields[i] = standalone(doc.value(kKeptSortFields[i]));
     s.price = numberOf(doc.value("listing_price")).value_or(number(doc, "price"));
     s.sqft = number(doc, "sqft");
     s.width = number(doc, "width");
@@ -1126,6 +1155,16 @@ bool MarketSearch::Visibility::isVisible(std::int64_t id) const
 {
     const auto found = m_index->byId.find(id);
     return found != m_index->byId.end() && isVisibleTo(m_index->listings[found->second].owner, m_caller);
+}
+
+std::optional<QJsonValue> MarketSearch::Visibility::storedSortValue(std::int64_t id, const QString& field) const
+{
+    const auto kept = std::find_if(std::begin(kKeptSortFields), std::end(kKeptSortFields),
+        [&](const char* name) { return field == QLatin1String(name); });
+    const auto found = m_index->byId.find(id);
+    if (kept == std::end(kKeptSortFields) || found == m_index->byId.end())
+        return std::nullopt;
+    return m_index->listings[found->second].sortFields[size_t(kept - std::begin(kKeptSortFields))];
 }
 
 char MarketSearch::Visibility::saleOrRental(std::int64_t id) const

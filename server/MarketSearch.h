@@ -124,6 +124,11 @@ public:
     bool isVisible(std::int64_t id) const;
     // A stored listing's "sale_or_rental" letter as searches read it: 'S' or 'R', 0 when it has none.
     char saleOrRental(std::int64_t id) const;
+    // A stored listing's own value of a document field an answer by identifiers sorts on ("list_date",
+    // "listing_price", "price", "bbl", "num_bedrooms", "num_baths", "num_rooms"), as its document holds
+    // it (undefined when it holds none), without reading the document; nothing for another field or a
+    // listing that is not stored.
+    std::optional<QJsonValue> storedSortValue(std::int64_t id, const QString& field) const;
     // A stored listing's "status_code" as searches read it; -1 when it has none or is not stored.
     int statusCode(std::int64_t id) const;
     // The listing document as the caller may see it, or nothing when the caller may not see it at all.

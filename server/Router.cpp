@@ -11,8 +11,60 @@
 #include <sodium.h>
 
 #include <set>
+#include <vector>
 
 namespace standin {
+
+std::optional<std::string> listOverLimit(std::string_view json, std::size_t maxItems)
+{
+    // Per open list: the members seen so far (separators + 1 once anything came).
+    struct Open
+    {
+        std::size_t members = 0;
+        bool any = false;
+    };
+    std::vector<Open> open;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            [[fallthrough]];
+        default:
+            if (!open.empty() && !open.back().any && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+                open.back().any = true;
+                open.back().members = 1;
+            }
+            break;
+        case '[':
+        case '{':
+            if (!open.empty() && !open.back().any) {
+                open.back().any = true;
+                open.back().members = 1;
+            }
+            open.push_back({});
+            break;
+        case ']':
+        case '}':
+            if (!open.empty())
+                open.pop_back();
+            break;
+        case ',':
+            if (!open.empty() && ++open.back().members > maxItems)
+                return "A list in the request holds more than " + std::to_string(maxItems) + " items";
+            break;
+        }
+    }
+    return std::nullopt;
+}
 
 const char* accessName(Access access)
 {
@@ -152,7 +204,7 @@ std::vector<Router::RouteInfo> Router::routeTable() const
         std::string pattern;
         for (const std::string& segment : route.segments)
             pattern += "/" + segment;
-        table.push_back(RouteInfo { route.method, pattern, route.options.access });
+        table.push_back(RouteInfo { route.method, pattern, route.options.access, route.options.jsonBody });
     }
     return table;
 }
@@ -175,6 +227,23 @@ bool Router::match(
     }
     params = std::move(found);
     return true;
+}
+
+bool Router::boundsBodyOf(const httplib::Request& request) const
+{
+    const std::vector<std::string> segments = split(request.path);
+    std::map<std::string, std::string> params;
+    for (const Route& route : m_routes) {
+        if (route.method == request.method && match(route, segments, params))
+            return route.options.jsonBody && route.options.access != Access::Admin;
+    }
+    // No route: nothing of the body will be read.
+    return true;
+}
+
+std::string Router::jsonBodyTooLarge()
+{
+    return "The request body is over " + std::to_string(kMaxJsonBodyBytes / 1024) + " KB of JSON";
 }
 
 void Router::dispatch(const httplib::Request& request, httplib::Response& response) const
@@ -259,6 +328,18 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
     }
 
     if (chosen->options.jsonBody && !request.body.empty()) {
+        // A parsed body takes many times its text: its size and its lists are bounded before it is
+        // parsed (the fixtures' paths excepted).
+        if (chosen->options.access != Access::Admin) {
+            if (request.body.size() > kMaxJsonBodyBytes) {
+                sendError(response, 413, jsonBodyTooLarge());
+                return;
+            }
+            if (const auto tooLong = listOverLimit(request.body)) {
+                sendError(response, 413, *tooLong);
+                return;
+            }
+        }
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &parseError);
         if (parseError.error != QJsonParseError::NoError) {

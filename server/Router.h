@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace httplib {
@@ -37,6 +38,21 @@ enum class Access {
 inline constexpr const char* kAdminKeyHeader = "X-Veltmoor-Admin-Key";
 
 const char* accessName(Access access);
+
+// What one request may ask of the server, whatever it sends: the work and memory of an answer grow
+// with the lists it names, so every list has a bound above anything the app sends (at most one entry
+// for each listing of the market, whose sample is 20,000), and a JSON body one above any the app
+// sends (a list of that many ids is some 150 KB). Uploads (raw bodies) and the loopback fixtures'
+// paths keep the server's whole body limit.
+inline constexpr std::size_t kMaxListItems = 50000;
+inline constexpr std::size_t kMaxJsonBodyBytes = 2 * 1024 * 1024;
+
+// Why `json` names more than `maxItems` members in one list (an array, or an object, which the app
+// also sends lists as, keyed by position), in the error's words; nothing when none does. It reads
+// the text once without building anything, so it can run before the body is parsed; text that is
+// not JSON is left to the parser to refuse.
+std::optional<std::string> listOverLimit(std::string_view json, std::size_t maxItems = kMaxListItems);
+
 
 // A request as a handler sees it.
 struct ApiRequest
@@ -89,6 +105,7 @@ public:
         std::string method;
         std::string pattern;
         Access access;
+        bool jsonBody = true;
     };
 
     void setAuthenticator(Authenticator authenticator) { m_authenticator = std::move(authenticator); }
@@ -103,6 +120,10 @@ public:
 
     // Answers one request.
     void dispatch(const httplib::Request& request, httplib::Response& response) const;
+    // Whether the body of `request` is bounded by kMaxJsonBodyBytes (its route reads JSON and is no
+    // fixture's), so that a longer one need not be kept while it is read; and the refusal's words.
+    bool boundsBodyOf(const httplib::Request& request) const;
+    static std::string jsonBodyTooLarge();
 
     // The method, path pattern and rule of every route, in the order they were added.
     std::vector<RouteInfo> routeTable() const;

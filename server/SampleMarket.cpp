@@ -61,7 +61,7 @@ std::optional<int> pictureNumber(const std::string& file)
     return number;
 }
 
-std::optional<std::int64_t> positiveId(const std::string& text)
+std::optional<std::int64_t> photoOwnerId(const std::string& text)
 {
     std::int64_t id = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
@@ -256,7 +256,7 @@ void registerPhotoEndpoints(Router& router, ServerContext&)
     // Public like any picture host, so image loaders need no token.
     router.add("GET", "/photos/:kind/:id/:file", { Access::Public },
         [photos](const ApiRequest& request, httplib::Response& response) {
-            const std::optional<std::int64_t> id = positiveId(request.param("id"));
+            const std::optional<std::int64_t> id = photoOwnerId(request.param("id"));
             const std::optional<int> number = pictureNumber(request.param("file"));
             const std::optional<std::string> picture
                 = id && number ? photos->png(request.param("kind"), *id, *number) : std::nullopt;

@@ -206,9 +206,20 @@ bool addSort(std::vector<SearchSort>& sorts, const QString& field, const QString
     return true;
 }
 
+// The vertices of a search's drawn boundaries, at most: every listing is tested against each, and a
+// boundary is drawn a tap a vertex.
+constexpr size_t kMaxBoundaryVertices = 2000;
+
 bool finishBoundaries(
     const std::map<long long, DraftBoundary>& drafts, std::vector<SearchBoundary>& boundaries, std::string& error)
 {
+    size_t vertices = 0;
+    for (const auto& [index, draft] : drafts)
+        vertices += draft.vertices.size();
+    if (vertices > kMaxBoundaryVertices) {
+        error = "the drawn boundaries have more than " + std::to_string(kMaxBoundaryVertices) + " vertices";
+        return false;
+    }
     for (const auto& [index, draft] : drafts) {
         SearchBoundary boundary;
         for (const auto& [vertex, point] : draft.vertices) {

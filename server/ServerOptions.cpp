@@ -69,6 +69,16 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.seedSize = *size;
+        } else if (arg == "--keep-alive-seconds") {
+            const std::string* v = value();
+            if (!v)
+                return std::nullopt;
+            auto seconds = parseInt(*v, 1, 3600);
+            if (!seconds) {
+                error = "--keep-alive-seconds takes a number from 1 to 3600, not '" + *v + "'";
+                return std::nullopt;
+            }
+            options.keepAliveSeconds = *seconds;
         } else if (arg == "--demo-password") {
             const std::string* v = value();
             if (!v)
@@ -120,6 +130,7 @@ std::string ServerOptions::usage()
            "                       [--demo-password TEXT] [--search-by-scan] [--plain-tagged-items]\n"
            "                       [--admin-key-file FILE]\n"
            "                       [--identity-token TEXT]\n"
+           "                       [--keep-alive-seconds N]\n"
            "  --port 0 picks a free port; --fault may be repeated, one path each;\n"
            "  --fast-hash hashes passwords with the least costly limits (tests only);\n"
            "  --search-by-scan tests every listing for each search instead of using the\n"
@@ -131,5 +142,6 @@ std::string ServerOptions::usage()
            "  --admin-key-file opens the test fixture's /__admin/ paths to loopback requests\n"
            "  that carry, in X-Veltmoor-Admin-Key, the key written to FILE at each start;\n"
            "  --identity-token is the access token the identity provider's sign-in takes for\n"
-           "  its test account; without it that sign-in is refused.\n";
+           "  its test account; without it that sign-in is refused;\n"
+           "  --keep-alive-seconds closes a connection left idle that long (5 by default).\n";
 }

@@ -12,6 +12,7 @@
 //                   [--demo-password TEXT] [--search-by-scan] [--plain-tagged-items]
 //                   [--admin-key-file FILE]
 //                   [--identity-token TEXT]
+//                   [--keep-alive-seconds N]
 // --port 0 listens on a free port (the "listening" line tells which).
 struct ServerOptions
 {
@@ -41,6 +42,9 @@ struct ServerOptions
     // that sign-in is refused: a token anyone can read in the sources must open nothing unless the
     // one starting the server asks for it (the tests' fixture does).
     std::string identityToken;
+    // How long a connection kept open between requests may stay idle before it is closed. An idle
+    // connection holds no worker, only a descriptor.
+    int keepAliveSeconds = 5;
 
     // Parses the arguments after the program name; on bad input gives no options and
     // writes the reason to `error`.

@@ -9,10 +9,12 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_set>
 
 namespace standin {
 
@@ -236,25 +238,34 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, "\"cc\" must hold e-mail addresses");
                 return;
             }
+            // Lists joined in a text are bounded as the body's own lists are.
+            if (size_t(idTexts.size()) > kMaxListItems || size_t(given->size()) > kMaxListItems) {
+                sendError(response, 413,
+                    "\"listing_ids\" and \"cc\" hold at most " + std::to_string(kMaxListItems) + " items each");
+                return;
+            }
             QStringList cc;
+            QSet<QString> copied;
             const QString sender = senderAddress(context, request.userId).trimmed();
-            if (!sender.isEmpty())
-                cc.append(sender);
-            for (const QString& address : *given)
-                if (!cc.contains(address, Qt::CaseInsensitive))
+            for (const QString& address : QStringList { sender } + *given) {
+                if (!address.isEmpty() && !copied.contains(address.toCaseFolded())) {
+                    copied.insert(address.toCaseFolded());
                     cc.append(address);
-            std::vector<std::int64_t> seen;
+                }
+            }
+            // Each listing once, however often it is named, and read once.
+            std::unordered_set<std::int64_t> seen;
             std::vector<OutgoingMail> mails;
             for (const QString& text : idTexts) {
                 const auto id = positiveId(text);
+                if (id && seen.count(*id))
+                    continue;
                 const auto found = id ? listing(request, context, *id) : std::nullopt;
                 if (!found) {
                     sendError(response, 404, "No such listing: " + text.toStdString());
                     return;
                 }
-                if (std::find(seen.begin(), seen.end(), found->id) != seen.end())
-                    continue;
-                seen.push_back(found->id);
+                seen.insert(*id);
                 const QStringList to = agentAddresses(found->doc);
                 if (to.isEmpty())
                     continue; // nobody to write to about this one; the others still go

@@ -9,6 +9,7 @@
 #include "MapTiles.h"
 #include "MarketCharts.h"
 #include "MarketEndpoints.h"
+#include "ParkingHttpServer.h"
 #include "PushRegistrationEndpoints.h"
 #include "AccessRequestEndpoints.h"
 #include "SampleMarket.h"
@@ -28,22 +29,32 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <limits>
 #include <csignal>
 #include <iostream>
 #include <thread>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 namespace standin {
 
 namespace {
-// A connection kept open holds a worker while it lasts: enough workers for every client of a busy
-// run (the app keeps a few connections, a load of fifty clients one each) and for requests held by a
-// delay fault, so that no connection waits in the queue behind others' whole conversations.
+// Workers serve requests, not connections (a connection idle between its requests is parked, see
+// ParkingHttpServer): enough for requests held by a delay fault beside a busy run's.
 constexpr size_t kWorkerThreads = 128;
 // Requests one kept connection may carry before it is closed (httplib's default of 5 had every client
-// reconnect, and wait for a worker again, every fifth request).
+// reconnect every fifth request).
 constexpr size_t kKeepAliveRequests = 1000;
+// Connections open at once, at most: each takes a descriptor, and the process's limit also has to
+// leave room for the database's, the tiles' and the pictures' files.
+constexpr size_t kMaxConnections = 10000;
+constexpr size_t kDescriptorsBesideConnections = 256;
+// Heaps the allocator keeps for the workers. Each heap it makes keeps the peak of the requests served
+// from it, and requests go to any worker: with one heap to a thread (the allocator's own limit is eight
+// to a core) the memory of a few large requests was kept once for each of a hundred heaps.
+constexpr int kAllocatorHeaps = 4;
 constexpr size_t kMaxBodyBytes = 32 * 1024 * 1024;
 } // namespace
 
@@ -108,11 +119,21 @@ bool VeltmoorServer::open(std::string& error)
             return false;
     }
 
-    m_http = std::make_unique<httplib::Server>();
-    m_http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    mallopt(M_ARENA_MAX, kAllocatorHeaps);
+    // As many descriptors as the system lets the process have: each open connection takes one.
+    rlimit descriptors {};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur < descriptors.rlim_max) {
+        descriptors.rlim_cur = descriptors.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &descriptors);
+        getrlimit(RLIMIT_NOFILE, &descriptors);
+    }
+    const size_t maxConnections = std::min<size_t>(kMaxConnections,
+        descriptors.rlim_cur > 2 * kDescriptorsBesideConnections ? descriptors.rlim_cur - kDescriptorsBesideConnections
+                                                                 : descriptors.rlim_cur / 2);
+    m_http = std::make_unique<ParkingHttpServer>(kWorkerThreads, maxConnections, m_options.keepAliveSeconds);
     m_http->set_payload_max_length(kMaxBodyBytes);
-    // Idle keep-alive connections hold a worker each and delay a stop; clients reconnect.
-    m_http->set_keep_alive_timeout(1);
+    // What the answers' Keep-Alive header tells clients: the idle time after which a connection closes.
+    m_http->set_keep_alive_timeout(m_options.keepAliveSeconds);
     m_http->set_keep_alive_max_count(kKeepAliveRequests);
     // Headers and body go out as separate writes; without this the body waits for the
     // client's delayed acknowledgement (tens of milliseconds per answer).
@@ -176,13 +197,17 @@ void VeltmoorServer::installRoutes()
     // keep-alive POST with no body would wait out the read time-out and fail. HTTP/1.1 says such
     // a request has no body: requests that may carry one are read here, and only what they
     // declare (Content-Length or chunked) is read.
+    // A JSON body past its bound is read to its end (the connection goes on) but not kept.
     auto handleWithBody
-        = [handle](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+        = [this, handle](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
               const bool chunked = request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
               if (!request.has_header("Content-Length") && !chunked) {
                   handle(request, response);
                   return;
               }
+              const size_t bound
+                  = m_router.boundsBodyOf(request) ? kMaxJsonBodyBytes : std::numeric_limits<size_t>::max();
+              bool overBound = false;
               httplib::Request withBody = request;
               bool ok = false;
               if (request.is_multipart_form_data()) {
@@ -200,9 +225,19 @@ void VeltmoorServer::installRoutes()
                       });
               } else {
                   ok = reader([&](const char* data, size_t length) {
-                      withBody.body.append(data, length);
+                      overBound = overBound || withBody.body.size() + length > bound;
+                      if (overBound)
+                          std::string().swap(withBody.body);
+                      else
+                          withBody.body.append(data, length);
                       return true;
                   });
+              }
+              if (ok && overBound) {
+                  // Refused as the router refuses it, after the faults as every request.
+                  if (!m_faults.apply(request, response))
+                      sendError(response, 413, Router::jsonBodyTooLarge());
+                  return;
               }
               if (!ok) {
                   const int status = response.status >= 400 ? response.status : 400;

@@ -30,6 +30,7 @@ TEST(ServerOptions, RefusesBadInputWithAReason)
         { { "--db", "x", "--port", "70000" }, "--port" },
         { { "--db", "x", "--port", "12ab" }, "--port" },
         { { "--db", "x", "--seed-size", "0" }, "--seed-size" },
+        { { "--db", "x", "--keep-alive-seconds", "0" }, "--keep-alive-seconds" },
         { { "--db" }, "needs a value" },
         { { "--db", "x", "--verbose" }, "unknown option" },
         { { "--db", "x", "--fault" }, "needs a value" },
