@@ -1,5 +1,6 @@
 #include "MarketCharts.h"
 
+#include "BodyReader.h"
 #include "JsonReply.h"
 #include "MarketSearch.h"
 #include "SearchCriteria.h"
@@ -1254,38 +1255,50 @@ const QJsonArray& chartCatalogue()
 
 std::optional<ChartRequest> readChartRequest(const QJsonObject& body, std::string& error)
 {
-    const QJsonValue index = body.value("search_index");
-    const QJsonValue chartType = body.value("chart_type");
-    const QJsonValue state = body.value("state");
-    if (!state.isObject()) {
+    BodyReader read(body);
+    const std::optional<QJsonObject> state = read.object("state");
+    const std::optional<QString> index = read.text("search_index");
+    const std::optional<QString> chartType = read.text("chart_type");
+    ChartRequest request;
+    request.chart = read.text("chart").value_or(QString());
+    request.field = read.text("field").value_or(QString());
+    request.category = read.text("category").value_or(QString());
+    const std::optional<QString> dateStart = read.text("date_start");
+    const std::optional<QString> dateEnd = read.text("date_end");
+    // The rest of a template is not computed with, but a member of the wrong type is refused alike.
+    read.text("label");
+    read.text("field_y");
+    read.text("button");
+    read.whole("script");
+    if (read.has("beta") && (body.value("beta").isArray() || body.value("beta").isObject()))
+        read.fail("\"beta\" must be true or false");
+    if (read.failed()) {
+        error = read.error();
+        return std::nullopt;
+    }
+    if (!state) {
         error = "Expected the search under \"state\"";
         return std::nullopt;
     }
-    if (!index.isString() || !chartType.isString()) {
+    if (!index || !chartType) {
         error = "Expected a chart template with \"search_index\" and \"chart_type\"";
         return std::nullopt;
     }
-    ChartRequest request;
-    request.index = index.toString() == QLatin1String("properties") ? QStringLiteral("listings") : index.toString();
+    request.index = *index == QLatin1String("properties") ? QStringLiteral("listings") : *index;
     if (request.index != QLatin1String("listings") && request.index != QLatin1String("historicals")
         && request.index != QLatin1String("houses")) {
-        error = "Unknown index: " + index.toString().toStdString();
+        error = "Unknown index: " + index->toStdString();
         return std::nullopt;
     }
-    const QJsonValue inner = state.toObject().value("search_params");
-    request.state = inner.isObject() ? inner.toObject() : state.toObject();
+    const QJsonValue inner = state->value("search_params");
+    request.state = inner.isObject() ? inner.toObject() : *state;
     if (!criteriaFromBody(request.state, error))
         return std::nullopt;
-    request.chartType = chartType.toString();
-    request.chart = body.value("chart").toString();
-    request.field = body.value("field").toString();
-    request.category = body.value("category").toString();
+    request.chartType = *chartType;
     request.beta = parseBeta(body.value("beta"));
     const auto [start, end] = defaultRange();
-    const auto from = body.value("date_start").isString() ? parseSearchDate(body.value("date_start").toString())
-                                                          : std::nullopt;
-    const auto to
-        = body.value("date_end").isString() ? parseSearchDate(body.value("date_end").toString()) : std::nullopt;
+    const auto from = dateStart ? parseSearchDate(*dateStart) : std::nullopt;
+    const auto to = dateEnd ? parseSearchDate(*dateEnd) : std::nullopt;
     request.start = from ? from->toMSecsSinceEpoch() : start;
     request.end = to ? to->toMSecsSinceEpoch() : end;
     return request;

@@ -1,6 +1,7 @@
 #include "Router.h"
 
 #include "JsonReply.h"
+#include "TextRules.h"
 
 #include <httplib.h>
 
@@ -323,8 +324,16 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
     }
 
     for (const auto& [name, value] : request.params) {
-        if (!isCommonQueryItem(name))
-            api.query.emplace(name, value);
+        if (isCommonQueryItem(name))
+            continue;
+        // No text a route keeps or mails may carry control characters or direction overrides, whether it
+        // comes in the query or the body: refused here for every route, before any handler sees it.
+        if (const auto refused = refusedCharacterIn(
+                QJsonObject { { QString::fromStdString(name), QString::fromStdString(value) } })) {
+            sendError(response, 400, "The query item " + *refused);
+            return;
+        }
+        api.query.emplace(name, value);
     }
 
     if (chosen->options.jsonBody && !request.body.empty()) {
@@ -353,6 +362,10 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
             return;
         }
         api.body = document.object();
+        if (const auto refused = refusedCharacterIn(api.body)) {
+            sendError(response, 400, "The request body's member " + *refused);
+            return;
+        }
     }
 
     chosen->handler(api, response);

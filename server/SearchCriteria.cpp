@@ -1,5 +1,7 @@
 #include "SearchCriteria.h"
 
+#include "BodyReader.h"
+
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QStringList>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace standin {
 
@@ -15,8 +18,13 @@ namespace {
 constexpr int kDefaultPageSize = 20;
 constexpr int kMaxPageSize = 100;
 
-// The flat values of a search, whichever way it came: key to text.
-using Values = std::map<std::string, QString>;
+// The flat values of a search, whichever way it came: key to text, and the keys of a body whose value
+// is a list or an object, which no criterion reads as one (they are refused when a criterion reads them).
+struct Values
+{
+    std::map<std::string, QString> texts;
+    std::set<std::string> notScalars;
+};
 using Failure = std::string;
 
 // A vertex list in position order; `positions` may have gaps (a missing vertex is skipped).
@@ -61,10 +69,14 @@ public:
     bool failed() const { return !m_error.empty(); }
     const std::string& error() const { return m_error; }
 
-    std::optional<QString> text(const char* key) const
+    std::optional<QString> text(const char* key)
     {
-        const auto found = m_values.find(key);
-        if (found == m_values.end())
+        if (m_values.notScalars.count(key)) {
+            fail(std::string("\"") + key + "\" must be a text or a number, not a list or an object");
+            return std::nullopt;
+        }
+        const auto found = m_values.texts.find(key);
+        if (found == m_values.texts.end())
             return std::nullopt;
         return found->second;
     }
@@ -126,7 +138,7 @@ public:
         return std::nullopt;
     }
 
-    QStringList words(const char* key) const
+    QStringList words(const char* key)
     {
         const auto value = text(key);
         if (!value)
@@ -433,7 +445,9 @@ std::optional<SearchCriteria> criteriaFromBody(const QJsonObject& body, std::str
         if (it.key() == QLatin1String("custom_boundaries") || it.key() == QLatin1String("columns"))
             continue;
         if (const auto text = scalarText(it.value()))
-            values[it.key().toStdString()] = *text;
+            values.texts[it.key().toStdString()] = *text;
+        else if (it.value().isArray() || it.value().isObject())
+            values.notScalars.insert(it.key().toStdString());
     }
 
     std::map<long long, DraftBoundary> drafts;
@@ -486,10 +500,12 @@ std::optional<SearchCriteria> criteriaFromBody(const QJsonObject& body, std::str
     if (!criteria)
         return std::nullopt;
     // Paging sits beside the criteria, never inside "search_params".
+    // Numbers may come as their text.
     auto whole = [](const QJsonValue& value) -> std::optional<long long> {
-        if (!value.isDouble() || std::floor(value.toDouble()) != value.toDouble() || std::fabs(value.toDouble()) > 1e9)
+        const std::optional<double> number = conventionalNumber(value);
+        if (!number || std::floor(*number) != *number || std::fabs(*number) > 1e9)
             return std::nullopt;
-        return static_cast<long long>(value.toDouble());
+        return static_cast<long long>(*number);
     };
     const auto page = whole(body.value("page"));
     const auto perPage = whole(body.value("per_page"));
@@ -542,7 +558,7 @@ std::optional<SearchCriteria> criteriaFromQuery(const std::multimap<std::string,
             }
             continue;
         }
-        values.emplace(rawKey, value); // the first of a repeated key counts
+        values.texts.emplace(rawKey, value); // the first of a repeated key counts
     }
     std::vector<SearchBoundary> boundaries;
     if (!finishBoundaries(drafts, boundaries, error))

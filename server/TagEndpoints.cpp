@@ -977,17 +977,17 @@ void registerTagEndpoints(Router& router, ServerContext& context)
     // The tags of one item, named in the JSON body of the GET (query items are read when no body came).
     router.add("GET", "/api/v2/tags/tags_for_id", { Access::User },
         [&context, &db](const ApiRequest& request, httplib::Response& response) {
-            // httplib never reads the body of a GET: its bytes would be taken for the next request on
-            // this connection, so the connection ends with this answer.
-            const std::string length = request.http.get_header_value("Content-Length");
-            if (length.find_first_not_of('0') != std::string::npos)
-                response.set_header("Connection", "close");
-            QJsonValue idValue = request.body.value("taggable_id");
-            QJsonValue typeValue = request.body.value("type");
-            if (request.body.isEmpty()) {
-                idValue = QString::fromStdString(request.queryValue("taggable_id").value_or(""));
-                typeValue = QString::fromStdString(request.queryValue("type").value_or(""));
-            }
+            // The contract's form is a JSON body on the GET; query items say the same, and fill what the
+            // body leaves out.
+            auto item = [&request](const char* key) {
+                const QJsonValue inBody = request.body.value(QLatin1String(key));
+                if (!inBody.isUndefined() && !inBody.isNull())
+                    return inBody;
+                const auto inQuery = request.queryValue(key);
+                return inQuery ? QJsonValue(QString::fromStdString(*inQuery)) : QJsonValue();
+            };
+            const QJsonValue idValue = item("taggable_id");
+            const QJsonValue typeValue = item("type");
             const auto id = positiveId(idValue);
             const auto kind = kindNamed(typeValue);
             if (!id || !kind) {

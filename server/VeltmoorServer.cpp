@@ -56,6 +56,8 @@ constexpr size_t kDescriptorsBesideConnections = 256;
 // to a core) the memory of a few large requests was kept once for each of a hundred heaps.
 constexpr int kAllocatorHeaps = 4;
 constexpr size_t kMaxBodyBytes = 32 * 1024 * 1024;
+// Marks a GET whose body is read as a POST's (see installRoutes).
+constexpr const char* kGetWithBodyHeader = "X-Veltmoor-Get-With-Body";
 } // namespace
 
 VeltmoorServer::VeltmoorServer(ServerOptions options)
@@ -209,6 +211,11 @@ void VeltmoorServer::installRoutes()
                   = m_router.boundsBodyOf(request) ? kMaxJsonBodyBytes : std::numeric_limits<size_t>::max();
               bool overBound = false;
               httplib::Request withBody = request;
+              // A GET that declared a body was passed to this reader under another method (below).
+              if (request.has_header(kGetWithBodyHeader)) {
+                  withBody.method = "GET";
+                  withBody.headers.erase(kGetWithBodyHeader);
+              }
               bool ok = false;
               if (request.is_multipart_form_data()) {
                   httplib::MultipartFormData* part = nullptr;
@@ -246,6 +253,22 @@ void VeltmoorServer::installRoutes()
               }
               handle(withBody, response);
           };
+    // The contract lets a GET carry a JSON body (the tags of one item are asked for that way), but
+    // httplib reads the body of a POST, PUT, PATCH or DELETE only, and would take a GET's body for the
+    // next request on the connection. A GET that declares a body goes to the body reader as a POST,
+    // marked with a header of our own (one a client sent is dropped first), and is a GET again there.
+    m_http->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+        // httplib hands over the request it owns as const; it is its own object, not a constant one.
+        auto& own = const_cast<httplib::Request&>(request);
+        own.headers.erase(kGetWithBodyHeader);
+        const bool chunked = request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+        const std::string length = request.get_header_value("Content-Length");
+        if (request.method == "GET" && (chunked || length.find_first_not_of('0') != std::string::npos)) {
+            own.method = "POST";
+            own.set_header(kGetWithBodyHeader, "1");
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     m_http->Get(".*", handle);
     m_http->Post(".*", handleWithBody);
     m_http->Put(".*", handleWithBody);
