@@ -2,6 +2,7 @@
 
 #include "JsonReply.h"
 #include "ListingAccess.h"
+#include "TextRules.h"
 #include "UserStore.h"
 
 #include <httplib.h>
@@ -21,6 +22,10 @@ namespace {
 
 // The prompts the app asks before the platform's own question: location ("pre-geo") and
 // notifications ("pre-push"). Each is answered per type, so one prompt's answer never governs the other.
+// A device answers each prompt once or twice; a household or an office behind one address has a few
+// devices. More answers from one address are refused, so that no caller fills the table.
+constexpr std::int64_t kAnswersPerAddress = 50;
+
 bool isPrePrompt(const QString& type)
 {
     return type == QLatin1String("pre-geo") || type == QLatin1String("pre-push");
@@ -83,14 +88,41 @@ void registerAccessRequestEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, "\"result\" must be a Boolean");
                 return;
             }
+            for (const char* key : { "r_type", "vendor_id", "device_type" }) {
+                if (const auto problem = textProblem(
+                        std::string("access_request.") + key, body.value(QLatin1String(key)).toString(), TextRules::kIdentifier)) {
+                    sendError(response, 400, *problem);
+                    return;
+                }
+            }
             const std::optional<std::int64_t> userId = optionalCaller(request, context);
-            if (!context.database.execute("INSERT INTO access_requests (r_type, vendor_id, result, device_type, user_id, "
-                                          "created_at) VALUES (?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+            const std::string peer = request.http.remote_addr;
+            bool full = false;
+            const bool kept = context.database.transaction([&] {
+                const auto count = context.database.queryOne(
+                    "SELECT COUNT(*) FROM access_requests WHERE peer = ?", { peer });
+                if (!count)
+                    return false;
+                if (count->integer(0) >= kAnswersPerAddress) {
+                    full = true;
+                    return true;
+                }
+                return context.database.execute(
+                    "INSERT INTO access_requests (r_type, vendor_id, result, device_type, user_id, created_at, peer) "
+                    "VALUES (?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), ?)",
                     { type.toString().toStdString(), body.value(QStringLiteral("vendor_id")).toString().toStdString(),
                         std::int64_t(result.toBool() ? 1 : 0),
                         body.value(QStringLiteral("device_type")).toString().toStdString(),
-                        userId ? SqlValue(*userId) : SqlValue(nullptr) })) {
+                        userId ? SqlValue(*userId) : SqlValue(nullptr), peer });
+            });
+            if (!kept) {
                 sendError(response, 500, "The answer could not be kept");
+                return;
+            }
+            if (full) {
+                sendError(response, 429,
+                    "This address has answered the prompts " + std::to_string(kAnswersPerAddress)
+                        + " times; no more answers are kept from it");
                 return;
             }
             sendJson(response, 200, QJsonObject { { "success", true } });
@@ -143,6 +175,11 @@ std::vector<Migration> accessRequestMigrations()
                 created_at TEXT NOT NULL
             );
             CREATE INDEX access_requests_prompt ON access_requests(r_type, vendor_id);
+        )sql" },
+        // Earlier answers came from no known address and count for none.
+        { 21, "the address each prompt answer came from", R"sql(
+            ALTER TABLE access_requests ADD COLUMN peer TEXT;
+            CREATE INDEX access_requests_peer ON access_requests(peer);
         )sql" },
     };
 }

@@ -8,6 +8,7 @@
 #include "SampleMarketGenerator.h"
 #include "Secrets.h"
 #include "SignInThrottle.h"
+#include "TextRules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,9 +133,22 @@ void signUp(ServerContext& context, const ApiRequest& request, httplib::Response
         sendError(response, 422, "Please enter a valid e-mail address");
         return;
     }
+    if (const auto problem = textProblem("name", name, TextRules::kPersonName)) {
+        sendError(response, 422, *problem);
+        return;
+    }
+    if (const auto problem = textProblem("email", QString::fromStdString(email), TextRules::kEmail)) {
+        sendError(response, 422, *problem);
+        return;
+    }
     if (password.size() < kMinimumPasswordLength) {
         sendError(response, 422,
             "The password must be at least " + std::to_string(kMinimumPasswordLength) + " characters long");
+        return;
+    }
+    // Any character a password may hold; only its length is bounded.
+    if (password.toUtf8().size() > static_cast<qsizetype>(kMaxPasswordBytes)) {
+        sendError(response, 422, "The password may be at most " + std::to_string(kMaxPasswordBytes) + " bytes long");
         return;
     }
     QJsonObject fields = nameFields(name);

@@ -453,6 +453,42 @@ bool Database::transaction(const std::function<bool()>& body)
     return false;
 }
 
+bool Database::readTransaction(const std::function<bool()>& body)
+{
+    if (!m_pooled || inOwnTransaction())
+        return transaction(body);
+    ThreadState& state = threadState();
+    if (state.readDepth > 0)
+        return body();
+    Connection* reader = takeReader();
+    if (!reader)
+        return transaction(body);
+    state.reader = reader;
+    ++state.readDepth;
+    struct Release
+    {
+        Database& database;
+        ThreadState& state;
+        Connection* reader;
+        ~Release()
+        {
+            if (--state.readDepth == 0) {
+                state.reader = nullptr;
+                state.wroteWhileReading = false;
+                database.giveBack(reader);
+            }
+        }
+    } release { *this, state, reader };
+    if (!runDirectly(reader->db, "BEGIN")) {
+        fail(*reader, "begin");
+        return false;
+    }
+    const bool ok = body();
+    // Nothing was written on this connection: ending the snapshot either way keeps nothing.
+    runDirectly(reader->db, "COMMIT");
+    return ok;
+}
+
 bool Database::executeScript(const std::string& sql)
 {
     // Schema scripts hold several statements; each is prepared and stepped on its own, and

@@ -93,6 +93,10 @@ public:
     // Runs `body` inside BEGIN IMMEDIATE … COMMIT; a false answer from `body` (or a failing
     // commit) rolls everything back. Transactions nest by running inside the outer one.
     bool transaction(const std::function<bool()>& body);
+    // Runs `body`'s reads as one snapshot (BEGIN … COMMIT on a reading connection), so that several
+    // queries agree with each other, without taking the writing connection: writers go on meanwhile.
+    // Inside a transaction of the same thread, or on an in-memory database, it is that connection's.
+    bool readTransaction(const std::function<bool()>& body);
 
     // The message of the calling thread's last failure (meaningful right after a call that answered false).
     std::string lastError() const;

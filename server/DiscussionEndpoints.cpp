@@ -3,6 +3,7 @@
 #include "RequestIds.h"
 
 #include "JsonReply.h"
+#include "TextRules.h"
 #include "ListingAccess.h"
 #include "SampleMarket.h"
 #include "SharingEndpoints.h"
@@ -356,6 +357,10 @@ std::optional<ShareRequest> readShare(const QJsonObject& body, std::string& erro
         error = "\"message\" is a text";
         return std::nullopt;
     }
+    if (const auto problem = textProblem("broker_share.message", message.toString(), TextRules::kMessage)) {
+        error = *problem;
+        return std::nullopt;
+    }
     const QJsonArray items = resources.toArray();
     if (!resources.isArray() || items.size() != 1 || !items.at(0).isString()) {
         error = "\"resources\" holds one item, as \"listings, <id>\" or \"building, <id>\"";
@@ -523,6 +528,10 @@ void registerDiscussionEndpoints(Router& router, ServerContext& context)
         if (!body.isString() || body.toString().trimmed().isEmpty() || body.toString().size() > 20000 || !id
             || (!type.isUndefined() && type != QJsonValue("Notification"))) {
             sendError(response, 400, "Expected {\"body\": text, \"commentable_id\", \"commentable_type\": \"Notification\"}");
+            return;
+        }
+        if (const auto problem = textProblem("body", body.toString(), TextRule { 20000, true })) {
+            sendError(response, 400, *problem);
             return;
         }
         Database& db = context.database;

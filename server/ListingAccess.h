@@ -39,13 +39,14 @@ inline bool isOwnListing(const ListingOwner& owner, const SearchCaller& caller)
 }
 
 // The one rule for every answer that carries listings: another brokerage's private listing is never
-// anyone else's to find, list, open or tag, and lead and future listings are only for callers who
-// may search in their brokerage. Searches filter by it, and an answer naming a listing by its
-// identifier treats a hidden listing as one that does not exist.
+// anyone else's to find, list, open or tag, and a brokerage's lead and future listings are only for
+// its own people who may search in their brokerage: the privilege opens one's own brokerage's
+// pipeline, never another's. Searches filter by it, and an answer naming a listing by its identifier
+// treats a hidden listing as one that does not exist.
 inline bool isVisibleTo(const ListingOwner& owner, const SearchCaller& caller)
 {
     return (!owner.isPrivate || isOwnListing(owner, caller))
-        && (!owner.isBrokeragePipeline || caller.searchesInBrokerage);
+        && (!owner.isBrokeragePipeline || (caller.searchesInBrokerage && isOwnListing(owner, caller)));
 }
 
 // Some caller may not see the listing, so an answer carrying it cannot be shared between callers.

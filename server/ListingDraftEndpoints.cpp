@@ -5,6 +5,7 @@
 #include "RequestIds.h"
 #include "SampleMarket.h"
 #include "SampleMarketGenerator.h"
+#include "TextRules.h"
 
 #include <httplib.h>
 
@@ -42,10 +43,6 @@ std::optional<QString> textMember(const QJsonObject& object, const QString& key)
     return std::nullopt;
 }
 
-bool withinLimit(const QString& text, int limit)
-{
-    return text.size() <= limit;
-}
 
 std::optional<QList<std::int64_t>> idList(const QJsonObject& body, const QString& key, std::string& error)
 {
@@ -160,6 +157,14 @@ std::optional<std::int64_t> storeDraft(Database& db, std::int64_t ownerId, const
     message = "The draft could not be stored";
     const bool stored = db.transaction([&] {
         if (!existing) {
+            const auto drafts = db.queryOne("SELECT COUNT(*) FROM listing_drafts WHERE owner_id = ?", { ownerId });
+            if (!drafts)
+                return false;
+            if (drafts->integer(0) >= kDraftsPerUser) {
+                status = 409;
+                message = "You may keep at most " + std::to_string(kDraftsPerUser) + " drafts";
+                return false;
+            }
             const std::optional<std::int64_t> inserted
                 = db.insert("INSERT INTO listing_drafts (owner_id, status, building_id, doc, updated_at, updated_ms) "
                             "VALUES (?, ?, ?, ?, ?, ?)",
@@ -259,8 +264,9 @@ std::optional<DraftBody> readDraftBody(const QJsonObject& body, std::string& err
             error = std::string("\"") + key + "\" must be a text";
             return std::nullopt;
         }
-        if (!withinLimit(*text, limit)) {
-            error = std::string("\"") + key + "\" is longer than " + std::to_string(limit) + " characters";
+        // The description may run over lines; the rest are one line each.
+        if (const auto problem = textProblem(key, *text, TextRule { limit, limit == kDraftDescriptionLimit })) {
+            error = *problem;
             return std::nullopt;
         }
         *field = *text;
@@ -291,8 +297,8 @@ std::optional<DraftBody> readDraftBody(const QJsonObject& body, std::string& err
             error = "\"unit." + key.toStdString() + "\" must be a text";
             return std::nullopt;
         }
-        if (!withinLimit(*text, kDraftTextLimit)) {
-            error = "\"unit." + key.toStdString() + "\" is longer than " + std::to_string(kDraftTextLimit) + " characters";
+        if (const auto problem = textProblem("unit." + key.toStdString(), *text, TextRule { kDraftTextLimit })) {
+            error = *problem;
             return std::nullopt;
         }
         draft.unit.insert(key, *text);
@@ -419,7 +425,9 @@ void registerListingDraftEndpoints(Router& router, ServerContext& context)
         sendJson(response, 200, QJsonObject { { "drafts", drafts } });
     });
 
-    router.add("POST", "/api/listing_drafts", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
+    // Only agents list homes (the new-listing flow is theirs alone), so only they make or change drafts;
+    // the reads stay open to every signed-in user and show a client none.
+    router.add("POST", "/api/listing_drafts", { Access::Broker }, [&db](const ApiRequest& request, httplib::Response& response) {
         std::string error;
         const std::optional<DraftBody> body = readDraftBody(request.body, error);
         if (!body) {
@@ -435,7 +443,7 @@ void registerListingDraftEndpoints(Router& router, ServerContext& context)
         answerStoredDraft(db, *id, 201, response);
     });
 
-    router.add("PUT", "/api/listing_drafts/:id", { Access::User },
+    router.add("PUT", "/api/listing_drafts/:id", { Access::Broker },
         [&db](const ApiRequest& request, httplib::Response& response) {
             const std::optional<StoredDraft> draft = ownDraft(db, request, response);
             if (!draft)
@@ -454,7 +462,7 @@ void registerListingDraftEndpoints(Router& router, ServerContext& context)
             answerStoredDraft(db, draft->id, 200, response);
         });
 
-    router.add("POST", "/api/listing_drafts/:id/images", { Access::User, false },
+    router.add("POST", "/api/listing_drafts/:id/images", { Access::Broker, false },
         [&db](const ApiRequest& request, httplib::Response& response) {
             const std::optional<StoredDraft> draft = ownDraft(db, request, response);
             if (!draft)
@@ -473,15 +481,47 @@ void registerListingDraftEndpoints(Router& router, ServerContext& context)
                 sendError(response, 415, "The picture must be a JPEG or a PNG");
                 return;
             }
-            const std::optional<std::int64_t> inserted
-                = db.insert("INSERT INTO listing_draft_images (draft_id, kind, position, content_type, bytes) "
-                            "VALUES (?, ?, NULL, ?, ?)",
-                    { draft->id, kind, *type, request.http.body });
-            if (!inserted || *inserted == 0) {
+            // The limits are checked and the picture kept in one transaction, so uploads at once cannot
+            // pass them together, and the id answered is the one this insert made.
+            std::int64_t imageId = 0;
+            int refusal = 0;
+            std::string refused;
+            const bool kept = db.transaction([&] {
+                const auto inDraft
+                    = db.queryOne("SELECT COUNT(*) FROM listing_draft_images WHERE draft_id = ?", { draft->id });
+                const auto ownerBytes = db.queryOne("SELECT COALESCE(SUM(length(i.bytes)), 0) FROM listing_draft_images i "
+                                                    "JOIN listing_drafts d ON d.id = i.draft_id WHERE d.owner_id = ?",
+                    { request.userId });
+                if (!inDraft || !ownerBytes)
+                    return false;
+                if (inDraft->integer(0) >= kDraftImagesPerDraft) {
+                    refusal = 409;
+                    refused = "A draft holds at most " + std::to_string(kDraftImagesPerDraft) + " pictures";
+                    return true;
+                }
+                if (ownerBytes->integer(0) + static_cast<std::int64_t>(request.http.body.size()) > kDraftImageBytesPerUser) {
+                    refusal = 413;
+                    refused = "The pictures of all your drafts may take at most "
+                        + std::to_string(kDraftImageBytesPerUser / (1024 * 1024)) + " MB";
+                    return true;
+                }
+                const std::optional<std::int64_t> inserted
+                    = db.insert("INSERT INTO listing_draft_images (draft_id, kind, position, content_type, bytes) "
+                                "VALUES (?, ?, NULL, ?, ?)",
+                        { draft->id, kind, *type, request.http.body });
+                if (!inserted || *inserted == 0)
+                    return false;
+                imageId = *inserted;
+                return true;
+            });
+            if (!kept) {
                 sendError(response, 500, "The picture could not be kept");
                 return;
             }
-            const std::int64_t imageId = *inserted;
+            if (refusal) {
+                sendError(response, refusal, refused);
+                return;
+            }
             sendJson(response, 201,
                 QJsonObject { { "id", static_cast<qint64>(imageId) }, { "kind", QString::fromStdString(kind) },
                     { "url", QString::fromStdString(request.origin() + imagePath(draft->id, imageId)) } });

@@ -31,6 +31,11 @@ void registerListingDraftEndpoints(Router& router, ServerContext& context);
 inline constexpr int kDraftTextLimit = 2000;
 inline constexpr int kDraftDescriptionLimit = 10000;
 inline constexpr size_t kDraftImageLimitBytes = 10 * 1024 * 1024;
+// What one agent's drafts may hold: more than any listing's photos and floor plans, and room for many
+// listings at once; past each the upload (or the new draft) is refused.
+inline constexpr int kDraftImagesPerDraft = 50;
+inline constexpr std::int64_t kDraftImageBytesPerUser = 200 * 1024 * 1024;
+inline constexpr int kDraftsPerUser = 100;
 
 // The eight figures of the unit, as the draft's "unit" names them.
 const QStringList& draftUnitKeys();

@@ -73,7 +73,7 @@ void registerMapEndpoints(Router& router, ServerContext& context, const std::str
             const std::string file = request.param("file");
             const std::string_view suffix = ".png";
             const bool png = file.size() > suffix.size() && file.ends_with(suffix);
-            const auto zoom = wholeNumber(request.param("z"), TileRenderer::kMinZoom, TileRenderer::kMaxZoom);
+            const auto zoom = wholeNumber(request.param("z"), MapTiles::kFirstServedZoom, MapTiles::kLastServedZoom);
             const auto x = wholeNumber(request.param("x"), 0, (1 << TileRenderer::kMaxZoom) - 1);
             const auto y = png ? wholeNumber(std::string_view(file).substr(0, file.size() - suffix.size()), 0,
                                (1 << TileRenderer::kMaxZoom) - 1)

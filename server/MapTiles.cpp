@@ -92,9 +92,36 @@ std::string MapTiles::tilePath(int zoom, int x, int y, int scale) const
         + (scale == 2 ? "@2x" : "") + ".png";
 }
 
+bool MapTiles::showsMarket(int zoom, int x, int y)
+{
+    const MapGeography& map = geography();
+    if (!map.hasCity())
+        return false;
+    const QRectF city = map.cityBounds();
+    const double size = std::ldexp(1.0, -zoom);
+    // At the far zooms the city's name reaches beyond the city: a tile of room at least.
+    const double margin = std::max(std::max(city.width(), city.height()) / 2, size);
+    const QRectF market = city.adjusted(-margin, -margin, margin, margin);
+    return QRectF(x * size, y * size, size, size).intersects(market);
+}
+
 MapTiles::Tile MapTiles::tile(int zoom, int x, int y, int scale)
 {
-    const QString path = QString::fromStdString(tilePath(zoom, x, y, scale));
+    // Away from the market there is only sea: one picture for all of it, so no address a caller
+    // makes up costs a drawing or a file.
+    if (!showsMarket(zoom, x, y)) {
+        std::call_once(m_seaDrawn, [this] {
+            for (int s = 1; s <= 2; ++s) {
+                QImage sea(TileRenderer::kTileSize * s, TileRenderer::kTileSize * s, QImage::Format_RGB32);
+                sea.fill(TileRenderer::waterColor());
+                m_sea[s - 1] = { pngBytes(sea), sea };
+            }
+        });
+        return m_sea[scale == 2 ? 1 : 0];
+    }
+    // Only the zooms the app's maps use are kept; a static map's other zooms are drawn each time.
+    const bool kept = zoom >= kFirstServedZoom && zoom <= kLastServedZoom;
+    const QString path = kept ? QString::fromStdString(tilePath(zoom, x, y, scale)) : QString();
     if (!path.isEmpty()) {
         QFile kept(path);
         if (kept.open(QIODevice::ReadOnly)) {
@@ -123,7 +150,8 @@ MapTiles::Tile MapTiles::tile(int zoom, int x, int y, int scale)
 
 std::optional<std::string> MapTiles::tilePng(int zoom, int x, int y, int scale)
 {
-    if (!TileRenderer::isTile(zoom, x, y) || (scale != 1 && scale != 2))
+    if (!TileRenderer::isTile(zoom, x, y) || (scale != 1 && scale != 2) || zoom < kFirstServedZoom
+        || zoom > kLastServedZoom)
         return std::nullopt;
     return tile(zoom, x, y, scale).png;
 }

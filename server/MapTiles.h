@@ -20,6 +20,10 @@ class MapTiles
 {
 public:
     static constexpr int kMaxStaticSize = 640;
+    // The zooms of the app's maps (city to buildings: its maps go no further out or in), the only
+    // tiles the tile route serves and the only ones kept on disk.
+    static constexpr int kFirstServedZoom = 10;
+    static constexpr int kLastServedZoom = 19;
 
     // `cacheFolder` holds the drawn tiles; an empty one keeps none (the tiles of an in-memory
     // database are drawn every time).
@@ -31,8 +35,14 @@ public:
     static bool emptyCache(const std::string& cacheFolder);
 
     // The PNG bytes of a tile at `scale` 1 (256 pixels) or 2 (512); nothing for a tile address
-    // TileRenderer::isTile() refuses. Needs a QGuiApplication.
+    // TileRenderer::isTile() refuses or a zoom outside kFirstServedZoom–kLastServedZoom. A tile away
+    // from the market is the open sea, answered from memory, neither drawn nor kept. Needs a
+    // QGuiApplication.
     std::optional<std::string> tilePng(int zoom, int x, int y, int scale = 1);
+
+    // Whether the tile shows any of the market: it meets the city's bounds widened by half the city's
+    // size, and by a tile at least, on every side (room for its shore, labels and names).
+    bool showsMarket(int zoom, int x, int y);
 
     struct StaticMap
     {
@@ -62,6 +72,8 @@ private:
     Database& m_database;
     const std::string m_cacheFolder;
     std::once_flag m_geographyLoaded;
+    std::once_flag m_seaDrawn;
+    Tile m_sea[2]; // the open sea at scale 1 and 2
     std::unique_ptr<const MapGeography> m_geography;
 };
 

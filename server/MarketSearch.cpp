@@ -728,8 +728,8 @@ std::vector<const Searchable*> looked(const MarketSearch::Index& index, const Qu
         else
             byValues(index.byBrokerage, ownBrokerage);
     }
-    // Someone who may see no private listing of another brokerage nor any pipeline listing.
-    if (!query.caller.brokerageId && !query.caller.searchesInBrokerage)
+    // Someone of no brokerage sees no private and no pipeline listing.
+    if (!query.caller.brokerageId)
         offer(index.openToAll.size(), [&index](Rows& rows) { rows = index.openToAll; });
     for (size_t a = 0; a < kMaxAmenities && a < index.byAmenity.size(); ++a) {
         if (query.amenityMask[a] && query.amenityWanted[a]) {

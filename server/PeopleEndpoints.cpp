@@ -2,6 +2,7 @@
 #include "RequestIds.h"
 
 #include "JsonReply.h"
+#include "TextRules.h"
 #include "SharingEndpoints.h"
 
 #include <httplib.h>
@@ -109,6 +110,14 @@ std::optional<ClientInvitation> readClientInvitation(const QJsonObject& body, st
         error = "\"name\" and \"message\" are texts";
         return std::nullopt;
     }
+    for (const auto& [key, text, rule] : { std::tuple { "name", name.toString().trimmed(), TextRules::kPersonName },
+             std::tuple { "email", email.toString().trimmed(), TextRules::kEmail },
+             std::tuple { "message", message.toString(), TextRules::kMessage } }) {
+        if (auto problem = textProblem(key, text, rule)) {
+            error = *problem;
+            return std::nullopt;
+        }
+    }
     ClientInvitation invitation { name.toString().trimmed(), email.toString().trimmed(), message.toString(), {} };
     if (body.contains("list_id") && !body.value("list_id").isNull()) {
         invitation.listId = wholeNumber(body.value("list_id"));
@@ -133,6 +142,13 @@ std::optional<AgentInvitation> readAgentInvitation(const QJsonObject& body, std:
     if (!notes.isString() && !notes.isUndefined() && !notes.isNull()) {
         error = "\"notes\" is a text";
         return std::nullopt;
+    }
+    for (const auto& [key, text, rule] : { std::tuple { "invitation.friend_email", email.toString().trimmed(), TextRules::kEmail },
+             std::tuple { "invitation.notes", notes.toString(), TextRules::kMessage } }) {
+        if (auto problem = textProblem(key, text, rule)) {
+            error = *problem;
+            return std::nullopt;
+        }
     }
     return AgentInvitation { email.toString().trimmed(), notes.toString() };
 }
@@ -463,8 +479,12 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             return;
         }
         const QJsonValue name = request.body.value("name");
-        if (!name.isString() || name.toString().trimmed().isEmpty() || name.toString().size() > 200) {
+        if (!name.isString() || name.toString().trimmed().isEmpty()) {
             sendError(response, 400, "\"name\" must be a text");
+            return;
+        }
+        if (const auto problem = textProblem("name", name.toString(), TextRule { 200 })) {
+            sendError(response, 400, *problem);
             return;
         }
         // Stored and answered as sent: the app takes any other name in the answer for a failed rename.

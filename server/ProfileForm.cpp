@@ -1,5 +1,7 @@
 #include "ProfileForm.h"
 
+#include "TextRules.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -13,9 +15,15 @@ std::optional<ProfileForm> ProfileForm::read(const std::vector<FormPart>& parts,
     auto text = [&](const FormPart& part, std::optional<QString>& field) {
         const QByteArray bytes = QByteArray::fromStdString(part.content);
         const QString value = QString::fromUtf8(bytes);
-        // Text that is not UTF-8, or too long for a name or an address, is refused rather than stored.
-        if (value.toUtf8() != bytes || value.size() > 254 || value.contains(QChar::Null)) {
+        // Text that is not UTF-8, too long for a name or an address, or not one line of text, is refused
+        // rather than stored.
+        if (value.toUtf8() != bytes) {
             error = "\"" + part.name + "\" must be a short UTF-8 text";
+            return false;
+        }
+        const TextRule rule = part.name == "user[email]" ? TextRules::kEmail : TextRules::kPersonName;
+        if (const auto problem = textProblem(part.name, value.trimmed(), rule)) {
+            error = *problem;
             return false;
         }
         field = value.trimmed();

@@ -1,14 +1,17 @@
 #include "PushRegistrationEndpoints.h"
 
 #include "JsonReply.h"
+#include "TextRules.h"
 
 #include <httplib.h>
 
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace standin {
@@ -30,6 +33,11 @@ struct Registrations
     std::mutex mutex;
     std::vector<Registration> byDevice;
 };
+
+// A user's devices: more than anyone carries. The oldest registration goes first, of the user and of
+// all (the list lives in memory).
+constexpr size_t kRegistrationsPerUser = 10;
+constexpr size_t kRegistrationsKept = 10000;
 
 bool isDeviceToken(const QString& token)
 {
@@ -62,6 +70,11 @@ void registerPushRegistrationEndpoints(Router& router, ServerContext&)
                     sendError(response, 400, std::string("\"") + name + "\" must be a non-empty text");
                     return;
                 }
+                const TextRule rule = std::string_view(name) == "token" ? TextRules::kDeviceToken : TextRules::kIdentifier;
+                if (const auto problem = textProblem(name, value.toString(), rule)) {
+                    sendError(response, 400, *problem);
+                    return;
+                }
                 *field = value.toString();
             }
             if (made.pushType != QLatin1String("silent") && made.pushType != QLatin1String("alert")) {
@@ -79,10 +92,19 @@ void registerPushRegistrationEndpoints(Router& router, ServerContext&)
             made.carriedQuery = !request.http.params.empty();
             {
                 std::lock_guard lock(registrations->mutex);
-                std::erase_if(registrations->byDevice, [&made](const Registration& kept) {
+                auto& all = registrations->byDevice;
+                std::erase_if(all, [&made](const Registration& kept) {
                     return kept.deviceId == made.deviceId && kept.userId == made.userId;
                 });
-                registrations->byDevice.push_back(made);
+                const auto users = std::count_if(
+                    all.begin(), all.end(), [&made](const Registration& kept) { return kept.userId == made.userId; });
+                if (static_cast<size_t>(users) >= kRegistrationsPerUser) {
+                    all.erase(std::find_if(all.begin(), all.end(),
+                        [&made](const Registration& kept) { return kept.userId == made.userId; }));
+                }
+                if (all.size() >= kRegistrationsKept)
+                    all.erase(all.begin());
+                all.push_back(made);
             }
             sendJson(response, 200, QJsonObject { { "success", "true" } });
         });

@@ -2,6 +2,7 @@
 
 #include "DetailQuery.h"
 #include "JsonReply.h"
+#include "TextRules.h"
 #include "MarketCharts.h"
 #include "SharingEndpoints.h"
 
@@ -232,6 +233,10 @@ void registerReportDetailEndpoints(Router& router, ServerContext& context)
             if (!email.isString() || (!cc.isBool() && !cc.isUndefined()) || idText.empty() || failed != std::errc()
                 || end != idText.data() + idText.size() || reportId <= 0) {
                 sendError(response, 400, "Expected {\"email\": text, \"cc\": true|false, \"id\": report id text}");
+                return;
+            }
+            if (const auto problem = textProblem("email", email.toString().trimmed(), TextRules::kEmail)) {
+                sendError(response, 400, *problem);
                 return;
             }
             const auto report = context.database.queryOne(

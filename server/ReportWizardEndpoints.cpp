@@ -1,5 +1,6 @@
 #include "ReportWizardEndpoints.h"
 
+#include "BodyReader.h"
 #include "JsonReply.h"
 #include "ListingAccess.h"
 #include "RequestIds.h"
@@ -181,6 +182,13 @@ void registerReportWizardEndpoints(Router& router, ServerContext& context)
         [&context](const ApiRequest& request, httplib::Response& response) {
             if (request.http.body.size() > kMaxReportBodyBytes) {
                 sendError(response, 413, "A report may be at most 256 KB");
+                return;
+            }
+            BodyReader texts(request.body);
+            texts.text("title", TextRules::kTitle);
+            texts.text("identifier", TextRules::kIdentifier);
+            if (texts.failed()) {
+                sendError(response, 400, texts.error());
                 return;
             }
             const ReportBody read = readReportBody(request.body, servedIdentifiers(context.database));

@@ -2,6 +2,7 @@
 
 #include "JsonReply.h"
 #include "MarketCharts.h"
+#include "TextRules.h"
 
 #include <httplib.h>
 
@@ -17,6 +18,10 @@ namespace standin {
 namespace {
 
 constexpr int kMaxPageSize = 1000;
+// Unsaved states are what the app starts a search from; it keeps one at a time. Beyond these, the
+// oldest unsaved ones go as new ones come: a user's own, and the guests' (which belong to nobody).
+constexpr std::int64_t kUnsavedStatesPerUser = 100;
+constexpr std::int64_t kGuestStatesKept = 5000;
 
 // Keys of a save body that are columns of their own or belong to nobody's document.
 const char* const kColumnKeys[] = { "id", "user_id", "name", "is_saved", "alert", "created_at" };
@@ -215,9 +220,20 @@ std::optional<std::int64_t> insertState(Database& db, std::optional<std::int64_t
 {
     const SqlValue owner = userId ? SqlValue(*userId) : SqlValue(nullptr);
     const SqlValue nameValue = name ? SqlValue(name->toStdString()) : SqlValue(nullptr);
-    return db.insert(
-        "INSERT INTO search_states (user_id, name, is_saved, alert, created_at, doc) VALUES (?, ?, ?, ?, ?, ?)",
-        { owner, nameValue, std::int64_t(isSaved), std::int64_t(alert), createdAt.toStdString(), docText(doc) });
+    std::optional<std::int64_t> id;
+    db.transaction([&] {
+        id = db.insert(
+            "INSERT INTO search_states (user_id, name, is_saved, alert, created_at, doc) VALUES (?, ?, ?, ?, ?, ?)",
+            { owner, nameValue, std::int64_t(isSaved), std::int64_t(alert), createdAt.toStdString(), docText(doc) });
+        if (!id || *id <= 0)
+            return false;
+        if (isSaved)
+            return true;
+        return db.execute("DELETE FROM search_states WHERE id IN (SELECT id FROM search_states WHERE user_id IS ? "
+                          "AND is_saved = 0 ORDER BY created_at DESC, id DESC LIMIT -1 OFFSET ?)",
+            { owner, userId ? kUnsavedStatesPerUser : kGuestStatesKept });
+    });
+    return id;
 }
 
 std::optional<QString> nameIn(const QJsonObject& body)
@@ -226,6 +242,13 @@ std::optional<QString> nameIn(const QJsonObject& body)
     if (!name.isString() || name.toString().trimmed().isEmpty())
         return std::nullopt;
     return name.toString().trimmed();
+}
+
+// Why the body's "name" may not be a search's name (a text too long, or not one line), if it came.
+std::optional<std::string> nameProblem(const QJsonObject& body)
+{
+    const QJsonValue name = body.value("name");
+    return name.isString() ? textProblem("name", name.toString().trimmed(), TextRules::kTitle) : std::nullopt;
 }
 
 void registerListAndLoad(Router& router, ServerContext& context)
@@ -262,7 +285,8 @@ void registerListAndLoad(Router& router, ServerContext& context)
 
             QJsonArray searches;
             std::int64_t total = 0;
-            bool ok = context.database.transaction([&] {
+            // One snapshot for the count and the page, read beside the writers rather than among them.
+            bool ok = context.database.readTransaction([&] {
                 auto count = context.database.queryOne(
                     "SELECT COUNT(*) FROM search_states WHERE user_id = ? AND is_saved = 1", { request.userId });
                 if (!count)
@@ -320,6 +344,10 @@ void registerWrites(Router& router, ServerContext& context)
         [&context](const ApiRequest& request, httplib::Response& response) {
             if (!request.body.value("search_params").isObject()) {
                 sendError(response, 400, "\"search_params\" must be an object");
+                return;
+            }
+            if (const auto problem = nameProblem(request.body)) {
+                sendError(response, 400, *problem);
                 return;
             }
             std::optional<StoredState> state;
@@ -387,6 +415,10 @@ void registerWrites(Router& router, ServerContext& context)
                 sendError(response, 400, "\"search_params\" must be an object");
                 return;
             }
+            if (const auto problem = nameProblem(request.body)) {
+                sendError(response, 400, *problem);
+                return;
+            }
             const bool isSaved = !request.body.contains("is_saved") || truthy(request.body.value("is_saved"));
             const auto id = insertState(
                 context.database, request.userId, nameIn(request.body), isSaved, false, nowText(), docOf(request.body));
@@ -401,6 +433,10 @@ void registerWrites(Router& router, ServerContext& context)
         [&context](const ApiRequest& request, httplib::Response& response) {
             const auto id = wholeNumber(request.body.value("id"));
             const auto name = nameIn(request.body);
+            if (const auto problem = nameProblem(request.body)) {
+                sendError(response, 400, *problem);
+                return;
+            }
             if (!id || !name) {
                 sendError(response, 400, "A whole \"id\" and a non-empty \"name\" are needed");
                 return;

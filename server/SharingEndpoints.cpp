@@ -2,6 +2,7 @@
 #include "RequestIds.h"
 
 #include "GeographyTree.h"
+#include "BodyReader.h"
 #include "JsonReply.h"
 #include "ListingAccess.h"
 
@@ -63,6 +64,17 @@ std::optional<QStringList> addressList(const QJsonValue& value)
         items.append(splitList(item.toString()));
     }
     return items;
+}
+
+// What a contact form says of itself, before it is written to anyone: its texts, each within its rule.
+std::optional<std::string> contactTextProblem(const QJsonObject& fields)
+{
+    BodyReader read(fields, "contact");
+    read.text("name", TextRules::kPersonName);
+    read.text("addressee_name", TextRules::kPersonName);
+    read.text("subject", TextRules::kTitle);
+    read.text("message", TextRules::kMessage);
+    return read.failed() ? std::optional(read.error()) : std::nullopt;
 }
 
 QStringList agentAddresses(const QJsonObject& doc)
@@ -192,6 +204,10 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, "\"listing_id\" must name a listing");
                 return;
             }
+            if (const auto problem = contactTextProblem(fields)) {
+                sendError(response, 400, *problem);
+                return;
+            }
             const auto found = listing(request, context, *id);
             if (!found) {
                 sendError(response, 404, "No such listing");
@@ -231,6 +247,10 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
             const QStringList idTexts = idsValue.isString() ? splitList(idsValue.toString()) : QStringList();
             if (idTexts.isEmpty()) {
                 sendError(response, 400, "\"listing_ids\" must list listings, joined by \",\"");
+                return;
+            }
+            if (const auto problem = contactTextProblem(fields)) {
+                sendError(response, 400, *problem);
                 return;
             }
             const auto given = fields.contains("cc") ? addressList(fields.value("cc")) : QStringList();

@@ -5,6 +5,7 @@
 #include "ListingAccess.h"
 #include "MarketEndpoints.h"
 #include "SharingEndpoints.h"
+#include "TextRules.h"
 
 #include <httplib.h>
 
@@ -187,9 +188,11 @@ bool tagItem(Database& db, std::int64_t tagId, Kind kind, std::int64_t itemId)
 }
 
 // A name a user may give a tag: some visible text, not too long.
+// A tag's name: one line, as long as the app's tag editor lets one be.
 bool isUsableName(const QJsonValue& value)
 {
-    return value.isString() && !value.toString().trimmed().isEmpty() && value.toString().size() <= 200;
+    return value.isString() && !value.toString().trimmed().isEmpty()
+        && !textProblem("name", value.toString(), TextRules::kTitle);
 }
 
 // A tagged item with what its listing's sort keys need.

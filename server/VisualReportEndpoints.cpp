@@ -1,6 +1,7 @@
 #include "VisualReportEndpoints.h"
 #include "RequestIds.h"
 
+#include "BodyReader.h"
 #include "JsonReply.h"
 
 #include <httplib.h>
@@ -70,6 +71,10 @@ void registerReports(Router& router, ServerContext& context)
                 sendError(response, 400, "A non-empty \"name\" and a whole \"search_state_id\" are needed");
                 return;
             }
+            if (const auto problem = textProblem("name", name.toString(), TextRules::kTitle)) {
+                sendError(response, 400, *problem);
+                return;
+            }
             Database& db = context.database;
             std::optional<std::int64_t> reportId;
             bool found = false;
@@ -117,6 +122,15 @@ void registerReports(Router& router, ServerContext& context)
                 return;
             }
             const auto at = static_cast<std::int64_t>(number);
+            // The template's words are kept as they came: each a text of one line, when it comes.
+            BodyReader read(request.body);
+            for (const char* key : { "label", "category", "search_index", "chart", "field", "chart_type", "button",
+                     "field_y", "date_start", "date_end" })
+                read.text(key, TextRules::kTitle);
+            if (read.failed()) {
+                sendError(response, 400, read.error());
+                return;
+            }
             QJsonObject doc = request.body;
             for (const char* key : { "id", "position", "data", "visual_report_id" })
                 doc.remove(QLatin1String(key));
