@@ -1179,24 +1179,27 @@ int MarketSearch::Visibility::statusCode(std::int64_t id) const
     return found == m_index->byId.end() ? -1 : m_index->listings[found->second].status;
 }
 
+bool MarketSearch::Visibility::isVisibleCarried(ListingOwner owner, std::optional<double> id) const
+{
+    const auto found = id ? m_index->byId.find(static_cast<std::int64_t>(*id)) : m_index->byId.end();
+    if (found == m_index->byId.end())
+        return isVisibleTo(owner, m_caller);
+    // The short form may not say whose it is; the stored listing of that id does.
+    const ListingOwner& stored = m_index->listings[found->second].owner;
+    if (owner.brokerage < 0)
+        owner.brokerage = stored.brokerage;
+    return isVisibleTo(owner, m_caller) && isVisibleTo(stored, m_caller);
+}
+
 bool MarketSearch::Visibility::isVisibleShortListing(const QJsonObject& listing) const
 {
-    if (!isVisibleTo(listingOwnerOf(listing), m_caller))
-        return false;
-    // The short form may not say whose it is; the stored listing of that id does.
-    const auto id = numberOf(listing.value("id"));
-    const auto found = id ? m_index->byId.find(static_cast<std::int64_t>(*id)) : m_index->byId.end();
-    return found == m_index->byId.end() || isVisibleTo(m_index->listings[found->second].owner, m_caller);
+    return isVisibleCarried(listingOwnerOf(listing), numberOf(listing.value("id")));
 }
 
 bool MarketSearch::Visibility::isVisibleRecordedSale(const QJsonObject& sale) const
 {
-    if (!isVisibleTo(listingOwnerOf(sale), m_caller))
-        return false;
     // A land record of its own names no listing; the sale of a stored listing tells of that listing.
-    const auto id = numberOf(sale.value("listing_id"));
-    const auto found = id ? m_index->byId.find(static_cast<std::int64_t>(*id)) : m_index->byId.end();
-    return found == m_index->byId.end() || isVisibleTo(m_index->listings[found->second].owner, m_caller);
+    return isVisibleCarried(listingOwnerOf(sale), numberOf(sale.value("listing_id")));
 }
 
 std::optional<QJsonObject> MarketSearch::Visibility::listing(const QJsonObject& doc) const
@@ -1280,10 +1283,7 @@ bool MarketSearch::Visibility::carriesHiddenListings(std::int64_t id) const
     const Searchable& listing = m_index->listings[found->second];
     for (const auto* carried : { &listing.carried, &listing.sales }) {
         for (const auto& [carriedId, owner] : *carried) {
-            if (!isVisibleTo(owner, m_caller))
-                return true;
-            const auto stored = m_index->byId.find(carriedId);
-            if (stored != m_index->byId.end() && !isVisibleTo(m_index->listings[stored->second].owner, m_caller))
+            if (!isVisibleCarried(owner, static_cast<double>(carriedId)))
                 return true;
         }
     }

@@ -153,6 +153,9 @@ public:
 
 private:
     bool isVisibleShortListing(const QJsonObject& listing) const;
+    // A listing another document carries, by what it says of itself and by its stored listing, when
+    // that is known (whose brokerage it is, when the short form does not say).
+    bool isVisibleCarried(ListingOwner owner, std::optional<double> id) const;
 
     std::shared_ptr<const Index> m_index;
     SearchCaller m_caller;

@@ -188,7 +188,7 @@ void registerReportWizardEndpoints(Router& router, ServerContext& context)
             texts.text("title", TextRules::kTitle);
             texts.text("identifier", TextRules::kIdentifier);
             if (texts.failed()) {
-                sendError(response, 400, texts.error());
+                sendError(response, 422, texts.error());
                 return;
             }
             const ReportBody read = readReportBody(request.body, servedIdentifiers(context.database));

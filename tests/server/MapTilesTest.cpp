@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -204,9 +205,44 @@ TEST_F(MapTilesTest, TheCityIsLandWithItsShoreAndTheSeaAroundIsWater)
     // Far out of the city, and a tile of open sea on the other side of the world.
     const TileAddress sea = tileAt(kCentreLatitude - 0.12, kCentreLongitude - 0.2, 14);
     EXPECT_EQ(tileImage(sea).pixel(sea.pixel), water);
-    const QImage farAway = tileImage({ 5, 28, 12, QPoint(128, 128) });
+    const QImage farAway = tileImage({ 12, 3600, 1500, QPoint(128, 128) });
     EXPECT_EQ(farAway.pixel(0, 0), water);
     EXPECT_EQ(farAway.pixel(255, 255), water);
+}
+
+// Only the market's tiles at the app's zooms are drawn and kept: any other address a caller makes up
+// is the open sea from memory, the same picture the renderer would draw there, and leaves no file.
+TEST_F(MapTilesTest, ATileAwayFromTheMarketIsTheSeaAndLeavesNoFile)
+{
+    ASSERT_TRUE(server);
+    const MapGeography geography = [&] {
+        std::string error;
+        auto database = Database::open(databasePath(), error);
+        EXPECT_TRUE(database) << error;
+        return database ? MapGeography::fromDatabase(*database) : MapGeography();
+    }();
+    const QDir cache(QString::fromStdString(MapTiles::cacheFolderFor(databasePath())));
+    auto keptFiles = [&] {
+        int count = 0;
+        for (QDirIterator it(cache.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+            ++count;
+        return count;
+    };
+    const TileAddress nearby = tileAt(kSouthEdgeLatitude - 0.02, kCentreLongitude, 12);
+    const TileAddress away[] = { { 19, 1000, 2000, {} }, { 19, 524287, 524287, {} },
+        tileAt(kCentreLatitude - 1.5, kCentreLongitude + 2.0, 16), { 10, 0, 0, {} } };
+    const int before = keptFiles();
+    for (const TileAddress& tile : away) {
+        SCOPED_TRACE(tilePath(tile));
+        const QImage answered = tileImage(tile);
+        EXPECT_EQ(answered.convertToFormat(QImage::Format_RGB32),
+            TileRenderer::draw(geography, tile.zoom, tile.x, tile.y).convertToFormat(QImage::Format_RGB32));
+        EXPECT_FALSE(QFile::exists(cache.filePath(QStringLiteral("%1/%2/%3.png").arg(tile.zoom).arg(tile.x).arg(tile.y))));
+    }
+    EXPECT_EQ(keptFiles(), before);
+    // Off the city but within its reach (the sea by its shore) a tile is drawn and kept as ever.
+    tileImage(nearby);
+    EXPECT_TRUE(QFile::exists(cache.filePath(QStringLiteral("12/%1/%2.png").arg(nearby.x).arg(nearby.y))));
 }
 
 TEST_F(MapTilesTest, DrawingIsTheSameOnEveryServerAndInParallel)
@@ -236,22 +272,24 @@ TEST_F(MapTilesTest, AddressesThatNameNoTileAreNotFound)
     ASSERT_TRUE(server);
     const char* const addresses[] = {
         "/tiles/21/0/0.png", // beyond the deepest zoom
+        "/tiles/20/0/0.png", // beyond the app's maps, which go to 19
+        "/tiles/9/0/0.png", // and from 10
         "/tiles/-1/0/0.png",
-        "/tiles/1/2/0.png", // x and y stop at 2^z - 1
-        "/tiles/1/0/2.png",
-        "/tiles/0/0/-0.png",
+        "/tiles/10/1024/0.png", // x and y stop at 2^z - 1
+        "/tiles/10/0/1024.png",
+        "/tiles/10/0/-0.png",
         "/tiles/a/0/0.png",
-        "/tiles/1/+1/0.png",
-        "/tiles/1/0x1/0.png",
-        "/tiles/3/1.5/0.png",
-        "/tiles/1/0/0.jpg",
-        "/tiles/1/0/0",
-        "/tiles/1/0/.png",
-        "/tiles/1/0/0.png.png",
-        "/tiles/1/0/%200.png",
+        "/tiles/10/+1/0.png",
+        "/tiles/10/0x1/0.png",
+        "/tiles/10/1.5/0.png",
+        "/tiles/10/0/0.jpg",
+        "/tiles/10/0/0",
+        "/tiles/10/0/.png",
+        "/tiles/10/0/0.png.png",
+        "/tiles/10/0/%200.png",
         "/tiles/99999999999/0/0.png",
-        "/tiles/1/0",
-        "/tiles/1/0/0/0.png",
+        "/tiles/10/0",
+        "/tiles/10/0/0/0.png",
     };
     for (const char* address : addresses) {
         SCOPED_TRACE(address);
@@ -263,8 +301,8 @@ TEST_F(MapTilesTest, AddressesThatNameNoTileAreNotFound)
         EXPECT_EQ(error.value("status"), QJsonValue("404"));
         EXPECT_TRUE(error.value("error").isString());
     }
-    // The last tile of the deepest zoom exists.
-    auto last = get("/tiles/20/1048575/1048575.png");
+    // The last tile of the deepest zoom the app shows exists.
+    auto last = get("/tiles/19/524287/524287.png");
     ASSERT_TRUE(last);
     EXPECT_EQ(last->status, 200);
 }

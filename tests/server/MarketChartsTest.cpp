@@ -507,7 +507,7 @@ TEST_F(MarketCharts, BadRequestsAreRefusedWithTheReadersMessage)
     // Dates that do not read are the default range; a stored tile's own keys are no part of the template.
     QJsonObject tile = doorman;
     tile["date_start"] = "the dawn of time";
-    tile["date_end"] = 17;
+    tile["date_end"] = "";
     tile["position"] = 3;
     tile["data"] = QJsonValue::Null;
     tile["visual_report_id"] = "12";

@@ -157,7 +157,10 @@ TEST_F(MarketEndpoints, ResultPagesPageAndSortByPriceAndListDate)
 
     expectErrorShape(post("/search/fetch", QJsonObject { { "page", 0 } }), 400);
     expectErrorShape(post("/search/fetch", QJsonObject { { "per_page", 1000 } }), 400);
-    expectErrorShape(post("/search/fetch", QJsonObject { { "page", "2" } }), 400);
+    // Numbers may come as their text; what is no number, or a list, is refused.
+    EXPECT_EQ(post("/search/fetch", QJsonObject { { "page", "2" } }).status, 200);
+    expectErrorShape(post("/search/fetch", QJsonObject { { "page", "two" } }), 400);
+    expectErrorShape(post("/search/fetch", QJsonObject { { "page", QJsonArray { 2 } } }), 400);
 }
 
 TEST_F(MarketEndpoints, CommissionFieldsOnlyForBrokers)
@@ -536,29 +539,37 @@ TEST_F(MarketEndpoints, AKeptSearchByDaysOnTheMarketFollowsTheClock)
     EXPECT_EQ(listed(), std::vector { 7501 });
 }
 
-// Lead and future listings are the brokerages' own pipeline: only a user whose brokerage privileges
-// hold "search_in_brokerage" finds them, by search or by identifier; anyone else asking for those
-// statuses simply gets none.
+// Lead and future listings are each brokerage's own pipeline: only its own people whose brokerage
+// privileges hold "search_in_brokerage" find them, by search or by identifier; anyone else asking for
+// those statuses (a searcher of another brokerage too) simply gets none.
 TEST_F(MarketEndpoints, LeadAndFutureListingsOnlyForBrokerageSearchers)
 {
     ASSERT_EQ(server.request("POST", "/__admin/listings", text(QJsonArray {
-        QJsonObject { { "id", 7201 }, { "status_code", 25 }, { "listing_price", 641111 },
+        QJsonObject { { "id", 7201 }, { "status_code", 25 }, { "listing_price", 641111 }, { "brokerage_id", 31 },
             { "location", QJsonArray { 40.71, -73.95 } } },
         // The status as text, as some documents carry it.
-        QJsonObject { { "id", 7202 }, { "status_code", "50" }, { "listing_price", 642222 },
+        QJsonObject { { "id", 7202 }, { "status_code", "50" }, { "listing_price", 642222 }, { "brokerage_id", 31 },
             { "location", QJsonArray { 40.72, -73.95 } } },
         QJsonObject { { "id", 7203 }, { "status_code", 100 }, { "listing_price", 643333 },
             { "location", QJsonArray { 40.73, -73.95 } },
             { "similar_listings", QJsonArray { QJsonObject { { "id", 7201 }, { "status_code", 25 } } } } },
     })).status, 200);
+    const QJsonObject own { { "id", 31 }, { "name", "Pipeline Realty" } };
     const auto searcher = server.createUser(QJsonObject { { "email", "lead@example.com" }, { "role", "broker" },
-        { "brokerage_privileges", QJsonArray { "search_in_brokerage" } } });
+        { "brokerage", own }, { "brokerage_privileges", QJsonArray { "search_in_brokerage" } } });
     const auto broker = server.createUser(QJsonObject { { "email", "nolead@example.com" }, { "role", "broker" },
-        { "brokerage_privileges", QJsonArray { "other_privilege" } } });
+        { "brokerage", own }, { "brokerage_privileges", QJsonArray { "other_privilege" } } });
+    const auto otherSearcher = server.createUser(QJsonObject { { "email", "otherlead@example.com" },
+        { "role", "broker" }, { "brokerage", QJsonObject { { "id", 32 }, { "name", "Rival Realty" } } },
+        { "brokerage_privileges", QJsonArray { "search_in_brokerage" } } });
+    const auto noBrokerage = server.createUser(QJsonObject { { "email", "nobrokerage@example.com" },
+        { "role", "broker" }, { "brokerage_privileges", QJsonArray { "search_in_brokerage" } } });
     const Caller cases[] = {
         { "guest", QString(), false },
-        { "broker without the privilege", broker.token, false },
+        { "broker of the brokerage without the privilege", broker.token, false },
         { "user who searches in the brokerage", searcher.token, true },
+        { "user who searches in another brokerage", otherSearcher.token, false },
+        { "user who searches in no brokerage", noBrokerage.token, false },
     };
     const QJsonObject criteria { { "status_code", "25,50,100" }, { "price_min", 641000 }, { "price_max", 644000 },
         { "columns", QJsonObject { { "0", QJsonObject { { "field", "listing_price" }, { "dir", "desc" } } } } } };
@@ -637,14 +648,15 @@ TEST_F(MarketEndpoints, CountsAndRecordedSalesTellNothingOfListingsHiddenFromThe
         int activeSales;
         std::vector<int> recordedSales;
         // Of the tagged listings 7310 and 7311, those still counted once 7310 is private and 7311 a lead
-        // (the tagged building counts besides).
+        // of the second brokerage (the tagged building counts besides).
         int tagged;
     } cases[] = {
         { "guest", QString(), 1, { 3, 4 }, 0 },
         { "client", client.token, 1, { 3, 4 }, 0 },
         { "broker of the first brokerage", firstBroker.token, 2, { 3, 4, 5 }, 1 },
         { "broker of the second brokerage", secondBroker.token, 1, { 1, 3, 4 }, 0 },
-        { "first brokerage's searcher", firstSearcher.token, 2, { 2, 3, 4, 5 }, 2 },
+        // The first brokerage's own lead (7304) is hers to see; the second's (7311) is not.
+        { "first brokerage's searcher", firstSearcher.token, 2, { 2, 3, 4, 5 }, 1 },
     };
 
     for (const auto& c : cases) {

@@ -962,7 +962,8 @@ protected:
             method, path, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact), headers);
     }
 
-    // The whole market, lead and future listings included, is seen by users who search in their brokerage.
+    // A user who searches in a brokerage of their own: the whole market but for another brokerage's private,
+    // lead and future listings.
     static QString searcherToken()
     {
         static const QString token = server->createUser(QJsonObject { { "email", "searcher@example.com" },
@@ -979,8 +980,23 @@ protected:
             searcherToken());
         EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
         const QJsonArray answer = QJsonDocument::fromJson(reply.body).array();
-        EXPECT_EQ(answer.at(0).toObject().value("total_entries").toInteger(), kServedSize);
+        // Every page counts the same listings: most of the market.
+        const qint64 total = answer.at(0).toObject().value("total_entries").toInteger();
+        static const qint64 firstTotal = total;
+        EXPECT_EQ(total, firstTotal);
+        EXPECT_GT(total, kServedSize * 9 / 10);
         return answer.at(1).toArray();
+    }
+    static qint64 visibleTotal()
+    {
+        return QJsonDocument::fromJson(call("POST", "/search/fetch", QJsonObject { { "page", 1 }, { "per_page", 1 } },
+                                           searcherToken())
+                                           .body)
+            .array()
+            .at(0)
+            .toObject()
+            .value("total_entries")
+            .toInteger();
     }
 
     static constexpr int kServedSize = 240;
@@ -1043,7 +1059,7 @@ TEST_F(SeededServer, PagesOfTheSeededMarketSortAsAsked)
             for (const QJsonValue& listing : listings)
                 all.append(listing);
         }
-        ASSERT_EQ(all.size(), kServedSize);
+        ASSERT_EQ(all.size(), visibleTotal());
         QSet<qint64> ids;
         const bool descending = QLatin1String(sort.direction) == QLatin1String("desc");
         for (qsizetype i = 0; i < all.size(); ++i) {
@@ -1061,7 +1077,7 @@ TEST_F(SeededServer, PagesOfTheSeededMarketSortAsAsked)
                     << i;
             }
         }
-        EXPECT_EQ(ids.size(), kServedSize) << "every listing once over the pages";
+        EXPECT_EQ(ids.size(), visibleTotal()) << "every listing once over the pages";
     }
 }
 

@@ -636,7 +636,7 @@ std::vector<Row> accessTable()
         { "POST", "/accounts/password", Access::Public, kAnyone,
             always(Call { "POST", "/accounts/password?email=nobody%40example.com", {} }) },
         { "GET", "/locked", Access::Public, kAnyone, always(get("/locked")) },
-        { "GET", "/tiles/:z/:x/:file", Access::Public, kAnyone, always(get("/tiles/3/2/3.png")) },
+        { "GET", "/tiles/:z/:x/:file", Access::Public, kAnyone, always(get("/tiles/14/4824/6159.png")) },
         { "GET", "/maps/api/staticmap", Access::Public, kAnyone,
             always(get("/maps/api/staticmap?center=40.72,-74.0&zoom=12&size=64x64")) },
         { "POST", "/search/fetch", Access::Public, kAnyone,
@@ -771,10 +771,11 @@ std::vector<Row> accessTable()
         // Listing drafts and the agent's own listings.
         { "GET", "/api/my_listings", Access::User, kSignedIn, always(get("/api/my_listings")) },
         { "GET", "/api/listing_drafts", Access::User, kSignedIn, always(get("/api/listing_drafts")) },
-        { "POST", "/api/listing_drafts", Access::User, kSignedIn, always(with("POST", "/api/listing_drafts", {})) },
-        { "PUT", "/api/listing_drafts/:id", Access::User, kOwnerOnly,
+        // Only agents list homes: a client makes and changes no draft.
+        { "POST", "/api/listing_drafts", Access::Broker, kAgents, always(with("POST", "/api/listing_drafts", {})) },
+        { "PUT", "/api/listing_drafts/:id", Access::Broker, kOwningAgent,
             [](W w, Caller) { return with("PUT", "/api/listing_drafts/" + id(w.draft), {}); } },
-        { "POST", "/api/listing_drafts/:id/images", Access::User, kOwnerOnly,
+        { "POST", "/api/listing_drafts/:id/images", Access::Broker, kOwningAgent,
             [](W w, Caller) {
                 return Call { "POST", "/api/listing_drafts/" + id(w.draft) + "/images?kind=photo", png().toStdString(),
                     "image/png" };
