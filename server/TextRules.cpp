@@ -96,6 +96,9 @@ std::optional<std::string> refusedCharacterIn(const QJsonValue& value, const std
             const std::string member = path.empty() ? it.key().toStdString() : path + "." + it.key().toStdString();
             if (auto found = problem(member, it.key()))
                 return found;
+            // What a password holds is its owner's business: only its length is bounded.
+            if (it.key() == QLatin1String("password"))
+                continue;
             if (auto found = refusedCharacterIn(it.value(), member))
                 return found;
         }

@@ -54,7 +54,8 @@ std::optional<std::string> textProblem(const std::string& key, const QString& te
 
 // The first string in `value` (its members' names and values, at any depth) holding a character that
 // never belongs in stored text, as its path and the reason; nothing when there is none. Tabs and line
-// breaks are allowed here: which member must be one line is the route's to say.
+// breaks are allowed here: which member must be one line is the route's to say. A member named
+// "password" is passed over.
 std::optional<std::string> refusedCharacterIn(const QJsonValue& value, const std::string& path = std::string());
 
 } // namespace standin
