@@ -798,6 +798,16 @@ void registerItemRoutes(Router& router, ServerContext& context)
                 sendError(response, 400, "\"label\" and \"email\" are required");
                 return;
             }
+            // What the mail will say, each text within its rule.
+            for (const auto& [key, rule] : { std::pair { "label", TextRules::kTitle }, std::pair { "email", TextRules::kEmail },
+                     std::pair { "first_name", TextRules::kPersonName }, std::pair { "last_name", TextRules::kPersonName },
+                     std::pair { "comments", TextRules::kMessage } }) {
+                const auto value = request.queryValue(key);
+                if (const auto problem = value ? textProblem(key, QString::fromStdString(*value), rule) : std::nullopt) {
+                    sendError(response, 400, *problem);
+                    return;
+                }
+            }
             std::vector<std::int64_t> tagIds;
             for (const std::string& item : queryValues(request, "tags")) {
                 if (item.empty())
