@@ -214,7 +214,8 @@ QJsonObject listItem(const StoredState& state, const std::string& origin)
     };
 }
 
-// A new state of the user, or of nobody (a guest's).
+// A new state of the user, or of nobody (a guest's). An unsaved one takes the place of the owner's
+// oldest unsaved one past their bound, in the same transaction.
 std::optional<std::int64_t> insertState(Database& db, std::optional<std::int64_t> userId,
     const std::optional<QString>& name, bool isSaved, bool alert, const QString& createdAt, const QJsonObject& doc)
 {

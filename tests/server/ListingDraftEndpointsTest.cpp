@@ -245,14 +245,18 @@ TEST_F(ListingDraftEndpoints, PicturesUploadedAtOnceByManyAgentsEachAnswerTheUpl
     // the uploader alone, holding the uploaded bytes.
     const StandInServer::Account third = server.createUser({ { "email", "dee@agents.example" }, { "role", "broker" } });
     const std::vector<StandInServer::Account> agents { broker, otherBroker, third };
-    std::vector<qint64> drafts;
-    for (const StandInServer::Account& agent : agents)
-        drafts.push_back(createDraft(agent).value("id").toInteger());
     constexpr int kThreadsPerAgent = 6;
     constexpr int kUploadsPerThread = 20;
+    // A draft for each connection, as a draft holds fewer pictures than an agent's connections send here.
+    std::vector<qint64> drafts;
+    for (const StandInServer::Account& agent : agents) {
+        for (int t = 0; t < kThreadsPerAgent; ++t)
+            drafts.push_back(createDraft(agent).value("id").toInteger());
+    }
     struct Upload
     {
         size_t agent = 0;
+        qint64 draft = 0;
         QByteArray bytes;
         int status = 0;
         qint64 id = 0;
@@ -260,7 +264,8 @@ TEST_F(ListingDraftEndpoints, PicturesUploadedAtOnceByManyAgentsEachAnswerTheUpl
     std::vector<Upload> uploads;
     for (size_t agent = 0; agent < agents.size(); ++agent) {
         for (int i = 0; i < kThreadsPerAgent * kUploadsPerThread; ++i)
-            uploads.push_back({ agent, picture("PNG", QColor::fromRgb(int(agent) << 16 | i)) });
+            uploads.push_back({ agent, drafts[agent * kThreadsPerAgent + size_t(i / kUploadsPerThread)],
+                picture("PNG", QColor::fromRgb(int(agent) << 16 | i)) });
     }
     const std::string host = server.rootURL().toStdString();
     std::vector<std::thread> threads;
@@ -268,7 +273,8 @@ TEST_F(ListingDraftEndpoints, PicturesUploadedAtOnceByManyAgentsEachAnswerTheUpl
         for (int t = 0; t < kThreadsPerAgent; ++t) {
             threads.emplace_back([&, agent, t] {
                 httplib::Client connection(host);
-                const std::string path = "/api/listing_drafts/" + std::to_string(drafts[agent]) + "/images?kind=photo";
+                const std::string path
+                    = "/api/listing_drafts/" + std::to_string(drafts[agent * kThreadsPerAgent + size_t(t)]) + "/images?kind=photo";
                 const httplib::Headers headers { { "authorization", agents[agent].token.toStdString() } };
                 const size_t first = agent * kThreadsPerAgent * kUploadsPerThread + size_t(t) * kUploadsPerThread;
                 for (size_t u = first; u < first + kUploadsPerThread; ++u) {
@@ -290,7 +296,7 @@ TEST_F(ListingDraftEndpoints, PicturesUploadedAtOnceByManyAgentsEachAnswerTheUpl
         ASSERT_EQ(upload.status, 201);
         EXPECT_TRUE(answered.insert(upload.id).second) << "picture " << upload.id << " was answered twice";
         const StandInServer::Reply stored
-            = call("GET", QStringLiteral("/api/listing_drafts/%1/images/%2").arg(drafts[upload.agent]).arg(upload.id),
+            = call("GET", QStringLiteral("/api/listing_drafts/%1/images/%2").arg(upload.draft).arg(upload.id),
                 agents[upload.agent]);
         if (stored.status != 200 || stored.body != upload.bytes)
             ++notOwn;

@@ -54,7 +54,9 @@ protected:
     {
         std::string error;
         auto options = ServerOptions::parse(
-            { "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString() }, error);
+            { "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString(), "--admin-key-file",
+                dir.filePath("admin-key").toStdString() },
+            error);
         ASSERT_TRUE(options) << error;
         server = std::make_unique<VeltmoorServer>(*options);
         ASSERT_TRUE(server->startInBackground(error)) << error;
@@ -64,6 +66,8 @@ protected:
     {
         httplib::Client c("127.0.0.1", server->port());
         c.set_read_timeout(60 * testsupport::kWaitScale, 0);
+        // The admin paths' key goes with every call; the other paths ignore it.
+        c.set_default_headers({ { standin::kAdminKeyHeader, server->adminKey() } });
         return c;
     }
 
