@@ -99,8 +99,9 @@ bool MapTiles::showsMarket(int zoom, int x, int y)
         return false;
     const QRectF city = map.cityBounds();
     const double size = std::ldexp(1.0, -zoom);
-    // At the far zooms the city's name reaches beyond the city: a tile of room at least.
-    const double margin = std::max(std::max(city.width(), city.height()) / 2, size);
+    // Room for the shore band, and for names drawn across the city's edge: a tenth of the city, and a
+    // tile at least (no label is wider).
+    const double margin = std::max(std::max(city.width(), city.height()) / 10, size);
     const QRectF market = city.adjusted(-margin, -margin, margin, margin);
     return QRectF(x * size, y * size, size, size).intersects(market);
 }

@@ -40,8 +40,8 @@ public:
     // QGuiApplication.
     std::optional<std::string> tilePng(int zoom, int x, int y, int scale = 1);
 
-    // Whether the tile shows any of the market: it meets the city's bounds widened by half the city's
-    // size, and by a tile at least, on every side (room for its shore, labels and names).
+    // Whether the tile shows any of the market: it meets the city's bounds widened by a tenth of the
+    // city's size, and by a tile at least, on every side (room for its shore, labels and names).
     bool showsMarket(int zoom, int x, int y);
 
     struct StaticMap

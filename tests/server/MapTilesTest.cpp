@@ -240,6 +240,30 @@ TEST_F(MapTilesTest, ATileAwayFromTheMarketIsTheSeaAndLeavesNoFile)
         EXPECT_FALSE(QFile::exists(cache.filePath(QStringLiteral("%1/%2/%3.png").arg(tile.zoom).arg(tile.x).arg(tile.y))));
     }
     EXPECT_EQ(keptFiles(), before);
+    // What the market's reach leaves out is open sea indeed: every tile round its edge that is answered
+    // from memory is what the renderer draws there, at the zooms where names reach furthest.
+    {
+        std::string error;
+        auto database = Database::open(databasePath(), error);
+        ASSERT_TRUE(database) << error;
+        MapTiles reach(*database, std::string());
+        const QImage sea = decoded(*reach.tilePng(19, 0, 0));
+        for (int zoom = MapTiles::kFirstServedZoom; zoom <= TileRenderer::kLastCityZoom; ++zoom) {
+            const double n = std::ldexp(1.0, zoom);
+            const QRectF city = geography.cityBounds();
+            const int x0 = int(std::floor(city.left() * n)) - 3, x1 = int(std::floor(city.right() * n)) + 3;
+            const int y0 = int(std::floor(city.top() * n)) - 3, y1 = int(std::floor(city.bottom() * n)) + 3;
+            for (int x = x0; x <= x1; ++x) {
+                for (int y = y0; y <= y1; ++y) {
+                    if (reach.showsMarket(zoom, x, y))
+                        continue;
+                    SCOPED_TRACE(QStringLiteral("%1/%2/%3").arg(zoom).arg(x).arg(y).toStdString());
+                    EXPECT_EQ(TileRenderer::draw(geography, zoom, x, y).convertToFormat(QImage::Format_RGB32),
+                        sea.convertToFormat(QImage::Format_RGB32));
+                }
+            }
+        }
+    }
     // Off the city but within its reach (the sea by its shore) a tile is drawn and kept as ever.
     tileImage(nearby);
     EXPECT_TRUE(QFile::exists(cache.filePath(QStringLiteral("12/%1/%2.png").arg(nearby.x).arg(nearby.y))));
