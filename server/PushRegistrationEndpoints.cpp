@@ -70,7 +70,8 @@ void registerPushRegistrationEndpoints(Router& router, ServerContext&)
                     sendError(response, 400, std::string("\"") + name + "\" must be a non-empty text");
                     return;
                 }
-                const TextRule rule = std::string_view(name) == "token" ? TextRules::kDeviceToken : TextRules::kIdentifier;
+                const TextRule rule
+                    = std::string_view(name) == "token" ? TextRules::kDeviceToken : TextRules::kIdentifier;
                 if (const auto problem = textProblem(name, value.toString(), rule)) {
                     sendError(response, 400, *problem);
                     return;

@@ -328,8 +328,8 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
             continue;
         // No text a route keeps or mails may carry control characters or direction overrides, whether it
         // comes in the query or the body: refused here for every route, before any handler sees it.
-        if (const auto refused = refusedCharacterIn(
-                QJsonObject { { QString::fromStdString(name), QString::fromStdString(value) } })) {
+        if (const auto refused
+            = refusedCharacterIn(QJsonObject { { QString::fromStdString(name), QString::fromStdString(value) } })) {
             sendError(response, 400, "The query item " + *refused);
             return;
         }

@@ -1,8 +1,8 @@
 #include "SharingEndpoints.h"
 #include "RequestIds.h"
 
-#include "GeographyTree.h"
 #include "BodyReader.h"
+#include "GeographyTree.h"
 #include "JsonReply.h"
 #include "ListingAccess.h"
 

@@ -53,10 +53,10 @@ protected:
     void SetUp() override
     {
         std::string error;
-        auto options = ServerOptions::parse(
-            { "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString(), "--admin-key-file",
-                dir.filePath("admin-key").toStdString() },
-            error);
+        auto options
+            = ServerOptions::parse({ "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString(),
+                                       "--admin-key-file", dir.filePath("admin-key").toStdString() },
+                error);
         ASSERT_TRUE(options) << error;
         server = std::make_unique<VeltmoorServer>(*options);
         ASSERT_TRUE(server->startInBackground(error)) << error;
@@ -187,10 +187,13 @@ TEST_F(StoredLimits, TextWithControlCharactersIsRefusedWhereverItComesAndNothing
         const char* table; // what must not grow
     } cases[] = {
         { "a name at sign-up", "POST", "/accounts",
-            { { "user", QJsonObject { { "email", "new@example.com" }, { "password", "secret123" }, { "name", esc } } } },
+            { { "user",
+                QJsonObject { { "email", "new@example.com" }, { "password", "secret123" }, { "name", esc } } } },
             false, "users" },
         { "a tag's name", "POST", "/tags/set_tag",
-            { { "tag", QJsonObject { { "type", "Listing" }, { "id", QJsonArray { "1" } }, { "name", rlo }, { "add", true } } } },
+            { { "tag",
+                QJsonObject {
+                    { "type", "Listing" }, { "id", QJsonArray { "1" } }, { "name", rlo }, { "add", true } } } },
             true, "tags" },
         { "a client's name", "POST", "/api/clients",
             { { "name", nul }, { "email", "cy@example.com" }, { "message", "" }, { "list_id", 0 } }, true, "clients" },
@@ -199,7 +202,8 @@ TEST_F(StoredLimits, TextWithControlCharactersIsRefusedWhereverItComesAndNothing
             "listing_drafts" },
         { "a prompt's device", "POST", "/api/access_requests/add",
             { { "access_request",
-                QJsonObject { { "r_type", "pre-geo" }, { "vendor_id", nul }, { "result", true }, { "device_type", "tablet" } } } },
+                QJsonObject { { "r_type", "pre-geo" }, { "vendor_id", nul }, { "result", true },
+                    { "device_type", "tablet" } } } },
             false, "access_requests" },
     };
     for (const auto& c : cases) {
@@ -214,7 +218,8 @@ TEST_F(StoredLimits, TextWithControlCharactersIsRefusedWhereverItComesAndNothing
 
     // A line break is text of several lines, which a message may be.
     const auto message = send("POST", "/api/clients",
-        text({ { "name", "Cy" }, { "email", "cy@example.com" }, { "message", "Hello,\n\tthis is Bea" }, { "list_id", 0 } }),
+        text({ { "name", "Cy" }, { "email", "cy@example.com" }, { "message", "Hello,\n\tthis is Bea" },
+            { "list_id", 0 } }),
         bea.token);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->status / 100, 2) << message->body;
@@ -250,9 +255,10 @@ TEST_F(StoredLimits, StoredTextsAreBoundedAndAPasswordOnlyByItsLength)
     ASSERT_TRUE(search && search->status == 201) << (search ? search->body : "no answer");
     const qint64 stateId = json(search).value("ids").toArray().at(0).toInteger();
     const QString tooLong(standin::TextRules::kTitle.maxCharacters + 1, 'x');
-    expectRefusal(send("POST", "/search/rename_saved_search", text({ { "name", tooLong }, { "id", stateId } }), ann.token), 400);
-    expectRefusal(send("POST", "/search/rename_saved_search", text({ { "name", QString(8 << 20, 'x') }, { "id", stateId } }),
-                      ann.token),
+    expectRefusal(
+        send("POST", "/search/rename_saved_search", text({ { "name", tooLong }, { "id", stateId } }), ann.token), 400);
+    expectRefusal(send("POST", "/search/rename_saved_search",
+                      text({ { "name", QString(8 << 20, 'x') }, { "id", stateId } }), ann.token),
         400);
     expectRefusal(send("PUT", "/api/search/state/" + std::to_string(stateId),
                       text({ { "search_params", QJsonObject {} }, { "name", tooLong } }), ann.token),
@@ -277,8 +283,8 @@ TEST_F(StoredLimits, UnsavedSearchesAreKeptToABoundOldestFirst)
             for (int i = 0; i < rows; ++i) {
                 if (!db.execute("INSERT INTO search_states (user_id, name, is_saved, alert, created_at, doc) "
                                 "VALUES (?, NULL, ?, 0, ?, '{}')",
-                        { owner, std::int64_t(isSaved), "2020-01-01T00:00:00." + QString::number(100 + i % 900).toStdString()
-                                + "+0000" }))
+                        { owner, std::int64_t(isSaved),
+                            "2020-01-01T00:00:00." + QString::number(100 + i % 900).toStdString() + "+0000" }))
                     return false;
             }
             return true;
@@ -289,7 +295,8 @@ TEST_F(StoredLimits, UnsavedSearchesAreKeptToABoundOldestFirst)
     fill(ann.id, 100, 0);
     fill(ann.id, 3, 1);
     const std::int64_t oldestGuest = count("SELECT MIN(id) FROM search_states WHERE user_id IS NULL");
-    const std::int64_t oldestOwn = count("SELECT MIN(id) FROM search_states WHERE user_id = ? AND is_saved = 0", { ann.id });
+    const std::int64_t oldestOwn
+        = count("SELECT MIN(id) FROM search_states WHERE user_id = ? AND is_saved = 0", { ann.id });
 
     for (const std::string& token : { std::string(), ann.token }) {
         const auto fresh = send("GET", "/api/search/state?new_search=true", {}, token);
@@ -308,7 +315,8 @@ TEST_F(StoredLimits, UnsavedSearchesAreKeptToABoundOldestFirst)
 TEST_F(StoredLimits, PromptAnswersPerAddressAndPushRegistrationsPerUserAreBounded)
 {
     const std::string answer = text({ { "access_request",
-        QJsonObject { { "r_type", "pre-push" }, { "vendor_id", "v" }, { "result", true }, { "device_type", "phone" } } } });
+        QJsonObject {
+            { "r_type", "pre-push" }, { "vendor_id", "v" }, { "result", true }, { "device_type", "phone" } } } });
     for (int i = 0; i < 50; ++i) {
         const auto kept = send("POST", "/api/access_requests/add", answer);
         ASSERT_TRUE(kept && kept->status == 200) << i << ": " << (kept ? kept->body : "no answer");
@@ -374,10 +382,13 @@ TEST_F(StoredLimits, DraftPicturesAreBoundedPerDraftAndPerAgent)
         ASSERT_EQ(status, 201);
         EXPECT_TRUE(answered.insert(id).second) << "id answered twice: " << id;
         const qint64 owner = id > 0 ? draft : otherDraft;
-        EXPECT_EQ(count("SELECT COUNT(*) FROM listing_draft_images WHERE id = ? AND draft_id = ?", { std::abs(id), owner }), 1)
+        EXPECT_EQ(
+            count("SELECT COUNT(*) FROM listing_draft_images WHERE id = ? AND draft_id = ?", { std::abs(id), owner }),
+            1)
             << "answered the picture of another draft: " << id;
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM listing_draft_images WHERE draft_id = ?", { draft }), standin::kDraftImagesPerDraft);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM listing_draft_images WHERE draft_id = ?", { draft }),
+        standin::kDraftImagesPerDraft);
     EXPECT_GT(refused, 0);
     expectRefusal(upload(bea, draft), 409);
 
@@ -392,8 +403,9 @@ TEST_F(StoredLimits, DraftPicturesAreBoundedPerDraftAndPerAgent)
     // And drafts themselves.
     ASSERT_TRUE(server->database().transaction([&] {
         for (int i = 1; i < standin::kDraftsPerUser; ++i) {
-            if (!server->database().execute("INSERT INTO listing_drafts (owner_id, status, building_id, doc, updated_at, "
-                                             "updated_ms) VALUES (?, 'draft', NULL, '{}', '', 0)",
+            if (!server->database().execute(
+                    "INSERT INTO listing_drafts (owner_id, status, building_id, doc, updated_at, "
+                    "updated_ms) VALUES (?, 'draft', NULL, '{}', '', 0)",
                     { bea.id }))
                 return false;
         }
@@ -454,13 +466,15 @@ TEST_F(StoredLimits, BodyMembersOfTheWrongTypeAreRefused)
 TEST_F(StoredLimits, TheTagsOfAnItemComeFromAGetsBodyOrItsQuery)
 {
     const Person ann = person("ann@example.com");
-    ASSERT_EQ(client().Post("/__admin/listings", R"([{"id": 101, "status_code": 100, "listing_price": 5}])",
-                          "application/json")
-                  ->status,
+    ASSERT_EQ(
+        client()
+            .Post("/__admin/listings", R"([{"id": 101, "status_code": 100, "listing_price": 5}])", "application/json")
+            ->status,
         200);
     ASSERT_EQ(send("POST", "/tags/set_tag",
-                  text({ { "tag", QJsonObject { { "type", "Listing" }, { "id", QJsonArray { "101" } }, { "name", "Mine" },
-                                      { "add", true } } } }),
+                  text({ { "tag",
+                      QJsonObject { { "type", "Listing" }, { "id", QJsonArray { "101" } }, { "name", "Mine" },
+                          { "add", true } } } }),
                   ann.token)
                   ->status,
         200);
@@ -478,10 +492,11 @@ TEST_F(StoredLimits, TheTagsOfAnItemComeFromAGetsBodyOrItsQuery)
         return kept.send(request);
     };
     for (int round = 0; round < 2; ++round) {
-        for (const auto& [target, body] : {
-                 std::pair { std::string("/api/v2/tags/tags_for_id"), text({ { "taggable_id", "101" }, { "type", "Listing" } }) },
+        for (const auto& [target, body] : { std::pair { std::string("/api/v2/tags/tags_for_id"),
+                                                text({ { "taggable_id", "101" }, { "type", "Listing" } }) },
                  std::pair { std::string("/api/v2/tags/tags_for_id?taggable_id=101&type=Listing"), std::string() },
-                 std::pair { std::string("/api/v2/tags/tags_for_id?type=Listing"), text({ { "taggable_id", 101 } }) } }) {
+                 std::pair {
+                     std::string("/api/v2/tags/tags_for_id?type=Listing"), text({ { "taggable_id", 101 } }) } }) {
             SCOPED_TRACE(target + " " + body);
             const auto result = ask(target, body);
             ASSERT_TRUE(result);
@@ -497,9 +512,10 @@ TEST_F(StoredLimits, TheTagsOfAnItemComeFromAGetsBodyOrItsQuery)
 TEST_F(StoredLimits, TheSavedSearchListAnswersWhileAWriteIsUnderWay)
 {
     const Person ann = person("ann@example.com");
-    ASSERT_EQ(send("POST", "/__admin/searches",
-                  text({ { "user_id", qint64(ann.id) }, { "states", QJsonArray { QJsonObject { { "name", "Mine" } } } } }))
-                  ->status,
+    ASSERT_EQ(
+        send("POST", "/__admin/searches",
+            text({ { "user_id", qint64(ann.id) }, { "states", QJsonArray { QJsonObject { { "name", "Mine" } } } } }))
+            ->status,
         201);
     std::promise<void> writing;
     std::promise<void> done;
@@ -516,8 +532,9 @@ TEST_F(StoredLimits, TheSavedSearchListAnswersWhileAWriteIsUnderWay)
     // A guard against a list that waits for the write, shorter than the usual one.
     httplib::Client reader("127.0.0.1", server->port());
     reader.set_read_timeout(10 * testsupport::kWaitScale, 0);
-    const auto listed = reader.Get("/api/favorites/searches?current_page=1&page_size=1000&order=desc&sort_by=created_at",
-        httplib::Headers { { "authorization", ann.token } });
+    const auto listed
+        = reader.Get("/api/favorites/searches?current_page=1&page_size=1000&order=desc&sort_by=created_at",
+            httplib::Headers { { "authorization", ann.token } });
     done.set_value();
     writer.join();
     ASSERT_TRUE(listed);
