@@ -177,7 +177,7 @@ std::vector<Migration> accessRequestMigrations()
             CREATE INDEX access_requests_prompt ON access_requests(r_type, vendor_id);
         )sql" },
         // Earlier answers came from no known address and count for none.
-        { 21, "the address each prompt answer came from", R"sql(
+        { 22, "the address each prompt answer came from", R"sql(
             ALTER TABLE access_requests ADD COLUMN peer TEXT;
             CREATE INDEX access_requests_peer ON access_requests(peer);
         )sql" },
