@@ -258,7 +258,7 @@ TEST_F(StoredLimits, StoredTextsAreBoundedAndAPasswordOnlyByItsLength)
     expectRefusal(
         send("POST", "/search/rename_saved_search", text({ { "name", tooLong }, { "id", stateId } }), ann.token), 400);
     expectRefusal(send("POST", "/search/rename_saved_search",
-                      text({ { "name", QString(8 << 20, 'x') }, { "id", stateId } }), ann.token),
+                      text({ { "name", QString(1 << 20, 'x') }, { "id", stateId } }), ann.token),
         400);
     expectRefusal(send("PUT", "/api/search/state/" + std::to_string(stateId),
                       text({ { "search_params", QJsonObject {} }, { "name", tooLong } }), ann.token),
