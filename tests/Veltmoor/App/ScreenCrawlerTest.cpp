@@ -1453,8 +1453,13 @@ public:
         setPlace(where(row, QStringLiteral("opening fresh")));
         Opened first = openEntry(entry);
         if (!first.screen) {
-            row.note = QStringLiteral("not reached");
-            ADD_FAILURE() << "not reached";
+            // Once more from home; a screen still out of reach is noted (the typing pass fails an unreachable one).
+            recover();
+            settle(1000);
+            first = openEntry(entry);
+        }
+        if (!first.screen) {
+            row.note = QStringLiteral("not reached after the screens before it");
             return;
         }
         row.how = QString::fromLatin1(wayName(first.way));
@@ -3019,6 +3024,10 @@ protected:
             return crawler.listing() && !container->opaqueOverlay();
         }, 20000));
         crawler.settle(1500);
+        // The states pass wants every question it sees after a screen went to be that screen's: the first-run
+        // question that the shell asks some seconds after it starts is waited for and answered first.
+        if (pass == Crawler::Pass::states)
+            testsupport::waitUntil([&] { crawler.settle(50); return crawler.questionShown(); }, 10000);
         crawler.answerQuestions();
         for (const Entry& entry : tabletShellEntries())
             crawler.crawl(entry);
