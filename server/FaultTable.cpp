@@ -74,9 +74,21 @@ std::optional<Fault> FaultTable::find(const std::string& path) const
 {
     std::lock_guard lock(m_mutex);
     auto found = m_faults.find(path);
-    if (found == m_faults.end())
-        return std::nullopt;
-    return found->second;
+    if (found != m_faults.end())
+        return found->second;
+    // "/prefix/*" holds every path under the prefix (the longest such prefix wins; "/*" every path).
+    std::optional<Fault> under;
+    std::size_t longest = 0;
+    for (const auto& [key, fault] : m_faults) {
+        if (key.size() < 2 || !key.ends_with("/*"))
+            continue;
+        const std::string_view prefix = std::string_view(key).substr(0, key.size() - 1);
+        if (path.starts_with(prefix) && prefix.size() >= longest) {
+            longest = prefix.size();
+            under = fault;
+        }
+    }
+    return under;
 }
 
 std::map<std::string, Fault> FaultTable::all() const

@@ -29,8 +29,9 @@ struct Fault
     QJsonObject toJson() const;
 };
 
-// The faults in force, by exact request path (the query is not part of it). Safe to use from
-// every request thread.
+// The faults in force, by exact request path (the query is not part of it), or for every path under a
+// prefix by "/prefix/*" ("/*": every path; an exact path's own fault comes first, then the longest
+// prefix's). Safe to use from every request thread.
 class FaultTable
 {
 public:

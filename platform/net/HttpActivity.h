@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace platform {
 
 // The HTTP requests of every transport (HttpTransport) sent and not yet finished: answered, failed,
@@ -7,5 +9,8 @@ namespace platform {
 // request's completion may still be on its way to the main thread. For tests that wait until every
 // answer they started has come back.
 int unfinishedHttpRequests();
+// How many requests every transport has been given since the process started, for tests that tell whether
+// something a user did sent one.
+qint64 sentHttpRequests();
 
 } // namespace platform

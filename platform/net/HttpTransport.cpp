@@ -69,6 +69,7 @@ namespace {
 using StatePtr = std::shared_ptr<HttpRequestHandle::State>;
 
 std::atomic<int> unfinishedCount { 0 };
+std::atomic<qint64> sentCount { 0 };
 
 // How long a cancelled request's reply may still take to end by itself before it is aborted.
 constexpr int cancelledReplyGraceMs = 5000;
@@ -482,10 +483,16 @@ int unfinishedHttpRequests()
     return unfinishedCount.load();
 }
 
+qint64 sentHttpRequests()
+{
+    return sentCount.load();
+}
+
 std::shared_ptr<HttpRequestHandle> HttpTransport::send(HttpRequest request, HttpCompletion completion)
 {
     auto state = std::make_shared<HttpRequestHandle::State>();
     ++unfinishedCount;
+    ++sentCount;
     state->url = request.url;
     state->completion = std::move(completion);
     state->responseMode = request.responseMode;

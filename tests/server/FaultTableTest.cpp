@@ -88,6 +88,21 @@ TEST(FaultTable, ReadsAdminBodiesAndAnEmptyFaultLiftsThePath)
     auto lift = FaultTable::fromJson({ { "path", "/a" } }, error);
     table.set(lift->first, lift->second);
     EXPECT_FALSE(table.find("/a"));
+
+    // Every path under a prefix: the exact path first, then the longest prefix, "/*" last.
+    table.set("/*", Fault { 0, 503, false, false });
+    table.set("/api/*", Fault { 0, 502, false, false });
+    table.set("/api/users/*", Fault { 0, 501, false, false });
+    table.set("/api/users/me", Fault { 0, 500, false, false });
+    const std::pair<const char*, int> paths[] = { { "/api/users/me", 500 }, { "/api/users/7", 501 },
+        { "/api/users", 502 }, { "/api/tags", 502 }, { "/apix", 503 }, { "/", 503 } };
+    for (const auto& [path, status] : paths) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(table.find(path));
+        EXPECT_EQ(table.find(path)->status, status);
+    }
+    table.set("/*", Fault {});
+    EXPECT_FALSE(table.find("/apix"));
 }
 
 // A delayed answer waits until its time is up or its path's delay is lifted, whichever comes first:
