@@ -20,13 +20,16 @@ TEST(SeededMarketProperty, EveryListingOfASeededMarketBuildsACompleteRecord)
     ASSERT_FALSE(broker.token.isEmpty());
 
     int checked = 0;
+    qint64 total = -1;
     bool sawRental = false, sawSale = false, sawOpenHouse = false, sawHistory = false, sawStation = false;
     for (int page = 1; page <= 6; ++page) {
         const QJsonObject body { { "page", page }, { "per_page", 20 } };
         const auto reply = server.request("POST", "/search/fetch", QJsonDocument(body).toJson(QJsonDocument::Compact),
             { { "authorization", broker.token.toUtf8() } });
         ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
-        const QJsonArray listings = QJsonDocument::fromJson(reply.body).array().at(1).toArray();
+        const QJsonArray answer = QJsonDocument::fromJson(reply.body).array();
+        total = answer.at(0).toObject().value("total_entries").toInteger(-1);
+        const QJsonArray listings = answer.at(1).toArray();
         for (const QJsonValue& value : listings) {
             const auto shared = std::make_shared<Property>(value.toObject());
             const Property& listing = *shared;
@@ -61,7 +64,10 @@ TEST(SeededMarketProperty, EveryListingOfASeededMarketBuildsACompleteRecord)
             sawStation = sawStation || !listing.nearbyStations().isEmpty();
         }
     }
-    EXPECT_EQ(checked, 120);
+    // Every listing the broker may see: the whole market but the leads and future listings of brokerages,
+    // which only their own people see.
+    EXPECT_EQ(checked, total);
+    EXPECT_GT(checked, 100);
     EXPECT_TRUE(sawRental);
     EXPECT_TRUE(sawSale);
     EXPECT_TRUE(sawOpenHouse);
