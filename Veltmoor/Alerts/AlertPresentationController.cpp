@@ -3,9 +3,87 @@
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/Alerts/AlertControllerView.h"
 #include "Veltmoor/Alerts/VisualStyle.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QTimer>
 
 #include <algorithm>
+
+namespace {
+
+// The screen's layer for alerts, above every window of the app, the progress HUD's included: an alert's
+// presentation moves its container there from the window it was presented in, so that a HUD shown before or
+// after it never covers the question. The layer shows while it holds a container and passes every touch that
+// none of its views takes to the window below.
+class AlertLayer : public platform::Window
+{
+public:
+    explicit AlertLayer(platform::Screen* screen)
+        : platform::Window(screen)
+    {
+        setObjectName(QStringLiteral("alertLayer"));
+        setAccessibilityIdentifier(QStringLiteral("AlertWindow"));
+        setWindowLevel(levelAlert);
+        setPassesTouchesThrough(true);
+        setBackgroundColor(Qt::transparent);
+    }
+
+    static AlertLayer* of(platform::Screen* screen)
+    {
+        if (!screen)
+            return nullptr;
+        if (auto* layer = screen->findChild<platform::Window*>(QStringLiteral("alertLayer"), Qt::FindDirectChildrenOnly))
+            return static_cast<AlertLayer*>(layer);
+        return new AlertLayer(screen);
+    }
+
+    void take(platform::View* container)
+    {
+        container->setParent(this);
+        container->setFrame(bounds());
+        container->show();
+        container->raise();
+        setVisible(true);
+        orderFront();
+    }
+
+protected:
+    void childEvent(QChildEvent* event) override
+    {
+        platform::Window::childEvent(event);
+        if (event->type() != QEvent::ChildRemoved)
+            return;
+        // The last alert's container has gone: the layer goes with it (checked once the removal is over).
+        QPointer<AlertLayer> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->isWindowVisible() && !self->holdsContainer())
+                self->setVisible(false);
+        });
+    }
+
+    void layoutSubviews() override
+    {
+        platform::Window::layoutSubviews();
+        for (QObject* child : children())
+            if (auto* view = qobject_cast<platform::View*>(child))
+                view->setFrame(bounds());
+    }
+
+private:
+    bool holdsContainer() const
+    {
+        for (QObject* child : children())
+            if (qobject_cast<platform::View*>(child))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
 
 AlertPresentationController::AlertPresentationController(
     AlertController* presented, platform::ViewController* presenting)
@@ -54,6 +132,16 @@ QRectF AlertPresentationController::frameOfPresentedViewInContainerView() const
 
 void AlertPresentationController::presentationTransitionWillBegin()
 {
+    platform::View* container = containerView();
+    platform::Screen* screen = container ? qobject_cast<platform::Screen*>(container->window()) : nullptr;
+    if (!screen)
+        screen = platform::Screen::main();
+    // Only a container laid over the whole screen moves: one over a part of it keeps its place.
+    if (container && screen && container->window() == screen
+        && QRect(container->mapTo(screen, QPoint(0, 0)), container->size()) == screen->rect()) {
+        if (AlertLayer* layer = AlertLayer::of(screen))
+            layer->take(container);
+    }
     if (platform::ViewController* presenting = presentingViewController())
         presenting->view()->setTintAdjustmentMode(platform::View::TintAdjustmentMode::dimmed);
 }
