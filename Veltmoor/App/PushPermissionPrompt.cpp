@@ -43,7 +43,7 @@ void presentAlertPermissionsPrompt(platform::ViewController* host)
     if (!host)
         return;
     platform::PreferenceStore::standard().setBool(Constants::PushNotifications::UserPrompted, true);
-    ViewControllerExtension::prompt(host, QStringLiteral("Would you like to receive notifications from Veltmoor?"),
+    ViewControllerExtension::promptInTurn(host, QStringLiteral("Would you like to receive notifications from Veltmoor?"),
         QString(), QStringLiteral("Yes"),
         [] {
             APIClient::sharedClient().updateAccessRequest(QString::fromLatin1(prePushType), true, nullptr);
