@@ -1,6 +1,9 @@
 #include "platform/services/LocalPhotoGallery.h"
 
 #include "platform/services/Share.h"
+#include "platform/ui/ScreenDialog.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -71,7 +74,13 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
 {
     m_dataSource = dataSource;
     if (!m_window) {
-        auto* window = new QWidget(parent ? parent->window() : nullptr, Qt::Window);
+        // The viewer covers the device's screen as a layer of it; only without one (a desktop tool) does it open
+        // a window of its own.
+        platform::Window* layer = ScreenDialog::openFullScreenLayer(parent);
+        QWidget* window = layer ? static_cast<QWidget*>(layer)
+                                : new QWidget(parent ? parent->window() : nullptr, Qt::Window);
+        if (layer)
+            layer->setBackgroundColor(Qt::black);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setObjectName(QStringLiteral("photoGallery"));
         window->setStyleSheet(QStringLiteral("background: black; color: white;"));
@@ -117,13 +126,17 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         });
         applyButtons();
         window->installEventFilter(this);
-        window->resize(parent ? parent->window()->size() : QSize(390, 844));
+        if (!layer)
+            window->resize(parent ? parent->window()->size() : QSize(390, 844));
         m_window = window;
     }
     const int count = m_dataSource ? m_dataSource->numberOfItems() : 0;
     m_index = count > 0 ? std::clamp(index, 0, count - 1) : 0;
     render();
     m_window->show();
+    m_window->raise();
+    if (!m_window->isWindow())
+        m_window->setFocus(Qt::OtherFocusReason);
 }
 
 void LocalPhotoGallery::go(int index)
