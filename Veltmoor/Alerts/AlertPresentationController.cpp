@@ -7,8 +7,6 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-#include <QChildEvent>
-#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -17,8 +15,8 @@ namespace {
 
 // The screen's layer for alerts, above every window of the app, the progress HUD's included: an alert's
 // presentation moves its container there from the window it was presented in, so that a HUD shown before or
-// after it never covers the question. The layer shows while it holds a container and passes every touch that
-// none of its views takes to the window below.
+// after it never covers the question. The layer lives while it holds a shown container and passes every touch
+// that none of its views takes to the window below.
 class AlertLayer : public platform::Window
 {
 public:
@@ -49,22 +47,35 @@ public:
         container->raise();
         setVisible(true);
         orderFront();
-    }
-
-protected:
-    void childEvent(QChildEvent* event) override
-    {
-        platform::Window::childEvent(event);
-        if (event->type() != QEvent::ChildRemoved)
-            return;
-        // The last alert's container has gone: the layer goes with it (checked once the removal is over).
+        // When the last alert's container has gone, the layer goes with it (checked once the removal is over).
         QPointer<AlertLayer> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self && self->isWindowVisible() && !self->holdsContainer())
-                self->setVisible(false);
+        connect(container, &QObject::destroyed, this, [self] {
+            if (self)
+                QTimer::singleShot(0, self.data(), [self] {
+                    if (self)
+                        self->hideWhenEmpty();
+                });
         });
     }
 
+    // A dismissed alert's container leaves the screen at once, before it is let go.
+    void release(platform::View* container)
+    {
+        container->hide();
+        hideWhenEmpty();
+    }
+
+    // Without an alert the layer goes: the next alert makes another.
+    void hideWhenEmpty()
+    {
+        if (holdsContainer() || objectName().isEmpty())
+            return;
+        setVisible(false);
+        setObjectName(QString());
+        deleteLater();
+    }
+
+protected:
     void layoutSubviews() override
     {
         platform::Window::layoutSubviews();
@@ -77,7 +88,7 @@ private:
     bool holdsContainer() const
     {
         for (QObject* child : children())
-            if (qobject_cast<platform::View*>(child))
+            if (auto* view = qobject_cast<platform::View*>(child); view && !view->isHidden())
                 return true;
         return false;
     }
@@ -136,14 +147,31 @@ void AlertPresentationController::presentationTransitionWillBegin()
     platform::Screen* screen = container ? qobject_cast<platform::Screen*>(container->window()) : nullptr;
     if (!screen)
         screen = platform::Screen::main();
-    // Only a container laid over the whole screen moves: one over a part of it keeps its place.
-    if (container && screen && container->window() == screen
+    // The front window's alert rises to the alerts' layer, over the progress HUD; an alert of a window behind
+    // others stays in it, under the window in front, and so does one laid over a part of the screen only.
+    platform::Window* front = nullptr;
+    if (screen) {
+        const QList<platform::Window*> windows = screen->windows();
+        for (auto it = windows.crbegin(); it != windows.crend() && !front; ++it)
+            if ((*it)->isWindowVisible() && (*it)->windowLevel() <= platform::Window::levelNormal)
+                front = *it;
+    }
+    if (container && front && container->parentWidget() == front
         && QRect(container->mapTo(screen, QPoint(0, 0)), container->size()) == screen->rect()) {
         if (AlertLayer* layer = AlertLayer::of(screen))
             layer->take(container);
     }
     if (platform::ViewController* presenting = presentingViewController())
         presenting->view()->setTintAdjustmentMode(platform::View::TintAdjustmentMode::dimmed);
+}
+
+void AlertPresentationController::dismissalTransitionDidEnd(bool completed)
+{
+    platform::View* container = containerView();
+    if (!completed || !container)
+        return;
+    if (auto* layer = dynamic_cast<AlertLayer*>(container->parentWidget()))
+        layer->release(container);
 }
 
 void AlertPresentationController::dismissalTransitionWillBegin()

@@ -28,6 +28,7 @@
 #include "Veltmoor/ZarHUD/VeltmoorHUD.h"
 #include "Veltmoor/ZarHUD/VeltmoorHUDViewController.h"
 #include "platform/core/NotificationCenter.h"
+#include "support/TopLevelWindows.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 
@@ -279,8 +280,8 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
     }
 }
 
-// The photo viewer of a listing is a window of its own over the shell's window.
-TEST_F(TabletPlacement, ThePhotoViewerIsAWindowOfItsOwn)
+// The photo viewer of a listing covers the shell as a layer of its screen, not as a window of its own.
+TEST_F(TabletPlacement, ThePhotoViewerIsALayerOfTheShellsScreen)
 {
     startHome();
     ListingTableViewController* detail = openListing();
@@ -288,14 +289,17 @@ TEST_F(TabletPlacement, ThePhotoViewerIsAWindowOfItsOwn)
     // The detail's own load brings the photos.
     ASSERT_TRUE(waitFor([&] { return detail->property && !detail->property->propertyGalleryPhotos.isEmpty(); }));
     ASSERT_TRUE(detail);
+    const QList<QWidget*> shown = testsupport::visibleTopLevelWindows();
     detail->galleryTapped();
     settle();
     ASSERT_TRUE(detail->photosViewController);
     QWidget* viewer = detail->photosViewController->view();
     ASSERT_TRUE(viewer);
-    EXPECT_TRUE(viewer->isWindow());
+    EXPECT_FALSE(viewer->isWindow());
     EXPECT_TRUE(viewer->isVisible());
-    EXPECT_NE(viewer, container->view()->window());
+    EXPECT_EQ(viewer->window(), container->view()->window());
+    EXPECT_EQ(viewer->size(), container->view()->window()->size());
+    EXPECT_EQ(testsupport::visibleTopLevelWindows(), shown);
     EXPECT_TRUE(detail->isShowingPhotoGallery());
     detail->photosViewController->dismiss();
 }
