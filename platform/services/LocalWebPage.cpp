@@ -38,7 +38,7 @@ QWidget* LocalWebPage::showHtml(const QString& title, const QString& html, QWidg
         // A layer has no frame to close it by: the page brings its own way out.
         layer->setBackgroundColor(Qt::white);
         auto* done = new QPushButton(QObject::tr("Done"), window);
-        done->setObjectName(QStringLiteral("webPageClose"));
+        done->setObjectName(QStringLiteral("localWebPageClose"));
         QObject::connect(done, &QPushButton::clicked, window, &QWidget::close);
         layout->addWidget(done, 0, Qt::AlignRight);
     }

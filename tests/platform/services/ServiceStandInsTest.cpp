@@ -438,7 +438,7 @@ TEST_F(ServiceStandInsTest, TheViewerAndThePageAreLayersOfTheScreenClosedByTheir
         ASSERT_TRUE(shownPage);
         EXPECT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
         EXPECT_EQ(shownPage->window(), fixture.screen.get());
-        auto* done = shownPage->findChild<QPushButton*>("webPageClose");
+        auto* done = shownPage->findChild<QPushButton*>("localWebPageClose");
         ASSERT_TRUE(done);
         clickOnScreen(done);
         ASSERT_TRUE(testsupport::waitUntil([&] { return !shownPage; }, 2000));
