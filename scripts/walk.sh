@@ -3347,16 +3347,20 @@ app_shown_windows() {
   command xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort -u | wc -l
 }
 
-# A fault of the stand-in on one path (a JSON object of delay_ms, status, ...); none lifts every fault.
+# A fault of the stand-in on one path (a JSON object of delay_ms, status, ...); none lifts every fault. The
+# run's admin key goes as admin_get sends it, through curl's standard input.
 stand_in_fault() {
   command -v curl >/dev/null || {
     reason="curl is needed to set the stand-in's faults"
     return 1
   }
   if [ $# -eq 0 ]; then
-    curl -fsS -X DELETE "$api/__admin/faults" >/dev/null
+    printf 'X-Veltmoor-Admin-Key: %s\n' "$(cat "$work/admin-key")" |
+      curl -fsS -H @- -X DELETE "$api/__admin/faults" >/dev/null
   else
-    curl -fsS -X POST -H 'Content-Type: application/json' -d "{\"path\": \"$1\", $2}" "$api/__admin/faults" >/dev/null
+    printf 'X-Veltmoor-Admin-Key: %s\n' "$(cat "$work/admin-key")" |
+      curl -fsS -H @- -X POST -H 'Content-Type: application/json' -d "{\"path\": \"$1\", $2}" \
+        "$api/__admin/faults" >/dev/null
   fi || {
     reason="the stand-in took no fault for ${1:-every path}"
     return 1
