@@ -3425,13 +3425,15 @@ step_viewer_in_app_window() {
     reason="the viewer opened $((now - before)) window(s) of its own beside the app's"
     return 1
   fi
-  # The photo is drawn: the middle of the viewer is not the bare black of an empty page.
-  local middle
-  middle=$(colour_at $((window_x + window_w / 2)) $((window_y + window_h / 2)))
-  if [ "$middle" = "0 0 0" ]; then
-    reason="the viewer shows no photo (black at the middle of the window)"
-    return 1
-  fi
+  # The photo is drawn, as large as the window lets it be: neither the middle of the viewer nor a point halfway
+  # to its left edge is the bare black of an empty page.
+  local probe
+  for probe in $((window_w / 2)) $((window_w / 4)); do
+    if [ "$(colour_at $((window_x + probe)) $((window_y + window_h / 2)))" = "0 0 0" ]; then
+      reason="the viewer shows no photo, or a small one (black at $probe,$((window_h / 2)) of the window)"
+      return 1
+    fi
+  done
   click id=photoGalleryClose || return 1
   wait_gone id=photoGalleryTitle
 }

@@ -94,6 +94,7 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         m_photo->setMinimumSize(1, 1);
         m_photo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         layout->addWidget(m_photo, 1);
+        m_photo->installEventFilter(this);
         m_caption = new QLabel(window);
         m_caption->setWordWrap(true);
         m_caption->setTextFormat(Qt::PlainText);
@@ -231,10 +232,7 @@ void LocalPhotoGallery::render()
         return;
     m_window->setWindowTitle(title());
     m_title->setText(title());
-    const QSize room = m_photo->size().isEmpty() ? QSize(390, 600) : m_photo->size();
-    m_photo->setPixmap(m_displayed.isNull()
-            ? QPixmap()
-            : QPixmap::fromImage(m_displayed.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    drawPhoto();
     QStringList lines;
     for (const QString& line : { item.captionTitle, item.captionSummary, item.captionCredit }) {
         if (!line.isEmpty())
@@ -245,6 +243,16 @@ void LocalPhotoGallery::render()
     m_caption->setVisible(!m_captionView);
     m_previous->setEnabled(m_index > 0);
     m_next->setEnabled(m_index + 1 < count);
+}
+
+void LocalPhotoGallery::drawPhoto()
+{
+    if (!m_photo)
+        return;
+    const QSize room = m_photo->size().isEmpty() ? QSize(390, 600) : m_photo->size();
+    m_photo->setPixmap(m_displayed.isNull()
+            ? QPixmap()
+            : QPixmap::fromImage(m_displayed.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 bool LocalPhotoGallery::eventFilter(QObject* watched, QEvent* event)
@@ -266,6 +274,10 @@ bool LocalPhotoGallery::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_window && event->type() == QEvent::Resize)
         render();
+    // The photo is drawn to the room it has, again whenever its place changes size (a layer of the screen gets
+    // its place from the layout after it shows).
+    if (watched == m_photo && event->type() == QEvent::Resize)
+        drawPhoto();
     return QObject::eventFilter(watched, event);
 }
 

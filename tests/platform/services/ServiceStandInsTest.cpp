@@ -427,6 +427,10 @@ TEST_F(ServiceStandInsTest, TheViewerAndThePageAreLayersOfTheScreenClosedByTheir
         const QImage shown = fixture.screen->grab().toImage();
         const QPoint middle = photo->mapTo(fixture.screen.get(), photo->rect().center());
         EXPECT_EQ(shown.pixelColor(middle * shown.devicePixelRatio()), QColor(Qt::blue)) << "the photo is drawn";
+        // As large as its place lets it be: as wide or as high as the room the viewer gives it.
+        const QSize drawn = photo->pixmap().size();
+        EXPECT_TRUE(drawn.width() == photo->width() || drawn.height() == photo->height())
+            << drawn.width() << "x" << drawn.height() << " in " << photo->width() << "x" << photo->height();
         ASSERT_TRUE(gallery.closeButton() && gallery.closeButton()->isVisible());
         clickOnScreen(gallery.closeButton());
         ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.dismissed == 1 && !gallery.window(); }, 2000));
