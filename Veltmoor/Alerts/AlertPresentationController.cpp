@@ -34,7 +34,8 @@ public:
     {
         if (!screen)
             return nullptr;
-        if (auto* layer = screen->findChild<platform::Window*>(QStringLiteral("alertLayer"), Qt::FindDirectChildrenOnly))
+        if (auto* layer
+            = screen->findChild<platform::Window*>(QStringLiteral("alertLayer"), Qt::FindDirectChildrenOnly))
             return static_cast<AlertLayer*>(layer);
         return new AlertLayer(screen);
     }

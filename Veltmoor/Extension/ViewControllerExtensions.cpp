@@ -240,9 +240,8 @@ void askNextInTurn()
         questions.open = alert;
         // The next question comes once this one has been answered and has left the screen, so that it never
         // opens over it (nor on a screen still being dismissed).
-        QObject::connect(alert, &QObject::destroyed, QCoreApplication::instance(), [] {
-            QTimer::singleShot(0, QCoreApplication::instance(), [] { askNextInTurn(); });
-        });
+        QObject::connect(alert, &QObject::destroyed, QCoreApplication::instance(),
+            [] { QTimer::singleShot(0, QCoreApplication::instance(), [] { askNextInTurn(); }); });
     }
 }
 

@@ -49,7 +49,6 @@ bool onPhone()
     return DeviceManager::sharedInstance().iPhone();
 }
 
-
 } // namespace
 
 PropertiesMapViewController::PropertiesMapViewController(QObject* parent)

@@ -18,9 +18,10 @@ class View;
 
 // The first screen a signed-out visitor sees, the root of the sign-in window's navigation stack. The button
 // panel fades in at once (0.3 s) while a skyline plays in behind it (sky and clouds, then four buildings
-// rising), whose windows then flicker for as long as the screen lives. The panel opens the e-mail sign-in and sign-up screens, signs in through the identity
-// provider and lets the visitor continue as a guest once the service says it is open. A token sign-in or guest
-// check in progress ignores further taps of its button; every failure ends with an alert.
+// rising), whose windows then flicker for as long as the screen lives. The panel opens the e-mail sign-in and sign-up
+// screens, signs in through the identity provider and lets the visitor continue as a guest once the service says it is
+// open. A token sign-in or guest check in progress ignores further taps of its button; every failure ends with an
+// alert.
 class LandingViewController : public BaseViewController
 {
     Q_OBJECT

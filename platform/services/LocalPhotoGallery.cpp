@@ -77,8 +77,8 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         // The viewer covers the device's screen as a layer of it; only without one (a desktop tool) does it open
         // a window of its own.
         platform::Window* layer = ScreenDialog::openFullScreenLayer(parent);
-        QWidget* window = layer ? static_cast<QWidget*>(layer)
-                                : new QWidget(parent ? parent->window() : nullptr, Qt::Window);
+        QWidget* window
+            = layer ? static_cast<QWidget*>(layer) : new QWidget(parent ? parent->window() : nullptr, Qt::Window);
         if (layer)
             layer->setBackgroundColor(Qt::black);
         window->setAttribute(Qt::WA_DeleteOnClose);

@@ -29,7 +29,8 @@ QWidget* LocalWebPage::showHtml(const QString& title, const QString& html, QWidg
 {
     // A layer of the device's screen; a window of its own only without one.
     platform::Window* layer = ScreenDialog::openFullScreenLayer(parent);
-    QWidget* window = layer ? static_cast<QWidget*>(layer) : new QWidget(parent ? parent->window() : nullptr, Qt::Window);
+    QWidget* window
+        = layer ? static_cast<QWidget*>(layer) : new QWidget(parent ? parent->window() : nullptr, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(title);
     auto* layout = new QVBoxLayout(window);

@@ -828,7 +828,8 @@ TEST_F(ProfileEditor, TheProgressHUDEndsWithTheSaveAfterTheEditorWentAndStaysUnd
     ZarHUD& hud = ZarHUD::sharedHUD();
     for (const bool phone : { true, false }) {
         SCOPED_TRACE(phone ? "phone" : "tablet");
-        const platform::DeviceProfile device = phone ? platform::DeviceProfile::phone() : platform::DeviceProfile::tablet();
+        const platform::DeviceProfile device
+            = phone ? platform::DeviceProfile::phone() : platform::DeviceProfile::tablet();
         ModalShell shell;
         if (!phone)
             NavigationManager::sharedInstance().setContainer(&shell);

@@ -295,7 +295,8 @@ TEST(ScreenPrompts, FirstRunQuestionsOpenOneAtATimeAndEachAnswerGoesToItsOwnQues
         FAIL() << "no button " << title.toStdString() << " in " << buttons(shown).join(',').toStdString();
     };
     auto ask = [&](platform::ViewController* host, const QString& name) {
-        vce::promptInTurn(host, name, QString(), QStringLiteral("Yes"), [&answers, name] { answers << name + ": yes"; },
+        vce::promptInTurn(
+            host, name, QString(), QStringLiteral("Yes"), [&answers, name] { answers << name + ": yes"; },
             QStringLiteral("Not Now"), [&answers, name] { answers << name + ": not now"; });
     };
     auto* other = new platform::ViewController;

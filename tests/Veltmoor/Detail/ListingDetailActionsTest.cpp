@@ -32,9 +32,9 @@
 
 #include "Veltmoor/Network/NetworkTestSupport.h"
 #include "Veltmoor/Network/RecordingHttpServer.h"
+#include "platform/net/HttpTransport.h"
 #include "platform/ui/RecordingViewController.h"
 #include "support/StandInServer.h"
-#include "platform/net/HttpTransport.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
 #include "support/TopLevelWindows.h"

@@ -583,10 +583,12 @@ TEST_F(ResultsMapServer, PhoneLoadsEveryLocatedResultAsClusteredMarkersAsTheAnsw
     // stand past it for a pause of the map's own or for the HUD to go.
     ZarHUD::Hold stillLoading = ZarHUD::sharedHUD().showWhile();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        QCoreApplication::processEvents();
-        return !map->hasPendingItems();
-    }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return !map->hasPendingItems();
+        },
+        10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(itemCount(*map), expected);
     AnimationClock::advance(platform::map::ClusterManager::requestDelayMs);

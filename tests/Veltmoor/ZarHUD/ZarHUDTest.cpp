@@ -280,7 +280,7 @@ TEST_F(ZarHUDTest, AHeldShowEndsWithItsLastHoldWhoeverDropsIt)
     TestScreen::advance(2);
     EXPECT_TRUE(hud->isVisible()) << "another piece of work still holds the HUD";
     {
-        auto completion = [held = std::move(load)] { }; // a request's completion owning the hold, then dropped
+        auto completion = [held = std::move(load)] {}; // a request's completion owning the hold, then dropped
     }
     EXPECT_EQ(hud->holdCount(), 0);
     TestScreen::advance(0.2);
