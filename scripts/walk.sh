@@ -3336,6 +3336,176 @@ step_tablet_price_show() {
   done
 }
 
+# ---- Everything in the app's one window: the photo viewer, and a progress HUD that ends with its save ----
+# The photo viewer opens in the app's window (no window of its own beside it), its photo drawn and its close
+# button there, and closes by that button. The profile save, slowed by the stand-in, outlives the screen that
+# started it: leaving the editor and logging out leaves no HUD once the save has ended, the log-out question
+# stands above the HUD while both show, and the landing's buttons take a tap as soon as they show.
+
+# The app's top-level windows the display shows.
+app_shown_windows() {
+  command xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort -u | wc -l
+}
+
+# A fault of the stand-in on one path (a JSON object of delay_ms, status, ...); none lifts every fault. The
+# run's admin key goes as admin_get sends it, through curl's standard input.
+stand_in_fault() {
+  command -v curl >/dev/null || {
+    reason="curl is needed to set the stand-in's faults"
+    return 1
+  }
+  if [ $# -eq 0 ]; then
+    printf 'X-Veltmoor-Admin-Key: %s\n' "$(cat "$work/admin-key")" |
+      curl -fsS -H @- -X DELETE "$api/__admin/faults" >/dev/null
+  else
+    printf 'X-Veltmoor-Admin-Key: %s\n' "$(cat "$work/admin-key")" |
+      curl -fsS -H @- -X POST -H 'Content-Type: application/json' -d "{\"path\": \"$1\", $2}" \
+        "$api/__admin/faults" >/dev/null
+  fi || {
+    reason="the stand-in took no fault for ${1:-every path}"
+    return 1
+  }
+}
+
+# The line of the dump's topmost view matching the queries (later lines are drawn above earlier ones).
+dump_line_of() {
+  WALK_QUERIES="$(printf '%s\n' "$@")" awk -F'\t' '
+    BEGIN { n = split(ENVIRON["WALK_QUERIES"], q, "\n") }
+    {
+      for (i = 1; i <= n; i++) {
+        if (q[i] == "") continue
+        key = substr(q[i], 1, index(q[i], "=") - 1)
+        value = substr(q[i], index(q[i], "=") + 1)
+        if (key == "id" && $7 != value) next
+        if (key == "re" && tolower($6) !~ tolower(value)) next
+      }
+      line = NR
+    }
+    END { print line + 0 }' "$dump"
+}
+
+# The header photo of the listing on show: the topmost wide image view near the top of `left width`.
+header_photo_of() {
+  local left=$1 width=$2 top=$3
+  awk -F'\t' -v left="$left" -v right=$((left + width)) -v top=$((top + 260)) -v wide=$((width * 3 / 4)) \
+    '$5 ~ /ImageView/ && $1 >= left - 2 && $1 + $3 <= right + 2 && $2 < top && $3 > wide { print $1 " " $2 " " $3 " " $4 }' \
+    "$dump" | tail -n 1
+}
+
+step_viewer_in_app_window() {
+  local before photo left width top
+  before=$(app_shown_windows)
+  if [ "$device" = tablet ]; then
+    wait_for id=inspectionContainer || return 1
+    read -r left top width _ <<<"${found%%$'\t'*}"
+  else
+    left=$window_x top=$window_y width=$window_w
+  fi
+  wait_at_rest || return 1
+  dump_now || return 1
+  photo=$(header_photo_of "$left" "$width" "$top")
+  [ -n "$photo" ] || {
+    reason="no header photo"
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$photo")
+  wait_for id=photoGalleryTitle re='^[0-9]+ of [0-9]+$' || return 1
+  wait_for id=photoGalleryClose || return 1
+  local x y w h
+  read -r x y w h _ <<<"${found%%$'\t'*}"
+  if [ "$x" -lt "$window_x" ] || [ "$y" -lt "$window_y" ] || [ $((x + w)) -gt $((window_x + window_w)) ] ||
+    [ $((y + h)) -gt $((window_y + window_h)) ]; then
+    reason="the viewer's close button ($x,$y ${w}x$h) lies outside the app's window"
+    return 1
+  fi
+  local now
+  now=$(app_shown_windows)
+  if [ "$now" -gt "$before" ]; then
+    reason="the viewer opened $((now - before)) window(s) of its own beside the app's"
+    return 1
+  fi
+  # The photo is drawn, as large as the window lets it be: neither the middle of the viewer nor a point halfway
+  # to its left edge is the bare black of an empty page.
+  local probe
+  for probe in $((window_w / 2)) $((window_w / 4)); do
+    if [ "$(colour_at $((window_x + probe)) $((window_y + window_h / 2)))" = "0 0 0" ]; then
+      reason="the viewer shows no photo, or a small one (black at $probe,$((window_h / 2)) of the window)"
+      return 1
+    fi
+  done
+  click id=photoGalleryClose || return 1
+  wait_gone id=photoGalleryTitle
+}
+
+# SAVE in the profile editor with its save held back by the stand-in; the progress HUD shows.
+start_slow_profile_save() {
+  stand_in_fault /api/user/update '"delay_ms": 6000' || return 1
+  tap_until id=accountName -- id=settingsName || return 1
+  click id=settingsSave || return 1
+  wait_for id=HUDFrameView
+}
+
+# The HUD goes once the held save has ended (6 s after it began), and the faults are lifted.
+slow_save_leaves_no_hud() {
+  local untimed=yes
+  wait_gone id=HUDFrameView || {
+    reason="the progress HUD stays after its save: $reason"
+    stand_in_fault
+    return 1
+  }
+  stand_in_fault
+}
+
+# The log-out question, asked with the HUD still up, stands above it; YES brings the landing, whose
+# e-mail button takes the first tap.
+log_out_to_landing() {
+  click id=logoutButton || return 1
+  wait_for re='log out\?' || return 1
+  if shows id=HUDFrameView && [ "$(dump_line_of re='log out\?')" -lt "$(dump_line_of id=HUDFrameView)" ]; then
+    reason="the progress HUD is drawn over the log-out question"
+    return 1
+  fi
+  click text=YES || return 1
+  wait_for text="Sign in with e-mail" || return 1
+  tap_until text="Sign in with e-mail" -- id=SigninEmail
+}
+
+# The phone: in a fresh session of the agent's (the log-out ends it), the editor over the account panel, Back
+# while the save runs, then LOG OUT.
+walk_slow_save_log_out() {
+  local device=$1
+  if restart_app "$device" slow-save-home; then
+    run_step slow-save-sign-in step_sign_in &&
+      run_step slow-save-list step_list &&
+      run_step slow-save-welcome-tour step_welcome_tour &&
+      run_step slow-save-log-out step_slow_save_log_out || true
+  else
+    echo "walk: $device: the app did not start again: $reason" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+step_slow_save_log_out() {
+  tap_until id="Account Bar Button" -- id=accountWrapperView || return 1
+  start_slow_profile_save || return 1
+  click id=settingsBack || return 1
+  wait_gone id=settingsName || return 1
+  log_out_to_landing || return 1
+  slow_save_leaves_no_hud
+}
+
+# The tablet: the editor's modal closed while the save runs; then LOG OUT from the panel.
+step_tablet_slow_save_log_out() {
+  tap_until id=iPadNavigationBarUser -- id=accountWrapperView || return 1
+  start_slow_profile_save || return 1
+  click id=settingsBack || return 1
+  wait_gone id=settingsName || return 1
+  tap_until id=iPadNavigationBarUser -- id=accountWrapperView || return 1
+  log_out_to_landing || return 1
+  slow_save_leaves_no_hud
+}
+
 window_geometry() {
   # A starting app answers its first dump once its window is up, which on a loaded machine can take longer
   # than a running app may take to answer.
@@ -3568,6 +3738,7 @@ walk_device() {
       run_step tablet-panes step_tablet_panes &&
       run_step tablet-home step_tablet_home &&
       run_step tablet-listing step_tablet_listing &&
+      run_step tablet-viewer-in-app-window step_viewer_in_app_window &&
       run_step tablet-modal step_tablet_modal &&
       run_step tablet-backdrop-tap step_tablet_backdrop_tap &&
       run_step tablet-back-home step_tablet_back_home &&
@@ -3592,7 +3763,8 @@ walk_device() {
       run_step tablet-price-show step_tablet_price_show &&
       run_step tablet-home-again step_tablet_home_again &&
       run_step form-saved-price-close step_form_saved_price_close &&
-      run_step form-amenity-saved step_form_amenity_saved || true
+      run_step form-amenity-saved step_form_amenity_saved &&
+      run_step tablet-slow-save-log-out step_tablet_slow_save_log_out || true
   else
     run_step sign-in step_sign_in &&
       run_step list step_list &&
@@ -3602,6 +3774,7 @@ walk_device() {
       run_step listing step_listing &&
       run_step listing-hint step_listing_hint &&
       run_step photo-viewer step_photo_viewer &&
+      run_step viewer-in-app-window step_viewer_in_app_window &&
       run_step listing-tags step_listing_tags &&
       run_step calculator step_calculator &&
       run_step calculator-term step_calculator_term &&
@@ -3679,6 +3852,7 @@ walk_device() {
       run_step form-saved-price-close step_form_saved_price_close &&
       run_step form-amenity-saved step_form_amenity_saved || true
     walk_tags_after_restart "$device"
+    walk_slow_save_log_out "$device"
     profile_saved=no
     if restart_app "$device" client-home; then
       run_step client-sign-in step_client_sign_in &&

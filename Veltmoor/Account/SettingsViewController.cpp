@@ -428,8 +428,11 @@ void SettingsViewController::saveButtonTapped(QObject*)
     const std::optional<QImage> picture = m_pendingPicture;
     // The answer may come after a sign-out, or after someone else signed in: it then writes nothing.
     const UserManager::Session session = UserManager::sharedManager().session();
-    APIClient::sharedClient().updateUser(
-        *edited, fileKey, imageData, form.parameters, [self, edited, picture, session](APIResponse<bool> response) {
+    // The progress HUD belongs to the request: it goes with the answer even when the editor has gone by then.
+    ZarHUD::Hold progress = ZarHUD::sharedHUD().showWhile();
+    APIClient::sharedClient().updateUser(*edited, fileKey, imageData, form.parameters,
+        [self, edited, picture, session, progress](APIResponse<bool> response) mutable {
+            progress.reset();
             // A refusal is told in the app's own words; what the service said of it is for the log.
             std::optional<QString> failure;
             if (response.isError())
@@ -448,10 +451,6 @@ void SettingsViewController::setSaving(bool saving)
     m_saving = saving;
     if (m_saveButton)
         m_saveButton->setEnabled(!saving);
-    if (saving)
-        ZarHUD::sharedHUD().show();
-    else
-        ZarHUD::sharedHUD().hide(true);
 }
 
 void SettingsViewController::saveFinished(std::shared_ptr<User>, const std::optional<QString>& failure)

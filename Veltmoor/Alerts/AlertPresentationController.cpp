@@ -3,9 +3,99 @@
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/Alerts/AlertControllerView.h"
 #include "Veltmoor/Alerts/VisualStyle.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <QTimer>
 
 #include <algorithm>
+
+namespace {
+
+// The screen's layer for alerts, above every window of the app, the progress HUD's included: an alert's
+// presentation moves its container there from the window it was presented in, so that a HUD shown before or
+// after it never covers the question. The layer lives while it holds a shown container and passes every touch
+// that none of its views takes to the window below.
+class AlertLayer : public platform::Window
+{
+public:
+    explicit AlertLayer(platform::Screen* screen)
+        : platform::Window(screen)
+    {
+        setObjectName(QStringLiteral("alertLayer"));
+        setAccessibilityIdentifier(QStringLiteral("AlertWindow"));
+        setWindowLevel(levelAlert);
+        setPassesTouchesThrough(true);
+        setBackgroundColor(Qt::transparent);
+    }
+
+    static AlertLayer* of(platform::Screen* screen)
+    {
+        if (!screen)
+            return nullptr;
+        if (auto* layer
+            = screen->findChild<platform::Window*>(QStringLiteral("alertLayer"), Qt::FindDirectChildrenOnly))
+            return static_cast<AlertLayer*>(layer);
+        return new AlertLayer(screen);
+    }
+
+    void take(platform::View* container)
+    {
+        container->setParent(this);
+        container->setFrame(bounds());
+        container->show();
+        container->raise();
+        setVisible(true);
+        orderFront();
+        // When the last alert's container has gone, the layer goes with it (checked once the removal is over).
+        QPointer<AlertLayer> self(this);
+        connect(container, &QObject::destroyed, this, [self] {
+            if (self)
+                QTimer::singleShot(0, self.data(), [self] {
+                    if (self)
+                        self->hideWhenEmpty();
+                });
+        });
+    }
+
+    // A dismissed alert's container leaves the screen at once, before it is let go.
+    void release(platform::View* container)
+    {
+        container->hide();
+        hideWhenEmpty();
+    }
+
+    // Without an alert the layer goes: the next alert makes another.
+    void hideWhenEmpty()
+    {
+        if (holdsContainer() || objectName().isEmpty())
+            return;
+        setVisible(false);
+        setObjectName(QString());
+        deleteLater();
+    }
+
+protected:
+    void layoutSubviews() override
+    {
+        platform::Window::layoutSubviews();
+        for (QObject* child : children())
+            if (auto* view = qobject_cast<platform::View*>(child))
+                view->setFrame(bounds());
+    }
+
+private:
+    bool holdsContainer() const
+    {
+        for (QObject* child : children())
+            if (auto* view = qobject_cast<platform::View*>(child); view && !view->isHidden())
+                return true;
+        return false;
+    }
+};
+
+} // namespace
 
 AlertPresentationController::AlertPresentationController(
     AlertController* presented, platform::ViewController* presenting)
@@ -54,8 +144,35 @@ QRectF AlertPresentationController::frameOfPresentedViewInContainerView() const
 
 void AlertPresentationController::presentationTransitionWillBegin()
 {
+    platform::View* container = containerView();
+    platform::Screen* screen = container ? qobject_cast<platform::Screen*>(container->window()) : nullptr;
+    if (!screen)
+        screen = platform::Screen::main();
+    // The front window's alert rises to the alerts' layer, over the progress HUD; an alert of a window behind
+    // others stays in it, under the window in front, and so does one laid over a part of the screen only.
+    platform::Window* front = nullptr;
+    if (screen) {
+        const QList<platform::Window*> windows = screen->windows();
+        for (auto it = windows.crbegin(); it != windows.crend() && !front; ++it)
+            if ((*it)->isWindowVisible() && (*it)->windowLevel() <= platform::Window::levelNormal)
+                front = *it;
+    }
+    if (container && front && container->parentWidget() == front
+        && QRect(container->mapTo(screen, QPoint(0, 0)), container->size()) == screen->rect()) {
+        if (AlertLayer* layer = AlertLayer::of(screen))
+            layer->take(container);
+    }
     if (platform::ViewController* presenting = presentingViewController())
         presenting->view()->setTintAdjustmentMode(platform::View::TintAdjustmentMode::dimmed);
+}
+
+void AlertPresentationController::dismissalTransitionDidEnd(bool completed)
+{
+    platform::View* container = containerView();
+    if (!completed || !container)
+        return;
+    if (auto* layer = dynamic_cast<AlertLayer*>(container->parentWidget()))
+        layer->release(container);
 }
 
 void AlertPresentationController::dismissalTransitionWillBegin()

@@ -22,6 +22,7 @@ public:
     bool shouldRemovePresentersView() const override { return false; }
     void presentationTransitionWillBegin() override;
     void dismissalTransitionWillBegin() override;
+    void dismissalTransitionDidEnd(bool completed) override;
 
 private:
     QPointer<AlertController> m_alert;

@@ -43,8 +43,9 @@ void presentAlertPermissionsPrompt(platform::ViewController* host)
     if (!host)
         return;
     platform::PreferenceStore::standard().setBool(Constants::PushNotifications::UserPrompted, true);
-    ViewControllerExtension::prompt(host, QStringLiteral("Would you like to receive notifications from Veltmoor?"),
-        QString(), QStringLiteral("Yes"),
+    ViewControllerExtension::promptInTurn(
+        host, QStringLiteral("Would you like to receive notifications from Veltmoor?"), QString(),
+        QStringLiteral("Yes"),
         [] {
             APIClient::sharedClient().updateAccessRequest(QString::fromLatin1(prePushType), true, nullptr);
             if (auto* delegate = dynamic_cast<AppDelegate*>(platform::Application::shared().delegate()))

@@ -258,8 +258,11 @@ void BuildingTableViewController::loadBuildingDetails()
     QPointer<BuildingTableViewController> self(this);
     buildingDetailRequest = APIClient::sharedClient().buildingDetails(
         qint64(*buildingId), [self](APIResponse<std::shared_ptr<Building>> result) {
-            if (!self)
+            // The HUD ends with the request, also when the screen went first (its going cancels the request).
+            if (!self) {
+                ZarHUD::sharedHUD().hide(true);
                 return;
+            }
             const bool succeeded = result.isSuccess() && result.value();
             if (succeeded) {
                 self->setBuilding(result.value());

@@ -196,7 +196,9 @@ void ListingTableViewController::photoGalleryDidDismiss()
     m_galleryShown = false;
     if (property)
         property->photosViewController.reset();
-    if (NoInternetView* banner = noInternetView())
+    // Only a banner placed in the screen comes back: the tablet's is never placed, and shown unplaced it would
+    // open as a window of its own.
+    if (NoInternetView* banner = noInternetView(); banner && banner->parentWidget())
         banner->setHidden(false);
 }
 

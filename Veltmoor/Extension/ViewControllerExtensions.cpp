@@ -24,7 +24,9 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 #ifndef VELTMOOR_FEATURE_REQUEST_RECIPIENT
 #define VELTMOOR_FEATURE_REQUEST_RECIPIENT "features@veltmoor.app"
@@ -192,6 +194,77 @@ void prompt(platform::ViewController* self, const QString& title, const QString&
         alert->addAction(button(*rightTitle, AlertActionStyle::destructive, std::move(rightOption)));
     alert->addAction(button(leftTitle, AlertActionStyle::preferred, std::move(leftOption)));
     show(self, alert);
+}
+
+namespace {
+
+struct QuestionInTurn
+{
+    QPointer<platform::ViewController> screen;
+    QString title;
+    QString subtitle;
+    QString leftTitle;
+    Action leftOption;
+    std::optional<QString> rightTitle;
+    Action rightOption;
+};
+
+struct QuestionsInTurn
+{
+    QList<QuestionInTurn> waiting;
+    QPointer<AlertController> open;
+};
+
+QuestionsInTurn& questionsInTurn()
+{
+    static QuestionsInTurn questions;
+    return questions;
+}
+
+// Asks the next waiting question whose screen is still there, unless one is open.
+void askNextInTurn()
+{
+    QuestionsInTurn& questions = questionsInTurn();
+    while (!questions.open && !questions.waiting.isEmpty()) {
+        QuestionInTurn next = questions.waiting.takeFirst();
+        if (!next.screen)
+            continue;
+        auto* alert = makeAlert(upper(next.title), upper(next.subtitle));
+        if (next.rightTitle)
+            alert->addAction(button(*next.rightTitle, AlertActionStyle::destructive, std::move(next.rightOption)));
+        alert->addAction(button(next.leftTitle, AlertActionStyle::preferred, std::move(next.leftOption)));
+        QPointer<AlertController> shown(alert);
+        show(next.screen, alert);
+        if (!shown)
+            continue; // nowhere to show it
+        questions.open = alert;
+        // The next question comes once this one has been answered and has left the screen, so that it never
+        // opens over it (nor on a screen still being dismissed).
+        QObject::connect(alert, &QObject::destroyed, QCoreApplication::instance(),
+            [] { QTimer::singleShot(0, QCoreApplication::instance(), [] { askNextInTurn(); }); });
+    }
+}
+
+} // namespace
+
+void promptInTurn(platform::ViewController* self, const QString& title, const QString& subtitle,
+    const QString& leftTitle, Action leftOption, const std::optional<QString>& rightTitle, Action rightOption)
+{
+    if (!self)
+        return;
+    questionsInTurn().waiting.append(
+        { self, title, subtitle, leftTitle, std::move(leftOption), rightTitle, std::move(rightOption) });
+    askNextInTurn();
+}
+
+int questionsWaitingTheirTurn()
+{
+    return int(questionsInTurn().waiting.size());
+}
+
+bool isAskingQuestionInTurn()
+{
+    return !questionsInTurn().open.isNull();
 }
 
 void presentLoadFailureNotification(platform::ViewController* self, Action retry, Action cancel)

@@ -52,6 +52,15 @@ void placeCallPrompt(
 // A confirming button on the right, and a dismissing one on its left when `rightTitle` is given.
 void prompt(platform::ViewController* self, const QString& title, const QString& subtitle, const QString& leftTitle,
     Action leftOption = {}, const std::optional<QString>& rightTitle = std::nullopt, Action rightOption = {});
+// A prompt among the questions asked of a user who has just come in (may we notify them, may we use their
+// location): they are asked one at a time, in the order asked. One asked while another of them is open waits
+// until that one has been answered and has gone; one whose screen has gone by its turn is not asked.
+void promptInTurn(platform::ViewController* self, const QString& title, const QString& subtitle,
+    const QString& leftTitle, Action leftOption = {}, const std::optional<QString>& rightTitle = std::nullopt,
+    Action rightOption = {});
+// The questions asked in turn that wait for the open one, and whether one is open.
+int questionsWaitingTheirTurn();
+bool isAskingQuestionInTurn();
 
 // These four wait for the HUD to go first.
 void presentLoadFailureNotification(platform::ViewController* self, Action retry = {}, Action cancel = {});

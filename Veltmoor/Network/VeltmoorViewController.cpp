@@ -62,7 +62,9 @@ void VeltmoorViewController::viewDidLoad()
 void VeltmoorViewController::viewDidLayoutSubviews()
 {
     BaseViewController::viewDidLayoutSubviews();
-    if (!m_noInternetView)
+    // Only a banner placed in the screen is shown: the tablet's never is, and shown unplaced it would open as
+    // a window of its own.
+    if (!m_noInternetView || !m_noInternetView->parentWidget())
         return;
     // A layout pass settles the banner at once, whatever an animation was doing.
     if (m_currentlyOffline) {
@@ -96,7 +98,7 @@ void VeltmoorViewController::makeSureNoConnectivityIndicatorIsShown()
     if (m_disableConnectivityIndicator || m_connectivityIndicatorIsShown)
         return;
     m_connectivityIndicatorIsShown = true;
-    if (!m_noInternetView)
+    if (!m_noInternetView || !m_noInternetView->parentWidget())
         return;
     m_noInternetView->setHidden(false);
     QPointer<VeltmoorViewController> self(this);
@@ -111,7 +113,7 @@ void VeltmoorViewController::makeSureNoConnectivityIndicatorIsHidden()
     if (!m_connectivityIndicatorIsShown)
         return;
     m_connectivityIndicatorIsShown = false;
-    if (!m_noInternetView)
+    if (!m_noInternetView || !m_noInternetView->parentWidget())
         return;
     m_noInternetView->setHidden(false);
     m_noInternetView->layoutIfNeeded();

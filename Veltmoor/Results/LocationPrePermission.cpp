@@ -69,7 +69,7 @@ void LocationPrePermission::showPrePermissionDialog()
         return;
     m_presented = true;
     QPointer<LocationPrePermission> self(this);
-    ViewControllerExtension::prompt(
+    ViewControllerExtension::promptInTurn(
         m_screen, QStringLiteral("Want to see nearby homes?"),
         QStringLiteral("Let us use your location to show you homes near you."), QStringLiteral("YES"),
         [self] {

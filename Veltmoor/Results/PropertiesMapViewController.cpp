@@ -49,8 +49,6 @@ bool onPhone()
     return DeviceManager::sharedInstance().iPhone();
 }
 
-constexpr double animationDurationMs = Constants::Animation::duration * 1000;
-
 } // namespace
 
 PropertiesMapViewController::PropertiesMapViewController(QObject* parent)
@@ -510,17 +508,12 @@ void PropertiesMapViewController::drawLoadedLocations(quint64 serial)
     if (list && list->locationItems) {
         const QList<std::shared_ptr<MapPropertyItem>> items = *list->locationItems;
         zoom(items);
-        QPointer<PropertiesMapViewController> self(this);
-        AnimationClock::schedule(animationDurationMs, [self, serial, items] {
-            if (!self || serial != self->m_locationsSerial)
-                return;
-            ZarHUD::sharedHUD().hide(true, [self, serial, items](bool) {
-                if (!self || serial != self->m_locationsSerial)
-                    return;
-                self->add(items);
-                self->showNeighborhoodsAndBoundaries();
-            });
-        }, this);
+        // The answer's markers replace the old ones at once, while the camera moves to them: they used to wait
+        // for a 0.4 s pause and then for the HUD to go (its minimum display and fade), so the old search's
+        // clusters stood for seconds after the new search had answered.
+        add(items);
+        showNeighborhoodsAndBoundaries();
+        ZarHUD::sharedHUD().hide(true);
     } else {
         ZarHUD::sharedHUD().hide(true);
     }

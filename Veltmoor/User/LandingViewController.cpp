@@ -433,6 +433,8 @@ void LandingViewController::doEntranceAnimation()
         return;
     m_initialState = false;
     QPointer<LandingViewController> self(this);
+    // The buttons come at once and take taps from their first frame; the skyline plays in behind them.
+    doRevealButtonPanelAnimation();
     doFadeInAnimations([self](bool) {
         if (!self)
             return;
@@ -442,16 +444,12 @@ void LandingViewController::doEntranceAnimation()
             self->doMoveEverythingUpAnimation([self](bool) {
                 if (!self)
                     return;
-                self->doRevealButtonPanelAnimation([self](bool) {
-                    if (!self)
-                        return;
-                    self->startLightFlickering();
-                    DebugManager::debug(QStringLiteral("all done now %1,%2 %3x%4")
-                                            .arg(self->m_logo->frame().x())
-                                            .arg(self->m_logo->frame().y())
-                                            .arg(self->m_logo->frame().width())
-                                            .arg(self->m_logo->frame().height()));
-                });
+                self->startLightFlickering();
+                DebugManager::debug(QStringLiteral("all done now %1,%2 %3x%4")
+                                        .arg(self->m_logo->frame().x())
+                                        .arg(self->m_logo->frame().y())
+                                        .arg(self->m_logo->frame().width())
+                                        .arg(self->m_logo->frame().height()));
             });
         });
     });

@@ -16,11 +16,12 @@ class Label;
 class View;
 } // namespace platform
 
-// The first screen a signed-out visitor sees, the root of the sign-in window's navigation stack. A skyline plays
-// in (sky and clouds, then four buildings rising, then the button panel) and its windows flicker for as long
-// as the screen lives. The panel opens the e-mail sign-in and sign-up screens, signs in through the identity
-// provider and lets the visitor continue as a guest once the service says it is open. A token sign-in or guest
-// check in progress ignores further taps of its button; every failure ends with an alert.
+// The first screen a signed-out visitor sees, the root of the sign-in window's navigation stack. The button
+// panel fades in at once (0.3 s) while a skyline plays in behind it (sky and clouds, then four buildings
+// rising), whose windows then flicker for as long as the screen lives. The panel opens the e-mail sign-in and sign-up
+// screens, signs in through the identity provider and lets the visitor continue as a guest once the service says it is
+// open. A token sign-in or guest check in progress ignores further taps of its button; every failure ends with an
+// alert.
 class LandingViewController : public BaseViewController
 {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
     double cloudFadeAnimationDuration = 1.2;
     double buildingAppearanceAnimationDuration = 0.5;
     double buildingContainerTransitionUpAnimationDuration = 1.2;
-    double buttonPanelAppearanceAnimationDuration = 1.0;
+    double buttonPanelAppearanceAnimationDuration = 0.3;
     bool isScreenAnimationInInitialState() const { return m_initialState; }
 
     platform::ImageView* skyImageView() const { return m_sky; }

@@ -45,7 +45,8 @@ void Window::showFrameView()
     setAlpha(0);
     m_frameView->setAlpha(0);
     setVisible(true);
-    raise();
+    // In front of the app's windows, and still under the alerts' layer.
+    orderFront();
     m_frameView->setCenter(geometry::center(bounds()));
     makeKey();
     animate(showDuration, [this] {

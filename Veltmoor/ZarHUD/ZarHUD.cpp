@@ -104,6 +104,19 @@ void ZarHUD::show(std::optional<double> minimumDuration, bool preventsGestureRec
     startAnimatingContentView();
 }
 
+ZarHUD::Hold ZarHUD::showWhile(std::optional<double> minimumDuration)
+{
+    show(minimumDuration);
+    ++m_holds;
+    QPointer<ZarHUD> self(this);
+    return Hold(static_cast<void*>(nullptr), [self](void*) {
+        if (!self || self->m_holds <= 0)
+            return;
+        if (--self->m_holds == 0)
+            self->hide(true);
+    });
+}
+
 void ZarHUD::hide(bool animated, Completion completion)
 {
     QList<Completion> completions;

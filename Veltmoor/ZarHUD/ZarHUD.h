@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -54,6 +55,13 @@ public:
     // No minimum time when `minimumDuration` is empty. `preventsGestureRecognition` is accepted and has no
     // effect: the HUD never blocks the screens beneath it.
     void show(std::optional<double> minimumDuration = defaultMinimumDuration, bool preventsGestureRecognition = true);
+    // A show that belongs to a piece of work rather than to the screen that started it: the HUD stays while any
+    // hold it gave out lives and goes (animated, after its minimum time) when the last one is released or
+    // destroyed. Keep the hold in the request's completion, so the HUD ends with the request whether or not the
+    // screen that asked is still there to hear the answer.
+    using Hold = std::shared_ptr<void>;
+    [[nodiscard]] Hold showWhile(std::optional<double> minimumDuration = defaultMinimumDuration);
+    int holdCount() const { return m_holds; }
     void hide(bool animated, Completion completion = {});
     // Hides, animated, after `delay` seconds. A newer delayed hide takes the place of a pending one and takes over
     // its completion. While a minimum time runs the delay is not applied: the HUD goes when that time is over.
@@ -89,4 +97,5 @@ private:
     // Completions waiting for the fade-out that is running.
     QList<Completion> m_fadeCompletions;
     bool m_fadingOut = false;
+    int m_holds = 0;
 };

@@ -1,6 +1,9 @@
 #include "platform/services/LocalPhotoGallery.h"
 
 #include "platform/services/Share.h"
+#include "platform/ui/ScreenDialog.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -71,7 +74,13 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
 {
     m_dataSource = dataSource;
     if (!m_window) {
-        auto* window = new QWidget(parent ? parent->window() : nullptr, Qt::Window);
+        // The viewer covers the device's screen as a layer of it; only without one (a desktop tool) does it open
+        // a window of its own.
+        platform::Window* layer = ScreenDialog::openFullScreenLayer(parent);
+        QWidget* window
+            = layer ? static_cast<QWidget*>(layer) : new QWidget(parent ? parent->window() : nullptr, Qt::Window);
+        if (layer)
+            layer->setBackgroundColor(Qt::black);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setObjectName(QStringLiteral("photoGallery"));
         window->setStyleSheet(QStringLiteral("background: black; color: white;"));
@@ -85,6 +94,7 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         m_photo->setMinimumSize(1, 1);
         m_photo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         layout->addWidget(m_photo, 1);
+        m_photo->installEventFilter(this);
         m_caption = new QLabel(window);
         m_caption->setWordWrap(true);
         m_caption->setTextFormat(Qt::PlainText);
@@ -117,13 +127,17 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         });
         applyButtons();
         window->installEventFilter(this);
-        window->resize(parent ? parent->window()->size() : QSize(390, 844));
+        if (!layer)
+            window->resize(parent ? parent->window()->size() : QSize(390, 844));
         m_window = window;
     }
     const int count = m_dataSource ? m_dataSource->numberOfItems() : 0;
     m_index = count > 0 ? std::clamp(index, 0, count - 1) : 0;
     render();
     m_window->show();
+    m_window->raise();
+    if (!m_window->isWindow())
+        m_window->setFocus(Qt::OtherFocusReason);
 }
 
 void LocalPhotoGallery::go(int index)
@@ -218,10 +232,7 @@ void LocalPhotoGallery::render()
         return;
     m_window->setWindowTitle(title());
     m_title->setText(title());
-    const QSize room = m_photo->size().isEmpty() ? QSize(390, 600) : m_photo->size();
-    m_photo->setPixmap(m_displayed.isNull()
-            ? QPixmap()
-            : QPixmap::fromImage(m_displayed.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    drawPhoto();
     QStringList lines;
     for (const QString& line : { item.captionTitle, item.captionSummary, item.captionCredit }) {
         if (!line.isEmpty())
@@ -232,6 +243,16 @@ void LocalPhotoGallery::render()
     m_caption->setVisible(!m_captionView);
     m_previous->setEnabled(m_index > 0);
     m_next->setEnabled(m_index + 1 < count);
+}
+
+void LocalPhotoGallery::drawPhoto()
+{
+    if (!m_photo)
+        return;
+    const QSize room = m_photo->size().isEmpty() ? QSize(390, 600) : m_photo->size();
+    m_photo->setPixmap(m_displayed.isNull()
+            ? QPixmap()
+            : QPixmap::fromImage(m_displayed.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 bool LocalPhotoGallery::eventFilter(QObject* watched, QEvent* event)
@@ -253,6 +274,10 @@ bool LocalPhotoGallery::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_window && event->type() == QEvent::Resize)
         render();
+    // The photo is drawn to the room it has, again whenever its place changes size (a layer of the screen gets
+    // its place from the layout after it shows).
+    if (watched == m_photo && event->type() == QEvent::Resize)
+        drawPhoto();
     return QObject::eventFilter(watched, event);
 }
 

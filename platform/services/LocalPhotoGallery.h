@@ -62,6 +62,7 @@ protected:
 private:
     void go(int index);
     void render();
+    void drawPhoto();
     void applyButtons();
     void replaceView(QPointer<QWidget>& slot, QWidget* view, int layoutIndex);
 

@@ -3,6 +3,8 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -191,6 +193,21 @@ QDialog* alert(const QString& title, const QString& message, const QStringList& 
     QObject::connect(dialog, &QObject::destroyed, [tell] { tell(); });
     open(dialog);
     return dialog;
+}
+
+Window* openFullScreenLayer(QWidget* near)
+{
+    auto* screen = near ? qobject_cast<Screen*>(near->window()) : nullptr;
+    if (!screen)
+        screen = Screen::main();
+    if (!screen)
+        return nullptr;
+    auto* layer = new Window(screen);
+    layer->setWindowLevel(Window::levelNormal + fullScreenLayerLevel);
+    layer->makeKeyAndVisible();
+    layer->setFocusPolicy(Qt::StrongFocus);
+    layer->setFocus(Qt::OtherFocusReason);
+    return layer;
 }
 
 QRect popupPlacement(const QSize& size, const QRect& anchor, const QRect& area)

@@ -12,6 +12,8 @@ class QWidget;
 
 namespace platform {
 
+class Window;
+
 // The platform's own dialogs and menus (a permission question, a sign-in form, a file chooser, a share menu)
 // as a device shows them: inside its screen and no wider than it. A dialog stands in the middle of the Screen
 // over a dimmed backdrop that takes every touch, with its title written above its content, since a device has
@@ -31,6 +33,13 @@ QDialog* alert(const QString& title, const QString& message, const QStringList& 
 // Pops `menu` up below `anchor` (above it when there is no room below), inside the Screen that holds `anchor`
 // and no wider than it.
 void popup(QMenu* menu, QWidget* anchor);
+
+// A layer over the whole Screen that holds `near` (the main Screen when null), for a viewer that takes the whole
+// screen (a photo viewer, a page): a Window above the app's windows and their progress HUD, below the alerts,
+// shown and made key. Closing it (QWidget::close) with Qt::WA_DeleteOnClose lets it go. Null without a Screen:
+// the caller then opens a window of its own, as on a desktop.
+Window* openFullScreenLayer(QWidget* near);
+inline constexpr double fullScreenLayerLevel = 10;
 
 // Where a popup of `size` goes for the anchor rectangle `anchor`, inside `area` (all in one coordinate system):
 // below the anchor from its left edge, else above it, then moved inside the area.

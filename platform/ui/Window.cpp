@@ -113,6 +113,15 @@ void Window::makeKey()
         m_screen->setKeyWindow(this);
 }
 
+void Window::orderFront()
+{
+    m_order = nextOrder();
+    if (m_screen)
+        m_screen->restack();
+    else
+        raise();
+}
+
 bool Window::isKeyWindow() const
 {
     return m_screen && m_screen->keyWindow() == this;

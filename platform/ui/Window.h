@@ -37,6 +37,8 @@ public:
     void makeKeyAndVisible();
     void makeKey();
     bool isKeyWindow() const;
+    // Brings the window in front of the others of its level, never above a window of a higher level.
+    void orderFront();
     // Shown in the screen (whatever its alpha).
     bool isWindowVisible() const { return m_visible; }
     void setVisible(bool visible) override;

@@ -10,6 +10,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Network/APIClient.h"
@@ -18,6 +19,7 @@
 #include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/core/CredentialStore.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PreferenceStore.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TextField.h"
 
@@ -786,6 +789,101 @@ TEST_F(ProfileEditor, OnTheTabletBackAndCancelCloseTheModal)
     EXPECT_EQ(shell.closed, 1);
     editor->cancel();
     EXPECT_EQ(shell.closed, 2);
+}
+
+// What the screen draws in front at `point` (screen coordinates): the front-most visible view of its windows
+// there, whether or not it takes touches (the progress HUD passes them through, yet covers what lies below).
+QWidget* drawnInFrontAt(QWidget* parent, const QPoint& point, bool windowsOnly = false)
+{
+    const QObjectList children = parent->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto* child = qobject_cast<QWidget*>(*it);
+        if (!child || child->isWindow() || !child->isVisible() || !child->geometry().contains(point))
+            continue;
+        if (windowsOnly && !qobject_cast<platform::Window*>(child))
+            continue;
+        if (auto* view = qobject_cast<platform::View*>(child); view && view->alpha() < 0.01)
+            continue;
+        QWidget* deeper = drawnInFrontAt(child, point - child->pos());
+        return deeper ? deeper : child;
+    }
+    return nullptr;
+}
+
+// Whether `alert` is what the screen draws in front at the middle of its panel.
+bool alertInFront(platform::Screen* screen, AlertController* alert)
+{
+    platform::View* panel = alert ? alert->viewIfLoaded() : nullptr;
+    if (!panel || !panel->isVisible())
+        return false;
+    QWidget* front = drawnInFrontAt(screen, panel->mapTo(screen, panel->rect().center()), true);
+    return front && (front == panel || panel->isAncestorOf(front));
+}
+
+// The progress HUD belongs to the work it shows: a save that the stand-in holds back still takes the HUD down
+// when it ends after the editor has gone (the panel closed, or the user logged out), on both devices. And an
+// alert stands above the HUD, whether it comes while the HUD is up or the HUD comes while it is.
+TEST_F(ProfileEditor, TheProgressHUDEndsWithTheSaveAfterTheEditorWentAndStaysUnderAlerts)
+{
+    ZarHUD& hud = ZarHUD::sharedHUD();
+    for (const bool phone : { true, false }) {
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        const platform::DeviceProfile device
+            = phone ? platform::DeviceProfile::phone() : platform::DeviceProfile::tablet();
+        ModalShell shell;
+        if (!phone)
+            NavigationManager::sharedInstance().setContainer(&shell);
+        signInNew();
+        open(device);
+        server->setFault("/api/user/update", { { "delay_ms", 60000 } });
+        platform::View* save = shownView(ui->screen.get(), QStringLiteral("settingsSave"));
+        ASSERT_TRUE(save);
+        uitest::click(save);
+        settle();
+        ASSERT_TRUE(editor->isSaving());
+        ASSERT_TRUE(hud.isVisible());
+
+        // An alert that comes while the HUD is up is drawn over it.
+        AlertController* question = Constants::Alert(QStringLiteral("Are you sure?"), QString(), QStringLiteral("OK"));
+        editor->navigationController()->present(question, false);
+        settle();
+        EXPECT_TRUE(alertInFront(ui->screen.get(), question));
+        closeAlerts(editor->navigationController());
+
+        // The editor goes while its save runs; the answer then comes.
+        ui->show(new platform::ViewController);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return !editor;
+        }));
+        EXPECT_TRUE(hud.isVisible()) << "the save still runs";
+        server->clearFaults();
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                settle();
+                return !hud.isVisible();
+            },
+            10000))
+            << "the HUD outlived the save it showed";
+
+        // A HUD that comes while an alert is up stays under it.
+        AlertController* later = Constants::Alert(QStringLiteral("Log out?"), QString(), QStringLiteral("OK"));
+        ui->window->rootViewController()->present(later, false);
+        settle();
+        ZarHUD::Hold progress = hud.showWhile(std::nullopt);
+        settle();
+        ASSERT_TRUE(hud.isVisible());
+        EXPECT_TRUE(alertInFront(ui->screen.get(), later));
+        progress.reset();
+        closeAlerts(ui->window->rootViewController());
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return !hud.isVisible();
+        }));
+        ui.reset();
+        NavigationManager::sharedInstance().setContainer(nullptr);
+        UserManager::sharedManager().purgeCurrentUser();
+    }
 }
 
 // ---- The editor's pictures, on both devices (gallery/profile-editor-*.png) ----

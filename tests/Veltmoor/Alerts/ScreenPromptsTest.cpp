@@ -1,7 +1,9 @@
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/PushPermissionPrompt.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Results/LocationPrePermission.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/UrlOpener.h"
@@ -9,10 +11,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RecordingViewController.h"
+#include "platform/ui/WindowInput.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -260,4 +265,70 @@ TEST(ScreenPrompts, BarButtonsAndTheirWidths)
     vce::makeCircular(round);
     EXPECT_EQ(round->cornerRadius(), 15);
     EXPECT_TRUE(round->clipsToBounds());
+}
+
+// The questions asked of a user who has just come in open one at a time: the second waits until the first has
+// been answered and has gone, so an answer always goes to the question it was given to; a question whose screen
+// went before its turn is not asked. The app's own two (notifications, then location) take their turn.
+TEST(ScreenPrompts, FirstRunQuestionsOpenOneAtATimeAndEachAnswerGoesToItsOwnQuestion)
+{
+    Screen screen;
+    screen.fixture.screen->show(); // clicks reach shown views only
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.fixture.screen.get()));
+    QStringList answers;
+    // Taps the button of the open alert through the window; the alert goes, and whatever waited comes.
+    auto answer = [&](const QString& title) {
+        AlertController* shown = screen.alert();
+        ASSERT_NE(shown, nullptr);
+        for (const auto& each : shown->actions()) {
+            if (each->title().value_or(QString()).toUpper() == title.toUpper()) {
+                uitest::click(shown->buttonForAction(each.get()));
+                QPointer<AlertController> going(shown);
+                ASSERT_TRUE(testsupport::waitUntil([&] {
+                    Screen::settle();
+                    return !going;
+                }));
+                Screen::settle();
+                return;
+            }
+        }
+        FAIL() << "no button " << title.toStdString() << " in " << buttons(shown).join(',').toStdString();
+    };
+    auto ask = [&](platform::ViewController* host, const QString& name) {
+        vce::promptInTurn(
+            host, name, QString(), QStringLiteral("Yes"), [&answers, name] { answers << name + ": yes"; },
+            QStringLiteral("Not Now"), [&answers, name] { answers << name + ": not now"; });
+    };
+    auto* other = new platform::ViewController;
+    ask(screen.root, "first");
+    ask(other, "gone before its turn");
+    ask(screen.root, "second");
+    Screen::settle();
+    ASSERT_NE(screen.alert(), nullptr);
+    EXPECT_EQ(screen.alert()->alertTitle(), "FIRST");
+    EXPECT_EQ(screen.alert()->presentedViewController(), nullptr) << "nothing opens over the open question";
+    EXPECT_EQ(vce::questionsWaitingTheirTurn(), 2);
+    delete other;
+    answer("Not Now");
+    ASSERT_NE(screen.alert(), nullptr);
+    EXPECT_EQ(screen.alert()->alertTitle(), "SECOND");
+    answer("Yes");
+    EXPECT_EQ(answers, (QStringList { "first: not now", "second: yes" }));
+    EXPECT_EQ(screen.alert(), nullptr);
+    EXPECT_FALSE(vce::isAskingQuestionInTurn());
+    EXPECT_EQ(vce::questionsWaitingTheirTurn(), 0);
+
+    // The notification question and the location question, asked together as after a sign-in.
+    LocationPrePermission location(screen.root);
+    PushPermissionPrompt::presentAlertPermissionsPrompt(screen.root);
+    location.showPrePermissionDialog();
+    Screen::settle();
+    ASSERT_NE(screen.alert(), nullptr);
+    EXPECT_EQ(screen.alert()->alertTitle(), "WOULD YOU LIKE TO RECEIVE NOTIFICATIONS FROM VELTMOOR?");
+    EXPECT_EQ(screen.alert()->presentedViewController(), nullptr);
+    answer("Not Now");
+    ASSERT_NE(screen.alert(), nullptr);
+    EXPECT_EQ(screen.alert()->alertTitle(), "WANT TO SEE NEARBY HOMES?");
+    answer("NOT NOW");
+    EXPECT_EQ(screen.alert(), nullptr);
 }

@@ -7,29 +7,30 @@
 #include "Veltmoor/Alerts/TextInputViewController.h"
 #include "Veltmoor/App/DismissableNavigationController.h"
 #include "Veltmoor/App/InterfaceState.h"
+#include "Veltmoor/App/MapPaneContainerViewController.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+#include "Veltmoor/Boundary/DrawingState.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/MarketReports/MarketReportChartReorderViewController.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/MyListings/EditListingViewController.h"
-#include "Veltmoor/App/MapPaneContainerViewController.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
-#include "Veltmoor/Tags/EditTagTableViewController.h"
-#include "Veltmoor/Tags/Tag.h"
-#include "Veltmoor/Boundary/CustomBoundaryViewController.h"
-#include "Veltmoor/Boundary/DrawingState.h"
 #include "Veltmoor/Search/DateRangeViewController.h"
 #include "Veltmoor/Search/PriceRangeViewController.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/Tags/EditTagTableViewController.h"
+#include "Veltmoor/Tags/Tag.h"
 #include "Veltmoor/ZarHUD/VeltmoorHUD.h"
 #include "Veltmoor/ZarHUD/VeltmoorHUDViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "support/TopLevelWindows.h"
 
 #include "TabletShellFixture.h"
 #include "platform/map/MapTileLayer.h"
@@ -279,8 +280,8 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
     }
 }
 
-// The photo viewer of a listing is a window of its own over the shell's window.
-TEST_F(TabletPlacement, ThePhotoViewerIsAWindowOfItsOwn)
+// The photo viewer of a listing covers the shell as a layer of its screen, not as a window of its own.
+TEST_F(TabletPlacement, ThePhotoViewerIsALayerOfTheShellsScreen)
 {
     startHome();
     ListingTableViewController* detail = openListing();
@@ -288,14 +289,17 @@ TEST_F(TabletPlacement, ThePhotoViewerIsAWindowOfItsOwn)
     // The detail's own load brings the photos.
     ASSERT_TRUE(waitFor([&] { return detail->property && !detail->property->propertyGalleryPhotos.isEmpty(); }));
     ASSERT_TRUE(detail);
+    const QList<QWidget*> shown = testsupport::visibleTopLevelWindows();
     detail->galleryTapped();
     settle();
     ASSERT_TRUE(detail->photosViewController);
     QWidget* viewer = detail->photosViewController->view();
     ASSERT_TRUE(viewer);
-    EXPECT_TRUE(viewer->isWindow());
+    EXPECT_FALSE(viewer->isWindow());
     EXPECT_TRUE(viewer->isVisible());
-    EXPECT_NE(viewer, container->view()->window());
+    EXPECT_EQ(viewer->window(), container->view()->window());
+    EXPECT_EQ(viewer->size(), container->view()->window()->size());
+    EXPECT_EQ(testsupport::visibleTopLevelWindows(), shown);
     EXPECT_TRUE(detail->isShowingPhotoGallery());
     detail->photosViewController->dismiss();
 }

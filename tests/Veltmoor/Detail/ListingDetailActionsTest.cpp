@@ -32,11 +32,12 @@
 
 #include "Veltmoor/Network/NetworkTestSupport.h"
 #include "Veltmoor/Network/RecordingHttpServer.h"
+#include "platform/net/HttpTransport.h"
 #include "platform/ui/RecordingViewController.h"
 #include "support/StandInServer.h"
-#include "platform/net/HttpTransport.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
+#include "support/TopLevelWindows.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
@@ -56,6 +57,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -400,29 +402,47 @@ TEST_F(ListingActions, TheStripPageAndTheGalleryPhotoFollowEachOther)
     EXPECT_FALSE(property->photosViewController.lock());
 }
 
-// A click on the header photo, delivered to the window as the display does, opens the viewer at that photo.
-TEST_F(ListingActions, AClickOnTheHeaderPhotoOpensTheViewerAtThatPhoto)
+// A click on the header photo, delivered to the window as the display does, opens the viewer at that photo, on
+// both devices: a layer of the app's one screen (never a window of its own), the photo drawn, and its close
+// button, clicked where the screen shows it, closes it.
+TEST_F(ListingActions, AClickOnTheHeaderPhotoOpensTheViewerAtThatPhotoInTheAppsScreen)
 {
-    std::shared_ptr<Property> property = listing(5);
-    ListingTableViewController* screen = open(property);
-    ASSERT_TRUE(photosArrived(property));
-    fixture->screen->show(); // clicks reach shown views only
-    settle();
-    PropertyInfoHeaderView* header = screen->propertyInfoHeaderView;
-    header->scrollToPage(3);
-    settle();
-    uitest::click(header->collectionView);
-    ASSERT_TRUE(testsupport::waitUntil([&] {
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        std::shared_ptr<Property> property = listing(5);
+        ListingTableViewController* screen = open(property, tablet);
+        ASSERT_TRUE(photosArrived(property));
+        fixture->screen->show(); // clicks reach shown views only
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture->screen.get()));
         settle();
-        return screen->isShowingPhotoGallery();
-    }));
-    LocalPhotoGallery* viewer = gallery(screen);
-    ASSERT_TRUE(viewer && viewer->window());
-    EXPECT_EQ(viewer->currentIndex(), 2);
-    viewer->window()->resize(fixture->window->size());
-    savePicture(viewer->window(), QStringLiteral("listing-photo-viewer-from-click-phone.png"));
-    viewer->dismiss();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->isShowingPhotoGallery(); }));
+        const QList<QWidget*> onlyTheScreen { fixture->screen.get() };
+        ASSERT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
+        PropertyInfoHeaderView* header = screen->propertyInfoHeaderView;
+        header->scrollToPage(3);
+        settle();
+        uitest::click(header->collectionView);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return screen->isShowingPhotoGallery();
+        }));
+        LocalPhotoGallery* viewer = gallery(screen);
+        ASSERT_TRUE(viewer && viewer->window());
+        EXPECT_EQ(viewer->currentIndex(), 2);
+        EXPECT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
+        EXPECT_EQ(viewer->window()->window(), fixture->screen.get());
+        EXPECT_EQ(viewer->title(), QStringLiteral("3 of 5"));
+        EXPECT_FALSE(viewer->displayedImage().isNull()) << "the photo, not a black page";
+        ASSERT_TRUE(viewer->closeButton());
+        EXPECT_TRUE(viewer->closeButton()->isVisible());
+        savePicture(fixture->screen.get(),
+            QStringLiteral("listing-photo-viewer-from-click-%1.png").arg(tablet ? "tablet" : "phone"));
+        uitest::click(viewer->closeButton());
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return !screen->isShowingPhotoGallery();
+        }));
+        EXPECT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
+    }
 }
 
 // A guest's click on "Tap to add tags" asks them to sign in; LOG IN asks for the sign-in screens. Nothing

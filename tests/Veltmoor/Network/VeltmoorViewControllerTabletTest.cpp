@@ -2,6 +2,7 @@
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Device.h"
+#include "support/TopLevelWindows.h"
 
 #include <QCoreApplication>
 
@@ -30,11 +31,18 @@ TEST(VeltmoorViewControllerTablet, NoBannerButTheFlagFollowsTheStatus)
     QCoreApplication::processEvents();
     EXPECT_TRUE(screen->currentlyOffline());
     EXPECT_FALSE(screen->connectivityIndicatorIsShown());
+    // Laid out while offline, the screen still shows its banner nowhere: never as a window of its own.
+    screen->view()->setNeedsLayout();
+    screen->view()->layoutIfNeeded();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->noInternetView()->isHidden());
+    EXPECT_TRUE(testsupport::visibleTopLevelWindows().isEmpty());
 
     platform::Reachability::shared().setStatusForTesting(Status::Wifi);
     QCoreApplication::processEvents();
     EXPECT_FALSE(screen->currentlyOffline());
     platform::Reachability::shared().setStatusForTesting(std::nullopt);
+    platform::Device::configure(platform::DeviceProfile::phone());
 }
 
 } // namespace

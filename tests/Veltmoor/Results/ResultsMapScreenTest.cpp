@@ -568,7 +568,7 @@ TEST_F(ResultsMapScreen, TabletModesFitsAndTaps)
 
 // ---- Against the stand-in
 
-TEST_F(ResultsMapServer, PhoneLoadsEveryLocatedResultAsClusteredMarkersOnceTheHUDIsGone)
+TEST_F(ResultsMapServer, PhoneLoadsEveryLocatedResultAsClusteredMarkersAsTheAnswerComes)
 {
     SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
     const int expected = locatedCount();
@@ -579,10 +579,21 @@ TEST_F(ResultsMapServer, PhoneLoadsEveryLocatedResultAsClusteredMarkersOnceTheHU
     EXPECT_TRUE(map->didLoadCompletePropertyList);
     EXPECT_EQ(map->mapPropertyList()->locationItems->size(), expected);
     EXPECT_EQ(map->visibleMapAnnotations.size(), map->mapPropertyList()->coupledLocationItems->size());
-    // The 0.4 s pause and the HUD's minimum display come first: no markers yet.
+    // The markers come with the answer, with the HUD still in its minimum display: the old clusters never
+    // stand past it for a pause of the map's own or for the HUD to go.
+    ZarHUD::Hold stillLoading = ZarHUD::sharedHUD().showWhile();
     QCoreApplication::processEvents();
-    AnimationClock::advance(300);
-    EXPECT_TRUE(itemCount(*map) == 0);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return !map->hasPendingItems();
+        },
+        10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(itemCount(*map), expected);
+    AnimationClock::advance(platform::map::ClusterManager::requestDelayMs);
+    EXPECT_FALSE(map->googleMapView->model().markers().isEmpty());
+    stillLoading.reset();
     ASSERT_TRUE(loads(*map));
     EXPECT_EQ(clusteredItems(*map), expected);
     EXPECT_FALSE(map->googleMapView->model().markers().isEmpty());

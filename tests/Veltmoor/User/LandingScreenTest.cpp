@@ -7,9 +7,11 @@
 #include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/SignupViewController.h"
 #include "platform/services/LocalIdentitySignIn.h"
+#include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/WindowInput.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -59,6 +61,33 @@ TEST_F(LandingScreen, BuildingsStartLoweredByTheirShiftAndTheEntranceEndsWithThe
     }
     EXPECT_EQ(screen->buttonPanelView()->alpha(), 1);
     EXPECT_TRUE(crashReporter->breadcrumbs.contains("Navigating to LandingViewController"));
+}
+
+// The buttons are there within 0.3 s of the screen coming into view, while the skyline still plays in behind
+// them, and a click on one through the window takes effect then (it used to wait 7.2 s for the whole skyline,
+// and a click before fell on nothing).
+TEST_F(LandingScreen, TheButtonsComeWithinAThirdOfASecondAndTakeAClickWhileTheSkylinePlaysIn)
+{
+    platform::ViewController* initial = platform::SceneRegistry::shared().instantiateInitial("Auth");
+    auto* navigation = dynamic_cast<platform::NavigationController*>(initial);
+    ASSERT_TRUE(navigation);
+    auto* landing = dynamic_cast<LandingViewController*>(navigation->topViewController());
+    ASSERT_TRUE(landing);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    ui->show(navigation);
+    ui->screen->show(); // clicks reach shown views only
+    platform::AnimationClock::advance(300);
+    EXPECT_EQ(landing->buttonPanelView()->alpha(), 1);
+    EXPECT_LT(landing->buildingImageView(0)->alpha(), 1) << "the skyline still plays in";
+    ASSERT_TRUE(landing->emailSignInButton()->isVisible());
+    uitest::click(landing->emailSignInButton());
+    for (int i = 0; i < 20 && !dynamic_cast<SigninViewController*>(navigation->topViewController()); ++i) {
+        platform::AnimationClock::advance(50);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(dynamic_cast<SigninViewController*>(navigation->topViewController()));
+    platform::AnimationClock::advance(8000);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
 }
 
 // On either device the ground band in front covers the skyline down to its foot once the buildings have risen:

@@ -268,4 +268,32 @@ TEST_F(ZarHUDTest, TouchesOnTheHudReachTheAppBelow)
     }
 }
 
+TEST_F(ZarHUDTest, AHeldShowEndsWithItsLastHoldWhoeverDropsIt)
+{
+    // Two pieces of work share the HUD: it stays while either runs, and the last one's end takes it down after the
+    // minimum time, without anyone calling hide (the screen that asked may be gone).
+    ZarHUD::Hold save = hud->showWhile();
+    ZarHUD::Hold load = hud->showWhile();
+    EXPECT_EQ(hud->holdCount(), 2);
+    TestScreen::advance(0.2);
+    save.reset();
+    TestScreen::advance(2);
+    EXPECT_TRUE(hud->isVisible()) << "another piece of work still holds the HUD";
+    {
+        auto completion = [held = std::move(load)] {}; // a request's completion owning the hold, then dropped
+    }
+    EXPECT_EQ(hud->holdCount(), 0);
+    TestScreen::advance(0.2);
+    EXPECT_FALSE(hud->isVisible());
+
+    // Dropped within the minimum time: the HUD waits for it, then goes.
+    ZarHUD::Hold quick = hud->showWhile();
+    TestScreen::advance(0.1);
+    quick.reset();
+    TestScreen::advance(0.5);
+    EXPECT_TRUE(hud->isVisible());
+    TestScreen::advance(0.6);
+    EXPECT_FALSE(hud->isVisible());
+}
+
 } // namespace

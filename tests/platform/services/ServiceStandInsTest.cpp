@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 
 #include "support/TestSupport.h"
+#include "support/TopLevelWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,6 +165,7 @@ TEST_F(ServiceStandInsTest, TheShareMenuAndTheSignInLieInsideTheScreen)
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->isWindow());
     EXPECT_TRUE(fixture.screen->rect().contains(QRect(dialog->mapTo(fixture.screen.get(), QPoint(0, 0)), dialog->size())));
+    EXPECT_EQ(testsupport::visibleTopLevelWindows(), QList<QWidget*> { fixture.screen.get() });
     auto* title = fixture.screen->findChild<QLabel*>(QStringLiteral("screenDialogTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "Sign in");
@@ -388,6 +390,63 @@ TEST_F(ServiceStandInsTest, PhotoGalleryShowsPlaceholdersUntilAReloadBringsThePh
 
     // A viewer made through the factory is a local one unless a test replaces it.
     EXPECT_NE(dynamic_cast<LocalPhotoGallery*>(PhotoGallery::create().get()), nullptr);
+}
+
+// The photo viewer and a page cover the device's screen as layers of it, never as windows of their own (which a
+// display without a window manager shows as a bare black window): they draw in the Screen, the photo shows,
+// and their own buttons, clicked where the Screen shows them, close them.
+TEST_F(ServiceStandInsTest, TheViewerAndThePageAreLayersOfTheScreenClosedByTheirOwnButtons)
+{
+    for (const DeviceProfile& device : { DeviceProfile::phone(), DeviceProfile::tablet() }) {
+        SCOPED_TRACE(device.model.toStdString());
+        uitest::ScreenFixture fixture(device);
+        auto* root = new ViewController;
+        fixture.show(root);
+        fixture.screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+        const QList<QWidget*> onlyTheScreen { fixture.screen.get() };
+        auto clickOnScreen = [&](QWidget* widget) {
+            QTest::mouseClick(fixture.screen->windowHandle(), Qt::LeftButton, {},
+                widget->mapTo(fixture.screen.get(), widget->rect().center()));
+        };
+
+        Photos photos;
+        photos.items = { { filled(Qt::blue), {}, {}, "Kitchen", {}, {} }, { filled(Qt::red), {}, {}, "Bath", {}, {} } };
+        GalleryDelegate delegate;
+        LocalPhotoGallery gallery;
+        gallery.setDelegate(&delegate);
+        gallery.show(&photos, 0, root->view());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(gallery.window());
+        EXPECT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
+        EXPECT_EQ(gallery.window()->window(), fixture.screen.get());
+        EXPECT_EQ(QRect(gallery.window()->mapTo(fixture.screen.get(), QPoint(0, 0)), gallery.window()->size()),
+            fixture.screen->rect());
+        auto* photo = gallery.window()->findChildren<QLabel*>().value(1);
+        ASSERT_TRUE(photo);
+        const QImage shown = fixture.screen->grab().toImage();
+        const QPoint middle = photo->mapTo(fixture.screen.get(), photo->rect().center());
+        EXPECT_EQ(shown.pixelColor(middle * shown.devicePixelRatio()), QColor(Qt::blue)) << "the photo is drawn";
+        // As large as its place lets it be: as wide or as high as the room the viewer gives it.
+        const QSize drawn = photo->pixmap().size();
+        EXPECT_TRUE(drawn.width() == photo->width() || drawn.height() == photo->height())
+            << drawn.width() << "x" << drawn.height() << " in " << photo->width() << "x" << photo->height();
+        ASSERT_TRUE(gallery.closeButton() && gallery.closeButton()->isVisible());
+        clickOnScreen(gallery.closeButton());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.dismissed == 1 && !gallery.window(); }, 2000));
+        EXPECT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
+
+        LocalWebPage page;
+        QPointer<QWidget> shownPage = page.showHtml("Terms", "<p>The terms</p>", root->view());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(shownPage);
+        EXPECT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
+        EXPECT_EQ(shownPage->window(), fixture.screen.get());
+        auto* done = shownPage->findChild<QPushButton*>("localWebPageClose");
+        ASSERT_TRUE(done);
+        clickOnScreen(done);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !shownPage; }, 2000));
+    }
 }
 
 namespace {
