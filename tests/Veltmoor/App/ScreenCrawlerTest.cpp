@@ -619,14 +619,6 @@ const KnownFinding knownFindings[] = {
     // The account panel's HELP: its notice, once answered, takes the program down as its backdrop goes.
     { "tablet", "Broker", "account window", "ends the program when clicked: inviteFriendsButton",
         "the platform dialog's backdrop is destroyed after the dialog it held left it; see the report" },
-    // Being mended elsewhere: the photo viewer opens as a window of its own, all black under no window manager.
-    { "", "", "listing detail", "a window of its own beside the app's",
-        "the photo viewer opens in a window of its own; being mended" },
-    { "", "", "building detail", "a window of its own beside the app's",
-        "the photo viewer opens in a window of its own; being mended" },
-    // Being mended elsewhere: a progress card outlives the screen whose save it shows.
-    { "", "", "settings", "a progress card stays after it was left",
-        "the save's progress card outlives its screen; being mended" },
     // Being mended elsewhere: the tag list shows scrolled past its first section after a tag was made.
     { "", "", "tag editor's copy prompt", "platform::TableView shows scrolled",
         "the tag list stays scrolled after a tag is made; being mended" },
