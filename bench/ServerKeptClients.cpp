@@ -9,6 +9,7 @@
 // again. Budget: p99 100 ms, nothing failed, lost, doubled or crossed. Each client takes a descriptor
 // here and one in the server: the program raises its own limit as far as the system lets it.
 #include "BenchServer.h"
+#include "LoadClients.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -46,16 +47,9 @@ std::vector<std::int64_t> g_listingIds; // listings everyone may see
 // Tiles over the market at the zoom the map opens at, drawn once before the run.
 std::vector<std::string> g_tiles;
 
-std::string text(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-}
-
-QJsonValue jsonOf(const std::string& body)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(body));
-    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
-}
+using loadclients::jsonOf;
+using loadclients::percentile;
+using loadclients::text;
 
 struct ClientRun
 {
@@ -181,13 +175,6 @@ void runClient(int number, const std::string& token, Clock::time_point start, Cl
         ++run.lostOrDoubled;
 }
 
-double percentile(std::vector<double> times, double p)
-{
-    if (times.empty())
-        return 0;
-    std::sort(times.begin(), times.end());
-    return times[std::min(times.size() - 1, size_t(p * double(times.size())))];
-}
 
 int clientCount()
 {
@@ -208,23 +195,14 @@ void ServerKeptClients(benchmark::State& state)
         state.SkipWithError("too few file descriptors for the clients (ulimit -n)");
         return;
     }
-    const double seconds = qEnvironmentVariableIsSet("VELTMOOR_LOAD_SECONDS")
-        ? qEnvironmentVariable("VELTMOOR_LOAD_SECONDS").toDouble()
-        : 30.0;
-    httplib::Client admin(g_host, g_port);
-    admin.set_default_headers({ { "X-Veltmoor-Admin-Key", benchserver::adminKey().toStdString() } });
-    std::vector<std::string> tokens;
-    for (int i = 0; i < clients; ++i) {
-        const auto created = admin.Post("/__admin/users",
-            text(QJsonObject { { "email", QStringLiteral("kept%1-%2@example.com").arg(i).arg(state.iterations()) },
-                { "password", "password-for-load" }, { "first_name", "Kept" }, { "last_name", QString::number(i) } }),
-            "application/json");
-        if (!created || created->status / 100 != 2) {
-            state.SkipWithError("a user could not be created");
-            return;
-        }
-        tokens.push_back(jsonOf(created->body).toObject().value("authentication_token").toString().toStdString());
+    const double seconds = loadclients::loadSeconds();
+    const std::optional<std::vector<std::string>> made
+        = loadclients::createUsers(g_host, g_port, QStringLiteral("Kept"), clients, state.iterations());
+    if (!made) {
+        state.SkipWithError("a user could not be created");
+        return;
     }
+    const std::vector<std::string>& tokens = *made;
 
     std::vector<ClientRun> runs(static_cast<size_t>(clients));
     double elapsed = 0;

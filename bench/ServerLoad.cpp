@@ -5,6 +5,7 @@
 // the tag writes lost or doubled (at the end every client reads its own tags back and compares them
 // with what it wrote). VELTMOOR_LOAD_SECONDS shortens the run for a trial.
 #include "BenchServer.h"
+#include "LoadClients.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -43,16 +44,9 @@ std::string g_host;
 int g_port = 0;
 std::vector<std::int64_t> g_listingIds; // listings everyone may see
 
-std::string text(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-}
-
-QJsonValue jsonOf(const std::string& body)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(body));
-    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
-}
+using loadclients::jsonOf;
+using loadclients::percentile;
+using loadclients::text;
 
 // One client's run and what it saw.
 struct ClientRun
@@ -217,13 +211,6 @@ void runClient(int number, const std::string& token, Clock::time_point until, Cl
     }
 }
 
-double percentile(std::vector<double> times, double p)
-{
-    if (times.empty())
-        return 0;
-    std::sort(times.begin(), times.end());
-    return times[std::min(times.size() - 1, size_t(p * double(times.size())))];
-}
 
 void ServerLoad(benchmark::State& state)
 {
@@ -231,23 +218,14 @@ void ServerLoad(benchmark::State& state)
         state.SkipWithError("the stand-in server did not start");
         return;
     }
-    const double seconds = qEnvironmentVariableIsSet("VELTMOOR_LOAD_SECONDS")
-        ? qEnvironmentVariable("VELTMOOR_LOAD_SECONDS").toDouble()
-        : 30.0;
-    httplib::Client admin(g_host, g_port);
-    admin.set_default_headers({ { "X-Veltmoor-Admin-Key", benchserver::adminKey().toStdString() } });
-    std::vector<std::string> tokens;
-    for (int i = 0; i < kClients; ++i) {
-        const auto created = admin.Post("/__admin/users",
-            text(QJsonObject { { "email", QStringLiteral("load%1-%2@example.com").arg(i).arg(state.iterations()) },
-                { "password", "password-for-load" }, { "first_name", "Load" }, { "last_name", QString::number(i) } }),
-            "application/json");
-        if (!created || created->status / 100 != 2) {
-            state.SkipWithError("a user could not be created");
-            return;
-        }
-        tokens.push_back(jsonOf(created->body).toObject().value("authentication_token").toString().toStdString());
+    const double seconds = loadclients::loadSeconds();
+    const std::optional<std::vector<std::string>> made
+        = loadclients::createUsers(g_host, g_port, QStringLiteral("Load"), kClients, state.iterations());
+    if (!made) {
+        state.SkipWithError("a user could not be created");
+        return;
     }
+    const std::vector<std::string>& tokens = *made;
 
     std::vector<ClientRun> runs(kClients);
     double elapsed = 0;

@@ -1342,20 +1342,7 @@ form_open() {
 
 # Leaves the form without its search: the X at the left end of the form's navigation bar.
 form_close_without_search() {
-  local bar close
-  wait_for id=NavigationBar || return 1
-  bar=${found%%$'\t'*}
-  close=$(matches class=platform::Button | awk -v bar="$bar" '{
-      split(bar, b, " ")
-      if ($1 < b[1] + 60 && $2 >= b[2] && $2 + $4 <= b[2] + b[4]) print $1 " " $2 " " $3 " " $4
-    }' | tail -n 1)
-  [ -n "$close" ] || {
-    reason="no close button at the left of the form's bar"
-    return 1
-  }
-  # shellcheck disable=SC2046
-  click_at $(center_of "$close")
-  wait_gone id="Asking Price Minimum Value Input"
+  close_search_form "Asking Price Minimum Value Input"
 }
 
 # The demo agent's rentals, whose search has a maximum price of its own: a Min typed above it (the form
@@ -3088,8 +3075,10 @@ click_row_discussion_button() {
   click_at $(center_of "$button")
 }
 
-# The search form's X: the button at the left end of the form's navigation bar.
+# The search form's X: the button at the left end of the form's navigation bar; then waits until the
+# view named by $1 (SHOW, "Apply search", unless told) has gone with the form.
 close_search_form() {
+  local gone=${1:-Apply search}
   wait_for id=NavigationBar || return 1
   local bar close
   bar=${found%%$'\t'*}
@@ -3103,7 +3092,7 @@ close_search_form() {
   }
   # shellcheck disable=SC2046
   click_at $(center_of "$close")
-  wait_gone id="Apply search"
+  wait_gone id="$gone"
 }
 
 # The guest's search form, fresh: the price range typed on the pad, then closed with its X.

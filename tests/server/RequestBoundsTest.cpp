@@ -8,6 +8,8 @@
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
+#include "ServerJson.h"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -25,15 +27,9 @@ using standin::VeltmoorServer;
 
 namespace {
 
-QJsonObject json(const httplib::Result& result)
-{
-    return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object() : QJsonObject();
-}
+using serverjson::json;
 
-std::string text(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-}
+using serverjson::text;
 
 // The server on a thread of this process with the market fixtures (24 listings, some of them private
 // or the brokerages' own) and a client and an agent.

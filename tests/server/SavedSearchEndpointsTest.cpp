@@ -6,6 +6,8 @@
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
+#include "ServerJson.h"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -20,10 +22,7 @@ using standin::VeltmoorServer;
 
 namespace {
 
-QJsonObject json(const httplib::Result& result)
-{
-    return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object() : QJsonObject();
-}
+using serverjson::json;
 
 std::string body(const QJsonObject& object)
 {

@@ -7,6 +7,8 @@
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
+#include "ServerJson.h"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -24,15 +26,9 @@ using standin::VeltmoorServer;
 
 namespace {
 
-QJsonObject json(const httplib::Result& result)
-{
-    return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object() : QJsonObject();
-}
+using serverjson::json;
 
-std::string text(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-}
+using serverjson::text;
 
 QByteArray png()
 {

@@ -6,6 +6,8 @@
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
+#include "ServerJson.h"
+
 #include <httplib.h>
 #include <sqlite3.h>
 
@@ -38,10 +40,7 @@ using testsupport::kIdentityToken;
 
 namespace {
 
-QJsonObject json(const httplib::Result& result)
-{
-    return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object() : QJsonObject();
-}
+using serverjson::json;
 
 std::string body(const QJsonObject& object)
 {

@@ -251,6 +251,19 @@ protected:
         EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
     }
 
+    // EDIT SEARCH of the open search menu: the form, laid out, once its stack is presented (none otherwise).
+    SearchTableViewController* openFormFromMenu(iPhoneRootViewController* root)
+    {
+        click(root->searchMenuView()->editSearch);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
+        ui->settle();
+        auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+        auto* form = stack ? qobject_cast<SearchTableViewController*>(stack->viewControllers().value(0)) : nullptr;
+        if (form)
+            form->view()->layoutIfNeeded();
+        return form;
+    }
+
     // The saved-search list, from the bar's menu through the window, loaded.
     SavedSearchesTableViewController* openSavedSearches(iPhoneRootViewController* root)
     {
@@ -1232,14 +1245,8 @@ TEST_F(PhoneShell, AMinAboveTheMaxStillEditingClosesWithTheFormsX)
     ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
     openSearchMenu(root);
     ASSERT_TRUE(root->isSearchMenuOpen());
-    click(root->searchMenuView()->editSearch);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
-    ui->settle();
-    auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
-    ASSERT_TRUE(stack);
-    QPointer<SearchTableViewController> form = qobject_cast<SearchTableViewController*>(stack->viewControllers().value(0));
+    QPointer<SearchTableViewController> form = openFormFromMenu(root);
     ASSERT_TRUE(form);
-    form->view()->layoutIfNeeded();
     auto field = [&](const QString& identifier) -> platform::TextField* {
         for (platform::TextField* f : form->view()->findChildren<platform::TextField*>())
             if (f->accessibilityIdentifier() == identifier && f->isVisible())
@@ -1298,14 +1305,8 @@ TEST_F(PhoneShell, AMinAboveTheMaxStillEditingClosesWithTheFormsX)
     click(root->savedSearchBar());
     EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
     ASSERT_TRUE(root->isSearchMenuOpen());
-    click(root->searchMenuView()->editSearch);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
-    ui->settle();
-    stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
-    ASSERT_TRUE(stack);
-    form = qobject_cast<SearchTableViewController*>(stack->viewControllers().value(0));
+    form = openFormFromMenu(root);
     ASSERT_TRUE(form);
-    form->view()->layoutIfNeeded();
     min = field(QStringLiteral("Asking Price Minimum Value Input"));
     ASSERT_TRUE(min);
     click(min);
@@ -1380,14 +1381,8 @@ TEST_F(PhoneShell, ASavedSearchsFormClosesWithItsXInEveryStateOfItsPrices)
         SCOPED_TRACE(c.state);
         openSearchMenu(root);
         ASSERT_TRUE(root->isSearchMenuOpen());
-        click(root->searchMenuView()->editSearch);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
-        ui->settle();
-        auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
-        ASSERT_TRUE(stack);
-        QPointer<SearchTableViewController> form = qobject_cast<SearchTableViewController*>(stack->viewControllers().value(0));
+        QPointer<SearchTableViewController> form = openFormFromMenu(root);
         ASSERT_TRUE(form);
-        form->view()->layoutIfNeeded();
         platform::TextField* min = nullptr;
         platform::TextField* max = nullptr;
         for (platform::TextField* f : form->view()->findChildren<platform::TextField*>()) {
@@ -1426,14 +1421,8 @@ TEST_F(PhoneShell, ASavedSearchsFormClosesWithItsXInEveryStateOfItsPrices)
     for (const auto& [typed, changed] : { std::pair { QStringLiteral("5000"), false }, std::pair { QStringLiteral("4000"), true } }) {
         SCOPED_TRACE(typed.toStdString());
         openSearchMenu(root);
-        click(root->searchMenuView()->editSearch);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
-        ui->settle();
-        auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
-        ASSERT_TRUE(stack);
-        QPointer<SearchTableViewController> form = qobject_cast<SearchTableViewController*>(stack->viewControllers().value(0));
+        QPointer<SearchTableViewController> form = openFormFromMenu(root);
         ASSERT_TRUE(form);
-        form->view()->layoutIfNeeded();
         platform::TextField* max = nullptr;
         platform::Button* show = nullptr;
         for (platform::TextField* f : form->view()->findChildren<platform::TextField*>())

@@ -1,0 +1,66 @@
+#pragma once
+// What the stand-in's load benchmarks share: their JSON texts, one signed-in user a client, the run's
+// length and the percentiles they report. Header only; each benchmark links the HTTP library itself.
+#include "BenchServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace loadclients {
+
+inline std::string text(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+inline QJsonValue jsonOf(const std::string& body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(body));
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+// How long a run lasts: VELTMOOR_LOAD_SECONDS, else 30 s.
+inline double loadSeconds()
+{
+    return qEnvironmentVariableIsSet("VELTMOOR_LOAD_SECONDS") ? qEnvironmentVariable("VELTMOOR_LOAD_SECONDS").toDouble()
+                                                               : 30.0;
+}
+
+// One new user a client, made through the fixture's path, and their tokens; none when one could not be made.
+// `prefix` and `round` keep the addresses of every round of a benchmark apart.
+inline std::optional<std::vector<std::string>> createUsers(
+    const std::string& host, int port, const QString& prefix, int count, qint64 round)
+{
+    httplib::Client admin(host, port);
+    admin.set_default_headers({ { "X-Veltmoor-Admin-Key", benchserver::adminKey().toStdString() } });
+    std::vector<std::string> tokens;
+    for (int i = 0; i < count; ++i) {
+        const auto created = admin.Post("/__admin/users",
+            text(QJsonObject { { "email", QStringLiteral("%1%2-%3@example.com").arg(prefix).arg(i).arg(round) },
+                { "password", "password-for-load" }, { "first_name", prefix }, { "last_name", QString::number(i) } }),
+            "application/json");
+        if (!created || created->status / 100 != 2)
+            return std::nullopt;
+        tokens.push_back(jsonOf(created->body).toObject().value("authentication_token").toString().toStdString());
+    }
+    return tokens;
+}
+
+inline double percentile(std::vector<double> times, double p)
+{
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    return times[std::min(times.size() - 1, size_t(p * double(times.size())))];
+}
+
+} // namespace loadclients
