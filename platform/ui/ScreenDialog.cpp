@@ -122,8 +122,14 @@ void open(QDialog* dialog)
     // caller (or Qt::WA_DeleteOnClose) still decides when it goes, and the backdrop goes without it.
     auto close = [guard, held] {
         if (guard) {
-            if (QWidget* focused = QApplication::focusWidget(); focused && guard->isAncestorOf(focused))
-                focused->clearFocus();
+            // The screen remembers the widget last given focus in it, whether or not it is the active window:
+            // a button of the dialog kept there would outlive the dialog once it left the screen (a dialog
+            // leaving for a window of its own does not clear the chain it leaves), and the next look at the
+            // screen's focus would follow it.
+            for (QWidget* focused : { QApplication::focusWidget(), guard->window()->focusWidget() }) {
+                if (focused && guard->isAncestorOf(focused))
+                    focused->clearFocus();
+            }
             guard->hide();
         }
         if (held) {

@@ -617,8 +617,6 @@ struct KnownFinding
 };
 const KnownFinding knownFindings[] = {
     // The account panel's HELP: its notice, once answered, takes the program down as its backdrop goes.
-    { "tablet", "Broker", "account window", "ends the program when clicked: inviteFriendsButton",
-        "the platform dialog's backdrop is destroyed after the dialog it held left it; see the report" },
     // Being mended elsewhere: the tag list shows scrolled past its first section after a tag was made.
     { "", "", "tag editor's copy prompt", "platform::TableView shows scrolled",
         "the tag list stays scrolled after a tag is made; being mended" },

@@ -625,3 +625,35 @@ TEST_F(ServiceStandInsTest, ThePasteboardIsTheClipboardUnlessATestReplacesIt)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied"));
     Pasteboard::setGeneral(nullptr);
 }
+
+// The messaging notice is a dialog of the app's screen: answered by a click on its button, it goes with its
+// backdrop and leaves nothing shown, whether the screen is the active window or not (an inactive screen still
+// keeps the dialog's button as the widget it gives focus to: the backdrop, going after the dialog, followed
+// that button after it had gone).
+TEST_F(ServiceStandInsTest, TheMessagingNoticeAnsweredLeavesTheScreenWhole)
+{
+    uitest::ScreenFixture fixture(DeviceProfile::tablet());
+    auto* root = new ViewController;
+    fixture.show(root);
+    fixture.screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+    LocalMessaging messaging;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        messaging.presentMessenger(fixture.screen.get());
+        if (round == 1)
+            QApplication::setActiveWindow(nullptr);
+        QPointer<QDialog> notice = fixture.screen->findChild<QDialog*>(QStringLiteral("screenAlert"));
+        ASSERT_TRUE(notice);
+        auto* ok = notice->findChild<QPushButton*>();
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ok->isVisible(); }));
+        QTest::mouseClick(fixture.screen->windowHandle(), Qt::LeftButton, {}, ok->mapTo(fixture.screen.get(), ok->rect().center()));
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !notice;
+        }, 2000));
+        EXPECT_EQ(testsupport::visibleTopLevelWindows(), QList<QWidget*> { fixture.screen.get() });
+        EXPECT_FALSE(fixture.screen->findChild<QLabel*>(QStringLiteral("screenDialogTitle")));
+    }
+}
