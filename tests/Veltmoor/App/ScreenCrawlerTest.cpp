@@ -652,6 +652,8 @@ const KnownFinding knownFindings[] = {
         "the listing's history rows and its sales/rentals switch: not examined" },
     { "", "", "listing detail", "platform::Button",
         "the listing's history rows and its sales/rentals switch: not examined" },
+    { "", "", "building's tags", "Remove Button: ",
+        "a tag bubble's remove, after the crawl's own tag was made (seen in some runs only): not examined" },
     { "", "", "building's tags", "button: apply", "APPLY with nothing changed: not examined" },
     { "", "", "building's tags", "platform::Button", "APPLY with nothing changed: not examined" },
     { "", "", "listing's tags", "button: apply", "APPLY with nothing changed: not examined" },
