@@ -1892,7 +1892,9 @@ step_profile_after_restart() {
 # scrolls the list on for more once it has tried every row it shows).
 step_compare_add() {
   local tried="" row texts added=0 _try
-  for _try in 1 2 3 4 5 6 7 8; do
+  # The tagged items begin with buildings, which have no compare button, and a look that finds every row in
+  # view tried only scrolls on: room for all of those before two listings are found.
+  for _try in $(seq 1 16); do
     [ "$added" -lt 2 ] || break
     next_item_row || return 1
     [ -n "$row" ] || continue
