@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-inter fontconfig xvfb xauth
   # The walk of the run command (scripts/walk.sh): input from outside, screenshots, and its own
   # loopback-only network.
-  xdotool x11-apps netpbm iproute2
+  xdotool x11-apps netpbm iproute2 python3
 )
 # Callers may need more (the fuzz targets: clang and its libFuzzer and sanitizer runtimes).
 packages+=("$@")

@@ -1,0 +1,380 @@
+"""Walks the run command itself: starts the stand-in server with a small seeded market and the real
+`veltmoor` program under a virtual display (Xvfb), drives it from outside with xdotool as a user would
+(clicks, typing, the wheel) and, after each step, checks what the app shows through its test-only view
+dump (VELTMOOR_VIEW_DUMP: every visible view with its text and its frame on the display). Each step keeps a
+screenshot under build/<preset>/walk/<device>/.
+
+  scripts/walk.sh [--no-build] [phone|tablet]...     # both devices by default
+  VELTMOOR_PRESET=asan scripts/walk.sh ...           # the sanitizers' build: any report fails the walk
+
+A step that does not show what it should fails the walk, which prints the step, the dump and the
+screenshot's path. Waits poll the dump for what they expect, with a time-out, never a fixed sleep.
+
+Each step also prints what the user waited for in it: the longest time from one of the walk's inputs (a
+click, a key, typing, the wheel, a drag let go) to the first view dump that shows what the walk waits for
+after it (or no longer shows what it waits to see go, or shows it on its way out, sliding or fading), taken
+from the dump file's own time; the clock starts when the display delivered the input, which the app writes
+beside the dump. Every step has a budget for that wait (300 ms unless STEP_BUDGETS_MS names another). The
+release build, which the run command runs (VELTMOOR_PRESET=release scripts/walk.sh), fails a step over its
+budget; the debug build, which the test command walks, prints each time beside its budget and fails none on
+time: a debug build on a loaded two-core machine takes one and a half to three times as long as the release
+build and says nothing of what a user waits for. VELTMOOR_WALK_BUDGETS=enforce|report chooses otherwise.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+import steps as s
+import tablet as t
+from driver import StepFailed, Walk, err, log, new_work_dir
+
+# Steps whose screens are still being mended: they run and report, but their failure does not fail the walk
+# (and a pending step that passes says so, so that it can leave this list).
+PENDING_STEPS = ()
+
+# What a step may make the user wait (ms), where it is not the 300 ms of a screen, a modal, a listing or a
+# building opening, a search applied or a save.
+STEP_BUDGETS_MS = {
+    # The charts tab's six tiles of the demo search, each a request of its own.
+    "market-report-open": 1000,
+    "tablet-saved-searches": 1000,
+}
+DEFAULT_BUDGET_MS = 300
+
+# Steps that make the user wait past their budget in the release build, each with what it waits for (none
+# today: add a step here only with its reason). They print their time and the walk goes on; a slow step that
+# comes within its budget says so, so that it can leave the list.
+SLOW_STEPS = ()
+
+TABLET_ROAD = (
+    ("landing", t.step_landing),
+    ("tablet-sign-in", t.step_tablet_sign_in),
+    ("tablet-panes", t.step_tablet_panes),
+    ("tablet-home", t.step_tablet_home),
+    ("tablet-listing", t.step_tablet_listing),
+    ("tablet-viewer-in-app-window", s.step_viewer_in_app_window),
+    ("tablet-modal", t.step_tablet_modal),
+    ("tablet-backdrop-tap", t.step_tablet_backdrop_tap),
+    ("tablet-back-home", t.step_tablet_back_home),
+    ("tablet-search-menu", t.step_tablet_search_menu),
+    ("tablet-search-menu-close", t.step_tablet_search_menu_close),
+    ("tablet-search-form", t.step_tablet_search_form),
+    ("tablet-custom-boundary", t.step_tablet_custom_boundary),
+    ("tablet-save-name", t.step_tablet_save_name),
+    ("tablet-save-name-type", t.step_tablet_save_name_type),
+    ("tablet-search-price", t.step_tablet_search_price),
+    ("tablet-save-search", t.step_tablet_save_search),
+    ("tablet-saved-searches", t.step_tablet_saved_searches),
+    ("tablet-pdf-of-unsaved-edits", t.step_tablet_pdf_of_unsaved_edits),
+    ("tablet-building", t.step_tablet_building),
+    ("tablet-recorded-sales", t.step_tablet_recorded_sales),
+    ("tablet-account", t.step_tablet_account),
+    ("tablet-tags", t.step_tablet_tags),
+    ("tablet-contacts", t.step_tablet_contacts),
+    ("tablet-discussions", t.step_tablet_discussions),
+    ("tablet-discussions-search", t.step_tablet_discussions_search),
+    ("tablet-my-listings", t.step_tablet_my_listings),
+    ("tablet-price-show", t.step_tablet_price_show),
+    ("tablet-home-again", t.step_tablet_home_again),
+    ("form-saved-price-close", s.step_form_saved_price_close),
+    ("form-amenity-saved", s.step_form_amenity_saved),
+    ("tablet-slow-save-log-out", t.step_tablet_slow_save_log_out),
+)
+
+PHONE_ROAD = (
+    ("sign-in", s.step_sign_in),
+    ("list", s.step_list),
+    ("welcome-tour", s.step_welcome_tour),
+    ("map", s.step_map),
+    ("cluster", s.step_cluster),
+    ("listing", s.step_listing),
+    ("listing-hint", s.step_listing_hint),
+    ("photo-viewer", s.step_photo_viewer),
+    ("viewer-in-app-window", s.step_viewer_in_app_window),
+    ("listing-tags", s.step_listing_tags),
+    ("calculator", s.step_calculator),
+    ("calculator-term", s.step_calculator_term),
+    ("calculator-close", s.step_calculator_close),
+    ("listing-charts", s.step_listing_charts),
+    ("listing-similar", s.step_charts_row_end),
+    ("discuss-sheet", s.step_discuss_sheet),
+    ("discuss-new", s.step_discuss_new),
+    ("discuss-send", s.step_discuss_send),
+    ("discuss-header", s.step_discuss_header),
+    ("discuss-bubble", s.step_discuss_bubble),
+    ("discuss-inbox", s.step_discuss_inbox),
+    ("discuss-inbox-row", s.step_discuss_inbox_row),
+    ("discuss-inbox-button", s.step_discuss_inbox_button),
+    ("discuss-inbox-swipe", s.step_discuss_inbox_swipe),
+    ("contact-agent", s.step_contact_agent),
+    ("contact-agent-sent", s.step_contact_agent_sent),
+    ("building", s.step_building),
+    ("building-call", s.step_building_call),
+    ("building-charts", s.step_building_charts),
+    ("building-charts-end", s.step_charts_row_end),
+    ("back-to-results", s.step_back_to_results),
+    ("results-discuss", s.step_results_discuss),
+    ("contact-agents", s.step_contact_agents),
+    ("edit-search", s.step_edit_search),
+    ("price-min-above-max", s.step_price_min_above_max),
+    ("edit-search-again", s.step_edit_search_again),
+    ("price-picker", s.step_price_picker),
+    ("neighbourhoods", s.step_neighbourhoods),
+    ("neighbourhood-group", s.step_neighbourhood_group),
+    ("custom-boundary", s.step_custom_boundary),
+    ("bedrooms", s.step_bedrooms),
+    ("apply", s.step_apply),
+    ("save", s.step_save),
+    ("clients", s.step_clients),
+    ("clients-search", s.step_clients_search),
+    ("clients-swipe", s.step_clients_swipe),
+    ("clients-card", s.step_clients_card),
+    ("clients-card-discussions", s.step_clients_card_discussions),
+    ("clients-card-group", s.step_clients_card_group),
+    ("clients-groups", s.step_clients_groups),
+    ("clients-add", s.step_clients_add),
+    ("clients-add-send", s.step_clients_add_send),
+    ("clients-close", s.step_clients_close),
+    ("tags", s.step_tags),
+    ("tags-swipe", s.step_tags_swipe),
+    ("tags-apply", s.step_tags_apply),
+    ("compare-add", s.step_compare_add),
+    ("compare-open", s.step_compare_open),
+    ("compare-hint", s.step_compare_hint),
+    ("compare-remove", s.step_compare_remove),
+    ("report-open", s.step_report_open),
+    ("report-type", s.step_report_type),
+    ("report-generate", s.step_report_generate),
+    ("report-created", s.step_report_created),
+    ("report-leave", s.step_report_leave),
+    ("saved-search-open", s.step_saved_search_open),
+    ("market-report-open", s.step_market_report_open),
+    ("market-report-count", s.step_market_report_count),
+    ("market-report-limit", s.step_market_report_limit),
+    ("market-report-reorder", s.step_market_report_reorder),
+    ("market-report-reorder-close", s.step_market_report_reorder_close),
+    ("market-report-pdf", s.step_market_report_pdf),
+    ("market-report-client-email", s.step_market_report_client_email),
+    ("detail-list-open", s.step_detail_list_open),
+    ("detail-list-sort", s.step_detail_list_sort),
+    ("detail-list-row", s.step_detail_list_row),
+    ("detail-list-close", s.step_detail_list_close),
+    ("account-open", s.step_account_open),
+    ("account-discussions", s.step_account_discussions),
+    ("account-thread-reply", s.step_thread_reply),
+    ("account-invite", s.step_account_invite),
+    ("account-settings", s.step_account_settings),
+    ("account-close", s.step_account_close),
+    ("form-saved-price-close", s.step_form_saved_price_close),
+    ("form-amenity-saved", s.step_form_amenity_saved),
+)
+
+# The phone's new tag on the demo search's first listing, then a restart in a home of its own, signed in again
+# as the agent, and that listing's tags.
+TAGS_AFTER_RESTART = (
+    ("restart-sign-in", s.step_sign_in),
+    ("restart-list", s.step_list),
+    ("restart-welcome-tour", s.step_welcome_tour),
+    ("tags-after-restart", s.step_tags_after_restart),
+)
+# In a fresh session of the agent's (the log-out ends it), the editor over the account panel, Back while the
+# save runs, then LOG OUT.
+SLOW_SAVE = (
+    ("slow-save-sign-in", s.step_sign_in),
+    ("slow-save-list", s.step_list),
+    ("slow-save-welcome-tour", s.step_welcome_tour),
+    ("slow-save-log-out", s.step_slow_save_log_out),
+)
+CLIENT = (
+    ("client-sign-in", s.step_client_sign_in),
+    ("client-welcome-tour", s.step_welcome_tour),
+    ("client-profile-empty-last-name", s.step_profile_empty_last_name),
+    ("client-agent-card", s.step_client_agent_card),
+    ("client-add-agent", s.step_client_add_agent),
+)
+# A guest, signed out: the discussions from a row and from the panel, the price range on the pad, the tags.
+GUEST = (
+    ("guest-skip", s.step_guest_skip),
+    ("guest-welcome-tour", s.step_welcome_tour),
+    ("guest-discussions-from-a-row", s.step_guest_discussions_from_a_row),
+    ("guest-price-range", s.step_guest_price_range),
+    ("guest-discussions-from-the-panel", s.step_guest_discussions_from_the_panel),
+    ("guest-tags", s.step_guest_tags),
+)
+
+
+def road(w, steps):
+    """Runs the steps in order until one fails; whether all passed."""
+    return all(w.run_step(name, step) for name, step in steps)
+
+
+def restarted(w, home):
+    """The app started again in a fresh home; a start that fails is a failure of the walk."""
+    try:
+        w.restart_app(w.device, home)
+        return True
+    except StepFailed as failure:
+        err(f"walk: {w.device}: the app did not start again: {failure.reason}")
+        w.failures += 1
+        return False
+
+
+def walk_phone(w):
+    road(w, PHONE_ROAD)
+    if w.run_step("tag-list-after-create", s.step_tag_list_after_create) and restarted(w, "agent-home-again"):
+        road(w, TAGS_AFTER_RESTART)
+    if restarted(w, "slow-save-home"):
+        road(w, SLOW_SAVE)
+    # Only a save that went through can be looked for after a restart.
+    if restarted(w, "client-home") and road(w, CLIENT) and restarted(w, "client-home-again"):
+        w.run_step("client-profile-after-restart", s.step_profile_after_restart)
+    if restarted(w, "guest-home"):
+        road(w, GUEST)
+
+
+SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:")
+
+
+def walk_device(w, device):
+    w.device = device
+    w.walk_dir = os.path.join(w.walk_root, device)
+    shutil.rmtree(w.walk_dir, ignore_errors=True)
+    os.makedirs(w.walk_dir)
+    w.work = new_work_dir()
+    w.dump = os.path.join(w.work, "views.txt")
+    w.step_number = 0
+    # The app's start is no input of the user's: nothing is timed from the last click of the device before.
+    w.reset_input()
+    try:
+        try:
+            # The tablet opens in landscape (1,366 x 1,024), which fits its display unscaled.
+            w.start_display(os.environ.get("VELTMOOR_WALK_PHONE_DISPLAY") or "1280x1000" if device == "phone"
+                            else os.environ.get("VELTMOOR_WALK_TABLET_DISPLAY") or "1400x1100")
+            w.start_session_bus()
+            w.start_server()
+        except StepFailed as failure:
+            err(f"walk: {failure.reason}")
+            w.failures += 1
+            return
+        w.start_app(device)
+        try:
+            w.window_geometry()
+        except StepFailed as failure:
+            err(f"walk: {device}: the app shows no window: {failure.reason}")
+            with open(os.path.join(w.work, "app.log"), encoding="utf-8", errors="replace") as file:
+                sys.stderr.write(file.read())
+            w.failures += 1
+            return
+        log(f"walk: {device} on {os.environ.get('DISPLAY')}, stand-in at {w.api}, screenshots in {w.walk_dir}")
+        if device == "tablet":
+            road(w, TABLET_ROAD)
+        else:
+            walk_phone(w)
+    finally:
+        # The app and the server end before their logs are kept, so that what a sanitizer build reports as they
+        # exit (a leak) is in them.
+        w.cleanup()
+        for name in ("app.log", "server.log"):
+            path = os.path.join(w.work, name)
+            if os.path.exists(path):
+                shutil.copy(path, w.walk_dir)
+        shutil.rmtree(w.work, ignore_errors=True)
+        w.work = None
+    # Under the sanitizers (VELTMOOR_PRESET=asan) a report in either log fails the walk.
+    reports = []
+    for name in ("app.log", "server.log"):
+        try:
+            with open(os.path.join(w.walk_dir, name), encoding="utf-8", errors="replace") as file:
+                lines = file.read().split("\n")
+        except OSError:
+            continue
+        for at, line in enumerate(lines):
+            if SANITIZER_REPORT.search(line):
+                reports += lines[at:at + 13]
+    if reports:
+        err(f"walk: {device}: sanitizer reports in {w.walk_dir}/app.log or server.log:")
+        err("\n".join(reports[:80]))
+        w.failures += 1
+
+
+def main(argv):
+    root_dir = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    os.chdir(root_dir)
+    build = True
+    devices = []
+    for arg in argv:
+        if arg in ("phone", "tablet"):
+            devices.append(arg)
+        elif arg == "--no-build":
+            build = False
+        else:
+            err("usage: scripts/walk.sh [--no-build] [phone|tablet]...")
+            return 2
+    devices = devices or ["phone", "tablet"]
+
+    # The app runs on the virtual display's X server, whatever platform the caller's tests used.
+    for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+        os.environ.pop(name, None)
+    preset = os.environ.get("VELTMOOR_PRESET") or "debug"
+    budgets = os.environ.get("VELTMOOR_WALK_BUDGETS") or ("enforce" if preset == "release" else "report")
+
+    subprocess.run(["bash", "scripts/install-deps.sh"], check=True)
+    # The test command has just built everything and says so with --no-build.
+    if build:
+        subprocess.run(["cmake", "--preset", preset], stdout=subprocess.DEVNULL, check=True)
+        subprocess.run(["cmake", "--build", "--preset", preset, "-j", os.environ.get("VELTMOOR_JOBS") or
+                        str(os.cpu_count()), "--target", "veltmoor", "veltmoor-server"], check=True)
+    # The app and the stand-in talk over loopback only, and what the app shows must not depend on the
+    # machine's own links (a build machine may have no route out, and the app then said "No Internet
+    # Connection" and refused to open a listing). Where it may, the walk runs in a network namespace of its
+    # own whose one link is loopback, so every machine walks the same network.
+    if (not os.environ.get("VELTMOOR_WALK_ISOLATED") and shutil.which("ip")
+            and subprocess.run(["unshare", "-rn", "true"], stderr=subprocess.DEVNULL, check=False).returncode == 0):
+        os.environ["VELTMOOR_WALK_ISOLATED"] = "1"
+        sys.stdout.flush()
+        os.execvp("unshare", ["unshare", "-rn", "sh", "-c", 'ip link set lo up && exec "$0" "$@"',
+                              sys.executable, os.path.dirname(os.path.abspath(__file__)), "--no-build", *devices])
+
+    w = Walk(root_dir, preset, budgets, devices)
+    w.pending, w.slow = PENDING_STEPS, SLOW_STEPS
+    w.budgets_ms, w.default_budget_ms = STEP_BUDGETS_MS, DEFAULT_BUDGET_MS
+    # A sanitizer build reports into the app's and the server's logs and leaves the library leaks the test
+    # suite leaves (the same suppressions).
+    if preset == "asan":
+        os.environ.setdefault("ASAN_OPTIONS", "detect_leaks=1:halt_on_error=1")
+        os.environ.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
+        os.environ.setdefault("LSAN_OPTIONS", f"suppressions={root_dir}/tests/sanitizers/lsan.supp:"
+                              "print_suppressions=0")
+
+    # An interrupt or a stop request ends the processes the walk started (the app first) and removes the
+    # device's scratch folder, as the end of a walk does.
+    def stop(signum, _frame):
+        raise SystemExit(128 + signum)
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGHUP, stop)
+
+    started = time.monotonic()
+    os.makedirs(w.walk_root, exist_ok=True)
+    for device in devices:
+        open(os.path.join(w.walk_root, f"times-{device}.txt"), "w", encoding="utf-8").close()
+        walk_device(w, device)
+    # What the steps made the user wait, the longest first (every step's in times-<device>.txt: device, step,
+    # waited ms, budget ms).
+    log(f"walk: the longest waits ({preset} build, budgets {budgets}):")
+    times = []
+    for device in devices:
+        with open(os.path.join(w.walk_root, f"times-{device}.txt"), encoding="utf-8") as file:
+            times += [line.split() for line in file if len(line.split()) == 4]
+    for device, name, waited, budget in sorted(times, key=lambda f: -int(f[2]))[:10]:
+        log(f"walk:   {device:<7} {name:<32} {int(waited):6d} ms (budget {int(budget)} ms)")
+    log(f"walk: done in {int(time.monotonic() - started)} s, {w.failures} failed step(s)")
+    return 0 if w.failures == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,952 @@
+"""The walk's driver: the processes it starts, the input it gives through xdotool, its one set of waits on
+the view dump, what each step made the user wait, and the steps' screenshots and reports."""
+
+import contextlib
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+import zlib
+
+import views as viewdump
+
+PROMPTS = ("Would you like to receive notifications", "Want to see nearby homes")
+
+
+class StepFailed(Exception):
+    """What a step did not find; the step, and the device's road after it, stop."""
+
+    @property
+    def reason(self):
+        return self.args[0] if self.args else ""
+
+
+def tdiv(a, b):
+    """Integer division that truncates toward zero, as the shell's arithmetic does."""
+    q = abs(a) // abs(b)
+    return q if (a >= 0) == (b >= 0) else -q
+
+
+def now_ms():
+    return time.time_ns() // 1_000_000
+
+
+def log(*parts):
+    print(*parts, flush=True)
+
+
+def err(*parts):
+    print(*parts, file=sys.stderr, flush=True)
+
+
+# ---- Pictures of the display ---------------------------------------------------------------------
+
+def _root_image():
+    """The display as (width, height, maxval, pixel bytes, bytes a sample), from xwd and xwdtopnm."""
+    xwd = subprocess.run(["xwd", "-root", "-silent"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
+    if xwd.returncode != 0 or not xwd.stdout:
+        return None
+    pnm = subprocess.run(["xwdtopnm"], input=xwd.stdout, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
+    data = pnm.stdout
+    # The header: magic, width, height, maxval, each after blanks and comments, then one blank.
+    tokens = []
+    at = 0
+    while len(tokens) < 4 and at < len(data):
+        while at < len(data) and data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            while at < len(data) and data[at:at + 1] not in (b"\n", b"\r"):
+                at += 1
+            continue
+        start = at
+        while at < len(data) and not data[at:at + 1].isspace():
+            at += 1
+        tokens.append(data[start:at])
+    if len(tokens) < 4 or tokens[0] != b"P6":
+        return None
+    width, height, maxval = int(tokens[1]), int(tokens[2]), int(tokens[3])
+    sample = 1 if maxval < 256 else 2
+    return width, height, maxval, data[at + 1:], sample
+
+
+def _rgb(image, x, y):
+    width, height, maxval, pixels, sample = image
+    if not (0 <= x < width and 0 <= y < height):
+        return None
+    at = (y * width + x) * 3 * sample
+    values = []
+    for channel in range(3):
+        start = at + channel * sample
+        value = int.from_bytes(pixels[start:start + sample], "big")
+        values.append(value if maxval == 255 else (value * 255 + maxval // 2) // maxval)
+    return values
+
+
+def _png(width, height, rows):
+    def chunk(kind, body):
+        return (len(body).to_bytes(4, "big") + kind + body
+                + (zlib.crc32(kind + body) & 0xFFFFFFFF).to_bytes(4, "big"))
+    header = width.to_bytes(4, "big") + height.to_bytes(4, "big") + bytes([8, 2, 0, 0, 0])
+    raw = b"".join(b"\x00" + row for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6))
+            + chunk(b"IEND", b""))
+
+
+def write_screenshot(path, x, y, w, h):
+    image = _root_image()
+    if image is None:
+        return False
+    width, height, maxval, pixels, sample = image
+    x, y = max(0, x), max(0, y)
+    w, h = min(w, width - x), min(height - y, h)
+    if w <= 0 or h <= 0:
+        return False
+    rows = []
+    for row in range(y, y + h):
+        start = (row * width + x) * 3 * sample
+        line = pixels[start:start + w * 3 * sample]
+        if sample == 2 or maxval != 255:
+            line = bytes((int.from_bytes(line[i:i + sample], "big") * 255 + maxval // 2) // maxval
+                         for i in range(0, len(line), sample))
+        rows.append(line)
+    with open(path, "wb") as file:
+        file.write(_png(w, h, rows))
+    return True
+
+
+# ---- The driver --------------------------------------------------------------------------------
+
+class Walk:
+    def __init__(self, root_dir, preset, budgets, devices):
+        self.root_dir = root_dir
+        self.preset = preset
+        self.budgets = budgets
+        self.devices = devices
+        self.bin = os.path.join(root_dir, "build", preset)
+        self.walk_root = os.path.join(self.bin, "walk")
+        # The demo accounts' password for this walk's own database.
+        self.password = f"walk-{os.getpid()}-password"
+        # How long a step waits for what it expects (seconds); a sanitizer build runs several times slower.
+        default = "60" if preset == "asan" else "20"
+        self.base_timeout = int(os.environ.get("VELTMOOR_WALK_TIMEOUT") or default)
+        self.step_timeout = self.base_timeout
+        # How long the app may take to answer a dump: a quarter of that, whatever a step's own wait (a look
+        # with a short wait of its own still gives a slow app its time to answer).
+        self.dump_timeout = self.base_timeout // 4
+        self.trace = bool(os.environ.get("VELTMOOR_WALK_TRACE"))
+        self.failures = 0
+        # Steps whose screens are still being mended, steps slow in the release build, and the budgets
+        # (ms) of the steps that do not have the default's (see __main__.py).
+        self.pending = ()
+        self.slow = ()
+        self.budgets_ms = {}
+        self.default_budget_ms = 300
+        self.procs = []  # what the walk started, in order: Popen objects, or the pids of daemons
+        self.app = None
+        self.server = None
+        self.xvfb = None
+        self.device = ""
+        self.walk_dir = ""
+        self.work = None
+        self.dump = ""
+        self.api = ""
+        self.views = []
+        self.dump_ms = None
+        self.step_number = 0
+        self.window = (0, 0, 0, 0)
+        self.display_size = (0, 0)
+        self._untimed = 0
+        self.reset_input()
+        self.step_wait_ms = 0
+        self.step_wait_what = ""
+        # What steps hand on to later ones.
+        self.listing_count = 0
+        self.saved_search_count = ""
+        self.discussion_text = ""
+        self.profile_first_name = ""
+        self.kept_id = ""
+        self.kept_tag = ""
+        self.tablet_saved_name = ""
+
+    # ---- The window -------------------------------------------------------------------------------
+
+    @property
+    def window_x(self):
+        return self.window[0]
+
+    @property
+    def window_y(self):
+        return self.window[1]
+
+    @property
+    def window_w(self):
+        return self.window[2]
+
+    @property
+    def window_h(self):
+        return self.window[3]
+
+    def middle(self):
+        x, y, w, h = self.window
+        return (x + w // 2, y + h // 2)
+
+    def window_geometry(self):
+        # A starting app answers its first dump once its window is up, which on a loaded machine can take
+        # longer than a running app may take to answer.
+        screen = self.wait_for("class=platform::Screen", dump_limit=self.step_timeout)
+        self.window = screen.frame
+
+    # ---- Processes --------------------------------------------------------------------------------
+
+    def _name_of(self, proc):
+        if proc is not None and proc is self.app:
+            return "app"
+        if proc is not None and proc is self.server:
+            return "server"
+        return ""
+
+    def end_process(self, proc):
+        """Asks a process the walk started to end and waits for it. The app and the server end cleanly
+        (status 0) when asked; any other status (a crash or an abort as either quit, a sanitizer's exit
+        code, a death earlier in the walk) fails the walk, whatever their logs say."""
+        if isinstance(proc, int):
+            with contextlib.suppress(OSError):
+                os.kill(proc, signal.SIGTERM)
+            return
+        name = self._name_of(proc)
+        with contextlib.suppress(OSError):
+            proc.terminate()
+        code = proc.wait()
+        status = 128 - code if code < 0 else code
+        if name and status != 0:
+            err(f"walk: {self.device}: the {name} ended with status {status} "
+                f"(its log: {self.walk_dir}/{name}.log)")
+            self.failures += 1
+
+    def cleanup(self):
+        # The processes end in the reverse order of their start, each before the next is asked: the app
+        # before the server it talks to and the display it draws on. Asked together, the app could lose its
+        # display as it quit and leave through Qt's "X11 connection broke" exit instead of its own way out,
+        # whose teardown the sanitizers' build is there to check.
+        while self.procs:
+            self.end_process(self.procs.pop())
+
+    def start_display(self, size):
+        """Starts Xvfb on a free display of the given size, the first number from 0 that no other X server
+        holds, unless VELTMOOR_WALK_DISPLAY names one. The walk names the number and lets the server take its
+        lock file: walks in network namespaces of their own still share /tmp, where the display's lock file
+        and socket are; a server left to pick its number itself (-displayfd) neither takes nor heeds the
+        lock, and two walks at once both ran on :0."""
+        wanted = os.environ.get("VELTMOOR_WALK_DISPLAY", "").lstrip(":")
+        numbers = [wanted] if wanted else [str(n) for n in range(64)]
+        log_path = os.path.join(self.work, "xvfb.log")
+        xvfb = None
+
+        def lock_pid(number):
+            try:
+                with open(f"/tmp/.X{number}-lock", encoding="ascii", errors="replace") as file:
+                    digits = re.sub(r"[^0-9]", "", file.read())
+                return int(digits) if digits else None
+            except OSError:
+                return None
+
+        for number in numbers:
+            # A lock file whose server still runs is another server's display (the server itself removes a
+            # lock left by one that has gone, and refuses a number taken meanwhile).
+            holder = lock_pid(number)
+            if not wanted and holder is not None and _alive(holder):
+                continue
+            with open(log_path, "wb") as out:
+                xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
+                                        stdout=out, stderr=subprocess.STDOUT)
+            for _ in range(100):
+                if xvfb.poll() is not None:
+                    break
+                # Ready once it holds the display's lock and answers. An answer before that may come from
+                # another server that took the number first (through the socket file in /tmp); this one then
+                # ends, refused, and the next number is tried.
+                if lock_pid(number) == xvfb.pid and subprocess.run(
+                        ["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=f":{number}"),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False).returncode == 0:
+                    self.procs.append(xvfb)
+                    self.xvfb = xvfb
+                    os.environ["DISPLAY"] = f":{number}"
+                    width, height = size.split("x")
+                    self.display_size = (int(width), int(height))
+                    return
+                time.sleep(0.1)
+            # Ended (the number was taken just now: the next one) or did not answer within 10 s.
+            if xvfb.poll() is None:
+                break
+            xvfb.wait()
+            with open(log_path, encoding="utf-8", errors="replace") as file:
+                if "already active" not in file.read():
+                    break
+        if xvfb is not None:
+            if xvfb.poll() is None:
+                xvfb.terminate()
+            xvfb.wait()
+        with contextlib.suppress(OSError), open(log_path, encoding="utf-8", errors="replace") as file:
+            sys.stderr.write(file.read())
+        raise StepFailed("Xvfb did not start")
+
+    def start_session_bus(self):
+        """A desktop session has a message bus, which Qt's desktop integration connects to as the app starts;
+        with none, the failed connection leaves libdbus's error text allocated until the process ends (a leak
+        under the sanitizers). The walk gives the app a bus of its own, as a desktop would."""
+        if not shutil.which("dbus-daemon"):
+            return
+        out = subprocess.run(["dbus-daemon", "--session", "--fork", "--nopidfile", "--print-address=1",
+                              "--print-pid=1"], stdout=subprocess.PIPE, text=True, check=False)
+        lines = out.stdout.split("\n")
+        if out.returncode != 0 or len(lines) < 2:
+            return
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = lines[0]
+        with contextlib.suppress(ValueError):
+            self.procs.append(int(lines[1]))
+
+    def start_server(self):
+        """Starts the stand-in on a free port with a small seeded market of its own."""
+        log_path = os.path.join(self.work, "server.log")
+        with open(log_path, "wb") as out:
+            self.server = subprocess.Popen(
+                [os.path.join(self.bin, "server", "veltmoor-server"), "--port", "0",
+                 "--db", os.path.join(self.work, "market.sqlite"), "--seed", "--seed-size", "600", "--fast-hash",
+                 "--demo-password", self.password, "--admin-key-file", os.path.join(self.work, "admin-key")],
+                stdout=out, stderr=subprocess.STDOUT)
+        self.procs.append(self.server)
+        for _ in range(300):
+            with open(log_path, encoding="utf-8", errors="replace") as file:
+                found = re.search(r"listening on (http:[^ \n]*)", file.read())
+            if found:
+                self.api = found.group(1)
+                return
+            if self.server.poll() is not None:
+                break
+            time.sleep(0.1)
+        with open(log_path, encoding="utf-8", errors="replace") as file:
+            sys.stderr.write(file.read())
+        raise StepFailed("veltmoor-server did not start")
+
+    def start_app(self, device, home="home"):
+        # A fresh home for the app: no remembered user, search or prompt answer from another run.
+        home_dir = os.path.join(self.work, home)
+        env = dict(os.environ,
+                   XDG_DATA_HOME=f"{home_dir}/data", XDG_CONFIG_HOME=f"{home_dir}/config",
+                   XDG_CACHE_HOME=f"{home_dir}/cache", VELTMOOR_VIEW_DUMP=self.dump,
+                   VELTMOOR_STATIC_MAP_BASE_ADDRESS=self.api, VELTMOOR_STATIC_MAP_API_KEY="stand-in-placeholder-key",
+                   VELTMOOR_STATIC_MAP_MARKER_ICON_ADDRESS=f"{self.api}/maps/marker.png")
+        with open(os.path.join(self.work, "app.log"), "ab") as out:
+            self.app = subprocess.Popen([os.path.join(self.bin, "Veltmoor", "veltmoor"), "--api", self.api,
+                                         "--device", device], env=env, stdout=out, stderr=subprocess.STDOUT)
+        self.procs.append(self.app)
+
+    def restart_app(self, device, home):
+        """Ends the app the walk started and starts it again in a home of its own, signed out."""
+        old = self.app
+        self.end_process(old)
+        self.procs = [proc for proc in self.procs if proc is not old]
+        self.start_app(device, home)
+        # A start is no input of the user's: nothing is timed from the last click of the app that went.
+        self.reset_input()
+        self.window_geometry()
+
+    # ---- The stand-in's admin paths ---------------------------------------------------------------
+
+    def _admin_request(self, method, path, body=None):
+        # The run's admin key goes in a header, never on a command line.
+        with open(os.path.join(self.work, "admin-key"), encoding="utf-8") as file:
+            key = file.read().strip()
+        headers = {"X-Veltmoor-Admin-Key": key}
+        data = None
+        if body is not None:
+            data = json.dumps(body).encode()
+            headers["Content-Type"] = "application/json"
+        request = urllib.request.Request(self.api + path, data=data, headers=headers, method=method)
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            return answer.read().decode("utf-8", errors="replace")
+
+    def admin_get(self, path):
+        """A GET of one of the stand-in's admin paths ("/__admin/..."), with the key this run's server wrote."""
+        try:
+            return self._admin_request("GET", path)
+        except OSError as error:
+            raise StepFailed(f"the stand-in's {path} did not answer: {error}") from None
+
+    def stand_in_fault(self, path=None, **fault):
+        """A fault of the stand-in on one path (delay_ms, status, ...); none lifts every fault."""
+        try:
+            if path is None:
+                self._admin_request("DELETE", "/__admin/faults")
+            else:
+                self._admin_request("POST", "/__admin/faults", dict(path=path, **fault))
+        except OSError:
+            raise StepFailed(f"the stand-in took no fault for {path or 'every path'}") from None
+
+    def api_call(self, path, body=None, token=None):
+        headers = {}
+        data = None
+        if body is not None:
+            data = json.dumps(body).encode()
+            headers["content-type"] = "application/json"
+        if token:
+            headers["authorization"] = token
+        request = urllib.request.Request(self.api + path, data=data, headers=headers)
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            return answer.read().decode("utf-8", errors="replace")
+
+    # ---- What the user waits for ------------------------------------------------------------------
+    # The time of the walk's last input (and of the one before) and whether a wait has been timed since;
+    # the longest wait of the step on show and what it waited for.
+
+    def reset_input(self):
+        self.input_ms = 0
+        self.input_before = 0
+        self.input_timed = True
+
+    @contextlib.contextmanager
+    def untimed(self):
+        """Waits the walk makes for its own sake (a view at rest, what no input asks for)."""
+        self._untimed += 1
+        try:
+            yield
+        finally:
+            self._untimed -= 1
+
+    def xdotool(self, *args):
+        """Every input the walk gives goes through xdotool: an input starts the clock of the wait that
+        follows."""
+        status = subprocess.run(["xdotool", *[str(a) for a in args]], check=False).returncode
+        if any(a in ("click", "mouseup", "key", "type") for a in args):
+            self.input_before = self.input_ms
+            self.input_ms = now_ms()
+            self.input_timed = False
+        if status != 0:
+            raise StepFailed(f"xdotool {' '.join(str(a) for a in args)} failed with status {status}")
+
+    def delivered_ms(self):
+        """When the display delivered the walk's last input, as the app saw it: xdotool returns some 100 ms
+        after its click has landed. An older input than the walk's last one (the app has not had it yet) or
+        none leaves the walk's own time."""
+        try:
+            with open(self.dump + ".input", encoding="ascii") as file:
+                delivered = int(file.readline().strip())
+        except (OSError, ValueError):
+            return self.input_ms
+        if delivered <= self.input_ms and delivered > self.input_before and delivered >= self.input_ms - 1000:
+            return delivered
+        return self.input_ms
+
+    def time_wait(self, first, what, asked, shown=None):
+        """A wait just ended on the last dump (or on the one taken at `shown`), which its first look found or
+        a later one: it counts when it measures the screen, not the walk. A later look brackets the moment
+        what it waits for came; a first look counts only when it came at once after the input (not after a
+        pause of the walk's own, which would time the pause)."""
+        if self._untimed or self.input_ms <= 0:
+            return
+        if first and not (not self.input_timed and asked - self.input_ms <= 60):
+            return
+        self.input_timed = True
+        if shown is None:
+            shown = self.dump_ms
+            if shown is None:
+                return
+        waited = max(0, shown - self.delivered_ms())
+        if waited > self.step_wait_ms:
+            self.step_wait_ms = waited
+            self.step_wait_what = what
+
+    def clock_after(self, ms):
+        """What the last input leads to comes by design only after an animation `ms` long that runs first:
+        what follows is timed from the end of that animation, as from an input of its own."""
+        if self._untimed:
+            return
+        self.input_ms = self.delivered_ms() + ms
+        # The app's delivery of the input is older than this: no input stands between.
+        self.input_before = self.input_ms
+        self.input_timed = False
+
+    def poll_pause(self):
+        """Between two looks at the dump: often while the screen still answers an input (to time it
+        closely), seldom once it has had its time."""
+        time.sleep(0.03 if now_ms() - self.input_ms < 3000 else 0.2)
+
+    # ---- The dump ---------------------------------------------------------------------------------
+
+    def dump_now(self, limit=None):
+        """Asks the app for a fresh dump and reads it into `views`; fails when it does not answer within
+        `limit` seconds (a quarter of a step's time-out unless told)."""
+        limit = self.dump_timeout if limit is None else limit
+        with contextlib.suppress(FileNotFoundError):
+            os.remove(self.dump)
+        with open(self.dump + ".request", "w", encoding="ascii"):
+            pass
+        deadline = time.monotonic() + limit
+        while True:
+            if os.path.exists(self.dump):
+                self.dump_ms = viewdump.mtime_ms(self.dump)
+                self.views = viewdump.read(self.dump)
+                return self.views
+            if self.app is None or self.app.poll() is not None:
+                self.views = []
+                raise StepFailed("the app has ended")
+            if time.monotonic() >= deadline:
+                break
+            time.sleep(0.01)
+        self.views = []
+        self.app_threads(limit)
+        raise StepFailed(f"the app wrote no view dump within {limit} s "
+                         f"(its threads then: {self.walk_dir}/app-threads.txt)")
+
+    def matches(self, *queries):
+        """The views of the last dump that match all the queries, topmost last."""
+        return viewdump.matching(self.views, *queries)
+
+    def last(self, *queries):
+        """The topmost view of the last dump that matches, or None."""
+        found = self.matches(*queries)
+        return found[-1] if found else None
+
+    def shows(self, *queries):
+        """Whether a view matches now (one fresh dump, no waiting)."""
+        self.dump_now()
+        return bool(self.matches(*queries))
+
+    def prompt_shows(self):
+        return any(self.matches(f"prefix={question}") for question in PROMPTS)
+
+    def app_threads(self, limit):
+        """What each of the app's threads is doing, for a dump it did not answer (app-threads.txt)."""
+        lines = [f"== {time.strftime('%H:%M:%S', time.gmtime())} step {self.step_number}: no dump from the app "
+                 f"({self.app.pid if self.app else '?'}) within {limit} s"]
+        if self.app:
+            lines += threads_of(self.app.pid)
+        if self.xvfb is not None:
+            # An app that waits in its display connection waits for the X server: what the server was doing,
+            # whether a client holds it grabbed, and the connections queued at its socket.
+            lines.append(f"-- the X server ({self.xvfb.pid})")
+            lines += threads_of(self.xvfb.pid)
+            if shutil.which("gdb"):
+                script = ('printf "server grabbed by client %d of %d\\n", (int) GrabInProgress, '
+                          '(int) currentMaxClients')
+                out = _run_quiet(["gdb", "-batch", "-p", str(self.xvfb.pid), "-ex", script], 60)
+                lines += [line for line in out.split("\n") if "server grabbed" in line]
+            out = _run_quiet(["ss", "-xap"], 30)
+            lines += [line for line in out.split("\n") if ".X11-unix" in line or f"pid={self.xvfb.pid}," in line]
+        with open(os.path.join(self.walk_dir, "app-threads.txt"), "a", encoding="utf-8") as file:
+            file.write("\n".join(lines) + "\n")
+
+    # ---- Waits: each polls the dump for a condition until a deadline --------------------------------
+
+    def _poll(self, test, timeout, dump_limit=None):
+        """Looks at fresh dumps until `test(first)` returns something other than None (returned), or the
+        deadline passes (None)."""
+        deadline = time.monotonic() + (self.step_timeout if timeout is None else timeout)
+        first = True
+        while True:
+            self.dump_now(dump_limit)
+            result = test(first)
+            if result is not None:
+                return result
+            if time.monotonic() >= deadline:
+                return None
+            first = False
+            self.poll_pause()
+
+    def wait_for(self, *queries, count=1, timeout=None, dump_limit=None, untimed=False):
+        """Polls the dump until (at least `count`) views match the queries; the topmost one is returned."""
+        timeout = self.step_timeout if timeout is None else timeout
+        query = viewdump.Query(queries)
+        if self.trace:
+            err(f"walk: trace: {time.strftime('%H:%M:%S')} wait for [{query}] ({timeout} s)")
+        asked = now_ms()
+        what = f"{count} x {query}" if count != 1 else str(query)
+
+        def found(first):
+            views = self.matches(query)
+            if views and len(views) >= count:
+                self.time_wait(first, what, asked)
+                return views[-1]
+            return None
+
+        with self.untimed() if untimed else contextlib.nullcontext():
+            view = self._poll(found, timeout, dump_limit)
+        if view is None:
+            if count != 1:
+                raise StepFailed(f"fewer than {count} views show [{query}] within {timeout} s")
+            raise StepFailed(f"nothing shows [{query}] within {timeout} s")
+        return view
+
+    def wait_until(self, what, test, timeout=None):
+        """Polls the dump until `test()` (run after each look) is true; timed as wait_for is, told as `what`."""
+        timeout = self.step_timeout if timeout is None else timeout
+        asked = now_ms()
+
+        def holds(first):
+            if test():
+                self.time_wait(first, what, asked)
+                return True
+            return None
+
+        if self._poll(holds, timeout) is None:
+            raise StepFailed(f"not within {timeout} s: {what}")
+
+    def wait_gone(self, *queries, timeout=None, untimed=False):
+        """Polls the dump until no view matches the queries. What an input sends away answers the input from
+        the first frame of its slide or fade out: the wait is timed to the first dump on which every view
+        that matches is gone or on its way out."""
+        timeout = self.step_timeout if timeout is None else timeout
+        query = viewdump.Query(queries)
+        still = viewdump.Query((*queries, "noflag=sliding", "noflag=fading", "noflag=moving"))
+        # A screen at rest is the walk's own wait (before a click), not what an input led to.
+        at_rest = any(q in ("flag=sliding", "flag=fading", "flag=moving") for q in queries)
+        asked = now_ms()
+        leaving = {}
+
+        def gone(first):
+            if not self.matches(query):
+                if not at_rest:
+                    if leaving:
+                        after = self.dump_ms if self.dump_ms is not None else leaving["at"]
+                        self.time_wait(leaving["first"], f"gone: {query} (on its way out; gone "
+                                       f"{after - leaving['at']} ms later)", asked, leaving["at"])
+                    else:
+                        self.time_wait(first, f"gone: {query}", asked)
+                return True
+            if not leaving and not self.matches(still) and self.dump_ms is not None:
+                leaving.update(at=self.dump_ms, first=first)
+            return None
+
+        with self.untimed() if untimed else contextlib.nullcontext():
+            if self._poll(gone, timeout) is None:
+                raise StepFailed(f"[{query}] still shows after {timeout} s")
+
+    def wait_dismissed(self, length_ms, *queries):
+        """A choice in an alert or a sheet whose action runs only once the alert or sheet has left the screen,
+        its dismissal `length_ms` long (an alert's fade, 404 ms; a sheet's slide down, 350 ms). The click is
+        answered by the alert on its way out; what the action then shows is timed from the end of the
+        dismissal."""
+        self.wait_gone(*queries)
+        self.clock_after(length_ms)
+
+    def wait_at_rest(self):
+        """Until no screen slides or fades anywhere, nor an animation moves or fades a view: what stands
+        under a point then is not what will stand there, a sliding screen drops a press, and a control that
+        animates may take no request until it stands."""
+        self.wait_gone("flag=sliding")
+        self.wait_gone("flag=fading")
+        self.wait_gone("flag=moving")
+
+    def wait_still(self, *queries, timeout=None):
+        """Waits until the view matching the queries stands still (the same frame on two looks 0.1 s apart)
+        and nothing slides or fades; returns it. A drag begun while a list still moves its rows is taken for
+        a scroll, not a swipe."""
+        with self.untimed():
+            found = self.wait_for(*queries, timeout=timeout)
+            self._until_still(found, queries)
+            self.wait_at_rest()
+            return self.wait_for(*queries, timeout=timeout)
+
+    def _until_still(self, found, queries):
+        before = None
+        deadline = time.monotonic() + self.step_timeout
+        while found.frame != before and time.monotonic() < deadline:
+            before = found.frame
+            time.sleep(0.1)
+            found = self.wait_for(*queries)
+        return found
+
+    # ---- Input ------------------------------------------------------------------------------------
+
+    def click_at(self, x, y):
+        """A click at a point of the display, once nothing slides or fades. (No --sync: it waits for the
+        pointer to move, forever when it stands there already.)"""
+        self.wait_at_rest()
+        self.xdotool("mousemove", x, y, "click", 1)
+
+    def click_view(self, view):
+        self.click_at(*view.center())
+
+    def answer_prompts(self):
+        """The app's own permission prompts come when they like (the location one some seconds after the map
+        first shows); the walk answers them "Not now" whenever they stand in the way."""
+        with self.untimed():
+            for question in PROMPTS:
+                if self.matches(f"prefix={question}"):
+                    button = self.last("text=Not now")
+                    if button is not None:
+                        self.click_view(button)
+                    self.wait_gone(f"prefix={question}")
+
+    def click(self, *queries):
+        """Waits for the view, then clicks its middle once it stands still and nothing slides or fades;
+        returns the view clicked."""
+        found = self.wait_for(*queries)
+        if self.prompt_shows():
+            wanted = found
+            self.answer_prompts()
+            found = self.wait_for(*queries) or wanted
+        # A view still moving (a list scrolling to rest) would take the click somewhere else. Then until no
+        # screen slides or fades anywhere: a sliding one takes no press at all, however still it looks near
+        # the end of its slide, and one fading in or out over the view takes the press meant for it.
+        with self.untimed():
+            self._until_still(found, queries)
+            self.wait_at_rest()
+            found = self.wait_for(*queries)
+            self.click_view(found)
+        return found
+
+    def tap_until(self, *queries):
+        """tap_until(CLICK-QUERIES..., "--", EXPECTED-QUERIES...): clicks the view once it can take the click
+        and waits for what it leads to; returns what it led to."""
+        split = queries.index("--")
+        clicked, expected = queries[:split], queries[split + 1:]
+        self.click(*clicked)
+        # A permission question that comes up just as the click lands takes it (the screen under it is
+        # dimmed and takes no touch): once it is answered, the click is made again, once.
+        deadline = time.monotonic() + self.step_timeout
+        answered = False
+        while time.monotonic() < deadline:
+            self.dump_now()
+            if self.matches(*expected):
+                break
+            if not answered and self.prompt_shows():
+                self.answer_prompts()
+                answered = True
+                self.click(*clicked)
+            self.poll_pause()
+        try:
+            return self.wait_for(*expected)
+        except StepFailed:
+            raise StepFailed(f"clicking [{' '.join(clicked)}] never led to [{' '.join(expected)}]") from None
+
+    def drag_from_to(self, x1, y1, x2, y2, steps=12):
+        """Drags with the mouse button held from one point to another, in steps, as a finger would."""
+        self.xdotool("mousemove", x1, y1, "mousedown", 1)
+        for i in range(1, steps + 1):
+            self.xdotool("mousemove", x1 + tdiv((x2 - x1) * i, steps), y1 + tdiv((y2 - y1) * i, steps))
+            time.sleep(0.02)
+        self.xdotool("mouseup", 1)
+
+    def swipe_left(self, view):
+        """A row dragged left from near the window's right edge, 200 pixels, as a finger uncovers its
+        actions."""
+        row_y = view.y + view.h // 2
+        right = self.window_x + self.window_w - 30
+        self.drag_from_to(right, row_y, right - 200, row_y)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", 25, text)
+
+    def key(self, *keys):
+        self.xdotool("key", *keys)
+
+    def wheel(self, x, y, clicks):
+        """Turns the mouse wheel over a point: positive clicks scroll down."""
+        button = 5
+        if clicks < 0:
+            button, clicks = 4, -clicks
+        self.xdotool("mousemove", x, y)
+        self.xdotool("click", "--repeat", clicks, "--delay", 30, button)
+
+    def scroll_to(self, x, y, top, bottom, *queries):
+        """Scrolls the view under (x, y) down until a view matching the queries shows whole between the
+        heights `top` and `bottom` of the display; returns it."""
+        for _ in range(30):
+            self.dump_now()
+            found = self.last(*queries)
+            if found is not None and found.y >= top and found.bottom <= bottom:
+                # The list may still be moving from the last turn of the wheel: a click then lands on another
+                # row. It is in place once it stands still where it shows.
+                self.wait_still(*queries)
+                found = self.last(*queries)
+                if found is not None and found.y >= top and found.bottom <= bottom:
+                    return found
+            if self.trace:
+                err(f"walk: trace: {time.strftime('%H:%M:%S')} scroll for [{' '.join(queries)}]")
+            self.wheel(x, y, 5)
+            time.sleep(0.2)
+        raise StepFailed(f"scrolling never brought [{' '.join(queries)}] between heights {top} and {bottom}")
+
+    def scroll_window_to(self, top_margin, bottom_margin, *queries):
+        """scroll_to over the middle of the app's window, between the window's top plus `top_margin` and its
+        bottom less `bottom_margin`."""
+        x, y = self.middle()
+        return self.scroll_to(x, y, self.window_y + top_margin, self.window_y + self.window_h - bottom_margin,
+                              *queries)
+
+    def dismiss_prompt(self, question):
+        """Answers a permission prompt when it shows within a few seconds."""
+        deadline = time.monotonic() + 4
+        while time.monotonic() < deadline:
+            if self.shows(f"prefix={question}"):
+                self.answer_prompts()
+                return
+            time.sleep(0.2)
+
+    def attempt(self, action, *args, **kwargs):
+        """Runs a wait or an action; whether it went through (a failure leaves no reason behind)."""
+        try:
+            action(*args, **kwargs)
+            return True
+        except StepFailed:
+            return False
+
+    # ---- Pictures ---------------------------------------------------------------------------------
+
+    def screenshot(self, path):
+        x, y = 0, 0
+        w, h = self.display_size
+        # The app's screen, when the dump tells where it stands.
+        if os.path.isfile(self.dump):
+            for view in viewdump.read(self.dump):
+                if view.cls == "platform::Screen":
+                    x, y, w, h = view.frame
+                    break
+        if not write_screenshot(path, x, y, w, h):
+            err(f"walk: no screenshot for {path}")
+
+    def colour_at(self, x, y):
+        """The display's pixel there, as "r g b"."""
+        image = _root_image()
+        rgb = _rgb(image, x, y) if image else None
+        return " ".join(str(v) for v in rgb) if rgb else ""
+
+    def app_shown_windows(self):
+        """The app's top-level windows the display shows."""
+        out = _run_quiet(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)], 30)
+        return len({line for line in out.split("\n") if line.strip()})
+
+    # ---- Steps ------------------------------------------------------------------------------------
+
+    def run_step(self, name, step):
+        """Runs the step, keeps its screenshot and reports it; whether the device's road goes on. A failed
+        step that is not pending ends the road (what follows needs its screen)."""
+        began = time.monotonic()
+        self.step_number += 1
+        shot = os.path.join(self.walk_dir, f"{self.step_number:02d}-{name}.png")
+        is_pending = name in self.pending
+        # A permission prompt left from the step before stands in the way of this one.
+        with contextlib.suppress(StepFailed):
+            self.dump_now()
+            self.answer_prompts()
+        # A pending step is expected to fail: it waits less for what does not come.
+        self.step_timeout = min(self.base_timeout, 6) if is_pending else self.base_timeout
+        # A wait may begin in the step before (its last click, whose screen this step checks first).
+        self.step_wait_ms = 0
+        self.step_wait_what = ""
+        try:
+            step(self)
+        except StepFailed as failure:
+            self.step_timeout = self.base_timeout
+            self.screenshot(shot)
+            if is_pending:
+                log(f"walk: {self.device}: {name} fails as expected (pending): {failure.reason} (screenshot: {shot})")
+                return True
+            self.failures += 1
+            err(f"walk: {self.device}: step '{name}' FAILED: {failure.reason}")
+            err("----- view dump (x y width height class text identifier flags) -----")
+            text = ""
+            with contextlib.suppress(OSError), open(self.dump, encoding="utf-8", errors="replace") as file:
+                text = file.read()
+            sys.stderr.write(text if text else "(the app wrote no views)\n")
+            err(f"----- screenshot: {shot}")
+            err(f"----- app log: {self.walk_dir}/app.log")
+            return False
+        self.step_timeout = self.base_timeout
+        # The screenshot shows what the dump checked.
+        self.screenshot(shot)
+        if is_pending:
+            log(f"walk: {self.device}: {name} passes now: take it out of PENDING_STEPS in scripts/walk/__main__.py")
+            return True
+        budget = self.budgets_ms.get(name, self.default_budget_ms)
+        with open(os.path.join(self.walk_root, f"times-{self.device}.txt"), "a", encoding="utf-8") as file:
+            file.write(f"{self.device} {name} {self.step_wait_ms} {budget}\n")
+        enforce = self.budgets == "enforce"
+        verdict = ""
+        if self.step_wait_ms > budget:
+            verdict = f", over its budget of {budget} ms"
+            if not enforce:
+                verdict += f" (reported only for the {self.preset} build)"
+            elif name in self.slow:
+                verdict += " (a slow step being mended)"
+        elif enforce and name in self.slow:
+            verdict = ", within its budget now: take it out of SLOW_STEPS in scripts/walk/__main__.py"
+        log(f"walk: {self.device}: {name} ok ({int(time.monotonic() - began)} s; waited {self.step_wait_ms} ms "
+            f"for [{self.step_wait_what}]{verdict})")
+        if enforce and self.step_wait_ms > budget and name not in self.slow:
+            self.failures += 1
+            err(f"walk: {self.device}: step '{name}' FAILED: the user waited {self.step_wait_ms} ms for "
+                f"[{self.step_wait_what}], over the step's budget of {budget} ms ({self.preset} build)")
+            err(f"----- screenshot: {shot}")
+        # A slow step still showed what it should: the walk goes on to the next.
+        return True
+
+
+def _alive(pid):
+    try:
+        os.kill(pid, 0)
+        return True
+    except PermissionError:
+        return True
+    except OSError:
+        return False
+
+
+def _run_quiet(command, timeout):
+    try:
+        return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                              timeout=timeout, check=False).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return ""
+
+
+def threads_of(pid):
+    """What each of a process's threads is doing: its name, its state (R runs, S sleeps, D waits on the disk),
+    its processor ticks, the kernel function it waits in and, where the kernel shows them, its system call
+    and kernel stack; with a debugger at hand, where in the program each thread is."""
+    lines = []
+    task_root = f"/proc/{pid}/task"
+    with contextlib.suppress(OSError):
+        for task in sorted(os.listdir(task_root), key=lambda t: int(t) if t.isdigit() else 0):
+            base = os.path.join(task_root, task)
+            try:
+                with open(os.path.join(base, "stat"), encoding="utf-8", errors="replace") as file:
+                    stat = file.read()
+            except OSError:
+                continue
+            # The name is in parentheses and may hold spaces: the fields after it are counted from its end.
+            name = stat[stat.find("(") + 1:stat.rfind(")")]
+            fields = stat[stat.rfind(")") + 2:].split()
+            wchan = _read_text(os.path.join(base, "wchan")) or "?"
+            lines.append(f"thread {task} {name}: state {fields[0] if fields else '?'}, user "
+                         f"{fields[11] if len(fields) > 12 else '?'} sys {fields[12] if len(fields) > 12 else '?'} "
+                         f"ticks, in {wchan}")
+            syscall = _read_text(os.path.join(base, "syscall"))
+            if syscall:
+                lines.append(f"  syscall: {syscall.strip()}")
+            stack = _read_text(os.path.join(base, "stack"))
+            if stack:
+                lines += ["  " + line for line in stack.rstrip("\n").split("\n")]
+    if shutil.which("gdb"):
+        out = _run_quiet(["gdb", "-batch", "-p", str(pid), "-ex", "thread apply all bt 25"], 60)
+        lines += [line for line in out.split("\n") if re.match(r"^(Thread|#)", line)]
+    return lines
+
+
+def _read_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as file:
+            return file.read()
+    except OSError:
+        return ""
+
+
+def new_work_dir():
+    return tempfile.mkdtemp(prefix="veltmoor-walk.", dir=os.environ.get("TMPDIR") or "/tmp")

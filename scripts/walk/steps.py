@@ -1,0 +1,1983 @@
+"""The phone's steps and the helpers both devices share. Each step takes the driver (`w`) and raises
+StepFailed with its reason when the app does not show what it should."""
+
+import random
+import re
+import sys
+import time
+
+from driver import StepFailed
+
+LISTINGS = ("idprefix=Listing Results: ", "re=^[0-9,]+ listings$")
+LISTINGS_ANY = ("idprefix=Listing Results: ", "re=^[0-9,]+ listings?$")
+TOUR_HINTS = ("EDIT SEARCH FILTERS", "MANAGE YOUR PROFILE", "TRANSFORM DATA INTO MARKET INSIGHTS",
+              "EXPLORE SEARCH RESULTS BY LOCATION")
+PRICE_MIN = "id=Asking Price Minimum Value Input"
+PRICE_MAX = "id=Asking Price Maximum Value Input"
+TAG_FIELD = "text=[Type to find or create a tag]"
+# A drawn chart tile of the market report (neither a placeholder nor a failed one).
+CHART_TILE_CLASSES = (r"classre=^MarketReport(TwoPiecePie|MultiplePiecePie|Pie|Bar|MultipleBar|StackedBar|TrendsBar"
+                      r"|Line)ChartTableViewCell$|^MarketReportChartMedianTableViewCell$")
+
+
+def digits(text):
+    return re.sub(r"[^0-9]", "", text)
+
+
+def walk_name(prefix):
+    return f"{prefix} {random.randint(1000, 9999)}"
+
+
+def note(w, text):
+    print(f"walk: {w.device}: {text}", file=sys.stderr, flush=True)
+
+
+def either(*attempts):
+    """The first of the waits (callables) that goes through; the last one's failure when none does."""
+    for attempt in attempts[:-1]:
+        try:
+            return attempt()
+        except StepFailed:
+            pass
+    return attempts[-1]()
+
+
+def settled(w, read, what, pause, timeout=None):
+    """Reads a figure (read() after a fresh look, None while it shows none) until two looks in a row give the
+    same one; fails with `what` when it does not settle."""
+    deadline = time.monotonic() + (w.step_timeout if timeout is None else timeout)
+    before = None
+    while True:
+        value = read()
+        if value is not None and value == before:
+            return value
+        before = value
+        if time.monotonic() >= deadline:
+            raise StepFailed(what)
+        time.sleep(pause)
+
+
+# ---- Signing in and the first screens ------------------------------------------------------------
+
+def sign_in_as(w, email):
+    w.tap_until("text=Sign in with e-mail", "--", "id=SigninEmail")
+    w.click("id=SigninEmail")
+    w.type_text(email)
+    w.click("id=SigninPassword")
+    w.type_text(w.password)
+    w.click("id=SigninButton")
+    signed_in_shows(w, "id=Account Bar Button")
+
+
+def signed_in_shows(w, *queries):
+    """After the sign-in's click: the main window fades in over the sign-in window for half a second,
+    showing from its first frame; what the user waited for is that window, the end of its fade is not."""
+    w.wait_for(*queries)
+    w.wait_gone("id=SigninButton", untimed=True)
+
+
+def step_sign_in(w):
+    sign_in_as(w, "agent@veltmoor.example")
+
+
+def step_list(w):
+    # The results first (the wait since the sign-in), then the question that may come over them.
+    w.wait_for(*LISTINGS)
+    w.dismiss_prompt("Would you like to receive notifications")
+    found = w.wait_for(*LISTINGS)
+    w.listing_count = int(digits(found.text) or 0)
+    w.wait_for(r"re=^\$[0-9]")
+
+
+def walk_hints(w, *hints):
+    """A new user's first-time hints: each one shows and a click on it moves on, until the last goes."""
+    for hint in hints:
+        w.wait_for(f"prefix={hint}")
+        w.click(f"prefix={hint}")
+    w.wait_gone(f"prefix={hints[-1]}")
+
+
+def step_welcome_tour(w):
+    """The welcome tour over the results list: the saved-search bar, the account button, the charts and the
+    map tabs."""
+    walk_hints(w, *TOUR_HINTS)
+    w.wait_for("idprefix=Listing Results: ")
+
+
+def step_listing_hint(w):
+    """The first listing detail: the share button's hint once its buttons have bounced. The hint comes by
+    itself when the share button's spring ends, a second after the listing opened: no input asks for it, and
+    the walk waits for it untimed."""
+    w.wait_for("prefix=DISCUSS THIS WITH YOUR CLIENT OR AGENT", untimed=True)
+    walk_hints(w, "DISCUSS THIS WITH YOUR CLIENT OR AGENT")
+    w.wait_for("id=NavigationBar.back")
+
+
+def step_compare_hint(w):
+    """The first compare screen with listings on it: the swipes' hint."""
+    walk_hints(w, "SWIPE UP TO REMOVE A PROPERTY")
+    w.wait_for("class=CompareCell")
+
+
+# ---- The map and a listing -----------------------------------------------------------------------
+
+def step_map(w):
+    w.click("id=mapViewButton")
+    # The map flips in over the list from its first frame. Its first markers come by design only after the
+    # camera's move to the results, 0.4 s and the loading HUD's hide, or as the flip ends and the map hands
+    # its loaded locations to the clusters again: waited for untimed.
+    w.wait_for("class=platform::map::MapView", "id=PropertiesMapView")
+    with w.untimed():
+        w.wait_for("class=MapMarker", "re=^cluster [0-9]+$")
+        # A fresh install's map asks for the location five seconds after it first shows: answered before the
+        # next step's click, which it would take.
+        w.wait_for("prefix=Want to see nearby homes")
+        w.answer_prompts()
+        w.wait_for("class=MapMarker", "re=^cluster [0-9]+$")
+
+
+def step_cluster(w):
+    # The card strip of the cluster's listings, each card named after its address.
+    w.tap_until("class=MapMarker", "re=^cluster [0-9]+$", "--", "class=SelectedPropertyCollectionViewCell",
+                "idprefix=Cell: ")
+    w.wait_for(r"re=^\$[0-9.,]+[kmb]?$")
+
+
+def wait_listing_price(w):
+    either(lambda: w.wait_for("prefix=Asking"), lambda: w.wait_for("prefix=Rent"))
+
+
+def step_listing(w):
+    # The first card that shows whole. The location prompt may come up just as the card is clicked and
+    # take the click, so the walk answers it and clicks again.
+    opened = False
+    for _ in range(5):
+        w.dump_now()
+        w.answer_prompts()
+        w.dump_now()
+        cards = [v for v in w.matches("class=SelectedPropertyCollectionViewCell") if v.x >= w.window_x]
+        if not cards:
+            raise StepFailed("no card shows whole")
+        w.click_view(cards[0])
+        if w.attempt(w.wait_for, "id=NavigationBar.back", timeout=5):
+            opened = True
+            break
+    if not opened:
+        raise StepFailed("nothing shows [id=NavigationBar.back] after five clicks on a card")
+    wait_listing_price(w)
+    # The monthlies beside their parts: the figure is the common charges and the taxes together.
+    if w.shows("text=Monthlies"):
+        caption = w.last("text=Monthlies")
+        middle = caption.x + caption.w / 2
+        monthly, best = "", 0
+        for figure in w.matches(r"re=^\$[0-9,]+$"):
+            if abs(figure.x + figure.w / 2 - middle) < 60 and figure.bottom <= caption.y + 2 and figure.y > best:
+                best, monthly = figure.y, digits(figure.text)
+        common = "".join(digits(v.text) for v in w.matches(r"re=^\$[0-9,]+ common$"))
+        taxes = "".join(digits(v.text) for v in w.matches(r"re=^\$[0-9,]+ taxes$"))
+        if monthly and common and taxes and int(monthly) != int(common) + int(taxes):
+            raise StepFailed(f"the monthlies ${monthly} are not the ${common} common charges and ${taxes} taxes "
+                             "beside them")
+
+
+def step_photo_viewer(w):
+    # The header's photo: the topmost image view high on the screen.
+    w.dump_now()
+    photos = [v for v in w.views if "ImageView" in v.cls and v.y < w.window_y + 200 and v.w > w.window_w * 3 // 4]
+    if not photos:
+        raise StepFailed("no header photo")
+    w.click_view(photos[-1])
+    w.wait_for("re=^[0-9]+ of [0-9]+$")
+    w.click("text=Done")
+    w.wait_gone("re=^[0-9]+ of [0-9]+$")
+
+
+def create_tag(w, name):
+    """In the tag-and-untag screen: a name no tag has offers to create it; the new tag is applied at once and
+    shows as a bubble."""
+    w.wait_for("text=Add tag")
+    w.click(TAG_FIELD)
+    w.type_text(name)
+    w.click("id=button: create tag")
+    w.wait_for(f"id=Remove Button: {name}")
+
+
+def step_listing_tags(w):
+    # The listing's tags row opens the tag-and-untag screen.
+    w.wait_for("id=NavigationBar.back")
+    w.click_view(w.scroll_window_to(100, 120, "class=TagsContainerTableViewCell"))
+    name = walk_name("Walk")
+    create_tag(w, name)
+    # A tag row dragged left uncovers its edit and bell buttons, once the list the new tag reloaded has
+    # come to rest.
+    w.wait_still("class=TagTableViewCell")
+    row = w.matches("class=TagTableViewCell")[0]
+    w.drag_from_to(row.x + row.w - 30, row.y + row.h // 2, row.x + row.w // 3, row.y + row.h // 2)
+    w.wait_for("idprefix=button: edit tag ")
+    # Back on the listing, its tags row names the new tag.
+    w.click("id=bar button: back")
+    w.wait_for("class=TagsContainerTableViewCell")
+    w.wait_for(f"text={name}")
+
+
+def step_calculator(w):
+    """The listing's payment summary row (a listing for sale): its total and ring, then the calculator modal
+    it opens, with its four slider rows and its chart pages."""
+    w.wait_for("id=NavigationBar.back")
+    if w.shows("prefix=Rent"):
+        note(w, "the walk's listing is a rental: it has no payment summary row")
+        return
+    w.scroll_window_to(100, 60, "id=totalMonthlyPayment", r"re=^\$[0-9,]+$")
+    w.tap_until("id=totalMonthlyPayment", "--", "text=MORTGAGE CALCULATOR")
+    for text in ("SALE PRICE", "DOWN PAYMENT", "30 years", "4.75%"):
+        w.wait_for(f"text={text}")
+    w.wait_for(r"re=^20% \(\$[0-9,]+\)$")
+    w.wait_for("text=MONTHLY PAYMENT")
+
+
+def step_calculator_term(w):
+    """The term slider dragged to its left end: five years, and the pages follow."""
+    if not w.shows("text=MORTGAGE CALCULATOR"):
+        return
+    w.dump_now()
+    # The third slider from the top is the term's.
+    sliders = sorted(w.matches("class=platform::Slider"), key=lambda v: v.y)
+    if len(sliders) < 3:
+        raise StepFailed("no term slider")
+    s = sliders[2]
+    w.drag_from_to(s.x + s.w - 14, s.y + s.h // 2, s.x + 4, s.y + s.h // 2)
+    w.wait_for("text=5 years")
+
+
+def step_calculator_close(w):
+    """The close control returns to the listing."""
+    if not w.shows("text=MORTGAGE CALCULATOR"):
+        return
+    w.click("id=bar button: close")
+    w.wait_gone("text=MORTGAGE CALCULATOR")
+    w.wait_for("id=NavigationBar.back")
+
+
+def step_listing_charts(w):
+    """The listing's charts row: its tiles drawn from the stand-in (the premium against similar listings and
+    the price-per-foot percentiles), each under its header."""
+    w.wait_for("id=NavigationBar.back")
+    w.scroll_window_to(60, 20, "re=^(asking price per foot percentiles|doorman premium)$")
+    # Drawn by a chart tile, not an empty one.
+    if not (w.shows("class=MarketReportMultipleBarChartTableViewCell")
+            or w.shows("class=MarketReportBarChartTableViewCell")):
+        raise StepFailed("the chart's title shows without its tile")
+
+
+def step_charts_row_end(w):
+    """The charts row ends with its lower tile: no empty room (an empty tile's worth) below the tiles, and the
+    next row follows at once (on the listing the map above the similar listings)."""
+    x, y = w.middle()
+    turned = 0
+    for _ in range(30):
+        w.dump_now()
+        tile = max([v.bottom for v in w.views if re.search(r"^MarketReport.*TableViewCell$", v.cls)] + [0])
+        row = max([v.bottom for v in w.views if v.cls == "AnalyticsTableViewCell"] + [0])
+        if tile > 0 and row > 0 and row < w.window_y + w.window_h - 60:
+            if row - tile > 40:
+                raise StepFailed(f"{row - tile} px of empty room under the charts row's tiles")
+            if not any(v.y == row and v.cls != "platform::View" for v in w.views):
+                raise StepFailed("nothing follows the charts row")
+            # Back where the step found the listing, for the steps after it.
+            if turned:
+                w.wheel(x, y, -turned)
+            return
+        w.wheel(x, y, 2)
+        turned += 2
+        time.sleep(0.2)
+    raise StepFailed("scrolling never showed the end of the charts row")
+
+
+def step_building_charts(w):
+    """The building's charts row: closings by year and listings by bedrooms."""
+    w.scroll_window_to(60, 20, "re=^(closings by year|listings by bedrooms)$")
+    if not (w.shows("class=MarketReportStackedBarChartTableViewCell")
+            or w.shows("class=MarketReportMultiplePiecePieChartTableViewCell")):
+        raise StepFailed("the chart's title shows without its tile")
+
+
+def step_building(w):
+    w.wait_for("id=NavigationBar.back")
+    w.click_view(w.scroll_window_to(100, 120, "prefix=Sales: "))
+    # The building's header and its blocks.
+    w.wait_for("re=^(active (sales?|rentals?)|pending|closings?)$")
+
+
+def step_building_call(w):
+    """The building's contact rows: the front desk's number asks to call the desk."""
+    w.click_view(w.scroll_window_to(100, 160, "re=^management & contacts$"))
+    w.scroll_window_to(100, 120, "text=FRONT DESK")
+    # The desk's number: the lowest number on screen, under its row's title.
+    phones = sorted(w.matches("id=contactPhone"), key=lambda v: v.y)
+    if not phones:
+        raise StepFailed("the front desk shows no number")
+    w.click_view(phones[-1])
+    w.wait_for("text=CANCEL")
+    # The prompt is addressed to the desk: its title stands beside the row's own.
+    if len(w.matches("text=FRONT DESK")) < 2:
+        raise StepFailed("the call prompt is not addressed to the front desk")
+    w.click("text=CANCEL")
+    w.wait_gone("text=CANCEL")
+
+
+def step_back_to_results(w):
+    w.click("id=NavigationBar.back")
+    w.wait_for("id=NavigationBar.back")
+    w.click("id=NavigationBar.back")
+    w.wait_for("id=saveSearchButton")
+    # Back on the map the listing came from (the road went there by a cluster's cards): its markers are
+    # there as soon as the map is, in the same dump.
+    if not w.shows("class=MapMarker"):
+        raise StepFailed("the map shows again without its markers")
+
+
+def row_discussion_button(w):
+    """The discussion button of the first results row shown whole in the last dump: the rightmost button
+    under its photo."""
+    bottom = w.window_y + w.window_h - 60
+    cell, best = None, None
+    for view in w.views:
+        if cell is None:
+            if view.cls == "ListingTableViewCell" and view.y >= 0 and view.bottom <= bottom:
+                cell = view
+            continue
+        if (view.cls == "platform::Button" and view.x >= cell.x and view.right <= cell.right
+                and view.y > cell.y + cell.h / 2 and view.bottom <= cell.bottom and view.x > (best.x if best else 0)):
+            best = view
+    if best is None:
+        raise StepFailed("no discussion button on a results row")
+    return best
+
+
+def step_results_discuss(w):
+    """The results row's discussion button pushes the inbox about that listing; its back arrow returns."""
+    if w.shows("id=listViewButton"):
+        w.click("id=listViewButton")
+    w.wait_for("class=ListingTableViewCell")
+    w.click_view(row_discussion_button(w))
+    w.wait_for("id=messagesTitle", "text=DISCUSS THIS LISTING")
+    w.wait_for("id=recommendButtonLabel", "text=DISCUSS WITH ANOTHER CLIENT")
+    w.click("id=messagesBack")
+    w.wait_gone("id=messagesTitle")
+    w.wait_for("class=ListingTableViewCell")
+
+
+# ---- The search form -----------------------------------------------------------------------------
+
+def to_list_view(w):
+    """The list, where the map shows (a wait that may find no map button)."""
+    w.attempt(w.click, "id=listViewButton")
+
+
+def step_edit_search(w):
+    to_list_view(w)
+    open_search_form_from_menu(w, "text=Tap to edit or save")
+
+
+def search_menu_opens(w, bar, entry):
+    """The saved-search bar's tap drops the search menu: its four buttons slide down from under the bar one
+    after another, the close button first and the edit entry last, a tenth of a second apart. What the tap
+    answers is the menu starting to show, its close button coming out below the bar (timed); the walk then
+    waits, untimed, until the entry it means to click has come down and stands still."""
+    bar_bottom = []
+
+    def below_its_bar():
+        if not bar_bottom:
+            found = w.last(*bar)
+            if found is None:
+                return False
+            bar_bottom.append(found.bottom)
+        return any(v.bottom > bar_bottom[0] for v in w.matches("id=Close Button"))
+
+    w.wait_until("the search menu coming out below the bar", below_its_bar)
+    with w.untimed():
+        w.wait_still(*entry)
+
+
+def open_search_form_from_menu(w, *bar):
+    """The bar's tap, then the menu's edit entry: the search form slides up over the results."""
+    w.click(*bar)
+    search_menu_opens(w, ("class=platform::NavigationBar",), ("text=Edit search",))
+    w.click("text=Edit search")
+    w.wait_for("re=reset filters$")
+    w.wait_for("text=Location")
+
+
+def tap_number_pad(w, number):
+    """Clicks the keys of the number pad that stands open, one digit after another."""
+    pad = w.wait_for("id=numberPad")
+    gap = 6
+    key_w = (pad.w - 4 * gap) / 3
+    key_h = (pad.h - 5 * gap - 20) / 4
+    for digit in str(number):
+        slot = 10 if digit == "0" else int(digit) - 1
+        w.click_at(int(pad.x + gap + (slot % 3) * (key_w + gap) + key_w / 2),
+                   int(pad.y + gap + (slot // 3) * (key_h + gap) + key_h / 2))
+        time.sleep(0.1)
+
+
+def step_price_picker(w):
+    # The price fields take numbers from the number pad; Done writes the figure back to the form.
+    w.click(PRICE_MIN)
+    try:
+        tap_number_pad(w, 750000)
+    except StepFailed as failure:
+        raise StepFailed(f"no number pad for the price ({failure.reason})") from None
+    w.click("text=Done")
+    w.wait_gone("id=numberPad")
+    try:
+        w.wait_for(PRICE_MIN, r"re=^\$?750,?000$")
+    except StepFailed as failure:
+        raise StepFailed(f"the price typed did not reach the form ({failure.reason})") from None
+
+
+def focused_in(w, field, *also):
+    """The field takes the keys (the field itself flagged, or the line edit in it)."""
+    either(lambda: w.wait_for(field, "flag=focused"), lambda: w.wait_for("class=QLineEdit", "flag=focused", *also))
+
+
+def message_above(w, bar_queries, what):
+    """The form's refusal of a Min above the Max, ending above the view `bar_queries` name (the pad's bar)."""
+    message = w.wait_for("text=Min must be less than max")
+    bar = w.wait_for(*bar_queries)
+    if message.bottom > bar.y:
+        raise StepFailed(f"the message ends at y {message.bottom}, under {what} at {bar.y}")
+
+
+def close_search_form(w, gone="Apply search"):
+    """The search form's X: the button at the left end of the form's navigation bar; then waits until the
+    view named `gone` (SHOW, "Apply search", unless told) has gone with the form."""
+    bar = w.wait_for("id=NavigationBar")
+    close = [v for v in w.matches("class=platform::Button")
+             if v.x < bar.x + 60 and v.y >= bar.y and v.bottom <= bar.bottom]
+    if not close:
+        raise StepFailed("no close button at the left of the form's bar")
+    w.click_view(close[-1])
+    w.wait_gone(f"id={gone}")
+
+
+def step_price_min_above_max(w):
+    """A Max, and then a Min above that Max: the form refuses the range and says so above the pad's bar; a
+    click into the Max moves the editing there; back in the Min, still editing, the form's X closes the form
+    all the same: the app lives on, back on its results."""
+    w.click(PRICE_MAX)
+    w.wait_for("id=numberPad")
+    w.type_text("3000000")
+    w.wait_for(PRICE_MAX, r"re=^\$?3,?000,?000$")
+    w.click(PRICE_MIN)
+    focused_in(w, PRICE_MIN)
+    w.type_text("5000000")
+    w.wait_for(r"re=^\$?5,?000,?000$")
+    # The form says why, above the number pad's bar, where it can be read.
+    message_above(w, ("class=platform::Toolbar",), "the pad's bar")
+    # A click into the Max moves the editing there: the next digit lands in the Max, not in the Min.
+    w.click(PRICE_MAX)
+    w.type_text("0")
+    w.wait_for(PRICE_MAX, r"re=^\$?30,?000,?000$")
+    w.wait_for(PRICE_MIN, r"re=^\$?5,?000,?000$")
+    w.click(PRICE_MIN)
+    close_search_form(w)
+    w.wait_for("id=saveSearchButton")
+
+
+def step_edit_search_again(w):
+    """The form again, after the X: the bar's status says whether the search was touched, either way it
+    opens."""
+    open_search_form_from_menu(w, "re=^(tap to edit or save|unsaved)$")
+
+
+# ---- The search form on a saved search: its prices closed in every state, its amenities kept ---------
+
+def back_out_to_results(w, tries):
+    """Backs out of whatever stands over the results (a listing, the tags screen, the account panel):
+    topmost first, the listing's back, the tags screen's close, then the panel (whose views are in the dump
+    under the screens over it too)."""
+    for _ in range(tries):
+        if w.shows("id=NavigationBar.back"):
+            w.attempt(w.click, "id=NavigationBar.back")
+            w.attempt(w.wait_gone, "id=NavigationBar.back")
+        elif w.shows("id=bar button: close"):
+            w.attempt(w.click, "id=bar button: close")
+            w.attempt(w.wait_gone, "id=bar button: close")
+        elif w.shows("id=AccountViewController"):
+            w.attempt(close_panel, w)
+        else:
+            break
+        w.wait_at_rest()
+
+
+def open_saved_search_phone(w, *name):
+    """The phone's saved-search bar, MY SAVED SEARCHES, and the search the queries name."""
+    w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
+    w.tap_until("id=My Saved Searches Button", "--", "id=SavedSearchesTableViewController")
+    w.click(*name)
+    w.wait_gone("id=SavedSearchesTableViewController")
+
+
+def form_load_saved_search(w, name):
+    """MY SAVED SEARCHES from the bar's menu, then the search named: it becomes the current search."""
+    if w.device == "tablet":
+        import tablet  # pylint: disable=import-outside-toplevel  (it builds on this module)
+        tablet.to_home(w)
+        tablet.open_saved_search(w, name)
+        return
+    back_out_to_results(w, 6)
+    open_saved_search_phone(w, f"text={name}")
+    w.wait_for(f"text={name}")
+
+
+def form_open(w):
+    """The form of the current search, from the bar's menu; on the phone the bar must call the search
+    unchanged."""
+    if w.device == "tablet":
+        w.tap_until("id=savedSearchBarContainer", "--", "text=EDIT SEARCH")
+        w.click("text=EDIT SEARCH")
+    else:
+        to_list_view(w)
+        open_search_form_from_menu(w, "text=Tap to edit or save")
+    w.wait_for("id=Apply search")
+
+
+def step_form_saved_price_close(w):
+    """The demo agent's rentals, whose search has a maximum price of its own: a Min typed above it (the form
+    refuses the range and says so), and the form left while that Min still edits. The app lives on, its
+    search keeps its price and the bar still calls it unchanged."""
+    form_load_saved_search(w, "Rentals under $5,000")
+    form_open(w)
+    w.wait_for(PRICE_MAX, r"re=^\$?5,?000$")
+    w.click(PRICE_MIN)
+    w.type_text("9000")
+    w.wait_for(PRICE_MIN, r"re=^\$?9,?000$")
+    w.wait_for("text=Min must be less than max")
+    # A click into the filled Max keeps its figure, the caret at its end: a 0 typed makes it $50,000, above
+    # the Min, and the message goes.
+    w.click(PRICE_MAX)
+    w.wait_for(PRICE_MAX, r"re=^\$?5,?000$")
+    w.type_text("0")
+    w.wait_for(PRICE_MAX, r"re=^\$?50,?000$")
+    w.wait_gone("text=Min must be less than max")
+    # The Min again, above the Max once more, and the form left while it edits.
+    w.click(PRICE_MIN)
+    w.type_text("0")
+    w.wait_for(PRICE_MIN, r"re=^\$?90,?000$")
+    w.wait_for("text=Min must be less than max")
+    close_search_form(w, "Asking Price Minimum Value Input")
+    w.wait_for("text=Rentals under $5,000")
+    if w.device == "tablet":
+        w.wait_for("id=savedSearchBarContainer", untimed=True)
+    else:
+        w.wait_for(*LISTINGS_ANY)
+    w.wait_for("text=Tap to edit or save")
+
+
+def amenity_control_of(w, name):
+    """The yes/no control on the line of the amenity named, in the last dump (None when there is none)."""
+    label = w.last(f"text={name}")
+    if label is None:
+        return None
+    cy = label.y + label.h // 2
+    controls = [v for v in w.views if v.cls == "UnselectSegmentedControl" and v.y <= cy <= v.bottom]
+    return controls[-1] if controls else None
+
+
+def flags_of(view):
+    return " ".join(view.flags) if view is not None else ""
+
+
+def form_scroll_to_amenity(w, name):
+    """The form scrolled to the amenity's line; its control returned."""
+    location = w.wait_for("text=Location")
+    bottom = w.wait_for("id=Apply search").y
+    top = location.y + 40
+    w.scroll_to(location.x + 40, (top + bottom) // 2, top, bottom - 20, f"text={name}")
+    w.wait_at_rest()
+    w.dump_now()
+    control = amenity_control_of(w, name)
+    if control is None:
+        raise StepFailed(f"no yes/no control on the line of {name}")
+    return control
+
+
+def step_form_amenity_saved(w):
+    """Doorman's check mark in the form, then SHOW: the search has changed; saved over the saved search
+    (OVERWRITE), loaded again from the list, its form still has Doorman's check mark chosen."""
+    form_open(w)
+    control = form_scroll_to_amenity(w, "Doorman")
+    w.click_at(control.x + control.w // 4, control.y + control.h // 2)
+    deadline = time.monotonic() + w.step_timeout
+    while True:
+        w.dump_now()
+        now = amenity_control_of(w, "Doorman")
+        control = now or control
+        if now is not None and "segment=0" in flags_of(now):
+            break
+        if time.monotonic() >= deadline:
+            raise StepFailed(f"Doorman's check mark does not take the click ({flags_of(control)})")
+        time.sleep(0.2)
+    w.click("id=Apply search")
+    w.wait_gone("id=Apply search")
+    if w.device == "tablet":
+        w.click("id=iPadNavigationBarSave")
+    else:
+        w.wait_for("text=Unsaved")
+        w.click("id=saveSearchButton")
+    w.click("text=OVERWRITE")
+    w.wait_gone("text=OVERWRITE")
+    if w.device != "tablet":
+        w.wait_for("text=Tap to edit or save")
+    form_load_saved_search(w, "Rentals under $5,000")
+    form_open(w)
+    control = form_scroll_to_amenity(w, "Doorman")
+    if "segment=0" not in flags_of(control):
+        raise StepFailed(f"the saved search lost Doorman ({flags_of(control)})")
+    close_search_form(w, "Asking Price Minimum Value Input")
+
+
+def step_neighbourhoods(w):
+    w.tap_until("id=Add Button: NEIGHBORHOODS", "--", r"re=^port averell \([0-9]+\)$")
+    w.wait_for("text=[Type a neighborhood]")
+
+
+def step_neighbourhood_group(w):
+    # The row in place before its arrow is clicked: the list may still be moving from the search form's
+    # opening, and the click would then land elsewhere.
+    group = w.wait_still(r"re=^port averell \([0-9]+\)$")
+    # The group's arrow: the rightmost view on the group's row.
+    right = w.window_x + w.window_w
+    arrows = [v for v in w.views if group.y <= v.y + v.h / 2 <= group.bottom and v.w < 60 and v.right > right - 80]
+    if arrows:
+        w.click_view(arrows[-1])
+    else:
+        w.click_at(right - 40 + 15, group.y + group.h // 2)
+    # The group opens on its neighborhoods; one of them is chosen alone.
+    w.click("text=Quayside")
+    w.wait_for("text=Quayside")
+    w.click("id=NavigationBar.back")
+    w.wait_for("id=Apply search")
+    w.wait_for("text=Quayside")
+
+
+def leave_neighbourhoods(w):
+    """After the neighbourhood steps, whatever they left: back on the form."""
+    if w.shows("id=NavigationBar.back") and not w.shows("id=Apply search"):
+        w.click("id=NavigationBar.back")
+    w.wait_for("id=Apply search")
+
+
+def draw_and_drop_boundary(w):
+    """The search form's CUSTOM BOUNDARIES (of its location row): the drawing map. A click at each corner of a
+    square round the middle of the map sets its points, a click on the first closes the shape; its name field
+    in the bar over the map takes a name; the back arrow asks before the shape is dropped, and Yes drops it:
+    the form again, its search untouched."""
+    w.tap_until("id=Add Button: CUSTOM BOUNDARIES", "--", "text=Tap the map to begin drawing a boundary")
+    cx, cy = w.wait_still("class=CustomBoundaryView").center()
+    half = 70
+    prompts = ("Tap to add another point", "Tap to add another point",
+               "Tap the first point or tap finish to close the boundary",
+               "Tap the first point or tap finish to close the boundary",
+               "Tap save to add this boundary to your search")
+    for corner, (sx, sy) in enumerate(((-1, -1), (1, -1), (1, 1), (-1, 1), (-1, -1))):
+        w.click_at(cx + sx * half, cy + sy * half)
+        try:
+            w.wait_for(f"text={prompts[corner]}")
+        except StepFailed as failure:
+            raise StepFailed(f"the click at corner {corner + 1} of the boundary did not take ({failure.reason})") \
+                from None
+    w.click("idprefix=Polygon Name TextField")
+    w.key("ctrl+a", "BackSpace")
+    w.type_text("Walk boundary")
+    w.wait_for("idprefix=Polygon Name TextField", "text=Walk boundary")
+    w.click("id=NavigationBar.back")
+    w.tap_until("text=Yes", "--", "id=Apply search")
+    w.wait_gone("text=Walk boundary")
+
+
+def step_custom_boundary(w):
+    leave_neighbourhoods(w)
+    draw_and_drop_boundary(w)
+
+
+def step_bedrooms(w):
+    leave_neighbourhoods(w)
+    # The bedroom chips sit under their heading: the first "2+" of the form.
+    w.wait_at_rest()
+    w.wait_for("text=2+")
+    w.click_view(w.matches("text=2+")[0])
+    w.wait_for("text=Show")
+
+
+def step_apply(w):
+    w.click("text=Show")
+    w.wait_gone("id=Apply search")
+    # The narrower search finds fewer listings, one ("1 Listing") or none at all in the walk's small market,
+    # which the list says with its empty state.
+    def listings_on_the_list():
+        to_list_view(w)
+        return w.wait_for(*LISTINGS_ANY)
+    try:
+        count = int(digits(either(lambda: w.wait_for(*LISTINGS_ANY), listings_on_the_list).text) or 0)
+    except StepFailed:
+        if not w.shows("text=No listings found"):
+            raise
+        count = 0
+    if count >= w.listing_count:
+        raise StepFailed(f"the search still finds {count} listings (before: {w.listing_count})")
+    w.wait_for("text=Unsaved")
+
+
+def step_save(w):
+    w.click("id=saveSearchButton")
+    w.wait_for("id=TextInputSave")
+    # Typing goes where the keys go: the name field, once it has them.
+    w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("Walk search")
+    w.wait_for("class=platform::TextField", "text=Walk search")
+    # The sheet's own SAVE (the bar has one too).
+    w.click("id=TextInputSave")
+    w.wait_gone("id=TextInputSave")
+    w.wait_for("text=Walk search")
+
+
+# ---- Tags ------------------------------------------------------------------------------------------
+
+def step_tags(w):
+    """The round account button, the panel's "MY TAGS": the tags screen over the panel."""
+    w.tap_until("id=Account Bar Button", "--", "id=tagsActionView")
+    w.tap_until("id=tagsActionView", "--", "text=MY TAGS")
+    w.wait_for("text=Shared with clients")
+    w.wait_for("text=Other Tags")
+
+
+def step_tags_swipe(w):
+    """A row dragged left uncovers its edit and bell buttons."""
+    w.swipe_left(w.wait_still("idprefix=label: Doorman buildings"))
+    w.wait_for("idprefix=button: edit tag ")
+    w.wait_for("idprefix=button: set notification ")
+
+
+def step_tags_apply(w):
+    """Two tags chosen by their rows, applied: their items with the server's count and the sort."""
+    w.tap_until("idprefix=label: Favorites", "--", "idprefix=image: tag selected ")
+    w.click("idprefix=label: Open house tour")
+    w.wait_for("text=Open house tour")
+    w.click("text=APPLY")
+    w.wait_for("text=TAGGED ITEMS")
+    w.wait_for("re=^[0-9]+ items$")
+    w.wait_for("text=Date added")
+    w.wait_for("id=Share Tagged Items Button")
+
+
+def close_panel(w):
+    """A tap on the dimmed backdrop left of the panel closes it."""
+    w.wait_for("id=accountWrapperView")
+    w.click_at(w.window_x + 20, w.window_y + w.window_h // 2)
+    w.wait_gone("id=AccountViewController")
+
+
+# ---- The account panel itself ------------------------------------------------------------------------
+
+def step_account_open(w):
+    w.tap_until("id=Account Bar Button", "--", "id=accountWrapperView")
+    w.wait_for("id=accountName")
+    w.wait_for("id=inviteActionView")
+    w.wait_for("id=inviteFriendsButton", "text=HELP")
+    w.wait_for("id=logoutButton", "text=LOG OUT")
+
+
+def step_account_discussions(w):
+    w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+    w.wait_for("id=discussionsActionView")
+
+
+def step_account_invite(w):
+    w.tap_until("id=inviteActionView", "--", "id=inviteByEmail")
+    w.wait_for("id=inviteBySms")
+    w.click("id=inviteBack")
+    w.wait_gone("id=inviteByEmail")
+    w.wait_for("id=inviteActionView")
+
+
+def step_account_settings(w):
+    w.tap_until("id=accountName", "--", "id=settingsName")
+    w.wait_for("id=settingsEmail")
+    w.wait_for("id=settingsSave")
+    w.tap_until("id=settingsTerms", "--", "text=TERMS AND PRIVACY")
+    w.wait_for("id=WebViewViewController")
+    w.click("id=webPageClose")
+    w.wait_gone("id=WebViewViewController")
+    w.click("id=settingsBack")
+    w.wait_gone("id=settingsName")
+    w.wait_for("id=accountWrapperView")
+
+
+def step_account_close(w):
+    close_panel(w)
+    w.wait_for("id=Account Bar Button")
+
+
+# ---- The account panel's CLIENTS ----------------------------------------------------------------------
+
+def step_clients(w):
+    w.tap_until("id=Account Bar Button", "--", "id=accountActionView")
+    w.tap_until("id=accountActionView", "--", "text=MY CLIENTS")
+    w.wait_for("id=userNameLabel", "text=CASEY CLIENT")
+    w.wait_for("text=ADD NEW CLIENT")
+    w.wait_for("id=groupsButton")
+
+
+def step_clients_search(w):
+    """Each keystroke narrows the list at once."""
+    w.tap_until("id=contactsSearchBar", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("ra")
+    w.wait_for("id=userNameLabel", "text=THEO BRANDT")
+    w.wait_gone("id=userNameLabel", "text=CASEY CLIENT")
+    w.wait_for("id=userNameLabel", "text=MARA QUIST")
+
+
+def step_clients_swipe(w):
+    """A row dragged left with the mouse uncovers the removal; its tap removes the client."""
+    # The search key ends the editing and takes the dimming away from the rows.
+    w.key("Return")
+    w.wait_gone("id=transParentView")
+    w.swipe_left(w.wait_still("id=userNameLabel", "text=MARA QUIST"))
+    w.click("class=platform::SwipeActionsView")
+    w.wait_gone("id=userNameLabel", "text=MARA QUIST")
+    w.wait_for("id=userNameLabel", "text=PRIYA RAMAN")
+
+
+def step_clients_card(w):
+    """A row opens the client's card: name, e-mail, group and the discussions button."""
+    w.tap_until("id=userNameLabel", "text=PRIYA RAMAN", "--", "text=CLIENT DETAIL")
+    w.wait_for("id=clientNameField", "text=PRIYA RAMAN")
+    w.wait_for("id=Text Field: Buyers Group")
+    w.wait_for("text=SEE OUR DISCUSSIONS")
+
+
+def choose_group(w, group):
+    """Clicks a group of the group picker: its row takes the checkmark at once, which is what the user waited
+    for; the picker goes by itself a moment later (0.4 s), so that the choice can be seen."""
+    w.click("id=groupLabel", f"text={group}")
+    deadline = time.monotonic() + w.step_timeout
+    first = True
+    asked = time.time_ns() // 1_000_000
+    while True:
+        w.dump_now()
+        # The checkmark of the group's row.
+        row = w.last(f"id=Table View Cell: {group}")
+        if row is not None and any(row.y <= v.y + v.h / 2 <= row.bottom for v in w.matches("id=groupCheckmark")):
+            w.time_wait(first, f"the checkmark of {group}", asked)
+            break
+        # The picker may have gone already, on a slow machine.
+        if not w.matches("text=SELECT A GROUP"):
+            break
+        if time.monotonic() >= deadline:
+            raise StepFailed(f"the group {group} never took the checkmark")
+        first = False
+        w.poll_pause()
+    w.wait_gone("text=SELECT A GROUP", untimed=True)
+
+
+def step_clients_card_group(w):
+    """The group row opens the picker; a group chosen there closes it and shows on the card; leaving the card
+    saves the group."""
+    w.tap_until("id=groupCoverButton", "--", "text=SELECT A GROUP")
+    w.wait_for("id=numberOfMembersLabel", "text=3 Clients")
+    choose_group(w, "Renters")
+    w.wait_for("id=Text Field: Renters Group")
+    w.click("id=clientDetailBack")
+    w.wait_gone("text=CLIENT DETAIL")
+    w.wait_for("id=userNameLabel", "text=PRIYA RAMAN")
+
+
+def step_clients_groups(w):
+    """GROUPS opens the groups to show: a tap switches "past clients" off, a row dragged left offers the
+    rename (its input cancelled here); "Done" takes the list (still searched for "ra") back without them."""
+    w.wait_for("id=userNameLabel", "text=RAVI SHAH")
+    w.tap_until("id=groupsButton", "--", "text=SELECT GROUPS TO SHOW")
+    w.wait_for("id=Table View Cell: Not Grouped")
+    # The marks counted once the list has come to rest: the same count on two looks in a row.
+    w.wait_gone("flag=sliding")
+    marks = -1
+    for _ in range(50):
+        seen = len(w.matches("id=groupCheckmark"))
+        if seen == marks:
+            break
+        marks = seen
+        time.sleep(0.2)
+        w.dump_now()
+    w.click("id=editGroupNameField", "text=past clients")
+    deadline = time.monotonic() + w.step_timeout
+    while True:
+        w.dump_now()
+        if len(w.matches("id=groupCheckmark")) == marks - 1:
+            break
+        if time.monotonic() >= deadline:
+            raise StepFailed(f"the tap on past clients left {marks} check marks")
+        time.sleep(0.2)
+    w.swipe_left(w.wait_still("id=editGroupNameField", "text=Renters"))
+    w.click("class=platform::SwipeActionsView")
+    w.wait_for("text=[Rename this group...]")
+    w.click("id=TextInputCancel")
+    w.wait_gone("text=[Rename this group...]")
+    w.click("id=clientGroupsDone")
+    w.wait_gone("text=SELECT GROUPS TO SHOW")
+    w.wait_gone("id=userNameLabel", "text=RAVI SHAH")
+    w.wait_for("id=userNameLabel", "text=PRIYA RAMAN")
+
+
+def step_clients_add(w):
+    """The add button opens the new client's form; its back arrow returns to the list."""
+    w.tap_until("id=addContactButton", "--", "text=ADD CLIENT")
+    w.wait_for("text=SEND INVITATION")
+    w.click("id=NavigationBar.back")
+    w.wait_gone("text=ADD CLIENT")
+    w.wait_for("id=userNameLabel", "text=PRIYA RAMAN")
+
+
+def step_clients_add_send(w):
+    """The form filled in and sent: the group from its picker, which closes by itself; the invitation returns
+    to the list, which shows the new client, and says so."""
+    w.tap_until("id=addContactButton", "--", "text=ADD CLIENT")
+    w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("Cora  Walker ")
+    w.tap_until("id=clientEmailField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("cora.walker@example.com")
+    w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
+    choose_group(w, "Buyers")
+    w.wait_for("id=clientGroupField", "text=Buyers")
+    w.click("id=inviteButton")
+    w.wait_for("text=CLIENT SUCCESSFULLY ADDED")
+    w.click("text=OK")
+    w.wait_gone("text=CLIENT SUCCESSFULLY ADDED")
+    w.wait_gone("text=ADD CLIENT")
+    w.wait_for("id=userNameLabel", "text=CORA WALKER")
+
+
+def step_clients_close(w):
+    """The list's close control, then the panel's: back on the results."""
+    w.tap_until("id=closeContacts", "--", "id=accountActionView")
+    close_panel(w)
+
+
+def step_clients_card_discussions(w):
+    """The card's "SEE OUR DISCUSSIONS" opens the inbox narrowed to the client (none yet: the no-results row);
+    its close control returns to the card."""
+    w.tap_until("id=conversationsButton", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.wait_for("id=noResultsLabel")
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+    w.wait_for("text=CLIENT DETAIL")
+
+
+# ---- The demo client's agents: a second session of the app, signed in as the client -------------------
+
+def step_client_sign_in(w):
+    sign_in_as(w, "client@veltmoor.example")
+    w.dismiss_prompt("Would you like to receive notifications")
+    w.wait_for("id=Account Bar Button")
+
+
+def step_client_agent_card(w):
+    """The account panel's agents: the agent's card, without a group row, whose phone row offers the call."""
+    w.tap_until("id=Account Bar Button", "--", "id=accountActionView")
+    w.tap_until("id=accountActionView", "--", "text=MY AGENTS")
+    w.wait_for("text=ADD NEW AGENT")
+    w.tap_until("id=userNameLabel", "text=AVERY AGENT", "--", "text=AGENT DETAIL")
+    w.wait_for("id=clientNameField", "text=AVERY AGENT")
+    w.wait_for("id=companyTextField", "text=Veltmoor Realty")
+    w.wait_gone("id=contactGroupContainer")
+    w.tap_until("id=contactPhoneTextField", "--", "text=CALL")
+    w.wait_for("text=CANCEL")
+    w.click("text=CANCEL")
+    w.wait_gone("text=CALL")
+    # (The click waits for the call sheet to have faded out.)
+    w.click("id=clientDetailBack")
+    w.wait_gone("text=AGENT DETAIL")
+    w.wait_for("text=MY AGENTS")
+
+
+def step_client_add_agent(w):
+    """"ADD NEW AGENT" opens the agent form; its back arrow returns to the list."""
+    w.tap_until("id=addContactButton", "--", "text=ADD MY AGENT")
+    w.wait_for("id=agentEmailField")
+    w.click("id=addAgentBack")
+    w.wait_gone("text=ADD MY AGENT")
+    w.wait_for("text=MY AGENTS")
+
+
+# ---- The profile editor: the client's name cut to its first word empties the last name; the save says so
+# only once the service has it, so after the app starts again in a fresh home and the client signs in again,
+# the panel and the editor show the first name alone.
+
+def step_profile_empty_last_name(w):
+    w.tap_until("id=Account Bar Button", "--", "id=accountWrapperView")
+    w.tap_until("id=accountName", "--", "id=settingsName")
+    name = w.wait_for("id=settingsName", "re=^[^ ]+ [^ ]")
+    w.profile_first_name = name.text.split()[0]
+    w.click("id=settingsName")
+    w.wait_for("class=QLineEdit", "flag=focused")
+    w.key("ctrl+a")
+    w.type_text(w.profile_first_name)
+    w.wait_for("id=settingsName", f"text={w.profile_first_name}")
+    w.click("id=settingsSave")
+    w.wait_for("text=SUCCESSFULLY SAVED")
+    w.click("text=OK")
+    w.wait_gone("text=SUCCESSFULLY SAVED")
+    w.click("id=settingsBack")
+    w.wait_gone("id=settingsName")
+    w.wait_for("id=accountName", f"text={w.profile_first_name}")
+    close_panel(w)
+
+
+def step_profile_after_restart(w):
+    sign_in_as(w, "client@veltmoor.example")
+    w.dismiss_prompt("Would you like to receive notifications")
+    walk_hints(w, *TOUR_HINTS)
+    w.tap_until("id=Account Bar Button", "--", "id=accountWrapperView")
+    w.wait_for("id=accountName", f"text={w.profile_first_name}")
+    w.tap_until("id=accountName", "--", "id=settingsName")
+    w.wait_for("id=settingsName", f"text={w.profile_first_name}")
+    w.click("id=settingsBack")
+    w.wait_gone("id=settingsName")
+    close_panel(w)
+
+
+# ---- Quick compare: two listings added from their detail screens, the account panel's QUICK COMPARE with
+# their columns, one column swiped up and removed.
+
+def untried_item_row(w, tried):
+    """The first row of the tags screen's item list in the last dump (not of the results list under the
+    screen) whose photo shows below the bars and whose texts (joined by " | ") are not in `tried`, as
+    (row, texts); None when every row in view has been tried."""
+    top, bottom = w.window_y + 150, w.window_y + w.window_h - 150
+    in_list = False
+    cell, texts = None, []
+
+    def candidate():
+        if cell is not None and texts and " | ".join(texts) not in tried:
+            return cell, " | ".join(texts)
+        return None
+
+    for view in w.views:
+        if view.id == "tagSearchTableView":
+            in_list = True
+            continue
+        if not in_list:
+            continue
+        if view.cls == "ListingTableViewCell":
+            found = candidate()
+            if found:
+                return found
+            cell = view if top <= view.y <= bottom else None
+            texts = []
+            continue
+        if cell is not None and (view.y < cell.y or view.y >= cell.bottom):
+            found = candidate()
+            if found:
+                return found
+            cell = None
+            continue
+        if cell is not None and view.text:
+            texts.append(view.text)
+    return candidate()
+
+
+def next_item_row(w, tried):
+    """The next tagged item row to try ((row, texts); its texts join `tried`), looked up once nothing slides,
+    fades or moves (a list still sliding in, or back after an item that opened without what the step wants,
+    takes no click). With every row in view tried, the list scrolls on and None comes back: the caller looks
+    again."""
+    w.wait_at_rest()
+    w.wait_for("class=ListingTableViewCell")
+    found = untried_item_row(w, tried)
+    if found is None:
+        w.wheel(*w.middle(), 8)
+        return None
+    tried.add(found[1])
+    return found
+
+
+def step_compare_add(w):
+    """Two of the tagged items on the tags screen put on the compare list by their detail screens' compare
+    icon (an item that opens as a building has none: the walk goes back and takes the next, and scrolls the
+    list on for more once it has tried every row it shows)."""
+    tried, added = set(), 0
+    # The tagged items begin with buildings, which have no compare button, and a look that finds every row in
+    # view tried only scrolls on: room for all of those before two listings are found.
+    for _ in range(16):
+        if added >= 2:
+            break
+        found = next_item_row(w, tried)
+        if found is None:
+            continue
+        row, texts = found
+        # A click on its photo opens it.
+        w.click_at(row.x + row.w // 2, row.y + 80)
+        try:
+            w.wait_for("id=NavigationBar.back")
+        except StepFailed:
+            raise StepFailed(f"a click on the photo of the item row [{texts}] opened nothing") from None
+        if w.attempt(w.wait_for, "id=Compare Bar Button", timeout=5):
+            w.click("id=Compare Bar Button")
+            added += 1
+        w.click("id=NavigationBar.back")
+        w.wait_gone("id=Compare Bar Button")
+    if added != 2:
+        raise StepFailed(f"only {added} listings could be put on the compare list")
+
+
+def step_compare_open(w):
+    """The account panel's "QUICK COMPARE": the compare screen with a column for each listing added."""
+    # Back from the tags screen to the panel it was opened over.
+    w.tap_until("id=bar button: close", "--", "id=compareActionView")
+    w.tap_until("id=compareActionView", "--", "id=compareCollectionView")
+    w.wait_for("class=CompareCell")
+    columns = len(w.matches("class=CompareCell"))
+    if columns != 2:
+        raise StepFailed(f"the compare screen shows {columns} columns, not the 2 listings added")
+    w.wait_for(r"re=^\$[0-9.,]+[kmb]?$")
+
+
+def step_compare_remove(w):
+    """A quick stroke up the first column asks; REMOVE leaves one column."""
+    c = min(w.matches("class=CompareCell"), key=lambda v: v.frame)
+    w.drag_from_to(c.x + c.w // 2, c.y + c.h * 2 // 3, c.x + c.w // 2, c.y + c.h // 3)
+    w.wait_for("text=REMOVE PROPERTY?")
+    w.click("text=REMOVE")
+    w.wait_gone("text=REMOVE PROPERTY?")
+    deadline = time.monotonic() + w.step_timeout
+    columns = 2
+    while columns != 1 and time.monotonic() < deadline:
+        w.dump_now()
+        columns = len(w.matches("class=CompareCell"))
+        time.sleep(0.2)
+    if columns != 1:
+        raise StepFailed(f"{columns} columns after the removal, not 1")
+
+
+# ---- Discussions: the listing's share menu, "SEND WITHIN VELTMOOR": the sharing sheet; "NEW" opens the
+# clients list, whose pick opens the thread; a message sent shows as a bubble; the thread's header opens its
+# listing; back through the list, the sheet shows the client's bubble, which opens the thread.
+
+def open_sharing_sheet(w):
+    """The share button's menu, SEND WITHIN VELTMOOR: the sheet slides up from the foot of the screen from its
+    first frame."""
+    w.tap_until("id=Share Button", "--", "text=SEND WITHIN VELTMOOR")
+    w.click("text=SEND WITHIN VELTMOOR")
+    w.wait_dismissed(404, "text=SHARE THIS LISTING:")
+    w.wait_for("id=SharingViewController")
+
+
+def step_discuss_sheet(w):
+    w.wait_for("id=NavigationBar.back")
+    open_sharing_sheet(w)
+    # Its panel comes into the display with the slide.
+    with w.untimed():
+        w.wait_for("text=DISCUSS WITH MY CLIENT")
+        w.wait_for("id=sharing: NEW")
+
+
+def step_discuss_new(w):
+    w.tap_until("id=sharing: NEW", "--", "id=userNameLabel", "text=CASEY CLIENT")
+    w.click("id=userNameLabel", "text=CASEY CLIENT")
+    w.wait_for("id=chatTable")
+    w.wait_for("id=chatPartner", "text=CASEY CLIENT")
+
+
+def step_discuss_send(w):
+    w.discussion_text = walk_name("Walk message")
+    w.click("id=messageInput")
+    w.type_text(w.discussion_text)
+    w.click("id=sendButton")
+    w.wait_for("class=RightChatBubbleTableViewCell")
+    w.wait_for(f"text={w.discussion_text}")
+
+
+def step_discuss_header(w):
+    w.click("id=chatHeader")
+    wait_listing_price(w)
+    w.click("id=NavigationBar.back")
+    w.wait_for("id=chatTable")
+
+
+def step_discuss_bubble(w):
+    # Back to the clients list, closed: the sheet again, now with the client's bubble.
+    w.click("id=NavigationBar.back")
+    w.wait_for("id=closeContacts")
+    w.click("id=closeContacts")
+    # The list slides away over the sheet: a tap before it has gone may land on it.
+    w.wait_gone("id=closeContacts")
+    w.tap_until("id=sharing: client@veltmoor.example", "--", f"text={w.discussion_text}")
+    # The thread's close control, then the sheet's: back on the listing.
+    w.click("id=chatCloseButton")
+    w.wait_for("id=closeButton")
+    w.click("id=closeButton")
+    w.wait_gone("id=closeButton")
+
+
+def step_discuss_inbox(w):
+    """The sheet's "VIEW ALL DISCUSSIONS FOR THIS LISTING" opens the inbox about the listing: the walk's
+    discussion is its row, under the floating button to discuss it with another client."""
+    open_sharing_sheet(w)
+    # Its panel, with the button, comes in with the slide.
+    with w.untimed():
+        w.click("text=VIEW ALL DISCUSSIONS FOR THIS LISTING")
+    # The sheet goes first; the inbox opens once it has.
+    w.wait_dismissed(350, "text=DISCUSS WITH MY CLIENT")
+    w.wait_for("id=messagesTitle", "text=DISCUSS THIS LISTING")
+    # The inbox slides up from its first frame: its floating button, at the foot, comes in with the slide.
+    with w.untimed():
+        w.wait_for("id=recommendButtonLabel", "text=DISCUSS WITH ANOTHER CLIENT")
+        w.wait_for("id=messagePreview", f"text={w.discussion_text}")
+
+
+def step_discuss_inbox_row(w):
+    """A row opens its thread; back again on the inbox."""
+    w.tap_until("id=messagePreview", f"text={w.discussion_text}", "--", "id=chatTable")
+    w.wait_for(f"text={w.discussion_text}")
+    w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSS THIS LISTING")
+
+
+def step_discuss_inbox_button(w):
+    """The floating button opens the clients list to start another discussion; its back arrow returns."""
+    w.tap_until("id=recommendButton", "--", "text=SELECT CLIENT")
+    w.click("id=contactsBack")
+    w.wait_for("id=messagesTitle", "text=DISCUSS THIS LISTING")
+
+
+def step_discuss_inbox_swipe(w):
+    """A row dragged left with the mouse uncovers the delete action; its tap leaves the no-results row."""
+    w.swipe_left(w.wait_still("id=messagePreview", f"text={w.discussion_text}"))
+    w.click("class=platform::SwipeActionsView")
+    w.wait_for("id=noResultsLabel")
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+
+
+# ---- Contacting listing agents: the listing's agent row opens the form with every agent chosen; Send asks
+# to confirm the names, Confirm has the stand-in write to each, and the form closes by itself.
+
+def outbox_holds(w, kind, what):
+    if f'"kind":"{kind}"' not in w.admin_get("/__admin/outbox"):
+        raise StepFailed(f"the stand-in's outbox holds no mail to {what}")
+
+
+def step_contact_agent(w):
+    w.wait_for("id=NavigationBar.back")
+    w.click_view(w.scroll_window_to(100, 120, "re=^(seller|landlord)'s agents?$"))
+    w.wait_for("re=^contact listing agents?$")
+    # The form slides in from the right from its first frame: its send button, at the right, and the agents'
+    # rows come into the display with the slide.
+    with w.untimed():
+        w.wait_for("id=sendMessageButton")
+        w.wait_for("id=agentName")
+
+
+def step_contact_agent_sent(w):
+    w.click("id=sendMessageButton")
+    w.wait_for("text=MESSAGE WILL BE SENT TO THE FOLLOWING AGENTS:")
+    w.click("text=CONFIRM")
+    # The mail goes once the question has gone; the answer's alert follows.
+    w.wait_dismissed(404, "text=MESSAGE WILL BE SENT TO THE FOLLOWING AGENTS:")
+    w.wait_for("text=MESSAGE SUCCESSFULLY SENT")
+    # The stand-in's outbox holds the mail, from the walk's agent.
+    outbox_holds(w, "contact_broker_with_listing", "the listing's agents")
+    # The form closes two seconds after the answer, with the alert: a click on its OK could land, as the form
+    # goes, on the listing under it. (The answer is what the user waited for; the close comes on a timer.)
+    with w.untimed():
+        w.wait_gone("id=sendMessageButton")
+        w.wait_for("re=^(asking|rent)")
+
+
+def step_contact_agents(w):
+    """The results list: two listings selected, the top bar's more button, "Contact Listing Agents": the
+    several-listings form; a message sent goes to the stand-in's outbox and the form goes back to the list."""
+    to_list_view(w)
+    picked = ""
+    for nth in (1, 2):
+        w.wait_for("idprefix=Select button: ")
+        # A listing not picked yet, whole between the bars (its button's name may keep its state until
+        # redrawn).
+        top, bottom = w.window_y + 130, w.window_y + w.window_h - 100
+        choice = None
+        for view in w.views:
+            if view.id.startswith("Select button: ") and top <= view.y <= bottom:
+                listing = re.sub(r"^Select button: [a-z]+ ", "", view.id)
+                if listing != picked:
+                    choice = (view, listing)
+                    break
+        if choice is None:
+            raise StepFailed("no unselected listing shows whole")
+        picked = choice[1]
+        w.click_view(choice[0])
+        w.wait_for(f"idprefix=Number of selected listings: {nth}")
+    # The more button stands right of "Deselect all", in the same bar.
+    deselect = w.wait_for("id=Deselect all button")
+    more = [v for v in w.views if v.cls == "platform::Button" and v.x >= deselect.right
+            and v.y >= deselect.y - 10 and v.bottom <= deselect.bottom + 10]
+    if not more:
+        raise StepFailed('no more button beside "Deselect all"')
+    w.click_view(more[-1])
+    w.click("id=cell: Contact Listing Agents")
+    w.wait_for("id=contactAgentsSentence")
+    w.wait_for("id=contactAgentsSendButton")
+    # The message is taken once its input ends editing (a tap on the subject); then Send comes on.
+    w.click(r"re=^\[write message here")
+    w.type_text("Walk inquiry about both listings")
+    w.wait_for("text=Walk inquiry about both listings")
+    w.click("id=subjectInput")
+    w.wait_gone("id=contactAgentsSendButton", "flag=disabled")
+    w.click("id=contactAgentsSendButton")
+    w.wait_gone("id=contactAgentsSentence")
+    outbox_holds(w, "contact_brokers_with_listings", "the listings' agents")
+    # Back on the list, still choosing: "Deselect all" leaves the choice.
+    w.wait_for("text=Selected")
+    w.click("id=Deselect all button")
+    w.wait_for("idprefix=Listing Results: ")
+
+
+# ---- The report wizard: opened from a listing's share sheet, a building comparison chosen, walked to its
+# last step and created on the stand-in, then left.
+
+def step_report_open(w):
+    # Out of the compare screen; the panel's MY TAGS, its tagged items (the walk's search may hold none).
+    w.tap_until("id=bar button: close", "--", "id=tagsActionView")
+    w.tap_until("id=tagsActionView", "--", "text=MY TAGS")
+    if not w.attempt(w.wait_for, "text=TAGGED ITEMS", timeout=3):
+        if not w.attempt(w.wait_for, "idprefix=image: tag selected ", timeout=3):
+            w.tap_until("idprefix=label: Favorites", "--", "idprefix=image: tag selected ")
+        w.click("text=APPLY")
+        w.wait_for("text=TAGGED ITEMS")
+    # The first tagged item that opens as a listing: its share sheet offers "Create Report".
+    tried, opened = set(), False
+    for _ in range(8):
+        found = next_item_row(w, tried)
+        if found is None:
+            continue
+        row = found[0]
+        w.click_at(row.x + row.w // 2, row.y + 80)
+        w.wait_for("id=NavigationBar.back")
+        # The share button, at the right, comes in with the listing's slide.
+        if w.attempt(w.wait_for, "id=Share Button", timeout=5, untimed=True):
+            opened = True
+            break
+        w.click("id=NavigationBar.back")
+        w.wait_gone("id=NavigationBar.back")
+    if not opened:
+        raise StepFailed("no tagged item opened as a listing with a share button")
+    w.tap_until("id=Share Button", "--", "text=SHARE THIS LISTING:")
+    w.click("text=CREATE REPORT")
+    w.wait_dismissed(404, "text=SHARE THIS LISTING:")
+    w.wait_for("id=ReportWizardViewController")
+    # The wizard slides in from its first frame; it loads its report types once it is on display and shows
+    # them through its refresh's two fades.
+    with w.untimed():
+        w.wait_for("text=Select Report")
+        w.wait_for("text=Building Comparison")
+
+
+def step_report_type(w):
+    w.tap_until("text=Building Comparison", "--", "id=bar button: next")
+    w.wait_for("text=Customize Report")
+
+
+def step_report_generate(w):
+    w.tap_until("id=bar button: next", "--", "id=reportWizardApplyButton")
+    w.wait_for("text=Generate Report")
+    w.wait_gone("id=bar button: next")
+
+
+def step_report_created(w):
+    # The comparison needs its title before the button takes a tap.
+    w.tap_until("id=Report Title textField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("Walk comparison")
+    # The row takes the title when its editing ends.
+    w.key("Return")
+    w.wait_gone("class=QLineEdit", "flag=focused")
+    w.wait_for("id=reportWizardApplyButton", "text=GENERATE REPORT")
+    for _ in range(25):
+        if not w.matches("id=reportWizardApplyButton", "flag=disabled"):
+            break
+        time.sleep(0.2)
+        w.dump_now()
+    w.tap_until("id=reportWizardApplyButton", "--", "text=REPORT CREATED")
+    w.wait_for("re=^building comparison was created with 1 listing")
+    w.click("text=OK")
+    w.wait_gone("text=REPORT CREATED")
+
+
+def step_report_leave(w):
+    # Back through the steps to the report types and out: the title typed is an edit, so the wizard asks
+    # before it throws the report away.
+    for _ in range(6):
+        if w.shows("text=DISCARD REPORT?"):
+            break
+        w.click("id=bar button: back")
+        w.wait_at_rest()
+    w.wait_for("text=DISCARD REPORT?")
+    w.click("text=DISCARD")
+    w.wait_dismissed(404, "text=DISCARD REPORT?")
+    w.wait_gone("id=ReportWizardViewController")
+    w.wait_for("id=Share Button")
+
+
+# ---- The market report: the demo search's six charts, the limit, the reorder screen, the PDF menu ------
+
+def open_demo_saved_search(w):
+    """Backs out of whatever stands over the shell (a listing, the account panel) and opens the demo agent's
+    first saved search from the bar's menu."""
+    back_out_to_results(w, 8)
+    w.wait_gone("id=AccountViewController")
+    open_saved_search_phone(w, "re=^Two bedrooms under three million$")
+
+
+def list_count(w, untimed=False):
+    """The list's count once the search's first page is in: the same on two looks in a row."""
+    def read():
+        return digits(w.wait_for(*LISTINGS_ANY, untimed=untimed).text)
+    return settled(w, read, "the list's count does not settle", 0.5)
+
+
+def step_saved_search_open(w):
+    """The saved search opens with every criterion it holds: its list counts two bedrooms and up, and its form
+    has the bedrooms' 2+ chip chosen. Closed again unchanged."""
+    open_demo_saved_search(w)
+    to_list_view(w)
+    w.wait_for("text=Two bedrooms under three million")
+    w.saved_search_count = list_count(w)
+    open_search_form_from_menu(w, "text=Tap to edit or save")
+    # The bedroom chips are the form's first "1+", "2+" and "3+"; the chosen one is filled with the form's
+    # colour, the others with their grey (sampled beside the chip's text), once the form has come to rest:
+    # while it slides and fades in, every chip reads as the same pale colour. (The form answered the click
+    # from its first frame; the chips' row comes into the display later in the slide.)
+    w.wait_for("text=2+", untimed=True)
+    w.wait_at_rest()
+    # The screen is read until its pixels show the form at rest too (the last frame may follow the dump).
+    deadline = time.monotonic() + w.step_timeout
+    while True:
+        colours = {}
+        for chip in ("1+", "2+", "3+"):
+            found = w.matches(f"text={chip}")
+            if not found:
+                raise StepFailed(f"the form shows no bedroom chip {chip}")
+            colours[chip] = w.colour_at(found[0].x + 5, found[0].y + found[0].h // 2)
+        if colours["2+"] != colours["1+"] and colours["1+"] == colours["3+"]:
+            break
+        if time.monotonic() >= deadline:
+            raise StepFailed("the saved search's form does not have its 2+ bedroom chip chosen "
+                             f"([{colours['1+']}] [{colours['2+']}] [{colours['3+']}])")
+        time.sleep(0.2)
+    # The form's X: the bar's leftmost button (its item's identifier does not reach the button it shows).
+    close = [v for v in w.views if v.cls == "platform::Button" and v.x < w.window_x + 60
+             and v.y < w.window_y + 91 and v.w <= 44]
+    if not close:
+        raise StepFailed("the form's bar shows no close button")
+    w.click_view(close[-1])
+    w.wait_gone("re=reset filters$")
+    w.wait_for(*LISTINGS_ANY)
+
+
+def step_market_report_open(w):
+    """The demo agent's first saved search and the charts tab: its report's charts."""
+    open_demo_saved_search(w)
+    w.tap_until("id=analyticsButton", "--", "id=chartGrid")
+    # The report's tiles drawn, as many as the display shows (two); the limit's step counts all six.
+    w.wait_for(CHART_TILE_CLASSES, count=2)
+    w.wait_for("class=MarketReportTwoPiecePieChartTableViewCell")
+    if w.shows("prefix=THIS CHART COULD NOT LOAD"):
+        raise StepFailed("a chart of the demo report did not load")
+
+
+def doughnut_total(w):
+    """The total of the market report's doorman doughnut (the listings of the search it counts), once it
+    stands still: its figure counts up to its total."""
+    chart = w.wait_for("class=MarketReportTwoPiecePieChartTableViewCell")
+
+    def read():
+        w.dump_now()
+        labels = [v for v in w.views if v.cls == "CountingLabel" and v.inside(*chart.frame)]
+        total = digits(labels[-1].text) if labels else ""
+        return total or None
+    return settled(w, read, "the doughnut shows no steady total", 0.5)
+
+
+def step_market_report_count(w):
+    """The report's doorman doughnut counts the listings of the search on screen: the list's count."""
+    if not w.saved_search_count:
+        raise StepFailed("no count of the saved search's list to compare with")
+    total = doughnut_total(w)
+    if total != w.saved_search_count:
+        raise StepFailed(f"the doughnut counts {total} listings, the list {w.saved_search_count}")
+
+
+def step_market_report_limit(w):
+    """The add button with six charts on the report: the limit's alert."""
+    w.click("id=addChart")
+    w.wait_for("text=MAXIMUM 6 CHARTS ALLOWED")
+    w.click("text=OK")
+    w.wait_gone("text=MAXIMUM 6 CHARTS ALLOWED")
+
+
+def step_market_report_reorder(w):
+    """A chart held down: the reorder screen with its wobbling tiles over its own grey."""
+    # Held down once the grid stands still: a press on a tile still moving is no long press.
+    cx, cy = w.wait_still("class=MarketReportTwoPiecePieChartTableViewCell").center()
+    w.xdotool("mousemove", cx, cy, "mousedown", 1)
+    time.sleep(1.2)
+    w.xdotool("mouseup", 1)
+    w.wait_for("id=MarketReportChartReorderViewController")
+    grid = w.wait_for("id=reorderGrid")
+    # Below the last row of tiles the screen shows its own grey, nothing of the report it covers. (The screen
+    # may still be sliding up.)
+    deadline = time.monotonic() + w.step_timeout
+    while True:
+        colour = w.colour_at(grid.x + 20, grid.bottom - 30)
+        if colour == "247 247 247":
+            break
+        if time.monotonic() >= deadline:
+            raise StepFailed(f"the reorder screen shows [{colour}] below its tiles, not its grey")
+        time.sleep(0.2)
+
+
+def step_market_report_reorder_close(w):
+    """The reorder screen closed without a change: the report's grid again."""
+    w.click("id=reorderDismiss")
+    w.wait_gone("id=MarketReportChartReorderViewController")
+    w.wait_for("id=chartGrid")
+
+
+def step_market_report_pdf(w):
+    """The PDF button: whom to send the report to; cancelled."""
+    w.click("id=reportPDF")
+    w.wait_for("text=SEND REPORT PDF TO:")
+    w.wait_for("text=CLIENT EMAIL")
+    w.click("text=CANCEL")
+    w.wait_gone("text=SEND REPORT PDF TO:")
+
+
+def addresses(w):
+    """The detail list's rows in the last dump, top to bottom."""
+    return sorted(w.matches("id=detailField:address", "re=[a-z0-9]"), key=lambda v: v.y)
+
+
+def step_detail_list_open(w):
+    """A whole chart of the report tapped: its pieces to pick from, each with its colour disc; the first opens
+    its list in the same stack, with the piece's title and the floating sort button's count. What the piece's
+    click answers is the list sliding in and its first page's rows; the sort button leaves while the page
+    loads and comes back with its count once its half-second hide has run out, which the walk waits for
+    untimed."""
+    w.tap_until("class=MarketReportTwoPiecePieChartTableViewCell", "--", "id=MarketReportResultDetailItemSelector")
+    w.wait_for("id=pieceTitle")
+    w.click("id=pieceTitle")
+    w.wait_for("id=MarketReportResultDetailList")
+    w.wait_for("id=detailField:address", "re=[a-z0-9]")
+    with w.untimed():
+        w.wait_for("id=detailListSortText", "re=^[0-9,]+ listings? by address$")
+        # The floating sort button stands inside the screen, centred, above the first row's address.
+        button = w.wait_for("id=detailListSortButton")
+        # The button springs in and takes its count's width: measure it once it stands still.
+        before = None
+        deadline = time.monotonic() + w.step_timeout
+        while button.frame != before and time.monotonic() < deadline:
+            before = button.frame
+            time.sleep(0.3)
+            button = w.wait_for("id=detailListSortButton")
+    rows = addresses(w)
+    first_y = rows[0].y if rows else 0
+    if button.x < w.window_x or button.right > w.window_x + w.window_w:
+        raise StepFailed(f"the sort button ({button.x}+{button.w}) leaves the screen ({w.window_x}+{w.window_w})")
+    off = (button.x + button.w // 2) - (w.window_x + w.window_w // 2)
+    if abs(off) > 2:
+        raise StepFailed(f"the sort button is not centred ({off} points off)")
+    if button.bottom > first_y:
+        raise StepFailed(f"the sort button (bottom {button.bottom}) covers the first row (top {first_y})")
+
+
+def step_detail_list_sort(w):
+    """The floating sort button opens the panel; "Lowest Price" re-sorts and the button reads its order. What
+    the choice answers is the list in its new order: it empties at once and takes the first page of the new
+    order (timed). The sort button leaves while that page loads and comes back reading the new order once its
+    half-second hide has run out, which the walk waits for untimed."""
+    w.click("id=detailListSortButton")
+    # The panel slides down from above the list: its choice is clicked once it stands.
+    before = [v.text for v in addresses(w)]
+    if not before:
+        raise StepFailed("the list shows no rows before its sort")
+    w.click("id=sortItem:Lowest Price")
+
+    def reordered():
+        rows = [v.text for v in addresses(w)]
+        return bool(rows) and rows != before
+    w.wait_until("the rows in their new order", reordered)
+    w.wait_for("id=detailListSortText", "re= by lowest price$", untimed=True)
+
+
+def step_detail_list_row(w):
+    """A row opens its listing above the list; back returns to the list."""
+    w.wait_at_rest()
+    w.wait_for("id=detailField:address", "re=[a-z0-9]")
+    # The third row, well inside the list.
+    rows = addresses(w)
+    if len(rows) < 3:
+        raise StepFailed("the list shows fewer than three rows")
+    w.click_view(rows[2])
+    w.wait_for("id=NavigationBar.back")
+    w.wait_gone("id=detailListSortText")
+    w.click("id=NavigationBar.back")
+    w.wait_for("id=detailListSortText", "re= by lowest price$")
+
+
+def step_detail_list_close(w):
+    """Back to the pieces, then the selector's own close: the report's grid again."""
+    w.click("id=NavigationBar.back")
+    w.wait_for("id=MarketReportResultDetailItemSelector")
+    w.wait_gone("id=MarketReportResultDetailList")
+    w.click("id=pieceSelectorClose")
+    w.wait_gone("id=MarketReportResultDetailItemSelector")
+    w.wait_for("id=chartGrid")
+
+
+# ---- The price range on the number pad, a guest's discussions and tags, and the market report's prompts
+# over the tab bar.
+
+def points_of(w, view):
+    """The view's frame in points of the app's screen, measured from the screen's top left corner, a point
+    being the screen's width / 390 display pixels (the phone's width)."""
+    s = w.window_w / 390
+    return (int((view.x - w.window_x) / s + 0.5), int((view.y - w.window_y) / s + 0.5), int(view.w / s + 0.5),
+            int(view.h / s + 0.5))
+
+
+def step_price_range_on_the_pad(w):
+    """A Min above the Max, both typed on the number pad: the form says so above the pad, where it can be
+    read; a click into the Max moves the editing there, and the pad's next digit lands in the Max, not in the
+    Min."""
+    w.click(PRICE_MAX)
+    tap_number_pad(w, 4000000)
+    w.wait_for(PRICE_MAX, r"re=^\$?4,?000,?000$")
+    w.click(PRICE_MIN)
+    focused_in(w, PRICE_MIN)
+    tap_number_pad(w, 6000000)
+    w.wait_for(PRICE_MIN, r"re=^\$?6,?000,?000$")
+    message_above(w, ("id=numberPad",), "the top of the number pad")
+    # The Max clicked while the Min edits: the editing moves there, and so do the pad's digits.
+    w.click(PRICE_MAX)
+    focused_in(w, PRICE_MAX, r"re=^\$?4,?000,?000$")
+    tap_number_pad(w, 0)
+    try:
+        w.wait_for(PRICE_MAX, r"re=^\$?40,?000,?000$")
+    except StepFailed as failure:
+        raise StepFailed(f"the pad's digit did not land in the Max ({failure.reason})") from None
+    try:
+        w.wait_for(PRICE_MIN, r"re=^\$?6,?000,?000$")
+    except StepFailed as failure:
+        raise StepFailed(f"the Min changed though the Max was clicked ({failure.reason})") from None
+    w.click("text=Done")
+    w.wait_gone("id=numberPad")
+
+
+def guest_discussions_centred(w):
+    """Whether the guest's empty state of discussions stands in the middle of the screen, whole, with its
+    button in full: the picture's title and LOG IN centred (within 2 points), the button 240 by 44 points
+    inside the screen, below the text."""
+    w.wait_for("prefix=It's quiet in here")
+    w.wait_for("text=LOG IN", "class=platform::Button")
+    # Read at rest: not while the inbox slides in or the state fades in.
+    w.wait_at_rest()
+    tx, _, tw, _ = points_of(w, w.wait_for("prefix=It's quiet in here"))
+    bx, by, bw, bh = points_of(w, w.wait_for("text=LOG IN", "class=platform::Button"))
+    middle = 195
+    if abs(tx + tw // 2 - middle) > 2:
+        raise StepFailed(f"the title's middle stands at x {tx + tw // 2}, not at the screen's middle ({middle})")
+    if abs(bx + bw // 2 - middle) > 2:
+        raise StepFailed(f"LOG IN's middle stands at x {bx + bw // 2}, not at the screen's middle ({middle})")
+    if not (238 <= bw <= 242 and 42 <= bh <= 46):
+        raise StepFailed(f"LOG IN is {bw}x{bh} points, not 240x44")
+    if bx < 0 or bx + bw > 390 or by + bh > w.window_h * 390 // w.window_w:
+        raise StepFailed(f"LOG IN ({bx} {by} {bw} {bh}) lies partly outside the screen")
+
+
+def step_guest_skip(w):
+    """A guest: signed out, past the landing's "Skip for now", on the default search's list."""
+    w.tap_until("text=Skip for now", "--", "idprefix=Listing Results: ")
+    # The notification question comes with the first list, maybe while the welcome tour fades in: it is
+    # answered once nothing fades any more (a press on a fading screen is dropped).
+    deadline = time.monotonic() + 6
+    while time.monotonic() < deadline:
+        if w.shows("prefix=Would you like to receive notifications"):
+            w.wait_gone("flag=fading")
+            w.answer_prompts()
+            break
+        time.sleep(0.2)
+    w.wait_for("class=ListingTableViewCell")
+
+
+def step_guest_price_range(w):
+    """The guest's search form, fresh: the price range typed on the pad, then closed with its X."""
+    step_edit_search(w)
+    step_price_range_on_the_pad(w)
+    close_search_form(w)
+    w.wait_for("class=ListingTableViewCell")
+
+
+def step_guest_discussions_from_a_row(w):
+    """The discussion button of a results row: the guest's inbox, its empty state in the middle."""
+    w.wait_for("class=ListingTableViewCell")
+    w.wait_gone("flag=sliding")
+    w.click_view(row_discussion_button(w))
+    w.wait_for("id=messagesTitle")
+    guest_discussions_centred(w)
+    w.click("id=messagesBack")
+    w.wait_gone("id=messagesTitle")
+    w.wait_for("class=ListingTableViewCell")
+
+
+def step_guest_discussions_from_the_panel(w):
+    """The account panel's DISCUSSIONS: the same empty state, over the panel."""
+    w.tap_until("id=Account Bar Button", "--", "id=discussionsActionView")
+    w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    guest_discussions_centred(w)
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+    w.wait_for("id=discussionsActionView")
+
+
+def step_guest_tags(w):
+    """The panel's MY TAGS: the log-in state at once, with no load failure before or after it."""
+    w.tap_until("id=tagsActionView", "--", "text=Nothing tagged yet!")
+    w.wait_for("text=LOG IN", "class=platform::Button")
+    w.wait_gone("flag=fading")
+    if w.shows("prefix=UNABLE TO LOAD"):
+        raise StepFailed("the guest's tags show a load failure")
+    w.wait_for("text=Nothing tagged yet!")
+    w.click("id=bar button: close")
+    w.wait_gone("text=Nothing tagged yet!")
+    close_panel(w)
+
+
+def step_market_report_client_email(w):
+    """The report's PDF for a client: the address prompt's CANCEL and SAVE stand free of the tab bar (it steps
+    aside while the prompt is up) and inside the screen; CANCEL closes the prompt and the bar comes back."""
+    w.click("id=reportPDF")
+    w.wait_for("text=SEND REPORT PDF TO:")
+    w.click("text=CLIENT EMAIL")
+    w.wait_dismissed(404, "text=SEND REPORT PDF TO:")
+    w.wait_for("id=TextInputSave")
+    w.wait_gone("flag=fading")
+    for which in ("TextInputCancel", "TextInputSave"):
+        button = w.wait_for(f"id={which}")
+        frame = " ".join(str(n) for n in button.frame)
+        if button.bottom > w.window_y + w.window_h or button.y < w.window_y:
+            raise StepFailed(f"{which} ({frame}) lies outside the screen")
+        # Drawn later means drawn above: the tab bar must not stand over the button.
+        lines = [v.line for v in w.views if v.id == which]
+        bars = [v for v in w.views if lines and v.line > lines[0] and v.id == "tabBarView"]
+        if bars:
+            bar = bars[0]
+            if bar.x < button.right and bar.right > button.x and bar.y < button.bottom and bar.bottom > button.y:
+                raise StepFailed(f"the tab bar ({' '.join(str(n) for n in bar.frame)}) covers {which} ({frame})")
+    w.click("id=TextInputCancel")
+    w.wait_gone("id=TextInputSave")
+    w.wait_for("id=tabBarView")
+
+
+# ---- A reply in a thread ---------------------------------------------------------------------------------
+
+def lowest_bubble(w):
+    """The class of the thread's lowest bubble in the last dump."""
+    bubbles = sorted((v for v in w.views if v.cls.endswith("ChatBubbleTableViewCell")), key=lambda v: (v.y, v.cls))
+    return bubbles[-1].cls if bubbles else ""
+
+
+def step_thread_reply(w):
+    """The account panel's DISCUSSIONS, a demo thread opened: a reply typed and sent shows as the newest
+    bubble of the thread, on the right, and back on the inbox the thread's row reads the reply."""
+    w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.wait_for("id=messagePreview")
+    # The topmost thread.
+    w.click_view(min(w.matches("id=messagePreview"), key=lambda v: v.y))
+    w.wait_for("id=chatTable")
+    w.wait_for("id=messageInput")
+    reply = walk_name("Walk reply")
+    w.click("id=messageInput")
+    w.type_text(reply)
+    # The lowest bubble before the reply: when it is the user's own, the reply's row comes in only once that
+    # bubble has faded its icon, in 0.2 s; the input empties at once.
+    last_own = lowest_bubble(w) == "RightChatBubbleTableViewCell"
+    w.click("id=sendButton")
+    w.wait_gone("id=messageInput", f"text={reply}")
+    if last_own:
+        w.clock_after(200)
+    w.wait_for("class=RightChatBubbleTableViewCell")
+    w.wait_for(f"text={reply}")
+    # The reply is the thread's newest bubble, the lowest one: the sender's, on the right.
+    lowest = lowest_bubble(w)
+    if lowest != "RightChatBubbleTableViewCell":
+        raise StepFailed(f"the thread's lowest bubble is a {lowest}, not the reply")
+    w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.wait_for("id=messagePreview", f"text={reply}")
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+    w.wait_for("id=discussionsActionView")
+
+
+# ---- Everything in the app's one window: the photo viewer, and a progress HUD that ends with its save ---
+# The photo viewer opens in the app's window (no window of its own beside it), its photo drawn and its close
+# button there, and closes by that button. The profile save, slowed by the stand-in, outlives the screen that
+# started it: leaving the editor and logging out leaves no HUD once the save has ended, the log-out question
+# stands above the HUD while both show, and the landing's buttons take a tap as soon as they show.
+
+def header_photo_of(w, left, width, top):
+    """The header photo of the listing on show: the topmost wide image view near the top of `left width`."""
+    photos = [v for v in w.views if "ImageView" in v.cls and v.x >= left - 2 and v.right <= left + width + 2
+              and v.y < top + 260 and v.w > width * 3 // 4]
+    return photos[-1] if photos else None
+
+
+def step_viewer_in_app_window(w):
+    before = w.app_shown_windows()
+    if w.device == "tablet":
+        left, top, width, _ = w.wait_for("id=inspectionContainer").frame
+    else:
+        left, top, width = w.window_x, w.window_y, w.window_w
+    w.wait_at_rest()
+    w.dump_now()
+    photo = header_photo_of(w, left, width, top)
+    if photo is None:
+        raise StepFailed("no header photo")
+    w.click_view(photo)
+    w.wait_for("id=photoGalleryTitle", "re=^[0-9]+ of [0-9]+$")
+    close = w.wait_for("id=photoGalleryClose")
+    if not close.inside(*w.window):
+        raise StepFailed(f"the viewer's close button ({close.x},{close.y} {close.w}x{close.h}) lies outside the "
+                         "app's window")
+    now = w.app_shown_windows()
+    if now > before:
+        raise StepFailed(f"the viewer opened {now - before} window(s) of its own beside the app's")
+    # The photo is drawn, as large as the window lets it be: neither the middle of the viewer nor a point
+    # halfway to its left edge is the bare black of an empty page.
+    for probe in (w.window_w // 2, w.window_w // 4):
+        if w.colour_at(w.window_x + probe, w.window_y + w.window_h // 2) == "0 0 0":
+            raise StepFailed(f"the viewer shows no photo, or a small one (black at {probe},{w.window_h // 2} of "
+                             "the window)")
+    w.click("id=photoGalleryClose")
+    w.wait_gone("id=photoGalleryTitle")
+
+
+def start_slow_profile_save(w):
+    """SAVE in the profile editor with its save held back by the stand-in; the progress HUD shows."""
+    w.stand_in_fault("/api/user/update", delay_ms=6000)
+    w.tap_until("id=accountName", "--", "id=settingsName")
+    w.click("id=settingsSave")
+    w.wait_for("id=HUDFrameView")
+
+
+def slow_save_leaves_no_hud(w):
+    """The HUD goes once the held save has ended (6 s after it began), and the faults are lifted."""
+    try:
+        w.wait_gone("id=HUDFrameView", untimed=True)
+    except StepFailed as failure:
+        w.attempt(w.stand_in_fault)
+        raise StepFailed(f"the progress HUD stays after its save: {failure.reason}") from None
+    w.stand_in_fault()
+
+
+def log_out_to_landing(w):
+    """The log-out question, asked with the HUD still up, stands above it; YES brings the landing, whose
+    e-mail button takes the first tap."""
+    w.click("id=logoutButton")
+    w.wait_for(r"re=log out\?")
+    if w.shows("id=HUDFrameView") and w.last(r"re=log out\?").line < w.last("id=HUDFrameView").line:
+        raise StepFailed("the progress HUD is drawn over the log-out question")
+    w.click("text=YES")
+    w.wait_for("text=Sign in with e-mail")
+    w.tap_until("text=Sign in with e-mail", "--", "id=SigninEmail")
+
+
+def step_slow_save_log_out(w):
+    """The phone: in a fresh session of the agent's (the log-out ends it), the editor over the account panel,
+    Back while the save runs, then LOG OUT."""
+    w.tap_until("id=Account Bar Button", "--", "id=accountWrapperView")
+    start_slow_profile_save(w)
+    w.click("id=settingsBack")
+    w.wait_gone("id=settingsName")
+    log_out_to_landing(w)
+    slow_save_leaves_no_hud(w)
+
+
+# ---- What holds across a session: a new tag's list at its top, a listing's tags after a restart ----------
+
+def tag_list_starts_at_its_top(w):
+    """The list of tags a listing's tags row opens, once a new tag is created there: at rest at its top, its
+    first section's header right under the search field and that section's first tag under it (a bare
+    footer once made the list's content taller than its rows, and the scroll to the new tag put the first
+    section out of sight over blank space)."""
+    w.wait_still("class=TagTableViewCell")
+    w.dump_now()
+    header = w.last("text=Shared with clients")
+    field = w.last(TAG_FIELD)
+    first = w.last("idprefix=label: Casey's shortlist")
+    if header is None or field is None or first is None:
+        raise StepFailed("the tag list does not show its first section's header and first tag under the search "
+                         "field")
+    if header.y < field.bottom or first.y < header.bottom - 1:
+        raise StepFailed(f"the tag list is scrolled: its first header at {header.y} (the search field ends at "
+                         f"{field.bottom}), its first tag at {first.y}")
+
+
+def first_row_of_demo_search(w):
+    """The demo saved search's list; its first row and its listing's id."""
+    open_demo_saved_search(w)
+    to_list_view(w)
+    w.wait_still("class=ListingTableViewCell")
+    rows = sorted((v for v in w.matches("class=ListingTableViewCell") if v.x >= w.window_x), key=lambda v: v.y)
+    if not rows:
+        raise StepFailed("the demo saved search lists no listing")
+    row = rows[0]
+    ids = [v.id[len("TAG BUTTON "):] for v in w.views if v.inside(*row.frame) and v.id.startswith("TAG BUTTON ")]
+    if not ids:
+        raise StepFailed("the first row shows no tag button")
+    return row, ids[0]
+
+
+def step_tag_list_after_create(w):
+    """The first listing of the demo saved search tagged from its row with a new tag: the tag list, at rest
+    after the tag's creation, starts at its top."""
+    _, w.kept_id = first_row_of_demo_search(w)
+    w.click(f"id=TAG BUTTON {w.kept_id}")
+    w.kept_tag = walk_name("Kept")
+    create_tag(w, w.kept_tag)
+    tag_list_starts_at_its_top(w)
+    w.click("id=bar button: back")
+    w.wait_for(f"id=TAG BUTTON {w.kept_id}", "re=[0-9]")
+
+
+def step_tags_after_restart(w):
+    """The listing tagged before the restart (nothing of that session kept on this side): its row counts the
+    tag and its detail's tags row names it."""
+    if not w.kept_id:
+        raise StepFailed("no listing was tagged before the restart")
+    row, row_id = first_row_of_demo_search(w)
+    if row_id != w.kept_id:
+        raise StepFailed(f"the demo saved search's first listing is {row_id} after the restart, {w.kept_id} "
+                         "before")
+    try:
+        w.wait_for(f"id=TAG BUTTON {w.kept_id}", "re=[0-9]")
+    except StepFailed:
+        raise StepFailed("the tagged listing's row shows no tag after the restart") from None
+    rows = sorted((v for v in w.matches("class=ListingTableViewCell") if v.x >= w.window_x), key=lambda v: v.y)
+    row = rows[0] if rows else row
+    # The row's middle: its address, clear of the tag and select buttons.
+    w.click_at(row.x + row.w // 2, row.y + row.h // 3)
+    w.wait_for("id=NavigationBar.back")
+    w.scroll_window_to(100, 120, "class=TagsContainerTableViewCell")
+    if w.shows("text=Tap to add tags"):
+        raise StepFailed('the tagged listing\'s detail says "Tap to add tags" after a restart')
+    w.wait_for(f"text={w.kept_tag}")

@@ -1,0 +1,527 @@
+"""The tablet's steps: its landing, its panes and bar, and the road the tablet tour walks."""
+
+import json
+import time
+import urllib.error
+
+import steps
+from driver import StepFailed
+from steps import LISTINGS, CHART_TILE_CLASSES, PRICE_MIN, PRICE_MAX, note
+
+
+def bar_shows(w, *queries):
+    """The tablet's bar changes its look (the saved-search bar at home; the back chevron and a title in any
+    other state) by fading the old look out over 0.3 s and only then the new one in, while the panes show the
+    new state at once: what the user waited for is a pane, which each step times; the bar's own views are
+    waited for untimed."""
+    return w.wait_for(*queries, untimed=True)
+
+
+def bar_gone(w, *queries):
+    w.wait_gone(*queries, untimed=True)
+
+
+def step_landing(w):
+    """The tablet's first screen: the landing, its buttons on the display."""
+    width, height = w.display_size
+    for what in ("Sign in with e-mail", "Sign up", "Skip for now"):
+        found = w.wait_for(f"text={what}")
+        if found.right > width or found.bottom > height:
+            raise StepFailed(f'"{what}" lies outside the {width}x{height} display ({found.x},{found.y} '
+                             f"{found.w}x{found.h})")
+
+
+def step_tablet_sign_in(w):
+    """The tablet's sign-in form, reached and typed into through the window, scaled or not."""
+    w.tap_until("id=LandingEmailSignIn", "--", "id=SigninEmail")
+    w.click("id=SigninEmail")
+    w.type_text("agent@veltmoor.example")
+    w.wait_for("id=SigninEmail", "text=agent@veltmoor.example")
+    w.click("id=SigninPassword")
+    w.type_text(w.password)
+    w.click("id=SigninButton")
+    steps.signed_in_shows(w, "id=iPadNavigationBar")
+
+
+def step_tablet_panes(w):
+    """The tablet after sign-in: its screen in landscape, and the shell's panes once the start-up cover has
+    gone: the default search's results in the inspector pane at the right, the map and the market reports
+    beside it."""
+    w.window_geometry()
+    if w.window_w <= w.window_h:
+        raise StepFailed(f"the tablet's screen is {w.window_w}x{w.window_h}, not landscape")
+    inspector = w.wait_for("id=inspectionContainer")
+    w.wait_gone("id=opaqueOverlay")
+    count = w.wait_for(*LISTINGS)
+    if count.x < inspector.x:
+        raise StepFailed(f"the results count stands at x {count.x}, left of the inspector pane at {inspector.x}")
+    w.wait_for(r"re=^\$[0-9]")
+    w.wait_for("id=mapContainer")
+    w.wait_for("id=analyticsContainer")
+
+
+def step_tablet_home(w):
+    """The tablet's home state: the bar's saved-search bar, no back chevron, and the results list beside the
+    map (the notifications question, when the shell asks it, answered first)."""
+    w.wait_for(*LISTINGS)
+    w.dismiss_prompt("Would you like to receive notifications")
+    bar_shows(w, "id=savedSearchBarContainer")
+    bar_gone(w, "id=iPadNavigationBarBack")
+    w.wait_for(*LISTINGS)
+
+
+def step_tablet_listing(w):
+    """A row of the results list opens its listing in the inspector pane: the back chevron, the listing's
+    address as the bar's title, and the home and discussions buttons."""
+    w.tap_until("class=ListingTableViewCell", "--", "id=plane_icon_circle")
+    bar_shows(w, "id=iPadNavigationBarBack")
+    w.wait_for("id=home_icon")
+    bar_shows(w, "id=iPadNavigationBarTitle", "re=[0-9A-Z]")
+    bar_gone(w, "id=savedSearchBarContainer")
+
+
+def step_tablet_modal(w):
+    """The listing's payment row opens the calculator as a modal over the dimmed panes."""
+    w.wait_for("id=plane_icon_circle")
+    if w.shows("prefix=Rent"):
+        note(w, "the walk's listing is a rental: it has no payment summary row")
+        return
+    pane = w.wait_for("id=inspectionContainer")
+    w.scroll_to(pane.x + pane.w // 2, pane.y + pane.h // 2, pane.y + 60, pane.bottom - 40, "id=totalMonthlyPayment",
+                r"re=^\$[0-9,]+$")
+    w.tap_until("id=totalMonthlyPayment", "--", "text=MORTGAGE CALCULATOR")
+    w.wait_for("id=transparentOverlay")
+    w.wait_for("text=SALE PRICE")
+    w.wait_for("text=MONTHLY PAYMENT")
+
+
+def step_tablet_backdrop_tap(w):
+    """A click inside the modal leaves it open; a click on the dimmed area outside closes it, and the listing
+    shows again under no backdrop."""
+    if not w.shows("text=MORTGAGE CALCULATOR"):
+        return
+    w.click("text=SALE PRICE")
+    # Were it to close, it would fade out first.
+    w.wait_at_rest()
+    if not w.shows("text=MORTGAGE CALCULATOR"):
+        raise StepFailed("a click inside the calculator closed it")
+    w.window_geometry()
+    w.click_at(w.window_x + 30, w.window_y + w.window_h - 30)
+    w.wait_gone("text=MORTGAGE CALCULATOR")
+    w.wait_gone("id=transparentOverlay")
+    w.wait_for("id=plane_icon_circle")
+
+
+def step_tablet_back_home(w):
+    """Back from the listing returns home; the listing once more, then the home button returns home too."""
+    w.click("id=iPadNavigationBarBack")
+    w.wait_gone("id=plane_icon_circle")
+    bar_shows(w, "id=savedSearchBarContainer")
+    w.wait_for(*LISTINGS)
+    # The search's markers back on the map in place of the listing's pin, within the step's budget.
+    w.wait_for("class=MapMarker", count=2)
+    w.tap_until("class=ListingTableViewCell", "--", "id=home_icon")
+    w.click("id=home_icon")
+    w.wait_gone("id=home_icon")
+    bar_shows(w, "id=savedSearchBarContainer")
+    bar_gone(w, "id=iPadNavigationBarBack")
+
+
+# ---- The tablet's road, as the tablet tour walks it ----------------------------------------------------
+
+def inspector_scroll_area(w):
+    """The inspector pane's middle and the heights between which what it shows is read: (x, y, top, bottom)."""
+    pane = w.wait_for("id=inspectionContainer")
+    return pane.x + pane.w // 2, pane.y + pane.h // 2, pane.y + 10, pane.bottom - 90
+
+
+def to_home(w):
+    """Back to the home state from wherever an earlier step left the shell (a pending step may leave its
+    screen open): the account panel closed, then the home button, or Back where a state has none (the
+    discussions)."""
+    for _ in range(5):
+        if w.shows("id=accountWrapperView"):
+            steps.close_panel(w)
+        if w.shows("id=home_icon"):
+            w.click("id=home_icon")
+            w.wait_gone("id=home_icon")
+        elif w.shows("id=iPadNavigationBarBack"):
+            w.click("id=iPadNavigationBarBack")
+            w.wait_at_rest()
+        else:
+            break
+    bar_shows(w, "id=savedSearchBarContainer")
+
+
+def open_saved_search(w, name):
+    w.tap_until("id=savedSearchBarContainer", "--", "text=MY SAVED SEARCHES")
+    w.click("text=MY SAVED SEARCHES")
+    w.click(f"text={name}")
+    w.wait_gone("text=MY SAVED SEARCHES")
+    w.wait_for(f"text={name}")
+
+
+def step_tablet_saved_searches(w):
+    """MY SAVED SEARCHES from the menu: the demo agent's searches; one chosen becomes the current search."""
+    to_home(w)
+    open_saved_search(w, "Two bedrooms under three million")
+    # The market report pane under the map: the search's charts, the first two of its six on the display.
+    w.wait_for(CHART_TILE_CLASSES, count=2)
+
+
+def step_tablet_building(w):
+    """A listing of the results, then its building from the listing's building row: the building's blocks in
+    the inspector pane. The next step opens the building's closings, so the listings are tried from the top
+    until one's building has some: which buildings the saved search's first listings stand in depends on the
+    market."""
+    for row in range(5):
+        to_home(w)
+        w.wait_at_rest()
+        w.wait_for("class=ListingTableViewCell")
+        cells = sorted((v for v in w.matches("class=ListingTableViewCell") if v.x >= w.window_x), key=lambda v: v.y)
+        if row >= len(cells):
+            break
+        w.click_view(cells[row])
+        w.wait_for("id=plane_icon_circle")
+        x, y, top, bottom = inspector_scroll_area(w)
+        w.click_view(w.scroll_to(x, y, top, bottom, "prefix=Sales: "))
+        w.wait_for("re=^(active (sales?|rentals?)|pending|closings?)$")
+        bar_shows(w, "id=iPadNavigationBarBack")
+        if w.shows("re=^closings?$"):
+            return
+    raise StepFailed("none of the first listings' buildings shows closings")
+
+
+def step_tablet_recorded_sales(w):
+    """The building's closings block (CLOSING for one) opens its recorded sales (buyer and seller each); with
+    more than a few, "VIEW ALL ... ACRIS CLOSINGS" pushes the whole list into the inspector pane."""
+    w.click("re=^closings?$")
+    w.wait_for("text=BUYER")
+    w.wait_for("text=SELLER")
+    if w.shows("re=^view all [0-9,]+ acris closings$"):
+        w.click("re=^view all [0-9,]+ acris closings$")
+        # (The building stays in the pane's stack, under the list, so its button stays in the dump.)
+        w.wait_for("text=ACRIS CLOSINGS")
+        w.wait_for("re=search by unit, date, price, buyer or seller")
+    else:
+        note(w, "this building has a few recorded sales only: they show inline, with no list to open")
+    bar_shows(w, "id=iPadNavigationBarBack")
+
+
+def step_tablet_tags(w):
+    """The panel's MY TAGS: the tags state, the panel gone."""
+    if not w.shows("id=tagsActionView"):
+        w.tap_until("id=iPadNavigationBarUser", "--", "id=tagsActionView")
+    w.click("id=tagsActionView")
+    w.wait_gone("id=accountWrapperView")
+    bar_shows(w, "id=iPadNavigationBarTitle", "text=MY TAGS")
+
+
+def panel_row(w, row):
+    """From home, the bar's user button's panel, then one of its rows: the state it opens, the panel gone."""
+    to_home(w)
+    w.tap_until("id=iPadNavigationBarUser", "--", f"id={row}")
+    w.click(f"id={row}")
+    w.wait_gone("id=accountWrapperView")
+
+
+def step_tablet_contacts(w):
+    """The panel's CLIENTS: the contacts state with the demo agent's clients."""
+    panel_row(w, "accountActionView")
+    w.wait_for("id=userNameLabel")
+
+
+def step_tablet_discussions(w):
+    """The panel's DISCUSSIONS: the discussions state with the demo discussions."""
+    panel_row(w, "discussionsActionView")
+    w.wait_for("id=messagePreview")
+
+
+def step_tablet_discussions_search(w):
+    """The inbox's search key narrows the list to what was typed: a text that finds nobody leaves the
+    no-results row; emptying the text shows every discussion again."""
+    w.click("id=messagesSearchBar")
+    w.type_text("zzz")
+    w.key("Return")
+    w.wait_for("id=noDiscussions")
+    w.wait_gone("id=messagePreview")
+    w.click("id=messagesSearchBar")
+    w.key("ctrl+a", "BackSpace", "Return")
+    w.wait_for("id=messagePreview")
+
+
+def step_tablet_my_listings(w):
+    """The panel's MY LISTINGS: the agent's grid, its new-listing tile first."""
+    panel_row(w, "myListingsActionView")
+    bar_shows(w, "id=iPadNavigationBarTitle", "text=MY LISTINGS")
+
+
+def step_tablet_home_again(w):
+    """And home again at the end of the road."""
+    to_home(w)
+    bar_gone(w, "id=iPadNavigationBarBack")
+    w.wait_for(*LISTINGS)
+
+
+def step_tablet_account(w):
+    """The bar's user picture: the account panel over the panes; the backdrop closes it."""
+    w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
+    w.wait_for("id=inviteActionView")
+    w.wait_for("id=logoutButton")
+    steps.close_panel(w)
+
+
+def step_tablet_search_menu(w):
+    """The saved-search bar's tap drops the search menu over the white veil: its three choices and its close
+    button below the bar, on the display. What the tap answers is the veil and the menu starting to show;
+    the walk then waits, untimed, for the entries to come down one after another."""
+    w.tap_until("id=savedSearchBarContainer", "--", "id=transparentOverlay")
+    steps.search_menu_opens(w, ("id=iPadNavigationBar",), ("text=EDIT SEARCH",))
+    with w.untimed():
+        bar_bottom = w.wait_for("id=iPadNavigationBar").bottom
+        for what in ("EDIT SEARCH", "SEARCH BY ADDRESS", "MY SAVED SEARCHES"):
+            w.wait_for(f"text={what}")
+            # The buttons slide for 0.6 s: wait until this one has come below the bar.
+            deadline = time.monotonic() + 5
+            while True:
+                y = w.wait_for(f"text={what}").y
+                if y >= bar_bottom:
+                    break
+                if time.monotonic() >= deadline:
+                    raise StepFailed(f'"{what}" stays at y {y}, above the bar\'s bottom {bar_bottom}')
+                time.sleep(0.2)
+        w.wait_for("id=Close Button")
+
+
+def step_tablet_search_menu_close(w):
+    """The menu's close button folds it away and lifts the veil; the bar opens it again, and a tap on the veil
+    below the menu closes it too."""
+    w.click("id=Close Button")
+    w.wait_gone("id=transparentOverlay")
+    w.tap_until("id=savedSearchBarContainer", "--", "id=transparentOverlay")
+    w.wait_at_rest()
+    veil = w.wait_for("id=transparentOverlay")
+    w.click_at(veil.x + veil.w * 3 // 4, veil.bottom - 40)
+    w.wait_gone("id=transparentOverlay")
+
+
+def open_search_form(w):
+    """EDIT SEARCH from the bar's menu: the search form over the dimmed panes."""
+    w.tap_until("id=savedSearchBarContainer", "--", "text=EDIT SEARCH")
+    w.click("text=EDIT SEARCH")
+    w.wait_for("id=Apply search")
+
+
+def close_form_by_backdrop(w):
+    """A tap on the backdrop beside the form closes it (the form's own cancel)."""
+    w.click_at(w.window_x + 60, w.window_y + w.window_h - 60)
+    w.wait_gone("id=Apply search")
+
+
+def step_tablet_search_form(w):
+    """EDIT SEARCH closes the menu and opens the search form over the dimmed panes; a tap on the backdrop
+    beside it closes it."""
+    open_search_form(w)
+    close_form_by_backdrop(w)
+
+
+def step_tablet_custom_boundary(w):
+    """The same drawing in the search form over the dimmed panes; the backdrop closes the form after it."""
+    open_search_form(w)
+    steps.draw_and_drop_boundary(w)
+    close_form_by_backdrop(w)
+
+
+def step_tablet_save_name(w):
+    """The bar's SAVE with the start-up search (never saved) asks for a name at once in the bare saving form;
+    CANCEL closes it."""
+    w.click("id=iPadNavigationBarSave")
+    w.wait_for("text=CANCEL")
+    w.wait_gone("id=Apply search")
+    w.click("text=CANCEL")
+    w.wait_gone("text=CANCEL")
+
+
+def step_tablet_search_price(w):
+    """The form's price fields take the keys through the window: a click into Min and then Max, typed into
+    each; the backdrop closes the form."""
+    open_search_form(w)
+    w.click(PRICE_MIN)
+    w.type_text("500000")
+    w.wait_for(PRICE_MIN, r"re=^\$?500,?000$")
+    w.click(PRICE_MAX)
+    w.type_text("2000000")
+    w.wait_for(PRICE_MAX, r"re=^\$?2,?000,?000$")
+    # Done ends the editing; the backdrop beside the form closes it.
+    w.click("text=Done")
+    w.wait_gone("id=numberPad")
+    close_form_by_backdrop(w)
+
+
+def type_search_name(w, name):
+    """The name prompt of the bar's SAVE: a click into its field and the name typed there."""
+    w.click("id=iPadNavigationBarSave")
+    w.wait_for("text=CANCEL")
+    w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text(name)
+    w.wait_for("class=platform::TextField", f"text={name}")
+
+
+def step_tablet_save_name_type(w):
+    """The name prompt of the bar's SAVE takes a click into its field and the name typed there; CANCEL closes
+    it."""
+    type_search_name(w, "Walk tablet search")
+    w.click("text=CANCEL")
+    w.wait_gone("text=CANCEL")
+
+
+def step_tablet_save_search(w):
+    """The bar's SAVE with the start-up search (never saved): its name typed into the prompt and saved; the
+    bar's menu, MY SAVED SEARCHES lists it."""
+    to_home(w)
+    w.tablet_saved_name = steps.walk_name("Walk tablet search")
+    type_search_name(w, w.tablet_saved_name)
+    w.click("id=TextInputSave")
+    w.wait_gone("text=CANCEL")
+    w.wait_for(f"text={w.tablet_saved_name}")
+    w.tap_until("id=savedSearchBarContainer", "--", "text=MY SAVED SEARCHES")
+    w.click("text=MY SAVED SEARCHES")
+    w.wait_for("text=Two bedrooms under three million")
+    w.wait_for(f"text={w.tablet_saved_name}")
+    # Chosen again, it stays the current search.
+    w.click(f"text={w.tablet_saved_name}")
+    w.wait_gone("text=MY SAVED SEARCHES")
+    w.wait_for(f"text={w.tablet_saved_name}")
+
+
+def until_holds(w, read, holds, what, pause=0.3):
+    """Reads a figure (read()) until holds(figure); fails with what(figure) at the step's deadline."""
+    deadline = time.monotonic() + w.step_timeout
+    while True:
+        value = read()
+        if holds(value):
+            return value
+        if time.monotonic() >= deadline:
+            raise StepFailed(what(value))
+        time.sleep(pause)
+
+
+def step_tablet_price_show(w):
+    """The demo saved search (six charts in the market report pane), a Min and a Max price typed in EDIT
+    SEARCH and SHOW: the list counts fewer listings and the report's doughnut counts the same as the list."""
+    to_home(w)
+    w.wait_for("text=Two bedrooms under three million")
+    before = steps.list_count(w, untimed=True)
+    total = steps.doughnut_total(w)
+    if total != before:
+        raise StepFailed(f"before the prices the doughnut counts {total} listings, the list {before}")
+    open_search_form(w)
+    # The saved search has prices of its own: each field emptied, then typed into.
+    w.click(PRICE_MIN)
+    w.xdotool("key", "--delay", 20, "--repeat", 12, "BackSpace")
+    w.type_text("1500000")
+    w.wait_for(PRICE_MIN, r"re=^\$?1,?500,?000$")
+    w.click(PRICE_MAX)
+    w.xdotool("key", "--delay", 20, "--repeat", 12, "BackSpace")
+    w.type_text("2000000")
+    w.wait_for(PRICE_MAX, r"re=^\$?2,?000,?000$")
+    w.click("text=Done")
+    w.wait_gone("id=numberPad")
+    w.click("id=Apply search")
+    w.wait_gone("id=Apply search")
+    # The list follows first; its count settles on fewer listings.
+    count = until_holds(w, lambda: steps.list_count(w, untimed=True), lambda c: int(c) < int(before),
+                        lambda c: f"the list still counts {c} listings after the prices (before: {before})")
+    # Then the charts: the doughnut counts the narrower search's listings.
+    until_holds(w, lambda: steps.doughnut_total(w), lambda t: t == count,
+                lambda t: f"after the prices the doughnut counts {t} listings, the list {count}")
+
+
+def step_tablet_slow_save_log_out(w):
+    """The tablet: the editor's modal closed while the save runs; then LOG OUT from the panel."""
+    w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
+    steps.start_slow_profile_save(w)
+    w.click("id=settingsBack")
+    w.wait_gone("id=settingsName")
+    w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
+    steps.log_out_to_landing(w)
+    steps.slow_save_leaves_no_hud(w)
+
+
+# ---- The report PDF of unsaved edits ------------------------------------------------------------------------
+
+def _find_id(value, name):
+    """The id of the first object named `name` in a JSON answer, wherever it stands."""
+    if isinstance(value, dict):
+        if value.get("name") == name and "id" in value:
+            return value["id"]
+        value = list(value.values())
+    if isinstance(value, list):
+        for item in value:
+            found = _find_id(item, name)
+            if found is not None:
+                return found
+    return None
+
+
+def _find_key(value, key):
+    if isinstance(value, dict):
+        if isinstance(value.get(key), str):
+            return value[key]
+        value = list(value.values())
+    if isinstance(value, list):
+        for item in value:
+            found = _find_key(item, key)
+            if found:
+                return found
+    return None
+
+
+def stored_search_state(w, name):
+    """The stand-in's stored state of the demo agent's saved search named, read through a session of the
+    walk's own beside the app's; None when it gives none."""
+    try:
+        signed_in = json.loads(w.api_call("/accounts/sign_in", {"user": {"email": "agent@veltmoor.example",
+                                                                         "password": w.password}}))
+        token = _find_key(signed_in, "authentication_token")
+        if not token:
+            return None
+        search = _find_id(json.loads(w.api_call("/api/favorites/searches", token=token)), name)
+        if search is None:
+            return None
+        return w.api_call(f"/api/search/state/{search}", token=token)
+    except (OSError, ValueError, urllib.error.URLError):
+        return None
+
+
+def step_tablet_pdf_of_unsaved_edits(w):
+    """The demo saved search edited (3+ bedrooms) and shown, so the bar says it is not saved; the report's PDF
+    sent to the user's own address: the app says the PDF is the search as saved, sends it on SEND, and the
+    saved search on the stand-in is as it was, the bar still unsaved."""
+    before = stored_search_state(w, "Two bedrooms under three million")
+    if before is None:
+        raise StepFailed("the stand-in gives no state of the demo saved search")
+    to_home(w)
+    open_search_form(w)
+    w.wait_at_rest()
+    chips = w.matches("text=3+")
+    if not chips:
+        raise StepFailed("the form shows no 3+ bedroom chip")
+    w.click_view(chips[0])
+    w.click("text=Show")
+    w.wait_gone("id=Apply search")
+    w.wait_for("re=^unsaved")
+    w.click("id=reportPDF")
+    w.wait_for("text=SEND REPORT PDF TO:")
+    w.click("text=MY EMAIL")
+    w.wait_for("text=YOUR CHANGES ARE NOT SAVED")
+    w.click("text=SEND")
+    w.wait_for("text=MARKET REPORT PDF SENT!")
+    w.click("text=OK")
+    w.wait_gone("text=MARKET REPORT PDF SENT!")
+    w.wait_for("re=^unsaved")
+    after = stored_search_state(w, "Two bedrooms under three million")
+    if after is None:
+        raise StepFailed("the stand-in gives no state of the demo saved search after the PDF")
+    if before != after:
+        raise StepFailed("sending the PDF changed the saved search on the stand-in")

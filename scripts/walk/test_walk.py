@@ -1,0 +1,200 @@
+"""The walk's reader of the view dump and its waits, against a stand-in for the app that answers the
+driver's dump requests from a script of frames (no display, no program)."""
+
+import os
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import views  # noqa: E402
+from driver import StepFailed, Walk  # noqa: E402
+
+DUMP = (
+    "0\t0\t390\t844\tplatform::Screen\t\t\t\n"
+    "10\t20\t100\t40\tplatform::Label\t1,234 Listings\tListing Results: main\t\n"
+    "10\t80\t100\t40\tplatform::Button\tSHOW\tApply search\tselected disabled\n"
+    "short\tline\n"
+    "5\t90\t50\t30\tplatform::Button\tShow\tApply search\tsliding\n"
+)
+
+
+class ReaderTest(unittest.TestCase):
+    def test_lines_become_records_in_drawing_order(self):
+        screen, label, button, short, top = views.parse(DUMP)
+        self.assertEqual((screen.cls, screen.frame), ("platform::Screen", (0, 0, 390, 844)))
+        self.assertEqual((label.text, label.id, label.flags), ("1,234 Listings", "Listing Results: main", ()))
+        self.assertEqual(button.flags, ("selected", "disabled"))
+        # A line short of fields keeps what it has, and the rest empty.
+        self.assertEqual((short.x, short.y, short.cls, short.text), (0, 0, "", ""))
+        self.assertEqual([v.line for v in (screen, top)], [1, 5])
+        self.assertEqual((top.right, top.bottom, top.center()), (55, 120, (30, 105)))
+
+    def test_queries(self):
+        records = views.parse(DUMP)
+        cases = [
+            (("text=show",), ["SHOW", "Show"]),
+            (("text=sho",), []),
+            (("prefix=1,234",), ["1,234 Listings"]),
+            (("re=^[0-9,]+ listings$",), ["1,234 Listings"]),
+            # A regex is matched on the lowered text, lowered itself too.
+            (("re=^[0-9,]+ L[A-Z]+S$",), ["1,234 Listings"]),
+            (("id=Apply search",), ["SHOW", "Show"]),
+            (("id=apply search",), []),
+            (("idprefix=Listing Results: ",), ["1,234 Listings"]),
+            (("class=platform::Button", "flag=disabled"), ["SHOW"]),
+            (("classre=Button$", "noflag=sliding"), ["SHOW"]),
+            (("id=Apply search", "flag=select"), []),
+        ]
+        for queries, texts in cases:
+            with self.subTest(queries=queries):
+                self.assertEqual([v.text for v in views.matching(records, *queries)], texts)
+
+    def test_a_query_without_its_key_is_refused(self):
+        for query in ("text", "colour=red"):
+            with self.subTest(query=query), self.assertRaises(ValueError):
+                views.Query((query,))
+
+
+class FakeApp:
+    """Answers each dump request with the next frame of its script (the last one once the script is out),
+    each frame (text, the dump's time in ms or None for now)."""
+
+    def __init__(self, dump, frames):
+        self.dump = dump
+        self.frames = list(frames)
+        self.answered = 0
+        self.running = True
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def poll(self):
+        return None if self.running else 0
+
+    def serve(self):
+        request = self.dump + ".request"
+        while self.running:
+            if os.path.exists(request):
+                os.remove(request)
+                text, shown = self.frames[min(self.answered, len(self.frames) - 1)]
+                self.answered += 1
+                scratch = self.dump + ".tmp"
+                with open(scratch, "w", encoding="utf-8") as file:
+                    file.write(text)
+                if shown is not None:
+                    os.utime(scratch, ns=(shown * 1_000_000, shown * 1_000_000))
+                os.replace(scratch, self.dump)
+            time.sleep(0.002)
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+
+
+def line(text, ident="", flags=""):
+    return f"10\t10\t100\t40\tplatform::Label\t{text}\t{ident}\t{flags}\n"
+
+
+class WaitTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.walk = Walk(self.folder.name, "debug", "report", ["phone"])
+        self.walk.walk_dir = self.folder.name
+        self.walk.dump = os.path.join(self.folder.name, "views.txt")
+        self.walk.step_timeout = 2
+        self.app = None
+
+    def tearDown(self):
+        if self.app:
+            self.app.stop()
+        self.folder.cleanup()
+
+    def serve(self, *frames):
+        self.app = FakeApp(self.walk.dump, frames)
+        self.walk.app = self.app
+
+    def test_wait_for_polls_until_the_view_shows(self):
+        self.serve((line("Loading"), None), (line("Loading"), None), (line("Done") + line("done"), None))
+        found = self.walk.wait_for("text=Done")
+        # The topmost of the views that match.
+        self.assertEqual(found.line, 2)
+        self.assertGreaterEqual(self.app.answered, 3)
+
+    def test_wait_for_fails_at_its_deadline_with_what_it_waited_for(self):
+        self.serve((line("Loading"), None))
+        began = time.monotonic()
+        with self.assertRaises(StepFailed) as failure:
+            self.walk.wait_for("text=Done", timeout=0.3)
+        self.assertEqual(failure.exception.reason, "nothing shows [text=Done] within 0.3 s")
+        self.assertLess(time.monotonic() - began, 1.5)
+
+    def test_count_of_views(self):
+        self.serve((line("a", "row"), None), (line("a", "row") * 3, None))
+        self.assertEqual(self.walk.wait_for("id=row", count=3).line, 3)
+        with self.assertRaises(StepFailed) as failure:
+            self.walk.wait_for("id=row", count=4, timeout=0.2)
+        self.assertIn("fewer than 4 views show [id=row]", failure.exception.reason)
+
+    def test_an_app_that_ends_fails_the_wait_at_once(self):
+        self.serve((line("a"), None))
+        self.app.stop()
+        with self.assertRaises(StepFailed) as failure:
+            self.walk.wait_for("text=b")
+        self.assertEqual(failure.exception.reason, "the app has ended")
+
+    def test_a_wait_is_timed_from_the_input_to_the_first_dump_that_shows_it(self):
+        input_ms = int(time.time() * 1000)
+        self.walk.input_ms, self.walk.input_before, self.walk.input_timed = input_ms, 0, False
+        self.serve((line("Loading"), input_ms + 40), (line("Done"), input_ms + 250))
+        self.walk.wait_for("text=Done")
+        self.assertEqual((self.walk.step_wait_ms, self.walk.step_wait_what), (250, "text=Done"))
+        # Timed once an input: a second wait after it adds nothing.
+        self.walk.step_wait_ms = 0
+        self.walk.wait_for("text=Done")
+        self.assertEqual(self.walk.step_wait_ms, 0)
+
+    def test_a_first_look_long_after_the_input_and_an_untimed_wait_are_not_timed(self):
+        input_ms = int(time.time() * 1000) - 5000
+        self.walk.input_ms, self.walk.input_timed = input_ms, False
+        self.serve((line("Done"), input_ms + 4000))
+        self.walk.wait_for("text=Done")
+        self.assertEqual(self.walk.step_wait_ms, 0)
+        self.walk.input_ms, self.walk.input_timed = int(time.time() * 1000), False
+        self.walk.wait_for("text=Done", untimed=True)
+        self.assertEqual(self.walk.step_wait_ms, 0)
+        self.assertFalse(self.walk.input_timed)
+
+    def test_what_goes_is_timed_from_the_first_frame_of_its_way_out(self):
+        input_ms = int(time.time() * 1000)
+        self.walk.input_ms, self.walk.input_timed = input_ms, False
+        self.serve((line("Alert"), input_ms + 30), (line("Alert", flags="fading"), input_ms + 120),
+                   ("", input_ms + 500))
+        self.walk.wait_gone("text=Alert")
+        self.assertEqual(self.walk.step_wait_ms, 120)
+        self.assertIn("on its way out; gone 380 ms later", self.walk.step_wait_what)
+
+    def test_waits_for_a_screen_at_rest_are_not_timed(self):
+        input_ms = int(time.time() * 1000)
+        self.walk.input_ms, self.walk.input_timed = input_ms, False
+        self.serve((line("Menu", flags="sliding"), input_ms + 30), (line("Menu"), input_ms + 400))
+        self.walk.wait_at_rest()
+        self.assertEqual(self.walk.step_wait_ms, 0)
+        with self.assertRaises(StepFailed) as failure:
+            self.walk.wait_gone("text=Menu", timeout=0.2)
+        self.assertEqual(failure.exception.reason, "[text=Menu] still shows after 0.2 s")
+
+    def test_the_display_s_delivery_of_the_input_starts_the_clock(self):
+        input_ms = int(time.time() * 1000)
+        self.walk.input_ms, self.walk.input_before, self.walk.input_timed = input_ms, input_ms - 5000, False
+        with open(self.walk.dump + ".input", "w", encoding="ascii") as file:
+            file.write(f"{input_ms - 100}\n")
+        self.serve((line("Done"), input_ms + 50))
+        self.walk.wait_for("text=Done")
+        self.assertEqual(self.walk.step_wait_ms, 150)
+
+
+if __name__ == "__main__":
+    unittest.main()
