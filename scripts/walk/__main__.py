@@ -338,7 +338,7 @@ def main(argv):
         os.environ["VELTMOOR_WALK_ISOLATED"] = "1"
         sys.stdout.flush()
         os.execvp("unshare", ["unshare", "-rn", "sh", "-c", 'ip link set lo up && exec "$0" "$@"',
-                              sys.executable, os.path.dirname(os.path.abspath(__file__)), "--no-build", *devices])
+                              sys.executable, "-B", os.path.dirname(os.path.abspath(__file__)), "--no-build", *devices])
 
     w = Walk(root_dir, preset, budgets, devices)
     w.pending, w.slow = PENDING_STEPS, SLOW_STEPS
@@ -370,7 +370,7 @@ def main(argv):
     for device in devices:
         with open(os.path.join(w.walk_root, f"times-{device}.txt"), encoding="utf-8") as file:
             times += [line.split() for line in file if len(line.split()) == 4]
-    for device, name, waited, budget in sorted(times, key=lambda f: -int(f[2]))[:10]:
+    for device, name, waited, budget in sorted(times, key=lambda f: (-int(f[2]), " ".join(f)))[:10]:
         log(f"walk:   {device:<7} {name:<32} {int(waited):6d} ms (budget {int(budget)} ms)")
     log(f"walk: done in {int(time.monotonic() - started)} s, {w.failures} failed step(s)")
     return 0 if w.failures == 0 else 1

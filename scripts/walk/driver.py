@@ -16,6 +16,9 @@ import zlib
 
 import views as viewdump
 
+# What a wait_until test gives when the wait is over without what it times.
+UNTIMED = object()
+
 PROMPTS = ("Would you like to receive notifications", "Want to see nearby homes")
 
 
@@ -583,19 +586,23 @@ class Walk:
             raise StepFailed(f"nothing shows [{query}] within {timeout} s")
         return view
 
-    def wait_until(self, what, test, timeout=None):
-        """Polls the dump until `test()` (run after each look) is true; timed as wait_for is, told as `what`."""
+    def wait_until(self, what, test, timeout=None, failure=None):
+        """Polls the dump until `test()` (run after each look) is true; timed as wait_for is, told as `what`.
+        A test that gives UNTIMED ends the wait untimed (what it waited for came and went unseen)."""
         timeout = self.step_timeout if timeout is None else timeout
         asked = now_ms()
 
         def holds(first):
-            if test():
+            result = test()
+            if result is UNTIMED:
+                return True
+            if result:
                 self.time_wait(first, what, asked)
                 return True
             return None
 
         if self._poll(holds, timeout) is None:
-            raise StepFailed(f"not within {timeout} s: {what}")
+            raise StepFailed(failure or f"not within {timeout} s: {what}")
 
     def wait_gone(self, *queries, timeout=None, untimed=False):
         """Polls the dump until no view matches the queries. What an input sends away answers the input from
@@ -643,22 +650,66 @@ class Walk:
         self.wait_gone("flag=fading")
         self.wait_gone("flag=moving")
 
+    def poll(self, test, what=None, timeout=None, pause=0.2, fresh=True):
+        """A step's own check, untimed: looks (at a fresh dump first, unless `fresh` is false for a test of
+        the display's pixels) until test() gives a true value, which is returned, `pause` s between looks.
+        At the deadline it fails with `what` (a text, or a function of test's last value), or, with no
+        `what`, returns that last value."""
+        deadline = time.monotonic() + (self.step_timeout if timeout is None else timeout)
+        while True:
+            if fresh:
+                self.dump_now()
+            value = test()
+            if value:
+                return value
+            if time.monotonic() >= deadline:
+                if what is None:
+                    return value
+                raise StepFailed(what(value) if callable(what) else what)
+            time.sleep(pause)
+
+    def until(self, read, holds, what, timeout=None, pause=0.2):
+        """Reads a figure (read() takes its own look) until holds(figure); fails with what(figure) at the
+        deadline; returns the figure."""
+        last = []
+
+        def test():
+            last[:] = [read()]
+            return (last[0],) if holds(last[0]) else None
+        return self.poll(test, lambda _: what(last[0]), timeout, pause, fresh=False)[0]
+
+    def settle(self, read, what=None, timeout=None, pause=0.5):
+        """Reads a figure (read() takes its own look; None while there is none) until two reads in a row give
+        the same one, which is returned; at the deadline fails with `what`, or with none returns the last."""
+        before = [None]
+
+        def same():
+            value = read()
+            if value is not None and value == before[0]:
+                return (value,)
+            before[0] = value
+            return None
+        found = self.poll(same, what, timeout, pause, fresh=False)
+        return found[0] if found else before[0]
+
     def wait_still(self, *queries, timeout=None):
         """Waits until the view matching the queries stands still (the same frame on two looks 0.1 s apart)
         and nothing slides or fades; returns it. A drag begun while a list still moves its rows is taken for
         a scroll, not a swipe."""
         with self.untimed():
             found = self.wait_for(*queries, timeout=timeout)
-            self._until_still(found, queries)
+            self.until_still(found, queries)
             self.wait_at_rest()
             return self.wait_for(*queries, timeout=timeout)
 
-    def _until_still(self, found, queries):
+    def until_still(self, found, queries, pause=0.1):
+        """From the view found, until the view matching the queries shows the same frame on two looks
+        `pause` s apart (or the step's time-out has passed); returns it."""
         before = None
         deadline = time.monotonic() + self.step_timeout
         while found.frame != before and time.monotonic() < deadline:
             before = found.frame
-            time.sleep(0.1)
+            time.sleep(pause)
             found = self.wait_for(*queries)
         return found
 
@@ -696,7 +747,7 @@ class Walk:
         # screen slides or fades anywhere: a sliding one takes no press at all, however still it looks near
         # the end of its slide, and one fading in or out over the view takes the press meant for it.
         with self.untimed():
-            self._until_still(found, queries)
+            self.until_still(found, queries)
             self.wait_at_rest()
             found = self.wait_for(*queries)
             self.click_view(found)
@@ -783,12 +834,8 @@ class Walk:
 
     def dismiss_prompt(self, question):
         """Answers a permission prompt when it shows within a few seconds."""
-        deadline = time.monotonic() + 4
-        while time.monotonic() < deadline:
-            if self.shows(f"prefix={question}"):
-                self.answer_prompts()
-                return
-            time.sleep(0.2)
+        if self.poll(lambda: self.matches(f"prefix={question}"), timeout=4):
+            self.answer_prompts()
 
     def attempt(self, action, *args, **kwargs):
         """Runs a wait or an action; whether it went through (a failure leaves no reason behind)."""

@@ -6,7 +6,7 @@ import re
 import sys
 import time
 
-from driver import StepFailed
+from driver import UNTIMED, StepFailed
 
 LISTINGS = ("idprefix=Listing Results: ", "re=^[0-9,]+ listings$")
 LISTINGS_ANY = ("idprefix=Listing Results: ", "re=^[0-9,]+ listings?$")
@@ -40,21 +40,6 @@ def either(*attempts):
         except StepFailed:
             pass
     return attempts[-1]()
-
-
-def settled(w, read, what, pause, timeout=None):
-    """Reads a figure (read() after a fresh look, None while it shows none) until two looks in a row give the
-    same one; fails with `what` when it does not settle."""
-    deadline = time.monotonic() + (w.step_timeout if timeout is None else timeout)
-    before = None
-    while True:
-        value = read()
-        if value is not None and value == before:
-            return value
-        before = value
-        if time.monotonic() >= deadline:
-            raise StepFailed(what)
-        time.sleep(pause)
 
 
 # ---- Signing in and the first screens ------------------------------------------------------------
@@ -609,16 +594,13 @@ def step_form_amenity_saved(w):
     form_open(w)
     control = form_scroll_to_amenity(w, "Doorman")
     w.click_at(control.x + control.w // 4, control.y + control.h // 2)
-    deadline = time.monotonic() + w.step_timeout
-    while True:
-        w.dump_now()
+    seen = [control]
+
+    def chosen():
         now = amenity_control_of(w, "Doorman")
-        control = now or control
-        if now is not None and "segment=0" in flags_of(now):
-            break
-        if time.monotonic() >= deadline:
-            raise StepFailed(f"Doorman's check mark does not take the click ({flags_of(control)})")
-        time.sleep(0.2)
+        seen[0] = now or seen[0]
+        return now is not None and "segment=0" in flags_of(now)
+    w.poll(chosen, lambda _: f"Doorman's check mark does not take the click ({flags_of(seen[0])})")
     w.click("id=Apply search")
     w.wait_gone("id=Apply search")
     if w.device == "tablet":
@@ -864,23 +846,15 @@ def choose_group(w, group):
     """Clicks a group of the group picker: its row takes the checkmark at once, which is what the user waited
     for; the picker goes by itself a moment later (0.4 s), so that the choice can be seen."""
     w.click("id=groupLabel", f"text={group}")
-    deadline = time.monotonic() + w.step_timeout
-    first = True
-    asked = time.time_ns() // 1_000_000
-    while True:
-        w.dump_now()
+
+    def checked():
         # The checkmark of the group's row.
         row = w.last(f"id=Table View Cell: {group}")
         if row is not None and any(row.y <= v.y + v.h / 2 <= row.bottom for v in w.matches("id=groupCheckmark")):
-            w.time_wait(first, f"the checkmark of {group}", asked)
-            break
+            return True
         # The picker may have gone already, on a slow machine.
-        if not w.matches("text=SELECT A GROUP"):
-            break
-        if time.monotonic() >= deadline:
-            raise StepFailed(f"the group {group} never took the checkmark")
-        first = False
-        w.poll_pause()
+        return None if w.matches("text=SELECT A GROUP") else UNTIMED
+    w.wait_until(f"the checkmark of {group}", checked, failure=f"the group {group} never took the checkmark")
     w.wait_gone("text=SELECT A GROUP", untimed=True)
 
 
@@ -904,23 +878,14 @@ def step_clients_groups(w):
     w.wait_for("id=Table View Cell: Not Grouped")
     # The marks counted once the list has come to rest: the same count on two looks in a row.
     w.wait_gone("flag=sliding")
-    marks = -1
-    for _ in range(50):
-        seen = len(w.matches("id=groupCheckmark"))
-        if seen == marks:
-            break
-        marks = seen
-        time.sleep(0.2)
+
+    def marks_now():
         w.dump_now()
+        return len(w.matches("id=groupCheckmark"))
+    marks = w.settle(marks_now, timeout=10, pause=0.2)
     w.click("id=editGroupNameField", "text=past clients")
-    deadline = time.monotonic() + w.step_timeout
-    while True:
-        w.dump_now()
-        if len(w.matches("id=groupCheckmark")) == marks - 1:
-            break
-        if time.monotonic() >= deadline:
-            raise StepFailed(f"the tap on past clients left {marks} check marks")
-        time.sleep(0.2)
+    w.poll(lambda: len(w.matches("id=groupCheckmark")) == marks - 1,
+           f"the tap on past clients left {marks} check marks")
     w.swipe_left(w.wait_still("id=editGroupNameField", "text=Renters"))
     w.click("class=platform::SwipeActionsView")
     w.wait_for("text=[Rename this group...]")
@@ -1152,14 +1117,8 @@ def step_compare_remove(w):
     w.wait_for("text=REMOVE PROPERTY?")
     w.click("text=REMOVE")
     w.wait_gone("text=REMOVE PROPERTY?")
-    deadline = time.monotonic() + w.step_timeout
-    columns = 2
-    while columns != 1 and time.monotonic() < deadline:
-        w.dump_now()
-        columns = len(w.matches("class=CompareCell"))
-        time.sleep(0.2)
-    if columns != 1:
-        raise StepFailed(f"{columns} columns after the removal, not 1")
+    w.poll(lambda: len(w.matches("class=CompareCell")) == 1,
+           lambda _: f"{len(w.matches('class=CompareCell'))} columns after the removal, not 1")
 
 
 # ---- Discussions: the listing's share menu, "SEND WITHIN VELTMOOR": the sharing sheet; "NEW" opens the
@@ -1402,11 +1361,7 @@ def step_report_created(w):
     w.key("Return")
     w.wait_gone("class=QLineEdit", "flag=focused")
     w.wait_for("id=reportWizardApplyButton", "text=GENERATE REPORT")
-    for _ in range(25):
-        if not w.matches("id=reportWizardApplyButton", "flag=disabled"):
-            break
-        time.sleep(0.2)
-        w.dump_now()
+    w.poll(lambda: not w.matches("id=reportWizardApplyButton", "flag=disabled"), timeout=5)
     w.tap_until("id=reportWizardApplyButton", "--", "text=REPORT CREATED")
     w.wait_for("re=^building comparison was created with 1 listing")
     w.click("text=OK")
@@ -1442,7 +1397,7 @@ def list_count(w, untimed=False):
     """The list's count once the search's first page is in: the same on two looks in a row."""
     def read():
         return digits(w.wait_for(*LISTINGS_ANY, untimed=untimed).text)
-    return settled(w, read, "the list's count does not settle", 0.5)
+    return w.settle(read, "the list's count does not settle")
 
 
 def step_saved_search_open(w):
@@ -1460,20 +1415,17 @@ def step_saved_search_open(w):
     w.wait_for("text=2+", untimed=True)
     w.wait_at_rest()
     # The screen is read until its pixels show the form at rest too (the last frame may follow the dump).
-    deadline = time.monotonic() + w.step_timeout
-    while True:
-        colours = {}
+    colours = {}
+
+    def two_chosen():
         for chip in ("1+", "2+", "3+"):
             found = w.matches(f"text={chip}")
             if not found:
                 raise StepFailed(f"the form shows no bedroom chip {chip}")
             colours[chip] = w.colour_at(found[0].x + 5, found[0].y + found[0].h // 2)
-        if colours["2+"] != colours["1+"] and colours["1+"] == colours["3+"]:
-            break
-        if time.monotonic() >= deadline:
-            raise StepFailed("the saved search's form does not have its 2+ bedroom chip chosen "
-                             f"([{colours['1+']}] [{colours['2+']}] [{colours['3+']}])")
-        time.sleep(0.2)
+        return colours["2+"] != colours["1+"] and colours["1+"] == colours["3+"]
+    w.poll(two_chosen, lambda _: "the saved search's form does not have its 2+ bedroom chip chosen "
+           f"([{colours['1+']}] [{colours['2+']}] [{colours['3+']}])", fresh=False)
     # The form's X: the bar's leftmost button (its item's identifier does not reach the button it shows).
     close = [v for v in w.views if v.cls == "platform::Button" and v.x < w.window_x + 60
              and v.y < w.window_y + 91 and v.w <= 44]
@@ -1505,7 +1457,7 @@ def doughnut_total(w):
         labels = [v for v in w.views if v.cls == "CountingLabel" and v.inside(*chart.frame)]
         total = digits(labels[-1].text) if labels else ""
         return total or None
-    return settled(w, read, "the doughnut shows no steady total", 0.5)
+    return w.settle(read, "the doughnut shows no steady total")
 
 
 def step_market_report_count(w):
@@ -1536,14 +1488,12 @@ def step_market_report_reorder(w):
     grid = w.wait_for("id=reorderGrid")
     # Below the last row of tiles the screen shows its own grey, nothing of the report it covers. (The screen
     # may still be sliding up.)
-    deadline = time.monotonic() + w.step_timeout
-    while True:
-        colour = w.colour_at(grid.x + 20, grid.bottom - 30)
-        if colour == "247 247 247":
-            break
-        if time.monotonic() >= deadline:
-            raise StepFailed(f"the reorder screen shows [{colour}] below its tiles, not its grey")
-        time.sleep(0.2)
+    colour = [""]
+
+    def grey():
+        colour[0] = w.colour_at(grid.x + 20, grid.bottom - 30)
+        return colour[0] == "247 247 247"
+    w.poll(grey, lambda _: f"the reorder screen shows [{colour[0]}] below its tiles, not its grey", fresh=False)
 
 
 def step_market_report_reorder_close(w):
@@ -1583,12 +1533,7 @@ def step_detail_list_open(w):
         # The floating sort button stands inside the screen, centred, above the first row's address.
         button = w.wait_for("id=detailListSortButton")
         # The button springs in and takes its count's width: measure it once it stands still.
-        before = None
-        deadline = time.monotonic() + w.step_timeout
-        while button.frame != before and time.monotonic() < deadline:
-            before = button.frame
-            time.sleep(0.3)
-            button = w.wait_for("id=detailListSortButton")
+        button = w.until_still(button, ("id=detailListSortButton",), pause=0.3)
     rows = addresses(w)
     first_y = rows[0].y if rows else 0
     if button.x < w.window_x or button.right > w.window_x + w.window_w:
@@ -1709,13 +1654,9 @@ def step_guest_skip(w):
     w.tap_until("text=Skip for now", "--", "idprefix=Listing Results: ")
     # The notification question comes with the first list, maybe while the welcome tour fades in: it is
     # answered once nothing fades any more (a press on a fading screen is dropped).
-    deadline = time.monotonic() + 6
-    while time.monotonic() < deadline:
-        if w.shows("prefix=Would you like to receive notifications"):
-            w.wait_gone("flag=fading")
-            w.answer_prompts()
-            break
-        time.sleep(0.2)
+    if w.poll(lambda: w.matches("prefix=Would you like to receive notifications"), timeout=6):
+        w.wait_gone("flag=fading")
+        w.answer_prompts()
     w.wait_for("class=ListingTableViewCell")
 
 
@@ -1894,7 +1835,10 @@ def log_out_to_landing(w):
     e-mail button takes the first tap."""
     w.click("id=logoutButton")
     w.wait_for(r"re=log out\?")
-    if w.shows("id=HUDFrameView") and w.last(r"re=log out\?").line < w.last("id=HUDFrameView").line:
+    def line_of(*queries):
+        found = w.last(*queries)
+        return found.line if found is not None else 0
+    if w.shows("id=HUDFrameView") and line_of(r"re=log out\?") < line_of("id=HUDFrameView"):
         raise StepFailed("the progress HUD is drawn over the log-out question")
     w.click("text=YES")
     w.wait_for("text=Sign in with e-mail")

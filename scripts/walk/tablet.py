@@ -1,7 +1,6 @@
 """The tablet's steps: its landing, its panes and bar, and the road the tablet tour walks."""
 
 import json
-import time
 import urllib.error
 
 import steps
@@ -282,14 +281,8 @@ def step_tablet_search_menu(w):
         for what in ("EDIT SEARCH", "SEARCH BY ADDRESS", "MY SAVED SEARCHES"):
             w.wait_for(f"text={what}")
             # The buttons slide for 0.6 s: wait until this one has come below the bar.
-            deadline = time.monotonic() + 5
-            while True:
-                y = w.wait_for(f"text={what}").y
-                if y >= bar_bottom:
-                    break
-                if time.monotonic() >= deadline:
-                    raise StepFailed(f'"{what}" stays at y {y}, above the bar\'s bottom {bar_bottom}')
-                time.sleep(0.2)
+            w.until(lambda: w.wait_for(f"text={what}").y, lambda y: y >= bar_bottom,
+                    lambda y: f'"{what}" stays at y {y}, above the bar\'s bottom {bar_bottom}', timeout=5)
         w.wait_for("id=Close Button")
 
 
@@ -394,18 +387,6 @@ def step_tablet_save_search(w):
     w.wait_for(f"text={w.tablet_saved_name}")
 
 
-def until_holds(w, read, holds, what, pause=0.3):
-    """Reads a figure (read()) until holds(figure); fails with what(figure) at the step's deadline."""
-    deadline = time.monotonic() + w.step_timeout
-    while True:
-        value = read()
-        if holds(value):
-            return value
-        if time.monotonic() >= deadline:
-            raise StepFailed(what(value))
-        time.sleep(pause)
-
-
 def step_tablet_price_show(w):
     """The demo saved search (six charts in the market report pane), a Min and a Max price typed in EDIT
     SEARCH and SHOW: the list counts fewer listings and the report's doughnut counts the same as the list."""
@@ -430,11 +411,11 @@ def step_tablet_price_show(w):
     w.click("id=Apply search")
     w.wait_gone("id=Apply search")
     # The list follows first; its count settles on fewer listings.
-    count = until_holds(w, lambda: steps.list_count(w, untimed=True), lambda c: int(c) < int(before),
-                        lambda c: f"the list still counts {c} listings after the prices (before: {before})")
+    count = w.until(lambda: steps.list_count(w, untimed=True), lambda c: int(c) < int(before),
+                    lambda c: f"the list still counts {c} listings after the prices (before: {before})", pause=0.3)
     # Then the charts: the doughnut counts the narrower search's listings.
-    until_holds(w, lambda: steps.doughnut_total(w), lambda t: t == count,
-                lambda t: f"after the prices the doughnut counts {t} listings, the list {count}")
+    w.until(lambda: steps.doughnut_total(w), lambda t: t == count,
+            lambda t: f"after the prices the doughnut counts {t} listings, the list {count}", pause=0.3)
 
 
 def step_tablet_slow_save_log_out(w):

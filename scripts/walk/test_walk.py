@@ -11,7 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import views  # noqa: E402
-from driver import StepFailed, Walk  # noqa: E402
+from driver import UNTIMED, StepFailed, Walk  # noqa: E402
 
 DUMP = (
     "0\t0\t390\t844\tplatform::Screen\t\t\t\n"
@@ -194,6 +194,35 @@ class WaitTest(unittest.TestCase):
         self.serve((line("Done"), input_ms + 50))
         self.walk.wait_for("text=Done")
         self.assertEqual(self.walk.step_wait_ms, 150)
+
+    def test_a_figure_settles_once_two_looks_agree(self):
+        self.serve((line("1"), None), (line("12"), None), (line("120"), None))
+        settled = self.walk.settle(lambda: self.walk.dump_now()[0].text, "no steady figure", pause=0.01)
+        self.assertEqual(settled, "120")
+        counter = iter(range(1000))
+        with self.assertRaises(StepFailed) as failure:
+            self.walk.settle(lambda: next(counter), "no steady figure", timeout=0.1, pause=0.01)
+        self.assertEqual(failure.exception.reason, "no steady figure")
+
+    def test_a_check_polls_to_its_deadline_and_says_what_it_saw(self):
+        self.serve((line("a"), None), (line("a") + line("b"), None))
+        self.assertTrue(self.walk.poll(lambda: len(self.walk.views) == 2, "never two", pause=0.01))
+        with self.assertRaises(StepFailed) as failure:
+            self.walk.poll(lambda: len(self.walk.views) == 3, lambda _: f"{len(self.walk.views)} views",
+                           timeout=0.1, pause=0.01)
+        self.assertEqual(failure.exception.reason, "2 views")
+        # With nothing to say, the check's last answer comes back at the deadline.
+        self.assertEqual(self.walk.poll(lambda: [], timeout=0.05, pause=0.01), [])
+
+    def test_a_wait_that_ends_untimed(self):
+        input_ms = int(time.time() * 1000)
+        self.walk.input_ms, self.walk.input_timed = input_ms, False
+        self.serve((line("Picker"), input_ms + 100), ("", input_ms + 200))
+        self.walk.wait_until("the mark", lambda: None if self.walk.matches("text=Picker") else UNTIMED)
+        self.assertEqual(self.walk.step_wait_ms, 0)
+        with self.assertRaises(StepFailed) as failure:
+            self.walk.wait_until("the mark", lambda: False, timeout=0.1, failure="no mark")
+        self.assertEqual(failure.exception.reason, "no mark")
 
 
 if __name__ == "__main__":
