@@ -145,6 +145,8 @@ class Project:
                 self.targets = {line.split()[0] for line in listing.read_text().splitlines() if line.strip()}
         self.top = {entry.name for entry in root.iterdir() if entry.name not in (".git", "build")}
         self._texts: dict[str, str] = {}
+        self._flags: dict[str, set[str]] = {}
+        self._words: set[str] | None = None
         self.files: list[Path] = []
         for folder in sorted(self.top):
             path = root / folder
@@ -182,10 +184,14 @@ class Project:
         return self._texts[group]
 
     def reads_flag(self, group: str, flag: str) -> bool:
-        return re.search(re.escape(flag) + r"(?![a-z0-9-])", self.text_of(group)) is not None
+        if group not in self._flags:
+            self._flags[group] = set(re.findall(r"--[a-z][a-z0-9_-]*", self.text_of(group)))
+        return flag in self._flags[group]
 
     def has_word(self, word: str) -> bool:
-        return re.search(r"(?<![\w])" + re.escape(word) + r"(?![\w])", self.text_of("all")) is not None
+        if self._words is None:
+            self._words = set(re.findall(r"\w+", self.text_of("all")))
+        return word in self._words
 
     def path_exists(self, rel: str, beside: Path) -> bool:
         pattern = re.sub(r"<[^>]+>", "*", rel)
