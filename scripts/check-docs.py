@@ -111,6 +111,20 @@ def read_markdown(text: str) -> tuple[list[Snippet], list[Table]]:
     return snippets, tables
 
 
+def heading_anchors(text: str) -> set[str]:
+    """The anchors of a document's headings, as a Markdown viewer makes them."""
+    anchors = set()
+    fence = False
+    for line in text.splitlines():
+        if re.match(r"^\s*(```|~~~)", line):
+            fence = not fence
+        match = None if fence else re.match(r"^#{1,6}\s+(.*?)\s*#*\s*$", line)
+        if match:
+            title = re.sub(r"[`*]", "", match.group(1)).lower()
+            anchors.add(re.sub(r"\s", "-", re.sub(r"[^\w\s-]", "", title)))
+    return anchors
+
+
 def split_row(row: str) -> list[str]:
     # Pipes inside code spans belong to the cell.
     cells, current, in_code = [], "", False
@@ -247,11 +261,14 @@ class Checker:
             self.check_table(doc, table)
 
     def check_link(self, doc: str, beside: Path, snippet: Snippet) -> None:
-        target = snippet.text.split("#")[0]
-        if not target or re.match(r"^[a-z]+:", target):
+        target, _, anchor = snippet.text.partition("#")
+        if re.match(r"^[a-z]+:", target):
             return
-        if not (beside / target).exists():
+        path = (beside / target) if target else self.project.root / doc
+        if not path.exists():
             self.fail(doc, snippet.line, f"link to `{target}`, which does not exist")
+        elif anchor and path.suffix == ".md" and anchor not in heading_anchors(path.read_text()):
+            self.fail(doc, snippet.line, f"link to `{snippet.text}`, a heading that `{path.name}` does not have")
 
     def check_programs(self, doc: str, snippet: Snippet) -> None:
         targets = self.project.targets
@@ -314,12 +331,11 @@ class Checker:
             return
         if current == "bench" and flag.startswith("--benchmark_"):
             return
-        group = {"scripts": "scripts", "server": "server", "app": "app", "bench": "bench"}.get(current, "all")
+        group = current if current in ("scripts", "server", "app", "bench") else "all"
         if not self.project.reads_flag(group, flag):
             who = {"scripts": f"`{command}`", "server": "`veltmoor-server`", "app": "`veltmoor`",
-                   "bench": f"`{command}`"}.get(current, "any program of the project")
-            self.fail(doc, snippet.line, f"flag `{flag}` is read by no {who}" if current else
-                      f"flag `{flag}` is read by {who.replace('any', 'no')}")
+                   "bench": f"`{command}`"}.get(current, "program of the project")
+            self.fail(doc, snippet.line, f"flag `{flag}` is read by no {who}")
 
     def check_preset(self, doc: str, snippet: Snippet, name: str, command: str | None, tokens: list[str]) -> None:
         if "<" in name or name.startswith("$"):
@@ -367,7 +383,8 @@ class Checker:
     def check_environment(self, doc: str, snippet: Snippet) -> None:
         if snippet.kind == "block" and snippet.text.lstrip().startswith("#"):
             return
-        for name in ENV_RE.findall(snippet.text):
+        # A CMake option set on the command line (`-DNAME=value`) is checked as the variable it names.
+        for name in ENV_RE.findall(re.sub(r"(?<![\w-])-D(?=[A-Z])", " ", snippet.text)):
             if not self.project.has_word(name):
                 self.fail(doc, snippet.line, f"variable `{name}` is read nowhere in the project")
 

@@ -19,23 +19,23 @@ FILES = {
         "buildPresets": [{"name": "debug", "configurePreset": "debug"}],
         "testPresets": [{"name": "debug", "configurePreset": "debug"}],
     }),
-    "scripts/run.sh": 'case "$1" in --device) ;; --no-build) ;; esac\nport=${VELTMOOR_PORT:-8787}\npreset=${VELTMOOR_PRESET:-debug}\n',
+    "scripts/run.sh": 'case "$1" in --device) ;; --no-build) ;; esac\nport=${VELTMOOR_PORT:-8787}\npreset=${VELTMOOR_PRESET:-debug}\njobs=${VELTMOOR_JOBS:-2}\n',
     "server/ServerOptions.cpp": 'if (arg == "--port") {}\n',
     "Veltmoor/App/LaunchOptions.cpp": 'if (arg == u"--api") {}\nclass NavigationManager {};\nvoid registerScenes();\n',
     "Veltmoor/App/Reader.cpp": '#include <private/qjson_p.h>\n',
     "bench/Startup.cpp": "BENCHMARK_MAIN();\n",
     "bench/Helpers.cpp": "// no program of its own\n",
     "tests/support/TestSupport.h": "#pragma once\n",
-    "docs/OTHER.md": "# Other\n",
+    "docs/OTHER.md": "# Other\n\n## The stand-in's options\n",
     "build/debug/docs-check-targets.txt": "bench_Startup EXECUTABLE\nbenchmarks UTILITY\ntst_app EXECUTABLE\n"
                                           "veltmoor EXECUTABLE\nveltmoor-server EXECUTABLE\n",
 }
 
 GOOD = """# Good
 
-Run `scripts/run.sh --device tablet` or `VELTMOOR_PORT=9000 scripts/run.sh --no-build`, see [the other](OTHER.md).
+Run `scripts/run.sh --device tablet` or `VELTMOOR_PORT=9000 scripts/run.sh --no-build`, see [the other](OTHER.md) and [its options](OTHER.md#the-stand-ins-options).
 
-    cmake --preset debug && cmake --build --preset debug --target benchmarks
+    cmake --preset debug -DVELTMOOR_JOBS=2 && cmake --build --preset debug --target benchmarks
     ctest --preset debug -R 'Tags' && build/debug/tests/tst_app --gtest_filter='A.*'
     veltmoor-server --port 0 | veltmoor --api http://127.0.0.1:8787
 
@@ -65,11 +65,13 @@ BROKEN = [
     ("`--no-such-flag` alone.", "flag `--no-such-flag`"),
     ("`VELTMOOR_NO_SUCH=1 scripts/run.sh` sets.", "variable `VELTMOOR_NO_SUCH`"),
     ("`VELTMOOR_PRESET=nightly scripts/run.sh` builds.", "preset `nightly`"),
+    ("`cmake --preset debug -DVELTMOOR_NO_OPTION=on` sets.", "variable `VELTMOOR_NO_OPTION`"),
     ("`tests/support/Nothing.h` helps.", "path `tests/support/Nothing.h`"),
     ("`Missing.cpp` holds it.", "file `Missing.cpp`"),
     ("`Storyboard::goneFunction()` lists.", "code name `Storyboard::goneFunction()`"),
     ("`UserManagerGone` owns.", "code name `UserManagerGone`"),
     ("See [it](NOPE.md).", "link to `NOPE.md`"),
+    ("See [its part](OTHER.md#no-such-part).", "a heading that `OTHER.md` does not have"),
     ("`build/nightly/tests/` holds.", "build tree `build/nightly/`"),
 ]
 
