@@ -271,14 +271,19 @@ class Checker:
             self.fail(doc, snippet.line, f"link to `{snippet.text}`, a heading that `{path.name}` does not have")
 
     def check_programs(self, doc: str, snippet: Snippet) -> None:
-        targets = self.project.targets
         for name in PROGRAM_RE.findall(snippet.text):
-            if name.endswith("_"):
-                continue
-            if targets is not None and name not in targets:
+            if not name.endswith("_"):
+                self.check_program(doc, snippet, name)
+
+    def check_program(self, doc: str, snippet: Snippet, name: str) -> None:
+        targets = self.project.targets
+        kind = name.split("_", 1)[0] + "_" if name.startswith(("tst_", "bench_")) else ""
+        # A build without programs of this kind (a tree with the benchmarks off) cannot tell.
+        if targets is not None and (not kind or any(t.startswith(kind) for t in targets)):
+            if name not in targets:
                 self.fail(doc, snippet.line, f"program `{name}` is no target of the build")
-            elif targets is None and name.startswith("bench_") and not (self.project.root / "bench" / f"{name[6:]}.cpp").is_file():
-                self.fail(doc, snippet.line, f"benchmark `{name}` has no bench/{name[6:]}.cpp")
+        elif kind == "bench_" and not (self.project.root / "bench" / f"{name[6:]}.cpp").is_file():
+            self.fail(doc, snippet.line, f"benchmark `{name}` has no bench/{name[6:]}.cpp")
 
     def check_command(self, doc: str, beside: Path, snippet: Snippet) -> None:
         tokens = tokens_of(snippet.text)
@@ -350,8 +355,11 @@ class Checker:
             self.fail(doc, snippet.line, f"{what} `{name}` is not in CMakePresets.json")
 
     def check_target(self, doc: str, snippet: Snippet, name: str) -> None:
-        targets = self.project.targets
-        if targets is not None and name not in targets and not name.startswith("<"):
+        if name.startswith("<"):
+            return
+        if PROGRAM_RE.fullmatch(name):
+            return  # checked as a program
+        if self.project.targets is not None and name not in self.project.targets:
             self.fail(doc, snippet.line, f"target `{name}` is no target of the build")
 
     def check_path(self, doc: str, beside: Path, snippet: Snippet, token: str) -> None:
@@ -415,8 +423,9 @@ class Checker:
             sources = [s for s in sorted(self.project.root.glob("bench/*.cpp"))
                        if re.search(r"BENCHMARK_MAIN\(\)|\bint main\(", s.read_text(errors="replace"))]
             expected = [f"bench_{s.stem}" for s in sources]
-            if self.project.targets is not None:
-                expected = [e for e in expected if e in self.project.targets]
+            targets = self.project.targets
+            if targets is not None and any(t.startswith("bench_") for t in targets):
+                expected = [e for e in expected if e in targets]
             for name in expected:
                 if name not in listed:
                     self.fail(doc, table.rows[0][0] - 2, f"the benchmark table lacks `{name}`")
