@@ -291,6 +291,59 @@ TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesFo
     Q_UNUSED(agentToken);
 }
 
+TEST_F(DiscussionFlow, AMessageDeletedWhileTheDiscussionsReloadLeavesTheReloadedThread)
+{
+    signIn(clientEmail);
+    std::shared_ptr<Conversation> started;
+    APIClient::sharedClient().shareWithAgent(freshListing()->objectId(), "Keep this one", agentEmail, true,
+        [&](auto result) { started = result.isSuccess() ? result.value() : nullptr; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return started != nullptr; }));
+    ASSERT_TRUE(loadStore());
+    const auto& store = ConversationsManager::SharedManager();
+    const auto held = store.conversations()->first();
+    openListing(freshListing(), platform::DeviceProfile::tablet());
+    auto* chat = Storyboard::Instantiate::ChatVC(held);
+    navigation->pushViewController(chat, false);
+    settle();
+    typeAndSend(chat, "Delete me");
+    ASSERT_TRUE(sent(chat));
+    const int row = int(chat->tableViewDataSourceArray().size()) - 1;
+    const std::optional<qint64> id = chat->tableViewDataSourceArray().last()->id;
+    ASSERT_TRUE(id);
+
+    // YES; the deletion's answer is held while the discussions load again and the tablet's pane hands
+    // the thread the store's new record of the same discussion, which still holds the message.
+    server->setFault("/api/comments/" + QString::number(*id), QJsonObject { { "delay_ms", 30000 } });
+    chat->promptToDeleteMessageAtIndexPath(IndexPath { 0, row });
+    settle();
+    ASSERT_TRUE(alert());
+    screentest::runAction(alert(), "YES");
+    ASSERT_TRUE(loadStore());
+    std::shared_ptr<Conversation> reloaded;
+    for (const auto& discussion : *store.conversations())
+        if (discussion->objectId() == held->objectId())
+            reloaded = discussion;
+    ASSERT_TRUE(reloaded);
+    ASSERT_NE(reloaded, chat->conversation());
+    chat->updateForConversation(reloaded, true);
+    settle();
+    EXPECT_EQ(rows(chat).filter("R:Delete me").size(), 1);
+
+    // The answer comes: the message leaves the thread on screen and the store's discussion.
+    server->clearFaults();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return rows(chat).filter("R:Delete me").isEmpty();
+    })) << rows(chat).join(" | ").toStdString();
+    EXPECT_EQ(chat->tableView->numberOfRows(0), chat->tableViewDataSourceArray().size());
+    EXPECT_EQ(rows(chat).filter("R:Keep this one").size(), 1);
+    EXPECT_FALSE(alert());
+    for (const auto& discussion : *store.conversations())
+        if (discussion->objectId() == held->objectId())
+            for (const auto& comment : discussion->comments.value_or(QList<std::shared_ptr<Comment>>()))
+                EXPECT_NE(comment->body, "Delete me");
+}
+
 TEST_F(DiscussionFlow, AClientAddressWithAPlusIsFoundBehindItsBubble)
 {
     const auto listing = freshListing();
