@@ -86,6 +86,16 @@ protected:
             return nullptr;
         return ConversationsManager::SharedManager().conversations()->first();
     }
+    // Signed in as the demo client, a new discussion with the agent about a fresh listing, opened by
+    // `text`; then the store loaded again. False when either did not come.
+    bool clientStartsDiscussion(const QString& text)
+    {
+        signIn(clientEmail);
+        std::shared_ptr<Conversation> started;
+        APIClient::sharedClient().shareWithAgent(freshListing()->objectId(), text, agentEmail, true,
+            [&](auto result) { started = result.isSuccess() ? result.value() : nullptr; });
+        return testsupport::waitUntil([&] { return started != nullptr; }) && loadStore();
+    }
     // The thread of a held discussion, pushed over the listing's screen on a device's screen.
     ChatViewController* openThread(const std::shared_ptr<Property>& listing, const std::shared_ptr<Conversation>& held,
         const platform::DeviceProfile& profile)
@@ -293,12 +303,7 @@ TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesFo
 
 TEST_F(DiscussionFlow, AMessageDeletedWhileTheDiscussionsReloadLeavesTheReloadedThread)
 {
-    signIn(clientEmail);
-    std::shared_ptr<Conversation> started;
-    APIClient::sharedClient().shareWithAgent(freshListing()->objectId(), "Keep this one", agentEmail, true,
-        [&](auto result) { started = result.isSuccess() ? result.value() : nullptr; });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return started != nullptr; }));
-    ASSERT_TRUE(loadStore());
+    ASSERT_TRUE(clientStartsDiscussion("Keep this one"));
     const auto& store = ConversationsManager::SharedManager();
     const auto held = store.conversations()->first();
     openListing(freshListing(), platform::DeviceProfile::tablet());
@@ -504,13 +509,8 @@ TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
 // pane pointed at another discussion meanwhile takes no part: neither the text nor the failure is its.
 TEST_F(DiscussionFlow, AReplyAnsweredAfterItsThreadWasLeftStillCounts)
 {
-    signIn(clientEmail);
     // A second discussion, so that the replied one is not first in the store.
-    std::shared_ptr<Conversation> started;
-    APIClient::sharedClient().shareWithAgent(freshListing()->objectId(), "Another one", agentEmail, true,
-        [&](auto result) { started = result.isSuccess() ? result.value() : nullptr; });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return started != nullptr; }));
-    ASSERT_TRUE(loadStore());
+    ASSERT_TRUE(clientStartsDiscussion("Another one"));
     const auto& store = ConversationsManager::SharedManager();
     ASSERT_GE(store.conversations()->size(), 2);
     const auto held = store.conversations()->last();
