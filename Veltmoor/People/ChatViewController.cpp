@@ -1092,10 +1092,24 @@ void ChatViewController::deleteMessageAtIndexPath(const IndexPath& indexPath)
     APIClient::sharedClient().deleteMessage(*id, [self, id, discussion](APIResponse<bool> result) {
         if (!self || !self->showsDiscussion(discussion)) {
             // The thread left the screen: the discussion still loses the deleted message, so the
-            // discussions list never shows it as the last one.
-            if (result.isSuccess() && discussion && discussion->comments) {
-                discussion->comments->removeIf([&](const auto& comment) { return comment->id == id; });
-                ConversationsManager::SharedManager().updateConversation(discussion);
+            // discussions list never shows it as the last one. The store's record of it is the one to
+            // change: a reload since the tap may have put a newer record there.
+            if (result.isSuccess() && discussion) {
+                ConversationsManager& store = ConversationsManager::SharedManager();
+                std::shared_ptr<Conversation> held = discussion;
+                if (const auto& list = store.conversations(); list && !discussion->objectId().isEmpty()) {
+                    for (const auto& record : *list) {
+                        if (record->objectId() == discussion->objectId()) {
+                            held = record;
+                            break;
+                        }
+                    }
+                }
+                for (const auto& record : { discussion, held }) {
+                    if (record->comments)
+                        record->comments->removeIf([&](const auto& comment) { return comment->id == id; });
+                }
+                store.updateConversation(held);
             }
             return;
         }

@@ -347,6 +347,44 @@ TEST_F(DiscussionFlow, AMessageDeletedWhileTheDiscussionsReloadLeavesTheReloaded
         if (discussion->objectId() == held->objectId())
             for (const auto& comment : discussion->comments.value_or(QList<std::shared_ptr<Comment>>()))
                 EXPECT_NE(comment->body, "Delete me");
+
+    // The thread is left before the answer and the discussions load again meanwhile: the store keeps
+    // its newer record, without the message.
+    typeAndSend(chat, "Delete me too");
+    ASSERT_TRUE(sent(chat));
+    const std::optional<qint64> second = chat->tableViewDataSourceArray().last()->id;
+    ASSERT_TRUE(second);
+    server->setFault("/api/comments/" + QString::number(*second), QJsonObject { { "delay_ms", 30000 } });
+    chat->promptToDeleteMessageAtIndexPath(IndexPath { 0, int(chat->tableViewDataSourceArray().size()) - 1 });
+    settle();
+    ASSERT_TRUE(alert());
+    screentest::runAction(alert(), "YES");
+    QPointer<ChatViewController> left(chat);
+    navigation->popViewController(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return left.isNull();
+    }));
+    ASSERT_TRUE(loadStore());
+    auto storedRecord = [&] {
+        for (const auto& discussion : *store.conversations())
+            if (discussion->objectId() == held->objectId())
+                return discussion;
+        return std::shared_ptr<Conversation>();
+    };
+    const std::shared_ptr<Conversation> newer = storedRecord();
+    ASSERT_TRUE(newer);
+    server->clearFaults();
+    auto holds = [](const std::shared_ptr<Conversation>& discussion, const QString& body) {
+        const auto comments = discussion->comments.value_or(QList<std::shared_ptr<Comment>>());
+        return std::any_of(comments.begin(), comments.end(), [&](const auto& comment) { return comment->body == body; });
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return storedRecord() && !holds(storedRecord(), "Delete me too");
+    }));
+    EXPECT_TRUE(storedRecord() == newer) << "the store keeps the record the reload brought";
+    EXPECT_TRUE(holds(storedRecord(), "Keep this one"));
 }
 
 TEST_F(DiscussionFlow, AClientAddressWithAPlusIsFoundBehindItsBubble)
