@@ -37,6 +37,7 @@
 #include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/Views/ExamplePhoto.h"
 #include "Veltmoor/Views/Misc/UIStackViewSeparator.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Localization.h"
@@ -47,8 +48,6 @@
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TapGestureRecognizer.h"
-
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -63,8 +62,6 @@ Role currentRole()
 {
     return UserManager::sharedManager().currentUserRole();
 }
-
-using DetailPhotoGallery::writeLine;
 
 } // namespace
 
@@ -160,26 +157,26 @@ double ListingTableViewController::photoGalleryMaximumZoomScale(int) const
 
 QWidget* ListingTableViewController::photoGalleryCaptionView(int)
 {
-    writeLine(QStringLiteral("captionViewForPhoto"));
+    DebugLog::line(QStringLiteral("captionViewForPhoto"));
     return new QWidget;
 }
 
 QWidget* ListingTableViewController::photoGalleryLoadingView(int)
 {
-    writeLine(QStringLiteral("loadingViewForPhoto"));
+    DebugLog::line(QStringLiteral("loadingViewForPhoto"));
     return nullptr;
 }
 
 QWidget* ListingTableViewController::photoGalleryReferenceView(int)
 {
-    writeLine(QStringLiteral("referenceViewForPhoto"));
+    DebugLog::line(QStringLiteral("referenceViewForPhoto"));
     return propertyInfoHeaderView ? propertyInfoHeaderView->collectionView.data() : nullptr;
 }
 
 void ListingTableViewController::photoGalleryDidNavigate(int index)
 {
     const int count = property ? int(property->propertyGalleryPhotos.size()) : 0;
-    writeLine(QStringLiteral("Did Navigate To Photo: ExamplePhoto %1 identifier: %2").arg(index + 1).arg(index));
+    DebugLog::line(QStringLiteral("Did Navigate To Photo: ExamplePhoto %1 identifier: %2").arg(index + 1).arg(index));
     if (propertyInfoHeaderView && count > 0)
         propertyInfoHeaderView->scrollToPage(PhotoStripPaging::pageForPhoto(index, count));
 }
@@ -187,12 +184,12 @@ void ListingTableViewController::photoGalleryDidNavigate(int index)
 void ListingTableViewController::photoGalleryWillDismiss()
 {
     DetailPhotoGallery::restoreOrientation();
-    writeLine(QStringLiteral("Will dismiss Photo Viewer: PhotoGallery"));
+    DebugLog::line(QStringLiteral("Will dismiss Photo Viewer: PhotoGallery"));
 }
 
 void ListingTableViewController::photoGalleryDidDismiss()
 {
-    writeLine(QStringLiteral("Did dismiss Photo Viewer: PhotoGallery"));
+    DebugLog::line(QStringLiteral("Did dismiss Photo Viewer: PhotoGallery"));
     m_galleryShown = false;
     if (property)
         property->photosViewController.reset();

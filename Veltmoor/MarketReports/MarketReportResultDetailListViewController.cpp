@@ -22,6 +22,7 @@
 #include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
@@ -40,7 +41,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -526,8 +526,7 @@ void MarketReportResultDetailListViewController::pageArrived(quint64 serial, con
     if (serial != m_requestSerial)
         return;
     if (const platform::Error* error = response.errorIfFailed()) {
-        std::fputs(("errorParam: " + error->description() + u'\n').toLocal8Bit().constData(), stdout);
-        std::fflush(stdout);
+        DebugLog::line(QStringLiteral("errorParam: ") + error->description());
         m_gathered.reset();
         // The failed page is asked for again by the next scroll.
         page = std::max(0, page - 1);

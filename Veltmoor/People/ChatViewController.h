@@ -167,6 +167,9 @@ private:
     template<class T> static platform::Error sendError(const APIResponse<T>& result);
     // Puts a text that was not sent back into the input, before what is typed there.
     void restoreText(const QString& text);
+    // Whether the thread shows `discussion`: the same record, or the same discussion reloaded (a pull-up
+    // or a push swaps the record for the service's newer copy while an answer is on its way).
+    bool showsDiscussion(const std::shared_ptr<Conversation>& discussion) const;
     bool isSameDayAsPrevious(int row) const;
     void layoutInputBar();
 

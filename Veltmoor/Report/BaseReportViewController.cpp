@@ -16,11 +16,10 @@
 #include "VeltmoorUI/PhotoPreviewView.h"
 #include "VeltmoorUI/VeltmoorUI.h"
 
+#include "VeltmoorUtils/DebugLog.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -132,8 +131,9 @@ std::optional<Element> BaseReportViewController::elementAt(const platform::Index
 
 void BaseReportViewController::reportWrongCell(const QString& identifier, const platform::IndexPath& path)
 {
-    qDebug().noquote() << "BaseReportViewController: no" << identifier << "cell for row" << path.row
-                       << "- the row is left empty";
+    DebugLog::line(QStringLiteral("BaseReportViewController: no %1 cell for row %2 - the row is left empty")
+            .arg(identifier)
+            .arg(path.row));
 }
 
 void BaseReportViewController::reloadRow(const platform::IndexPath& path)

@@ -28,6 +28,7 @@
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "platform/core/Dispatch.h"
 #include "platform/map/MapView.h"
 #include "platform/net/Reachability.h"
@@ -37,8 +38,6 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
-
-#include <QDebug>
 
 using platform::AnimationClock;
 
@@ -87,7 +86,7 @@ void PropertiesMapViewController::setRootViewController(iPhoneRootViewController
 void PropertiesMapViewController::setTotalPages(qint64 pages)
 {
     m_totalPages = pages;
-    qInfo().noquote() << QStringLiteral("Total Pages: %1").arg(pages);
+    DebugLog::line(QStringLiteral("Total Pages: %1").arg(pages));
 }
 
 QList<qint64> PropertiesMapViewController::selectedPropertyIDs() const

@@ -11,6 +11,7 @@
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Constants.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
@@ -21,8 +22,6 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -309,7 +308,7 @@ void BaseTagsViewController::presentSelectedDropdownVC(int index)
     // never its position.
     const QStringList options = dropdownBarView()->allOptions();
     if (index < 0 || index >= options.size()) {
-        qDebug() << "BaseTagsViewController: no more-actions row" << index;
+        DebugLog::line(QStringLiteral("BaseTagsViewController: no more-actions row %1").arg(index));
         return;
     }
     const QString& option = options.at(index);
@@ -448,12 +447,12 @@ void BaseTagsViewController::presentContactListingAgentsVC()
 
 void BaseTagsViewController::presentReportWizardVC()
 {
-    qDebug() << "BaseTagsViewController::presentReportWizardVC: implement in subclass";
+    DebugLog::line(QStringLiteral("BaseTagsViewController::presentReportWizardVC: implement in subclass"));
 }
 
 void BaseTagsViewController::presentTagSelectedListingsVC()
 {
-    qDebug() << "BaseTagsViewController::presentTagSelectedListingsVC: implement in subclass";
+    DebugLog::line(QStringLiteral("BaseTagsViewController::presentTagSelectedListingsVC: implement in subclass"));
 }
 
 void BaseTagsViewController::pullToRefresh()
@@ -555,7 +554,7 @@ void BaseTagsViewController::removeTag(int itemNumber)
 {
     const int index = itemNumber - 1;
     if (index < 0 || index >= selectedTags.size()) {
-        qDebug() << "BaseTagsViewController::removeTag: no tag at strip item" << itemNumber;
+        DebugLog::line(QStringLiteral("BaseTagsViewController::removeTag: no tag at strip item %1").arg(itemNumber));
         return;
     }
     selectedTags.removeAt(index);
@@ -683,7 +682,7 @@ EntitySortingKey BaseTagsViewController::sortOption(int row) const
 {
     const QList<EntitySortingKey>& keys = EntitySorting::defaults();
     if (row < 0 || row >= keys.size()) {
-        qDebug() << "BaseTagsViewController::sortOption: no sort at row" << row;
+        DebugLog::line(QStringLiteral("BaseTagsViewController::sortOption: no sort at row %1").arg(row));
         return m_currentSort;
     }
     return keys.at(row);
@@ -727,7 +726,7 @@ std::optional<QString> BaseTagsViewController::tagListViewTextAt(TagListView*, c
 {
     const QStringList names = tagNames();
     if (path.row < 0 || path.row >= names.size()) {
-        qDebug() << "BaseTagsViewController: no strip item" << path.row;
+        DebugLog::line(QStringLiteral("BaseTagsViewController: no strip item %1").arg(path.row));
         return std::nullopt;
     }
     return names.at(path.row);
@@ -737,7 +736,7 @@ TagViewMode BaseTagsViewController::tagListViewTagViewModeAt(TagListView*, const
 {
     const QList<TagViewMode> modes = tagViewModes();
     if (path.row < 0 || path.row >= modes.size()) {
-        qDebug() << "BaseTagsViewController: no strip item" << path.row;
+        DebugLog::line(QStringLiteral("BaseTagsViewController: no strip item %1").arg(path.row));
         return TagViewMode::none;
     }
     return modes.at(path.row);
