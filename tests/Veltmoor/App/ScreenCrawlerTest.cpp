@@ -781,6 +781,13 @@ const KnownFinding knownFindings[] = {
         "RESET with the years as they opened: nothing to put back (after a turn of the wheels it puts them back)" },
     { "tablet", "", "price range (tablet)", "RESET",
         "RESET with the wheels where they opened: nothing to put back (after a turn it puts them back)" },
+    { "tablet", "", "EDIT SEARCH (menu)", "NO MIN takes a click",
+        "the price range slider moves by a drag of its knobs; a click on it is no way to set it" },
+    { "tablet", "", "date picker", "1 takes",
+        "a day after today in a picker whose span ends today: not chosen, though drawn like the days that are "
+        "(a look the calendar's drawing could mend)" },
+    { "tablet", "", "date picker", "2 takes", "a day after today (see 1)" },
+    { "tablet", "", "date picker", "3 takes", "a day after today (see 1)" },
     { "", "", "property analytics", "platform::CollectionViewCell",
         "a screen no code of the app opens, whose two pages are blank" },
     { "phone", "", "my listings", "+ takes",
@@ -1517,6 +1524,18 @@ public:
             for (auto* button : opened.root->findChildren<platform::Button*>())
                 if (isWayOut(button) && button->isVisible())
                     add(pressName(button), button);
+        // Another tab of the shell, when its bar shows beside the screen: the first that is not the one shown.
+        const QList<QWidget*> shellTabs = tabs();
+        if (crawlDebug())
+            std::fprintf(stderr, "TABS %lld beside the screen, %lld in reach\n", qint64(shellTabs.size()),
+                qint64(std::count_if(shellTabs.begin(), shellTabs.end(), [](QWidget* tab) { return reachable(tab); })));
+        for (QWidget* tab : shellTabs)
+            if (!opened.root || !opened.root->isAncestorOf(tab)) {
+                const qsizetype before = ways.size();
+                add(QStringLiteral("a tab"), tab);
+                if (ways.size() > before)
+                    break;
+            }
         return ways;
     }
 
@@ -1811,6 +1830,8 @@ public:
         if (const QString left = leftOver(); !left.isEmpty())
             row.find(QStringLiteral("%1 stays after it was left (%2)").arg(left, label));
         answerQuestions();
+        if (wayName == QLatin1String("a tab"))
+            backFromTab();
         // The screen that it was opened from shows again as it should: a list at its first row.
         if (!atHome()) {
             const Opened under = topmost();
@@ -1821,6 +1842,9 @@ public:
 
     bool m_strict = true;
     virtual void tabletBackdropClick() { }
+    // The shell's tabs a user can switch to now, and the way back to the tab the screens open from.
+    virtual QList<QWidget*> tabs() const { return {}; }
+    virtual void backFromTab() { }
     virtual void tabletBack() { }
 
     // Clears what the field holds by the keys a user has for it: select all, then delete.
@@ -2049,6 +2073,16 @@ public:
     }
 
     void printPass(qint64 ms) const;
+    // One line for the crawl's table across its passes (`grep '^CRAWL '` of the test programs' output): the
+    // screens reached, the fields or controls clicked, the states left, the findings and the time.
+    void summary(const char* passName, int clicked, int states, int findings, qint64 ms) const
+    {
+        const auto reached = std::count_if(rows.begin(), rows.end(), [](const Row& row) { return !row.how.isEmpty(); });
+        std::printf("CRAWL %-6s %-6s %-8s | screens %3lld of %3lld | clicked %4d | states left %4d | findings %3d | "
+                    "%7lld ms\n",
+            deviceName(device), roleName(role), passName, qint64(reached), qint64(rows.size()), clicked, states,
+            findings, ms);
+    }
     void print(qint64 ms) const
     {
         if (pass != Pass::fields) {
@@ -2075,6 +2109,7 @@ public:
         }
         std::printf("%-6s %-6s | %-44s | %-9s | %6d | %7d | %5d | %lld ms\n\n", deviceName(device), roleName(role),
             qPrintable(QStringLiteral("%1 screens").arg(rows.size())), "", fields, reached, typed, ms);
+        summary("fields", reached, 0, 0, ms);
         std::fflush(stdout);
     }
 };
@@ -2107,6 +2142,7 @@ void Crawler::printPass(qint64 ms) const
                 qPrintable(known != row.known.end() ? *known : finding));
         }
     }
+    summary(controls ? "controls" : "states", clicked, states, findings, ms);
     std::printf("%-6s %-6s | %-44s | %-9s | ", deviceName(device), roleName(role),
         qPrintable(QStringLiteral("%1 screens").arg(rows.size())), "");
     if (controls)
@@ -2647,6 +2683,20 @@ public:
         if (root->swapTo(iPhoneRootViewController::Mode::charts, [&](bool finished) { swapped = finished; }))
             testsupport::waitUntil([&] { settle(); return swapped.has_value(); }, 20000);
         return reportPromptOn(root->container() ? root->container()->chartsMainViewController() : nullptr, unnamed);
+    }
+    QList<QWidget*> tabs() const override
+    {
+        QList<QWidget*> found;
+        if (platform::View* bar = root ? root->tabBarView() : nullptr; bar && root->isTabBarShown())
+            for (auto* button : bar->findChildren<platform::Button*>())
+                if (button->isUserInteractionEnabled() && button->isEnabled())
+                    found << button;
+        return found;
+    }
+    void backFromTab() override
+    {
+        recover();
+        backToList();
     }
     // Back to the results list, where the other screens open from.
     void backToList()
