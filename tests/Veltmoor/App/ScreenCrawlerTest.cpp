@@ -775,8 +775,8 @@ const KnownFinding knownFindings[] = {
     { "", "", "DISCUSSIONS, a discussion chosen", "sendButton",
         "a reply without words sends nothing, and the button is drawn pale while the message is empty" },
     { "tablet", "", "compare", "START SEARCHING",
-        "the compare list placed by the crawler in a pane outside the shell's states: its START SEARCHING goes to "
-        "the shell's default state, which that placement is no part of" },
+        "the compare list placed by the crawler in the inspector pane of the shell's default state (the app opens it "
+        "over the account panel, which START SEARCHING closes): going to the default state changes nothing there" },
     { "", "", "historical period selector", "resetYears",
         "RESET with the years as they opened: nothing to put back (after a turn of the wheels it puts them back)" },
     { "tablet", "", "price range (tablet)", "RESET",
