@@ -788,6 +788,11 @@ const KnownFinding knownFindings[] = {
         "(a look the calendar's drawing could mend)" },
     { "tablet", "", "date picker", "2 takes", "a day after today (see 1)" },
     { "tablet", "", "date picker", "3 takes", "a day after today (see 1)" },
+    { "", "", "saved searches", "New Search Button",
+        "while the shell's own search is still on its way (seen on a loaded machine), the phone's new search waits "
+        "for it and does nothing, though it is not drawn disabled meanwhile: a look to mend" },
+    { "", "", "MY SAVED SEARCHES (menu)", "New Search Button",
+        "while the shell's own search is still on its way (see saved searches)" },
     { "", "", "property analytics", "platform::CollectionViewCell",
         "a screen no code of the app opens, whose two pages are blank" },
     { "phone", "", "my listings", "+ takes",
