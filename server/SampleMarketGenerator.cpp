@@ -735,21 +735,79 @@ QJsonObject SampleMarketGenerator::listingSummary(const ListingPlan& listing) co
     };
 }
 
+// What the steps of one listing's record share: its plan and where it stands, the draws it is made
+// from, and what an earlier step worked out for a later one.
+struct SampleMarketGenerator::ListingContext
+{
+    ListingContext(const SampleMarketGenerator& market, size_t index)
+        : index(index)
+        , plan(market.m_listings.at(index))
+        , building(market.m_buildings[plan.building])
+        , neighborhood(market.m_neighborhoods[static_cast<size_t>(building.neighborhood)])
+        , random(plan.seed)
+        // What the detail screens need beyond the first draws comes from a stream of its own, so the
+        // records drawn before stay as they were.
+        , extra(plan.seed ^ 0x9e3779b97f4a7c15ULL)
+        , id(plan.id)
+        , street(market.address(building))
+        , withUnit(plan.unit.isEmpty() ? street : street + QStringLiteral(" #") + plan.unit)
+        , listDay(referenceDay().addDays(-plan.listDaysAgo))
+        , sale(!plan.rental)
+        , coop(plan.typeCode == 550 || plan.typeCode == 530)
+    {
+    }
+
+    const size_t index;
+    const ListingPlan& plan;
+    const BuildingPlan& building;
+    const NeighborhoodRecord& neighborhood;
+    SampleRandom random;
+    SampleRandom extra;
+    const qint64 id;
+    const QString street;
+    const QString withUnit;
+    const QDate listDay;
+    const bool sale;
+    const bool coop;
+    // Worked out by the money step, shown again in the history.
+    std::int64_t hoa = 0;
+    std::int64_t tax = 0;
+    // The first listing agent, worked out by the agents step; the open houses name them.
+    QJsonObject agent;
+};
+
+// A listing's record, made step by step: each step draws from the listing's streams in turn, so the
+// steps run in this order, always.
 QJsonObject SampleMarketGenerator::listing(size_t index) const
 {
-    const ListingPlan& plan = m_listings.at(index);
-    const BuildingPlan& building = m_buildings[plan.building];
-    const NeighborhoodRecord& neighborhood = m_neighborhoods[static_cast<size_t>(building.neighborhood)];
-    SampleRandom random(plan.seed);
-    const qint64 id = plan.id;
-    const QString street = address(building);
-    const QString withUnit = plan.unit.isEmpty() ? street : street + QStringLiteral(" #") + plan.unit;
-    const QDate listDay = referenceDay().addDays(-plan.listDaysAgo);
-    const bool sale = !plan.rental;
-    const bool coop = plan.typeCode == 550 || plan.typeCode == 530;
-    const std::uint32_t f = building.features;
-
+    ListingContext c(*this, index);
     QJsonObject doc;
+    addListingFacts(doc, c);
+    addListingMoney(doc, c);
+    addListingFeatures(doc, c);
+    addListingRules(doc, c);
+    addListingAgents(doc, c);
+    addListingPhotos(doc, c);
+    addListingHistory(doc, c);
+    addListingOpenHouses(doc, c);
+    addListingUnitHistory(doc, c);
+    addListingParties(doc, c);
+    addListingNeighbours(doc, c);
+    return doc;
+}
+
+// What the listing is and where: its price, type, rooms, building, address and dates.
+void SampleMarketGenerator::addListingFacts(QJsonObject& doc, ListingContext& c) const
+{
+    const ListingPlan& plan = c.plan;
+    const BuildingPlan& building = c.building;
+    const NeighborhoodRecord& neighborhood = c.neighborhood;
+    SampleRandom& random = c.random;
+    const qint64 id = c.id;
+    const QString& street = c.street;
+    const QString& withUnit = c.withUnit;
+    const QDate& listDay = c.listDay;
+    const bool sale = c.sale;
     doc.insert("id", id);
     doc.insert("slug", listingSlug(plan));
     doc.insert("listing_price", static_cast<qint64>(plan.price));
@@ -787,7 +845,14 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
             doc.insert(
                 "recorded_closing_url", QStringLiteral("https://records.port-averell.example/closings/%1").arg(id));
     }
+}
 
+void SampleMarketGenerator::addListingMoney(QJsonObject& doc, ListingContext& c) const
+{
+    const ListingPlan& plan = c.plan;
+    SampleRandom& random = c.random;
+    const bool sale = c.sale;
+    const bool coop = c.coop;
     // Money. The monthlies a sale shows are its carrying charges, the common charges (or maintenance) and
     // the taxes shown beside them, so that the figure is their sum; a house pays no common charges, so its
     // monthlies are its taxes. The mortgage is the calculator's to add. The charge is drawn for a house too,
@@ -796,13 +861,12 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     const std::int64_t charges = sale && plan.typeCode != 600 && plan.typeCode != 100
         ? static_cast<std::int64_t>(std::round(plan.sqft * random.real(0.8, 2.2) / 10)) * 10
         : 0;
-    const std::int64_t hoa = house ? 0 : charges;
-    const std::int64_t tax
-        = sale ? static_cast<std::int64_t>(std::round(plan.price * random.real(0.008, 0.014) / 12)) : 0;
-    doc.insert("hoa_fee", static_cast<qint64>(hoa));
-    doc.insert("real_estate_tax", static_cast<qint64>(tax));
+    c.hoa = house ? 0 : charges;
+    c.tax = sale ? static_cast<std::int64_t>(std::round(plan.price * random.real(0.008, 0.014) / 12)) : 0;
+    doc.insert("hoa_fee", static_cast<qint64>(c.hoa));
+    doc.insert("real_estate_tax", static_cast<qint64>(c.tax));
     doc.insert("pct_tax_deductable", coop ? random.uniform(30, 55) : 0);
-    doc.insert("monthly_payment", static_cast<double>(plan.rental ? plan.price : hoa + tax));
+    doc.insert("monthly_payment", static_cast<double>(plan.rental ? plan.price : c.hoa + c.tax));
     const bool taxBenefit = sale && random.chance(0.15);
     doc.insert("must_have_tax_benefit", taxBenefit);
     doc.insert("tax_benefit_desc",
@@ -811,7 +875,14 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
         plan.firstPrice == plan.price
             ? 0.0
             : rounded(static_cast<double>(plan.price - plan.firstPrice) / static_cast<double>(plan.firstPrice), 4));
+}
 
+void SampleMarketGenerator::addListingFeatures(QJsonObject& doc, ListingContext& c) const
+{
+    const ListingPlan& plan = c.plan;
+    const BuildingPlan& building = c.building;
+    SampleRandom& random = c.random;
+    const std::uint32_t f = c.building.features;
     // Building and unit features: the first group as the search filters name them, the second as the
     // listing's amenities do.
     auto has = [&](Feature feature) { return (f & feature) != 0; };
@@ -866,7 +937,13 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
              "park_view", "skyline_view", "water_view", "galley_kitchen", "eat_in_kitchen" }) {
         doc.insert(QLatin1String(key), random.chance(0.3));
     }
+}
 
+void SampleMarketGenerator::addListingRules(QJsonObject& doc, ListingContext& c) const
+{
+    SampleRandom& random = c.random;
+    const bool sale = c.sale;
+    const bool coop = c.coop;
     // Building rules.
     doc.insert("max_financing_pct", coop ? static_cast<double>(random.uniform(5, 9) * 10) : 90.0);
     doc.insert("flip_tax_pct", coop ? rounded(random.real(1, 3), 1) : 0.0);
@@ -878,9 +955,16 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     doc.insert("renting_allowed", !coop || random.chance(0.3));
     doc.insert("board_approval", coop);
     doc.insert("sponsored", sale && random.chance(0.1));
+}
 
+void SampleMarketGenerator::addListingAgents(QJsonObject& doc, ListingContext& c) const
+{
+    const ListingPlan& plan = c.plan;
+    SampleRandom& random = c.random;
+    const qint64 id = c.id;
     // The listing agents; commission terms are for brokers only (the answers drop them for others).
-    const QJsonObject agent = agentObject(plan.agent);
+    c.agent = agentObject(plan.agent);
+    const QJsonObject& agent = c.agent;
     QJsonArray agents { agent };
     if (random.chance(0.3))
         agents.append(agentObject((plan.agent + 1 + random.uniform(0, kAgentCount - 2)) % kAgentCount));
@@ -918,7 +1002,14 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     doc.insert("commission_type", plan.rental ? QStringLiteral("Tenant Pays") : QStringLiteral("Percentage"));
     doc.insert("commission_remarks",
         random.chance(0.5) ? QStringLiteral("Co-broke welcome; contact the listing agent.") : QString());
+}
 
+void SampleMarketGenerator::addListingPhotos(QJsonObject& doc, ListingContext& c) const
+{
+    const ListingPlan& plan = c.plan;
+    const BuildingPlan& building = c.building;
+    const NeighborhoodRecord& neighborhood = c.neighborhood;
+    const qint64 id = c.id;
     // Photos: a front view, rooms, and last the floor plan.
     QJsonArray images;
     QJsonArray withoutPlans;
@@ -944,7 +1035,13 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
             .arg(plan.floor)
             .arg(building.floors)
             .arg(building.yearBuilt));
+}
 
+void SampleMarketGenerator::addListingHistory(QJsonObject& doc, ListingContext& c) const
+{
+    const ListingPlan& plan = c.plan;
+    const qint64 id = c.id;
+    const QDate& listDay = c.listDay;
     // Price and status history, oldest first.
     QJsonArray history;
     auto historyEntry = [&](int n, std::int64_t price, int status, const QDate& day) {
@@ -952,8 +1049,8 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
             { "id", id * 10 + n },
             { "listing_id", QString::number(id) },
             { "price", static_cast<qint64>(price) },
-            { "property_tax", static_cast<qint64>(tax) },
-            { "maintenance", static_cast<qint64>(hoa) },
+            { "property_tax", static_cast<qint64>(c.tax) },
+            { "maintenance", static_cast<qint64>(c.hoa) },
             { "status_code", status },
             { "created_at", timestamp(day, plan.listMinute) },
         });
@@ -966,13 +1063,18 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     if (plan.statusCode != 100)
         historyEntry(++entries, plan.price, plan.statusCode, listDay.addDays(std::max(2, span)));
     doc.insert("history", history);
+}
 
+void SampleMarketGenerator::addListingOpenHouses(QJsonObject& doc, ListingContext& c) const
+{
+    const ListingPlan& plan = c.plan;
+    SampleRandom& random = c.random;
+    SampleRandom& extra = c.extra;
+    const qint64 id = c.id;
+    const QJsonObject& agent = c.agent;
     // Open houses: coming ones for listings on the market, none for the rest.
     QJsonArray openHouses;
     QJsonArray openHouseDates;
-    // What the detail screens need beyond the first draws comes from a stream of its own, so the records
-    // drawn before stay as they were.
-    SampleRandom extra(plan.seed ^ 0x9e3779b97f4a7c15ULL);
     if ((plan.statusCode == 100 || plan.statusCode == 200) && random.chance(0.6)) {
         const int count = random.uniform(1, 3);
         const QDate firstSunday = referenceDay().addDays(7 - referenceDay().dayOfWeek() + 7 * random.uniform(1, 8));
@@ -1010,7 +1112,18 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     }
     doc.insert("open_houses", openHouses);
     doc.insert("open_house_dates", openHouseDates);
+}
 
+void SampleMarketGenerator::addListingUnitHistory(QJsonObject& doc, ListingContext& c) const
+{
+    const ListingPlan& plan = c.plan;
+    const BuildingPlan& building = c.building;
+    SampleRandom& random = c.random;
+    SampleRandom& extra = c.extra;
+    const qint64 id = c.id;
+    const QString& street = c.street;
+    const QString& withUnit = c.withUnit;
+    const QDate& listDay = c.listDay;
     // Earlier sales and rentals of the same unit.
     QJsonArray unitSales;
     QJsonArray unitRentals;
@@ -1099,7 +1212,17 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     }
     doc.insert(
         "unit", QJsonObject { { "history", QJsonObject { { "sales", unitSales }, { "rentals", unitRentals } } } });
+}
 
+void SampleMarketGenerator::addListingParties(QJsonObject& doc, ListingContext& c) const
+{
+    const ListingPlan& plan = c.plan;
+    const BuildingPlan& building = c.building;
+    SampleRandom& random = c.random;
+    const qint64 id = c.id;
+    const QString& street = c.street;
+    const QDate& listDay = c.listDay;
+    const bool sale = c.sale;
     // The parties of a recorded sale.
     QJsonArray parties;
     if (sale && plan.saleDaysAfter >= 0) {
@@ -1153,7 +1276,14 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
         }
     }
     doc.insert("parties", parties);
+}
 
+void SampleMarketGenerator::addListingNeighbours(QJsonObject& doc, ListingContext& c) const
+{
+    const ListingPlan& plan = c.plan;
+    const BuildingPlan& building = c.building;
+    SampleRandom& extra = c.extra;
+    const size_t index = c.index;
     doc.insert("nearby_stations", stationsNear(building.lat, building.lng));
     doc.insert("tags", QJsonArray());
     doc.insert("recommendations", QJsonArray());
@@ -1175,7 +1305,6 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
             similar.append(listingSummary(other));
     }
     doc.insert("similar_listings", similar);
-    return doc;
 }
 
 // A closing as the land records hold it. The records are uneven, and each sale varies by its own listing
