@@ -735,12 +735,14 @@ QJsonObject SampleMarketGenerator::listingSummary(const ListingPlan& listing) co
     };
 }
 
-// What the steps of one listing's record share: its plan and where it stands, the draws it is made
-// from, and what an earlier step worked out for a later one.
-struct SampleMarketGenerator::ListingContext
+// One listing's record in the making: its plan and where it stands, the draws it is made from, and what
+// an earlier step worked out for a later one. Each step draws from the listing's streams in turn, so
+// make() runs them in this order, always.
+struct SampleMarketGenerator::ListingMaker
 {
-    ListingContext(const SampleMarketGenerator& market, size_t index)
-        : index(index)
+    ListingMaker(const SampleMarketGenerator& market, size_t index)
+        : market(market)
+        , index(index)
         , plan(market.m_listings.at(index))
         , building(market.m_buildings[plan.building])
         , neighborhood(market.m_neighborhoods[static_cast<size_t>(building.neighborhood)])
@@ -757,6 +759,36 @@ struct SampleMarketGenerator::ListingContext
     {
     }
 
+    QJsonObject make()
+    {
+        QJsonObject doc;
+        addFacts(doc);
+        addMoney(doc);
+        addFeatures(doc);
+        addRules(doc);
+        addAgents(doc);
+        addPhotos(doc);
+        addHistory(doc);
+        addOpenHouses(doc);
+        addUnitHistory(doc);
+        addParties(doc);
+        addNeighbours(doc);
+        return doc;
+    }
+
+    void addFacts(QJsonObject& doc);
+    void addMoney(QJsonObject& doc);
+    void addFeatures(QJsonObject& doc);
+    void addRules(QJsonObject& doc);
+    void addAgents(QJsonObject& doc);
+    void addPhotos(QJsonObject& doc);
+    void addHistory(QJsonObject& doc);
+    void addOpenHouses(QJsonObject& doc);
+    void addUnitHistory(QJsonObject& doc);
+    void addParties(QJsonObject& doc);
+    void addNeighbours(QJsonObject& doc);
+
+    const SampleMarketGenerator& market;
     const size_t index;
     const ListingPlan& plan;
     const BuildingPlan& building;
@@ -776,40 +808,16 @@ struct SampleMarketGenerator::ListingContext
     QJsonObject agent;
 };
 
-// A listing's record, made step by step: each step draws from the listing's streams in turn, so the
-// steps run in this order, always.
 QJsonObject SampleMarketGenerator::listing(size_t index) const
 {
-    ListingContext c(*this, index);
-    QJsonObject doc;
-    addListingFacts(doc, c);
-    addListingMoney(doc, c);
-    addListingFeatures(doc, c);
-    addListingRules(doc, c);
-    addListingAgents(doc, c);
-    addListingPhotos(doc, c);
-    addListingHistory(doc, c);
-    addListingOpenHouses(doc, c);
-    addListingUnitHistory(doc, c);
-    addListingParties(doc, c);
-    addListingNeighbours(doc, c);
-    return doc;
+    return ListingMaker(*this, index).make();
 }
 
 // What the listing is and where: its price, type, rooms, building, address and dates.
-void SampleMarketGenerator::addListingFacts(QJsonObject& doc, ListingContext& c) const
+void SampleMarketGenerator::ListingMaker::addFacts(QJsonObject& doc)
 {
-    const ListingPlan& plan = c.plan;
-    const BuildingPlan& building = c.building;
-    const NeighborhoodRecord& neighborhood = c.neighborhood;
-    SampleRandom& random = c.random;
-    const qint64 id = c.id;
-    const QString& street = c.street;
-    const QString& withUnit = c.withUnit;
-    const QDate& listDay = c.listDay;
-    const bool sale = c.sale;
     doc.insert("id", id);
-    doc.insert("slug", listingSlug(plan));
+    doc.insert("slug", market.listingSlug(plan));
     doc.insert("listing_price", static_cast<qint64>(plan.price));
     doc.insert("price", dollars(plan.price));
     doc.insert("listing_price_per_sqft", rounded(static_cast<double>(plan.price) / plan.sqft, 2));
@@ -847,12 +855,8 @@ void SampleMarketGenerator::addListingFacts(QJsonObject& doc, ListingContext& c)
     }
 }
 
-void SampleMarketGenerator::addListingMoney(QJsonObject& doc, ListingContext& c) const
+void SampleMarketGenerator::ListingMaker::addMoney(QJsonObject& doc)
 {
-    const ListingPlan& plan = c.plan;
-    SampleRandom& random = c.random;
-    const bool sale = c.sale;
-    const bool coop = c.coop;
     // Money. The monthlies a sale shows are its carrying charges, the common charges (or maintenance) and
     // the taxes shown beside them, so that the figure is their sum; a house pays no common charges, so its
     // monthlies are its taxes. The mortgage is the calculator's to add. The charge is drawn for a house too,
@@ -861,12 +865,12 @@ void SampleMarketGenerator::addListingMoney(QJsonObject& doc, ListingContext& c)
     const std::int64_t charges = sale && plan.typeCode != 600 && plan.typeCode != 100
         ? static_cast<std::int64_t>(std::round(plan.sqft * random.real(0.8, 2.2) / 10)) * 10
         : 0;
-    c.hoa = house ? 0 : charges;
-    c.tax = sale ? static_cast<std::int64_t>(std::round(plan.price * random.real(0.008, 0.014) / 12)) : 0;
-    doc.insert("hoa_fee", static_cast<qint64>(c.hoa));
-    doc.insert("real_estate_tax", static_cast<qint64>(c.tax));
+    hoa = house ? 0 : charges;
+    tax = sale ? static_cast<std::int64_t>(std::round(plan.price * random.real(0.008, 0.014) / 12)) : 0;
+    doc.insert("hoa_fee", static_cast<qint64>(hoa));
+    doc.insert("real_estate_tax", static_cast<qint64>(tax));
     doc.insert("pct_tax_deductable", coop ? random.uniform(30, 55) : 0);
-    doc.insert("monthly_payment", static_cast<double>(plan.rental ? plan.price : c.hoa + c.tax));
+    doc.insert("monthly_payment", static_cast<double>(plan.rental ? plan.price : hoa + tax));
     const bool taxBenefit = sale && random.chance(0.15);
     doc.insert("must_have_tax_benefit", taxBenefit);
     doc.insert("tax_benefit_desc",
@@ -877,15 +881,11 @@ void SampleMarketGenerator::addListingMoney(QJsonObject& doc, ListingContext& c)
             : rounded(static_cast<double>(plan.price - plan.firstPrice) / static_cast<double>(plan.firstPrice), 4));
 }
 
-void SampleMarketGenerator::addListingFeatures(QJsonObject& doc, ListingContext& c) const
+void SampleMarketGenerator::ListingMaker::addFeatures(QJsonObject& doc)
 {
-    const ListingPlan& plan = c.plan;
-    const BuildingPlan& building = c.building;
-    SampleRandom& random = c.random;
-    const std::uint32_t f = c.building.features;
     // Building and unit features: the first group as the search filters name them, the second as the
     // listing's amenities do.
-    auto has = [&](Feature feature) { return (f & feature) != 0; };
+    auto has = [&](Feature feature) { return (building.features & feature) != 0; };
     doc.insert("must_have_doorman", has(Doorman));
     doc.insert("must_have_elevator", has(Elevator));
     doc.insert("must_have_gym", has(Gym));
@@ -939,11 +939,8 @@ void SampleMarketGenerator::addListingFeatures(QJsonObject& doc, ListingContext&
     }
 }
 
-void SampleMarketGenerator::addListingRules(QJsonObject& doc, ListingContext& c) const
+void SampleMarketGenerator::ListingMaker::addRules(QJsonObject& doc)
 {
-    SampleRandom& random = c.random;
-    const bool sale = c.sale;
-    const bool coop = c.coop;
     // Building rules.
     doc.insert("max_financing_pct", coop ? static_cast<double>(random.uniform(5, 9) * 10) : 90.0);
     doc.insert("flip_tax_pct", coop ? rounded(random.real(1, 3), 1) : 0.0);
@@ -957,17 +954,13 @@ void SampleMarketGenerator::addListingRules(QJsonObject& doc, ListingContext& c)
     doc.insert("sponsored", sale && random.chance(0.1));
 }
 
-void SampleMarketGenerator::addListingAgents(QJsonObject& doc, ListingContext& c) const
+void SampleMarketGenerator::ListingMaker::addAgents(QJsonObject& doc)
 {
-    const ListingPlan& plan = c.plan;
-    SampleRandom& random = c.random;
-    const qint64 id = c.id;
     // The listing agents; commission terms are for brokers only (the answers drop them for others).
-    c.agent = agentObject(plan.agent);
-    const QJsonObject& agent = c.agent;
+    agent = market.agentObject(plan.agent);
     QJsonArray agents { agent };
     if (random.chance(0.3))
-        agents.append(agentObject((plan.agent + 1 + random.uniform(0, kAgentCount - 2)) % kAgentCount));
+        agents.append(market.agentObject((plan.agent + 1 + random.uniform(0, kAgentCount - 2)) % kAgentCount));
     // Every ninth listing is co-listed by an agent of the demo brokerage; the listing stays its own
     // brokerage's.
     if (id % 9 == 4) {
@@ -1004,12 +997,8 @@ void SampleMarketGenerator::addListingAgents(QJsonObject& doc, ListingContext& c
         random.chance(0.5) ? QStringLiteral("Co-broke welcome; contact the listing agent.") : QString());
 }
 
-void SampleMarketGenerator::addListingPhotos(QJsonObject& doc, ListingContext& c) const
+void SampleMarketGenerator::ListingMaker::addPhotos(QJsonObject& doc)
 {
-    const ListingPlan& plan = c.plan;
-    const BuildingPlan& building = c.building;
-    const NeighborhoodRecord& neighborhood = c.neighborhood;
-    const qint64 id = c.id;
     // Photos: a front view, rooms, and last the floor plan.
     QJsonArray images;
     QJsonArray withoutPlans;
@@ -1037,11 +1026,8 @@ void SampleMarketGenerator::addListingPhotos(QJsonObject& doc, ListingContext& c
             .arg(building.yearBuilt));
 }
 
-void SampleMarketGenerator::addListingHistory(QJsonObject& doc, ListingContext& c) const
+void SampleMarketGenerator::ListingMaker::addHistory(QJsonObject& doc)
 {
-    const ListingPlan& plan = c.plan;
-    const qint64 id = c.id;
-    const QDate& listDay = c.listDay;
     // Price and status history, oldest first.
     QJsonArray history;
     auto historyEntry = [&](int n, std::int64_t price, int status, const QDate& day) {
@@ -1049,8 +1035,8 @@ void SampleMarketGenerator::addListingHistory(QJsonObject& doc, ListingContext& 
             { "id", id * 10 + n },
             { "listing_id", QString::number(id) },
             { "price", static_cast<qint64>(price) },
-            { "property_tax", static_cast<qint64>(c.tax) },
-            { "maintenance", static_cast<qint64>(c.hoa) },
+            { "property_tax", static_cast<qint64>(tax) },
+            { "maintenance", static_cast<qint64>(hoa) },
             { "status_code", status },
             { "created_at", timestamp(day, plan.listMinute) },
         });
@@ -1065,13 +1051,8 @@ void SampleMarketGenerator::addListingHistory(QJsonObject& doc, ListingContext& 
     doc.insert("history", history);
 }
 
-void SampleMarketGenerator::addListingOpenHouses(QJsonObject& doc, ListingContext& c) const
+void SampleMarketGenerator::ListingMaker::addOpenHouses(QJsonObject& doc)
 {
-    const ListingPlan& plan = c.plan;
-    SampleRandom& random = c.random;
-    SampleRandom& extra = c.extra;
-    const qint64 id = c.id;
-    const QJsonObject& agent = c.agent;
     // Open houses: coming ones for listings on the market, none for the rest.
     QJsonArray openHouses;
     QJsonArray openHouseDates;
@@ -1114,16 +1095,8 @@ void SampleMarketGenerator::addListingOpenHouses(QJsonObject& doc, ListingContex
     doc.insert("open_house_dates", openHouseDates);
 }
 
-void SampleMarketGenerator::addListingUnitHistory(QJsonObject& doc, ListingContext& c) const
+void SampleMarketGenerator::ListingMaker::addUnitHistory(QJsonObject& doc)
 {
-    const ListingPlan& plan = c.plan;
-    const BuildingPlan& building = c.building;
-    SampleRandom& random = c.random;
-    SampleRandom& extra = c.extra;
-    const qint64 id = c.id;
-    const QString& street = c.street;
-    const QString& withUnit = c.withUnit;
-    const QDate& listDay = c.listDay;
     // Earlier sales and rentals of the same unit.
     QJsonArray unitSales;
     QJsonArray unitRentals;
@@ -1138,7 +1111,7 @@ void SampleMarketGenerator::addListingUnitHistory(QJsonObject& doc, ListingConte
         QString pastText = withUnit;
         if (building.listings.size() > 1) {
             const ListingPlan& other
-                = m_listings[building.listings[(static_cast<size_t>(k) + 1 + static_cast<size_t>(id))
+                = market.m_listings[building.listings[(static_cast<size_t>(k) + 1 + static_cast<size_t>(id))
                     % building.listings.size()]];
             if (other.id != id) {
                 pastId = other.id;
@@ -1214,15 +1187,8 @@ void SampleMarketGenerator::addListingUnitHistory(QJsonObject& doc, ListingConte
         "unit", QJsonObject { { "history", QJsonObject { { "sales", unitSales }, { "rentals", unitRentals } } } });
 }
 
-void SampleMarketGenerator::addListingParties(QJsonObject& doc, ListingContext& c) const
+void SampleMarketGenerator::ListingMaker::addParties(QJsonObject& doc)
 {
-    const ListingPlan& plan = c.plan;
-    const BuildingPlan& building = c.building;
-    SampleRandom& random = c.random;
-    const qint64 id = c.id;
-    const QString& street = c.street;
-    const QDate& listDay = c.listDay;
-    const bool sale = c.sale;
     // The parties of a recorded sale.
     QJsonArray parties;
     if (sale && plan.saleDaysAfter >= 0) {
@@ -1278,13 +1244,9 @@ void SampleMarketGenerator::addListingParties(QJsonObject& doc, ListingContext& 
     doc.insert("parties", parties);
 }
 
-void SampleMarketGenerator::addListingNeighbours(QJsonObject& doc, ListingContext& c) const
+void SampleMarketGenerator::ListingMaker::addNeighbours(QJsonObject& doc)
 {
-    const ListingPlan& plan = c.plan;
-    const BuildingPlan& building = c.building;
-    SampleRandom& extra = c.extra;
-    const size_t index = c.index;
-    doc.insert("nearby_stations", stationsNear(building.lat, building.lng));
+    doc.insert("nearby_stations", market.stationsNear(building.lat, building.lng));
     doc.insert("tags", QJsonArray());
     doc.insert("recommendations", QJsonArray());
 
@@ -1295,14 +1257,14 @@ void SampleMarketGenerator::addListingNeighbours(QJsonObject& doc, ListingContex
     QJsonArray inBuilding;
     for (size_t other : building.listings) {
         if (other != index && inBuilding.size() < inBuildingCap)
-            inBuilding.append(listingSummary(m_listings[other]));
+            inBuilding.append(market.listingSummary(market.m_listings[other]));
     }
     doc.insert("other_listings_in_building", inBuilding);
     QJsonArray similar;
-    for (size_t step = 1; step < m_listings.size() && similar.size() < similarCap && step < 400; ++step) {
-        const ListingPlan& other = m_listings[(index + step) % m_listings.size()];
-        if (other.rental == plan.rental && m_buildings[other.building].neighborhood == building.neighborhood)
-            similar.append(listingSummary(other));
+    for (size_t step = 1; step < market.m_listings.size() && similar.size() < similarCap && step < 400; ++step) {
+        const ListingPlan& other = market.m_listings[(index + step) % market.m_listings.size()];
+        if (other.rental == plan.rental && market.m_buildings[other.building].neighborhood == building.neighborhood)
+            similar.append(market.listingSummary(other));
     }
     doc.insert("similar_listings", similar);
 }

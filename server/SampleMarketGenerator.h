@@ -110,19 +110,8 @@ private:
         std::uint64_t seed = 0;
     };
 
-    // The steps of listing(), in the order they run.
-    struct ListingContext;
-    void addListingFacts(QJsonObject& doc, ListingContext& listing) const;
-    void addListingMoney(QJsonObject& doc, ListingContext& listing) const;
-    void addListingFeatures(QJsonObject& doc, ListingContext& listing) const;
-    void addListingRules(QJsonObject& doc, ListingContext& listing) const;
-    void addListingAgents(QJsonObject& doc, ListingContext& listing) const;
-    void addListingPhotos(QJsonObject& doc, ListingContext& listing) const;
-    void addListingHistory(QJsonObject& doc, ListingContext& listing) const;
-    void addListingOpenHouses(QJsonObject& doc, ListingContext& listing) const;
-    void addListingUnitHistory(QJsonObject& doc, ListingContext& listing) const;
-    void addListingParties(QJsonObject& doc, ListingContext& listing) const;
-    void addListingNeighbours(QJsonObject& doc, ListingContext& listing) const;
+    // listing() in the making.
+    struct ListingMaker;
 
     void planNeighborhoods();
     void planBuildings(int count);

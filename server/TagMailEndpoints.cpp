@@ -17,18 +17,10 @@ namespace standin {
 
 namespace {
 
-using tagging::kindText;
-using tagging::ownsTag;
-using tagging::queryValues;
-using tagging::sortItems;
-using tagging::tagNamed;
-using tagging::TaggedItem;
-using tagging::taggedItems;
-using tagging::visibilityFor;
-
 // The user's tags named by one "tags" item of the mail request: ids joined by ",", else one tag's name.
 std::optional<std::vector<std::int64_t>> mailTags(Database& db, std::int64_t userId, const std::string& item)
 {
+    using namespace tagging;
     static const QRegularExpression idsPattern(QStringLiteral("^\\d+(,\\d+)*$"));
     std::vector<std::int64_t> ids;
     const QString text = QString::fromStdString(item);
@@ -51,6 +43,7 @@ std::optional<std::vector<std::int64_t>> mailTags(Database& db, std::int64_t use
 
 void registerTagMailEndpoints(Router& router, ServerContext& context)
 {
+    using namespace tagging;
     Database& db = context.database;
 
     // The mail of a selection of tags' items, recorded in the outbox.
