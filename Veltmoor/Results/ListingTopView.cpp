@@ -446,24 +446,65 @@ void ListingTopView::resetTableView(double height)
     tableView->reloadData();
 }
 
-QStringList ListingTopView::allOptions() const
+QList<ListingBulkAction> ListingTopView::allActions() const
 {
     if (UserManager::sharedManager().currentUserRole() != Role::Broker)
-        return { QStringLiteral("Tag Selected Listings") };
+        return { ListingBulkAction::tagSelectedListings };
     // The report wizard opens on the phone only.
     if (!DeviceManager::sharedInstance().iPhone())
-        return { QStringLiteral("Contact Listing Agents"), QStringLiteral("Tag Selected Listings") };
-    return { QStringLiteral("Contact Listing Agents"), QStringLiteral("Create Report"),
-        QStringLiteral("Tag Selected Listings") };
+        return { ListingBulkAction::contactListingAgents, ListingBulkAction::tagSelectedListings };
+    return { ListingBulkAction::contactListingAgents, ListingBulkAction::createReport,
+        ListingBulkAction::tagSelectedListings };
+}
+
+std::optional<ListingBulkAction> ListingTopView::action(int index) const
+{
+    const QList<ListingBulkAction> actions = allActions();
+    if (index < 0 || index >= actions.size())
+        return std::nullopt;
+    return actions.at(index);
+}
+
+QString ListingTopView::title(ListingBulkAction action)
+{
+    switch (action) {
+    case ListingBulkAction::contactListingAgents:
+        return QStringLiteral("Contact Listing Agents");
+    case ListingBulkAction::createReport:
+        return QStringLiteral("Create Report");
+    case ListingBulkAction::tagSelectedListings:
+        break;
+    }
+    return QStringLiteral("Tag Selected Listings");
+}
+
+QString ListingTopView::imageName(ListingBulkAction action)
+{
+    switch (action) {
+    case ListingBulkAction::contactListingAgents:
+        return QStringLiteral("mail2");
+    case ListingBulkAction::createReport:
+        return QStringLiteral("file5");
+    case ListingBulkAction::tagSelectedListings:
+        break;
+    }
+    return QStringLiteral("tag");
+}
+
+QStringList ListingTopView::allOptions() const
+{
+    QStringList titles;
+    for (const ListingBulkAction action : allActions())
+        titles.append(title(action));
+    return titles;
 }
 
 QStringList ListingTopView::allOptionImageNames() const
 {
-    if (UserManager::sharedManager().currentUserRole() != Role::Broker)
-        return { QStringLiteral("tag") };
-    if (!DeviceManager::sharedInstance().iPhone())
-        return { QStringLiteral("mail2"), QStringLiteral("tag") };
-    return { QStringLiteral("mail2"), QStringLiteral("file5"), QStringLiteral("tag") };
+    QStringList names;
+    for (const ListingBulkAction action : allActions())
+        names.append(imageName(action));
+    return names;
 }
 
 QString ListingTopView::option(int index) const
