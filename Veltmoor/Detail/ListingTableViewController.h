@@ -372,7 +372,7 @@ public:
 
     // The share sheet "SHARE THIS LISTING:", presented; none when it could not be.
     AlertController* shareButtonTapped();
-    // A button of the share sheet: what it does, whatever its title.
+    // A button of the share sheet: what it does, whatever its title (the titles are listed in this order).
     enum class ShareSheetAction { createReport, sendWithinVeltmoor, copyExternalLink, otherSharingOptions, cancel };
     // The buttons the share sheet offers the current user, in order.
     QList<ShareSheetAction> shareSheetActions() const;

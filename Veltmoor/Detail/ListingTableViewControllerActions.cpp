@@ -286,19 +286,10 @@ QList<ListingTableViewController::ShareSheetAction> ListingTableViewController::
 
 QString ListingTableViewController::shareSheetTitle(ShareSheetAction action)
 {
-    switch (action) {
-    case ShareSheetAction::createReport:
-        return QStringLiteral("Create Report");
-    case ShareSheetAction::sendWithinVeltmoor:
-        return QStringLiteral("SEND WITHIN VELTMOOR");
-    case ShareSheetAction::copyExternalLink:
-        return QStringLiteral("COPY EXTERNAL LINK");
-    case ShareSheetAction::otherSharingOptions:
-        return QStringLiteral("OTHER SHARING OPTIONS");
-    case ShareSheetAction::cancel:
-        break;
-    }
-    return QStringLiteral("CANCEL");
+    // In the order of ShareSheetAction.
+    static constexpr const char* titles[] = { "Create Report", "SEND WITHIN VELTMOOR", "COPY EXTERNAL LINK",
+        "OTHER SHARING OPTIONS", "CANCEL" };
+    return QString::fromLatin1(titles[int(action)]);
 }
 
 QStringList ListingTableViewController::shareSheetTitles() const

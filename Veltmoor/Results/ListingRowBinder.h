@@ -21,31 +21,25 @@ struct ListingRowContent
     int row = 0;
     // "lv " for the results list, "ti " for the tags screen's items: the start of the address's label.
     QString selectionPrefix;
-    bool selected = false;
-    bool building = false;
+    bool selected = false, building = false;
     qsizetype tagCount = 0;
     std::optional<QUrl> imageURL;
-    std::optional<QString> openHouse;
-    std::optional<QString> status;
-    std::optional<QColor> statusTextColor;
-    std::optional<QColor> statusBackgroundColor;
+    std::optional<QString> openHouse, status;
+    std::optional<QColor> statusTextColor, statusBackgroundColor;
     // What the status label's id names after "Listing Status: "; the status text when none.
     std::optional<QString> statusAccessibilityCode;
     std::optional<QString> exclusive; // a listing's
     std::optional<QString> buildingAvgPrice; // a building's
-    std::optional<QString> address;
-    std::optional<QString> addressAccessibilityID;
-    // The address as the label's value names it; the address shown when none.
-    std::optional<QString> addressAccessibilityValue;
+    // The address shown, its id, and the address as the label's value names it (the one shown when none).
+    std::optional<QString> address, addressAccessibilityID, addressAccessibilityValue;
     std::optional<QString> propertyType;
-    std::optional<QString> neighborhood; // shown in capitals
-    std::optional<QString> neighborhoodAccessibilityID;
+    // The neighborhood (shown in capitals) and its id.
+    std::optional<QString> neighborhood, neighborhoodAccessibilityID;
     std::optional<QString> price;
     std::optional<platform::AttributedString> priceAttributed;
     std::optional<QString> priceAccessibilityID;
-    std::optional<QString> bed;
-    std::optional<QString> bath;
-    std::optional<QString> sqft;
+    // The three facts.
+    std::optional<QString> bed, bath, sqft;
 };
 
 // Fills a listing row, one way for every list that shows them.

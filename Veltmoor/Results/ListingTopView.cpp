@@ -465,46 +465,48 @@ std::optional<ListingBulkAction> ListingTopView::action(int index) const
     return actions.at(index);
 }
 
+namespace {
+
+// Each bulk action's row: its title and its icon, in the order of ListingBulkAction.
+struct BulkActionLook
+{
+    const char* title;
+    const char* image;
+};
+constexpr BulkActionLook kBulkActionLooks[] = {
+    { "Contact Listing Agents", "mail2" },
+    { "Create Report", "file5" },
+    { "Tag Selected Listings", "tag" },
+};
+
+QStringList bulkActionTexts(const QList<ListingBulkAction>& actions, const char* BulkActionLook::*text)
+{
+    QStringList texts;
+    for (const ListingBulkAction action : actions)
+        texts.append(QString::fromLatin1(kBulkActionLooks[int(action)].*text));
+    return texts;
+}
+
+} // namespace
+
 QString ListingTopView::title(ListingBulkAction action)
 {
-    switch (action) {
-    case ListingBulkAction::contactListingAgents:
-        return QStringLiteral("Contact Listing Agents");
-    case ListingBulkAction::createReport:
-        return QStringLiteral("Create Report");
-    case ListingBulkAction::tagSelectedListings:
-        break;
-    }
-    return QStringLiteral("Tag Selected Listings");
+    return QString::fromLatin1(kBulkActionLooks[int(action)].title);
 }
 
 QString ListingTopView::imageName(ListingBulkAction action)
 {
-    switch (action) {
-    case ListingBulkAction::contactListingAgents:
-        return QStringLiteral("mail2");
-    case ListingBulkAction::createReport:
-        return QStringLiteral("file5");
-    case ListingBulkAction::tagSelectedListings:
-        break;
-    }
-    return QStringLiteral("tag");
+    return QString::fromLatin1(kBulkActionLooks[int(action)].image);
 }
 
 QStringList ListingTopView::allOptions() const
 {
-    QStringList titles;
-    for (const ListingBulkAction action : allActions())
-        titles.append(title(action));
-    return titles;
+    return bulkActionTexts(allActions(), &BulkActionLook::title);
 }
 
 QStringList ListingTopView::allOptionImageNames() const
 {
-    QStringList names;
-    for (const ListingBulkAction action : allActions())
-        names.append(imageName(action));
-    return names;
+    return bulkActionTexts(allActions(), &BulkActionLook::image);
 }
 
 QString ListingTopView::option(int index) const

@@ -29,7 +29,8 @@ class TableViewCell;
 enum class ListingTopViewSelectType { none = 0, sort = 1, multiselect = 2 };
 std::optional<ListingTopViewSelectType> listingTopViewSelectTypeFromRawValue(int rawValue);
 
-// A bulk action of the multi-select row's panel: what a row does, whatever its text.
+// A bulk action of the multi-select row's panel: what a row does, whatever its text (its title and icon
+// are listed in this order in ListingTopView.cpp).
 enum class ListingBulkAction { contactListingAgents, createReport, tagSelectedListings };
 
 // The bar over a list of listings: the result count and the sort as a button in its collapsed row,

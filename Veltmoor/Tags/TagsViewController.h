@@ -93,8 +93,8 @@ public:
     std::function<void()> connectionEstablishedHandler;
     // The received tags by originalName; entries are added or replaced, never removed.
     QHash<QString, Tag> tagsByID;
-    // The items and their paging are the view model's (the names the screen has always given them
-    // stand for its state, not a copy): every loaded item, page after page, and where the paging is.
+    // The view model's items and paging, under the screen's names for them (no copy): every loaded item,
+    // page after page, and where the paging stands.
     QList<Entity>& entities;
     int& totalEntitiesForSearch;
     int& currentPage;
