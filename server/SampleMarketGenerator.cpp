@@ -785,6 +785,8 @@ struct SampleMarketGenerator::ListingMaker
     void addHistory(QJsonObject& doc);
     void addOpenHouses(QJsonObject& doc);
     void addUnitHistory(QJsonObject& doc);
+    void addPastDeals(QJsonArray& unitSales, QJsonArray& unitRentals);
+    QJsonObject ownHistory();
     void addParties(QJsonObject& doc);
     void addNeighbours(QJsonObject& doc);
 
@@ -1097,9 +1099,17 @@ void SampleMarketGenerator::ListingMaker::addOpenHouses(QJsonObject& doc)
 
 void SampleMarketGenerator::ListingMaker::addUnitHistory(QJsonObject& doc)
 {
-    // Earlier sales and rentals of the same unit.
+    // Earlier sales and rentals of the same unit, then the listing's own.
     QJsonArray unitSales;
     QJsonArray unitRentals;
+    addPastDeals(unitSales, unitRentals);
+    (plan.rental ? unitRentals : unitSales).append(ownHistory());
+    doc.insert(
+        "unit", QJsonObject { { "history", QJsonObject { { "sales", unitSales }, { "rentals", unitRentals } } } });
+}
+
+void SampleMarketGenerator::ListingMaker::addPastDeals(QJsonArray& unitSales, QJsonArray& unitRentals)
+{
     const int pastDeals = random.uniform(0, 2);
     for (int k = 0; k < pastDeals; ++k) {
         const bool wasRental = random.chance(0.5);
@@ -1139,52 +1149,51 @@ void SampleMarketGenerator::ListingMaker::addUnitHistory(QJsonObject& doc)
         };
         (wasRental ? unitRentals : unitSales).append(deal);
     }
+}
+
     // The listing's own history: listed, then its price changes, the last of them to the price asked now; a
     // few units have changed hands so often that their history runs past what a detail row shows, and one
     // listing's link has no address. Each change is drawn as a cut of the asking price, then the cuts are
     // scaled so that they lead from the first price to the current one.
-    {
-        int changes = extra.chance(0.06) ? extra.uniform(21, 26) : extra.uniform(0, 4);
-        if (changes == 0 && plan.firstPrice != plan.price)
-            changes = 1;
-        const double first = plan.firstPrice != plan.price ? static_cast<double>(plan.firstPrice)
-                                                            : static_cast<double>(plan.price) * (1 + 0.01 * changes);
-        std::vector<double> cuts;
-        double drawn = 0;
-        for (int k = 0; k < changes; ++k) {
-            cuts.push_back(extra.real(0.005, 0.03));
-            drawn += std::log(1 - cuts.back());
-        }
-        // The whole way from the first price to the current one, as a sum of logarithms.
-        const double way = std::log(static_cast<double>(plan.price) / first);
-        double price = first;
-        QJsonArray activity;
-        activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Listed") },
-            { "time", isoDay(listDay) }, { "terminus", false },
-            { "links",
-                QJsonArray { QJsonObject { { "link_text", QStringLiteral("Listing record") },
-                    { "url",
-                        id % 97 == 5
-                            ? QString()
-                            : QStringLiteral("https://records.port-averell.example/listings/%1").arg(id) } } } },
-            { "pct_change", 0.0 }, { "pct_change_text", QString() } });
-        for (int k = 0; k < changes; ++k) {
-            const double previous = price;
-            price = k + 1 == changes ? static_cast<double>(plan.price)
-                                     : price * std::exp(std::log(1 - cuts[static_cast<size_t>(k)]) * way / drawn);
-            const double change = (std::round(price) - std::round(previous)) / std::round(previous);
-            activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Price changed") },
-                { "time", isoDay(listDay.addDays(std::min(plan.listDaysAgo, 3 * (k + 1)))) }, { "terminus", false },
-                { "links", QJsonArray() }, { "pct_change", std::round(change * 1000) / 10 },
-                { "pct_change_text", QStringLiteral("price change") } });
-        }
-        QJsonObject own { { "sort_date", isoDay(listDay) },
-            { "listings", QJsonArray { QJsonObject { { "id", id }, { "text", withUnit } } } },
-            { "activity", activity } };
-        (plan.rental ? unitRentals : unitSales).append(own);
+QJsonObject SampleMarketGenerator::ListingMaker::ownHistory()
+{
+    int changes = extra.chance(0.06) ? extra.uniform(21, 26) : extra.uniform(0, 4);
+    if (changes == 0 && plan.firstPrice != plan.price)
+        changes = 1;
+    const double first = plan.firstPrice != plan.price ? static_cast<double>(plan.firstPrice)
+                                                        : static_cast<double>(plan.price) * (1 + 0.01 * changes);
+    std::vector<double> cuts;
+    double drawn = 0;
+    for (int k = 0; k < changes; ++k) {
+        cuts.push_back(extra.real(0.005, 0.03));
+        drawn += std::log(1 - cuts.back());
     }
-    doc.insert(
-        "unit", QJsonObject { { "history", QJsonObject { { "sales", unitSales }, { "rentals", unitRentals } } } });
+    // The whole way from the first price to the current one, as a sum of logarithms.
+    const double way = std::log(static_cast<double>(plan.price) / first);
+    double price = first;
+    QJsonArray activity;
+    activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Listed") },
+        { "time", isoDay(listDay) }, { "terminus", false },
+        { "links",
+            QJsonArray { QJsonObject { { "link_text", QStringLiteral("Listing record") },
+                { "url",
+                    id % 97 == 5
+                        ? QString()
+                        : QStringLiteral("https://records.port-averell.example/listings/%1").arg(id) } } } },
+        { "pct_change", 0.0 }, { "pct_change_text", QString() } });
+    for (int k = 0; k < changes; ++k) {
+        const double previous = price;
+        price = k + 1 == changes ? static_cast<double>(plan.price)
+                                 : price * std::exp(std::log(1 - cuts[static_cast<size_t>(k)]) * way / drawn);
+        const double change = (std::round(price) - std::round(previous)) / std::round(previous);
+        activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Price changed") },
+            { "time", isoDay(listDay.addDays(std::min(plan.listDaysAgo, 3 * (k + 1)))) }, { "terminus", false },
+            { "links", QJsonArray() }, { "pct_change", std::round(change * 1000) / 10 },
+            { "pct_change_text", QStringLiteral("price change") } });
+    }
+    return QJsonObject { { "sort_date", isoDay(listDay) },
+        { "listings", QJsonArray { QJsonObject { { "id", id }, { "text", withUnit } } } },
+        { "activity", activity } };
 }
 
 void SampleMarketGenerator::ListingMaker::addParties(QJsonObject& doc)
