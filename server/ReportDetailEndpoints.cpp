@@ -4,7 +4,7 @@
 #include "JsonReply.h"
 #include "TextRules.h"
 #include "MarketCharts.h"
-#include "SharingEndpoints.h"
+#include "Outbox.h"
 
 #include <httplib.h>
 

@@ -266,18 +266,34 @@ void ListingTableViewController::configureShareButton()
     });
 }
 
-QStringList ListingTableViewController::shareSheetTitles() const
+QList<ListingTableViewController::ShareSheetAction> ListingTableViewController::shareSheetActions() const
 {
     const bool broker = currentRole() == Role::Broker;
-    QStringList titles;
+    QList<ShareSheetAction> actions;
     // The report wizard opens on the phone only; the tablet shell cannot show it yet.
     if (enableReportWizard && broker && iPhone())
-        titles.append(QStringLiteral("Create Report"));
-    titles.append(QStringLiteral("SEND WITHIN VELTMOOR"));
+        actions.append(ShareSheetAction::createReport);
+    actions.append(ShareSheetAction::sendWithinVeltmoor);
     if (broker)
-        titles.append(QStringLiteral("COPY EXTERNAL LINK"));
-    titles.append(QStringLiteral("OTHER SHARING OPTIONS"));
-    titles.append(QStringLiteral("CANCEL"));
+        actions.append(ShareSheetAction::copyExternalLink);
+    actions.append(ShareSheetAction::otherSharingOptions);
+    actions.append(ShareSheetAction::cancel);
+    return actions;
+}
+
+QString ListingTableViewController::shareSheetTitle(ShareSheetAction action)
+{
+    // In the order of ShareSheetAction.
+    static constexpr const char* titles[] = { "Create Report", "SEND WITHIN VELTMOOR", "COPY EXTERNAL LINK",
+        "OTHER SHARING OPTIONS", "CANCEL" };
+    return QString::fromLatin1(titles[int(action)]);
+}
+
+QStringList ListingTableViewController::shareSheetTitles() const
+{
+    QStringList titles;
+    for (const ShareSheetAction action : shareSheetActions())
+        titles.append(shareSheetTitle(action));
     return titles;
 }
 
@@ -294,25 +310,31 @@ AlertController* ListingTableViewController::shareButtonTapped()
                 (self.data()->*action)();
         };
     };
-    for (const QString& title : shareSheetTitles()) {
+    for (const ShareSheetAction action : shareSheetActions()) {
         AlertActionStyle style = AlertActionStyle::normal;
         AlertAction::Handler handler;
-        if (title == QLatin1String("Create Report")) {
+        switch (action) {
+        case ShareSheetAction::createReport:
             handler = call(&ListingTableViewController::createReport);
-        } else if (title == QLatin1String("SEND WITHIN VELTMOOR")) {
+            break;
+        case ShareSheetAction::sendWithinVeltmoor:
             handler = [self](AlertAction&) {
                 if (self)
                     self->performSegueFromCode(Constants::SegueIdentifier::ShowSharing);
             };
-        } else if (title == QLatin1String("COPY EXTERNAL LINK")) {
+            break;
+        case ShareSheetAction::copyExternalLink:
             style = AlertActionStyle::preferred;
             handler = call(&ListingTableViewController::copyExternalLink);
-        } else if (title == QLatin1String("OTHER SHARING OPTIONS")) {
+            break;
+        case ShareSheetAction::otherSharingOptions:
             handler = call(&ListingTableViewController::shareWithOtherOptions);
-        } else {
+            break;
+        case ShareSheetAction::cancel:
             style = AlertActionStyle::destructive;
+            break;
         }
-        sheet->addAction(std::make_shared<AlertAction>(title, style, handler));
+        sheet->addAction(std::make_shared<AlertAction>(shareSheetTitle(action), style, handler));
     }
     present(sheet, true);
     return sheet;

@@ -304,20 +304,13 @@ void BaseTagsViewController::showDropdown(bool expand, platform::AnimationComple
 
 void BaseTagsViewController::presentSelectedDropdownVC(int index)
 {
-    // The rows differ by role (a client has only the tagging row): the row's own text says what it does,
+    // The rows differ by role (a client has only the tagging row): the row's action says what it does,
     // never its position.
-    const QStringList options = dropdownBarView()->allOptions();
-    if (index < 0 || index >= options.size()) {
+    if (!dropdownBarView()->action(index)) {
         DebugLog::line(QStringLiteral("BaseTagsViewController: no more-actions row %1").arg(index));
         return;
     }
-    const QString& option = options.at(index);
-    if (option == QLatin1String("Contact Listing Agents"))
-        presentContactListingAgentsVC();
-    else if (option == QLatin1String("Create Report"))
-        presentReportWizardVC();
-    else if (option == QLatin1String("Tag Selected Listings"))
-        presentTagSelectedListingsVC();
+    dropdownBarView()->performAction(index, *this);
 }
 
 void BaseTagsViewController::showTopViewDropdown(bool show, double height, platform::AnimationCompletion completion)

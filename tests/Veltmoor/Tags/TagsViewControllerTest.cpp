@@ -644,6 +644,38 @@ TEST_F(TagsScreen, AFailedPageIsAskedForAgain)
     EXPECT_GT(screen->entities.size(), 50);
 }
 
+// The screen's items and paging are its view model's, so an item chosen on one page is still chosen,
+// on its row and in the model, once the next page has come.
+TEST_F(TagsScreen, ItemsAndPagingAreTheViewModelsAndAChoiceOutlivesTheNextPage)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Open house tour"), QStringLiteral("Favorites") });
+    TagsViewModel* model = screen->viewModel();
+    EXPECT_EQ(&screen->entities, &model->entities);
+    EXPECT_EQ(&screen->currentPage, &model->currentPage);
+    EXPECT_EQ(&screen->maxPage, &model->maxPage);
+    EXPECT_EQ(&screen->totalEntitiesForSearch, &model->totalEntitiesForSearch);
+    EXPECT_EQ(&screen->currentlyFetchingEntities, &model->currentlyFetchingEntities);
+    ASSERT_GT(screen->maxPage, 1);
+
+    selectTwo(screen);
+    const QString first = screen->entities.at(0).objectId();
+    dragNearEnd(screen);
+    ASSERT_TRUE(itemsLoaded(screen));
+    ASSERT_EQ(screen->currentPage, 2);
+    ASSERT_GT(screen->entities.size(), 50);
+    EXPECT_EQ(screen->entities.at(0).objectId(), first);
+    EXPECT_TRUE(screen->entities.at(0).isSelected);
+    EXPECT_TRUE(screen->entities.at(1).isSelected);
+    EXPECT_EQ(model->numberOfHashedSelections(), 2);
+    screen->tableView()->scrollToRow(IndexPath { 0, 0 }, platform::TableView::ScrollPosition::top, false);
+    settle();
+    auto* cell = qobject_cast<ListingTableViewCell*>(screen->tableView()->cellForRow(IndexPath { 0, 0 }));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->selectButton->accessibilityIdentifier().startsWith(QStringLiteral("Select button: selected ")))
+        << cell->selectButton->accessibilityIdentifier().toStdString();
+}
+
 // A re-sort, a change of the tags or a refresh while a page loads drops that page and starts again.
 TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
 {
