@@ -5,6 +5,7 @@
 #include "ReportWizardTestSupport.h"
 
 #include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/Tags/TagSearchView.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "VeltmoorUI/Cell/CollectionView/HeaderCollectionReusableView.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
@@ -339,6 +340,10 @@ TEST_F(ReportWizardListingStepTest, TheTagsScreenOpensAsAPickerOfTheChosenTags)
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->tagBarTitle, "ADD TAGS");
     EXPECT_FALSE(picker->showBottomButton);
+    // As shown: a picker's choice comes back when it closes, and it has no APPLY to search with.
+    ASSERT_TRUE(picker->tagSearchView() && picker->tagSearchView()->applyButton);
+    EXPECT_EQ(picker->tagSearchView()->applyButtonHeight(), 0);
+    EXPECT_TRUE(picker->tagSearchView()->applyButton->isHidden() || picker->tagSearchView()->applyButton->height() == 0);
     EXPECT_EQ(picker->parentVC, wizard);
     ASSERT_TRUE(picker->preSelectedTags);
     EXPECT_EQ(picker->preSelectedTags->size(), 1);
