@@ -324,6 +324,9 @@ TEST_F(ReportWizardListingStepTest, ALongListScrollsAndAnUnknownSupplementaryKin
 
 TEST_F(ReportWizardListingStepTest, TheTagsScreenOpensAsAPickerOfTheChosenTags)
 {
+    // The wizard is an agent's.
+    const auto agent = server.createUser({ { "email", "agent@agents.example" }, { "role", "broker" } });
+    signIn(agent.token, agent.email, agent.id);
     openSaleAnalysis();
     wizard->viewModel().setTags({ Tag(QStringLiteral("Uptown")) });
     const int tags = sectionOf(ListingSection::tagSelection);
@@ -345,8 +348,9 @@ TEST_F(ReportWizardListingStepTest, TheTagsScreenOpensAsAPickerOfTheChosenTags)
     EXPECT_EQ(picker->tagSearchView()->applyButtonHeight(), 0);
     EXPECT_TRUE(picker->tagSearchView()->applyButton->isHidden() || picker->tagSearchView()->applyButton->height() == 0);
     EXPECT_EQ(picker->parentVC, wizard);
-    ASSERT_TRUE(picker->preSelectedTags);
-    EXPECT_EQ(picker->preSelectedTags->size(), 1);
+    // The wizard's tags are chosen once the user's tags arrive.
+    EXPECT_TRUE(settleUntil([picker] { return !picker->preSelectedTags; }));
+    EXPECT_TRUE(picker->selectedTagNameSet.contains(QStringLiteral("Uptown")));
     ASSERT_TRUE(picker->selectedTagsClosure);
     wizard->dismiss(false);
     settleAll();

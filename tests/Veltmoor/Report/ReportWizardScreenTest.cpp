@@ -182,12 +182,7 @@ TEST_F(ReportWizardScreenTest, EachStepShowsItsListBarButtonAndApplyButton)
     // The generate form needs its recipients and subject; then an element over its limit turns the
     // button off until it is corrected.
     EXPECT_FALSE(wizard->applyButton->isEnabled());
-    Element recipients = wizard->elements.first();
-    recipients.tags = { QStringLiteral("buyer@example.com") };
-    wizard->updateElement(recipients);
-    Element subject = wizard->elements.at(1);
-    subject.text = QStringLiteral("Comparables");
-    wizard->updateElement(subject);
+    addressTheReport();
     EXPECT_TRUE(wizard->applyButton->isEnabled());
     Element message = wizard->elements.last();
     message.text = QString(2001, u'x');

@@ -83,12 +83,7 @@ protected:
         walkToLastStep();
         ASSERT_TRUE(wizard);
         ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::generateReport);
-        Element recipients = wizard->elements.first();
-        recipients.tags = { QStringLiteral("buyer@example.com") };
-        wizard->updateElement(recipients);
-        Element subject = wizard->elements.at(1);
-        subject.text = QStringLiteral("Comparables");
-        wizard->updateElement(subject);
+        addressTheReport();
         ASSERT_FALSE(wizard->applyButton->isHidden());
         ASSERT_TRUE(wizard->applyButton->isEnabled());
     }
