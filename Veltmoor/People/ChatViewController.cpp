@@ -384,6 +384,11 @@ void ChatViewController::updateForConversation(std::shared_ptr<Conversation> con
 {
     // A bubble still waiting behind an animation belongs to the thread shown before.
     ++m_threadGeneration;
+    // So does what was typed in it (the tablet shows one thread after another on this screen).
+    const QString shownBefore = shownThreadKey();
+    const QString comingNext = conversation ? ConversationsManager::threadKey(*conversation) : QString();
+    if (!shownBefore.isEmpty() && shownBefore != comingNext)
+        keepTypedText(shownBefore);
     std::shared_ptr<MessageContext> header;
     const bool tablet = !iPhone();
     if (conversation) {
@@ -684,8 +689,39 @@ void ChatViewController::keyboardWillChangeFrame(const platform::Notification& n
         });
 }
 
+void ChatViewController::willMove(platform::ViewController* parent)
+{
+    if (!parent)
+        keepTypedText();
+    VeltmoorViewController::willMove(parent);
+}
+
+QString ChatViewController::shownThreadKey() const
+{
+    if (m_conversation)
+        return ConversationsManager::threadKey(*m_conversation);
+    if (context && chatPartner)
+        return ConversationsManager::threadKey(*context, *chatPartner);
+    return {};
+}
+
+void ChatViewController::keepTypedText(const QString& thread)
+{
+    if (!messageInputTextView)
+        return;
+    const QString key = thread.isEmpty() ? shownThreadKey() : thread;
+    const QString text = messageInputTextView->text();
+    if (key.isEmpty() || blank(text))
+        return;
+    ConversationsManager::SharedManager().keepUnsentText(key, text);
+    messageInputTextView->setText(QString());
+    textViewDidChange(messageInputTextView);
+}
+
 void ChatViewController::backButtonTapped()
 {
+    // Nothing typed is lost: it waits in the store, and the thread shows it again when it is opened.
+    keepTypedText();
     platform::NavigationController* navigation = navigationController();
     if (presentedFromSharingView) {
         if (messageInputTextView)

@@ -27,6 +27,9 @@
 #include "Veltmoor/Results/ListingTableViewCell.h"
 #include "Veltmoor/Results/ListingTopView.h"
 #include "Veltmoor/Tags/ShareTagsViewController.h"
+#include "Veltmoor/Views/VeltmoorActionButton.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Toolbar.h"
 #include "Veltmoor/Tags/TagTableViewCell.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
@@ -1248,6 +1251,59 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
     QStringList chosen = screen->selectedTagIDs();
     chosen.sort();
     EXPECT_EQ(ids, chosen);
+}
+
+TEST_F(TagsScreen, SendStaysWholeAboveTheMessagesDoneBarAndTheTagsScreenSaysWhereTheMailWent)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Favorites") });
+    screen->beginSharingDialog(1);
+    tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
+    settle();
+    auto* form = qobject_cast<ShareTagsViewController*>(navigation->topViewController());
+    ASSERT_TRUE(form);
+    form->recipientEmailTextField->setText(QStringLiteral("jordan.lee@example.com"));
+    form->titleTextField->setText(QStringLiteral("Favorites"));
+
+    // The message takes the keyboard, with its Done bar above it: SEND keeps clear of both.
+    uitest::click(form->messageTextBox->textView());
+    settle();
+    ASSERT_TRUE(form->messageTextBox->textView()->isFirstResponder());
+    platform::Toolbar* bar = form->messageTextBox->keyboardToolbar();
+    ASSERT_TRUE(bar && bar->isVisible());
+    // As the device's keyboard comes up for the focused message, its bar taken in.
+    if (!platform::Keyboard::shared().isVisible())
+        platform::Keyboard::shared().simulateShow(platform::Keyboard::shared().frameForEditingInput());
+    settle();
+    QWidget* window = bar->window();
+    const QRect send(form->sendButton->mapTo(window, QPoint(0, 0)), form->sendButton->size());
+    const QRect done(bar->mapTo(window, QPoint(0, 0)), bar->size());
+    EXPECT_LE(send.bottom(), done.top()) << send.bottom() << " " << done.top();
+    EXPECT_GE(form->messageTextBox->height(), ShareTagsViewController::minimumMessageHeight);
+    EXPECT_GE(form->recipientEmailTextField->mapTo(form->view(), QPoint(0, 0)).y(), 0);
+    detailtest::savePage(ui->window, QStringLiteral("share-tagged-items-keyboard-phone.png"));
+
+    // A click on SEND's upper half sends.
+    const int before = mailCount();
+    uitest::click(form->sendButton.data(), QPointF(form->sendButton->width() / 2.0, 8));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            settle();
+            return navigation->topViewController() == screen && alert() != nullptr;
+        },
+        5000));
+    EXPECT_EQ(mailCount(), before + 1);
+    EXPECT_EQ(screentest::upperTitle(alert()), ShareTagsViewController::sentTitle);
+    EXPECT_EQ(alert()->message().value_or(QString()).toUpper(),
+        ShareTagsViewController::sentMessage("jordan.lee@example.com").toUpper());
+    detailtest::savePage(ui->window, QStringLiteral("share-tagged-items-sent-phone.png"));
+    tap(alert(), QStringLiteral("OK"));
+    settle();
+    EXPECT_FALSE(alert());
+
+    // The keyboard gone, the form stands as it did.
+    platform::Keyboard::shared().simulateHide();
+    settle();
 }
 
 TEST(TagsScreenParts, PagesItemIdsAndTheTextInputHandOff)
