@@ -4,6 +4,7 @@
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Compare/CompareManager.h"
+#include "Veltmoor/Compare/CompareToggle.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
@@ -514,6 +515,7 @@ platform::Button* iPadNavigationBar::compareButtonFor(std::shared_ptr<Property> 
                              toCompare ? UIImage::AssetIdentifier::CompareTintedGray : UIImage::AssetIdentifier::CompareTinted)
                              .value_or(QImage()),
             platform::ControlState::normal);
+        button->setAccessibilityLabel(CompareToggle::accessibilityText(toCompare));
     };
     showState();
     button->addTarget(platform::ControlEvent::touchUpInside, [button, showState](platform::Control*) {
