@@ -274,4 +274,45 @@ TEST(ChartViews, AChartMadeInsideAShownViewDrawsAtOnce)
         EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
 }
 
+// A pie that grows in on the real clock ends with the colours it was given, translucent ones included
+// (Qt Charts grows a slice's colour without its alpha): a ring of one brand colour at three strengths
+// does not end as one colour.
+TEST(ChartViews, APieGrownInOnTheRealClockEndsWithItsTranslucentColours)
+{
+    const AnimationClock::Mode before = AnimationClock::mode();
+    AnimationClock::setMode(AnimationClock::Mode::realTime);
+    const QColor brand(0x2e, 0xc8, 0x7a);
+    QColor faint = brand;
+    faint.setAlphaF(0.3f);
+    auto data = bars({ 1, 1 });
+    data->dataSets.first().colors = { brand, faint };
+    auto make = [&](Window<PieChartView>& window) {
+        window.view->holeRadiusPercent = 0.5;
+        window.view->rotationAngle = 270; // twelve o'clock
+        window.view->setData(data);
+    };
+    // The same pie drawn at once, without growing.
+    Window<PieChartView> still;
+    make(still);
+    still.settle();
+    Window<PieChartView> grown;
+    make(grown);
+    grown.view->animate(0.2);
+    grown.settle();
+    // The middle of the second half of the ring (six o'clock to twelve, through nine).
+    const QPoint inFaint = (grown.view->bounds().center() + QPointF(-0.75 * 0.95 * 150, 0)).toPoint();
+    auto shown = [&inFaint](Window<PieChartView>& window) {
+        return window.root.grab().toImage().pixelColor(window.view->mapTo(&window.root, inFaint));
+    };
+    const QColor expected = shown(still);
+    ASSERT_NE(expected.rgb(), brand.rgb());
+    auto near = [&expected](const QColor& a) {
+        return std::abs(a.red() - expected.red()) <= 4 && std::abs(a.green() - expected.green()) <= 4
+            && std::abs(a.blue() - expected.blue()) <= 4;
+    };
+    EXPECT_TRUE(testsupport::waitUntil([&] { return near(shown(grown)); }, 3000))
+        << shown(grown).name().toStdString() << " where " << expected.name().toStdString() << " belongs";
+    AnimationClock::setMode(before);
+}
+
 } // namespace
