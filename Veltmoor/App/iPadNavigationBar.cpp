@@ -420,6 +420,13 @@ void iPadNavigationBar::updateInterfaceForDefaultState()
         m_saveButton->setHidden(false);
 }
 
+void iPadNavigationBar::hideSaveButtonUnlessSavable()
+{
+    const std::shared_ptr<SearchModel> search = SearchModelManager::sharedManager().currentSearch();
+    if (m_saveButton && !(search && search->canBeSaved()))
+        m_saveButton->setHidden(true);
+}
+
 void iPadNavigationBar::updateInterfaceForSearch()
 {
     prepareForStateTransition(NavigationManager::StateType::search);

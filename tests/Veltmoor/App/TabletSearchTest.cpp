@@ -652,11 +652,14 @@ TEST_F(TabletSearch, ANamedSearchGetsThePromptAndOverwriteStoresItOnce)
     EXPECT_EQ(sent(QStringLiteral("PUT"), address), 0);
     EXPECT_TRUE(search->isModified());
 
+    ASSERT_FALSE(bar()->saveButton()->isHidden());
     clickSave();
     choose(QStringLiteral("OVERWRITE"));
     ASSERT_TRUE(waitFor([&] { return !container->isOverwriting(); }));
     settle();
     EXPECT_EQ(sent(QStringLiteral("PUT"), address), 1);
+    // Stored as it is: nothing left to save, so the bar's SAVE goes, as after the first save.
+    EXPECT_TRUE(bar()->saveButton()->isHidden());
     EXPECT_EQ(count(Key::ResetPropertiesSelectionForLoadedSearchModel), 1);
     EXPECT_EQ(searches().currentSearch(), search);
     EXPECT_FALSE(search->isModified());
