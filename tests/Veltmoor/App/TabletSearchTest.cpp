@@ -799,12 +799,24 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
     TextInputViewController* input = saving->textInputViewController();
     ASSERT_TRUE(input);
     answerQuestions();
+    auto onScreen = [this](QWidget* widget) { return QPointF(widget->mapTo(screen.get(), widget->rect().center())); };
+    const QPointF saveBefore = onScreen(input->saveButton());
     uitest::click(input->textField());
     EXPECT_TRUE(input->textField()->isEditing());
     EXPECT_TRUE(platform::Keyboard::shared().isVisible());
     uitest::type(input->textField(), QStringLiteral("Corner lots"));
     EXPECT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
     settle(600);
+    answerQuestions();
+    // The prompt moved up for the keyboard, which now lies where its SAVE stood: a tap there is the
+    // keyboard's, not the backdrop's, and neither closes the prompt nor drops the name.
+    EXPECT_LT(onScreen(input->saveButton()).y(), saveBefore.y());
+    ASSERT_TRUE(platform::Keyboard::shared().frame().contains(saveBefore));
+    uitest::click(screen.get(), saveBefore);
+    settle(500);
+    ASSERT_TRUE(container->modal());
+    ASSERT_EQ(saving->textInputViewController(), input);
+    EXPECT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
     answerQuestions();
     uitest::click(input->cancelButton());
     settle(500);
