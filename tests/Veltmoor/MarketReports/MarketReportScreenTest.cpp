@@ -48,6 +48,44 @@ QStringList panelRows(ChartTypeSelectorTableViewController* panel)
     return rows;
 }
 
+// Every tile of the grid stands in a column of the rows above it, the last row's too (two to a row on the
+// tablet, one on the phone), and with the grid scrolled to its end no tile lies under the floating buttons.
+void expectGridInColumns(MarketReportsMainViewController* screen, bool tablet)
+{
+    platform::CollectionView* grid = screen->chartsCollection;
+    grid->layoutIfNeeded();
+    QList<QRectF> tiles;
+    for (platform::CollectionViewCell* cell : grid->visibleCells())
+        tiles << cell->frame();
+    ASSERT_FALSE(tiles.isEmpty());
+    QSet<int> lefts;
+    for (const QRectF& tile : tiles)
+        lefts.insert(qRound(tile.left()));
+    EXPECT_EQ(lefts.size(), tablet ? 2 : 1) << "tile lefts: " << QStringList([&] {
+        QStringList out;
+        for (const QRectF& tile : tiles)
+            out << QString::number(tile.left());
+        return out;
+    }()).join(", ").toStdString();
+
+    // At the end of the grid the last tiles stand clear of the floating buttons.
+    const double end = std::max(0.0, grid->contentSize().height() - grid->bounds().height());
+    grid->setContentOffset(QPointF(0, end), false);
+    grid->layoutIfNeeded();
+    for (platform::CollectionViewCell* cell : grid->visibleCells()) {
+        const QRectF tile(cell->mapTo(screen->view(), QPoint(0, 0)), cell->size());
+        const QRectF shown = tile.intersected(QRectF(grid->mapTo(screen->view(), QPoint(0, 0)), grid->size()));
+        for (platform::View* button : { static_cast<platform::View*>(screen->addChartFloatingButton.data()),
+                 static_cast<platform::View*>(screen->pdfFloatingButton.data()) }) {
+            if (!button || button->isHiddenView() || button->alpha() == 0)
+                continue;
+            EXPECT_FALSE(shown.intersects(button->frame()))
+                << button->accessibilityIdentifier().toStdString() << " covers the tile at " << tile.top();
+        }
+    }
+    grid->setContentOffset(QPointF(0, 0), false);
+}
+
 TEST_F(MarketReportScreen, TheDemoReportShowsItsSixChartsOnPhoneAndTablet)
 {
     for (const QString& who : { agentEmail, clientEmail }) {
@@ -75,8 +113,10 @@ TEST_F(MarketReportScreen, TheDemoReportShowsItsSixChartsOnPhoneAndTablet)
                 EXPECT_TRUE(dynamic_cast<MarketReportChartBaseTableViewCell*>(cell));
             EXPECT_FALSE(screen->addChartFloatingButton->isHidden());
             EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
-            if (who == agentEmail)
+            if (who == agentEmail) {
+                expectGridInColumns(screen, tablet);
                 shoot(QStringLiteral("market-report-grid"));
+            }
         }
     }
 }
