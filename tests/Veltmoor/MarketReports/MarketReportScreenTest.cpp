@@ -4,6 +4,9 @@
 #include "MarketReportScreenTest.h"
 
 #include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/MarketReports/MarketReportBarChartTableViewCell.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/charts/BarChartView.h"
 #include "Veltmoor/MarketReports/ChartTypeSelectorTableViewController.h"
 #include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportChartClassCollectionViewCell.h"
@@ -263,6 +266,17 @@ TEST_F(MarketReportScreen, AChartIsMadeByDataSetKindAndTemplate)
         ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
         EXPECT_EQ(panel->headerTitleLabel->text(), ChartKind(ChartKind::breakdown).longDescription().toUpper() + " CHARTS");
         ASSERT_FALSE(panelRows(panel).isEmpty());
+        // The ribbon's kind titles keep clear of the screen's edges.
+        screen->ribbonMenuCollectionView->layoutIfNeeded();
+        const double width = screen->view()->width();
+        for (platform::CollectionViewCell* cell : screen->ribbonMenuCollectionView->visibleCells()) {
+            auto* kind = dynamic_cast<MarketReportChartClassSubtypeCollectionViewCell*>(cell);
+            ASSERT_TRUE(kind);
+            const QRectF title(kind->label->mapTo(screen->view(), QPoint(0, 0)), kind->label->size());
+            SCOPED_TRACE(kind->label->text().toStdString());
+            EXPECT_GE(title.left(), 6.0);
+            EXPECT_LE(title.right(), width - 6.0);
+        }
         shoot(QStringLiteral("market-report-ribbon-panel"));
 
         // A template row: the placeholder holds its place until the chart comes, then the chart takes it.
@@ -647,4 +661,58 @@ TEST_F(MarketReportScreen, TheEntranceAnimationsKeepTheirTimes)
     platform::AnimationClock::advance(1000);
     EXPECT_EQ(finished, false);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+}
+
+namespace {
+
+// Each bar tile's labels stand under their bars: as many labels as bars, each centred under its own.
+void expectBarLabelsUnderTheirBars(MarketReportsMainViewController* screen, const char* when)
+{
+    SCOPED_TRACE(when);
+    int tiles = 0;
+    for (platform::CollectionViewCell* cell : screen->chartsCollection->visibleCells()) {
+        auto* bars = dynamic_cast<MarketReportBarChartTableViewCell*>(cell);
+        if (!bars || !bars->barChartModel || !bars->legendStackView || bars->legendStackView->isHiddenView())
+            continue;
+        bars->layoutIfNeeded();
+        const QList<QWidget*> labels = bars->legendStackView->arrangedSubviews();
+        const auto data = bars->chartView->data();
+        if (!data || data->dataSets.isEmpty())
+            continue;
+        ++tiles;
+        const auto& entries = data->dataSets.first().entries;
+        ASSERT_EQ(labels.size(), entries.size());
+        const double slot = bars->chartView->width() / double(std::max<qsizetype>(1, entries.size()));
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const std::optional<QPointF> bar = bars->chartView->positionOfEntry(entries.at(i).x);
+            ASSERT_TRUE(bar);
+            const double barX = bars->chartView->mapTo(bars, bar->toPoint()).x();
+            const double labelX = labels.at(i)->mapTo(bars, labels.at(i)->rect().center()).x();
+            EXPECT_NEAR(labelX, barX, slot / 2) << "label " << i << " of " << entries.size();
+        }
+    }
+    EXPECT_GT(tiles, 0);
+}
+
+} // namespace
+
+// A saved search loaded again reloads its charts in the tiles they had: the bar tiles' labels still stand
+// under their bars.
+TEST_F(MarketReportScreen, ReloadingTheSavedSearchKeepsTheBarLabelsUnderTheirBars)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        show(tablet);
+        load(savedSearch(), 6);
+        expectBarLabelsUnderTheirBars(screen, "first load");
+        load(savedSearch(), 6);
+        expectBarLabelsUnderTheirBars(screen, "loaded again");
+        // The same charts drawn again in their tiles, their kept labels with them.
+        screen->chartsCollection->reloadData();
+        settle();
+        screen->chartsCollection->layoutIfNeeded();
+        settle();
+        expectBarLabelsUnderTheirBars(screen, "drawn again");
+    }
 }
