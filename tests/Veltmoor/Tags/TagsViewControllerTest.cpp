@@ -976,6 +976,9 @@ TEST_F(TagsScreen, AGuestAsksNothingAndSeesTheLogInStateAtOnce)
         };
         EXPECT_EQ(screen->emptyScreen()->frame(), screen->view()->bounds());
         EXPECT_TRUE(onTop());
+        // The screen is titled for a guest too, who never reaches the tag list.
+        ASSERT_TRUE(screen->navBarTitleLabel());
+        EXPECT_EQ(screen->navBarTitleLabel()->text(), QStringLiteral("MY TAGS"));
         // Back online, still nothing to ask for, and the log-in state stays on top.
         platform::Reachability::shared().setStatusForTesting(Status::Offline);
         platform::Reachability::shared().setStatusForTesting(Status::Wifi);
@@ -986,9 +989,6 @@ TEST_F(TagsScreen, AGuestAsksNothingAndSeesTheLogInStateAtOnce)
         settle();
         EXPECT_FALSE(qobject_cast<AlertController*>(platform::ViewController::topMostViewController()));
         EXPECT_TRUE(onTop());
-        // The screen is titled for a guest too, who never reaches the tag list.
-        ASSERT_TRUE(screen->navBarTitleLabel());
-        EXPECT_EQ(screen->navBarTitleLabel()->text(), QStringLiteral("MY TAGS"));
         // The panel writes its button's title a moment after it shows.
         EXPECT_TRUE(testsupport::waitUntil([&] {
             settle();
