@@ -223,7 +223,21 @@ void MarketReportResultDetailListViewController::viewWillLayoutSubviews()
     transparentView->setFrame(bounds);
     placeSortButton(top, bounds.size());
     shareButton->setFrame(QRectF(bounds.width() - 70, bounds.height() - 70 - safeAreaInsets().bottom, 50, 50));
+    keepRoomUnderShareButton();
     layoutSortPanel();
+}
+
+void MarketReportResultDetailListViewController::keepRoomUnderShareButton()
+{
+    if (!tableView || !shareButton)
+        return;
+    const double room
+        = shareButton->isHidden() ? 0 : std::max(0.0, tableView->frame().bottom() - shareButton->frame().top() + 8);
+    platform::EdgeInsets inset = tableView->contentInset();
+    if (inset.bottom == room)
+        return;
+    inset.bottom = room;
+    tableView->setContentInset(inset);
 }
 
 void MarketReportResultDetailListViewController::placeSortButton(double top, const QSizeF& size)
@@ -309,6 +323,7 @@ void MarketReportResultDetailListViewController::configureShareButton()
     } else {
         shareButton->setHidden(true);
     }
+    keepRoomUnderShareButton();
 }
 
 void MarketReportResultDetailListViewController::configureTableView()

@@ -207,6 +207,9 @@ void TagsViewController::configureNavBar()
     label->setTextAlignment(platform::TextAlignment::Center);
     label->setFrame(QRectF(0, 0, titleWidth, titleHeight));
     label->setAccessibilityIdentifier(QStringLiteral("navBarTitleLabel"));
+    // The tag pane's title from the start: a guest's screen, which shows the log-in state only, never
+    // switches panes to set it.
+    label->setText(tagBarTitle.toUpper());
     m_navBarTitle = title;
     m_navBarTitleLabel = label;
     item->setTitleView(title);

@@ -1011,6 +1011,9 @@ TEST_F(TagsScreen, AGuestAsksNothingAndSeesTheLogInStateAtOnce)
         };
         EXPECT_EQ(screen->emptyScreen()->frame(), screen->view()->bounds());
         EXPECT_TRUE(onTop());
+        // The screen is titled for a guest too, who never reaches the tag list.
+        ASSERT_TRUE(screen->navBarTitleLabel());
+        EXPECT_EQ(screen->navBarTitleLabel()->text(), QStringLiteral("MY TAGS"));
         // Back online, still nothing to ask for, and the log-in state stays on top.
         platform::Reachability::shared().setStatusForTesting(Status::Offline);
         platform::Reachability::shared().setStatusForTesting(Status::Wifi);
