@@ -2263,19 +2263,14 @@ step_report_created() {
 }
 
 step_report_leave() {
-  # Back through the steps to the report types and out: the title typed is an edit, so the wizard
-  # asks before it throws the report away.
-  local _try
-  for _try in 1 2 3 4 5 6; do
-    shows text="DISCARD REPORT?" && break
-    click id="bar button: back" || return 1
-    wait_at_rest || return 1
-  done
-  wait_for text="DISCARD REPORT?" || return 1
-  click text=DISCARD || return 1
-  wait_dismissed 404 text="DISCARD REPORT?" || return 1
+  # A report made is not thrown away: OK on "REPORT CREATED" takes the wizard back to the listing that
+  # opened it, with no question to discard it.
   wait_gone id=ReportWizardViewController || return 1
-  wait_for id="Share Button"
+  wait_for id="Share Button" || return 1
+  if shows text="DISCARD REPORT?"; then
+    reason="the wizard asked to discard a report already made"
+    return 1
+  fi
 }
 
 # A drawn chart tile of the market report (neither a placeholder nor a failed one).
