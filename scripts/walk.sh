@@ -1333,11 +1333,14 @@ form_open() {
   if [ "$device" = tablet ]; then
     tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
     click text="EDIT SEARCH" || return 1
+    wait_for id="Apply search"
   else
     click id=listViewButton || true
     open_search_form_from_menu text="Tap to edit or save" || return 1
+    # The form answered from the first frame of its slide up (its top, timed above); SHOW at its foot comes
+    # into the display only as the slide ends.
+    wait_for_untimed id="Apply search"
   fi
-  wait_for id="Apply search"
 }
 
 # Leaves the form without its search: the X at the left end of the form's navigation bar.
@@ -1376,6 +1379,61 @@ step_form_saved_price_close() {
     wait_for idprefix="Listing Results: " re='^[0-9,]+ listings?$' || return 1
   fi
   wait_for text="Tap to edit or save"
+}
+
+# ---- The map after SHOW: the new search's clusters as its located results answer -------------------------
+
+# The map's markers in the last dump, by what they say ("cluster 12", "pin ..."), sorted: where they stand
+# changes with the camera, what they count only with a clustering.
+map_markers() {
+  matches class=MapMarker | cut -f2 | sort | tr '\n' ','
+}
+
+# Whether the map shows markers and they are no longer those of the search before (in map_markers_before).
+map_markers_changed() {
+  local now
+  now=$(map_markers)
+  [ -n "$now" ] && [ "$now" != "$map_markers_before" ]
+}
+
+# On the map, the current search's form: a bedroom chip changed, then SHOW. The stand-in holds the map's
+# located results a second (map_answer_delay_ms), so that their answer comes at a known moment: SHOW shows
+# the progress card at once (timed from the click), and the new search's clusters replace the old ones
+# as that answer comes (timed from the answer).
+map_answer_delay_ms=1000
+step_map_after_show() {
+  if [ "$device" = tablet ]; then
+    tablet_to_home || return 1
+  else
+    click id=mapViewButton || return 1
+  fi
+  wait_for class=platform::map::MapView id=PropertiesMapView || return 1
+  wait_for_untimed class=MapMarker || return 1
+  wait_at_rest || return 1
+  map_markers_before=$(map_markers)
+  form_open || return 1
+  wait_at_rest || return 1
+  # The first 3+ of the form is the bedrooms' (1+ when 3+ is the search's already): either way another
+  # search, with other clusters.
+  found=$(matches text="3+" noflag=selected | head -n 1)
+  [ -n "$found" ] || found=$(matches text="1+" noflag=selected | head -n 1)
+  [ -n "$found" ] || {
+    reason="the form shows no bedroom chip to change"
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$found")
+  wait_at_rest || return 1
+  stand_in_fault /search/fetchall "\"delay_ms\": $map_answer_delay_ms" || return 1
+  click id="Apply search" || { stand_in_fault; return 1; }
+  wait_for id=HUDFrameView || { stand_in_fault; return 1; }
+  clock_after "$map_answer_delay_ms"
+  wait_until "the new search's clusters on the map" map_markers_changed || {
+    reason="the map still shows the clusters of the search before SHOW: $reason"
+    stand_in_fault
+    return 1
+  }
+  stand_in_fault
 }
 
 # The yes/no control on the line of the amenity named, from the last dump: "x y w h<TAB>flags" in
@@ -1435,7 +1493,7 @@ step_form_amenity_saved() {
     click id=saveSearchButton || return 1
   fi
   click text=OVERWRITE || return 1
-  wait_gone text=OVERWRITE || return 1
+  wait_dismissed 404 text=OVERWRITE || return 1
   [ "$device" = tablet ] || wait_for text="Tap to edit or save" || return 1
   form_load_saved_search 'Rentals under $5,000' || return 1
   form_open || return 1
@@ -3457,7 +3515,10 @@ log_out_to_landing() {
     reason="the progress HUD is drawn over the log-out question"
     return 1
   fi
+  # YES logs out once the question has faded out (an alert's choice acts after its dismissal): the landing
+  # is timed from there.
   click text=YES || return 1
+  wait_dismissed 404 re='log out\?' || return 1
   wait_for text="Sign in with e-mail" || return 1
   tap_until text="Sign in with e-mail" -- id=SigninEmail
 }
@@ -3661,11 +3722,17 @@ step_tablet_pdf_of_unsaved_edits() {
   click text=Show || return 1
   wait_gone id="Apply search" || return 1
   wait_for re="^unsaved" || return 1
+  # The report's PDF button comes back with the edited search's charts, six requests of their own (the
+  # charts' wait, which tablet-saved-searches times against the charts' budget): waited for untimed.
+  wait_for_untimed id=reportPDF || return 1
   click id=reportPDF || return 1
   wait_for text="SEND REPORT PDF TO:" || return 1
+  # Each choice acts once its alert has faded out: what it brings is timed from there.
   click text="MY EMAIL" || return 1
+  wait_dismissed 404 text="SEND REPORT PDF TO:" || return 1
   wait_for text="YOUR CHANGES ARE NOT SAVED" || return 1
   click text=SEND || return 1
+  wait_dismissed 404 text="YOUR CHANGES ARE NOT SAVED" || return 1
   wait_for text="MARKET REPORT PDF SENT!" || return 1
   click text=OK || return 1
   wait_gone text="MARKET REPORT PDF SENT!" || return 1
@@ -3755,6 +3822,7 @@ walk_device() {
       run_step tablet-home-again step_tablet_home_again &&
       run_step form-saved-price-close step_form_saved_price_close &&
       run_step form-amenity-saved step_form_amenity_saved &&
+      run_step tablet-map-after-show step_map_after_show &&
       run_step tablet-slow-save-log-out step_tablet_slow_save_log_out || true
   else
     run_step sign-in step_sign_in &&
@@ -3841,7 +3909,8 @@ walk_device() {
       run_step account-settings step_account_settings &&
       run_step account-close step_account_close &&
       run_step form-saved-price-close step_form_saved_price_close &&
-      run_step form-amenity-saved step_form_amenity_saved || true
+      run_step form-amenity-saved step_form_amenity_saved &&
+      run_step map-after-show step_map_after_show || true
     walk_tags_after_restart "$device"
     walk_slow_save_log_out "$device"
     profile_saved=no
