@@ -1424,6 +1424,18 @@ step_map_after_show() {
   # shellcheck disable=SC2046
   click_at $(center_of "$found")
   wait_at_rest || return 1
+  if [ "$device" = phone ]; then
+    # The phone's SHOW brings the list; the map tab then shows the new search's clusters (timed from its tap).
+    click id="Apply search" || return 1
+    wait_gone id="Apply search" || return 1
+    wait_for idprefix="Listing Results: " || return 1
+    click id=mapViewButton || return 1
+    wait_until "the new search's clusters on the map" map_markers_changed || {
+      reason="the map still shows the clusters of the search before SHOW: $reason"
+      return 1
+    }
+    return 0
+  fi
   stand_in_fault /search/fetchall "\"delay_ms\": $map_answer_delay_ms" || return 1
   click id="Apply search" || { stand_in_fault; return 1; }
   wait_for id=HUDFrameView || { stand_in_fault; return 1; }
@@ -3015,6 +3027,47 @@ step_tablet_save_name_type() {
   wait_gone text="CANCEL"
 }
 
+# A click into a filled price field keeps its figure, the caret at its end: into the saved search's own
+# prices with nothing editing, from one field into the other, and into a figure typed and left with Done.
+# The form is left with its X, its edits dropped.
+price_field_keeps() {
+  local field=$1 before
+  before=$(matches id="$field" | tail -n 1 | cut -f2)
+  click id="$field" || return 1
+  wait_for id="$field" flag=focused || wait_for class=QLineEdit flag=focused || return 1
+  [ -z "$before" ] || [ "${before:0:1}" = "[" ] || wait_for id="$field" text="$before" || {
+    reason="a click into the $field showing $before left it showing $(matches id="$field" | tail -n 1 | cut -f2)"
+    return 1
+  }
+}
+
+step_tablet_price_click_keeps() {
+  tablet_to_home || return 1
+  tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
+  click text="EDIT SEARCH" || return 1
+  wait_for id="Apply search" || return 1
+  wait_at_rest || return 1
+  wait_for id="Asking Price Maximum Value Input" re='^\$[0-9,]+$' || {
+    reason="the saved search shows no maximum price to click into"
+    return 1
+  }
+  price_field_keeps "Asking Price Maximum Value Input" || return 1
+  price_field_keeps "Asking Price Minimum Value Input" || return 1
+  price_field_keeps "Asking Price Maximum Value Input" || return 1
+  # A figure typed, the pad left with Done, then a click into it again.
+  xdotool key --delay 20 --repeat 12 BackSpace
+  type_text 2500000
+  wait_for id="Asking Price Maximum Value Input" re='^\$?2,?500,?000$' || return 1
+  click text=Done || return 1
+  wait_gone id=numberPad || return 1
+  price_field_keeps "Asking Price Maximum Value Input" || return 1
+  type_text 0
+  wait_for id="Asking Price Maximum Value Input" re='^\$?25,?000,?000$' || return 1
+  click text=Done || return 1
+  wait_gone id=numberPad || return 1
+  form_close_without_search
+}
+
 # ---- The price range on the number pad, a guest's discussions and tags, and the market report's prompts over
 # the tab bar. (Kept together: they run from the device's road below.)
 
@@ -3818,6 +3871,7 @@ walk_device() {
       run_step tablet-discussions step_tablet_discussions &&
       run_step tablet-discussions-search step_tablet_discussions_search &&
       run_step tablet-my-listings step_tablet_my_listings &&
+      run_step tablet-price-click-keeps step_tablet_price_click_keeps &&
       run_step tablet-price-show step_tablet_price_show &&
       run_step tablet-home-again step_tablet_home_again &&
       run_step form-saved-price-close step_form_saved_price_close &&
