@@ -1396,7 +1396,7 @@ map_markers_changed() {
   [ -n "$now" ] && [ "$now" != "$map_markers_before" ]
 }
 
-# On the map, the current search's form: a bedroom chip changed, then SHOW. The stand-in holds the map's
+# On the map, the current search's form: another search made of it, then SHOW. The stand-in holds the map's
 # located results a second (map_answer_delay_ms), so that their answer comes at a known moment: SHOW shows
 # the progress card at once (timed from the click), and the new search's clusters replace the old ones
 # as that answer comes (timed from the answer).
@@ -1413,16 +1413,27 @@ step_map_after_show() {
   map_markers_before=$(map_markers)
   form_open || return 1
   wait_at_rest || return 1
-  # The first 3+ of the form is the bedrooms' (1+ when 3+ is the search's already): either way another
-  # search, with other clusters.
-  found=$(matches text="3+" noflag=selected | head -n 1)
-  [ -n "$found" ] || found=$(matches text="1+" noflag=selected | head -n 1)
-  [ -n "$found" ] || {
-    reason="the form shows no bedroom chip to change"
-    return 1
-  }
-  # shellcheck disable=SC2046
-  click_at $(center_of "$found")
+  # Another search, whose clusters are others: its maximum price emptied where it has one (a wider search,
+  # with clusters wherever the narrower one had some), else its first 3+ (the bedrooms') chosen.
+  if [ -n "$(matches id="Asking Price Maximum Value Input" re='^\$[0-9]')" ]; then
+    click id="Asking Price Maximum Value Input" || return 1
+    wait_for id=numberPad || return 1
+    xdotool key --delay 20 --repeat 12 BackSpace
+    wait_for id="Asking Price Maximum Value Input" re='^\[' || {
+      reason="the maximum price did not empty: $reason"
+      return 1
+    }
+    click text=Done || return 1
+    wait_gone id=numberPad || return 1
+  else
+    found=$(matches text="3+" | head -n 1)
+    [ -n "$found" ] || {
+      reason="the form shows neither a maximum price nor a bedroom chip"
+      return 1
+    }
+    # shellcheck disable=SC2046
+    click_at $(center_of "$found")
+  fi
   wait_at_rest || return 1
   if [ "$device" = phone ]; then
     # The phone's SHOW brings the list; the map tab then shows the new search's clusters (timed from its tap).
@@ -3063,8 +3074,6 @@ step_tablet_price_click_keeps() {
   price_field_keeps "Asking Price Maximum Value Input" || return 1
   type_text 0
   wait_for id="Asking Price Maximum Value Input" re='^\$?25,?000,?000$' || return 1
-  click text=Done || return 1
-  wait_gone id=numberPad || return 1
   form_close_without_search
 }
 
@@ -3192,6 +3201,9 @@ click_row_discussion_button() {
 # view named by $1 (SHOW, "Apply search", unless told) has gone with the form.
 close_search_form() {
   local gone=${1:-Apply search}
+  # The tablet's form moves up over the number pad as it opens and back as it goes: the X is looked up
+  # where the form stands.
+  wait_at_rest || return 1
   wait_for id=NavigationBar || return 1
   local bar close
   bar=${found%%$'\t'*}
