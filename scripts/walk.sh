@@ -1396,10 +1396,11 @@ map_markers_changed() {
   [ -n "$now" ] && [ "$now" != "$map_markers_before" ]
 }
 
-# On the map, the current search's form: another search made of it, then SHOW. The stand-in holds the map's
-# located results a second (map_answer_delay_ms), so that their answer comes at a known moment: SHOW shows
-# the progress card at once (timed from the click), and the new search's clusters replace the old ones
-# as that answer comes (timed from the answer).
+# On the map, the current search's form: another search made of it, then SHOW. On the tablet the stand-in
+# holds the map's located results a second (map_answer_delay_ms), so that their answer comes at a known
+# moment: SHOW shows the progress card at once (timed from the click), and the new search's clusters replace
+# the old ones as that answer comes (timed from the answer). The phone's SHOW brings the list, and its map
+# tab then shows the new search's clusters (timed from the tab's tap).
 map_answer_delay_ms=1000
 step_map_after_show() {
   if [ "$device" = tablet ]; then
@@ -1436,7 +1437,6 @@ step_map_after_show() {
   fi
   wait_at_rest || return 1
   if [ "$device" = phone ]; then
-    # The phone's SHOW brings the list; the map tab then shows the new search's clusters (timed from its tap).
     click id="Apply search" || return 1
     wait_gone id="Apply search" || return 1
     wait_for idprefix="Listing Results: " || return 1
