@@ -1333,11 +1333,14 @@ form_open() {
   if [ "$device" = tablet ]; then
     tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
     click text="EDIT SEARCH" || return 1
+    wait_for id="Apply search"
   else
     click id=listViewButton || true
     open_search_form_from_menu text="Tap to edit or save" || return 1
+    # The form answered from the first frame of its slide up (its top, timed above); SHOW at its foot comes
+    # into the display only as the slide ends.
+    wait_for_untimed id="Apply search"
   fi
-  wait_for id="Apply search"
 }
 
 # Leaves the form without its search: the X at the left end of the form's navigation bar.
@@ -1376,6 +1379,84 @@ step_form_saved_price_close() {
     wait_for idprefix="Listing Results: " re='^[0-9,]+ listings?$' || return 1
   fi
   wait_for text="Tap to edit or save"
+}
+
+# ---- The map after SHOW: the new search's clusters as its located results answer -------------------------
+
+# The map's markers in the last dump, by what they say ("cluster 12", "pin ..."), sorted: where they stand
+# changes with the camera, what they count only with a clustering.
+map_markers() {
+  matches class=MapMarker | cut -f2 | sort | tr '\n' ','
+}
+
+# Whether the map shows markers and they are no longer those of the search before (in map_markers_before).
+map_markers_changed() {
+  local now
+  now=$(map_markers)
+  [ -n "$now" ] && [ "$now" != "$map_markers_before" ]
+}
+
+# On the map, the current search's form: another search made of it, then SHOW. On the tablet the stand-in
+# holds the map's located results a second (map_answer_delay_ms), so that their answer comes at a known
+# moment: SHOW shows the progress card at once (timed from the click), and the new search's clusters replace
+# the old ones as that answer comes (timed from the answer). The phone's SHOW brings the list, and its map
+# tab then shows the new search's clusters (timed from the tab's tap).
+map_answer_delay_ms=1000
+step_map_after_show() {
+  if [ "$device" = tablet ]; then
+    tablet_to_home || return 1
+  else
+    click id=mapViewButton || return 1
+  fi
+  wait_for class=platform::map::MapView id=PropertiesMapView || return 1
+  wait_for_untimed class=MapMarker || return 1
+  wait_at_rest || return 1
+  map_markers_before=$(map_markers)
+  form_open || return 1
+  wait_at_rest || return 1
+  # Another search, whose clusters are others: its maximum price emptied where it has one (a wider search,
+  # with clusters wherever the narrower one had some), else its first 3+ (the bedrooms') chosen.
+  if [ -n "$(matches id="Asking Price Maximum Value Input" re='^\$[0-9]')" ]; then
+    click id="Asking Price Maximum Value Input" || return 1
+    wait_for id=numberPad || return 1
+    xdotool key --delay 20 --repeat 12 BackSpace
+    wait_for id="Asking Price Maximum Value Input" re='^\[' || {
+      reason="the maximum price did not empty: $reason"
+      return 1
+    }
+    click text=Done || return 1
+    wait_gone id=numberPad || return 1
+  else
+    found=$(matches text="3+" | head -n 1)
+    [ -n "$found" ] || {
+      reason="the form shows neither a maximum price nor a bedroom chip"
+      return 1
+    }
+    # shellcheck disable=SC2046
+    click_at $(center_of "$found")
+  fi
+  wait_at_rest || return 1
+  if [ "$device" = phone ]; then
+    click id="Apply search" || return 1
+    wait_gone id="Apply search" || return 1
+    wait_for idprefix="Listing Results: " || return 1
+    click id=mapViewButton || return 1
+    wait_until "the new search's clusters on the map" map_markers_changed || {
+      reason="the map still shows the clusters of the search before SHOW: $reason"
+      return 1
+    }
+    return 0
+  fi
+  stand_in_fault /search/fetchall "\"delay_ms\": $map_answer_delay_ms" || return 1
+  click id="Apply search" || { stand_in_fault; return 1; }
+  wait_for id=HUDFrameView || { stand_in_fault; return 1; }
+  clock_after "$map_answer_delay_ms"
+  wait_until "the new search's clusters on the map" map_markers_changed || {
+    reason="the map still shows the clusters of the search before SHOW: $reason"
+    stand_in_fault
+    return 1
+  }
+  stand_in_fault
 }
 
 # The yes/no control on the line of the amenity named, from the last dump: "x y w h<TAB>flags" in
@@ -1435,7 +1516,7 @@ step_form_amenity_saved() {
     click id=saveSearchButton || return 1
   fi
   click text=OVERWRITE || return 1
-  wait_gone text=OVERWRITE || return 1
+  wait_dismissed 404 text=OVERWRITE || return 1
   [ "$device" = tablet ] || wait_for text="Tap to edit or save" || return 1
   form_load_saved_search 'Rentals under $5,000' || return 1
   form_open || return 1
@@ -2952,6 +3033,45 @@ step_tablet_save_name_type() {
   wait_gone text="CANCEL"
 }
 
+# A click into a filled price field keeps its figure, the caret at its end: into the saved search's own
+# prices with nothing editing, from one field into the other, and into a figure typed and left with Done.
+# The form is left with its X, its edits dropped.
+price_field_keeps() {
+  local field=$1 before
+  before=$(matches id="$field" | tail -n 1 | cut -f2)
+  click id="$field" || return 1
+  wait_for id="$field" flag=focused || wait_for class=QLineEdit flag=focused || return 1
+  [ -z "$before" ] || [ "${before:0:1}" = "[" ] || wait_for id="$field" text="$before" || {
+    reason="a click into the $field showing $before left it showing $(matches id="$field" | tail -n 1 | cut -f2)"
+    return 1
+  }
+}
+
+step_tablet_price_click_keeps() {
+  tablet_to_home || return 1
+  tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
+  click text="EDIT SEARCH" || return 1
+  wait_for id="Apply search" || return 1
+  wait_at_rest || return 1
+  wait_for id="Asking Price Maximum Value Input" re='^\$[0-9,]+$' || {
+    reason="the saved search shows no maximum price to click into"
+    return 1
+  }
+  price_field_keeps "Asking Price Maximum Value Input" || return 1
+  price_field_keeps "Asking Price Minimum Value Input" || return 1
+  price_field_keeps "Asking Price Maximum Value Input" || return 1
+  # A figure typed, the pad left with Done, then a click into it again.
+  xdotool key --delay 20 --repeat 12 BackSpace
+  type_text 2500000
+  wait_for id="Asking Price Maximum Value Input" re='^\$?2,?500,?000$' || return 1
+  click text=Done || return 1
+  wait_gone id=numberPad || return 1
+  price_field_keeps "Asking Price Maximum Value Input" || return 1
+  type_text 0
+  wait_for id="Asking Price Maximum Value Input" re='^\$?25,?000,?000$' || return 1
+  form_close_without_search
+}
+
 # ---- The price range on the number pad, a guest's discussions and tags, and the market report's prompts over
 # the tab bar. (Kept together: they run from the device's road below.)
 
@@ -3076,6 +3196,9 @@ click_row_discussion_button() {
 # view named by $1 (SHOW, "Apply search", unless told) has gone with the form.
 close_search_form() {
   local gone=${1:-Apply search}
+  # The tablet's form moves up over the number pad as it opens and back as it goes: the X is looked up
+  # where the form stands.
+  wait_at_rest || return 1
   wait_for id=NavigationBar || return 1
   local bar close
   bar=${found%%$'\t'*}
@@ -3452,7 +3575,10 @@ log_out_to_landing() {
     reason="the progress HUD is drawn over the log-out question"
     return 1
   fi
+  # YES logs out once the question has faded out (an alert's choice acts after its dismissal): the landing
+  # is timed from there.
   click text=YES || return 1
+  wait_dismissed 404 re='log out\?' || return 1
   wait_for text="Sign in with e-mail" || return 1
   tap_until text="Sign in with e-mail" -- id=SigninEmail
 }
@@ -3656,11 +3782,17 @@ step_tablet_pdf_of_unsaved_edits() {
   click text=Show || return 1
   wait_gone id="Apply search" || return 1
   wait_for re="^unsaved" || return 1
+  # The report's PDF button comes back with the edited search's charts, six requests of their own (the
+  # charts' wait, which tablet-saved-searches times against the charts' budget): waited for untimed.
+  wait_for_untimed id=reportPDF || return 1
   click id=reportPDF || return 1
   wait_for text="SEND REPORT PDF TO:" || return 1
+  # Each choice acts once its alert has faded out: what it brings is timed from there.
   click text="MY EMAIL" || return 1
+  wait_dismissed 404 text="SEND REPORT PDF TO:" || return 1
   wait_for text="YOUR CHANGES ARE NOT SAVED" || return 1
   click text=SEND || return 1
+  wait_dismissed 404 text="YOUR CHANGES ARE NOT SAVED" || return 1
   wait_for text="MARKET REPORT PDF SENT!" || return 1
   click text=OK || return 1
   wait_gone text="MARKET REPORT PDF SENT!" || return 1
@@ -3746,10 +3878,12 @@ walk_device() {
       run_step tablet-discussions step_tablet_discussions &&
       run_step tablet-discussions-search step_tablet_discussions_search &&
       run_step tablet-my-listings step_tablet_my_listings &&
+      run_step tablet-price-click-keeps step_tablet_price_click_keeps &&
       run_step tablet-price-show step_tablet_price_show &&
       run_step tablet-home-again step_tablet_home_again &&
       run_step form-saved-price-close step_form_saved_price_close &&
       run_step form-amenity-saved step_form_amenity_saved &&
+      run_step tablet-map-after-show step_map_after_show &&
       run_step tablet-slow-save-log-out step_tablet_slow_save_log_out || true
   else
     run_step sign-in step_sign_in &&
@@ -3836,7 +3970,8 @@ walk_device() {
       run_step account-settings step_account_settings &&
       run_step account-close step_account_close &&
       run_step form-saved-price-close step_form_saved_price_close &&
-      run_step form-amenity-saved step_form_amenity_saved || true
+      run_step form-amenity-saved step_form_amenity_saved &&
+      run_step map-after-show step_map_after_show || true
     walk_tags_after_restart "$device"
     walk_slow_save_log_out "$device"
     profile_saved=no

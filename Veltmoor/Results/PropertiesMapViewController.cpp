@@ -510,7 +510,7 @@ void PropertiesMapViewController::drawLoadedLocations(quint64 serial)
         // The answer's markers replace the old ones at once, while the camera moves to them: they used to wait
         // for a 0.4 s pause and then for the HUD to go (its minimum display and fade), so the old search's
         // clusters stood for seconds after the new search had answered.
-        add(items);
+        add(items, PinArrival::dropAtOnce);
         showNeighborhoodsAndBoundaries();
         ZarHUD::sharedHUD().hide(true);
     } else {

@@ -234,26 +234,35 @@ protected:
         screen->scrollTableViewToTop();
         settle();
     }
-    // Starts a drag of the items list from its middle: near the end it asks for the next page. On a busy
-    // machine the first drag can land while the rows are still settling (their photos failing to load), so,
-    // as a user would, it drags again until the list asks, `attempts` times at most.
-    // One drag up from the end of the list, as a user reaches for more. The list is laid out first, so
-    // that its end is where its rows put it, and the drag starts within the paging distance of it.
+    // One drag up from the end of the list, as a user reaches for more: its start asks for the next page. What
+    // the drag needs holds at the moment it starts, which the test polls for: the list laid out and standing
+    // within the paging distance of its end, no page on its way and nothing sliding. Events that come late on a
+    // loaded machine (a row laid out again as its photo fails, an answer) can move the list or its end after it
+    // was put there, so it is put there again until all of that holds at once.
     static void dragNearEnd(TagsViewController* screen)
     {
         platform::TableView* table = screen->tableView();
-        table->layoutIfNeeded();
-        table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
-        settle();
-        table->layoutIfNeeded();
-        const double left = table->contentSize().height() - table->frame().height() - table->contentOffset().y();
-        EXPECT_LE(left, TagsViewController::pagingDistance) << "the drag starts short of the list's end";
-        const QPointF middle(table->width() / 2, table->height() / 2);
-        // A press on a screen still sliding in is dropped with its drag: the list must be at rest first.
-        EXPECT_TRUE(testsupport::waitUntil([&] {
+        const auto left = [table] {
+            return table->contentSize().height() - table->frame().height() - table->contentOffset().y();
+        };
+        // The rows' photos (which fail here) come in first, and no tap recognizer waits for a second tap.
+        EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
+        EXPECT_TRUE(uitest::waitUntilNoTapIsPending(table));
+        const bool ready = testsupport::waitUntil([&] {
             settle();
-            return !platform::transitionTiming::isSliding(table);
-        }));
+            table->layoutIfNeeded();
+            if (left() > TagsViewController::pagingDistance) {
+                table->setContentOffset(
+                    QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
+                settle();
+                table->layoutIfNeeded();
+            }
+            // A press on a screen still sliding in is dropped with its drag.
+            return left() <= TagsViewController::pagingDistance && !screen->currentlyFetchingEntities
+                && !screen->hasEntitiesRequestInFlight() && !platform::transitionTiming::isSliding(table);
+        });
+        EXPECT_TRUE(ready) << "the list never stood at its end, idle, for the drag (left: " << left() << ")";
+        const QPointF middle(table->width() / 2, table->height() / 2);
         uitest::drag(table, middle, middle - QPointF(0, 60));
         settle();
     }
