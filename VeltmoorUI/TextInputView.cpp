@@ -163,7 +163,7 @@ TagListView* TextInputView::tagContainerView()
         m_tagContainerView->delegate = this;
         m_tagContainerView->setSeparatorHidden(true);
         m_tagContainerView->set(UIColor::tradewindLight());
-        m_tagContainerView->setTextFieldPlaceholder(QStringLiteral("Add email"));
+        m_tagContainerView->setTextFieldPlaceholder(defaultTagPlaceholder);
     }
     return m_tagContainerView;
 }
@@ -343,7 +343,8 @@ void TextInputView::setText(const std::optional<QString>& text, const std::optio
     textField->setText(text.value_or(QString()));
     textView->setText(text.value_or(QString()));
     showRequiredInputValid(text && !text->isEmpty());
-    updateCountLabel(text);
+    // No text counts as none: the count never keeps what the input showed before.
+    updateCountLabel(text.value_or(QString()));
     tagContainerView()->setTextFieldPlaceholder(placeholder);
     textField->setPlaceholder(placeholder.value_or(QString()));
     textView->setPlaceholder(placeholder.value_or(QString()));

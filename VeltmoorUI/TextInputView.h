@@ -53,6 +53,8 @@ public:
     enum class subviewType { none, textField, textView, tagListView };
 
     static constexpr double defaultHeight = 80;
+    // What the recipient list's typing field shows while empty, unless a placeholder is given.
+    static inline const QString defaultTagPlaceholder = QStringLiteral("Add email");
     static QColor requiredColor();
     static QColor requiredBgColor();
 

@@ -1,19 +1,16 @@
 #include "VeltmoorUtils/Json.h"
 
+#include "VeltmoorUtils/DebugLog.h"
 #include "platform/core/FileLocations.h"
 #include "platform/core/Json.h"
 
 #include <QFile>
 
-#include <cstdio>
-
 namespace {
 
 void reportError(const QString& description)
 {
-    const QByteArray line = "error (JSONSerialization): " + description.toUtf8() + '\n';
-    std::fputs(line.constData(), stdout);
-    std::fflush(stdout);
+    DebugLog::line(QStringLiteral("error (JSONSerialization): ") + description);
 }
 
 // The file's top-level value; nothing (after one error line) when it cannot be read or is not

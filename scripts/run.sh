@@ -6,6 +6,18 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# Without a display the app cannot open its window: say so before the build, not after it.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
+  cat >&2 <<MSG
+This machine has no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the app cannot open a window.
+Run it under a virtual display instead:
+    xvfb-run -a -s "-screen 0 1400x1100x24" scripts/run.sh
+or without any window at all:
+    QT_QPA_PLATFORM=offscreen scripts/run.sh
+MSG
+  exit 2
+fi
+
 # An optimized build: a user of this command never waits at a debug build's speed. The test command
 # keeps its debug build (and VELTMOOR_PRESET=debug runs that one here).
 preset=${VELTMOOR_PRESET:-release}
@@ -17,17 +29,6 @@ bin="build/$preset"
 data="${XDG_DATA_HOME:-$HOME/.local/share}/veltmoor-server"
 mkdir -p "$data"
 port=${VELTMOOR_PORT:-8787}
-
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
-  cat >&2 <<MSG
-This machine has no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the app cannot open a window.
-Run it under a virtual display instead:
-    xvfb-run -a -s "-screen 0 1400x1100x24" scripts/run.sh
-or without any window at all:
-    QT_QPA_PLATFORM=offscreen scripts/run.sh
-MSG
-  exit 2
-fi
 
 # The demo accounts' password: VELTMOOR_DEMO_PASSWORD when set, else the one the server generated at
 # its first seed and keeps beside its database (readable by this user only).

@@ -6,7 +6,7 @@
 #include "TextRules.h"
 #include "ListingAccess.h"
 #include "SampleMarket.h"
-#include "SharingEndpoints.h"
+#include "Outbox.h"
 
 #include <httplib.h>
 

@@ -3,7 +3,7 @@
 
 #include "JsonReply.h"
 #include "TextRules.h"
-#include "SharingEndpoints.h"
+#include "Outbox.h"
 
 #include <httplib.h>
 

@@ -4,7 +4,7 @@
 #include "JsonReply.h"
 #include "TextRules.h"
 #include "MarketCharts.h"
-#include "SharingEndpoints.h"
+#include "Outbox.h"
 
 #include <httplib.h>
 
@@ -212,8 +212,9 @@ void registerReportDetailEndpoints(Router& router, ServerContext& context)
             }
             const auto document = context.users.document(request.userId);
             const QString to = document ? document->value("email").toString() : QString();
+            // The PDF is of the piece's whole list, not of the first page the screen asks for.
             QJsonArray ids;
-            for (size_t i = 0; i < hits->size() && i < size_t(DetailQuery::kPageSize); ++i)
+            for (size_t i = 0; i < hits->size(); ++i)
                 ids.append(qint64(hits->at(i).id));
             OutgoingMail mail { "report_details_pdf", QStringList { to }, {},
                 QJsonObject { { "subject", titleFor(request.body) }, { "attachment", "detail-list.pdf" },

@@ -735,23 +735,91 @@ QJsonObject SampleMarketGenerator::listingSummary(const ListingPlan& listing) co
     };
 }
 
+// One listing's record in the making: its plan and where it stands, the draws it is made from, and what
+// an earlier step worked out for a later one. Each step draws from the listing's streams in turn, so
+// make() runs them in this order, always.
+struct SampleMarketGenerator::ListingMaker
+{
+    ListingMaker(const SampleMarketGenerator& market, size_t index)
+        : market(market)
+        , index(index)
+        , plan(market.m_listings.at(index))
+        , building(market.m_buildings[plan.building])
+        , neighborhood(market.m_neighborhoods[static_cast<size_t>(building.neighborhood)])
+        , random(plan.seed)
+        // What the detail screens need beyond the first draws comes from a stream of its own, so the
+        // records drawn before stay as they were.
+        , extra(plan.seed ^ 0x9e3779b97f4a7c15ULL)
+        , id(plan.id)
+        , street(market.address(building))
+        , withUnit(plan.unit.isEmpty() ? street : street + QStringLiteral(" #") + plan.unit)
+        , listDay(referenceDay().addDays(-plan.listDaysAgo))
+        , sale(!plan.rental)
+        , coop(plan.typeCode == 550 || plan.typeCode == 530)
+    {
+    }
+
+    QJsonObject make()
+    {
+        QJsonObject doc;
+        addFacts(doc);
+        addMoney(doc);
+        addFeatures(doc);
+        addRules(doc);
+        addAgents(doc);
+        addPhotos(doc);
+        addHistory(doc);
+        addOpenHouses(doc);
+        addUnitHistory(doc);
+        addParties(doc);
+        addNeighbours(doc);
+        return doc;
+    }
+
+    void addFacts(QJsonObject& doc);
+    void addMoney(QJsonObject& doc);
+    void addFeatures(QJsonObject& doc);
+    void addRules(QJsonObject& doc);
+    void addAgents(QJsonObject& doc);
+    void addPhotos(QJsonObject& doc);
+    void addHistory(QJsonObject& doc);
+    void addOpenHouses(QJsonObject& doc);
+    void addUnitHistory(QJsonObject& doc);
+    void addPastDeals(QJsonArray& unitSales, QJsonArray& unitRentals);
+    QJsonObject ownHistory();
+    void addParties(QJsonObject& doc);
+    void addNeighbours(QJsonObject& doc);
+
+    const SampleMarketGenerator& market;
+    const size_t index;
+    const ListingPlan& plan;
+    const BuildingPlan& building;
+    const NeighborhoodRecord& neighborhood;
+    SampleRandom random;
+    SampleRandom extra;
+    const qint64 id;
+    const QString street;
+    const QString withUnit;
+    const QDate listDay;
+    const bool sale;
+    const bool coop;
+    // Worked out by the money step, shown again in the history.
+    std::int64_t hoa = 0;
+    std::int64_t tax = 0;
+    // The first listing agent, worked out by the agents step; the open houses name them.
+    QJsonObject agent;
+};
+
 QJsonObject SampleMarketGenerator::listing(size_t index) const
 {
-    const ListingPlan& plan = m_listings.at(index);
-    const BuildingPlan& building = m_buildings[plan.building];
-    const NeighborhoodRecord& neighborhood = m_neighborhoods[static_cast<size_t>(building.neighborhood)];
-    SampleRandom random(plan.seed);
-    const qint64 id = plan.id;
-    const QString street = address(building);
-    const QString withUnit = plan.unit.isEmpty() ? street : street + QStringLiteral(" #") + plan.unit;
-    const QDate listDay = referenceDay().addDays(-plan.listDaysAgo);
-    const bool sale = !plan.rental;
-    const bool coop = plan.typeCode == 550 || plan.typeCode == 530;
-    const std::uint32_t f = building.features;
+    return ListingMaker(*this, index).make();
+}
 
-    QJsonObject doc;
+// What the listing is and where: its price, type, rooms, building, address and dates.
+void SampleMarketGenerator::ListingMaker::addFacts(QJsonObject& doc)
+{
     doc.insert("id", id);
-    doc.insert("slug", listingSlug(plan));
+    doc.insert("slug", market.listingSlug(plan));
     doc.insert("listing_price", static_cast<qint64>(plan.price));
     doc.insert("price", dollars(plan.price));
     doc.insert("listing_price_per_sqft", rounded(static_cast<double>(plan.price) / plan.sqft, 2));
@@ -787,7 +855,10 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
             doc.insert(
                 "recorded_closing_url", QStringLiteral("https://records.port-averell.example/closings/%1").arg(id));
     }
+}
 
+void SampleMarketGenerator::ListingMaker::addMoney(QJsonObject& doc)
+{
     // Money. The monthlies a sale shows are its carrying charges, the common charges (or maintenance) and
     // the taxes shown beside them, so that the figure is their sum; a house pays no common charges, so its
     // monthlies are its taxes. The mortgage is the calculator's to add. The charge is drawn for a house too,
@@ -796,9 +867,8 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     const std::int64_t charges = sale && plan.typeCode != 600 && plan.typeCode != 100
         ? static_cast<std::int64_t>(std::round(plan.sqft * random.real(0.8, 2.2) / 10)) * 10
         : 0;
-    const std::int64_t hoa = house ? 0 : charges;
-    const std::int64_t tax
-        = sale ? static_cast<std::int64_t>(std::round(plan.price * random.real(0.008, 0.014) / 12)) : 0;
+    hoa = house ? 0 : charges;
+    tax = sale ? static_cast<std::int64_t>(std::round(plan.price * random.real(0.008, 0.014) / 12)) : 0;
     doc.insert("hoa_fee", static_cast<qint64>(hoa));
     doc.insert("real_estate_tax", static_cast<qint64>(tax));
     doc.insert("pct_tax_deductable", coop ? random.uniform(30, 55) : 0);
@@ -811,10 +881,13 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
         plan.firstPrice == plan.price
             ? 0.0
             : rounded(static_cast<double>(plan.price - plan.firstPrice) / static_cast<double>(plan.firstPrice), 4));
+}
 
+void SampleMarketGenerator::ListingMaker::addFeatures(QJsonObject& doc)
+{
     // Building and unit features: the first group as the search filters name them, the second as the
     // listing's amenities do.
-    auto has = [&](Feature feature) { return (f & feature) != 0; };
+    auto has = [&](Feature feature) { return (building.features & feature) != 0; };
     doc.insert("must_have_doorman", has(Doorman));
     doc.insert("must_have_elevator", has(Elevator));
     doc.insert("must_have_gym", has(Gym));
@@ -866,7 +939,10 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
              "park_view", "skyline_view", "water_view", "galley_kitchen", "eat_in_kitchen" }) {
         doc.insert(QLatin1String(key), random.chance(0.3));
     }
+}
 
+void SampleMarketGenerator::ListingMaker::addRules(QJsonObject& doc)
+{
     // Building rules.
     doc.insert("max_financing_pct", coop ? static_cast<double>(random.uniform(5, 9) * 10) : 90.0);
     doc.insert("flip_tax_pct", coop ? rounded(random.real(1, 3), 1) : 0.0);
@@ -878,12 +954,15 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     doc.insert("renting_allowed", !coop || random.chance(0.3));
     doc.insert("board_approval", coop);
     doc.insert("sponsored", sale && random.chance(0.1));
+}
 
+void SampleMarketGenerator::ListingMaker::addAgents(QJsonObject& doc)
+{
     // The listing agents; commission terms are for brokers only (the answers drop them for others).
-    const QJsonObject agent = agentObject(plan.agent);
+    agent = market.agentObject(plan.agent);
     QJsonArray agents { agent };
     if (random.chance(0.3))
-        agents.append(agentObject((plan.agent + 1 + random.uniform(0, kAgentCount - 2)) % kAgentCount));
+        agents.append(market.agentObject((plan.agent + 1 + random.uniform(0, kAgentCount - 2)) % kAgentCount));
     // Every ninth listing is co-listed by an agent of the demo brokerage; the listing stays its own
     // brokerage's.
     if (id % 9 == 4) {
@@ -918,7 +997,10 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     doc.insert("commission_type", plan.rental ? QStringLiteral("Tenant Pays") : QStringLiteral("Percentage"));
     doc.insert("commission_remarks",
         random.chance(0.5) ? QStringLiteral("Co-broke welcome; contact the listing agent.") : QString());
+}
 
+void SampleMarketGenerator::ListingMaker::addPhotos(QJsonObject& doc)
+{
     // Photos: a front view, rooms, and last the floor plan.
     QJsonArray images;
     QJsonArray withoutPlans;
@@ -944,7 +1026,10 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
             .arg(plan.floor)
             .arg(building.floors)
             .arg(building.yearBuilt));
+}
 
+void SampleMarketGenerator::ListingMaker::addHistory(QJsonObject& doc)
+{
     // Price and status history, oldest first.
     QJsonArray history;
     auto historyEntry = [&](int n, std::int64_t price, int status, const QDate& day) {
@@ -966,13 +1051,13 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     if (plan.statusCode != 100)
         historyEntry(++entries, plan.price, plan.statusCode, listDay.addDays(std::max(2, span)));
     doc.insert("history", history);
+}
 
+void SampleMarketGenerator::ListingMaker::addOpenHouses(QJsonObject& doc)
+{
     // Open houses: coming ones for listings on the market, none for the rest.
     QJsonArray openHouses;
     QJsonArray openHouseDates;
-    // What the detail screens need beyond the first draws comes from a stream of its own, so the records
-    // drawn before stay as they were.
-    SampleRandom extra(plan.seed ^ 0x9e3779b97f4a7c15ULL);
     if ((plan.statusCode == 100 || plan.statusCode == 200) && random.chance(0.6)) {
         const int count = random.uniform(1, 3);
         const QDate firstSunday = referenceDay().addDays(7 - referenceDay().dayOfWeek() + 7 * random.uniform(1, 8));
@@ -1010,10 +1095,21 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     }
     doc.insert("open_houses", openHouses);
     doc.insert("open_house_dates", openHouseDates);
+}
 
-    // Earlier sales and rentals of the same unit.
+void SampleMarketGenerator::ListingMaker::addUnitHistory(QJsonObject& doc)
+{
+    // Earlier sales and rentals of the same unit, then the listing's own.
     QJsonArray unitSales;
     QJsonArray unitRentals;
+    addPastDeals(unitSales, unitRentals);
+    (plan.rental ? unitRentals : unitSales).append(ownHistory());
+    doc.insert(
+        "unit", QJsonObject { { "history", QJsonObject { { "sales", unitSales }, { "rentals", unitRentals } } } });
+}
+
+void SampleMarketGenerator::ListingMaker::addPastDeals(QJsonArray& unitSales, QJsonArray& unitRentals)
+{
     const int pastDeals = random.uniform(0, 2);
     for (int k = 0; k < pastDeals; ++k) {
         const bool wasRental = random.chance(0.5);
@@ -1025,7 +1121,7 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
         QString pastText = withUnit;
         if (building.listings.size() > 1) {
             const ListingPlan& other
-                = m_listings[building.listings[(static_cast<size_t>(k) + 1 + static_cast<size_t>(id))
+                = market.m_listings[building.listings[(static_cast<size_t>(k) + 1 + static_cast<size_t>(id))
                     % building.listings.size()]];
             if (other.id != id) {
                 pastId = other.id;
@@ -1053,53 +1149,55 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
         };
         (wasRental ? unitRentals : unitSales).append(deal);
     }
+}
+
     // The listing's own history: listed, then its price changes, the last of them to the price asked now; a
     // few units have changed hands so often that their history runs past what a detail row shows, and one
     // listing's link has no address. Each change is drawn as a cut of the asking price, then the cuts are
     // scaled so that they lead from the first price to the current one.
-    {
-        int changes = extra.chance(0.06) ? extra.uniform(21, 26) : extra.uniform(0, 4);
-        if (changes == 0 && plan.firstPrice != plan.price)
-            changes = 1;
-        const double first = plan.firstPrice != plan.price ? static_cast<double>(plan.firstPrice)
-                                                            : static_cast<double>(plan.price) * (1 + 0.01 * changes);
-        std::vector<double> cuts;
-        double drawn = 0;
-        for (int k = 0; k < changes; ++k) {
-            cuts.push_back(extra.real(0.005, 0.03));
-            drawn += std::log(1 - cuts.back());
-        }
-        // The whole way from the first price to the current one, as a sum of logarithms.
-        const double way = std::log(static_cast<double>(plan.price) / first);
-        double price = first;
-        QJsonArray activity;
-        activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Listed") },
-            { "time", isoDay(listDay) }, { "terminus", false },
-            { "links",
-                QJsonArray { QJsonObject { { "link_text", QStringLiteral("Listing record") },
-                    { "url",
-                        id % 97 == 5
-                            ? QString()
-                            : QStringLiteral("https://records.port-averell.example/listings/%1").arg(id) } } } },
-            { "pct_change", 0.0 }, { "pct_change_text", QString() } });
-        for (int k = 0; k < changes; ++k) {
-            const double previous = price;
-            price = k + 1 == changes ? static_cast<double>(plan.price)
-                                     : price * std::exp(std::log(1 - cuts[static_cast<size_t>(k)]) * way / drawn);
-            const double change = (std::round(price) - std::round(previous)) / std::round(previous);
-            activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Price changed") },
-                { "time", isoDay(listDay.addDays(std::min(plan.listDaysAgo, 3 * (k + 1)))) }, { "terminus", false },
-                { "links", QJsonArray() }, { "pct_change", std::round(change * 1000) / 10 },
-                { "pct_change_text", QStringLiteral("price change") } });
-        }
-        QJsonObject own { { "sort_date", isoDay(listDay) },
-            { "listings", QJsonArray { QJsonObject { { "id", id }, { "text", withUnit } } } },
-            { "activity", activity } };
-        (plan.rental ? unitRentals : unitSales).append(own);
+QJsonObject SampleMarketGenerator::ListingMaker::ownHistory()
+{
+    int changes = extra.chance(0.06) ? extra.uniform(21, 26) : extra.uniform(0, 4);
+    if (changes == 0 && plan.firstPrice != plan.price)
+        changes = 1;
+    const double first = plan.firstPrice != plan.price ? static_cast<double>(plan.firstPrice)
+                                                        : static_cast<double>(plan.price) * (1 + 0.01 * changes);
+    std::vector<double> cuts;
+    double drawn = 0;
+    for (int k = 0; k < changes; ++k) {
+        cuts.push_back(extra.real(0.005, 0.03));
+        drawn += std::log(1 - cuts.back());
     }
-    doc.insert(
-        "unit", QJsonObject { { "history", QJsonObject { { "sales", unitSales }, { "rentals", unitRentals } } } });
+    // The whole way from the first price to the current one, as a sum of logarithms.
+    const double way = std::log(static_cast<double>(plan.price) / first);
+    double price = first;
+    QJsonArray activity;
+    activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Listed") },
+        { "time", isoDay(listDay) }, { "terminus", false },
+        { "links",
+            QJsonArray { QJsonObject { { "link_text", QStringLiteral("Listing record") },
+                { "url",
+                    id % 97 == 5
+                        ? QString()
+                        : QStringLiteral("https://records.port-averell.example/listings/%1").arg(id) } } } },
+        { "pct_change", 0.0 }, { "pct_change_text", QString() } });
+    for (int k = 0; k < changes; ++k) {
+        const double previous = price;
+        price = k + 1 == changes ? static_cast<double>(plan.price)
+                                 : price * std::exp(std::log(1 - cuts[static_cast<size_t>(k)]) * way / drawn);
+        const double change = (std::round(price) - std::round(previous)) / std::round(previous);
+        activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Price changed") },
+            { "time", isoDay(listDay.addDays(std::min(plan.listDaysAgo, 3 * (k + 1)))) }, { "terminus", false },
+            { "links", QJsonArray() }, { "pct_change", std::round(change * 1000) / 10 },
+            { "pct_change_text", QStringLiteral("price change") } });
+    }
+    return QJsonObject { { "sort_date", isoDay(listDay) },
+        { "listings", QJsonArray { QJsonObject { { "id", id }, { "text", withUnit } } } },
+        { "activity", activity } };
+}
 
+void SampleMarketGenerator::ListingMaker::addParties(QJsonObject& doc)
+{
     // The parties of a recorded sale.
     QJsonArray parties;
     if (sale && plan.saleDaysAfter >= 0) {
@@ -1153,8 +1251,11 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
         }
     }
     doc.insert("parties", parties);
+}
 
-    doc.insert("nearby_stations", stationsNear(building.lat, building.lng));
+void SampleMarketGenerator::ListingMaker::addNeighbours(QJsonObject& doc)
+{
+    doc.insert("nearby_stations", market.stationsNear(building.lat, building.lng));
     doc.insert("tags", QJsonArray());
     doc.insert("recommendations", QJsonArray());
 
@@ -1165,17 +1266,16 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     QJsonArray inBuilding;
     for (size_t other : building.listings) {
         if (other != index && inBuilding.size() < inBuildingCap)
-            inBuilding.append(listingSummary(m_listings[other]));
+            inBuilding.append(market.listingSummary(market.m_listings[other]));
     }
     doc.insert("other_listings_in_building", inBuilding);
     QJsonArray similar;
-    for (size_t step = 1; step < m_listings.size() && similar.size() < similarCap && step < 400; ++step) {
-        const ListingPlan& other = m_listings[(index + step) % m_listings.size()];
-        if (other.rental == plan.rental && m_buildings[other.building].neighborhood == building.neighborhood)
-            similar.append(listingSummary(other));
+    for (size_t step = 1; step < market.m_listings.size() && similar.size() < similarCap && step < 400; ++step) {
+        const ListingPlan& other = market.m_listings[(index + step) % market.m_listings.size()];
+        if (other.rental == plan.rental && market.m_buildings[other.building].neighborhood == building.neighborhood)
+            similar.append(market.listingSummary(other));
     }
     doc.insert("similar_listings", similar);
-    return doc;
 }
 
 // A closing as the land records hold it. The records are uneven, and each sale varies by its own listing

@@ -110,6 +110,9 @@ private:
         std::uint64_t seed = 0;
     };
 
+    // listing() in the making.
+    struct ListingMaker;
+
     void planNeighborhoods();
     void planBuildings(int count);
     void planListings(int count);

@@ -4,7 +4,7 @@
 #include "JsonReply.h"
 #include "ListingAccess.h"
 #include "MarketEndpoints.h"
-#include "SharingEndpoints.h"
+#include "TaggedItems.h"
 #include "TextRules.h"
 
 #include <httplib.h>
@@ -27,24 +27,20 @@ namespace standin {
 
 namespace {
 
+using tagging::Kind;
+using tagging::kindNamed;
+using tagging::kindText;
+using tagging::kReadableTags;
+using tagging::ownsTag;
+using tagging::queryValues;
+using tagging::sortItems;
+using tagging::tagNamed;
+using tagging::TaggedItem;
+using tagging::taggedItems;
+using tagging::visibilityFor;
+
 constexpr const char* kNow = "strftime('%Y-%m-%dT%H:%M:%fZ', 'now')";
 constexpr int kLargestPage = 2000;
-
-enum class Kind { listing, building };
-
-std::optional<Kind> kindNamed(const QJsonValue& value)
-{
-    if (value == QJsonValue("Listing"))
-        return Kind::listing;
-    if (value == QJsonValue("Building"))
-        return Kind::building;
-    return std::nullopt;
-}
-
-std::string kindText(Kind kind)
-{
-    return kind == Kind::building ? "Building" : "Listing";
-}
 
 // A tag as the client reads it, but for its count.
 const char* const kTagColumns = "g.id, g.name, g.context, g.alert, g.client_id, g.user_id, u.doc";
@@ -130,21 +126,6 @@ QJsonArray tagsOf(Database& db, const MarketSearch::Visibility& visibility, cons
     return tags;
 }
 
-std::optional<std::int64_t> tagNamed(Database& db, std::int64_t userId, const QString& name)
-{
-    auto row = db.queryOne("SELECT id FROM tags WHERE user_id = ? AND name = ?", { userId, name.toStdString() });
-    return row ? std::optional<std::int64_t>(row->integer(0)) : std::nullopt;
-}
-
-bool ownsTag(Database& db, std::int64_t userId, std::int64_t tagId)
-{
-    return db.queryOne("SELECT 1 FROM tags WHERE id = ? AND user_id = ?", { tagId, userId }).has_value();
-}
-
-// The tags a user reads: their own and the ones their agents share with them. A shared tag stays its
-// agent's: the client opens its items but never renames, copies or deletes it.
-const char* const kReadableTags = "(g.user_id = ? OR g.client_id = ?)";
-
 bool isSharedWith(Database& db, std::int64_t userId, std::int64_t tagId)
 {
     return db.queryOne("SELECT 1 FROM tags WHERE id = ? AND client_id = ? AND user_id <> ?", { tagId, userId, userId })
@@ -174,11 +155,6 @@ bool itemExists(Database& db, const MarketSearch::Visibility& visibility, Kind k
     return db.queryOne("SELECT 1 FROM " + tableOf(kind) + " WHERE id = ?", { id }).has_value();
 }
 
-MarketSearch::Visibility visibilityFor(const ApiRequest& request, ServerContext& context)
-{
-    return context.market.visibility(callerOf(request, context));
-}
-
 bool tagItem(Database& db, std::int64_t tagId, Kind kind, std::int64_t itemId)
 {
     return db.execute(std::string("INSERT OR IGNORE INTO taggings (tag_id, taggable_type, taggable_id, created_at) "
@@ -193,173 +169,6 @@ bool isUsableName(const QJsonValue& value)
 {
     return value.isString() && !value.toString().trimmed().isEmpty()
         && !textProblem("name", value.toString(), TextRules::kTitle);
-}
-
-// A tagged item with what its listing's sort keys need.
-struct TaggedItem
-{
-    Kind kind = Kind::listing;
-    std::int64_t id = 0;
-    std::string taggedAt; // the latest tagging
-    // The stored document, read only for what needs it (a page of items, not the whole tag's list).
-    Database* db = nullptr;
-    mutable std::optional<QJsonObject> parsedDoc;
-    // The listing's price and status, read for the sorts by them only.
-    std::optional<std::int64_t> price;
-    std::optional<std::int64_t> statusCode;
-    mutable std::optional<std::optional<std::string>> firstOpenHouseDate;
-
-    // The document as the caller may see it.
-    const QJsonObject& doc(const MarketSearch::Visibility& visibility) const
-    {
-        if (!parsedDoc) {
-            const std::string table = kind == Kind::listing ? "listings" : "buildings";
-            const auto row = db ? db->queryOne("SELECT doc FROM " + table + " WHERE id = ?", { id }) : std::nullopt;
-            const QJsonObject stored = row ? parseObjectText(row->text(0)) : QJsonObject();
-            parsedDoc = kind == Kind::listing ? visibility.listing(stored).value_or(QJsonObject())
-                                              : visibility.withoutHiddenListings(stored);
-        }
-        return *parsedDoc;
-    }
-};
-
-std::optional<std::string> firstOpenHouse(const QJsonObject& doc)
-{
-    std::optional<std::string> first;
-    for (const QJsonValue& entry : doc.value("open_houses").toArray()) {
-        const QJsonValue start = entry.toObject().value("start_time");
-        if (start.isString() && (!first || start.toString().toStdString() < *first))
-            first = start.toString().toStdString();
-    }
-    return first;
-}
-
-// The items the user tagged with any of `tagNames`, or that their agents tagged with a tag they share with
-// the user (all of those items when there are no names),
-// newest tagging first. Items whose record has gone, and listings the caller may not see, are left out.
-std::vector<TaggedItem> taggedItems(Database& db, const MarketSearch::Visibility& visibility, std::int64_t userId,
-    const std::vector<std::string>& tagNames)
-{
-    // One statement for the whole list: a tag carries thousands of items, and a statement per item costs
-    // a read transaction each. Whether each building still exists is asked after, of the buildings alone.
-    std::string sql = "SELECT t.taggable_type, t.taggable_id, MAX(t.created_at) "
-                      "FROM taggings t JOIN tags g ON g.id = t.tag_id "
-                      "WHERE " + std::string(kReadableTags);
-    std::vector<SqlValue> params { userId, userId };
-    if (!tagNames.empty()) {
-        sql += " AND g.name IN (";
-        for (size_t i = 0; i < tagNames.size(); ++i) {
-            sql += i ? ", ?" : "?";
-            params.emplace_back(tagNames[i]);
-        }
-        sql += ")";
-    }
-    sql += " GROUP BY t.taggable_type, t.taggable_id ORDER BY MAX(t.created_at) DESC, t.taggable_id DESC";
-    std::vector<TaggedItem> found;
-    db.query(sql, params, [&](const SqlRow& row) {
-        TaggedItem item;
-        item.db = &db;
-        item.kind = row.text(0) == "Building" ? Kind::building : Kind::listing;
-        item.id = row.integer(1);
-        item.taggedAt = row.text(2);
-        found.push_back(std::move(item));
-        return true;
-    });
-    std::erase_if(found, [&db](const TaggedItem& item) {
-        return item.kind == Kind::building && !db.queryOne("SELECT 1 FROM buildings WHERE id = ?", { item.id });
-    });
-    // The market's index holds the stored listings, in memory: a listing it shows the caller is there.
-    // One it does not show is judged by its document, read after the list's statement has ended (none
-    // when the listing has gone).
-    std::vector<TaggedItem> shown;
-    shown.reserve(found.size());
-    for (TaggedItem& item : found) {
-        if (item.kind == Kind::building || visibility.isVisible(item.id) || !item.doc(visibility).isEmpty())
-            shown.push_back(std::move(item));
-    }
-    return shown;
-}
-
-// The listings' price and status, for the sorts by them: a few hundred listings a statement.
-void readSortFields(std::vector<TaggedItem>& items)
-{
-    std::unordered_map<std::int64_t, std::vector<TaggedItem*>> listings;
-    for (TaggedItem& item : items) {
-        if (item.kind == Kind::listing)
-            listings[item.id].push_back(&item);
-    }
-    std::vector<std::int64_t> ids;
-    ids.reserve(listings.size());
-    for (const auto& entry : listings)
-        ids.push_back(entry.first);
-    constexpr size_t kBatch = 500;
-    for (size_t start = 0; start < ids.size(); start += kBatch) {
-        const size_t end = std::min(ids.size(), start + kBatch);
-        std::string sql = "SELECT id, price, status_code FROM listings WHERE id IN (";
-        std::vector<SqlValue> params;
-        for (size_t i = start; i < end; ++i) {
-            sql += i == start ? "?" : ",?";
-            params.emplace_back(ids[i]);
-        }
-        sql += ")";
-        items.front().db->query(sql, params, [&listings](const SqlRow& row) {
-            for (TaggedItem* item : listings[row.integer(0)]) {
-                if (!row.isNull(1))
-                    item->price = row.integer(1);
-                if (!row.isNull(2))
-                    item->statusCode = row.integer(2);
-            }
-            return true;
-        });
-    }
-}
-
-// Orders by the tagged-item sort fields; items without the field go last whatever the direction.
-bool sortItems(std::vector<TaggedItem>& items, const MarketSearch::Visibility& visibility, const std::string& field,
-    const std::string& order)
-{
-    const bool descending = order == "desc";
-    if (!descending && order != "asc")
-        return false;
-    auto compareOptional = [descending](const auto& a, const auto& b) {
-        if (a.has_value() != b.has_value())
-            return a.has_value();
-        if (!a || *a == *b)
-            return false;
-        return descending ? *b < *a : *a < *b;
-    };
-    if (field == "price" || field == "status_code")
-        readSortFields(items);
-    if (field == "price")
-        std::stable_sort(items.begin(), items.end(),
-            [&](const TaggedItem& a, const TaggedItem& b) { return compareOptional(a.price, b.price); });
-    else if (field == "status_code")
-        std::stable_sort(items.begin(), items.end(),
-            [&](const TaggedItem& a, const TaggedItem& b) { return compareOptional(a.statusCode, b.statusCode); });
-    else if (field == "open_house_dates") {
-        for (const TaggedItem& item : items)
-            item.firstOpenHouseDate = item.kind == Kind::listing ? firstOpenHouse(item.doc(visibility)) : std::nullopt;
-        std::stable_sort(items.begin(), items.end(), [&](const TaggedItem& a, const TaggedItem& b) {
-            return compareOptional(*a.firstOpenHouseDate, *b.firstOpenHouseDate);
-        });
-    }
-    else if (field == "created_at")
-        // Every item has its date: compared in place, not copied into an optional at every comparison.
-        std::stable_sort(items.begin(), items.end(), [descending](const TaggedItem& a, const TaggedItem& b) {
-            return descending ? b.taggedAt < a.taggedAt : a.taggedAt < b.taggedAt;
-        });
-    else
-        return false;
-    return true;
-}
-
-std::vector<std::string> queryValues(const ApiRequest& request, const std::string& name)
-{
-    std::vector<std::string> values;
-    auto [begin, end] = request.query.equal_range(name);
-    for (auto it = begin; it != end; ++it)
-        values.push_back(it->second);
-    return values;
 }
 
 // A whole number query item within bounds; `fallback` when absent, nothing when malformed.
@@ -660,27 +469,6 @@ std::optional<std::vector<std::int64_t>> idList(const QJsonValue& value)
     return std::vector<std::int64_t> { *id };
 }
 
-// The user's tags named by one "tags" item of the mail request: ids joined by ",", else one tag's name.
-std::optional<std::vector<std::int64_t>> mailTags(Database& db, std::int64_t userId, const std::string& item)
-{
-    static const QRegularExpression idsPattern(QStringLiteral("^\\d+(,\\d+)*$"));
-    std::vector<std::int64_t> ids;
-    const QString text = QString::fromStdString(item);
-    if (idsPattern.match(text).hasMatch()) {
-        for (const QString& part : text.split(QLatin1Char(','))) {
-            const auto id = positiveId(part.toStdString());
-            if (!id || !ownsTag(db, userId, *id))
-                return std::nullopt;
-            ids.push_back(*id);
-        }
-        return ids;
-    }
-    const auto id = tagNamed(db, userId, text);
-    if (!id)
-        return std::nullopt;
-    return std::vector<std::int64_t> { *id };
-}
-
 void registerItemRoutes(Router& router, ServerContext& context)
 {
     Database& db = context.database;
@@ -789,85 +577,6 @@ void registerItemRoutes(Router& router, ServerContext& context)
                     + ",\"total\":" + std::to_string(items.size()) + "}");
         });
 
-    // The mail of a selection of tags' items, recorded in the outbox.
-    router.add("GET", "/conversations/mail", { Access::User },
-        [&context, &db](const ApiRequest& request, httplib::Response& response) {
-            const auto label = request.queryValue("label");
-            const auto email = request.queryValue("email");
-            if (!label || QString::fromStdString(*label).trimmed().isEmpty() || !email) {
-                sendError(response, 400, "\"label\" and \"email\" are required");
-                return;
-            }
-            // What the mail will say, each text within its rule.
-            for (const auto& [key, rule] : { std::pair { "label", TextRules::kTitle }, std::pair { "email", TextRules::kEmail },
-                     std::pair { "first_name", TextRules::kPersonName }, std::pair { "last_name", TextRules::kPersonName },
-                     std::pair { "comments", TextRules::kMessage } }) {
-                const auto value = request.queryValue(key);
-                if (const auto problem = value ? textProblem(key, QString::fromStdString(*value), rule) : std::nullopt) {
-                    sendError(response, 400, *problem);
-                    return;
-                }
-            }
-            std::vector<std::int64_t> tagIds;
-            for (const std::string& item : queryValues(request, "tags")) {
-                if (item.empty())
-                    continue;
-                const auto ids = mailTags(db, request.userId, item);
-                if (!ids) {
-                    sendError(response, 404, "No such tag: " + item);
-                    return;
-                }
-                for (std::int64_t id : *ids)
-                    if (std::find(tagIds.begin(), tagIds.end(), id) == tagIds.end())
-                        tagIds.push_back(id);
-            }
-            if (tagIds.empty()) {
-                sendError(response, 422, "Choose at least one tag to send");
-                return;
-            }
-            const std::string link = request.queryValue("external_link").value_or("0");
-            if (link != "0" && link != "1") {
-                sendError(response, 400, "\"external_link\" must be 0 or 1");
-                return;
-            }
-            std::vector<std::string> names;
-            QJsonArray tagNames;
-            for (std::int64_t id : tagIds) {
-                auto row = db.queryOne("SELECT name FROM tags WHERE id = ?", { id });
-                names.push_back(row ? row->text(0) : std::string());
-                tagNames.append(QString::fromStdString(names.back()));
-            }
-            const MarketSearch::Visibility visibility = visibilityFor(request, context);
-            std::vector<TaggedItem> items = taggedItems(db, visibility, request.userId, names);
-            if (!sortItems(items, visibility, request.queryValue("sort_field").value_or("created_at"),
-                    request.queryValue("sort_order").value_or("desc"))) {
-                sendError(
-                    response, 400, "Unknown sort: use status_code, open_house_dates, created_at or price, asc or desc");
-                return;
-            }
-            QJsonArray listed;
-            for (const TaggedItem& item : items)
-                listed.append(
-                    QJsonObject { { "type", QString::fromStdString(kindText(item.kind)) }, { "id", double(item.id) } });
-            QJsonArray ids;
-            for (std::int64_t id : tagIds)
-                ids.append(double(id));
-            QJsonObject content {
-                { "subject", QString::fromStdString(*label) },
-                { "first_name", QString::fromStdString(request.queryValue("first_name").value_or("")) },
-                { "tag_ids", ids },
-                { "tags", tagNames },
-                { "items", listed },
-                { "external_link", link == "1" },
-            };
-            if (const auto comments = request.queryValue("comments"))
-                content["message"] = QString::fromStdString(*comments);
-            if (const auto lastName = request.queryValue("last_name"))
-                content["last_name"] = QString::fromStdString(*lastName);
-            OutgoingMail mail { "tagged_items", QStringList { QString::fromStdString(*email) }, {}, content };
-            if (recordMail(context, request.userId, mail, response))
-                sendJson(response, 200, QJsonObject { { "success", true } });
-        });
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "SavedSearchEndpoints.h"
 #include "VisualReportEndpoints.h"
 #include "DiscussionEndpoints.h"
+#include "GeographyEndpoints.h"
+#include "Outbox.h"
 #include "PeopleEndpoints.h"
 #include "ReportDetailEndpoints.h"
 #include "ReportWizardEndpoints.h"
@@ -24,6 +26,7 @@
 #include "SharingEndpoints.h"
 #include "SitePages.h"
 #include "TagEndpoints.h"
+#include "TagMailEndpoints.h"
 #include "UserEndpoints.h"
 
 #include <httplib.h>
@@ -174,7 +177,10 @@ void VeltmoorServer::installRoutes()
     registerMarketEndpoints(m_router, *context);
     registerPhotoEndpoints(m_router, *context);
     registerTagEndpoints(m_router, *context);
+    registerTagMailEndpoints(m_router, *context);
     registerSharingEndpoints(m_router, *context);
+    registerGeographyEndpoints(m_router, *context);
+    registerOutboxEndpoints(m_router, *context);
     registerSavedSearchEndpoints(m_router, *context);
     registerVisualReportEndpoints(m_router, *context);
     registerReportDetailEndpoints(m_router, *context);

@@ -1,32 +1,24 @@
 #include "Veltmoor/App/DebugManager.h"
 
-#include <QByteArray>
-#include <QDebug>
+#include "VeltmoorUtils/DebugLog.h"
 
-namespace {
 // Off unless asked for: a debug build is what `scripts/run.sh` starts, and a console full of
-// development lines at every start hides what the user should see. VELTMOOR_DEBUG_LOG=1 turns it
-// on in any build.
-bool debugLogRequested()
-{
-    const QByteArray value = qgetenv("VELTMOOR_DEBUG_LOG").trimmed().toLower();
-    return value == "1" || value == "true" || value == "yes" || value == "on";
-}
-
-bool debugEnabled = debugLogRequested();
+// development lines at every start hides what the user should see. The switch is the one of
+// DebugLog, which VELTMOOR_DEBUG_LOG=1 turns on in any build.
+namespace {
 int lines = 0;
 }
 
 void DebugManager::debug(const QString& message)
 {
-    if (!debugEnabled)
+    if (!DebugLog::isEnabled())
         return;
-    qDebug().noquote() << QStringLiteral("DEBUG [#%1]: %2").arg(lines).arg(message);
+    DebugLog::line(QStringLiteral("DEBUG [#%1]: %2").arg(lines).arg(message));
     ++lines;
 }
 
-bool DebugManager::isEnabled() { return debugEnabled; }
+bool DebugManager::isEnabled() { return DebugLog::isEnabled(); }
 
-void DebugManager::setEnabled(bool enabled) { debugEnabled = enabled; }
+void DebugManager::setEnabled(bool enabled) { DebugLog::setEnabled(enabled); }
 
 int DebugManager::lineCount() { return lines; }

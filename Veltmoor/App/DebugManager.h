@@ -3,14 +3,15 @@
 #include <QString>
 
 // The development console: numbered lines, printed only while debug logging is on
-// (VELTMOOR_DEBUG_LOG=1 in the environment at start, or a test turning it on).
+// (VELTMOOR_DEBUG_LOG=1 in the environment at start, or a test turning it on). The switch is
+// DebugLog's (VeltmoorUtils/DebugLog.h), which the app's other development lines go through too.
 class DebugManager
 {
 public:
     // Prints "DEBUG [#n]: message" and counts the line when the switch is on.
     static void debug(const QString& message);
 
-    // Off unless VELTMOOR_DEBUG_LOG asked for it; tests may flip it.
+    // DebugLog's switch: off unless VELTMOOR_DEBUG_LOG asked for it; tests may flip it.
     static bool isEnabled();
     static void setEnabled(bool enabled);
     // Lines printed so far.

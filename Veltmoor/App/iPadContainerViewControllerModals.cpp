@@ -14,6 +14,7 @@
 #include "platform/services/Share.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Screen.h"
@@ -36,6 +37,10 @@ public:
     bool shouldReceiveTouch(platform::GestureRecognizer* recognizer, const QPointF& locationInView) override
     {
         platform::View* overlay = recognizer ? recognizer->view() : nullptr;
+        // Where the device's keyboard stands, a touch is the keyboard's: a modal that moved up for it
+        // leaves backdrop where its buttons were, and a tap meant for them must not close it.
+        if (overlay && onKeyboard(*overlay, locationInView))
+            return false;
         QWidget* touched = overlay ? overlay->childAt(locationInView.toPoint()) : nullptr;
         if (overlay && !touched && overlay->rect().contains(locationInView.toPoint()))
             touched = overlay;
@@ -43,6 +48,15 @@ public:
     }
 
 private:
+    static bool onKeyboard(const platform::View& overlay, const QPointF& location)
+    {
+        const platform::Keyboard& keyboard = platform::Keyboard::shared();
+        platform::Screen* screen = platform::Screen::main();
+        if (!keyboard.isVisible() || !screen || !screen->isAncestorOf(&overlay))
+            return false;
+        return keyboard.frame().contains(QPointF(overlay.mapTo(screen, location.toPoint())));
+    }
+
     const iPadContainerViewController* m_container;
 };
 

@@ -304,9 +304,11 @@ void iPadContainerViewController::overwriteSearchModel()
             if (searches.currentSearchIsUnnamed)
                 searches.currentSearchIsUnnamed = false;
             searches.currentSearchState = SearchState::clean;
-            // The bar stops showing the search as changed.
+            // The bar stops showing the search as changed, and offers no SAVE of what is stored already.
             if (self && search->name())
                 self->didChangeSearchNameTo(*search->name());
+            if (self && self->m_navigationBar)
+                self->m_navigationBar->hideSaveButtonUnlessSavable();
         });
     });
 }

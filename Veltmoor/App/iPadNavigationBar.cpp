@@ -4,6 +4,7 @@
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Compare/CompareManager.h"
+#include "Veltmoor/Compare/CompareToggle.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
@@ -419,6 +420,13 @@ void iPadNavigationBar::updateInterfaceForDefaultState()
         m_saveButton->setHidden(false);
 }
 
+void iPadNavigationBar::hideSaveButtonUnlessSavable()
+{
+    const std::shared_ptr<SearchModel> search = SearchModelManager::sharedManager().currentSearch();
+    if (m_saveButton && !(search && search->canBeSaved()))
+        m_saveButton->setHidden(true);
+}
+
 void iPadNavigationBar::updateInterfaceForSearch()
 {
     prepareForStateTransition(NavigationManager::StateType::search);
@@ -514,6 +522,7 @@ platform::Button* iPadNavigationBar::compareButtonFor(std::shared_ptr<Property> 
                              toCompare ? UIImage::AssetIdentifier::CompareTintedGray : UIImage::AssetIdentifier::CompareTinted)
                              .value_or(QImage()),
             platform::ControlState::normal);
+        button->setAccessibilityLabel(CompareToggle::accessibilityText(toCompare));
     };
     showState();
     button->addTarget(platform::ControlEvent::touchUpInside, [button, showState](platform::Control*) {

@@ -79,6 +79,9 @@ public:
 
     // ---- One update per kind of state ----
     void updateInterfaceForDefaultState();
+    // Takes the bar's SAVE away once the current search holds nothing left to save (named and stored as it
+    // is), as after an overwrite; it comes back with the home look while the search can be saved.
+    void hideSaveButtonUnlessSavable();
     void updateInterfaceForSearch();
     void updateInterfaceForContacts(const QString& title);
     void updateInterfaceForTags(const QString& title);

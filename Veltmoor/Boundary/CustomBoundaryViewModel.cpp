@@ -1,8 +1,7 @@
 #include "Veltmoor/Boundary/CustomBoundaryViewModel.h"
 
 #include "Veltmoor/Boundary/CoordinateDiff.h"
-
-#include <QDebug>
+#include "VeltmoorUtils/DebugLog.h"
 
 #include <cmath>
 
@@ -112,7 +111,7 @@ void CustomBoundaryViewModel::deleteCoordinate(const Coordinate& coordinate, int
 void CustomBoundaryViewModel::perform(const Step& step)
 {
     if (!step.isWellFormed()) {
-        qDebug() << "Undo step with neither old nor new value makes no sense";
+        DebugLog::line(QStringLiteral("Undo step with neither old nor new value makes no sense"));
         return;
     }
     if (step.oldValue && step.newValue)

@@ -191,6 +191,12 @@ void MortgageCalculatorMonthlyCollectionViewCell::layoutSubviews()
         { monthliesTitleLabel, monthiesLabel },
         { mortgageAmountTitleLabel, mortgageAmountLabel },
     };
+    // Hidden figures close up, so the ones shown stay together.
+    QList<std::pair<platform::Label*, platform::Label*>> shown;
+    for (const auto& row : rows) {
+        if (!row.second->isHiddenView())
+            shown.append(row);
+    }
     const bool sideBySide = area.width() > area.height() * 1.2;
     QRectF pieRect;
     QRectF figures;
@@ -199,24 +205,36 @@ void MortgageCalculatorMonthlyCollectionViewCell::layoutSubviews()
         pieRect = QRectF(area.left(), area.center().y() - side / 2, side, side);
         figures = QRectF(pieRect.right() + 12, area.top(), area.right() - pieRect.right() - 12, area.height());
     } else {
-        const double side = std::min(area.width(), area.height() * 0.55);
+        figures = QRectF(area.left(), area.top(), area.width(), area.height());
+    }
+    // Each title and each figure takes the height its text needs at the width it has (a title such as
+    // BUILDING over MONTHLIES takes two lines), so that no text runs into the next.
+    auto needed = [&figures](platform::Label* label) {
+        return std::ceil(label->sizeThatFits(QSizeF(figures.width(), 0)).height());
+    };
+    constexpr double rowGap = 6;
+    double figuresHeight = 0;
+    for (const auto& [title, value] : shown)
+        figuresHeight += needed(title) + needed(value);
+    figuresHeight += rowGap * double(std::max<qsizetype>(0, shown.size() - 1));
+    if (!sideBySide) {
+        // The ring above the figures takes what they leave, at most a little more than half the page.
+        const double side
+            = std::max(0.0, std::min({ area.width(), area.height() * 0.55, area.height() - figuresHeight - 8 }));
         pieRect = QRectF(area.center().x() - side / 2, area.top(), side, side);
         figures = QRectF(area.left(), pieRect.bottom() + 8, area.width(), area.bottom() - pieRect.bottom() - 8);
     }
     chartView->setFrame(pieRect);
-    // Hidden figures close up, so the ones shown stay together.
-    QList<std::pair<platform::Label*, platform::Label*>> shown;
-    for (const auto& row : rows) {
-        if (!row.second->isHiddenView())
-            shown.append(row);
-    }
-    const double rowHeight = shown.isEmpty() ? 0 : std::min(54.0, figures.height() / double(shown.size()));
-    double y = figures.top() + std::max(0.0, (figures.height() - rowHeight * double(shown.size())) / 2);
+    // Spare room goes between the rows, up to a row's usual spacing; the block stands centred.
+    const double spare = std::max(0.0, figures.height() - figuresHeight);
+    const double gap = shown.size() > 1 ? rowGap + std::min(spare / double(shown.size() - 1), 12.0) : 0;
+    const double used = figuresHeight + (gap - rowGap) * double(std::max<qsizetype>(0, shown.size() - 1));
+    double y = figures.top() + std::max(0.0, (figures.height() - used) / 2);
     for (const auto& [title, value] : shown) {
-        const bool twoLines = title->text().contains(u'\n');
-        const double titleHeight = rowHeight * (twoLines ? 0.5 : 0.38);
+        const double titleHeight = needed(title);
+        const double valueHeight = needed(value);
         title->setFrame(QRectF(figures.left(), y, figures.width(), titleHeight));
-        value->setFrame(QRectF(figures.left(), y + titleHeight, figures.width(), rowHeight - titleHeight));
-        y += rowHeight;
+        value->setFrame(QRectF(figures.left(), y + titleHeight, figures.width(), valueHeight));
+        y += titleHeight + valueHeight + gap;
     }
 }

@@ -74,4 +74,10 @@ bool toggle(const std::shared_ptr<Property>& property, platform::ViewController*
     return true;
 }
 
+QString accessibilityText(bool toCompare)
+{
+    const QString text = toCompare ? QStringLiteral("Remove from Quick Compare") : QStringLiteral("Add to Quick Compare");
+    return platform::localized(text, text);
+}
+
 } // namespace CompareToggle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class AlertController;
@@ -23,5 +25,9 @@ AlertController* couldNotRemoveAlert();
 // the flag as the list is: a full list or a refused change presents its alert from `presenter`
 // (animated) and leaves the flag as it was. Answers whether the list changed.
 bool toggle(const std::shared_ptr<Property>& property, platform::ViewController* presenter);
+
+// What a compare toggle says of itself, so that its state does not rest on the icon's colour alone:
+// "Remove from Quick Compare" while the listing is on the list, "Add to Quick Compare" otherwise.
+QString accessibilityText(bool toCompare);
 
 } // namespace CompareToggle

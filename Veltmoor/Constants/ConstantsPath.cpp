@@ -1,11 +1,10 @@
 #include "Veltmoor/Constants/ConstantsPath.h"
 
+#include "VeltmoorUtils/DebugLog.h"
 #include "platform/core/FileLocations.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <cstdio>
 
 namespace Constants::Path {
 
@@ -47,7 +46,7 @@ void checkArchivePath()
     if (QFileInfo::exists(folder))
         return;
     if (!platform::FileLocations::ensureDirectory(folder))
-        std::printf("Could not create the folder %s\n", qPrintable(QDir::toNativeSeparators(folder)));
+        DebugLog::line(QStringLiteral("Could not create the folder ") + QDir::toNativeSeparators(folder));
 }
 
 } // namespace Constants::Path

@@ -27,6 +27,7 @@
 #include "Veltmoor/Views/Cells/ShowMoreTableViewCell.h"
 #include "Veltmoor/Views/CollapsibleHeader.h"
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/Dispatch.h"
 #include "platform/ui/Animation.h"
@@ -39,7 +40,6 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <QApplication>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -277,7 +277,7 @@ void BaseListingDetailViewController::sendTagUpdate(
     APIClient::sharedClient().updateTags(
         list, entity.objectId(), type, [updates, self, list](APIResponse<bool> result) {
             updates->inFlight = false;
-            QTextStream(stdout) << (result.isSuccess() ? "success" : "death") << Qt::endl;
+            DebugLog::line(result.isSuccess() ? QStringLiteral("success") : QStringLiteral("death"));
             if (result.isSuccess() && result.value()) {
                 updates->accepted = list;
                 if (updates->waiting) {

@@ -25,6 +25,7 @@
 #include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/Views/Misc/UIStackViewSeparator.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/Animation.h"
@@ -37,7 +38,6 @@
 #include "platform/ui/StackView.h"
 
 #include <QApplication>
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -116,10 +116,8 @@ BuildingTableViewController::~BuildingTableViewController()
     // finish: the user's change reaches the service.
     if (buildingDetailRequest)
         buildingDetailRequest->cancel();
-    QTextStream(stdout) << QStringLiteral("DEINIT BUILDING TABLE FOR ")
-                        << (m_building && m_building->displayAddress ? *m_building->displayAddress
-                                                                     : QStringLiteral("nil"))
-                        << Qt::endl;
+    DebugLog::line(QStringLiteral("DEINIT BUILDING TABLE FOR ")
+        + (m_building && m_building->displayAddress ? *m_building->displayAddress : QStringLiteral("nil")));
     if (OnboardingProcessManager::sharedManager().buildingTableViewController == this)
         OnboardingProcessManager::sharedManager().buildingTableViewController = nullptr;
 }

@@ -13,6 +13,7 @@
 #include "Veltmoor/Tags/Tag.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/Views/Misc/UIStackViewSeparator.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "platform/core/Localization.h"
 #include "platform/services/PhotoGallery.h"
 #include "platform/services/Share.h"
@@ -26,8 +27,6 @@ bool iPhone()
 {
     return DeviceManager::sharedInstance().iPhone();
 }
-
-using DetailPhotoGallery::writeLine;
 
 using BuildingGalleryDelegate
     = DetailGalleryDelegate<BuildingTableViewController, Building, &Building::buildingGalleryPhotos>;
@@ -251,25 +250,25 @@ double BuildingTableViewController::photoGalleryMaximumZoomScale(int) const
 
 QWidget* BuildingTableViewController::photoGalleryCaptionView(int)
 {
-    writeLine(QStringLiteral("captionViewForPhoto"));
+    DebugLog::line(QStringLiteral("captionViewForPhoto"));
     return new QWidget;
 }
 
 QWidget* BuildingTableViewController::photoGalleryLoadingView(int)
 {
-    writeLine(QStringLiteral("loadingViewForPhoto"));
+    DebugLog::line(QStringLiteral("loadingViewForPhoto"));
     return nullptr;
 }
 
 QWidget* BuildingTableViewController::photoGalleryReferenceView(int)
 {
-    writeLine(QStringLiteral("referenceViewForPhoto"));
+    DebugLog::line(QStringLiteral("referenceViewForPhoto"));
     return buildingInfoHeaderView ? buildingInfoHeaderView->collectionView.data() : nullptr;
 }
 
 void BuildingTableViewController::photoGalleryDidNavigate(int index)
 {
-    writeLine(QStringLiteral("Did Navigate To Photo: ExamplePhoto %1 identifier: %2").arg(index + 1).arg(index));
+    DebugLog::line(QStringLiteral("Did Navigate To Photo: ExamplePhoto %1 identifier: %2").arg(index + 1).arg(index));
     const int count = m_building ? int(m_building->buildingGalleryPhotos.size()) : 0;
     if (!buildingInfoHeaderView || !buildingInfoHeaderView->collectionView || count < 1)
         return;
@@ -299,18 +298,18 @@ bool BuildingTableViewController::photoGalleryHandleActionButton(int index)
 
 void BuildingTableViewController::photoGalleryActionCompleted(const std::optional<QString>& activityType)
 {
-    writeLine(QStringLiteral("Action Completed With Activity Type: ") + activityType.value_or(QStringLiteral("nil")));
+    DebugLog::line(QStringLiteral("Action Completed With Activity Type: ") + activityType.value_or(QStringLiteral("nil")));
 }
 
 void BuildingTableViewController::photoGalleryWillDismiss()
 {
     DetailPhotoGallery::restoreOrientation();
-    writeLine(QStringLiteral("Will dismiss Photo Viewer: PhotoGallery"));
+    DebugLog::line(QStringLiteral("Will dismiss Photo Viewer: PhotoGallery"));
 }
 
 void BuildingTableViewController::photoGalleryDidDismiss()
 {
-    writeLine(QStringLiteral("Did dismiss Photo Viewer: PhotoGallery"));
+    DebugLog::line(QStringLiteral("Did dismiss Photo Viewer: PhotoGallery"));
     m_galleryShown = false;
     if (m_building)
         m_building->photosViewController.reset();

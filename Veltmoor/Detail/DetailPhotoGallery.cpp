@@ -3,15 +3,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "platform/ui/Device.h"
 
-#include <QTextStream>
-
 namespace DetailPhotoGallery {
-
-void writeLine(const QString& line)
-{
-    QTextStream out(stdout);
-    out << line << Qt::endl;
-}
 
 void restoreOrientation()
 {

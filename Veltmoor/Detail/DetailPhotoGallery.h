@@ -13,8 +13,6 @@
 // What the listing and building screens do alike around the photo viewer they open over their header.
 namespace DetailPhotoGallery {
 
-// The viewer's diagnostic lines go to the standard output, apart from the crash log.
-void writeLine(const QString& line);
 // As the viewer closes the device turns back: to portrait on the phone; on the tablet, when it is held
 // upright, to device orientation 4 (interface landscape left), else it stays as it is.
 void restoreOrientation();

@@ -2,6 +2,7 @@
 
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/Compare/CompareToggle.h"
 #include "Veltmoor/Constants/Constants.h"
 #include "Veltmoor/Constants/UIConstantsListing.h"
 #include "Veltmoor/Detail/AreaCell.h"
@@ -350,6 +351,7 @@ void ListingTableViewController::configureCompareIcon()
     item->setAccessibilityIdentifier(QStringLiteral("Compare Bar Button"));
     // The bar shows the icon itself, which so carries the item's name.
     icon->setAccessibilityIdentifier(item->accessibilityIdentifier());
+    icon->setAccessibilityLabel(CompareToggle::accessibilityText(toCompare));
     navigationItem()->setRightBarButtonItem(item);
 }
 

@@ -372,7 +372,12 @@ public:
 
     // The share sheet "SHARE THIS LISTING:", presented; none when it could not be.
     AlertController* shareButtonTapped();
-    // The titles the share sheet offers the current user, in order.
+    // A button of the share sheet: what it does, whatever its title (the titles are listed in this order).
+    enum class ShareSheetAction { createReport, sendWithinVeltmoor, copyExternalLink, otherSharingOptions, cancel };
+    // The buttons the share sheet offers the current user, in order.
+    QList<ShareSheetAction> shareSheetActions() const;
+    static QString shareSheetTitle(ShareSheetAction action);
+    // Their titles, in the same order.
     QStringList shareSheetTitles() const;
     void createReport();
     void copyExternalLink();

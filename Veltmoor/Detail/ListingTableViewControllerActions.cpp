@@ -37,6 +37,7 @@
 #include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/Views/ExamplePhoto.h"
 #include "Veltmoor/Views/Misc/UIStackViewSeparator.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Localization.h"
@@ -47,8 +48,6 @@
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TapGestureRecognizer.h"
-
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -63,8 +62,6 @@ Role currentRole()
 {
     return UserManager::sharedManager().currentUserRole();
 }
-
-using DetailPhotoGallery::writeLine;
 
 } // namespace
 
@@ -160,26 +157,26 @@ double ListingTableViewController::photoGalleryMaximumZoomScale(int) const
 
 QWidget* ListingTableViewController::photoGalleryCaptionView(int)
 {
-    writeLine(QStringLiteral("captionViewForPhoto"));
+    DebugLog::line(QStringLiteral("captionViewForPhoto"));
     return new QWidget;
 }
 
 QWidget* ListingTableViewController::photoGalleryLoadingView(int)
 {
-    writeLine(QStringLiteral("loadingViewForPhoto"));
+    DebugLog::line(QStringLiteral("loadingViewForPhoto"));
     return nullptr;
 }
 
 QWidget* ListingTableViewController::photoGalleryReferenceView(int)
 {
-    writeLine(QStringLiteral("referenceViewForPhoto"));
+    DebugLog::line(QStringLiteral("referenceViewForPhoto"));
     return propertyInfoHeaderView ? propertyInfoHeaderView->collectionView.data() : nullptr;
 }
 
 void ListingTableViewController::photoGalleryDidNavigate(int index)
 {
     const int count = property ? int(property->propertyGalleryPhotos.size()) : 0;
-    writeLine(QStringLiteral("Did Navigate To Photo: ExamplePhoto %1 identifier: %2").arg(index + 1).arg(index));
+    DebugLog::line(QStringLiteral("Did Navigate To Photo: ExamplePhoto %1 identifier: %2").arg(index + 1).arg(index));
     if (propertyInfoHeaderView && count > 0)
         propertyInfoHeaderView->scrollToPage(PhotoStripPaging::pageForPhoto(index, count));
 }
@@ -187,12 +184,12 @@ void ListingTableViewController::photoGalleryDidNavigate(int index)
 void ListingTableViewController::photoGalleryWillDismiss()
 {
     DetailPhotoGallery::restoreOrientation();
-    writeLine(QStringLiteral("Will dismiss Photo Viewer: PhotoGallery"));
+    DebugLog::line(QStringLiteral("Will dismiss Photo Viewer: PhotoGallery"));
 }
 
 void ListingTableViewController::photoGalleryDidDismiss()
 {
-    writeLine(QStringLiteral("Did dismiss Photo Viewer: PhotoGallery"));
+    DebugLog::line(QStringLiteral("Did dismiss Photo Viewer: PhotoGallery"));
     m_galleryShown = false;
     if (property)
         property->photosViewController.reset();
@@ -269,18 +266,34 @@ void ListingTableViewController::configureShareButton()
     });
 }
 
-QStringList ListingTableViewController::shareSheetTitles() const
+QList<ListingTableViewController::ShareSheetAction> ListingTableViewController::shareSheetActions() const
 {
     const bool broker = currentRole() == Role::Broker;
-    QStringList titles;
+    QList<ShareSheetAction> actions;
     // The report wizard opens on the phone only; the tablet shell cannot show it yet.
     if (enableReportWizard && broker && iPhone())
-        titles.append(QStringLiteral("Create Report"));
-    titles.append(QStringLiteral("SEND WITHIN VELTMOOR"));
+        actions.append(ShareSheetAction::createReport);
+    actions.append(ShareSheetAction::sendWithinVeltmoor);
     if (broker)
-        titles.append(QStringLiteral("COPY EXTERNAL LINK"));
-    titles.append(QStringLiteral("OTHER SHARING OPTIONS"));
-    titles.append(QStringLiteral("CANCEL"));
+        actions.append(ShareSheetAction::copyExternalLink);
+    actions.append(ShareSheetAction::otherSharingOptions);
+    actions.append(ShareSheetAction::cancel);
+    return actions;
+}
+
+QString ListingTableViewController::shareSheetTitle(ShareSheetAction action)
+{
+    // In the order of ShareSheetAction.
+    static constexpr const char* titles[] = { "Create Report", "SEND WITHIN VELTMOOR", "COPY EXTERNAL LINK",
+        "OTHER SHARING OPTIONS", "CANCEL" };
+    return QString::fromLatin1(titles[int(action)]);
+}
+
+QStringList ListingTableViewController::shareSheetTitles() const
+{
+    QStringList titles;
+    for (const ShareSheetAction action : shareSheetActions())
+        titles.append(shareSheetTitle(action));
     return titles;
 }
 
@@ -297,25 +310,31 @@ AlertController* ListingTableViewController::shareButtonTapped()
                 (self.data()->*action)();
         };
     };
-    for (const QString& title : shareSheetTitles()) {
+    for (const ShareSheetAction action : shareSheetActions()) {
         AlertActionStyle style = AlertActionStyle::normal;
         AlertAction::Handler handler;
-        if (title == QLatin1String("Create Report")) {
+        switch (action) {
+        case ShareSheetAction::createReport:
             handler = call(&ListingTableViewController::createReport);
-        } else if (title == QLatin1String("SEND WITHIN VELTMOOR")) {
+            break;
+        case ShareSheetAction::sendWithinVeltmoor:
             handler = [self](AlertAction&) {
                 if (self)
                     self->performSegueFromCode(Constants::SegueIdentifier::ShowSharing);
             };
-        } else if (title == QLatin1String("COPY EXTERNAL LINK")) {
+            break;
+        case ShareSheetAction::copyExternalLink:
             style = AlertActionStyle::preferred;
             handler = call(&ListingTableViewController::copyExternalLink);
-        } else if (title == QLatin1String("OTHER SHARING OPTIONS")) {
+            break;
+        case ShareSheetAction::otherSharingOptions:
             handler = call(&ListingTableViewController::shareWithOtherOptions);
-        } else {
+            break;
+        case ShareSheetAction::cancel:
             style = AlertActionStyle::destructive;
+            break;
         }
-        sheet->addAction(std::make_shared<AlertAction>(title, style, handler));
+        sheet->addAction(std::make_shared<AlertAction>(shareSheetTitle(action), style, handler));
     }
     present(sheet, true);
     return sheet;

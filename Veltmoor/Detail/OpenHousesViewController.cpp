@@ -68,6 +68,8 @@ void OpenHousesViewController::configureTableView()
         Constants::CellIdentifiers::OpenHousesTableViewCellIdentifier, [] { return new OpenHousesTableViewCell; });
     tableView->setDataSource(this);
     tableView->setDelegate(this);
+    // The rows are for reading: a tap on one chooses nothing.
+    tableView->setAllowsSelection(false);
 }
 
 void OpenHousesViewController::configureNavBar()

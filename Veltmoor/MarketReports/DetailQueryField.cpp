@@ -1,12 +1,12 @@
 #include "Veltmoor/MarketReports/DetailQueryField.h"
 
 #include "Veltmoor/MarketReports/ChartListingType.h"
+#include "VeltmoorUtils/DebugLog.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <array>
-#include <cstdio>
 
 namespace {
 
@@ -79,8 +79,7 @@ QJsonArray DetailQueryField::detailQueryRequestParameter(const std::optional<QSt
     case propertyTypeCode:
         break;
     }
-    const QByteArray text = QJsonDocument(sort).toJson(QJsonDocument::Compact);
-    std::printf("sort result :%s\n", text.constData());
-    std::fflush(stdout);
+    if (DebugLog::isEnabled())
+        DebugLog::line(QStringLiteral("sort result :") + QString::fromUtf8(QJsonDocument(sort).toJson(QJsonDocument::Compact)));
     return sort;
 }

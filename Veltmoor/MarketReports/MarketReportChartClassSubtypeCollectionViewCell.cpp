@@ -161,7 +161,10 @@ void MarketReportChartClassSubtypeCollectionViewCell::layoutSubviews()
     const QRectF bounds = contentView()->bounds();
     const double icon = std::min(28.0, bounds.height() * 0.45);
     imageView->setFrame(QRectF(bounds.center().x() - icon / 2, 10, icon, icon));
-    label->setFrame(QRectF(2, bounds.height() - 26, bounds.width() - 4, 16));
+    // The title keeps clear of the cell's sides (the ribbon's first and last reach the screen's edges); a
+    // long one shrinks to fit.
+    const double side = 6;
+    label->setFrame(QRectF(side, bounds.height() - 26, std::max(0.0, bounds.width() - 2 * side), 16));
     const double dot = 8;
     selectionMarker->setFrame(QRectF(bounds.center().x() - dot / 2, bounds.height() - 22, dot, dot));
     selectionMarker->setCornerRadius(dot / 2);

@@ -134,7 +134,11 @@ void MarketReportReorderCollectionViewCell::layoutSubviews()
 {
     platform::CollectionViewCell::layoutSubviews();
     const QRectF bounds = contentView()->bounds();
-    contentContainerView->setFrame(bounds.adjusted(6, 6, -6, -6));
+    // The X stands on the picture's corner: the picture starts past the X's middle, so that the X
+    // covers none of the chart's title. The picture stays square, as the tile it shows.
+    const double lead = 16;
+    const double side = std::max(0.0, std::min(bounds.width() - lead - 6, bounds.height() - lead - 6));
+    contentContainerView->setFrame(QRectF(lead, lead, side, side));
     xButton->setFrame(QRectF(0, 0, 26, 26));
 }
 

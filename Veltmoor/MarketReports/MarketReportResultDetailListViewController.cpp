@@ -22,6 +22,7 @@
 #include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
@@ -40,7 +41,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -223,7 +223,21 @@ void MarketReportResultDetailListViewController::viewWillLayoutSubviews()
     transparentView->setFrame(bounds);
     placeSortButton(top, bounds.size());
     shareButton->setFrame(QRectF(bounds.width() - 70, bounds.height() - 70 - safeAreaInsets().bottom, 50, 50));
+    keepRoomUnderShareButton();
     layoutSortPanel();
+}
+
+void MarketReportResultDetailListViewController::keepRoomUnderShareButton()
+{
+    if (!tableView || !shareButton)
+        return;
+    const double room
+        = shareButton->isHidden() ? 0 : std::max(0.0, tableView->frame().bottom() - shareButton->frame().top() + 8);
+    platform::EdgeInsets inset = tableView->contentInset();
+    if (inset.bottom == room)
+        return;
+    inset.bottom = room;
+    tableView->setContentInset(inset);
 }
 
 void MarketReportResultDetailListViewController::placeSortButton(double top, const QSizeF& size)
@@ -309,6 +323,7 @@ void MarketReportResultDetailListViewController::configureShareButton()
     } else {
         shareButton->setHidden(true);
     }
+    keepRoomUnderShareButton();
 }
 
 void MarketReportResultDetailListViewController::configureTableView()
@@ -526,8 +541,7 @@ void MarketReportResultDetailListViewController::pageArrived(quint64 serial, con
     if (serial != m_requestSerial)
         return;
     if (const platform::Error* error = response.errorIfFailed()) {
-        std::fputs(("errorParam: " + error->description() + u'\n').toLocal8Bit().constData(), stdout);
-        std::fflush(stdout);
+        DebugLog::line(QStringLiteral("errorParam: ") + error->description());
         m_gathered.reset();
         // The failed page is asked for again by the next scroll.
         page = std::max(0, page - 1);

@@ -146,6 +146,9 @@ private:
     void endLoading();
     void layoutSortPanel();
     void placeSortButton(double top, const QSizeF& size);
+    // Room under the last row for the floating share button while it shows, so the list's end stands
+    // clear of it.
+    void keepRoomUnderShareButton();
     std::optional<QJsonArray> sortParameter() const;
 
     std::optional<ChartDetailList> m_tableViewDataSource;

@@ -678,7 +678,11 @@ std::optional<QSizeF> MarketReportsMainViewController::referenceSizeForFooter(
 {
     if (collection != chartsCollection)
         return QSizeF(0, 0);
-    return QSizeF(collection->frame().width(), CGFloatExtension::tabBarViewListingBottomOffset.value());
+    // Room under the last tiles for the floating buttons (and the tab bar's offset below them), so that
+    // scrolled to its end the grid shows every chart whole above them.
+    const double underButtons = CGFloatExtension::tabBarViewBottomOffset + floatingButtonSide + 12;
+    return QSizeF(collection->frame().width(),
+        std::max(CGFloatExtension::tabBarViewListingBottomOffset.value(), underButtons));
 }
 
 void MarketReportsMainViewController::cellTapped(ChartKind withKind, MarketReportChartClassSubtypeCollectionViewCell* sender)

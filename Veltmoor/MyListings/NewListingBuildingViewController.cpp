@@ -11,6 +11,7 @@
 #include "Veltmoor/MyListings/NewListingKeyboard.h"
 #include "Veltmoor/MyListings/NewListingStepViews.h"
 #include "Veltmoor/Search/AddressSearchTableViewCell.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -19,8 +20,6 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -201,7 +200,7 @@ void NewListingBuildingViewController::updateSearchResultsWithQuery(const QStrin
             if (answer.isSuccess())
                 self->setTableViewDataSourceArray(answer.value());
             else
-                qDebug().noquote() << QStringLiteral("error: ") + answer.error().description();
+                DebugLog::line(QStringLiteral("error: ") + answer.error().description());
         });
 }
 

@@ -4,10 +4,10 @@
 #include "Veltmoor/MarketReports/TileModel.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Network/RawAnswerRequest.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "platform/core/Json.h"
 
 #include <array>
-#include <cstdio>
 
 namespace {
 
@@ -137,8 +137,7 @@ APIClient::RequestHandle APIClient::requestFetchDetailedPropertyListForChart(con
             return APIResponse<ChartDetailList>::success(ChartDetailList(answer));
         },
         [](const platform::Error& error) {
-            std::fputs(("error: " + error.description() + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
-            std::fflush(stdout);
+            DebugLog::line(QStringLiteral("error: ") + error.description());
             return error;
         });
 }

@@ -5,10 +5,9 @@
 #include "Veltmoor/People/Contact.h"
 #include "Veltmoor/People/ShortContact.h"
 #include "Veltmoor/People/VeltmoorContact.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "platform/core/Json.h"
 #include "platform/services/SecretMasking.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -55,12 +54,6 @@ QString maskedAddresses(const QStringList& addresses)
     for (qsizetype i = 0; i < addresses.size(); ++i)
         quoted.append(QLatin1Char('"') + platform::services::maskPlaceholder + QLatin1Char('"'));
     return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
-
-void printLine(const QString& line)
-{
-    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -238,10 +231,10 @@ void APIClient::emailAgents(const QList<Contact>& contacts, const QString& listi
     for (const Contact& contact : contacts) {
         contactAgent(contact, listingID, [batch, contact](APIResponse<bool> result) {
             if (result.isError()) {
-                printLine(QStringLiteral("Failed to send email to ") + maskedAddresses(contact.toEmails));
+                DebugLog::line(QStringLiteral("Failed to send email to ") + maskedAddresses(contact.toEmails));
                 batch->failed.append(contact);
             } else {
-                printLine(QStringLiteral("Email sent to ") + maskedAddresses(contact.toEmails));
+                DebugLog::line(QStringLiteral("Email sent to ") + maskedAddresses(contact.toEmails));
             }
             if (--batch->outstanding > 0 || !batch->completion)
                 return;

@@ -384,6 +384,11 @@ void ChatViewController::updateForConversation(std::shared_ptr<Conversation> con
 {
     // A bubble still waiting behind an animation belongs to the thread shown before.
     ++m_threadGeneration;
+    // So does what was typed in it (the tablet shows one thread after another on this screen).
+    const QString shownBefore = shownThreadKey();
+    const QString comingNext = conversation ? ConversationsManager::threadKey(*conversation) : QString();
+    if (!shownBefore.isEmpty() && shownBefore != comingNext)
+        keepTypedText(shownBefore);
     std::shared_ptr<MessageContext> header;
     const bool tablet = !iPhone();
     if (conversation) {
@@ -684,8 +689,39 @@ void ChatViewController::keyboardWillChangeFrame(const platform::Notification& n
         });
 }
 
+void ChatViewController::willMove(platform::ViewController* parent)
+{
+    if (!parent)
+        keepTypedText();
+    VeltmoorViewController::willMove(parent);
+}
+
+QString ChatViewController::shownThreadKey() const
+{
+    if (m_conversation)
+        return ConversationsManager::threadKey(*m_conversation);
+    if (context && chatPartner)
+        return ConversationsManager::threadKey(*context, *chatPartner);
+    return {};
+}
+
+void ChatViewController::keepTypedText(const QString& thread)
+{
+    if (!messageInputTextView)
+        return;
+    const QString key = thread.isEmpty() ? shownThreadKey() : thread;
+    const QString text = messageInputTextView->text();
+    if (key.isEmpty() || blank(text))
+        return;
+    ConversationsManager::SharedManager().keepUnsentText(key, text);
+    messageInputTextView->setText(QString());
+    textViewDidChange(messageInputTextView);
+}
+
 void ChatViewController::backButtonTapped()
 {
+    // Nothing typed is lost: it waits in the store, and the thread shows it again when it is opened.
+    keepTypedText();
     platform::NavigationController* navigation = navigationController();
     if (presentedFromSharingView) {
         if (messageInputTextView)
@@ -782,7 +818,7 @@ void ChatViewController::sendButtonTapped()
         // text kept for the thread.
         APIClient::sharedClient().postComment(discussion, text,
             [self, comment, text, discussion, senderId](APIResponse<std::shared_ptr<Comment>> result) {
-                const bool shown = self && self->m_conversation == discussion;
+                const bool shown = self && self->showsDiscussion(discussion);
                 if (self)
                     self->m_sendingMessage = false;
                 if (!result.isSuccess() || !result.value()) {
@@ -884,6 +920,14 @@ void ChatViewController::sendFailedOffScreen(
     // What the service said of its refusal is for the log, not for the user.
     alert->setMessage(QStringLiteral("YOUR MESSAGE WAS NOT SENT. IT WAITS IN ITS DISCUSSION"));
     alert->present(true);
+}
+
+bool ChatViewController::showsDiscussion(const std::shared_ptr<Conversation>& discussion) const
+{
+    if (!m_conversation || !discussion)
+        return false;
+    return m_conversation == discussion
+        || (!discussion->objectId().isEmpty() && m_conversation->objectId() == discussion->objectId());
 }
 
 void ChatViewController::restoreText(const QString& text)
@@ -1082,12 +1126,26 @@ void ChatViewController::deleteMessageAtIndexPath(const IndexPath& indexPath)
     QPointer<ChatViewController> self(this);
     const std::shared_ptr<Conversation> discussion = m_conversation;
     APIClient::sharedClient().deleteMessage(*id, [self, id, discussion](APIResponse<bool> result) {
-        if (!self || self->m_conversation != discussion) {
+        if (!self || !self->showsDiscussion(discussion)) {
             // The thread left the screen: the discussion still loses the deleted message, so the
-            // discussions list never shows it as the last one.
-            if (result.isSuccess() && discussion && discussion->comments) {
-                discussion->comments->removeIf([&](const auto& comment) { return comment->id == id; });
-                ConversationsManager::SharedManager().updateConversation(discussion);
+            // discussions list never shows it as the last one. The store's record of it is the one to
+            // change: a reload since the tap may have put a newer record there.
+            if (result.isSuccess() && discussion) {
+                ConversationsManager& store = ConversationsManager::SharedManager();
+                std::shared_ptr<Conversation> held = discussion;
+                if (const auto& list = store.conversations(); list && !discussion->objectId().isEmpty()) {
+                    for (const auto& record : *list) {
+                        if (record->objectId() == discussion->objectId()) {
+                            held = record;
+                            break;
+                        }
+                    }
+                }
+                for (const auto& record : { discussion, held }) {
+                    if (record->comments)
+                        record->comments->removeIf([&](const auto& comment) { return comment->id == id; });
+                }
+                store.updateConversation(held);
             }
             return;
         }

@@ -133,6 +133,9 @@ public:
     void chatCellTapped(platform::GestureRecognizer& sender) override;
     void sentMessageTapped(platform::GestureRecognizer& sender) override;
 
+    // Leaving the stack keeps what was typed and not sent for the thread.
+    void willMove(platform::ViewController* parent) override;
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -167,6 +170,15 @@ private:
     template<class T> static platform::Error sendError(const APIResponse<T>& result);
     // Puts a text that was not sent back into the input, before what is typed there.
     void restoreText(const QString& text);
+    // Whether the thread shows `discussion`: the same record, or the same discussion reloaded (a pull-up
+    // or a push swaps the record for the service's newer copy while an answer is on its way).
+    bool showsDiscussion(const std::shared_ptr<Conversation>& discussion) const;
+    // The store's key of the thread shown (its discussion, or the subject and partner of a new one);
+    // empty when it shows none.
+    QString shownThreadKey() const;
+    // What is typed and not sent waits in the store for `thread` (the shown one when empty), and the
+    // input is emptied: the screen leaves that thread.
+    void keepTypedText(const QString& thread = {});
     bool isSameDayAsPrevious(int row) const;
     void layoutInputBar();
 

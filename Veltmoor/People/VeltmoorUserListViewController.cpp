@@ -141,6 +141,13 @@ void VeltmoorUserListViewController::viewDidLayoutSubviews()
         bounds.height() - bottom - containerHeight - UIConstants::FloatingButton::DistanceToBottom, width, containerHeight));
     m_addButton->setFrame(QRectF(0, (containerHeight - side) / 2, side, side));
     m_addButtonLabel->setFrame(QRectF(side + 10, 0, captionWidth, containerHeight));
+    // The room under the last row follows the button's place (the safe area is known only now).
+    if (m_defaultFooter && m_clientsTable->tableFooterView() == m_defaultFooter.data()
+        && m_defaultFooter->frame().height() != footerHeightUnderAddButton()) {
+        m_defaultFooter->setFrame(QRectF(0, 0, bounds.width(), footerHeightUnderAddButton()));
+        // Given again, so that the table takes the new height.
+        m_clientsTable->setTableFooterView(m_defaultFooter);
+    }
     // The floating button rides over the rows, and an empty state over both.
     m_addButtonContainerView->raise();
     if (m_emptyScreen) {
@@ -221,10 +228,18 @@ void VeltmoorUserListViewController::configureTableView()
     if (DeviceManager::sharedInstance().iPhone()) {
         // Room under the last row for the floating add button.
         m_defaultFooter = new platform::View(view());
-        m_defaultFooter->setFrame(QRectF(0, 0, width, UIConstants::FloatingButton::ContainerHeight));
+        m_defaultFooter->setFrame(QRectF(0, 0, width, footerHeightUnderAddButton()));
         m_defaultFooter->setBackgroundColor(Constants::Colors::alabasterColor());
         m_defaultFooter->setHidden(true);
     }
+}
+
+double VeltmoorUserListViewController::footerHeightUnderAddButton() const
+{
+    const QRectF list = m_clientsTable ? m_clientsTable->frame() : QRectF();
+    const QRectF button = m_addButtonContainerView ? m_addButtonContainerView->frame() : QRectF();
+    const double room = list.isEmpty() || button.isEmpty() ? 0 : list.bottom() - button.top() + 8;
+    return std::max<double>(UIConstants::FloatingButton::ContainerHeight, room);
 }
 
 void VeltmoorUserListViewController::configureSearchBar()

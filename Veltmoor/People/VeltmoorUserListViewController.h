@@ -219,6 +219,9 @@ private:
     QPointer<platform::View> m_addButtonContainerView;
     QPointer<LoadingFooter> m_loadingSpinner;
     QPointer<platform::View> m_defaultFooter;
+    // The height under the last row that keeps it clear of the floating add button: from the button's
+    // top to the list's bottom, and a little more.
+    double footerHeightUnderAddButton() const;
     QPointer<EmptyScreen> m_emptyScreen;
     QPointer<platform::Label> m_titleLabel;
     QPointer<platform::BarButtonItem> m_groupsButton;

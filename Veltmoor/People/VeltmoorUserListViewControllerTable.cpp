@@ -422,7 +422,7 @@ void VeltmoorUserListViewController::removeBottomSpinner()
         spinner->setHidden(true);
     }
     if (m_defaultFooter && !table->tableFooterView()) {
-        m_defaultFooter->setFrame(QRectF(0, 0, view()->bounds().width(), UIConstants::FloatingButton::ContainerHeight));
+        m_defaultFooter->setFrame(QRectF(0, 0, view()->bounds().width(), footerHeightUnderAddButton()));
         m_defaultFooter->setHidden(false);
         table->setTableFooterView(m_defaultFooter);
     }

@@ -16,11 +16,12 @@
 #include "VeltmoorUI/PhotoPreviewView.h"
 #include "VeltmoorUI/VeltmoorUI.h"
 
+#include "VeltmoorUtils/DebugLog.h"
+#include "platform/ui/AnchorLayout.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -68,6 +69,18 @@ platform::DrawerView* BaseReportViewController::drawerView()
         m_drawerView->setBackgroundColor(Qt::white);
     }
     return m_drawerView;
+}
+
+void BaseReportViewController::pinToDrawer(QWidget* editor)
+{
+    // Where the open drawer's top comes to rest: the top of the navigation stack once its bar is
+    // gone, or of the screen's own view where no stack holds it.
+    platform::NavigationController* navigation = navigationController();
+    QWidget* top = navigation ? static_cast<QWidget*>(navigation->view()) : static_cast<QWidget*>(view());
+    const double restingTop = top->mapTo(top->window(), QPoint(0, 0)).y();
+    platform::EdgeInsets insets;
+    insets.top = std::max(0.0, platform::Device::current().safeAreaInsets().top() - restingTop);
+    platform::AnchorLayout::pinEdges(editor, drawerView(), insets);
 }
 
 void BaseReportViewController::viewDidLoad()
@@ -132,8 +145,9 @@ std::optional<Element> BaseReportViewController::elementAt(const platform::Index
 
 void BaseReportViewController::reportWrongCell(const QString& identifier, const platform::IndexPath& path)
 {
-    qDebug().noquote() << "BaseReportViewController: no" << identifier << "cell for row" << path.row
-                       << "- the row is left empty";
+    DebugLog::line(QStringLiteral("BaseReportViewController: no %1 cell for row %2 - the row is left empty")
+            .arg(identifier)
+            .arg(path.row));
 }
 
 void BaseReportViewController::reloadRow(const platform::IndexPath& path)

@@ -84,6 +84,9 @@ public:
     void keyboardWillHide(const platform::Notification& notification);
     // Empties the drawer for an editor and resets its settings.
     void setupDrawerView();
+    // Pins an editor to the drawer, clear of the status bar that the open drawer reaches: opening
+    // takes the navigation bar away, and the screen's view goes up to the top of the screen.
+    void pinToDrawer(QWidget* editor);
 
     // ---- Table
     int numberOfSections(platform::TableView*) override { return 1; }

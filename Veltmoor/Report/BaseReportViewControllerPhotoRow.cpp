@@ -84,10 +84,7 @@ void BaseReportViewController::setupPhotosEditView(const platform::IndexPath& pa
     auto* grid = new PhotosEditView(drawer->bounds());
     photosEditView = grid;
     drawer->addSubview(grid);
-    // The open drawer covers the whole screen: the grid keeps clear of the status bar.
-    platform::EdgeInsets insets;
-    insets.top = safeAreaInsets().top;
-    platform::AnchorLayout::pinEdges(grid, drawer, insets);
+    pinToDrawer(grid);
     grid->setCountLabel(countText(*element));
     grid->setPlaceholder(element->placeholder);
     grid->setCellSize(itemSize);

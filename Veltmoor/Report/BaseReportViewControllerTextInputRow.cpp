@@ -129,6 +129,10 @@ TextInputTableViewCell* BaseReportViewController::setupTextInputTableViewCell(
     input->showInvalidInput(false);
     // No limit set: the input's own.
     input->maxCharacterCount = e.max > 0 ? int(qMin<qint64>(e.max, std::numeric_limits<int>::max())) : 2000;
+    // A reused row may have shown another presentation: only a long text counts its characters in
+    // its title, and the recipients' typing field keeps its own placeholder.
+    input->showCharacterCount(false);
+    input->tagContainerView()->setTextFieldPlaceholder(TextInputView::defaultTagPlaceholder);
 
     if (e.uiType == UIType::tagBubble) {
         cell->tagsClosure = [self, path] {
@@ -194,6 +198,7 @@ void BaseReportViewController::setupTextEditView(const platform::IndexPath& path
     platform::DrawerView* drawer = drawerView();
     auto* editor = new InputTextView(drawer->bounds());
     drawer->addSubview(editor);
+    pinToDrawer(editor);
     QPointer<BaseReportViewController> self(this);
     QPointer<InputTextView> editorRef(editor);
     editor->buttonClosure = [self, path](platform::Button*) {

@@ -481,6 +481,13 @@ bool ReportWizardViewController::hasUnsavedChanges() const
     return m_reportEdited;
 }
 
+void ReportWizardViewController::finishAfterCreatedReport()
+{
+    platform::NavigationController* navigation = navigationController();
+    if (navigation && navigation->topViewController() == this)
+        navigation->popViewController(true);
+}
+
 // ---- The report
 
 QString ReportWizardViewController::configurationLogLine(const QJsonObject& json)
@@ -529,10 +536,16 @@ void ReportWizardViewController::sendReport(const QJsonObject& report)
                 return;
             }
             self->createdReport = response.value();
+            // What was made is kept by the service: nothing of the wizard is left to lose.
+            self->m_reportEdited = false;
             const QString listings = count == 1 ? QStringLiteral("1 listing") : QStringLiteral("%1 listings").arg(count);
+            // The report is made, so the wizard's work is done: OK goes back to where it was opened.
             ViewControllerExtension::presentMessageAlert(self, reportCreatedTitle,
                 QStringLiteral("%1 was created with %2.").arg(title.isEmpty() ? QStringLiteral("The report") : title, listings),
-                QStringLiteral("OK"));
+                QStringLiteral("OK"), [self] {
+                    if (self)
+                        self->finishAfterCreatedReport();
+                });
         });
 }
 

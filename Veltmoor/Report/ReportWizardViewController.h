@@ -33,7 +33,8 @@ class Label;
 // The comparative market report, step by step, over the chosen listings and buildings, all on one
 // screen: the report type from a tree of round buttons, the report's items as cards (ordered by
 // dragging, edited or removed by swiping, brought in by tags), then the forms of the later steps
-// in the inherited form table, and at the end the report sent to the service.
+// in the inherited form table, and at the end the report sent to the service, after which the
+// wizard closes.
 //
 // The wizard's state lives in its view model for the life of the screen; nothing is stored.
 class ReportWizardViewController : public BaseReportViewController,
@@ -94,8 +95,10 @@ public:
     void backBarButtonTouched();
     // Saves the shown elements and sends the report; see the README for what the service answers.
     void applyButtonTouched();
-    // Whether the report has edits that Back at the top would throw away.
+    // Whether the report has edits that Back at the top would throw away: none once it was created.
     bool hasUnsavedChanges() const;
+    // After the created report's OK: the wizard closes, back to the screen that opened it.
+    void finishAfterCreatedReport();
     // The line written to the debug log for a report, its e-mail addresses masked.
     static QString configurationLogLine(const QJsonObject& json);
 

@@ -224,12 +224,14 @@ void ReportWizardViewController::presentTagsViewController()
             self->applyChosenTags(chosen);
     };
     tags->parentVC = this;
-    present(navigation, false);
+    // A picker, set up before it shows: the screen reads these as it appears, and a picker's choice
+    // comes back when it closes, so it offers no APPLY that would search the tagged items.
     tags->tagBarTitle = QStringLiteral("Add Tags").toUpper();
-    if (platform::Label* title = tags->navBarTitleLabel())
-        title->setText(tags->tagBarTitle);
     tags->showBottomButton = false;
     tags->preSelectedTags = viewModel().tags();
+    present(navigation, false);
+    if (platform::Label* title = tags->navBarTitleLabel())
+        title->setText(tags->tagBarTitle);
 }
 
 void ReportWizardViewController::applyChosenTags(const QList<Tag>& chosen)

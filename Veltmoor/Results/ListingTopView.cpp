@@ -446,24 +446,67 @@ void ListingTopView::resetTableView(double height)
     tableView->reloadData();
 }
 
-QStringList ListingTopView::allOptions() const
+QList<ListingBulkAction> ListingTopView::allActions() const
 {
     if (UserManager::sharedManager().currentUserRole() != Role::Broker)
-        return { QStringLiteral("Tag Selected Listings") };
+        return { ListingBulkAction::tagSelectedListings };
     // The report wizard opens on the phone only.
     if (!DeviceManager::sharedInstance().iPhone())
-        return { QStringLiteral("Contact Listing Agents"), QStringLiteral("Tag Selected Listings") };
-    return { QStringLiteral("Contact Listing Agents"), QStringLiteral("Create Report"),
-        QStringLiteral("Tag Selected Listings") };
+        return { ListingBulkAction::contactListingAgents, ListingBulkAction::tagSelectedListings };
+    return { ListingBulkAction::contactListingAgents, ListingBulkAction::createReport,
+        ListingBulkAction::tagSelectedListings };
+}
+
+std::optional<ListingBulkAction> ListingTopView::action(int index) const
+{
+    const QList<ListingBulkAction> actions = allActions();
+    if (index < 0 || index >= actions.size())
+        return std::nullopt;
+    return actions.at(index);
+}
+
+namespace {
+
+// Each bulk action's row: its title and its icon, in the order of ListingBulkAction.
+struct BulkActionLook
+{
+    const char* title;
+    const char* image;
+};
+constexpr BulkActionLook kBulkActionLooks[] = {
+    { "Contact Listing Agents", "mail2" },
+    { "Create Report", "file5" },
+    { "Tag Selected Listings", "tag" },
+};
+
+QStringList bulkActionTexts(const QList<ListingBulkAction>& actions, const char* BulkActionLook::*text)
+{
+    QStringList texts;
+    for (const ListingBulkAction action : actions)
+        texts.append(QString::fromLatin1(kBulkActionLooks[int(action)].*text));
+    return texts;
+}
+
+} // namespace
+
+QString ListingTopView::title(ListingBulkAction action)
+{
+    return QString::fromLatin1(kBulkActionLooks[int(action)].title);
+}
+
+QString ListingTopView::imageName(ListingBulkAction action)
+{
+    return QString::fromLatin1(kBulkActionLooks[int(action)].image);
+}
+
+QStringList ListingTopView::allOptions() const
+{
+    return bulkActionTexts(allActions(), &BulkActionLook::title);
 }
 
 QStringList ListingTopView::allOptionImageNames() const
 {
-    if (UserManager::sharedManager().currentUserRole() != Role::Broker)
-        return { QStringLiteral("tag") };
-    if (!DeviceManager::sharedInstance().iPhone())
-        return { QStringLiteral("mail2"), QStringLiteral("tag") };
-    return { QStringLiteral("mail2"), QStringLiteral("file5"), QStringLiteral("tag") };
+    return bulkActionTexts(allActions(), &BulkActionLook::image);
 }
 
 QString ListingTopView::option(int index) const

@@ -29,6 +29,10 @@ class TableViewCell;
 enum class ListingTopViewSelectType { none = 0, sort = 1, multiselect = 2 };
 std::optional<ListingTopViewSelectType> listingTopViewSelectTypeFromRawValue(int rawValue);
 
+// A bulk action of the multi-select row's panel: what a row does, whatever its text (its title and icon
+// are listed in this order in ListingTopView.cpp).
+enum class ListingBulkAction { contactListingAgents, createReport, tagSelectedListings };
+
 // The bar over a list of listings: the result count and the sort as a button in its collapsed row,
 // a sort panel, and a multi-select row with select all, select none and a button for the bulk
 // actions. Under the row hangs one option table that lists the sort options or the bulk actions.
@@ -114,6 +118,30 @@ public:
                 self->showMoreOptionDropdown(expanded(*self));
         };
     }
+    // The bulk actions the panel lists for the user's role and device, in their order.
+    QList<ListingBulkAction> allActions() const;
+    // The action of a panel row; none for a row beyond them.
+    std::optional<ListingBulkAction> action(int index) const;
+    static QString title(ListingBulkAction action);
+    // Runs the screen's own step for the panel row's action; nothing for a row beyond them.
+    template<typename Screen> void performAction(int index, Screen& screen) const
+    {
+        const std::optional<ListingBulkAction> chosen = action(index);
+        if (!chosen)
+            return;
+        switch (*chosen) {
+        case ListingBulkAction::contactListingAgents:
+            screen.presentContactListingAgentsVC();
+            break;
+        case ListingBulkAction::createReport:
+            screen.presentReportWizardVC();
+            break;
+        case ListingBulkAction::tagSelectedListings:
+            screen.presentTagSelectedListingsVC();
+            break;
+        }
+    }
+    static QString imageName(ListingBulkAction action);
     QStringList allOptions() const;
     QStringList allOptionImageNames() const;
     QString option(int index) const;

@@ -1,8 +1,7 @@
 #include "Veltmoor/Results/MapPropertyList.h"
 
 #include "Veltmoor/Results/MapEntityItem.h"
-
-#include <QDebug>
+#include "VeltmoorUtils/DebugLog.h"
 
 #include <cstring>
 
@@ -59,9 +58,9 @@ std::shared_ptr<MapPropertyList> MapPropertyList::copiedMapPropertyList(const Ma
     }
 
     const QString total = copy->totalEntriesCount ? QString::number(*copy->totalEntriesCount) : QStringLiteral("nil");
-    qDebug().noquote() << QStringLiteral("result count: ") + total;
-    qDebug().noquote() << QStringLiteral("result array count: ") + QString::number(copy->locationItems->size());
-    qDebug().noquote() << QStringLiteral("couples count: ") + QString::number(copy->coupledLocationItems->size());
+    DebugLog::line(QStringLiteral("result count: ") + total);
+    DebugLog::line(QStringLiteral("result array count: ") + QString::number(copy->locationItems->size()));
+    DebugLog::line(QStringLiteral("couples count: ") + QString::number(copy->coupledLocationItems->size()));
     return copy;
 }
 

@@ -3,6 +3,7 @@
 #include "Veltmoor/Boundary/DeleteMarker.h"
 #include "Veltmoor/Extension/Location.h"
 #include "Veltmoor/Results/GoogleMapsZoom.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/Dispatch.h"
 #include "platform/map/CircleOverlay.h"
@@ -13,7 +14,6 @@
 #include "platform/services/LocationService.h"
 #include "platform/ui/ImageView.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QPointer>
 #include <QThreadPool>
@@ -55,7 +55,7 @@ void setStyle(MapView& mapView, const QUrl& url)
 {
     const std::optional<MapStyle> style = url.isLocalFile() ? MapStyle::fromFile(url.toLocalFile()) : std::nullopt;
     if (!style) {
-        qDebug().noquote() << QStringLiteral("Loading map style failed. ") + url.toString();
+        DebugLog::line(QStringLiteral("Loading map style failed. ") + url.toString());
         return;
     }
     mapView.model().setStyle(*style);
@@ -69,7 +69,7 @@ void setBundledStyle(MapView& mapView)
     if (const std::optional<MapStyle> style = MapStyle::fromFile(path))
         mapView.model().setStyle(*style);
     else
-        qDebug().noquote() << QStringLiteral("loading map style failed");
+        DebugLog::line(QStringLiteral("loading map style failed"));
 }
 
 void useAppTiles(MapView& mapView)

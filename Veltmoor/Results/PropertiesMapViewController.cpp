@@ -28,6 +28,7 @@
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "platform/core/Dispatch.h"
 #include "platform/map/MapView.h"
 #include "platform/net/Reachability.h"
@@ -37,8 +38,6 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
-
-#include <QDebug>
 
 using platform::AnimationClock;
 
@@ -87,7 +86,7 @@ void PropertiesMapViewController::setRootViewController(iPhoneRootViewController
 void PropertiesMapViewController::setTotalPages(qint64 pages)
 {
     m_totalPages = pages;
-    qInfo().noquote() << QStringLiteral("Total Pages: %1").arg(pages);
+    DebugLog::line(QStringLiteral("Total Pages: %1").arg(pages));
 }
 
 QList<qint64> PropertiesMapViewController::selectedPropertyIDs() const
@@ -511,7 +510,7 @@ void PropertiesMapViewController::drawLoadedLocations(quint64 serial)
         // The answer's markers replace the old ones at once, while the camera moves to them: they used to wait
         // for a 0.4 s pause and then for the HUD to go (its minimum display and fade), so the old search's
         // clusters stood for seconds after the new search had answered.
-        add(items);
+        add(items, PinArrival::dropAtOnce);
         showNeighborhoodsAndBoundaries();
         ZarHUD::sharedHUD().hide(true);
     } else {

@@ -183,9 +183,11 @@ public:
     // ---- Map and clusters
     void configureGoogleMapsView();
     void configureClusterManager();
-    // How markers come onto the map: dropping in one after another (a list new to the map), or in
-    // place at once (the list the map showed before, back after a listing or a single location).
-    enum class PinArrival { drop, inPlace };
+    // How markers come onto the map: dropping in one after another (a list new to the map), the same as its
+    // search's answer comes, clustered at once rather than after the pause that gathers a moving camera's
+    // requests (the old search's clusters stood on the map that long), or in place at once (the list the map
+    // showed before, back after a listing or a single location).
+    enum class PinArrival { drop, dropAtOnce, inPlace };
     // The items handed over last are the ones on the map, whatever order the conversions end in.
     void add(const std::optional<QList<std::shared_ptr<MapPropertyItem>>>& mapPropertyItems,
         PinArrival arrival = PinArrival::drop);

@@ -138,11 +138,12 @@ void PropertiesMapViewController::add(
             self->m_converted = converted;
             self->clusterManager->clearItems();
             self->clusterManager->addItems(converted);
-            if (arrival == PinArrival::inPlace) {
-                // Markers the user saw a moment ago come back as they stood, without the pause that
-                // gathers the clustering requests of a camera still moving, and without dropping in.
+            if (arrival != PinArrival::drop) {
+                // Clustered now, at the zoom the camera stands at (a camera move to the new results that
+                // changes the zoom level clusters them again once it rests). Markers the user saw a moment ago
+                // come back as they stood, without dropping in.
                 self->clusterManager->cancelPendingCluster();
-                self->m_dropPins = false;
+                self->m_dropPins = arrival != PinArrival::inPlace;
                 self->clusterManager->cluster();
                 self->m_dropPins = true;
             }

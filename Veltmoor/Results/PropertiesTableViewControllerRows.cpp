@@ -8,6 +8,7 @@
 #include "Veltmoor/Extension/Geometry.h"
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Results/ListingRowBinder.h"
 #include "Veltmoor/Results/ListingTableViewCell.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/SearchModelManager.h"
@@ -15,21 +16,6 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-
-namespace {
-
-QString orNA(const std::optional<QString>& text)
-{
-    return text.value_or(QStringLiteral("N/A"));
-}
-
-QString selectionLabel(bool selected)
-{
-    return QStringLiteral("lv ") + (selected ? QStringLiteral("selected") : QStringLiteral("deselected"))
-        + QStringLiteral(" rb");
-}
-
-} // namespace
 
 int PropertiesTableViewController::numberOfRows(platform::TableView*, int)
 {
@@ -58,59 +44,27 @@ platform::TableViewCell* PropertiesTableViewController::cellForRow(
     const QString id = listing.objectId();
     ListingViewModel* model = viewModel();
 
-    cell->id = id;
-    cell->setTag(path.row);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::none);
-    cell->setTitleLayout(TitleLayout::none, false);
-    cell->priceLabelContainer->setHidden(true);
-
-    cell->tagButton->setTitle(QString());
-    cell->setTagButtonColor(UIColor::grayImage());
-    cell->tagButton->setAccessibilityIdentifier(QStringLiteral("TAG BUTTON ") + id);
-    cell->discussButton->setAccessibilityIdentifier(QStringLiteral("DISCUSS BUTTON ") + id);
-
-    cell->imgView->setImage(placeholderImage);
-    if (listing.mainImgURL)
-        ImageViewExtension::sd_setImageWithURLWithFade(cell->imgView, *listing.mainImgURL, placeholderImage);
-
-    const qsizetype tags = listing.tags().size();
-    if (tags > 0) {
-        const QString count = tags > 99 ? QStringLiteral("99+") : QString::number(tags);
-        cell->tagButton->setTitle(QStringLiteral("  ") + count);
-        cell->setTagButtonColor(UIColor::tradewindLight());
-    }
-
-    const std::optional<QString> openHouse = model->openHouse(listing);
-    cell->setOpenhouse(openHouse, QStringLiteral("OPEN HOUSE: ") + orNA(openHouse) + u' ' + id);
-
-    std::optional<QString> status = listing.statusCode.labelText();
-    if (status)
-        status = status->toUpper();
-    cell->setStatus(status, listing.statusCode.textColor(), listing.statusCode.backgroundColor(),
-        QStringLiteral("STATUS: ") + orNA(status) + u' ' + id);
-
-    const std::optional<QString> exclusive = model->exclusive(listing);
-    cell->setExclusive(exclusive, QStringLiteral("EXCLUSIVE: ") + orNA(exclusive) + u' ' + id);
-
-    cell->setAddress(model->address(listing), model->addressAccessibilityID(listing),
-        selectionLabel(listing.isSelected), orNA(listing.address));
-    const std::optional<QString> type = model->propertyType(listing);
-    cell->setListingType(type, QStringLiteral("LISTING TYPE: ") + orNA(type) + u' ' + id);
-    std::optional<QString> neighborhood = model->neighborhood(listing);
-    if (neighborhood)
-        neighborhood = neighborhood->toUpper();
-    cell->setNeighborhood(neighborhood, model->neighborhoodAccessibilityID(listing));
-    cell->setPrice(model->price(listing), model->priceAttributedSting(listing), model->priceAccessibilityID(listing));
-
-    const std::optional<QString> bed = model->bed(listing);
-    cell->addBasicInfo(bed, QStringLiteral("Bed: ") + orNA(bed) + u' ' + id);
-    const std::optional<QString> bath = model->bath(listing);
-    cell->addBasicInfo(bath, QStringLiteral("Bath: ") + orNA(bath) + u' ' + id);
-    const std::optional<QString> sqft = model->sqft(listing);
-    cell->addBasicInfo(sqft, QStringLiteral("sqft: ") + orNA(sqft) + u' ' + id);
-
-    cell->statusLabel->setAccessibilityIdentifier(
-        QStringLiteral("Listing Status: ") + listing.statusCode.accessibilityIdentifier() + u' ' + id);
+    ListingRowContent content;
+    content.id = id;
+    content.row = path.row;
+    content.selectionPrefix = QStringLiteral("lv ");
+    content.selected = listing.isSelected;
+    content.tagCount = listing.tags().size();
+    content.imageURL = listing.mainImgURL;
+    ListingRowBinder::fillTexts(content, *model, listing);
+    content.status = listing.statusCode.labelText();
+    if (content.status)
+        content.status = content.status->toUpper();
+    content.statusTextColor = listing.statusCode.textColor();
+    content.statusBackgroundColor = listing.statusCode.backgroundColor();
+    content.statusAccessibilityCode = listing.statusCode.accessibilityIdentifier();
+    content.exclusive = model->exclusive(listing);
+    content.addressAccessibilityID = model->addressAccessibilityID(listing);
+    content.addressAccessibilityValue = listing.address;
+    content.neighborhoodAccessibilityID = model->neighborhoodAccessibilityID(listing);
+    content.priceAccessibilityID = model->priceAccessibilityID(listing);
+    ListingRowBinder::bind(cell, content, placeholderImage);
 
     // The callbacks find their listing by identifier, so a row reused or a list replaced meanwhile
     // never acts on another listing.
@@ -127,18 +81,12 @@ platform::TableViewCell* PropertiesTableViewController::cellForRow(
         if (weakCell)
             weakCell->setCellSelected(listing->isSelected);
     };
-    const int row = path.row;
-    cell->tagButtonClosure = [self, row, id](platform::Button*) {
-        if (self && row < self->m_properties.size() && self->m_properties.at(row)->objectId() == id)
-            self->presentTagViewController(row);
-    };
-    cell->discussButtonClosure = [self, row, id](platform::Button*) {
-        if (self && row < self->m_properties.size() && self->m_properties.at(row)->objectId() == id)
-            self->presentDiscussionsViewController(row);
-    };
-    cell->selectionLabelClosure = [](bool selected) { return std::optional<QString>(selectionLabel(selected)); };
-
-    cell->setCellSelected(listing.isSelected, false);
+    ListingRowBinder::bindRowButtons<PropertiesTableViewController>(
+        cell, self, path.row, id, [](const PropertiesTableViewController& screen, int row) -> std::optional<QString> {
+            if (row < 0 || row >= screen.m_properties.size() || !screen.m_properties.at(row))
+                return std::nullopt;
+            return screen.m_properties.at(row)->objectId();
+        });
     return cell;
 }
 

@@ -363,13 +363,7 @@ void PropertiesTableViewController::addedOrRemovedTags(const QVariantMap& userIn
 
 void PropertiesTableViewController::presentSelectedDropdownVC(int row)
 {
-    const QString action = topView->allOptions().value(row);
-    if (action == QLatin1String("Contact Listing Agents"))
-        presentContactListingAgentsVC();
-    else if (action == QLatin1String("Create Report"))
-        presentReportWizardVC();
-    else if (action == QLatin1String("Tag Selected Listings"))
-        presentTagSelectedListingsVC();
+    topView->performAction(row, *this);
 }
 
 void PropertiesTableViewController::presentContactListingAgentsVC()

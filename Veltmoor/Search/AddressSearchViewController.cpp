@@ -10,6 +10,7 @@
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Search/AddressSearchTableViewCell.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/net/HttpTransport.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QPixmap>
 #include <QTransform>
@@ -253,7 +253,7 @@ void AddressSearchViewController::updateSearchResultsWithQuery(const QString& qu
             if (response.isSuccess())
                 self->setTableViewDataSourceArray(response.value());
             else
-                qDebug().noquote() << QStringLiteral("error: ") + response.error().description();
+                DebugLog::line(QStringLiteral("error: ") + response.error().description());
         });
 }
 

@@ -2,9 +2,8 @@
 
 #include "NeighborhoodGroup.h"
 
+#include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
-
-#include <QDebug>
 
 const QString Neighborhood::kIdKey = QStringLiteral("id");
 const QString Neighborhood::kNameKey = QStringLiteral("name");
@@ -58,6 +57,6 @@ std::optional<QList<platform::map::GeoJsonFeature>> Neighborhood::geoJSONParser(
         return QList<platform::map::GeoJsonFeature>();
     auto features = platform::map::GeoJsonParser::parse(m_geometry);
     if (!features)
-        qDebug() << "The outline of" << name() << "cannot be read as GeoJSON";
+        DebugLog::line(QStringLiteral("The outline of %1 cannot be read as GeoJSON").arg(name()));
     return features;
 }

@@ -4,8 +4,8 @@
 #include "SearchModelManager.h"
 
 #include "Veltmoor/Network/APIClient.h"
+#include "VeltmoorUtils/DebugLog.h"
 
-#include <QDebug>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -75,7 +75,7 @@ void Region::initializeRegion(std::function<void(bool)> completion)
                 (*done)(true);
         },
         [done](const platform::Error& error) {
-            qDebug().noquote() << "error:" << error.description();
+            DebugLog::line(QStringLiteral("error: ") + error.description());
             if (*done)
                 (*done)(false);
         });

@@ -9,12 +9,11 @@
 #include "Veltmoor/Tags/TableViewCell.h"
 #include "Veltmoor/Tags/TagTableViewCell.h"
 #include "Veltmoor/User/UserManager.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TableView.h"
-
-#include <QDebug>
 
 #include <algorithm>
 #include <climits>
@@ -248,7 +247,7 @@ void BaseEditTagViewController::scrollToNewTag(const QString& name)
 void BaseEditTagViewController::timerHandler(const QVariant& userInfo)
 {
     if (!userInfo.canConvert<platform::IndexPath>() || userInfo.metaType() != QMetaType::fromType<platform::IndexPath>()) {
-        qDebug() << "BaseEditTagViewController::timerHandler: the timer carries no row";
+        DebugLog::line(QStringLiteral("BaseEditTagViewController::timerHandler: the timer carries no row"));
         return;
     }
     platform::TableView* table = tableView();

@@ -11,6 +11,7 @@
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Constants.h"
+#include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
@@ -21,8 +22,6 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -305,20 +304,13 @@ void BaseTagsViewController::showDropdown(bool expand, platform::AnimationComple
 
 void BaseTagsViewController::presentSelectedDropdownVC(int index)
 {
-    // The rows differ by role (a client has only the tagging row): the row's own text says what it does,
+    // The rows differ by role (a client has only the tagging row): the row's action says what it does,
     // never its position.
-    const QStringList options = dropdownBarView()->allOptions();
-    if (index < 0 || index >= options.size()) {
-        qDebug() << "BaseTagsViewController: no more-actions row" << index;
+    if (!dropdownBarView()->action(index)) {
+        DebugLog::line(QStringLiteral("BaseTagsViewController: no more-actions row %1").arg(index));
         return;
     }
-    const QString& option = options.at(index);
-    if (option == QLatin1String("Contact Listing Agents"))
-        presentContactListingAgentsVC();
-    else if (option == QLatin1String("Create Report"))
-        presentReportWizardVC();
-    else if (option == QLatin1String("Tag Selected Listings"))
-        presentTagSelectedListingsVC();
+    dropdownBarView()->performAction(index, *this);
 }
 
 void BaseTagsViewController::showTopViewDropdown(bool show, double height, platform::AnimationCompletion completion)
@@ -448,12 +440,12 @@ void BaseTagsViewController::presentContactListingAgentsVC()
 
 void BaseTagsViewController::presentReportWizardVC()
 {
-    qDebug() << "BaseTagsViewController::presentReportWizardVC: implement in subclass";
+    DebugLog::line(QStringLiteral("BaseTagsViewController::presentReportWizardVC: implement in subclass"));
 }
 
 void BaseTagsViewController::presentTagSelectedListingsVC()
 {
-    qDebug() << "BaseTagsViewController::presentTagSelectedListingsVC: implement in subclass";
+    DebugLog::line(QStringLiteral("BaseTagsViewController::presentTagSelectedListingsVC: implement in subclass"));
 }
 
 void BaseTagsViewController::pullToRefresh()
@@ -555,7 +547,7 @@ void BaseTagsViewController::removeTag(int itemNumber)
 {
     const int index = itemNumber - 1;
     if (index < 0 || index >= selectedTags.size()) {
-        qDebug() << "BaseTagsViewController::removeTag: no tag at strip item" << itemNumber;
+        DebugLog::line(QStringLiteral("BaseTagsViewController::removeTag: no tag at strip item %1").arg(itemNumber));
         return;
     }
     selectedTags.removeAt(index);
@@ -683,7 +675,7 @@ EntitySortingKey BaseTagsViewController::sortOption(int row) const
 {
     const QList<EntitySortingKey>& keys = EntitySorting::defaults();
     if (row < 0 || row >= keys.size()) {
-        qDebug() << "BaseTagsViewController::sortOption: no sort at row" << row;
+        DebugLog::line(QStringLiteral("BaseTagsViewController::sortOption: no sort at row %1").arg(row));
         return m_currentSort;
     }
     return keys.at(row);
@@ -727,7 +719,7 @@ std::optional<QString> BaseTagsViewController::tagListViewTextAt(TagListView*, c
 {
     const QStringList names = tagNames();
     if (path.row < 0 || path.row >= names.size()) {
-        qDebug() << "BaseTagsViewController: no strip item" << path.row;
+        DebugLog::line(QStringLiteral("BaseTagsViewController: no strip item %1").arg(path.row));
         return std::nullopt;
     }
     return names.at(path.row);
@@ -737,7 +729,7 @@ TagViewMode BaseTagsViewController::tagListViewTagViewModeAt(TagListView*, const
 {
     const QList<TagViewMode> modes = tagViewModes();
     if (path.row < 0 || path.row >= modes.size()) {
-        qDebug() << "BaseTagsViewController: no strip item" << path.row;
+        DebugLog::line(QStringLiteral("BaseTagsViewController: no strip item %1").arg(path.row));
         return TagViewMode::none;
     }
     return modes.at(path.row);

@@ -118,8 +118,18 @@ void ShareTagsViewController::viewWillLayoutSubviews()
 {
     VeltmoorViewController::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
-    const double top = safeAreaInset().top + 16;
+    double top = safeAreaInset().top + 16;
     const double width = bounds.width() - 40;
+    // While the keyboard (and the bar above it) shows, SEND stays whole above it: the message box
+    // gives up height first, then the form moves up.
+    double messageHeight = 140;
+    if (m_keyboardTop) {
+        const double overlap = std::max(0.0, top + 434 + 8 - *m_keyboardTop);
+        const double given = std::min(overlap, messageHeight - minimumMessageHeight);
+        messageHeight -= given;
+        top -= overlap - given;
+    }
+    const double below = top + 152 + messageHeight;
     if (shareLabel)
         shareLabel->setFrame(QRectF(20, top, width, 24));
     if (recipientEmailTextField)
@@ -127,13 +137,13 @@ void ShareTagsViewController::viewWillLayoutSubviews()
     if (titleTextField)
         titleTextField->setFrame(QRectF(20, top + 96, width, 40));
     if (messageTextBox)
-        messageTextBox->setFrame(QRectF(20, top + 152, width, 140));
+        messageTextBox->setFrame(QRectF(20, top + 152, width, messageHeight));
     if (internalLinkButton)
-        internalLinkButton->setFrame(QRectF(20, top + 308, width / 2 - 5, 32));
+        internalLinkButton->setFrame(QRectF(20, below + 16, width / 2 - 5, 32));
     if (externalLinkButton)
-        externalLinkButton->setFrame(QRectF(20 + width / 2 + 5, top + 308, width / 2 - 5, 32));
+        externalLinkButton->setFrame(QRectF(20 + width / 2 + 5, below + 16, width / 2 - 5, 32));
     if (sendButton)
-        sendButton->setFrame(QRectF(bounds.width() / 2 - 35, top + 364, 70, 70));
+        sendButton->setFrame(QRectF(bounds.width() / 2 - 35, below + 72, 70, 70));
     if (contactSearchTable) {
         const double y = top + 82;
         contactSearchTable->setFrame(
@@ -165,8 +175,11 @@ void ShareTagsViewController::keyboardWillChangeFrame(const QVariantMap& userInf
         return;
     const QRectF end = change->endFrame;
     // A keyboard whose top is not the screen's bottom is on screen.
-    contactSearchTableBottomConstraint
-        = qFuzzyCompare(end.top() + 1, DeviceManager::sharedInstance().screenHeight() + 1) ? 0 : end.height();
+    const bool shown = !qFuzzyCompare(end.top() + 1, DeviceManager::sharedInstance().screenHeight() + 1);
+    contactSearchTableBottomConstraint = shown ? end.height() : 0;
+    m_keyboardTop.reset();
+    if (shown && view()->window())
+        m_keyboardTop = end.top() - view()->mapTo(view()->window(), QPoint(0, 0)).y();
     QPointer<ShareTagsViewController> self(this);
     change->animate([self] {
         if (self) {
@@ -336,6 +349,11 @@ void ShareTagsViewController::tapped(bool selected, VeltmoorCheckBox* sender)
 
 // ---- Sending
 
+QString ShareTagsViewController::sentMessage(const QString& recipient)
+{
+    return QStringLiteral("The mail went to %1.").arg(recipient);
+}
+
 void ShareTagsViewController::presentAlert(const QString& title, const QString& message)
 {
     present(Constants::Alert(title, message, QStringLiteral("OK")), true);
@@ -368,13 +386,17 @@ void ShareTagsViewController::tapped(VeltmoorActionButton*)
     const bool external = externalLinkButton && externalLinkButton->checkboxSelected();
     QPointer<ShareTagsViewController> self(this);
     tags->exportTags(tags->selectedTagIDs(), *user, address, title, message, true, tags->viewModel()->entitySortingKey,
-        external, [self](bool sent) {
-            ZarHUD::sharedHUD().hide(true, [self, sent](bool) {
+        external, [self, address](bool sent) {
+            ZarHUD::sharedHUD().hide(true, [self, sent, address](bool) {
                 if (!self)
                     return;
                 if (sent) {
+                    // Back to the tags screen, which says where the mail went.
+                    QPointer<TagsViewController> tags = self->tagsViewController;
                     if (platform::NavigationController* navigation = self->navigationController())
                         navigation->popViewController(true);
+                    if (tags)
+                        tags->present(Constants::Alert(sentTitle, sentMessage(address), QStringLiteral("OK")), true);
                     return;
                 }
                 // Everything typed stays, so the user can send again.

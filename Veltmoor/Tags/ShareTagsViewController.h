@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/People/ContactSearchTable.h"
 #include "Veltmoor/Views/VeltmoorActionButton.h"
@@ -43,6 +45,11 @@ public:
     QPointer<TagsViewController> tagsViewController;
     // Distance of the suggestions' bottom from the bottom of the view: the keyboard's height while it shows.
     double contactSearchTableBottomConstraint = 0;
+    // The title and message of the notice the tags screen shows once the mail went to `recipient`.
+    static inline const QString sentTitle = QStringLiteral("TAGGED ITEMS SENT");
+    static QString sentMessage(const QString& recipient);
+    // The message box is never lower than this while it gives room to the keyboard.
+    static constexpr double minimumMessageHeight = 60;
 
     void backButtonTapped();
     void revealContactsTable();
@@ -78,4 +85,6 @@ private:
     void presentAlert(const QString& title, const QString& message = QString());
 
     quint64 m_suggestionsSerial = 0;
+    // The top of the keyboard and of the bar above it, in the view's coordinates, while it shows.
+    std::optional<double> m_keyboardTop;
 };

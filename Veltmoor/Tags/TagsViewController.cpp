@@ -44,6 +44,12 @@ const QString tagsTableViewCellIdentifier = QStringLiteral("TagsTableViewCellIde
 
 TagsViewController::TagsViewController(QObject* parent)
     : BaseEditTagViewController(parent)
+    , m_viewModel(std::make_unique<TagsViewModel>())
+    , entities(m_viewModel->entities)
+    , totalEntitiesForSearch(m_viewModel->totalEntitiesForSearch)
+    , currentPage(m_viewModel->currentPage)
+    , maxPage(m_viewModel->maxPage)
+    , currentlyFetchingEntities(m_viewModel->currentlyFetchingEntities)
     , m_placeholderImage(UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage()))
 {
 }
@@ -62,8 +68,8 @@ TagsViewController::~TagsViewController()
 
 TagsViewModel* TagsViewController::viewModel()
 {
-    if (!m_viewModel) {
-        m_viewModel = std::make_unique<TagsViewModel>();
+    if (!m_selectionCountShown) {
+        m_selectionCountShown = true;
         showSelectionCount(*m_viewModel);
     }
     return m_viewModel.get();
@@ -201,6 +207,9 @@ void TagsViewController::configureNavBar()
     label->setTextAlignment(platform::TextAlignment::Center);
     label->setFrame(QRectF(0, 0, titleWidth, titleHeight));
     label->setAccessibilityIdentifier(QStringLiteral("navBarTitleLabel"));
+    // The tag pane's title from the start: a guest's screen, which shows the log-in state only, never
+    // switches panes to set it.
+    label->setText(tagBarTitle.toUpper());
     m_navBarTitle = title;
     m_navBarTitleLabel = label;
     item->setTitleView(title);
@@ -278,7 +287,6 @@ void TagsViewController::beginSearch()
     if (DeviceManager::sharedInstance().iPhone())
         return;
     annotationDetailMode = false;
-    viewModel()->entities.clear();
     entities.clear();
     reloadTableView();
 }

@@ -48,6 +48,10 @@ class TagsViewController : public BaseEditTagViewController,
 {
     Q_OBJECT
 
+    // Made with the screen, before the state below that is bound to it.
+    std::unique_ptr<TagsViewModel> m_viewModel;
+    bool m_selectionCountShown = false;
+
 public:
     enum class CellType { tag, entity };
 
@@ -89,11 +93,13 @@ public:
     std::function<void()> connectionEstablishedHandler;
     // The received tags by originalName; entries are added or replaced, never removed.
     QHash<QString, Tag> tagsByID;
-    int totalEntitiesForSearch = 0;
-    int currentPage = 0;
-    int maxPage = 1;
-    QList<Entity> entities;
-    bool currentlyFetchingEntities = false;
+    // The view model's items and paging, under the screen's names for them (no copy): every loaded item,
+    // page after page, and where the paging stands.
+    QList<Entity>& entities;
+    int& totalEntitiesForSearch;
+    int& currentPage;
+    int& maxPage;
+    bool& currentlyFetchingEntities;
     QPointer<TextInputViewController> textInputController;
     std::function<void(const QString&, const std::optional<QString>&)> textInputViewControllerSubmissionHandler;
 
@@ -156,7 +162,7 @@ public:
     // ---- The items pane
     void sortOptionChanged(int row) override;
     void fetchEntitiesWithNewSortingKey(EntitySortingKey key);
-    static int calculateMaxPage(int total);
+    static int calculateMaxPage(int total) { return TagsViewModel::calculateMaxPage(total); }
     void displayNewlyFetchedEntities(const QList<Entity>& loaded);
     void selectAllItems(bool select) override;
     void presentContactListingAgentsVC() override;
@@ -231,7 +237,6 @@ private:
     void cancelEntitiesRequest();
     void updateShareButton();
 
-    std::unique_ptr<TagsViewModel> m_viewModel;
     CellType m_cellType = CellType::tag;
     QPointer<platform::View> m_navBarTitle;
     QPointer<platform::Label> m_navBarTitleLabel;

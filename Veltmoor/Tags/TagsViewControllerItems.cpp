@@ -14,6 +14,7 @@
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
 #include "Veltmoor/People/MessagesViewController.h"
+#include "Veltmoor/Results/ListingRowBinder.h"
 #include "Veltmoor/Results/ListingTableViewCell.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Views/PaddingLabel.h"
@@ -23,21 +24,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-
-namespace {
-
-QString orNA(const std::optional<QString>& text)
-{
-    return text.value_or(QStringLiteral("N/A"));
-}
-
-QString selectionLabel(bool selected)
-{
-    return QStringLiteral("ti ") + (selected ? QStringLiteral("selected") : QStringLiteral("deselected"))
-        + QStringLiteral(" rb");
-}
-
-} // namespace
 
 // ---- Sorting and paging
 
@@ -62,9 +48,7 @@ void TagsViewController::restartEntities(const QSet<QString>& names, std::functi
 {
     cancelEntitiesRequest();
     showLoadingSpinner(tableView());
-    currentPage = 0;
-    maxPage = 1;
-    currentlyFetchingEntities = true;
+    viewModel()->restartPaging();
     annotationDetailMode = false;
     fetchNextPageOfEntitiesFor(names, viewModel()->entitySortingKey, std::move(completion));
 }
@@ -85,27 +69,16 @@ void TagsViewController::cancelEntitiesRequest()
     }
 }
 
-int TagsViewController::calculateMaxPage(int total)
-{
-    const int size = Constants::Tags::PageSize;
-    if (total <= 0)
-        return 0;
-    return total / size + (total % size ? 1 : 0);
-}
-
 void TagsViewController::fetchNextPageOfEntitiesFor(
     const QSet<QString>& names, EntitySortingKey sortKey, std::function<void(bool)> completion)
 {
     platform::TableView* table = tableView();
-    if (currentPage >= maxPage) {
+    const std::optional<int> next = viewModel()->takeNextPage();
+    if (!next) {
         hideLoadingSpinner(table);
-        maxPage = 1;
-        currentlyFetchingEntities = false;
         return;
     }
-    ++currentPage;
     showLoadingSpinner(table);
-    currentlyFetchingEntities = true;
 
     QList<Tag> tagList;
     for (const QString& name : names) {
@@ -115,7 +88,7 @@ void TagsViewController::fetchNextPageOfEntitiesFor(
     }
 
     const quint64 serial = ++m_entitiesSerial;
-    const int page = currentPage;
+    const int page = *next;
     m_entitiesCompletion = std::move(completion);
     QPointer<TagsViewController> self(this);
     m_entitiesRequest = viewModel()->fetchEntities(
@@ -124,20 +97,17 @@ void TagsViewController::fetchNextPageOfEntitiesFor(
             if (!self || serial != self->m_entitiesSerial)
                 return;
             self->m_entitiesRequest.reset();
-            self->currentlyFetchingEntities = false;
-            TagsViewModel* model = self->viewModel();
+            self->viewModel()->pageAnswered(page);
             platform::TableView* list = self->tableView();
             if (page == 1) {
-                self->totalEntitiesForSearch = model->totalEntities;
-                self->maxPage = calculateMaxPage(self->totalEntitiesForSearch);
-                if (!self->entities.isEmpty() && list->numberOfSections() > 0 && list->numberOfRows(0) > 0)
+                // The rows of the list replaced go back to the top first.
+                if (list->numberOfSections() > 0 && list->numberOfRows(0) > 0)
                     list->scrollToRow(platform::IndexPath { 0, 0 }, platform::TableView::ScrollPosition::top, true);
-                self->entities = model->entities;
                 self->hideLoadingSpinner(list);
                 self->reloadTableViewData();
                 self->scrollTableViewToTop();
             } else {
-                self->displayNewlyFetchedEntities(model->entities);
+                self->displayNewlyFetchedEntities(self->entities);
             }
             self->showBarView(BarViewType::dropdownBar, true);
             // The server's count of the applied tags' items, not the rows loaded so far.
@@ -153,10 +123,8 @@ void TagsViewController::fetchNextPageOfEntitiesFor(
             if (!self || serial != self->m_entitiesSerial)
                 return;
             self->m_entitiesRequest.reset();
-            self->currentlyFetchingEntities = false;
             DebugManager::debug(QStringLiteral("failed to fetch entities"));
-            // The page was not loaded: the next request asks for it again, not for the one after it.
-            self->currentPage = std::max(0, self->currentPage - 1);
+            self->viewModel()->pageFailed();
             self->hideLoadingSpinner(self->tableView());
             auto done = std::move(self->m_entitiesCompletion);
             self->m_entitiesCompletion = nullptr;
@@ -182,8 +150,10 @@ void TagsViewController::fetchNextPageOfEntitiesFor(
 void TagsViewController::displayNewlyFetchedEntities(const QList<Entity>& loaded)
 {
     platform::TableView* table = tableView();
-    const int oldCount = int(entities.size());
-    entities = loaded;
+    // The list may be the loaded items themselves: the rows shown are what it had before.
+    const int oldCount = table->numberOfSections() > 0 ? table->numberOfRows(0) : 0;
+    if (&loaded != &entities)
+        entities = loaded;
     const int newCount = int(entities.size());
     if (annotationDetailMode || m_cellType != CellType::entity) {
         // The rows shown are not these: nothing to insert.
@@ -231,29 +201,26 @@ platform::TableViewCell* TagsViewController::entitiesTableViewCellForRowAt(const
     const QString id = entity.objectId();
     TagsViewModel* model = viewModel();
 
-    cell->id = id;
-    cell->setTag(path.row);
-    cell->setTitleLayout(TitleLayout::none, false);
-    cell->setBuildingCell(entity.type() == EntityType::building);
-
-    if (cell->tagButton) {
-        cell->tagButton->setTitle(QString());
-        cell->setTagButtonColor(UIColor::grayImage());
-        const qsizetype tags = entity.tags().size();
-        if (tags > 0) {
-            cell->tagButton->setTitle(QStringLiteral("  ") + (tags > 99 ? QStringLiteral("99+") : QString::number(tags)));
-            cell->setTagButtonColor(UIColor::tradewindLight());
-        }
-    }
+    ListingRowContent content;
+    content.id = id;
+    content.row = path.row;
+    content.selectionPrefix = QStringLiteral("ti ");
+    content.selected = entity.isSelected;
+    content.building = entity.type() == EntityType::building;
+    content.tagCount = entity.tags().size();
+    content.imageURL = entity.mainImgURL();
+    ListingRowBinder::fillTexts(content, *model, entity);
+    std::tie(content.status, content.statusTextColor, content.statusBackgroundColor) = model->status(entity);
+    if (content.building)
+        content.buildingAvgPrice = model->buildingAvgPrice(entity);
+    else
+        content.exclusive = model->exclusive(entity);
+    ListingRowBinder::bind(cell, content, m_placeholderImage);
 
     // The row's buttons find their item by identifier, so a row reused or a list replaced meanwhile never acts
     // on another item.
     QPointer<TagsViewController> self(this);
     QPointer<ListingTableViewCell> weakCell(cell);
-    const int row = path.row;
-    auto rowStill = [self, row, id] {
-        return self && row < self->shownEntities().size() && self->shownEntities().at(row).objectId() == id;
-    };
     cell->multiSelectButtonClosure = [self, weakCell, id](platform::Button*) {
         if (!self)
             return;
@@ -284,61 +251,13 @@ platform::TableViewCell* TagsViewController::entitiesTableViewCellForRowAt(const
         if (weakCell)
             weakCell->setCellSelected(*selected, true);
     };
-    cell->tagButtonClosure = [self, row, rowStill](platform::Button*) {
-        if (rowStill())
-            self->presentTagViewController(row);
-    };
-    cell->discussButtonClosure = [self, row, rowStill](platform::Button*) {
-        if (rowStill())
-            self->presentDiscussionsViewController(row);
-    };
-    cell->selectionLabelClosure = [](bool selected) { return std::optional<QString>(selectionLabel(selected)); };
-
-    if (cell->tagButton)
-        cell->tagButton->setAccessibilityIdentifier(QStringLiteral("TAG BUTTON ") + id);
-    if (cell->discussButton)
-        cell->discussButton->setAccessibilityIdentifier(QStringLiteral("DISCUSS BUTTON ") + id);
-
-    if (cell->imgView) {
-        cell->imgView->setImage(m_placeholderImage);
-        if (const std::optional<QUrl> url = entity.mainImgURL())
-            ImageViewExtension::sd_setImageWithURLWithFade(cell->imgView, *url, m_placeholderImage, false, 0);
-    }
-
-    auto accID = [&id](const QString& label, const std::optional<QString>& text) {
-        return label + orNA(text) + u' ' + id;
-    };
-    const std::optional<QString> openHouse = model->openHouse(entity);
-    cell->setOpenhouse(openHouse, accID(QStringLiteral("OPEN HOUSE: "), openHouse));
-    const auto [status, textColor, backgroundColor] = model->status(entity);
-    cell->setStatus(status, textColor, backgroundColor, accID(QStringLiteral("STATUS: "), status));
-    if (cell->statusLabel)
-        cell->statusLabel->setAccessibilityIdentifier(accID(QStringLiteral("Listing Status: "), status));
-    if (entity.type() == EntityType::building) {
-        const std::optional<QString> average = model->buildingAvgPrice(entity);
-        cell->setBuildingAvgPrice(average, accID(QStringLiteral("BUILDING PRICE: "), average));
-    } else {
-        const std::optional<QString> exclusive = model->exclusive(entity);
-        cell->setExclusive(exclusive, accID(QStringLiteral("EXCLUSIVE: "), exclusive));
-    }
-    const std::optional<QString> address = model->address(entity);
-    cell->setAddress(address, accID(QStringLiteral("ADDRESS: "), address), selectionLabel(entity.isSelected), orNA(address));
-    const std::optional<QString> type = model->propertyType(entity);
-    cell->setListingType(type, accID(QStringLiteral("LISTING TYPE: "), type));
-    std::optional<QString> neighborhood = model->neighborhood(entity);
-    if (neighborhood)
-        neighborhood = neighborhood->toUpper();
-    cell->setNeighborhood(neighborhood, accID(QStringLiteral("NEIGHBORHOOD: "), neighborhood));
-    const std::optional<QString> price = model->price(entity);
-    cell->setPrice(price, model->priceAttributedSting(entity), accID(QStringLiteral("PRICE: "), price));
-    const std::optional<QString> bed = model->bed(entity);
-    cell->addBasicInfo(bed, accID(QStringLiteral("Bed: "), bed));
-    const std::optional<QString> bath = model->bath(entity);
-    cell->addBasicInfo(bath, accID(QStringLiteral("Bath: "), bath));
-    const std::optional<QString> sqft = model->sqft(entity);
-    cell->addBasicInfo(sqft, accID(QStringLiteral("sqft: "), sqft));
-
-    cell->setCellSelected(entity.isSelected, false);
+    ListingRowBinder::bindRowButtons<TagsViewController>(
+        cell, self, path.row, id, [](const TagsViewController& screen, int row) -> std::optional<QString> {
+            const QList<Entity>& listed = screen.shownEntities();
+            if (row < 0 || row >= listed.size())
+                return std::nullopt;
+            return listed.at(row).objectId();
+        });
     return cell;
 }
 

@@ -255,7 +255,6 @@ void TagsViewController::applyButtonTouched(platform::Button* sender)
         return;
     }
     entities.clear();
-    viewModel()->entities.clear();
     reloadTableViewData();
     setCellType(CellType::entity);
     endSearchWith(selectedTagNameSet);

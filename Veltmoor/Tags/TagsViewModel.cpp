@@ -68,6 +68,49 @@ void TagsViewModel::takeEntitiesAnswer(int page, const QJsonObject& answer)
     }
 }
 
+// ---- Paging
+
+int TagsViewModel::calculateMaxPage(int total)
+{
+    const int size = Constants::Tags::PageSize;
+    if (total <= 0)
+        return 0;
+    return total / size + (total % size ? 1 : 0);
+}
+
+void TagsViewModel::restartPaging()
+{
+    currentPage = 0;
+    maxPage = 1;
+    currentlyFetchingEntities = true;
+}
+
+std::optional<int> TagsViewModel::takeNextPage()
+{
+    if (currentPage >= maxPage) {
+        maxPage = 1;
+        currentlyFetchingEntities = false;
+        return std::nullopt;
+    }
+    currentlyFetchingEntities = true;
+    return ++currentPage;
+}
+
+void TagsViewModel::pageAnswered(int page)
+{
+    currentlyFetchingEntities = false;
+    if (page != 1)
+        return;
+    totalEntitiesForSearch = totalEntities;
+    maxPage = calculateMaxPage(totalEntitiesForSearch);
+}
+
+void TagsViewModel::pageFailed()
+{
+    currentlyFetchingEntities = false;
+    currentPage = std::max(0, currentPage - 1);
+}
+
 // ---- Row texts of an item
 
 std::optional<QString> TagsViewModel::openHouse(const Entity& entity) const

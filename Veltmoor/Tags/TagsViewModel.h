@@ -26,6 +26,27 @@ public:
     // The server's listing count plus its building count.
     int totalEntities = 0;
 
+    // ---- Paging of the items, page after page of PageSize
+    // The server's count of the applied tags' items, taken from the answer to page 1.
+    int totalEntitiesForSearch = 0;
+    // The last page asked for, from 1; 0 before the first.
+    int currentPage = 0;
+    // The pages the server holds for the applied tags; 1 until page 1 has answered.
+    int maxPage = 1;
+    // From the moment a page is asked for until its answer, its failure or the end of the list is handled.
+    bool currentlyFetchingEntities = false;
+    // The pages `total` items fill.
+    static int calculateMaxPage(int total);
+    // Back to before page 1, which is being asked for.
+    void restartPaging();
+    // The page to ask for next, counted as asked (and a request out); none past the last page, which
+    // ends the paging.
+    std::optional<int> takeNextPage();
+    // The answer of `page` has arrived: page 1's count says how many pages there are.
+    void pageAnswered(int page);
+    // The page asked last failed: the next request asks for it again, not for the one after it.
+    void pageFailed();
+
     // Asks for one page (from 1) of the items of `tagList`, in entitySortingKey's order. The answer of page 1
     // replaces entities, later pages append. Returns the request, so the caller can cancel it; a cancelled
     // request changes nothing here and ends in errorClosure with the cancellation.

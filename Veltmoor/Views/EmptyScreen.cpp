@@ -11,6 +11,7 @@
 #include "platform/core/Localization.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/NibRegistry.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ QString L(const char* english)
 
 // The layout's own spacings: the picture's distance from the top and the button's from the bottom.
 constexpr double kImageTop = 100;
+// The picture's square.
+constexpr double kPictureSide = 100;
 constexpr double kButtonBottom = 20;
 constexpr double kDescriptionMaxWidth = 300;
 constexpr double kDescriptionMargins = 60;
@@ -55,7 +58,7 @@ EmptyScreen* buildLayout()
     panel->addSubview(image);
     anchors::pinEdge(image, Attribute::centerX, panel);
     panel->emptyImageViewTopConstraint = anchors::pinEdge(image, Attribute::top, panel, kImageTop);
-    anchors::setSize(image, QSizeF(100, 100));
+    anchors::setSize(image, QSizeF(kPictureSide, kPictureSide));
 
     auto* description = new platform::Label;
     description->setNumberOfLines(0);
@@ -305,7 +308,10 @@ void EmptyScreen::apply(const Content& c)
     buttonTitle = c.buttonTitle;
     if (emptyImageView && c.picture) {
         // A picture missing from the bundle leaves the view empty.
-        emptyImageView->setImage(UIImage::named(*c.picture).value_or(QImage()));
+        // Drawn for the size it is shown at, on the device's pixels: a small drawing scaled up blurs.
+        const double scale = platform::Device::current().scale();
+        const QSize pixels = (QSizeF(kPictureSide, kPictureSide) * scale).toSize();
+        emptyImageView->setImage(UIImage::named(*c.picture, pixels).value_or(QImage()));
         if (c.greyTint)
             emptyImageView->setTintColor(QColor(128, 128, 128));
         emptyImageView->setRenderingMode(c.pictureAsTemplate ? platform::ImageRenderingMode::alwaysTemplate

@@ -228,6 +228,23 @@ std::optional<QImage> UIImage::named(const QString& name)
     return image;
 }
 
+std::optional<QImage> UIImage::named(const QString& name, const QSize& pixelSize)
+{
+    if (isPlainName(name) && pixelSize.isValid() && !pixelSize.isEmpty()) {
+        for (const QString& folder : catalogFolders()) {
+            const QString path = QDir(folder).filePath(name + QStringLiteral(".svg"));
+            if (!QFileInfo::exists(path))
+                continue;
+            QImageReader reader(path);
+            reader.setScaledSize(pixelSize);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                return image;
+        }
+    }
+    return named(name);
+}
+
 QStringList UIImage::catalogFolders()
 {
     Catalog& c = catalog();

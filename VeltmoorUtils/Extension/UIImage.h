@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSize>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -125,6 +126,9 @@ struct UIImage
     // The catalogue image of that name; empty when the catalogue holds none (or the name is
     // empty or tries to leave the catalogue folder).
     static std::optional<QImage> named(const QString& name);
+    // The same image drawn for `pixelSize` when the catalogue holds it as a drawing (SVG), so that a
+    // picture shown larger than its drawing's own size stays sharp; otherwise named(name). Not cached.
+    static std::optional<QImage> named(const QString& name, const QSize& pixelSize);
 
     // The folders searched, in order. Replacing them empties the cache (tests point the
     // catalogue at the source folder, or at an empty one).

@@ -692,20 +692,12 @@ bool CollectionView::performBatchUpdates(const std::function<void()>& updates, s
     if (!m_loaded) {
         reloadData();
     } else {
-        std::vector<int> newCounts;
         const int sections = m_dataSource ? std::max(0, m_dataSource->numberOfSections(this)) : 0;
-        for (int s = 0; s < sections; ++s)
-            newCounts.push_back(std::max(0, m_dataSource->numberOfItems(this, s)));
-        if (!batch.resolve(m_counts, newCounts)) {
-            m_updateError = QStringLiteral("Invalid update: ") + batch.error();
-            qWarning("CollectionView: %s", qPrintable(m_updateError));
-            if (onInconsistentUpdate)
-                onInconsistentUpdate(m_updateError);
-            // The edits cannot be trusted; show what the data source says now.
-            reloadData();
-            ok = false;
-        } else {
-            m_updateError.clear();
+        std::vector<int> newCounts
+            = listSectionCounts(sections, [this](int s) { return m_dataSource->numberOfItems(this, s); });
+        ok = resolveBatchOrReload(batch, m_counts, newCounts, "CollectionView", m_updateError, onInconsistentUpdate,
+            [this] { reloadData(); });
+        if (ok) {
             m_counts = std::move(newCounts);
             applyBatch(batch);
         }
@@ -749,12 +741,7 @@ void CollectionView::applyBatch(ListBatchUpdate& batch)
         // Deleted and reloaded items are asked for again; headers, footers and decorations follow the new layout.
         recycle(key, it.value());
     }
-    QList<IndexPath> selected;
-    for (const IndexPath& p : std::as_const(m_selected)) {
-        if (auto np = batch.newPosition(p); np && !batch.isReloaded(p))
-            selected << *np;
-    }
-    m_selected = selected;
+    m_selected = batch.keptPositions(m_selected);
     m_layoutValid = false;
     ensureLayout();
     clampOffsetToContent();

@@ -74,6 +74,7 @@ void CollectionViewFlowLayout::prepare()
         sec.items.reserve(sizes.size());
         size_t i = 0;
         bool firstLine = true;
+        size_t previousCount = 0;
         while (i < sizes.size()) {
             // Gather a line: at least one item, then as many as fit with the minimum spacing.
             // An item of no size takes no room: no spacing, never a line of its own.
@@ -106,7 +107,9 @@ void CollectionViewFlowLayout::prepare()
             qreal start = insetAcrossStart;
             switch (m_alignment) {
             case LineAlignment::justified:
-                if (count > 1 && !lastLine)
+                // The last line is spread only when it holds as many items as the line before it: a full
+                // last row then stands in the columns of the rows above, a short one stays together.
+                if (count > 1 && (!lastLine || (previousCount > 0 && count >= previousCount)))
                     spacing = itemSpacing + (room - used) / qreal(count - 1);
                 break;
             case LineAlignment::leading:
@@ -128,6 +131,7 @@ void CollectionViewFlowLayout::prepare()
                 sec.lineEnd.push_back(along + thickness);
             }
             along += thickness;
+            previousCount = count;
             i = end;
         }
         along += vertical ? in.bottom : in.right;

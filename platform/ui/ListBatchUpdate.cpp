@@ -1,6 +1,9 @@
 #include "platform/ui/ListBatchUpdate.h"
 
 #include <QSet>
+#include <QtGlobal>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -235,6 +238,40 @@ bool ListBatchUpdate::isReloaded(const IndexPath& p) const
 bool ListBatchUpdate::isDeleted(const IndexPath& p) const
 {
     return !newPosition(p).has_value();
+}
+
+QList<IndexPath> ListBatchUpdate::keptPositions(const QList<IndexPath>& oldPaths) const
+{
+    QList<IndexPath> kept;
+    for (const IndexPath& old : oldPaths) {
+        if (auto moved = newPosition(old); moved && !isReloaded(old))
+            kept << *moved;
+    }
+    return kept;
+}
+
+std::vector<int> listSectionCounts(int sections, const std::function<int(int section)>& count)
+{
+    std::vector<int> counts;
+    for (int s = 0; s < sections; ++s)
+        counts.push_back(std::max(0, count(s)));
+    return counts;
+}
+
+bool resolveBatchOrReload(ListBatchUpdate& batch, const std::vector<int>& oldCounts,
+    const std::vector<int>& newCounts, const char* listName, QString& error,
+    const std::function<void(const QString&)>& onInconsistent, const std::function<void()>& reload)
+{
+    if (batch.resolve(oldCounts, newCounts)) {
+        error.clear();
+        return true;
+    }
+    error = QStringLiteral("Invalid update: ") + batch.error();
+    qWarning("%s: %s", listName, qPrintable(error));
+    if (onInconsistent)
+        onInconsistent(error);
+    reload();
+    return false;
 }
 
 } // namespace platform

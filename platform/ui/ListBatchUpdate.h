@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     bool isReloaded(const IndexPath& oldPath) const;
     bool isReloadedSection(int oldSection) const { return m_reloadedSections.contains(oldSection); }
     bool isDeleted(const IndexPath& oldPath) const;
+    // The new positions of those of `oldPaths` that stay as they were (neither deleted nor reloaded), in
+    // their order: a list's selection after the batch.
+    QList<IndexPath> keptPositions(const QList<IndexPath>& oldPaths) const;
 
 private:
     bool fail(const QString& message);
@@ -58,5 +62,16 @@ private:
     std::vector<std::vector<char>> m_reloadedMask; // [old section][old row]
     std::vector<std::vector<char>> m_deletedMask;
 };
+
+// The count of each of `sections` sections as `count` gives it, none below 0.
+std::vector<int> listSectionCounts(int sections, const std::function<int(int section)>& count);
+
+// How a table or a collection takes a batch: resolved against the counts before and after, or, when its
+// edits do not add up and cannot be trusted, refused: the error is kept in `error`, logged under
+// `listName`, handed to `onInconsistent`, and `reload` shows what the data source says now. True when
+// the batch resolved (`error` is cleared then).
+bool resolveBatchOrReload(ListBatchUpdate& batch, const std::vector<int>& oldCounts,
+    const std::vector<int>& newCounts, const char* listName, QString& error,
+    const std::function<void(const QString&)>& onInconsistent, const std::function<void()>& reload);
 
 } // namespace platform

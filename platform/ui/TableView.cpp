@@ -933,20 +933,12 @@ bool TableView::endUpdates()
     oldCounts.reserve(m_sections.size());
     for (const Section& s : m_sections)
         oldCounts.push_back(int(s.rowHeight.size()));
-    std::vector<int> newCounts;
     const int sections = m_dataSource ? std::max(0, m_dataSource->numberOfSections(this)) : 0;
-    for (int s = 0; s < sections; ++s)
-        newCounts.push_back(std::max(0, m_dataSource->numberOfRows(this, s)));
-    if (!batch.resolve(oldCounts, newCounts)) {
-        m_updateError = QStringLiteral("Invalid update: ") + batch.error();
-        qWarning("TableView: %s", qPrintable(m_updateError));
-        if (onInconsistentUpdate)
-            onInconsistentUpdate(m_updateError);
-        // The edits cannot be trusted; show what the data source says now.
-        reloadData();
+    const std::vector<int> newCounts
+        = listSectionCounts(sections, [this](int s) { return m_dataSource->numberOfRows(this, s); });
+    if (!resolveBatchOrReload(batch, oldCounts, newCounts, "TableView", m_updateError, onInconsistentUpdate,
+            [this] { reloadData(); }))
         return false;
-    }
-    m_updateError.clear();
     applyBatch(batch);
     return true;
 }
@@ -979,12 +971,7 @@ void TableView::applyBatch(ListBatchUpdate& batch)
     m_visibleFooters.clear();
     rebuildGeometry();
 
-    QList<IndexPath> selected;
-    for (const IndexPath& ip : std::as_const(m_selected)) {
-        if (auto np = batch.newPosition(ip); np && !batch.isReloaded(ip))
-            selected << *np;
-    }
-    m_selected = selected;
+    m_selected = batch.keptPositions(m_selected);
 
     for (auto it = oldCells.constBegin(); it != oldCells.constEnd(); ++it) {
         TableViewCell* cell = it.value();

@@ -79,10 +79,12 @@ TABLET_ROAD = (
     ("tablet-discussions", t.step_tablet_discussions),
     ("tablet-discussions-search", t.step_tablet_discussions_search),
     ("tablet-my-listings", t.step_tablet_my_listings),
+    ("tablet-price-click-keeps", t.step_tablet_price_click_keeps),
     ("tablet-price-show", t.step_tablet_price_show),
     ("tablet-home-again", t.step_tablet_home_again),
     ("form-saved-price-close", s.step_form_saved_price_close),
     ("form-amenity-saved", s.step_form_amenity_saved),
+    ("tablet-map-after-show", s.step_map_after_show),
     ("tablet-slow-save-log-out", t.step_tablet_slow_save_log_out),
 )
 
@@ -172,6 +174,7 @@ PHONE_ROAD = (
     ("account-close", s.step_account_close),
     ("form-saved-price-close", s.step_form_saved_price_close),
     ("form-amenity-saved", s.step_form_amenity_saved),
+    ("map-after-show", s.step_map_after_show),
 )
 
 # The phone's new tag on the demo search's first listing, then a restart in a home of its own, signed in again

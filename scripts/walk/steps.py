@@ -437,6 +437,9 @@ def message_above(w, bar_queries, what):
 def close_search_form(w, gone="Apply search"):
     """The search form's X: the button at the left end of the form's navigation bar; then waits until the
     view named `gone` (SHOW, "Apply search", unless told) has gone with the form."""
+    # The tablet's form moves up over the number pad as it opens and back as it goes: the X is looked up
+    # where the form stands.
+    w.wait_at_rest()
     bar = w.wait_for("id=NavigationBar")
     close = [v for v in w.matches("class=platform::Button")
              if v.x < bar.x + 60 and v.y >= bar.y and v.bottom <= bar.bottom]
@@ -520,12 +523,14 @@ def form_open(w):
     """The form of the current search, from the bar's menu; on the phone the bar must call the search
     unchanged."""
     if w.device == "tablet":
-        w.tap_until("id=savedSearchBarContainer", "--", "text=EDIT SEARCH")
-        w.click("text=EDIT SEARCH")
+        import tablet  # pylint: disable=import-outside-toplevel  (it builds on this module)
+        tablet.open_search_form(w)
     else:
         to_list_view(w)
         open_search_form_from_menu(w, "text=Tap to edit or save")
-    w.wait_for("id=Apply search")
+        # The form answered from the first frame of its slide up (its top, timed above); SHOW at its foot comes
+        # into the display only as the slide ends.
+        w.wait_for("id=Apply search", untimed=True)
 
 
 def step_form_saved_price_close(w):
@@ -558,6 +563,83 @@ def step_form_saved_price_close(w):
     else:
         w.wait_for(*LISTINGS_ANY)
     w.wait_for("text=Tap to edit or save")
+
+
+# ---- The map after SHOW: the new search's clusters as its located results answer -----------------------
+
+# On the tablet the stand-in holds the map's located results this long, so that their answer comes at a
+# known moment.
+MAP_ANSWER_DELAY_MS = 1000
+
+
+def map_markers(w):
+    """The map's markers in the last dump, by what they say ("cluster 12", "pin ..."), sorted: where they
+    stand changes with the camera, what they count only with a clustering."""
+    return ",".join(sorted(v.text for v in w.matches("class=MapMarker")))
+
+
+def step_map_after_show(w):
+    """On the map, the current search's form: another search made of it, then SHOW. On the tablet SHOW shows
+    the progress card at once (timed from the click), and the new search's clusters replace the old ones as
+    the held answer comes (timed from the answer). The phone's SHOW brings the list, and its map tab then
+    shows the new search's clusters (timed from the tab's tap)."""
+    if w.device == "tablet":
+        import tablet  # pylint: disable=import-outside-toplevel  (it builds on this module)
+        tablet.to_home(w)
+    else:
+        w.click("id=mapViewButton")
+    w.wait_for("class=platform::map::MapView", "id=PropertiesMapView")
+    w.wait_for("class=MapMarker", untimed=True)
+    w.wait_at_rest()
+    before = map_markers(w)
+    form_open(w)
+    w.wait_at_rest()
+    # Another search, whose clusters are others: its maximum price emptied where it has one (a wider search,
+    # with clusters wherever the narrower one had some), else its first 3+ (the bedrooms') chosen.
+    if w.matches(PRICE_MAX, r"re=^\$[0-9]"):
+        w.click(PRICE_MAX)
+        w.wait_for("id=numberPad")
+        w.xdotool("key", "--delay", 20, "--repeat", 12, "BackSpace")
+        try:
+            w.wait_for(PRICE_MAX, r"re=^\[")
+        except StepFailed as failure:
+            raise StepFailed(f"the maximum price did not empty: {failure.reason}") from None
+        w.click("text=Done")
+        w.wait_gone("id=numberPad")
+    else:
+        chips = w.matches("text=3+")
+        if not chips:
+            raise StepFailed("the form shows neither a maximum price nor a bedroom chip")
+        w.click_view(chips[0])
+    w.wait_at_rest()
+
+    def new_clusters():
+        def changed():
+            now = map_markers(w)
+            return bool(now) and now != before
+        try:
+            w.wait_until("the new search's clusters on the map", changed)
+        except StepFailed as failure:
+            raise StepFailed(f"the map still shows the clusters of the search before SHOW: {failure.reason}") \
+                from None
+
+    if w.device == "phone":
+        w.click("id=Apply search")
+        w.wait_gone("id=Apply search")
+        w.wait_for("idprefix=Listing Results: ")
+        w.click("id=mapViewButton")
+        new_clusters()
+        return
+    w.stand_in_fault("/search/fetchall", delay_ms=MAP_ANSWER_DELAY_MS)
+    try:
+        w.click("id=Apply search")
+        w.wait_for("id=HUDFrameView")
+        w.clock_after(MAP_ANSWER_DELAY_MS)
+        new_clusters()
+    except StepFailed:
+        w.attempt(w.stand_in_fault)
+        raise
+    w.stand_in_fault()
 
 
 def amenity_control_of(w, name):
@@ -609,7 +691,7 @@ def step_form_amenity_saved(w):
         w.wait_for("text=Unsaved")
         w.click("id=saveSearchButton")
     w.click("text=OVERWRITE")
-    w.wait_gone("text=OVERWRITE")
+    w.wait_dismissed(404, "text=OVERWRITE")
     if w.device != "tablet":
         w.wait_for("text=Tap to edit or save")
     form_load_saved_search(w, "Rentals under $5,000")
@@ -1369,18 +1451,12 @@ def step_report_created(w):
 
 
 def step_report_leave(w):
-    # Back through the steps to the report types and out: the title typed is an edit, so the wizard asks
-    # before it throws the report away.
-    for _ in range(6):
-        if w.shows("text=DISCARD REPORT?"):
-            break
-        w.click("id=bar button: back")
-        w.wait_at_rest()
-    w.wait_for("text=DISCARD REPORT?")
-    w.click("text=DISCARD")
-    w.wait_dismissed(404, "text=DISCARD REPORT?")
+    # A report made is not thrown away: OK on "REPORT CREATED" takes the wizard back to the listing that
+    # opened it, with no question to discard it.
     w.wait_gone("id=ReportWizardViewController")
     w.wait_for("id=Share Button")
+    if w.shows("text=DISCARD REPORT?"):
+        raise StepFailed("the wizard asked to discard a report already made")
 
 
 # ---- The market report: the demo search's six charts, the limit, the reorder screen, the PDF menu ------
@@ -1840,7 +1916,10 @@ def log_out_to_landing(w):
         return found.line if found is not None else 0
     if w.shows("id=HUDFrameView") and line_of(r"re=log out\?") < line_of("id=HUDFrameView"):
         raise StepFailed("the progress HUD is drawn over the log-out question")
+    # YES logs out once the question has faded out (an alert's choice acts after its dismissal): the landing
+    # is timed from there.
     w.click("text=YES")
+    w.wait_dismissed(404, r"re=log out\?")
     w.wait_for("text=Sign in with e-mail")
     w.tap_until("text=Sign in with e-mail", "--", "id=SigninEmail")
 

@@ -351,6 +351,46 @@ def step_tablet_search_price(w):
     close_form_by_backdrop(w)
 
 
+def price_field_keeps(w, field):
+    """A click into the price field (its identifier) keeps its figure, the caret at its end."""
+    shown = w.last(f"id={field}")
+    before = shown.text if shown is not None else ""
+    w.click(f"id={field}")
+    steps.focused_in(w, f"id={field}")
+    if before and not before.startswith("["):
+        try:
+            w.wait_for(f"id={field}", f"text={before}")
+        except StepFailed:
+            now = w.last(f"id={field}")
+            raise StepFailed(f"a click into the {field} showing {before} left it showing "
+                             f"{now.text if now is not None else ''}") from None
+
+
+def step_tablet_price_click_keeps(w):
+    """A click into a filled price field keeps its figure, the caret at its end: into the saved search's own
+    prices with nothing editing, from one field into the other, and into a figure typed and left with Done.
+    The form is left with its X, its edits dropped."""
+    to_home(w)
+    open_search_form(w)
+    w.wait_at_rest()
+    try:
+        w.wait_for(PRICE_MAX, r"re=^\$[0-9,]+$")
+    except StepFailed:
+        raise StepFailed("the saved search shows no maximum price to click into") from None
+    for field in (PRICE_MAX, PRICE_MIN, PRICE_MAX):
+        price_field_keeps(w, field[len("id="):])
+    # A figure typed, the pad left with Done, then a click into it again.
+    w.xdotool("key", "--delay", 20, "--repeat", 12, "BackSpace")
+    w.type_text("2500000")
+    w.wait_for(PRICE_MAX, r"re=^\$?2,?500,?000$")
+    w.click("text=Done")
+    w.wait_gone("id=numberPad")
+    price_field_keeps(w, PRICE_MAX[len("id="):])
+    w.type_text("0")
+    w.wait_for(PRICE_MAX, r"re=^\$?25,?000,?000$")
+    steps.close_search_form(w, PRICE_MIN[len("id="):])
+
+
 def type_search_name(w, name):
     """The name prompt of the bar's SAVE: a click into its field and the name typed there."""
     w.click("id=iPadNavigationBarSave")
@@ -492,11 +532,17 @@ def step_tablet_pdf_of_unsaved_edits(w):
     w.click("text=Show")
     w.wait_gone("id=Apply search")
     w.wait_for("re=^unsaved")
+    # The report's PDF button comes back with the edited search's charts, six requests of their own (the
+    # charts' wait, which tablet-saved-searches times against the charts' budget): waited for untimed.
+    w.wait_for("id=reportPDF", untimed=True)
     w.click("id=reportPDF")
     w.wait_for("text=SEND REPORT PDF TO:")
+    # Each choice acts once its alert has faded out: what it brings is timed from there.
     w.click("text=MY EMAIL")
+    w.wait_dismissed(404, "text=SEND REPORT PDF TO:")
     w.wait_for("text=YOUR CHANGES ARE NOT SAVED")
     w.click("text=SEND")
+    w.wait_dismissed(404, "text=YOUR CHANGES ARE NOT SAVED")
     w.wait_for("text=MARKET REPORT PDF SENT!")
     w.click("text=OK")
     w.wait_gone("text=MARKET REPORT PDF SENT!")

@@ -1,5 +1,6 @@
 #include "VeltmoorUtils/Json.h"
 
+#include "support/DebugLines.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,7 @@
 
 namespace {
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
+using testsupport::DebugLines;
 
 class JsonTest : public ::testing::Test
 {
@@ -29,10 +29,10 @@ protected:
 TEST_F(JsonTest, ObjectFilesGiveObjectsOnly)
 {
     const QString path = write("object.json", R"({"steps": [1, 2], "title": "Report"})");
-    CaptureStdout();
+    const DebugLines printed;
     const auto dict = Json::dictFromJsonPath(path);
     const auto array = Json::arrayFromJsonPath(path);
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(printed.all(), QStringList());
     ASSERT_TRUE(dict.has_value());
     EXPECT_EQ(dict->value("title").toString(), QStringLiteral("Report"));
     EXPECT_FALSE(array.has_value());
@@ -46,16 +46,16 @@ TEST_F(JsonTest, ObjectFilesGiveObjectsOnly)
 TEST_F(JsonTest, ArrayFilesGiveArraysOnly)
 {
     const QString path = write("array.json", R"([{"a": 1}, "b", null])");
-    CaptureStdout();
+    const DebugLines printed;
     const auto array = Json::arrayFromJsonPath(path);
     const auto dict = Json::dictFromJsonPath(path);
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(printed.all(), QStringList());
     ASSERT_TRUE(array.has_value());
     EXPECT_EQ(array->size(), 3);
     EXPECT_FALSE(dict.has_value());
 }
 
-TEST_F(JsonTest, BadFilesWriteOneErrorLine)
+TEST_F(JsonTest, BadFilesWriteOneErrorLineWithTheDebugSettingOnly)
 {
     const QList<std::pair<const char*, QByteArray>> files {
         { "empty.json", "" },
@@ -67,26 +67,33 @@ TEST_F(JsonTest, BadFilesWriteOneErrorLine)
     for (const auto& [name, content] : files) {
         SCOPED_TRACE(name);
         const QString path = write(QString::fromLatin1(name), content);
-        CaptureStdout();
+        {
+            const DebugLines printed;
+            EXPECT_FALSE(Json::dictFromJsonPath(path).has_value());
+            ASSERT_EQ(printed.all().size(), 1) << printed.all().join(u'\n').toStdString();
+            EXPECT_TRUE(printed.all().first().startsWith("error (JSONSerialization): ")) << printed.all().first().toStdString();
+            EXPECT_FALSE(printed.all().first().contains(u'\n'));
+        }
+        {
+            const DebugLines printed;
+            EXPECT_FALSE(Json::arrayFromJsonPath(path).has_value());
+            EXPECT_EQ(printed.startingWith("error (JSONSerialization): ").size(), 1);
+        }
+        const DebugLines quiet(false);
         EXPECT_FALSE(Json::dictFromJsonPath(path).has_value());
-        const std::string out = GetCapturedStdout();
-        EXPECT_EQ(out.rfind("error (JSONSerialization): ", 0), 0u) << out;
-        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-        CaptureStdout();
-        EXPECT_FALSE(Json::arrayFromJsonPath(path).has_value());
-        EXPECT_EQ(GetCapturedStdout().rfind("error (JSONSerialization): ", 0), 0u);
+        EXPECT_EQ(quiet.all(), QStringList());
     }
 }
 
 TEST_F(JsonTest, MissingResourcesAreSilent)
 {
-    CaptureStdout();
+    const DebugLines printed;
     EXPECT_FALSE(Json::dictFromJsonFile("no_such_resource").has_value());
     EXPECT_FALSE(Json::arrayFromJsonFile("no_such_resource").has_value());
     EXPECT_FALSE(Json::dictFromJsonFile("").has_value());
     EXPECT_FALSE(Json::dictFromJsonFile("../../etc/passwd").has_value());
     EXPECT_FALSE(Json::dictFromJsonPath(m_dir.filePath("absent.json")).has_value());
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(printed.all(), QStringList());
 }
 
 TEST_F(JsonTest, UnreadableFileWritesAnErrorLine)
@@ -94,9 +101,9 @@ TEST_F(JsonTest, UnreadableFileWritesAnErrorLine)
     // A folder where the file should be cannot be read as one.
     const QString path = m_dir.filePath("folder.json");
     ASSERT_TRUE(QDir().mkpath(path));
-    CaptureStdout();
+    const DebugLines printed;
     EXPECT_FALSE(Json::dictFromJsonPath(path).has_value());
-    EXPECT_EQ(GetCapturedStdout().rfind("error (JSONSerialization): ", 0), 0u);
+    EXPECT_EQ(printed.startingWith("error (JSONSerialization): ").size(), 1);
 }
 
 } // namespace

@@ -362,3 +362,38 @@ TEST_F(ReportDetailEndpoints, SortsByEveryClauseWithTiesByIdAndTheAddressOrderBy
                   .status,
         400);
 }
+
+// The PDF of a piece carries its whole list, past the first page of a thousand that the screen asks for,
+// in a market large enough to have such a list.
+TEST(ReportDetailPdf, CarriesTheWholeListPastItsFirstPage)
+{
+    StandInServer large({ "--seed", "--seed-size", "1700" }, 60000);
+    ASSERT_TRUE(large.isRunning());
+    const StandInServer::Account agent = large.createUser({ { "email", "pdf-agent@agents.example" }, { "role", "broker" } });
+    auto post = [&](const QString& path, const QJsonObject& body) {
+        return large.request("POST", path, json(body), { { "authorization", agent.token.toUtf8() } });
+    };
+    std::optional<QJsonObject> longest;
+    qint64 total = 0;
+    for (const char* index : { "listings", "historicals", "houses" }) {
+        const QJsonObject query { { "index", index }, { "sort", QJsonArray() } };
+        const auto page = post("/report/details", query);
+        // An index behind a privilege the account lacks is not this test's.
+        if (page.status == 403)
+            continue;
+        ASSERT_EQ(page.status, 200) << page.body.constData();
+        const qint64 count = page.json()["hits"].toObject()["total"].toInteger();
+        if (count > total) {
+            total = count;
+            longest = query;
+        }
+    }
+    ASSERT_GT(total, 1000) << "the seeded market has no list longer than a page";
+    ASSERT_EQ(post("/report/details.pdf", *longest).status, 200);
+    const QJsonArray mails = large.adminGet("/__admin/outbox")["mails"].toArray();
+    ASSERT_FALSE(mails.isEmpty());
+    const QJsonObject mail = mails.last().toObject();
+    EXPECT_EQ(mail["kind"], "report_details_pdf");
+    EXPECT_EQ(mail["total"].toInteger(), total);
+    EXPECT_EQ(mail["listing_ids"].toArray().size(), total);
+}

@@ -15,23 +15,28 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <variant>
 
@@ -1287,4 +1292,173 @@ TEST_F(RouteAccessTest, AdministrationAnswersTheFixtureAloneAndRefusesWhatABrows
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, 404) << path;
     }
+}
+
+// ---- The routes' document ----
+//
+// docs/API.md lists every route with who may call it, its row of the table above, and the keys the
+// table's call sends and its answer holds, between two markers. The part between them is written from
+// the router and a run of each row's call by its owner, so that a route added, removed, opened or closed,
+// or an answer that gains or loses a key, fails here until the document says so:
+// VELTMOOR_WRITE_API_DOC=1 rewrites that part of the document in place.
+
+namespace {
+
+const char kApiDocBegin[] = "<!-- routes: written by RouteAccessTest.TheApiDocumentListsEveryRoute -->";
+const char kApiDocEnd[] = "<!-- routes: end -->";
+
+std::string codeList(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "`" : ", `") + name + "`";
+    return out;
+}
+
+std::vector<std::string> sortedKeys(const QJsonObject& object)
+{
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(it.key().toStdString());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The keys of a JSON value one level down: an object's keys, each object member with its own keys in
+// braces and each list of objects with its first element's keys in brackets.
+std::string keysOf(const QJsonValue& value)
+{
+    auto inner = [](const QJsonValue& member) -> std::string {
+        if (member.isObject() && !member.toObject().isEmpty())
+            return " {" + codeList(sortedKeys(member.toObject())) + "}";
+        if (member.isArray() && !member.toArray().isEmpty() && member.toArray().first().isObject())
+            return " [" + codeList(sortedKeys(member.toArray().first().toObject())) + "]";
+        return {};
+    };
+    if (value.isArray()) {
+        const QJsonArray list = value.toArray();
+        if (!list.isEmpty() && list.first().isObject())
+            return "a list of {" + codeList(sortedKeys(list.first().toObject())) + "}";
+        return "a list";
+    }
+    const QJsonObject object = value.toObject();
+    if (object.isEmpty())
+        return "{}";
+    std::string out;
+    for (const std::string& key : sortedKeys(object))
+        out += (out.empty() ? "`" : ", `") + key + "`" + inner(object.value(QString::fromStdString(key)));
+    return out;
+}
+
+std::string sentKeys(const Call& call)
+{
+    std::vector<std::string> query;
+    const auto mark = call.target.find('?');
+    if (mark != std::string::npos) {
+        for (const QString& item : QString::fromStdString(call.target.substr(mark + 1)).split('&', Qt::SkipEmptyParts)) {
+            const std::string name = item.section('=', 0, 0).toStdString();
+            if (!standin::Router::isCommonQueryItem(name) && std::find(query.begin(), query.end(), name) == query.end())
+                query.push_back(name);
+        }
+    }
+    std::string out = query.empty() ? std::string() : "query " + codeList(query);
+    std::string body;
+    if (call.type.rfind("multipart/", 0) == 0) {
+        std::vector<std::string> fields;
+        const QString text = QString::fromStdString(call.body);
+        static const QRegularExpression named(QStringLiteral("name=\"([^\"]+)\""));
+        for (auto it = named.globalMatch(text); it.hasNext();)
+            fields.push_back(it.next().captured(1).toStdString());
+        body = "a form of " + codeList(fields);
+    } else if (!call.body.empty() && call.type == "application/json") {
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(call.body));
+        body = document.isArray() ? keysOf(document.array()) : keysOf(document.object());
+    } else if (!call.body.empty()) {
+        body = "the bytes (" + call.type + ")";
+    }
+    if (!body.empty())
+        out += (out.empty() ? "" : "; ") + body;
+    return out.empty() ? "—" : out;
+}
+
+std::string answerKeys(const httplib::Result& result)
+{
+    const std::string type = result->get_header_value("Content-Type");
+    if (type.rfind("application/json", 0) != 0)
+        return type.empty() ? "—" : type.substr(0, type.find(';'));
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(result->body));
+    return document.isArray() ? keysOf(document.array()) : keysOf(document.object());
+}
+
+std::string cellText(int expected)
+{
+    return expected == k2xx ? "yes" : std::to_string(expected);
+}
+
+} // namespace
+
+TEST_F(RouteAccessTest, TheApiDocumentListsEveryRouteWithWhoMayCallItAndItsKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(makeWorld());
+    struct Line
+    {
+        std::string method, pattern, text;
+    };
+    std::vector<Line> lines;
+    for (const Row& row : accessTable()) {
+        if (row.caseName)
+            continue;
+        const Call call = row.call(w, TheOwner);
+        const World::Person& owner = row.ownerIsTheClient ? w.cara : w.bea;
+        const auto result = send(call, owner.token);
+        ASSERT_TRUE(result) << row.method << ' ' << row.pattern;
+        ASSERT_EQ(result->status / 100, 2) << row.method << ' ' << call.target << ": " << result->body;
+        lines.push_back({ row.method, row.pattern,
+            "| " + std::string(row.method) + " | `" + row.pattern + "` | " + standin::accessName(row.rule) + " | "
+                + cellText(row.cells[Nobody]) + " | " + cellText(row.cells[AClient]) + " | "
+                + cellText(row.cells[AnotherBroker]) + " | " + cellText(row.cells[TheOwner]) + " | " + sentKeys(call)
+                + " | " + answerKeys(result) + " |" });
+    }
+    for (const auto& route : server->router().routeTable()) {
+        if (route.access == Access::Admin) {
+            lines.push_back({ route.method, route.pattern,
+                "| " + route.method + " | `" + route.pattern + "` | Admin | — | — | — | — | — | — |" });
+        }
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return std::tie(a.pattern, a.method) < std::tie(b.pattern, b.method);
+    });
+    std::string written = std::string(kApiDocBegin) + "\n\n"
+        + "| method | path | who | guest | client | another agent | owner | sent | answer |\n"
+        + "|---|---|---|---|---|---|---|---|---|\n";
+    for (const Line& line : lines)
+        written += line.text + "\n";
+    written += "\n" + std::string(kApiDocEnd);
+
+    const QString path = QDir::cleanPath(testsupport::testDataPath(u"/../../docs/API.md"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const std::string document = file.readAll().toStdString();
+    file.close();
+    const auto begin = document.find(kApiDocBegin);
+    const auto end = document.find(kApiDocEnd);
+    ASSERT_NE(begin, std::string::npos) << "docs/API.md lacks its line " << kApiDocBegin;
+    ASSERT_NE(end, std::string::npos) << "docs/API.md lacks its line " << kApiDocEnd;
+    const std::string current = document.substr(begin, end + std::strlen(kApiDocEnd) - begin);
+    if (current == written)
+        return;
+    if (qEnvironmentVariable("VELTMOOR_WRITE_API_DOC") == QLatin1String("1")) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray::fromStdString(document.substr(0, begin) + written + document.substr(end + std::strlen(kApiDocEnd))));
+        return;
+    }
+    // The first line that differs, to say which route drifted.
+    std::istringstream was(current), is(written);
+    std::string a, b;
+    while (std::getline(was, a) && std::getline(is, b) && a == b) {
+    }
+    ADD_FAILURE() << "docs/API.md no longer lists the routes as the server has them; first difference:\n  document: "
+                  << a << "\n  server:   " << b
+                  << "\nVELTMOOR_WRITE_API_DOC=1 build/debug/tests/tst_server "
+                     "--gtest_filter='RouteAccessTest.TheApiDocument*' rewrites that part of the document";
 }

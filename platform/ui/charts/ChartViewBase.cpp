@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -124,10 +125,27 @@ void ChartViewBase::startAnimation(double xDuration, double yDuration, const QEa
     // Where the clock does not run in real time (tests, pictures) the chart shows its end state at once.
     if (AnimationClock::mode() != AnimationClock::Mode::realTime || !m_data)
         return;
+    const int durationMs = int(std::lround(std::max(xDuration, yDuration) * 1000));
     m_chart->setAnimationOptions(QChart::SeriesAnimations);
-    m_chart->setAnimationDuration(int(std::lround(std::max(xDuration, yDuration) * 1000)));
+    m_chart->setAnimationDuration(durationMs);
     m_chart->setAnimationEasingCurve(easing);
     rebuild();
+    // Qt Charts grows a pie slice's colour without its alpha and keeps the last colour it grew, so a
+    // translucent slice would end opaque: once grown, the chart is drawn again at rest, in its own colours
+    // (unless another growth or new data came in between).
+    const int growth = m_animation.count;
+    const std::shared_ptr<ChartData> grown = m_data;
+    QPointer<ChartViewBase> self(this);
+    AnimationClock::schedule(
+        durationMs + 50,
+        [self, growth, grown] {
+            if (!self || self->m_animation.count != growth || self->m_data != grown)
+                return;
+            self->m_chart->setAnimationOptions(QChart::NoAnimation);
+            self->rebuild();
+            self->m_overlay->update();
+        },
+        this);
 }
 
 void ChartViewBase::setSelectionHandler(SelectionHandler handler)

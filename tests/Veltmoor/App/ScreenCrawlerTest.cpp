@@ -37,6 +37,7 @@
 #include "Veltmoor/Detail/OpenHousesViewController.h"
 #include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/Detail/UnitHistoryListViewController.h"
+#include "Veltmoor/Extension/Date.h"
 #include "Veltmoor/MarketReports/ChartTypeSelectorTableViewController.h"
 #include "Veltmoor/MarketReports/MarketReportHistoricalPeriodSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
@@ -68,6 +69,7 @@
 #include "Veltmoor/Views/MinMax/MinMaxView.h"
 #include "Veltmoor/Views/VeltmoorCheckBox.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "VeltmoorUI/Selection/SlideSelectionView.h"
 #include "VeltmoorUI/TagListView/cell/TagView/TagButtonView.h"
 #include "platform/map/MapView.h"
 #include "platform/net/HttpActivity.h"
@@ -79,16 +81,19 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenDialog.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
@@ -115,6 +120,7 @@
 #include <QJsonObject>
 #include <QLineF>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -271,6 +277,46 @@ bool reachable(QWidget* input)
     return hit && (hit == input || input->isAncestorOf(hit));
 }
 
+// A view that lies over `input` at its centre and paints all of itself (an opaque background): what it covers
+// does not show, and a user has nothing there to click.
+bool hiddenUnder(QWidget* input)
+{
+    QWidget* top = input->window();
+    const QPoint at = input->mapTo(top, input->rect().center());
+    for (QWidget* up = top->rect().contains(at) ? top->childAt(at) : nullptr;
+         up && up != input && !up->isAncestorOf(input); up = up->parentWidget())
+        if (auto* shown = qobject_cast<platform::View*>(up);
+            shown && shown->backgroundColor().alpha() == 255 && shown->alpha() >= 0.99)
+            return true;
+    return false;
+}
+
+// The middle of `view` inside every view round it: a view shows nothing of itself beyond the bounds of those
+// it lies in (a row of buttons folded to no height, say).
+bool middleShows(QWidget* view)
+{
+    const QPoint middle = view->rect().center();
+    for (QWidget* up = view->parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (!up->rect().contains(view->mapTo(up, middle)))
+            return false;
+    return true;
+}
+
+// All of `view`'s height inside what shows of every scrolling list round it that is high enough to show it all
+// (the wheel scrolls up and down).
+bool shownWhole(QWidget* view)
+{
+    for (QWidget* up = view->parentWidget(); up; up = up->parentWidget()) {
+        auto* scroll = qobject_cast<platform::ScrollView*>(up);
+        if (!scroll || !scroll->isScrollEnabled() || scroll->height() < view->height())
+            continue;
+        const int top = view->mapTo(scroll, QPoint(0, 0)).y();
+        if (top < 0 || top + view->height() > scroll->height())
+            return false;
+    }
+    return true;
+}
+
 // The view of the screen `root` that lies over `input` at its centre, when a view of the screen's own covers it.
 QWidget* coverOf(QWidget* input, QWidget* root)
 {
@@ -290,16 +336,19 @@ QWidget* coverOf(QWidget* input, QWidget* root)
 
 // A field out of sight in its scrolling list (below its end or under the keyboard), brought into reach by the
 // wheel over the list, a notch at a time, as a user scrolls to it; false when no list around it moves it there.
-bool scrollIntoReach(QWidget* field, const std::function<void()>& settle)
+// `whole`: until all of it shows, not only its middle (a control half cut by its list's edge is scrolled on, as a
+// user brings what they are about to press into sight).
+bool scrollIntoReach(QWidget* field, const std::function<void()>& settle, bool whole = false)
 {
     // What a turn of the wheel sets off may take the field or a list round it away.
     QPointer<QWidget> input(field);
-    for (QPointer<QWidget> up = input->parentWidget(); input && up && !reachable(input);
+    auto there = [&] { return reachable(input) && (!whole || shownWhole(input)); };
+    for (QPointer<QWidget> up = input->parentWidget(); input && up && !there();
          up = up ? up->parentWidget() : nullptr) {
         auto* scroll = qobject_cast<platform::ScrollView*>(up.data());
         if (!scroll || !scroll->isVisible() || !scroll->isScrollEnabled())
             continue;
-        for (int notch = 0; notch < 60 && input && !reachable(input); ++notch) {
+        for (int notch = 0; notch < 60 && input && !there(); ++notch) {
             const QRect seen = scroll->rect().intersected(QRect(scroll->mapFrom(scroll->window(), QPoint(0, 0)), scroll->window()->size()));
             if (seen.isEmpty())
                 break;
@@ -314,7 +363,7 @@ bool scrollIntoReach(QWidget* field, const std::function<void()>& settle)
                 break;
         }
     }
-    return input && reachable(input);
+    return input && there();
 }
 
 // A button of the screen that closes it, by its title or its name: a close, a cancel, a back.
@@ -482,7 +531,47 @@ QString ownStateOf(QWidget* view)
         state += row->isSelected() ? QStringLiteral("chosen") : QString();
     if (auto* box = qobject_cast<VeltmoorCheckBox*>(view ? view->parentWidget() : nullptr))
         state += box->checkboxSelected() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    if (auto* slider = qobject_cast<platform::Slider*>(view))
+        state += QString::number(slider->value());
+    if (auto* picker = qobject_cast<platform::DatePicker*>(view))
+        state += picker->date().toString(Qt::ISODate);
+    if (auto* wheels = qobject_cast<platform::PickerView*>(view))
+        for (int component = 0; component < wheels->numberOfComponents(); ++component)
+            state += QStringLiteral("%1 ").arg(wheels->selectedRow(component));
     return state;
+}
+
+// Where a click on a control goes, and where a second one puts back what the first changed (none: at the same
+// place). The middle of most; a wheel's row under the one chosen (a click there turns the wheel to it; the one
+// above turns it back); a slider's track away from its knob (a click on the knob grabs it; one where the knob
+// stood brings it back).
+struct PressAt
+{
+    std::optional<QPointF> press;
+    std::optional<QPointF> undo;
+};
+PressAt pressPlaces(QWidget* view)
+{
+    platform::PickerView* wheels = qobject_cast<platform::PickerView*>(view);
+    if (auto* picker = qobject_cast<platform::DatePicker*>(view))
+        wheels = picker->pickerView();
+    if (wheels && wheels->numberOfComponents() > 0 && wheels->numberOfRows(0) > 1) {
+        const double x = wheels->componentRect(0).center().x();
+        const double middle = wheels->height() / 2.0;
+        const double step = wheels->rowHeight(0);
+        // The row under the chosen one, or over it where the chosen one is the last.
+        const double towards = wheels->selectedRow(0) + 1 < wheels->numberOfRows(0) || wheels->wraps(0) ? step : -step;
+        return { QPointF(wheels->mapTo(view, QPointF(x, middle + towards).toPoint())),
+            QPointF(wheels->mapTo(view, QPointF(x, middle - towards).toPoint())) };
+    }
+    if (auto* slider = qobject_cast<platform::Slider*>(view)) {
+        const QRectF track = slider->trackRect();
+        const QPointF knob = slider->thumbRect().center();
+        const double quarter = track.left() + track.width() / 4, threeQuarters = track.left() + track.width() * 3 / 4;
+        const double x = std::abs(knob.x() - quarter) > std::abs(knob.x() - threeQuarters) ? quarter : threeQuarters;
+        return { QPointF(x, track.center().y()), knob };
+    }
+    return {};
 }
 
 // The words of a screen's way out: the crawl takes those when it leaves the screen, not among its controls.
@@ -505,8 +594,30 @@ bool isWayOut(QWidget* view)
     return false;
 }
 
+// A view an animation faded out all the way, or inside one: it shows nothing, and a click at its place goes to
+// what lies under it.
+bool fadedOut(QWidget* view, QWidget* root)
+{
+    for (QWidget* up = view; up && up != root; up = up->parentWidget())
+        if (auto* shown = qobject_cast<platform::View*>(up); shown && shown->alpha() <= 0.01)
+            return true;
+    return false;
+}
+
+// A row its list takes a tap on: one the list's delegate neither keeps from lighting up nor turns away when it is
+// chosen (a row of text that only shows, in a list whose other rows open screens, is no control of its own).
+bool rowChoosable(platform::TableView* list, platform::TableViewCell* row)
+{
+    platform::TableViewDelegate* delegate = list->tableDelegate();
+    const std::optional<platform::IndexPath> path = list->indexPathForCell(row);
+    if (!delegate || !path)
+        return true;
+    return delegate->shouldHighlightRow(list, *path) && delegate->willSelectRow(list, *path).has_value();
+}
+
 // Every view of `root` a user can press, in the order they are laid out in the tree; of a list's rows the first
-// three (the others are more of the same), of the navigation bar the items other than its way out.
+// three and the last one made (the others are more of the same), of the navigation bar the items other than its
+// way out.
 QList<Pressable> pressablesIn(QWidget* root, platform::NavigationBar* bar)
 {
     QList<Pressable> found;
@@ -525,6 +636,17 @@ QList<Pressable> pressablesIn(QWidget* root, platform::NavigationBar* bar)
         const QString base = QStringLiteral("%1:%2").arg(QString::fromLatin1(view->metaObject()->className()), name);
         found << Pressable { view, QStringLiteral("%1#%2").arg(base).arg(ordinals[base]++), name };
     };
+    // Of a list's rows the first three it made, and the one furthest down of the others.
+    QHash<QWidget*, QWidget*> lastRowOf;
+    auto takeRow = [&](QWidget* list, QWidget* row) {
+        if (rowsOfList[list]++ < 3) {
+            take(row);
+            return;
+        }
+        QWidget*& last = lastRowOf[list];
+        if (!last || row->mapTo(list, QPoint(0, 0)).y() > last->mapTo(list, QPoint(0, 0)).y())
+            last = row;
+    };
     QList<QWidget*> all = root->findChildren<QWidget*>();
     QList<QWidget*> items;
     if (bar)
@@ -539,7 +661,7 @@ QList<Pressable> pressablesIn(QWidget* root, platform::NavigationBar* bar)
             take(view);
             continue;
         }
-        if (!view->isVisible() || insideTextInput(view, root) || isWayOut(view))
+        if (!view->isVisible() || fadedOut(view, root) || insideTextInput(view, root) || isWayOut(view))
             continue;
         bool exit = false;
         for (QWidget* way : exits)
@@ -556,20 +678,24 @@ QList<Pressable> pressablesIn(QWidget* root, platform::NavigationBar* bar)
             continue;
         if (qobject_cast<platform::Control*>(view)) {
             take(view);
+        } else if (qobject_cast<platform::PickerView*>(view)) {
+            // A wheel of its own (a date picker's wheels are the picker's): its rows take clicks.
+            if (!qobject_cast<platform::DatePicker*>(view->parentWidget()))
+                take(view);
         } else if (auto* row = qobject_cast<platform::TableViewCell*>(view)) {
             // A row its list lets a user choose.
             platform::TableView* list = nullptr;
             for (QWidget* up = view->parentWidget(); up && !list; up = up->parentWidget())
                 list = qobject_cast<platform::TableView*>(up);
             if (list && list->allowsSelection()
-                && row->selectionStyle() != platform::TableViewCell::SelectionStyle::none && rowsOfList[list]++ < 3)
-                take(view);
+                && row->selectionStyle() != platform::TableViewCell::SelectionStyle::none && rowChoosable(list, row))
+                takeRow(list, view);
         } else if (qobject_cast<platform::CollectionViewCell*>(view)) {
             platform::CollectionView* list = nullptr;
             for (QWidget* up = view->parentWidget(); up && !list; up = up->parentWidget())
                 list = qobject_cast<platform::CollectionView*>(up);
-            if (list && list->allowsSelection() && rowsOfList[list]++ < 3)
-                take(view);
+            if (list && list->allowsSelection())
+                takeRow(list, view);
         } else if (qobject_cast<platform::ScrollView*>(view) || qobject_cast<platform::map::MapView*>(view)) {
             // A list or a map as a whole: its rows and its markers are what a user presses.
             continue;
@@ -584,6 +710,8 @@ QList<Pressable> pressablesIn(QWidget* root, platform::NavigationBar* bar)
                 }
         }
     }
+    for (QWidget* row : std::as_const(lastRowOf))
+        take(row);
     return found;
 }
 
@@ -620,88 +748,56 @@ const KnownFinding knownFindings[] = {
     // Being mended elsewhere: the tag list shows scrolled past its first section after a tag was made.
     { "", "", "tag editor's copy prompt", "platform::TableView shows scrolled",
         "the tag list stays scrolled after a tag is made; being mended" },
-    // Not yet examined (listed in the change's note): each shows no change and sends nothing when clicked.
-    { "", "", "EDIT SEARCH (menu)", "Add Button: NEIGHBORHOODS",
-        "the location section's titles and its neighbourhoods' add: not examined" },
+    // Controls rightly inert in the state the crawl finds them in, each with its reason.
     { "", "", "EDIT SEARCH (menu)", "NEIGHBORHOODS",
-        "the location section's titles and its neighbourhoods' add: not examined" },
-    { "", "", "EDIT SEARCH (menu)", "BUILDINGS",
-        "the location section's titles and its neighbourhoods' add: not examined" },
+        "a token list's own tap beside its bubbles, which only the report wizard's and a listing's lists answer; "
+        "the search form's lists answer their bubbles, their x and their +" },
+    { "", "", "EDIT SEARCH (menu)", "BUILDINGS", "a token list's own tap beside its bubbles (see NEIGHBORHOODS)" },
     { "", "", "EDIT SEARCH (menu)", "CUSTOM BOUNDARIES",
-        "the location section's titles and its neighbourhoods' add: not examined" },
+        "a token list's own tap beside its bubbles (see NEIGHBORHOODS)" },
     { "", "", "EDIT SEARCH (menu)", "Port Averell",
-        "the location section's titles and its neighbourhoods' add: not examined" },
-    { "", "", "EDIT SEARCH (menu)", "platform::Button",
-        "the location section's titles and its neighbourhoods' add: not examined" },
-    { "", "", "building detail", "'22", "the building's chart filters and its description: not examined" },
-    { "", "", "building detail", "2022", "the building's chart filters and its description: not examined" },
-    { "", "", "building detail", "2023", "the building's chart filters and its description: not examined" },
-    { "", "", "building detail", "2024", "the building's chart filters and its description: not examined" },
-    { "", "", "building detail", "2025", "the building's chart filters and its description: not examined" },
-    { "", "", "building detail", "2026", "the building's chart filters and its description: not examined" },
-    { "", "", "building detail", "A 18-storey", "the building's chart filters and its description: not examined" },
-    { "", "", "building detail", "CO-OP", "the building's chart filters and its description: not examined" },
-    { "", "", "building detail", "CONDO", "the building's chart filters and its description: not examined" },
-    { "", "", "building detail", "TOWNHOUSE", "the building's chart filters and its description: not examined" },
-    { "", "", "building detail", "DOORMAN", "the building's chart filters and its description: not examined" },
-    { "", "", "building detail", "PropertyPictureCollectionViewCell",
-        "the building's chart filters and its description: not examined" },
-    { "", "", "listing detail", "Listed with",
-        "the listing's history rows and its sales/rentals switch: not examined" },
-    { "", "", "listing detail", "Option: Rentals",
-        "the listing's history rows and its sales/rentals switch: not examined" },
-    { "", "", "listing detail", "platform::Button",
-        "the listing's history rows and its sales/rentals switch: not examined" },
-    { "", "", "building's tags", "Remove Button: ",
-        "a tag bubble's remove, after the crawl's own tag was made (seen in some runs only): not examined" },
-    { "", "", "building's tags", "button: apply", "APPLY with nothing changed: not examined" },
-    { "", "", "building's tags", "platform::Button", "APPLY with nothing changed: not examined" },
-    { "", "", "listing's tags", "button: apply", "APPLY with nothing changed: not examined" },
-    { "", "", "listing's tags", "platform::Button", "APPLY with nothing changed: not examined" },
-    { "", "", "calculator (tablet)", "INTEREST RATE", "the calculator's row titles: not examined" },
-    { "", "", "calculator (tablet)", "MONTHLY PAYMENT", "the calculator's row titles: not examined" },
-    { "", "", "calculator (tablet)", "SALE PRICE", "the calculator's row titles: not examined" },
-    { "", "", "chat", "ccContainer", "the chat's header and its send with an empty message: not examined" },
-    { "", "", "chat", "chatHeader", "the chat's header and its send with an empty message: not examined" },
-    { "", "", "chat", "sendButton", "the chat's header and its send with an empty message: not examined" },
-    { "", "", "DISCUSSIONS, a discussion chosen", "sendButton", "send with an empty message: not examined" },
-    { "", "", "compare", "START SEARCHING", "the empty compare list's START SEARCHING: not examined" },
-    { "", "", "custom boundary of EDIT SEARCH", "Color Picker",
-        "the boundary's colours (the change may show only on the map): not examined" },
-    { "", "", "date picker", "1 takes", "the calendar's days: not examined" },
-    { "", "", "date picker", "2 takes", "the calendar's days: not examined" },
-    { "", "", "date picker", "3 takes", "the calendar's days: not examined" },
-    { "", "", "date range (tablet)", "rangeMaxPicker",
-        "the date range's pickers and its submit with no dates: not examined" },
-    { "", "", "date range (tablet)", "rangeMinPicker",
-        "the date range's pickers and its submit with no dates: not examined" },
-    { "", "", "date range (tablet)", "submitButton",
-        "the date range's pickers and its submit with no dates: not examined" },
-    { "", "", "forgot password", "ForgotPasswordSubmit", "submit with an empty address: not examined" },
-    { "", "", "sign in", "SigninButton", "sign in with empty fields: not examined" },
-    { "", "", "sign up", "SignupButton", "sign up with empty fields: not examined" },
-    { "", "", "historical period selector", "resetYears", "reset with the years unchanged: not examined" },
-    { "", "", "listing's contact form", "TagListView", "the contact form's recipients list: not examined" },
-    { "", "", "my listings", "+ takes",
-        "the phone's + on my listings (its forms open on the tablet only): not examined" },
-    { "", "", "open houses", "NO RESULTS", "the empty list's NO RESULTS: not examined" },
-    { "", "", "property analytics", "platform::CollectionViewCell", "the analytics' cells: not examined" },
-    { "", "", "unit history", "Option: Rentals", "the unit history's sales/rentals switch: not examined" },
-    { "", "", "unit history", "Option Selected", "the unit history's sales/rentals switch: not examined" },
-    { "", "", "unit history", "platform::Button", "the unit history's sales/rentals switch: not examined" },
-    { "", "", "tag editor", "platform::Button", "the tag editor's unnamed button: not examined" },
-    { "phone", "", "EDIT SEARCH (menu)", "Washer Dryer takes a click",
-        "the phone's last amenity stays under the form's bottom bar at the list's end: not examined" },
-    { "tablet", "", "EDIT SEARCH (menu)", "NO MIN takes a click", "NO MIN with no minimum set: not examined" },
-    { "tablet", "", "EDIT SEARCH (menu)", "Option: Any of these terms takes a click",
-        "the text search's option after its other was chosen: not examined" },
-    { "", "", "price range (tablet)", "setRangeButton", "SET with the range unchanged: not examined" },
+        "a neighbourhood's bubble: of the location bubbles only a custom boundary's opens something (its drawing); "
+        "a neighbourhood goes by its x" },
+    { "", "", "building detail", "CO-OP",
+        "the building's stacked sales chart: its legend's taps go to a chart delegate that only the market report's "
+        "bar and pie charts have" },
+    { "", "", "building detail", "CONDO", "the building's stacked sales chart's legend (see CO-OP)" },
+    { "", "", "building detail", "TOWNHOUSE", "the building's stacked sales chart's legend (see CO-OP)" },
+    { "", "", "building detail", "202", "the building's stacked sales chart's year labels (see CO-OP)" },
+    { "", "", "building detail", "'2", "the building's stacked sales chart's period label (see CO-OP)" },
+    { "", "", "calculator (tablet)", "MONTHLY PAYMENT",
+        "the payment chart's pages: they show and turn by a swipe; a click chooses nothing" },
+    { "", "", "chat", "ccContainer",
+        "the chat placed by the crawler with neither a discussion nor a subject, as no screen of the app opens it: "
+        "its header, CC and send have nothing to act on; the chosen discussion's crawl covers them" },
+    { "", "", "chat", "chatHeader", "the chat placed with neither a discussion nor a subject (see ccContainer)" },
+    { "", "", "chat", "sendButton", "the chat placed with neither a discussion nor a subject (see ccContainer)" },
+    { "", "", "DISCUSSIONS, a discussion chosen", "sendButton",
+        "a reply without words sends nothing, and the button is drawn pale while the message is empty" },
+    { "tablet", "", "compare", "START SEARCHING",
+        "the compare list placed by the crawler in the inspector pane of the shell's default state (the app opens it "
+        "over the account panel, which START SEARCHING closes): going to the default state changes nothing there" },
+    { "", "", "historical period selector", "resetYears",
+        "RESET with the years as they opened: nothing to put back (after a turn of the wheels it puts them back)" },
+    { "tablet", "", "price range (tablet)", "RESET",
+        "RESET with the wheels where they opened: nothing to put back (after a turn it puts them back)" },
+    { "tablet", "", "EDIT SEARCH (menu)", "NO MIN takes a click",
+        "the price range slider moves by a drag of its knobs; a click on it is no way to set it" },
+    { "tablet", "", "date picker", "1 takes",
+        "a day after today in a picker whose span ends today: not chosen, though drawn like the days that are "
+        "(a look the calendar's drawing could mend)" },
+    { "tablet", "", "date picker", "2 takes", "a day after today (see 1)" },
+    { "tablet", "", "date picker", "3 takes", "a day after today (see 1)" },
     { "", "", "saved searches", "New Search Button",
-        "the saved searches' new search (seen in some runs only): not examined" },
+        "while the shell's own search is still on its way (seen on a loaded machine), the phone's new search waits "
+        "for it and does nothing, though it is not drawn disabled meanwhile: a look to mend" },
     { "", "", "MY SAVED SEARCHES (menu)", "New Search Button",
-        "the saved searches' new search (seen in some runs only): not examined" },
-    { "", "", "share tags", "INTERNAL LINKS", "the share screen's link kinds: not examined" },
-    { "", "", "share tags", "EXTERNAL LINKS", "the share screen's link kinds: not examined" },
+        "while the shell's own search is still on its way (see saved searches)" },
+    { "", "", "property analytics", "platform::CollectionViewCell",
+        "a screen no code of the app opens, whose two pages are blank" },
+    { "phone", "", "my listings", "+ takes",
+        "the phone's + tile: the listing forms open on the tablet only, and the phone opens nothing; whether the "
+        "phone should show the tile at all is a question for the product" },
 };
 const char* knownReason(Device device, Role role, const QString& screen, const QString& finding)
 {
@@ -1113,6 +1209,40 @@ public:
             stack ? stack->topViewController() : nullptr };
     }
 
+    // The views on the window without the marks of what is still moving: a press's own highlight fading out
+    // is no change of the screen.
+    static size_t steadyTree()
+    {
+        static const QRegularExpression moving(QStringLiteral("\\b(sliding|fading|moving)\\b"));
+        return qHash(platform::ViewDump::describeVisibleWindows().remove(moving));
+    }
+
+    // A layer over the whole screen that a viewer opened (a listing's photos), above the app's windows.
+    platform::Window* fullScreenLayer() const
+    {
+        for (auto* layer : window()->findChildren<platform::Window*>(Qt::FindDirectChildrenOnly))
+            if (layer->isVisible() && layer->windowLevel() >= platform::Window::levelNormal + platform::ScreenDialog::fullScreenLayerLevel)
+                return layer;
+        return nullptr;
+    }
+
+    // The texts on the window that shows but that an animation has faded out: a message shown for its reading
+    // time, where animations take no time, is among them as soon as it showed.
+    QStringList fadedTexts() const
+    {
+        QStringList texts;
+        for (auto* label : window()->findChildren<platform::Label*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            for (QWidget* up = label; up; up = up->parentWidget())
+                if (auto* shown = qobject_cast<platform::View*>(up); shown && shown->alpha() <= 0.01) {
+                    texts << label->text();
+                    break;
+                }
+        }
+        return texts;
+    }
+
     // What a user sees as broken on the screen now: a window of the app's besides its own, a window or screen of
     // one colour, a text cut by the window's edge, a list that shows scrolled past its first row. `picture`:
     // grab the window (once a screen; the cheap checks run after every click that brought a new screen).
@@ -1239,15 +1369,16 @@ public:
             ++row.disabled;
             return false;
         }
-        if (!reachable(view))
-            scrollIntoReach(view, [this] { settle(100); });
+        if (!reachable(view) || !shownWhole(view))
+            scrollIntoReach(view, [this] { settle(100); }, true);
         if (!view || !view->isVisible())
             return false;
         // A control that shows but that a view of the screen's own covers still takes the click, as a user
         // clicks what they see; one out of the window, or under another screen or the keyboard, does not.
         QWidget* top = view->window();
         const QPoint at = view->mapTo(top, view->rect().center());
-        if (!top->rect().contains(at) || (!reachable(view) && !coverOf(view, opened.root))) {
+        if (!top->rect().contains(at) || !middleShows(view)
+            || (!reachable(view) && (!coverOf(view, opened.root) || hiddenUnder(view)))) {
             if (crawlDebug()) {
                 QWidget* hit = top->rect().contains(at) ? top->childAt(at) : nullptr;
                 std::fprintf(stderr, "CONTROL %s out of reach at (%d,%d): %s %s\n", qPrintable(pressable.name), at.x(),
@@ -1263,8 +1394,15 @@ public:
             return false;
         }
         setPlace(where(row, QStringLiteral("clicking %1").arg(pressable.name)));
+        if (crawlDebug() && !reachable(view)) {
+            QWidget* cover = coverOf(view, opened.root);
+            std::fprintf(stderr, "CONTROL %s under %s %s\n", qPrintable(pressable.name),
+                cover ? cover->metaObject()->className() : "-", cover ? qPrintable(pressName(cover)) : "");
+        }
         uitest::waitUntilNoTapIsPending(view, 2000);
         const Look before = look(opened);
+        const size_t steadyBefore = steadyTree();
+        const QStringList fadedBefore = fadedTexts();
         const QString state = ownStateOf(view);
         // Its own picture, for a change that only shows in what it draws (a tick, a tint, a ring).
         const QImage drawn = view->grab().toImage();
@@ -1272,20 +1410,41 @@ public:
         const QImage whole = window()->grab().toImage();
         auto* control = qobject_cast<platform::Control*>(view.data());
         auto* option = qobject_cast<platform::Button*>(view.data());
-        const bool chosen = (control && control->isSelected())
+        // A selector's knob lies over the option already chosen.
+        auto* selector = qobject_cast<SlideSelectionView*>(view->parentWidget());
+        const bool chosen = (control && control->isSelected()) || (selector && selector->slideButton() == view)
             || (option && option->accessibilityLabel().startsWith(QLatin1String("Option Selected")))
             || pressable.name.contains(QLatin1String("Option Selected"));
-        uitest::click(view);
+        const PressAt where = pressPlaces(view);
+        uitest::click(view, where.press);
         ++row.clicked;
+        // What shows at once, before the shell's settling runs every animation to its end, or what an animation
+        // faded out at once: a message that stays for its reading time and then fades (a form's error banner)
+        // is gone again once the shell settled, or at once where the shell's animations take no time.
+        const bool shownAtOnce = steadyTree() != steadyBefore || fadedTexts() != fadedBefore;
         settle();
         const bool asked = questionShown();
         answerQuestions();
         const Look after = look(opened);
         const bool went = !opened.root || !opened.root->isVisible() || after.top != before.top
             || after.topRoot != before.topRoot || after.stackTop != before.stackTop;
+        // A viewer over the whole screen (a listing's photos): looked at, then closed as its Done closes it.
+        if (QPointer<platform::Window> layer = fullScreenLayer(); layer && !went) {
+            if (crawlDebug())
+                std::fprintf(stderr, "CONTROL %s: opened a full-screen layer %s\n", qPrintable(pressable.name),
+                    qPrintable(layer->objectName()));
+            checkLooks(layer, row, false);
+            if (const auto colour = oneColour(layer->grab().toImage()))
+                row.find(QStringLiteral("%1 opens a viewer all %2").arg(pressable.name, QColor(*colour).name()));
+            layer->close();
+            testsupport::waitUntil([&] { settle(50); return !layer || !layer->isVisible(); }, 3000);
+            return !opened.root || !opened.root->isVisible();
+        }
         if (crawlDebug())
-            std::fprintf(stderr, "CONTROL %s: %s%s%s%s\n", qPrintable(pressable.name), went ? "went " : "",
-                asked ? "asked " : "", after.tree != before.tree ? "changed " : "",
+            std::fprintf(stderr, "CONTROL %s (%s) [%s -> %s]: %s%s%s%s%s\n", qPrintable(pressable.name),
+                qPrintable(pressable.key.section(QLatin1Char(':'), 0, 0)), qPrintable(state),
+                view ? qPrintable(ownStateOf(view)) : "gone", went ? "went " : "",
+                asked ? "asked " : "", shownAtOnce ? "showed " : "", after.tree != before.tree ? "changed " : "",
                 after.sent != before.sent ? "sent" : "");
         if (went) {
             // What came over the screen is looked at too, then left.
@@ -1302,7 +1461,7 @@ public:
             }
             return true;
         }
-        if (!asked && after.tree == before.tree && after.sent == before.sent && after.opened == before.opened && view
+        if (!asked && !shownAtOnce && after.tree == before.tree && after.sent == before.sent && after.opened == before.opened && view
             && view->grab().toImage() == drawn && window()->grab().toImage() == whole) {
             // The option already chosen, chosen again, changes nothing.
             if (!chosen)
@@ -1312,7 +1471,7 @@ public:
         if (view && !state.isEmpty() && ownStateOf(view) != state) {
             uitest::waitUntilNoTapIsPending(view, 2000);
             if (reachable(view) || coverOf(view, opened.root))
-                uitest::click(view);
+                uitest::click(view, where.undo ? where.undo : where.press);
             settle();
             answerQuestions();
         }
@@ -1370,6 +1529,18 @@ public:
             for (auto* button : opened.root->findChildren<platform::Button*>())
                 if (isWayOut(button) && button->isVisible())
                     add(pressName(button), button);
+        // Another tab of the shell, when its bar shows beside the screen: the first that is not the one shown.
+        const QList<QWidget*> shellTabs = tabs();
+        if (crawlDebug())
+            std::fprintf(stderr, "TABS %lld beside the screen, %lld in reach\n", qint64(shellTabs.size()),
+                qint64(std::count_if(shellTabs.begin(), shellTabs.end(), [](QWidget* tab) { return reachable(tab); })));
+        for (QWidget* tab : shellTabs)
+            if (!opened.root || !opened.root->isAncestorOf(tab)) {
+                const qsizetype before = ways.size();
+                add(QStringLiteral("a tab"), tab);
+                if (ways.size() > before)
+                    break;
+            }
         return ways;
     }
 
@@ -1664,6 +1835,8 @@ public:
         if (const QString left = leftOver(); !left.isEmpty())
             row.find(QStringLiteral("%1 stays after it was left (%2)").arg(left, label));
         answerQuestions();
+        if (wayName == QLatin1String("a tab"))
+            backFromTab();
         // The screen that it was opened from shows again as it should: a list at its first row.
         if (!atHome()) {
             const Opened under = topmost();
@@ -1674,6 +1847,9 @@ public:
 
     bool m_strict = true;
     virtual void tabletBackdropClick() { }
+    // The shell's tabs a user can switch to now, and the way back to the tab the screens open from.
+    virtual QList<QWidget*> tabs() const { return {}; }
+    virtual void backFromTab() { }
     virtual void tabletBack() { }
 
     // Clears what the field holds by the keys a user has for it: select all, then delete.
@@ -1902,6 +2078,16 @@ public:
     }
 
     void printPass(qint64 ms) const;
+    // One line for the crawl's table across its passes (`grep '^CRAWL '` of the test programs' output): the
+    // screens reached, the fields or controls clicked, the states left, the findings and the time.
+    void summary(const char* passName, int clicked, int states, int findings, qint64 ms) const
+    {
+        const auto reached = std::count_if(rows.begin(), rows.end(), [](const Row& row) { return !row.how.isEmpty(); });
+        std::printf("CRAWL %-6s %-6s %-8s | screens %3lld of %3lld | clicked %4d | states left %4d | findings %3d | "
+                    "%7lld ms\n",
+            deviceName(device), roleName(role), passName, qint64(reached), qint64(rows.size()), clicked, states,
+            findings, ms);
+    }
     void print(qint64 ms) const
     {
         if (pass != Pass::fields) {
@@ -1928,6 +2114,7 @@ public:
         }
         std::printf("%-6s %-6s | %-44s | %-9s | %6d | %7d | %5d | %lld ms\n\n", deviceName(device), roleName(role),
             qPrintable(QStringLiteral("%1 screens").arg(rows.size())), "", fields, reached, typed, ms);
+        summary("fields", reached, 0, 0, ms);
         std::fflush(stdout);
     }
 };
@@ -1960,6 +2147,7 @@ void Crawler::printPass(qint64 ms) const
                 qPrintable(known != row.known.end() ? *known : finding));
         }
     }
+    summary(controls ? "controls" : "states", clicked, states, findings, ms);
     std::printf("%-6s %-6s | %-44s | %-9s | ", deviceName(device), roleName(role),
         qPrintable(QStringLiteral("%1 screens").arg(rows.size())), "");
     if (controls)
@@ -1995,11 +2183,20 @@ QList<Entry> factoryEntries()
         made("account", signedIn, [](Crawler&) -> platform::ViewController* { return AccountsVC(); }),
         made("settings", signedIn, [](Crawler&) -> platform::ViewController* { return SettingsVC(); }, true),
         made("invite friends", signedIn, [](Crawler&) -> platform::ViewController* { return InviteFriendsVC(); }, true),
-        made("date picker", everyone, [](Crawler&) -> platform::ViewController* { return DatePickerVC(); }, true),
-        made("price range (tablet)", everyone,
-            [](Crawler& c) -> platform::ViewController* { return c.device == Device::tablet ? iPadPriceRangeVC() : nullptr; }),
-        made("date range (tablet)", everyone,
-            [](Crawler& c) -> platform::ViewController* { return c.device == Device::tablet ? iPadDateRangeVC() : nullptr; }),
+        // With what its openers give it: the span of days (the search form's listing dates, from 1980 to today)
+        // and the end being chosen; a picker given neither has no day to choose.
+        made("date picker", everyone,
+            [](Crawler&) -> platform::ViewController* {
+                DatePickerViewController* picker = DatePickerVC();
+                const std::optional<QDateTime> first = Date::firstDay(1980);
+                const std::optional<QDateTime> last = Date::endOfDay(QDateTime::currentDateTime());
+                if (picker && first && last)
+                    picker->dates = { *first, *last };
+                if (picker)
+                    picker->dateType = DateType::start;
+                return picker;
+            },
+            true),
         made("chart type selector", everyone, [](Crawler&) -> platform::ViewController* { return Analytics::ChartTypeSelectorVC(); }, true),
         made("chart detail list", everyone, [](Crawler&) -> platform::ViewController* { return Analytics::DetailListVC(); }, true),
         made("chart detail item selector", everyone, [](Crawler&) -> platform::ViewController* { return Analytics::DetailItemSelectorVC(); }, true),
@@ -2241,6 +2438,10 @@ QList<Entry> nestedEntries()
         entry.phoneOnly = entry.name.endsWith(QLatin1String("(phone)"));
         return entry;
     };
+    auto tabletOnly = [](Entry entry) {
+        entry.tabletOnly = true;
+        return entry;
+    };
     return {
         nested("listing's contact form", broker,
             [](Crawler& c) {
@@ -2335,6 +2536,17 @@ QList<Entry> nestedEntries()
                     form.presentCustomBoundariesViewController(DrawingState::none);
                 }));
             }),
+        // The tablet's pickers, pushed on the form's stack by its rows as the form opens them: with the bounds
+        // and the form that takes what they set.
+        tabletOnly(nested("price range (tablet)", everyone,
+            [](Crawler& c) {
+                return fromSearchForm(c, [](SearchTableViewController& form) { form.openPicker(QStringLiteral("ShowAskingPriceSqFt")); });
+            })),
+        tabletOnly(nested("date range (tablet)", everyone,
+            [](Crawler& c) {
+                return fromSearchForm(
+                    c, [](SearchTableViewController& form) { form.openPicker(QStringLiteral("ShowOpenHousesPicker")); });
+            })),
         nested("neighbourhoods of EDIT SEARCH", everyone,
             [](Crawler& c) {
                 return fromSearchForm(
@@ -2476,6 +2688,20 @@ public:
         if (root->swapTo(iPhoneRootViewController::Mode::charts, [&](bool finished) { swapped = finished; }))
             testsupport::waitUntil([&] { settle(); return swapped.has_value(); }, 20000);
         return reportPromptOn(root->container() ? root->container()->chartsMainViewController() : nullptr, unnamed);
+    }
+    QList<QWidget*> tabs() const override
+    {
+        QList<QWidget*> found;
+        if (platform::View* bar = root ? root->tabBarView() : nullptr; bar && root->isTabBarShown())
+            for (auto* button : bar->findChildren<platform::Button*>())
+                if (button->isUserInteractionEnabled() && button->isEnabled())
+                    found << button;
+        return found;
+    }
+    void backFromTab() override
+    {
+        recover();
+        backToList();
     }
     // Back to the results list, where the other screens open from.
     void backToList()

@@ -652,11 +652,14 @@ TEST_F(TabletSearch, ANamedSearchGetsThePromptAndOverwriteStoresItOnce)
     EXPECT_EQ(sent(QStringLiteral("PUT"), address), 0);
     EXPECT_TRUE(search->isModified());
 
+    ASSERT_FALSE(bar()->saveButton()->isHidden());
     clickSave();
     choose(QStringLiteral("OVERWRITE"));
     ASSERT_TRUE(waitFor([&] { return !container->isOverwriting(); }));
     settle();
     EXPECT_EQ(sent(QStringLiteral("PUT"), address), 1);
+    // Stored as it is: nothing left to save, so the bar's SAVE goes, as after the first save.
+    EXPECT_TRUE(bar()->saveButton()->isHidden());
     EXPECT_EQ(count(Key::ResetPropertiesSelectionForLoadedSearchModel), 1);
     EXPECT_EQ(searches().currentSearch(), search);
     EXPECT_FALSE(search->isModified());
@@ -796,12 +799,24 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
     TextInputViewController* input = saving->textInputViewController();
     ASSERT_TRUE(input);
     answerQuestions();
+    auto onScreen = [this](QWidget* widget) { return QPointF(widget->mapTo(screen.get(), widget->rect().center())); };
+    const QPointF saveBefore = onScreen(input->saveButton());
     uitest::click(input->textField());
     EXPECT_TRUE(input->textField()->isEditing());
     EXPECT_TRUE(platform::Keyboard::shared().isVisible());
     uitest::type(input->textField(), QStringLiteral("Corner lots"));
     EXPECT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
     settle(600);
+    answerQuestions();
+    // The prompt moved up for the keyboard, which now lies where its SAVE stood: a tap there is the
+    // keyboard's, not the backdrop's, and neither closes the prompt nor drops the name.
+    EXPECT_LT(onScreen(input->saveButton()).y(), saveBefore.y());
+    ASSERT_TRUE(platform::Keyboard::shared().frame().contains(saveBefore));
+    uitest::click(screen.get(), saveBefore);
+    settle(500);
+    ASSERT_TRUE(container->modal());
+    ASSERT_EQ(saving->textInputViewController(), input);
+    EXPECT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
     answerQuestions();
     uitest::click(input->cancelButton());
     settle(500);

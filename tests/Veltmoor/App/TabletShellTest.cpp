@@ -387,11 +387,16 @@ TEST_F(TabletShell, ListingOpensInTheInspectorOnceTheMapHasMoved)
                     return true;
             return false;
         };
+        // Its accessibility text tells the state as well as the icon's colour does.
+        auto spoken = [this] { return bar()->buttons().last()->accessibilityLabel(); };
         ASSERT_FALSE(compared());
+        EXPECT_EQ(spoken(), QStringLiteral("Add to Quick Compare"));
         uitest::click(bar()->buttons().last());
         EXPECT_TRUE(compared());
+        EXPECT_EQ(spoken(), QStringLiteral("Remove from Quick Compare"));
         uitest::click(bar()->buttons().last());
         EXPECT_FALSE(compared());
+        EXPECT_EQ(spoken(), QStringLiteral("Add to Quick Compare"));
     }
     answerQuestions();
     save(QStringLiteral("tablet-shell-listing-tablet.png"));

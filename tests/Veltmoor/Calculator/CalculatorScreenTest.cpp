@@ -756,3 +756,53 @@ TEST_F(CalculatorScreens, TheValuationRowFormatsEachPairAndFitsThePhone)
 }
 
 
+
+// Every figure of a chart page, title and value, has the room its text needs, and none runs into another
+// or into the ring: the two-line BUILDING MONTHLIES title included, on both pages of both devices.
+TEST_F(CalculatorScreens, EveryFigureOfAPageHasRoomForItsTextAndOverlapsNothing)
+{
+    for (bool tablet : { false, true }) {
+        CalculatorViewController* modal = open(listing(1'000'000, 1200, 850), tablet);
+        ASSERT_TRUE(modal);
+        CalculatorMortgageChildViewController* screen = modal->calculator();
+        ASSERT_TRUE(screen);
+        MortgageCalculatorMonthlyCollectionViewCell* cell = page(screen, 0);
+        ASSERT_TRUE(cell);
+        for (bool lifetime : { false, true }) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 page").arg(deviceName(tablet), lifetime ? "lifetime" : "monthly").toStdString());
+            if (lifetime)
+                cell->updateCellContentAsOverall(false);
+            else
+                cell->updateCellContentAsMonthly(false);
+            const QList<std::pair<platform::Label*, platform::Label*>> rows = {
+                { cell->monthlyMortgageTitleLabel, cell->monthlyMortgageLabel },
+                { cell->mortgagePaymentTitleLabel, cell->mortgagePaymentLabel },
+                { cell->taxesTitleLabel, cell->taxesLabel },
+                { cell->monthliesTitleLabel, cell->monthiesLabel },
+                { cell->mortgageAmountTitleLabel, cell->mortgageAmountLabel },
+            };
+            QList<std::pair<QString, QRectF>> placed { { QStringLiteral("ring"), cell->chartView->frame() } };
+            const QRectF page = cell->contentView()->bounds();
+            int shownRows = 0;
+            for (const auto& [title, value] : rows) {
+                if (value->isHiddenView())
+                    continue;
+                ++shownRows;
+                for (platform::Label* label : { title, value }) {
+                    const QRectF frame = label->frame();
+                    SCOPED_TRACE(label->text().toStdString());
+                    EXPECT_GE(frame.height() + 0.5, label->sizeThatFits(QSizeF(frame.width(), 0)).height());
+                    EXPECT_TRUE(page.contains(frame)) << frame.top() << " " << frame.bottom();
+                    for (const auto& [name, other] : placed)
+                        EXPECT_FALSE(frame.intersects(other)) << "runs into " << name.toStdString();
+                    placed.append({ label->text(), frame });
+                }
+            }
+            EXPECT_EQ(shownRows, lifetime ? 4 : 5);
+            if (!lifetime)
+                EXPECT_EQ(cell->taxesTitleLabel->text(), QStringLiteral("BUILDING\nMONTHLIES"));
+        }
+        save(tablet ? modalStack->view() : static_cast<QWidget*>(fixture->window),
+            QStringLiteral("calculator-figures-%1.png").arg(deviceName(tablet)));
+    }
+}

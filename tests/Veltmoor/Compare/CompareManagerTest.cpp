@@ -4,12 +4,15 @@
 #include "platform/core/FileLocations.h"
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/NotificationCenter.h"
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <unistd.h>
@@ -315,3 +318,35 @@ TEST_F(CompareStore, AFileThatCannotBeWrittenOrDeletedChangesNothing)
 }
 
 } // namespace
+
+// Listings as the server sends them, every field they have (a detail answer, the rows of a results
+// page), come back from their files at the next launch.
+TEST_F(CompareStore, ListingsAsTheServerSendsThemComeBackAfterARestart)
+{
+    QList<QJsonObject> answers;
+    for (const char16_t* name : { u"/detail/listing.json", u"/property/detail.json" }) {
+        QFile file(testsupport::testDataPath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        answers << QJsonDocument::fromJson(file.readAll()).object();
+    }
+    QFile page(testsupport::testDataPath(u"/json/results-page.json"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QJsonArray rows = QJsonDocument::fromJson(page.readAll()).array().at(1).toArray();
+    for (qsizetype i = 0; i < rows.size() && answers.size() < CompareManager::maximumCount; ++i)
+        answers << rows.at(i).toObject();
+    QStringList added;
+    for (const QJsonObject& raw : answers) {
+        ASSERT_FALSE(raw.isEmpty());
+        auto full = std::make_shared<Property>(raw);
+        full->toCompare = true;
+        ASSERT_TRUE(store().addPropertyToItemsInComparison(full));
+        added.prepend(full->objectId());
+    }
+    restart();
+    const QList<std::shared_ptr<Property>> read = store().itemsInComparison();
+    EXPECT_EQ(ids(read), added);
+    for (const auto& listing : read) {
+        EXPECT_TRUE(listing->toCompare);
+        EXPECT_TRUE(listing->address);
+    }
+}

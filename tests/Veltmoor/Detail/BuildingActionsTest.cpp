@@ -24,6 +24,7 @@
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TextField.h"
+#include "support/DebugLines.h"
 #include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
@@ -223,19 +224,28 @@ TEST_F(BuildingActions, TeardownCancelsTheLoadStillOnItsWayAndNamesTheBuilding)
     made->view()->layoutIfNeeded();
     const APIClient::RequestHandle pending = made->buildingDetailRequest;
     ASSERT_TRUE(pending);
-    testing::internal::CaptureStdout();
-    made.reset();
-    std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(pending->isCancelled());
-    EXPECT_NE(printed.find("DEINIT BUILDING TABLE FOR nil"), std::string::npos) << printed;
+    {
+        const testsupport::DebugLines printed;
+        made.reset();
+        EXPECT_TRUE(pending->isCancelled());
+        EXPECT_TRUE(printed.contains("DEINIT BUILDING TABLE FOR nil")) << printed.all().join(u'\n').toStdString();
+    }
     server.clearFaults();
 
     // A shown building: its display address.
     ASSERT_TRUE(make(buildingJson()));
-    testing::internal::CaptureStdout();
+    {
+        const testsupport::DebugLines printed;
+        made.reset();
+        EXPECT_TRUE(printed.contains("DEINIT BUILDING TABLE FOR 396 Thistle Row"))
+            << printed.all().join(u'\n').toStdString();
+    }
+
+    // Without the debug setting the teardown prints nothing.
+    ASSERT_TRUE(make(buildingJson()));
+    const testsupport::DebugLines quiet(false);
     made.reset();
-    printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("DEINIT BUILDING TABLE FOR 396 Thistle Row"), std::string::npos) << printed;
+    EXPECT_TRUE(quiet.startingWith("DEINIT").isEmpty()) << quiet.all().join(u'\n').toStdString();
 }
 
 TEST_F(BuildingActions, ATagUpdateStillOnItsWayWhenTheScreenGoesReachesTheService)

@@ -553,7 +553,14 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
         auto* view = item ? dynamic_cast<platform::ImageView*>(item->customView()) : nullptr;
         return view ? view->image() : QImage();
     };
+    // The icon's colour is not all that tells the state: its accessibility text says it too.
+    auto spoken = [screen] {
+        platform::BarButtonItem* item = screen->navigationItem()->rightBarButtonItem();
+        auto* view = item ? dynamic_cast<platform::View*>(item->customView()) : nullptr;
+        return view ? view->accessibilityLabel() : QString();
+    };
     screen->configureCompareIcon();
+    EXPECT_EQ(spoken(), QStringLiteral("Add to Quick Compare"));
     const QImage notCompared = UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::CompareTinted).value();
     const QImage compared = UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::CompareTintedGray).value();
     EXPECT_EQ(icon(), notCompared);
@@ -561,6 +568,7 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
     screen->toggleToCompare();
     EXPECT_TRUE(shown->toCompare);
     EXPECT_EQ(icon(), compared);
+    EXPECT_EQ(spoken(), QStringLiteral("Remove from Quick Compare"));
     EXPECT_EQ(compare.numberOfItemsInComparison(), 6);
     EXPECT_TRUE(QFile::exists(CompareManager::filePath(shown->objectId())));
     EXPECT_EQ(notices, 6);
@@ -581,6 +589,7 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
     screen->toggleToCompare();
     EXPECT_FALSE(shown->toCompare);
     EXPECT_EQ(icon(), notCompared);
+    EXPECT_EQ(spoken(), QStringLiteral("Add to Quick Compare"));
     EXPECT_EQ(compare.numberOfItemsInComparison(), 5);
     EXPECT_FALSE(QFile::exists(CompareManager::filePath(shown->objectId())));
     EXPECT_EQ(notices, 7);

@@ -6,6 +6,7 @@
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/MarketReports/ChartBaseModel.h"
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
+#include "support/DebugLines.h"
 #include "support/TestPaths.h"
 
 #include <QFile>
@@ -52,42 +53,6 @@ std::shared_ptr<Model> withTemplate(std::shared_ptr<Model> model, const QJsonObj
     return model;
 }
 
-// The debug lines written while it lives, without their numbering.
-class DebugLines
-{
-public:
-    DebugLines()
-        : m_wasOn(DebugManager::isEnabled())
-    {
-        lines().clear();
-        m_previous = qInstallMessageHandler(&DebugLines::capture);
-        DebugManager::setEnabled(true);
-    }
-    ~DebugLines()
-    {
-        DebugManager::setEnabled(m_wasOn);
-        qInstallMessageHandler(m_previous);
-    }
-    const QStringList& all() const { return lines(); }
-    bool contains(const QString& line) const { return lines().contains(line); }
-    qsizetype count(const QString& line) const { return lines().count(line); }
-
-private:
-    static QStringList& lines()
-    {
-        static QStringList caught;
-        return caught;
-    }
-    static void capture(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        static const QRegularExpression numbering(QStringLiteral("^DEBUG \\[#\\d+\\]: "));
-        QString line = message;
-        line.remove(numbering);
-        lines().append(line);
-    }
-
-    bool m_wasOn;
-    QtMessageHandler m_previous = nullptr;
-};
+using DebugLines = testsupport::DebugLines;
 
 } // namespace charttest

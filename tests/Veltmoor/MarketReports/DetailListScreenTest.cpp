@@ -608,6 +608,19 @@ TEST_F(DetailListScreen, TheAgentMailsThePdfOnceAndTheClientSeesNoShareButton)
         list->selectedSort(QStringLiteral("listing_price"), QStringLiteral("asc"));
         ASSERT_TRUE(testsupport::waitUntil([&] { return list->tableViewDataSource() && !list->isLoading; }, 20000));
         settle();
+        {
+            // Scrolled to its end, the last row stands clear of the floating share button.
+            platform::TableView* table = list->tableView;
+            table->setContentOffset(QPointF(0, table->maximumContentOffset().y()), false);
+            table->layoutIfNeeded();
+            platform::TableViewCell* last = table->cellForRow(platform::IndexPath(0, table->numberOfRows(0) - 1));
+            ASSERT_TRUE(last);
+            const QRectF lastRow(last->mapTo(list->view(), QPoint(0, 0)), last->size());
+            EXPECT_FALSE(lastRow.intersects(list->shareButton->frame()))
+                << "row " << lastRow.top() << "-" << lastRow.bottom() << ", button from " << list->shareButton->frame().top();
+            table->setContentOffset(table->minimumContentOffset(), false);
+            table->layoutIfNeeded();
+        }
         uitest::click(list->shareButton);
         settle();
         ASSERT_TRUE(alert());

@@ -122,6 +122,19 @@ TEST_F(MarketReportEditing, TheReorderScreenMovesAndRemovesOnlyWhatThePressMeans
         ASSERT_EQ(reorder->collectionViewDataSourceArray.size(), 6);
         for (const MarketReportReorderModel& record : reorder->collectionViewDataSourceArray)
             EXPECT_FALSE(record.snaphot.isNull());
+        // A tile's X stands on its picture's corner, clear of where the picture shows the chart's title
+        // (about 5.5% of its width in from the left, 7% of its height down).
+        for (platform::CollectionViewCell* cell : reorder->collectionView->visibleCells()) {
+            auto* tile = dynamic_cast<MarketReportReorderCollectionViewCell*>(cell);
+            ASSERT_TRUE(tile);
+            tile->layoutIfNeeded();
+            const QRectF picture = tile->contentContainerView->frame();
+            const QRectF x = tile->xButton->frame();
+            const QPointF title = picture.topLeft() + QPointF(0.055 * picture.width(), 0.07 * picture.height());
+            const QPointF d = title - x.center();
+            EXPECT_GT(std::hypot(d.x(), d.y()), x.width() / 2) << "the X covers the title's start";
+            EXPECT_DOUBLE_EQ(picture.width(), picture.height()) << "the picture keeps its square";
+        }
 
         // A tile dragged onto the third place: the others make room.
         uitest::drag(reorder->collectionView, tileCentre(reorder, 0), tileCentre(reorder, 2));

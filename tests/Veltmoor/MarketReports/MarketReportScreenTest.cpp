@@ -4,6 +4,9 @@
 #include "MarketReportScreenTest.h"
 
 #include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/MarketReports/MarketReportBarChartTableViewCell.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/charts/BarChartView.h"
 #include "Veltmoor/MarketReports/ChartTypeSelectorTableViewController.h"
 #include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportChartClassCollectionViewCell.h"
@@ -48,6 +51,44 @@ QStringList panelRows(ChartTypeSelectorTableViewController* panel)
     return rows;
 }
 
+// Every tile of the grid stands in a column of the rows above it, the last row's too (two to a row on the
+// tablet, one on the phone), and with the grid scrolled to its end no tile lies under the floating buttons.
+void expectGridInColumns(MarketReportsMainViewController* screen, bool tablet)
+{
+    platform::CollectionView* grid = screen->chartsCollection;
+    grid->layoutIfNeeded();
+    QList<QRectF> tiles;
+    for (platform::CollectionViewCell* cell : grid->visibleCells())
+        tiles << cell->frame();
+    ASSERT_FALSE(tiles.isEmpty());
+    QSet<int> lefts;
+    for (const QRectF& tile : tiles)
+        lefts.insert(qRound(tile.left()));
+    EXPECT_EQ(lefts.size(), tablet ? 2 : 1) << "tile lefts: " << QStringList([&] {
+        QStringList out;
+        for (const QRectF& tile : tiles)
+            out << QString::number(tile.left());
+        return out;
+    }()).join(", ").toStdString();
+
+    // At the end of the grid the last tiles stand clear of the floating buttons.
+    const double end = std::max(0.0, grid->contentSize().height() - grid->bounds().height());
+    grid->setContentOffset(QPointF(0, end), false);
+    grid->layoutIfNeeded();
+    for (platform::CollectionViewCell* cell : grid->visibleCells()) {
+        const QRectF tile(cell->mapTo(screen->view(), QPoint(0, 0)), cell->size());
+        const QRectF shown = tile.intersected(QRectF(grid->mapTo(screen->view(), QPoint(0, 0)), grid->size()));
+        for (platform::View* button : { static_cast<platform::View*>(screen->addChartFloatingButton.data()),
+                 static_cast<platform::View*>(screen->pdfFloatingButton.data()) }) {
+            if (!button || button->isHiddenView() || button->alpha() == 0)
+                continue;
+            EXPECT_FALSE(shown.intersects(button->frame()))
+                << button->accessibilityIdentifier().toStdString() << " covers the tile at " << tile.top();
+        }
+    }
+    grid->setContentOffset(QPointF(0, 0), false);
+}
+
 TEST_F(MarketReportScreen, TheDemoReportShowsItsSixChartsOnPhoneAndTablet)
 {
     for (const QString& who : { agentEmail, clientEmail }) {
@@ -75,8 +116,10 @@ TEST_F(MarketReportScreen, TheDemoReportShowsItsSixChartsOnPhoneAndTablet)
                 EXPECT_TRUE(dynamic_cast<MarketReportChartBaseTableViewCell*>(cell));
             EXPECT_FALSE(screen->addChartFloatingButton->isHidden());
             EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
-            if (who == agentEmail)
+            if (who == agentEmail) {
+                expectGridInColumns(screen, tablet);
                 shoot(QStringLiteral("market-report-grid"));
+            }
         }
     }
 }
@@ -223,6 +266,17 @@ TEST_F(MarketReportScreen, AChartIsMadeByDataSetKindAndTemplate)
         ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
         EXPECT_EQ(panel->headerTitleLabel->text(), ChartKind(ChartKind::breakdown).longDescription().toUpper() + " CHARTS");
         ASSERT_FALSE(panelRows(panel).isEmpty());
+        // The ribbon's kind titles keep clear of the screen's edges.
+        screen->ribbonMenuCollectionView->layoutIfNeeded();
+        const double width = screen->view()->width();
+        for (platform::CollectionViewCell* cell : screen->ribbonMenuCollectionView->visibleCells()) {
+            auto* kind = dynamic_cast<MarketReportChartClassSubtypeCollectionViewCell*>(cell);
+            ASSERT_TRUE(kind);
+            const QRectF title(kind->label->mapTo(screen->view(), QPoint(0, 0)), kind->label->size());
+            SCOPED_TRACE(kind->label->text().toStdString());
+            EXPECT_GE(title.left(), 6.0);
+            EXPECT_LE(title.right(), width - 6.0);
+        }
         shoot(QStringLiteral("market-report-ribbon-panel"));
 
         // A template row: the placeholder holds its place until the chart comes, then the chart takes it.
@@ -607,4 +661,58 @@ TEST_F(MarketReportScreen, TheEntranceAnimationsKeepTheirTimes)
     platform::AnimationClock::advance(1000);
     EXPECT_EQ(finished, false);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+}
+
+namespace {
+
+// Each bar tile's labels stand under their bars: as many labels as bars, each centred under its own.
+void expectBarLabelsUnderTheirBars(MarketReportsMainViewController* screen, const char* when)
+{
+    SCOPED_TRACE(when);
+    int tiles = 0;
+    for (platform::CollectionViewCell* cell : screen->chartsCollection->visibleCells()) {
+        auto* bars = dynamic_cast<MarketReportBarChartTableViewCell*>(cell);
+        if (!bars || !bars->barChartModel || !bars->legendStackView || bars->legendStackView->isHiddenView())
+            continue;
+        bars->layoutIfNeeded();
+        const QList<QWidget*> labels = bars->legendStackView->arrangedSubviews();
+        const auto data = bars->chartView->data();
+        if (!data || data->dataSets.isEmpty())
+            continue;
+        ++tiles;
+        const auto& entries = data->dataSets.first().entries;
+        ASSERT_EQ(labels.size(), entries.size());
+        const double slot = bars->chartView->width() / double(std::max<qsizetype>(1, entries.size()));
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const std::optional<QPointF> bar = bars->chartView->positionOfEntry(entries.at(i).x);
+            ASSERT_TRUE(bar);
+            const double barX = bars->chartView->mapTo(bars, bar->toPoint()).x();
+            const double labelX = labels.at(i)->mapTo(bars, labels.at(i)->rect().center()).x();
+            EXPECT_NEAR(labelX, barX, slot / 2) << "label " << i << " of " << entries.size();
+        }
+    }
+    EXPECT_GT(tiles, 0);
+}
+
+} // namespace
+
+// A saved search loaded again reloads its charts in the tiles they had: the bar tiles' labels still stand
+// under their bars.
+TEST_F(MarketReportScreen, ReloadingTheSavedSearchKeepsTheBarLabelsUnderTheirBars)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        show(tablet);
+        load(savedSearch(), 6);
+        expectBarLabelsUnderTheirBars(screen, "first load");
+        load(savedSearch(), 6);
+        expectBarLabelsUnderTheirBars(screen, "loaded again");
+        // The same charts drawn again in their tiles, their kept labels with them.
+        screen->chartsCollection->reloadData();
+        settle();
+        screen->chartsCollection->layoutIfNeeded();
+        settle();
+        expectBarLabelsUnderTheirBars(screen, "drawn again");
+    }
 }

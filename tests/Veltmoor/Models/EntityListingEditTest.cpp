@@ -288,6 +288,28 @@ TEST(EntityListingEdit, EditsUnderTheShortRoomKeysReachTheListing)
     EXPECT_EQ(listing->baths, 2.5);
 }
 
+// The show sheet hands a price and a bedroom count under the short keys as the texts the listing reads
+// there ("$1500", "2"): a number under those keys is never read, so numbers would lose the edit.
+TEST(EntityListingEdit, APriceAndBedroomsUnderTheShortKeysGoAsTheTextsTheListingReads)
+{
+    auto listing = std::make_shared<Property>(object(kSoldListing));
+    Entity item(listing);
+    std::optional<Form> form = item.setupListingEdit(showSheet({ "listing.price", "listing.beds" }));
+    ASSERT_TRUE(form);
+    form->elements[2].text = QStringLiteral("1500");
+    form->elements[3].text = QStringLiteral("4");
+    const QJsonObject changes = item.listingChanges(*form);
+    EXPECT_EQ(changes, (QJsonObject { { "price", "$1500" }, { "beds", "4" } }));
+    listing->updateProperty(changes);
+    EXPECT_EQ(listing->price, platform::Decimal(1500));
+    EXPECT_EQ(listing->beds, 4);
+
+    Property numbers(object(kSoldListing));
+    numbers.updateProperty(QJsonObject { { "price", 1500 }, { "beds", 4 } });
+    EXPECT_EQ(numbers.price, platform::Decimal(1250000));
+    EXPECT_EQ(numbers.beds, 2);
+}
+
 TEST(EntityListingEdit, ASubjectListingBuiltFromItsOwnFormKeepsItsValues)
 {
     const Entity listing(std::make_shared<Property>(object(kSoldListing)));

@@ -1058,6 +1058,13 @@ TEST(PropertyArchive, InputsThatBrokeTheRoundTrip)
             [](const Property& p) {
                 EXPECT_EQ(p.mainImgURL, QUrl(QStringLiteral("http://127.0.0.1:18947/photos/listing/1/1.png")));
             } },
+        // An empty one too: the listing's photos stay shown, and its archive (which holds a main image
+        // only when there is one) brings it back the same.
+        { R"({"id": 4, "image_list_original": ["http://127.0.0.1:18947/photos/listing/4/1.png"], "main_img": ""})",
+            false,
+            [](const Property& p) {
+                EXPECT_EQ(p.mainImgURL, QUrl(QStringLiteral("http://127.0.0.1:18947/photos/listing/4/1.png")));
+            } },
         { R"({"id": 2, "main_img": ""})", false, [](const Property& p) { EXPECT_FALSE(p.mainImgURL); } },
         // A year of five digits is no date: no archive can hold it.
         { R"({"id": [60], "list_date": ["15112-09-16T13:08:00.000+0000"]})", true,

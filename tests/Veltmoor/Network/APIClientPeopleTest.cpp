@@ -470,14 +470,15 @@ TEST_F(APIClientPeople, EmailAgentsCompletesOnceAndLogsNoAddress)
     bad.toEmails = { "stranger@example.com" };
     std::optional<APIResponse<bool, QList<Contact>>> result;
     int calls = 0;
-    testing::internal::CaptureStdout();
+    g_logLines.clear();
     api().emailAgents({ good, bad, good }, "101", [&](APIResponse<bool, QList<Contact>> r) {
         ++calls;
         result = r;
     });
     ASSERT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(testsupport::runPostedSoFar());
-    const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+    // Each mail's outcome is a line of the debug console, never an address.
+    const QString printed = g_logLines.join(u'\n');
     EXPECT_EQ(calls, 1);
     ASSERT_TRUE(result->isError());
     ASSERT_EQ(result->error().size(), 1);

@@ -223,6 +223,9 @@ TEST_F(APIClientSharing, EveryAnswerEndsInOneReport)
         { Contact, 200, R"({})", "error -1" },
         { Contact, 200, R"([])", "error 90001" },
         { Contact, 200, R"("sent")", "error 90001" },
+        // A body that is no JSON at all is the transport's decoding error, as for every call of the core;
+        // the parse error is for JSON of the wrong kind.
+        { Contact, 200, "<html>Mail sent</html>", "error -1017" },
         { Contact, 200, R"({"status": "503", "error": "Mail is down", "success": true})", "error 503" },
         { Geographies, 200, R"([{"id": 1}])", R"(tree [{"id":1}])" },
         { Geographies, 200, R"({"cities": []})", R"(tree {"cities":[]})" },

@@ -17,6 +17,7 @@
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
 #include "Veltmoor/People/ChatCellDelegate.h"
+#include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/People/LeftChatBubbleTableViewCell.h"
 #include "Veltmoor/People/MessagesViewController.h"
 #include "Veltmoor/People/RightChatBubbleTableViewCell.h"
@@ -95,11 +96,13 @@ protected:
         APIClient::setRootURL(QStringLiteral("http://127.0.0.1:9"));
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
         platform::Keyboard::shared().setFollowsFocus(false);
+        ConversationsManager::resetSharedForTesting();
     }
     void TearDown() override
     {
         navigation.reset();
         ui.reset();
+        ConversationsManager::resetSharedForTesting();
         NavigationManager::sharedInstance().cleanup();
         platform::Reachability::shared().setStatusForTesting(std::nullopt);
         platform::Keyboard::shared().setFollowsFocus(true);
@@ -406,6 +409,47 @@ TEST_F(ChatThread, TheInputFollowsTheKeyboardAndATapBesideTheMessagesClosesIt)
     uitest::click(chat->tableView.data(), QPointF(table.width() / 2, table.height() - 20));
     settle();
     EXPECT_FALSE(chat->messageInputTextView->isFirstResponder());
+}
+
+TEST_F(ChatThread, ReturnEndsTheTypingAndWhatWasTypedWaitsForItsThread)
+{
+    signIn();
+    const std::shared_ptr<Conversation> thread = discussion({ { false, "Is it still available?", 5 } });
+    auto withThread = [&](ChatViewController* c) { c->setConversation(thread); };
+    ChatViewController* chat = open(platform::DeviceProfile::phone(), withThread, { new platform::ViewController });
+    uitest::click(chat->messageInputTextView.data());
+    settle();
+    ASSERT_TRUE(chat->messageInputTextView->isFirstResponder());
+    uitest::type(chat->messageInputTextView.data(), "On my way");
+    uitest::key(chat->messageInputTextView.data(), Qt::Key_Return);
+    settle();
+    // Return closes the keyboard; it sends nothing and breaks no line.
+    EXPECT_FALSE(chat->messageInputTextView->isFirstResponder());
+    EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
+    EXPECT_FALSE(chat->sendingMessage());
+
+    // Back, as the bar's back button does: the text waits and the thread shows it when opened again.
+    navigation->popViewController(false);
+    settle();
+    chat = open(platform::DeviceProfile::phone(), withThread, { new platform::ViewController });
+    EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
+    // The thread's own close button likewise.
+    chat->backButtonTapped();
+    settle();
+    chat = open(platform::DeviceProfile::phone(), withThread);
+    EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
+    chat->backButtonTapped();
+    settle();
+
+    // The tablet shows one thread after another on one screen: each keeps its own text.
+    chat = open(platform::DeviceProfile::tablet(), withThread);
+    EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
+    chat->updateForConversation(discussion({ { true, "Hello", 3 } }, { { "id", 78 } }), true);
+    settle();
+    EXPECT_EQ(chat->messageInputTextView->text(), QString());
+    chat->updateForConversation(thread, true);
+    settle();
+    EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
 }
 
 TEST_F(ChatThread, ASendThatCannotGoKeepsTheTypedText)

@@ -86,6 +86,16 @@ protected:
             return nullptr;
         return ConversationsManager::SharedManager().conversations()->first();
     }
+    // Signed in as the demo client, a new discussion with the agent about a fresh listing, opened by
+    // `text`; then the store loaded again. False when either did not come.
+    bool clientStartsDiscussion(const QString& text)
+    {
+        signIn(clientEmail);
+        std::shared_ptr<Conversation> started;
+        APIClient::sharedClient().shareWithAgent(freshListing()->objectId(), text, agentEmail, true,
+            [&](auto result) { started = result.isSuccess() ? result.value() : nullptr; });
+        return testsupport::waitUntil([&] { return started != nullptr; }) && loadStore();
+    }
     // The thread of a held discussion, pushed over the listing's screen on a device's screen.
     ChatViewController* openThread(const std::shared_ptr<Property>& listing, const std::shared_ptr<Conversation>& held,
         const platform::DeviceProfile& profile)
@@ -291,6 +301,92 @@ TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesFo
     Q_UNUSED(agentToken);
 }
 
+TEST_F(DiscussionFlow, AMessageDeletedWhileTheDiscussionsReloadLeavesTheReloadedThread)
+{
+    ASSERT_TRUE(clientStartsDiscussion("Keep this one"));
+    const auto& store = ConversationsManager::SharedManager();
+    const auto held = store.conversations()->first();
+    openListing(freshListing(), platform::DeviceProfile::tablet());
+    auto* chat = Storyboard::Instantiate::ChatVC(held);
+    navigation->pushViewController(chat, false);
+    settle();
+    typeAndSend(chat, "Delete me");
+    ASSERT_TRUE(sent(chat));
+    const int row = int(chat->tableViewDataSourceArray().size()) - 1;
+    const std::optional<qint64> id = chat->tableViewDataSourceArray().last()->id;
+    ASSERT_TRUE(id);
+
+    // YES; the deletion's answer is held while the discussions load again and the tablet's pane hands
+    // the thread the store's new record of the same discussion, which still holds the message.
+    server->setFault("/api/comments/" + QString::number(*id), QJsonObject { { "delay_ms", 30000 } });
+    chat->promptToDeleteMessageAtIndexPath(IndexPath { 0, row });
+    settle();
+    ASSERT_TRUE(alert());
+    screentest::runAction(alert(), "YES");
+    ASSERT_TRUE(loadStore());
+    std::shared_ptr<Conversation> reloaded;
+    for (const auto& discussion : *store.conversations())
+        if (discussion->objectId() == held->objectId())
+            reloaded = discussion;
+    ASSERT_TRUE(reloaded);
+    ASSERT_NE(reloaded, chat->conversation());
+    chat->updateForConversation(reloaded, true);
+    settle();
+    EXPECT_EQ(rows(chat).filter("R:Delete me").size(), 1);
+
+    // The answer comes: the message leaves the thread on screen and the store's discussion.
+    server->clearFaults();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return rows(chat).filter("R:Delete me").isEmpty();
+    })) << rows(chat).join(" | ").toStdString();
+    EXPECT_EQ(chat->tableView->numberOfRows(0), chat->tableViewDataSourceArray().size());
+    EXPECT_EQ(rows(chat).filter("R:Keep this one").size(), 1);
+    EXPECT_FALSE(alert());
+    for (const auto& discussion : *store.conversations())
+        if (discussion->objectId() == held->objectId())
+            for (const auto& comment : discussion->comments.value_or(QList<std::shared_ptr<Comment>>()))
+                EXPECT_NE(comment->body, "Delete me");
+
+    // The thread is left before the answer and the discussions load again meanwhile: the store keeps
+    // its newer record, without the message.
+    typeAndSend(chat, "Delete me too");
+    ASSERT_TRUE(sent(chat));
+    const std::optional<qint64> second = chat->tableViewDataSourceArray().last()->id;
+    ASSERT_TRUE(second);
+    server->setFault("/api/comments/" + QString::number(*second), QJsonObject { { "delay_ms", 30000 } });
+    chat->promptToDeleteMessageAtIndexPath(IndexPath { 0, int(chat->tableViewDataSourceArray().size()) - 1 });
+    settle();
+    ASSERT_TRUE(alert());
+    screentest::runAction(alert(), "YES");
+    QPointer<ChatViewController> left(chat);
+    navigation->popViewController(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return left.isNull();
+    }));
+    ASSERT_TRUE(loadStore());
+    auto storedRecord = [&] {
+        for (const auto& discussion : *store.conversations())
+            if (discussion->objectId() == held->objectId())
+                return discussion;
+        return std::shared_ptr<Conversation>();
+    };
+    const std::shared_ptr<Conversation> newer = storedRecord();
+    ASSERT_TRUE(newer);
+    server->clearFaults();
+    auto holds = [](const std::shared_ptr<Conversation>& discussion, const QString& body) {
+        const auto comments = discussion->comments.value_or(QList<std::shared_ptr<Comment>>());
+        return std::any_of(comments.begin(), comments.end(), [&](const auto& comment) { return comment->body == body; });
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return storedRecord() && !holds(storedRecord(), "Delete me too");
+    }));
+    EXPECT_TRUE(storedRecord() == newer) << "the store keeps the record the reload brought";
+    EXPECT_TRUE(holds(storedRecord(), "Keep this one"));
+}
+
 TEST_F(DiscussionFlow, AClientAddressWithAPlusIsFoundBehindItsBubble)
 {
     const auto listing = freshListing();
@@ -451,13 +547,8 @@ TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
 // pane pointed at another discussion meanwhile takes no part: neither the text nor the failure is its.
 TEST_F(DiscussionFlow, AReplyAnsweredAfterItsThreadWasLeftStillCounts)
 {
-    signIn(clientEmail);
     // A second discussion, so that the replied one is not first in the store.
-    std::shared_ptr<Conversation> started;
-    APIClient::sharedClient().shareWithAgent(freshListing()->objectId(), "Another one", agentEmail, true,
-        [&](auto result) { started = result.isSuccess() ? result.value() : nullptr; });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return started != nullptr; }));
-    ASSERT_TRUE(loadStore());
+    ASSERT_TRUE(clientStartsDiscussion("Another one"));
     const auto& store = ConversationsManager::SharedManager();
     ASSERT_GE(store.conversations()->size(), 2);
     const auto held = store.conversations()->last();

@@ -386,6 +386,22 @@ TEST_F(ListingAgentForms, OnlyAnAgentsTapOnTheAgentRowOpensTheFormAGuestIsAskedT
     ASSERT_TRUE(login);
     EXPECT_EQ(actionTitles(login), (QStringList { "NOT NOW", "LOG IN" }));
     EXPECT_EQ(navigation->topViewController(), listing);
+    login->platform::ViewController::dismiss(false);
+    settle();
+
+    // Signed out while the form is open: Send asks to log in, and the prompt says why in its title.
+    signIn(agentEmail);
+    uitest::click(agentRow(listing));
+    auto* form = waitForTop<SendMessageViewController>();
+    ASSERT_TRUE(form);
+    UserManager::sharedManager().purgeCurrentUser();
+    uitest::click(form->sendButton);
+    login = waitForAlert();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->alertTitle().value_or(QString()).toUpper(), "PLEASE LOG IN TO ACCESS THIS FEATURE");
+    EXPECT_EQ(login->message().value_or(QString()), "");
+    EXPECT_EQ(actionTitles(login), (QStringList { "NOT NOW", "LOG IN" }));
+    EXPECT_EQ(navigation->topViewController(), form);
 }
 
 TEST_F(ListingAgentForms, TheSeveralListingsFormSendsAMailPerListingEachWithTheCopiesItShowsAndKeepsItsInputOnFailure)

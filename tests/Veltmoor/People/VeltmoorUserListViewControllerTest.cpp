@@ -357,6 +357,23 @@ TEST_F(ContactList, TheAgentsClientsInSectionsWithTheirControlsAndTheSwipeHint)
         EXPECT_TRUE(std::all_of(list->groupDisplayStateByID.cbegin(), list->groupDisplayStateByID.cend(), [](bool v) { return v; }));
         EXPECT_FALSE(list->clientsTable()->tableFooterView() == list->loadingSpinner());
         save("contacts-" + device() + ".png");
+        // Scrolled to its end, the list's last row stands clear of the floating ADD NEW CLIENT.
+        if (device() == "phone") {
+            platform::TableView* table = list->clientsTable();
+            table->layoutIfNeeded();
+            table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->bounds().height())), false);
+            table->layoutIfNeeded();
+            const int lastSection = table->numberOfSections() - 1;
+            int section = lastSection;
+            while (section > 0 && table->numberOfRows(section) == 0)
+                --section;
+            platform::TableViewCell* last = table->cellForRow(IndexPath { section, table->numberOfRows(section) - 1 });
+            ASSERT_TRUE(last);
+            const QRectF lastRow(last->mapTo(list->view(), QPoint(0, 0)), last->size());
+            EXPECT_FALSE(lastRow.intersects(list->addButtonContainerView()->frame()))
+                << "row " << lastRow.top() << "-" << lastRow.bottom() << ", button from " << list->addButtonContainerView()->frame().top();
+            save("contacts-end-" + device() + ".png");
+        }
         navigation.reset();
     }
 }

@@ -2,6 +2,10 @@
 // write-back of edited elements, the keyboard insets, the drawer's effects, and the yes/no,
 // choice, one-line text, date, time and sub-selection rows driven through the window.
 #include "ReportFormTestSupport.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
+#include "VeltmoorUI/TagListView/TagListView.h"
+#include "VeltmoorUI/TextInputView.h"
 
 #include "Veltmoor/Extension/Date.h"
 #include "Veltmoor/Report/TimePickerViewController.h"
@@ -172,6 +176,48 @@ TEST_F(ReportFormScreenTest, ALongTextIsMeasuredAgainWhenItsTextOrWidthChanges)
     screen->updateElement(notes);
     EXPECT_DOUBLE_EQ(screen->heightForRow(table(), row),
         TextInputTableViewCell::cellHeight("One line.", narrower.width() - TextInputTableViewCell::textViewSideInsets).height());
+}
+
+TEST_F(ReportFormScreenTest, ATextRowTakenUpByAnotherPresentationShowsOnlyItsOwnPlaceholderAndCount)
+{
+    // One row at a time, so the row shown next takes up the cell the one before it showed.
+    Element description = element(R"({"element_class": "text", "ui_type": "multi-line", "title": "Description",
+        "max": 2000, "placeholder": "Describe the listing"})");
+    description.text = QStringLiteral("Sunny corner 2 bed.");
+    const Element recipients = element(R"({"element_class": "text", "ui_type": "tag-bubble", "title": "Send To",
+        "max": 10, "placeholder": "E-mail addresses"})");
+    Element subject = element(R"({"element_class": "text", "ui_type": "full-line", "title": "Subject", "max": 120})");
+    subject.text = QStringLiteral("Comparables");
+    const Element message = element(R"({"element_class": "text", "ui_type": "multi-line", "title": "Message", "max": 2000})");
+    show({ description });
+    auto* first = cell<TextInputTableViewCell>(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->textInputView->titleLabel->text(), "Description (19/2000)");
+
+    struct Case
+    {
+        Element shown;
+        QString title;
+    };
+    for (const Case& c : { Case { recipients, "Send To" }, Case { description, "Description (19/2000)" },
+             Case { subject, "Subject" }, Case { description, "Description (19/2000)" },
+             Case { message, "Message (0/2000)" } }) {
+        SCOPED_TRACE(c.title.toStdString());
+        screen->elements = { c.shown };
+        table()->reloadData();
+        settle();
+        auto* row = cell<TextInputTableViewCell>(0);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row, first);
+        TextInputView* input = row->textInputView;
+        EXPECT_EQ(input->titleLabel->text(), c.title);
+        if (c.shown.uiType == UIType::tagBubble) {
+            ASSERT_TRUE(input->tagContainerView()->searchTextField());
+            EXPECT_EQ(input->tagContainerView()->searchTextField()->placeholder(), TextInputView::defaultTagPlaceholder);
+        }
+        if (c.shown.uiType == UIType::multiLine && !c.shown.text)
+            EXPECT_TRUE(input->textView->text().isEmpty());
+    }
 }
 
 TEST_F(ReportFormScreenTest, ALongTextRowIsTallEnoughForItsWholeText)

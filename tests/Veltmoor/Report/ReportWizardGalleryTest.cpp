@@ -190,12 +190,19 @@ TEST_F(ReportWizardGalleryTest, GalleryReportWizard)
         ASSERT_TRUE(testsupport::waitUntil([this] { return wizardAlert() != nullptr; }, 10000));
         EXPECT_EQ(screentest::upperTitle(wizardAlert()), "REPORT CREATED");
         save(QStringLiteral("report-wizard-9-created"), device);
+        // OK closes the wizard.
         screentest::runAction(wizardAlert(), "OK");
-        settleAll();
+        wizard = nullptr;
+        ASSERT_TRUE(settleUntil([this] { return navigation->topViewController() == root; }));
 
-        back();
-        back();
-        back();
+        // Leaving a wizard whose show sheet was edited asks first.
+        openOn(device, copies);
+        ASSERT_TRUE(wizard);
+        chooseType("Comparative Market Analysis");
+        chooseTypeAndWait("Sale CMA");
+        clickBarButton("Next");
+        wizard->updateElement(wizard->elements.first());
+        back(); // the listing step
         back(); // the types of the analysis
         back(); // the top
         back(); // leaving

@@ -5,6 +5,7 @@
 #include "ReportWizardTestSupport.h"
 
 #include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/Tags/TagSearchView.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "VeltmoorUI/Cell/CollectionView/HeaderCollectionReusableView.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
@@ -323,6 +324,9 @@ TEST_F(ReportWizardListingStepTest, ALongListScrollsAndAnUnknownSupplementaryKin
 
 TEST_F(ReportWizardListingStepTest, TheTagsScreenOpensAsAPickerOfTheChosenTags)
 {
+    // The wizard is an agent's.
+    const auto agent = server.createUser({ { "email", "agent@agents.example" }, { "role", "broker" } });
+    signIn(agent.token, agent.email, agent.id);
     openSaleAnalysis();
     wizard->viewModel().setTags({ Tag(QStringLiteral("Uptown")) });
     const int tags = sectionOf(ListingSection::tagSelection);
@@ -339,9 +343,14 @@ TEST_F(ReportWizardListingStepTest, TheTagsScreenOpensAsAPickerOfTheChosenTags)
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->tagBarTitle, "ADD TAGS");
     EXPECT_FALSE(picker->showBottomButton);
+    // As shown: a picker's choice comes back when it closes, and it has no APPLY to search with.
+    ASSERT_TRUE(picker->tagSearchView() && picker->tagSearchView()->applyButton);
+    EXPECT_EQ(picker->tagSearchView()->applyButtonHeight(), 0);
+    EXPECT_TRUE(picker->tagSearchView()->applyButton->isHidden() || picker->tagSearchView()->applyButton->height() == 0);
     EXPECT_EQ(picker->parentVC, wizard);
-    ASSERT_TRUE(picker->preSelectedTags);
-    EXPECT_EQ(picker->preSelectedTags->size(), 1);
+    // The wizard's tags are chosen once the user's tags arrive.
+    EXPECT_TRUE(settleUntil([picker] { return !picker->preSelectedTags; }));
+    EXPECT_TRUE(picker->selectedTagNameSet.contains(QStringLiteral("Uptown")));
     ASSERT_TRUE(picker->selectedTagsClosure);
     wizard->dismiss(false);
     settleAll();

@@ -179,8 +179,10 @@ TEST_F(ReportWizardScreenTest, EachStepShowsItsListBarButtonAndApplyButton)
         EXPECT_EQ(wizard->elements.size(), wizard->viewModel().loadElements().size());
         EXPECT_GT(wizard->elements.size(), 0);
     }
-    // The generate form is valid as it comes; an element over its limit turns the button off
-    // until it is corrected.
+    // The generate form needs its recipients and subject; then an element over its limit turns the
+    // button off until it is corrected.
+    EXPECT_FALSE(wizard->applyButton->isEnabled());
+    addressTheReport();
     EXPECT_TRUE(wizard->applyButton->isEnabled());
     Element message = wizard->elements.last();
     message.text = QString(2001, u'x');

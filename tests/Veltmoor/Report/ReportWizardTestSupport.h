@@ -173,6 +173,16 @@ protected:
                 labels << shown->orderLabel->text();
         return labels;
     }
+    // The sale analysis's last step given what it needs: a recipient and a subject.
+    void addressTheReport()
+    {
+        Element recipients = wizard->elements.first();
+        recipients.tags = { QStringLiteral("buyer@example.com") };
+        wizard->updateElement(recipients);
+        Element subject = wizard->elements.at(1);
+        subject.text = QStringLiteral("Comparables");
+        wizard->updateElement(subject);
+    }
     // The alert over the wizard, if any.
     AlertController* wizardAlert() const { return qobject_cast<AlertController*>(wizard->presentedViewController()); }
 

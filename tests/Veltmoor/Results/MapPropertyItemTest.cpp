@@ -2,6 +2,7 @@
 #include "Veltmoor/Results/MapEntityItem.h"
 #include "Veltmoor/Results/MapPropertyList.h"
 #include "platform/net/HttpTransport.h"
+#include "support/DebugLines.h"
 #include "support/StandInServer.h"
 
 #include <QJsonArray>
@@ -224,12 +225,6 @@ TEST(MapPropertyList, CopySharesTheItems)
     EXPECT_FALSE(bareCopy->coupledLocationItems.has_value());
 }
 
-QStringList g_lines;
-void captureLines(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_lines << message;
-}
-
 TEST(MapPropertyList, FullCopyHoldsItsOwnItemsOfTheSameKindInTheSourcesGroups)
 {
     const auto listing = std::make_shared<MapEntityItem>(
@@ -241,11 +236,17 @@ TEST(MapPropertyList, FullCopyHoldsItsOwnItemsOfTheSameKindInTheSourcesGroups)
     MapPropertyList source(7, Items { listing, building, plain }, {});
     source.coupleLocationItems();
 
-    g_lines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(captureLines);
-    const auto copy = MapPropertyList::copiedMapPropertyList(source);
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(g_lines, (QStringList { "result count: 7", "result array count: 3", "couples count: 2" }));
+    std::shared_ptr<MapPropertyList> copy;
+    {
+        const testsupport::DebugLines printed;
+        copy = MapPropertyList::copiedMapPropertyList(source);
+        EXPECT_EQ(printed.all(), (QStringList { "result count: 7", "result array count: 3", "couples count: 2" }));
+    }
+    {
+        const testsupport::DebugLines quiet(false);
+        MapPropertyList::copiedMapPropertyList(source);
+        EXPECT_EQ(quiet.all(), QStringList()) << "the counts are development lines";
+    }
 
     EXPECT_EQ(copy->totalEntriesCount, 7);
     ASSERT_EQ(copy->locationItems->size(), 3);

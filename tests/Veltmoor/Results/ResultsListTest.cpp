@@ -12,6 +12,7 @@
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/People/ContactListingAgentsViewController.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
+#include "Veltmoor/Results/ListingRowBinder.h"
 #include "Veltmoor/Results/ListingTableViewCell.h"
 #include "Veltmoor/Results/ListingTopView.h"
 #include "Veltmoor/Results/MapPropertyItem.h"
@@ -364,6 +365,13 @@ TEST_F(ResultsList, TopBarModesRowsAndCallbacks)
         (QStringList { QStringLiteral("mail2"), QStringLiteral("file5"), QStringLiteral("tag") }));
     EXPECT_TRUE(bar.optionImage(1).has_value());
     EXPECT_FALSE(bar.optionImage(3).has_value());
+    // A row is chosen by what it does, never by its text.
+    EXPECT_EQ(bar.allActions(),
+        (QList<ListingBulkAction> { ListingBulkAction::contactListingAgents, ListingBulkAction::createReport,
+            ListingBulkAction::tagSelectedListings }));
+    EXPECT_EQ(bar.action(1), ListingBulkAction::createReport);
+    EXPECT_FALSE(bar.action(3).has_value());
+    EXPECT_FALSE(bar.action(-1).has_value());
     bar.didSelectRow(bar.tableView, IndexPath(0, 1));
     EXPECT_EQ(chosen, (QList<std::pair<Mode, int>> { { Mode::sort, 0 }, { Mode::multiselect, 1 } }));
 
@@ -420,6 +428,72 @@ TEST_F(ResultsList, DropDownHeightsFollowTheRowsAndTheRole)
 }
 
 // ---- Rows
+
+// One binder fills the rows of every list of listings: a listing with the ids its list gives, and a
+// tagged building with the ids made of each label, its text ("N/A" for none) and the item's id.
+TEST_F(ResultsList, ARowIsFilledFromItsContentWithItsAccessibilityIDs)
+{
+    struct Case
+    {
+        const char* name;
+        ListingRowContent content;
+        QString tagTitle;
+        QString statusID;
+        QString addressLabel;
+        bool exclusiveShown;
+        bool buildingPriceShown;
+    };
+    ListingRowContent listing;
+    listing.id = QStringLiteral("7");
+    listing.selectionPrefix = QStringLiteral("lv ");
+    listing.tagCount = 3;
+    listing.openHouse = QStringLiteral("OH: SUN 1PM");
+    listing.status = QStringLiteral("CONTRACT");
+    listing.statusAccessibilityCode = QStringLiteral("contract");
+    listing.exclusive = QStringLiteral("VLT EXCLUSIVE");
+    listing.address = QStringLiteral("12 PARK ROW");
+    listing.addressAccessibilityID = QStringLiteral("own address id");
+    listing.priceAccessibilityID = QStringLiteral("own price id");
+    listing.bed = QStringLiteral("2");
+    ListingRowContent building;
+    building.id = QStringLiteral("501");
+    building.selectionPrefix = QStringLiteral("ti ");
+    building.selected = true;
+    building.building = true;
+    building.tagCount = 150;
+    building.buildingAvgPrice = QStringLiteral("$1,200,000");
+    const Case cases[] = {
+        { "a listing", listing, QStringLiteral("  3"), QStringLiteral("Listing Status: contract 7"),
+            QStringLiteral("lv deselected rb"), true, false },
+        { "a building", building, QStringLiteral("  99+"), QStringLiteral("Listing Status: N/A 501"),
+            QStringLiteral("ti selected rb"), false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ListingTableViewCell> cell(ListingTableViewCell::make());
+        cell->resize(375, 330);
+        ListingRowBinder::bind(cell.get(), c.content, QImage());
+        const QString& id = c.content.id;
+        EXPECT_EQ(cell->id, id);
+        EXPECT_EQ(cell->tagButton->currentTitle(), c.tagTitle);
+        EXPECT_EQ(cell->tagButton->accessibilityIdentifier(), QStringLiteral("TAG BUTTON ") + id);
+        EXPECT_EQ(cell->discussButton->accessibilityIdentifier(), QStringLiteral("DISCUSS BUTTON ") + id);
+        EXPECT_EQ(cell->openHouseLabel->accessibilityIdentifier(),
+            QStringLiteral("OPEN HOUSE: ") + c.content.openHouse.value_or(QStringLiteral("N/A")) + u' ' + id);
+        EXPECT_EQ(cell->statusLabel->accessibilityIdentifier(), c.statusID);
+        EXPECT_EQ(!cell->exclusiveLabel->isHidden(), c.exclusiveShown);
+        EXPECT_EQ(!cell->priceLabelContainer->isHidden(), c.buildingPriceShown);
+        if (c.buildingPriceShown)
+            EXPECT_EQ(cell->buildingPriceLabel->accessibilityIdentifier(),
+                QStringLiteral("BUILDING PRICE: ") + *c.content.buildingAvgPrice + u' ' + id);
+        else
+            EXPECT_EQ(cell->exclusiveLabel->accessibilityIdentifier(),
+                QStringLiteral("EXCLUSIVE: ") + *c.content.exclusive + u' ' + id);
+        ASSERT_TRUE(cell->selectionLabelClosure);
+        EXPECT_EQ(cell->selectionLabelClosure(c.content.selected), c.addressLabel);
+        EXPECT_EQ(cell->transparentOverlay()->isHidden(), !c.content.selected);
+    }
+}
 
 TEST_F(ResultsList, PillsStackByTheirPriorities)
 {

@@ -591,8 +591,10 @@ TEST_F(ResultsMapServer, PhoneLoadsEveryLocatedResultAsClusteredMarkersAsTheAnsw
         10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(itemCount(*map), expected);
-    AnimationClock::advance(platform::map::ClusterManager::requestDelayMs);
+    // Drawn as the items are in, not a moment of the animation clock later: no clustering pause keeps the
+    // map as it was.
     EXPECT_FALSE(map->googleMapView->model().markers().isEmpty());
+    EXPECT_FALSE(map->clusterManager->hasPendingCluster());
     stillLoading.reset();
     ASSERT_TRUE(loads(*map));
     EXPECT_EQ(clusteredItems(*map), expected);

@@ -19,6 +19,7 @@
 #include "platform/services/LocationService.h"
 
 #include "VeltmoorUI/KitTestSupport.h"
+#include "support/DebugLines.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -401,12 +402,6 @@ protected:
     MapView view;
 };
 
-QStringList g_debugLines;
-void captureDebug(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_debugLines << message;
-}
-
 TEST_F(MapViewHelpersTest, CityCameraZoomRangeAndStyle)
 {
     MapViewHelpers::setVeltmoorPosition(view);
@@ -434,15 +429,13 @@ TEST_F(MapViewHelpersTest, CityCameraZoomRangeAndStyle)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("{ not json");
     bad.close();
-    g_debugLines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(captureDebug);
+    const testsupport::DebugLines printed;
     for (const QString& path : { dir.filePath(QStringLiteral("missing.json")), malformed }) {
         MapViewHelpers::setStyle(view, QUrl::fromLocalFile(path));
         EXPECT_EQ(map().style().rules().size(), kept.rules().size());
         EXPECT_TRUE(map().style().drawsTilesLike(kept));
     }
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(g_debugLines,
+    EXPECT_EQ(printed.all(),
         (QStringList {
             QStringLiteral("Loading map style failed. ") + QUrl::fromLocalFile(dir.filePath("missing.json")).toString(),
             QStringLiteral("Loading map style failed. ") + QUrl::fromLocalFile(malformed).toString() }));

@@ -187,6 +187,44 @@ TEST(SearchModelSavedState, SponsoredReadsFlagsAndTexts)
     }
 }
 
+TEST(SearchModelSavedState, TheAllWordsModeReadsBackAsTheSaveWritesIt)
+{
+    // The save writes the mode as the text "true" or "false", as it writes every flag of its search
+    // object, and saved states come back with what was saved: the reader takes that text as well as a
+    // Boolean, so an all-words search never comes back as any word.
+    for (const bool allWords : { true, false }) {
+        SCOPED_TRACE(allWords);
+        SearchModel saved(3);
+        saved.setTextSearchTerms(QStringLiteral("river view"));
+        saved.setTextSearchAllWords(allWords);
+        const QJsonObject state = saved.jsonParams(std::nullopt, true, false);
+        EXPECT_EQ(state.value("search_params").toObject().value("all_words_search"),
+            QJsonValue(allWords ? QStringLiteral("true") : QStringLiteral("false")));
+        EXPECT_EQ(SearchModel(state).textSearchAllWords(), allWords);
+    }
+    const struct
+    {
+        const char* params;
+        std::optional<bool> expected;
+    } cases[] = {
+        { R"({"all_words_search": true})", true },
+        { R"({"all_words_search": false})", false },
+        { R"({"all_words_search": "true"})", true },
+        { R"({"all_words_search": "false"})", false },
+        { R"({"all_words_search": 1})", true },
+        { R"({"all_words_search": 0})", false },
+        { R"({"all_words_search": "yes"})", std::nullopt },
+        { R"({"all_words_search": "TRUE"})", std::nullopt },
+        { R"({"all_words_search": ""})", std::nullopt },
+        { R"({"all_words_search": 2})", std::nullopt },
+        { R"({})", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.params);
+        EXPECT_EQ(withParams(c.params).textSearchAllWords(), c.expected);
+    }
+}
+
 TEST(SearchModelSavedState, BedroomPairs)
 {
     const struct

@@ -27,6 +27,9 @@
 #include "Veltmoor/Results/ListingTableViewCell.h"
 #include "Veltmoor/Results/ListingTopView.h"
 #include "Veltmoor/Tags/ShareTagsViewController.h"
+#include "Veltmoor/Views/VeltmoorActionButton.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Toolbar.h"
 #include "Veltmoor/Tags/TagTableViewCell.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
@@ -231,26 +234,35 @@ protected:
         screen->scrollTableViewToTop();
         settle();
     }
-    // Starts a drag of the items list from its middle: near the end it asks for the next page. On a busy
-    // machine the first drag can land while the rows are still settling (their photos failing to load), so,
-    // as a user would, it drags again until the list asks, `attempts` times at most.
-    // One drag up from the end of the list, as a user reaches for more. The list is laid out first, so
-    // that its end is where its rows put it, and the drag starts within the paging distance of it.
+    // One drag up from the end of the list, as a user reaches for more: its start asks for the next page. What
+    // the drag needs holds at the moment it starts, which the test polls for: the list laid out and standing
+    // within the paging distance of its end, no page on its way and nothing sliding. Events that come late on a
+    // loaded machine (a row laid out again as its photo fails, an answer) can move the list or its end after it
+    // was put there, so it is put there again until all of that holds at once.
     static void dragNearEnd(TagsViewController* screen)
     {
         platform::TableView* table = screen->tableView();
-        table->layoutIfNeeded();
-        table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
-        settle();
-        table->layoutIfNeeded();
-        const double left = table->contentSize().height() - table->frame().height() - table->contentOffset().y();
-        EXPECT_LE(left, TagsViewController::pagingDistance) << "the drag starts short of the list's end";
-        const QPointF middle(table->width() / 2, table->height() / 2);
-        // A press on a screen still sliding in is dropped with its drag: the list must be at rest first.
-        EXPECT_TRUE(testsupport::waitUntil([&] {
+        const auto left = [table] {
+            return table->contentSize().height() - table->frame().height() - table->contentOffset().y();
+        };
+        // The rows' photos (which fail here) come in first, and no tap recognizer waits for a second tap.
+        EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
+        EXPECT_TRUE(uitest::waitUntilNoTapIsPending(table));
+        const bool ready = testsupport::waitUntil([&] {
             settle();
-            return !platform::transitionTiming::isSliding(table);
-        }));
+            table->layoutIfNeeded();
+            if (left() > TagsViewController::pagingDistance) {
+                table->setContentOffset(
+                    QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
+                settle();
+                table->layoutIfNeeded();
+            }
+            // A press on a screen still sliding in is dropped with its drag.
+            return left() <= TagsViewController::pagingDistance && !screen->currentlyFetchingEntities
+                && !screen->hasEntitiesRequestInFlight() && !platform::transitionTiming::isSliding(table);
+        });
+        EXPECT_TRUE(ready) << "the list never stood at its end, idle, for the drag (left: " << left() << ")";
+        const QPointF middle(table->width() / 2, table->height() / 2);
         uitest::drag(table, middle, middle - QPointF(0, 60));
         settle();
     }
@@ -644,6 +656,38 @@ TEST_F(TagsScreen, AFailedPageIsAskedForAgain)
     EXPECT_GT(screen->entities.size(), 50);
 }
 
+// The screen's items and paging are its view model's, so an item chosen on one page is still chosen,
+// on its row and in the model, once the next page has come.
+TEST_F(TagsScreen, ItemsAndPagingAreTheViewModelsAndAChoiceOutlivesTheNextPage)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Open house tour"), QStringLiteral("Favorites") });
+    TagsViewModel* model = screen->viewModel();
+    EXPECT_EQ(&screen->entities, &model->entities);
+    EXPECT_EQ(&screen->currentPage, &model->currentPage);
+    EXPECT_EQ(&screen->maxPage, &model->maxPage);
+    EXPECT_EQ(&screen->totalEntitiesForSearch, &model->totalEntitiesForSearch);
+    EXPECT_EQ(&screen->currentlyFetchingEntities, &model->currentlyFetchingEntities);
+    ASSERT_GT(screen->maxPage, 1);
+
+    selectTwo(screen);
+    const QString first = screen->entities.at(0).objectId();
+    dragNearEnd(screen);
+    ASSERT_TRUE(itemsLoaded(screen));
+    ASSERT_EQ(screen->currentPage, 2);
+    ASSERT_GT(screen->entities.size(), 50);
+    EXPECT_EQ(screen->entities.at(0).objectId(), first);
+    EXPECT_TRUE(screen->entities.at(0).isSelected);
+    EXPECT_TRUE(screen->entities.at(1).isSelected);
+    EXPECT_EQ(model->numberOfHashedSelections(), 2);
+    screen->tableView()->scrollToRow(IndexPath { 0, 0 }, platform::TableView::ScrollPosition::top, false);
+    settle();
+    auto* cell = qobject_cast<ListingTableViewCell*>(screen->tableView()->cellForRow(IndexPath { 0, 0 }));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->selectButton->accessibilityIdentifier().startsWith(QStringLiteral("Select button: selected ")))
+        << cell->selectButton->accessibilityIdentifier().toStdString();
+}
+
 // A re-sort, a change of the tags or a refresh while a page loads drops that page and starts again.
 TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
 {
@@ -976,6 +1020,9 @@ TEST_F(TagsScreen, AGuestAsksNothingAndSeesTheLogInStateAtOnce)
         };
         EXPECT_EQ(screen->emptyScreen()->frame(), screen->view()->bounds());
         EXPECT_TRUE(onTop());
+        // The screen is titled for a guest too, who never reaches the tag list.
+        ASSERT_TRUE(screen->navBarTitleLabel());
+        EXPECT_EQ(screen->navBarTitleLabel()->text(), QStringLiteral("MY TAGS"));
         // Back online, still nothing to ask for, and the log-in state stays on top.
         platform::Reachability::shared().setStatusForTesting(Status::Offline);
         platform::Reachability::shared().setStatusForTesting(Status::Wifi);
@@ -1216,6 +1263,59 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
     QStringList chosen = screen->selectedTagIDs();
     chosen.sort();
     EXPECT_EQ(ids, chosen);
+}
+
+TEST_F(TagsScreen, SendStaysWholeAboveTheMessagesDoneBarAndTheTagsScreenSaysWhereTheMailWent)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Favorites") });
+    screen->beginSharingDialog(1);
+    tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
+    settle();
+    auto* form = qobject_cast<ShareTagsViewController*>(navigation->topViewController());
+    ASSERT_TRUE(form);
+    form->recipientEmailTextField->setText(QStringLiteral("jordan.lee@example.com"));
+    form->titleTextField->setText(QStringLiteral("Favorites"));
+
+    // The message takes the keyboard, with its Done bar above it: SEND keeps clear of both.
+    uitest::click(form->messageTextBox->textView());
+    settle();
+    ASSERT_TRUE(form->messageTextBox->textView()->isFirstResponder());
+    platform::Toolbar* bar = form->messageTextBox->keyboardToolbar();
+    ASSERT_TRUE(bar && bar->isVisible());
+    // As the device's keyboard comes up for the focused message, its bar taken in.
+    if (!platform::Keyboard::shared().isVisible())
+        platform::Keyboard::shared().simulateShow(platform::Keyboard::shared().frameForEditingInput());
+    settle();
+    QWidget* window = bar->window();
+    const QRect send(form->sendButton->mapTo(window, QPoint(0, 0)), form->sendButton->size());
+    const QRect done(bar->mapTo(window, QPoint(0, 0)), bar->size());
+    EXPECT_LE(send.bottom(), done.top()) << send.bottom() << " " << done.top();
+    EXPECT_GE(form->messageTextBox->height(), ShareTagsViewController::minimumMessageHeight);
+    EXPECT_GE(form->recipientEmailTextField->mapTo(form->view(), QPoint(0, 0)).y(), 0);
+    detailtest::savePage(ui->window, QStringLiteral("share-tagged-items-keyboard-phone.png"));
+
+    // A click on SEND's upper half sends.
+    const int before = mailCount();
+    uitest::click(form->sendButton.data(), QPointF(form->sendButton->width() / 2.0, 8));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            settle();
+            return navigation->topViewController() == screen && alert() != nullptr;
+        },
+        5000));
+    EXPECT_EQ(mailCount(), before + 1);
+    EXPECT_EQ(screentest::upperTitle(alert()), ShareTagsViewController::sentTitle);
+    EXPECT_EQ(alert()->message().value_or(QString()).toUpper(),
+        ShareTagsViewController::sentMessage("jordan.lee@example.com").toUpper());
+    detailtest::savePage(ui->window, QStringLiteral("share-tagged-items-sent-phone.png"));
+    tap(alert(), QStringLiteral("OK"));
+    settle();
+    EXPECT_FALSE(alert());
+
+    // The keyboard gone, the form stands as it did.
+    platform::Keyboard::shared().simulateHide();
+    settle();
 }
 
 TEST(TagsScreenParts, PagesItemIdsAndTheTextInputHandOff)

@@ -77,6 +77,70 @@ TEST(TagsViewModel, PageAnswersTable)
     }
 }
 
+// The paging of the items: page after page until the server's count is reached, a failed page asked for
+// again, and a restart back to page 1.
+TEST(TagsViewModel, PagingTable)
+{
+    enum class Step { restart, next, answered, failed };
+    struct Case
+    {
+        Step step;
+        int totalEntities; // the model's count when the step runs
+        std::optional<int> page; // what takeNextPage gives
+        int currentPage;
+        int maxPage;
+        bool fetching;
+    };
+    const QList<Case> cases {
+        { Step::restart, 0, std::nullopt, 0, 1, true },
+        { Step::next, 0, 1, 1, 1, true },
+        // Page 1's count makes the pages: 120 items are three of fifty.
+        { Step::answered, 120, std::nullopt, 1, 3, false },
+        { Step::next, 120, 2, 2, 3, true },
+        { Step::failed, 120, std::nullopt, 1, 3, false },
+        { Step::next, 120, 2, 2, 3, true },
+        { Step::answered, 120, std::nullopt, 2, 3, false },
+        { Step::next, 120, 3, 3, 3, true },
+        { Step::answered, 120, std::nullopt, 3, 3, false },
+        // Past the last page the paging ends and asks for nothing.
+        { Step::next, 120, std::nullopt, 3, 1, false },
+        { Step::restart, 120, std::nullopt, 0, 1, true },
+        { Step::next, 0, 1, 1, 1, true },
+        // No items: no pages.
+        { Step::answered, 0, std::nullopt, 1, 0, false },
+        { Step::next, 0, std::nullopt, 1, 1, false },
+        // A failure before any page stays at 0.
+        { Step::restart, 0, std::nullopt, 0, 1, true },
+        { Step::failed, 0, std::nullopt, 0, 1, false },
+    };
+    TagsViewModel model;
+    int step = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(step++);
+        model.totalEntities = c.totalEntities;
+        std::optional<int> page;
+        switch (c.step) {
+        case Step::restart:
+            model.restartPaging();
+            break;
+        case Step::next:
+            page = model.takeNextPage();
+            break;
+        case Step::answered:
+            model.pageAnswered(model.currentPage);
+            EXPECT_EQ(model.totalEntitiesForSearch, c.totalEntities);
+            break;
+        case Step::failed:
+            model.pageFailed();
+            break;
+        }
+        EXPECT_EQ(page, c.page);
+        EXPECT_EQ(model.currentPage, c.currentPage);
+        EXPECT_EQ(model.maxPage, c.maxPage);
+        EXPECT_EQ(model.currentlyFetchingEntities, c.fetching);
+    }
+}
+
 // One pair per tag by its current text, each encoded on its own; sort and order by key.
 TEST(TagsViewModel, PageRequestParameters)
 {

@@ -243,6 +243,25 @@ TEST(EmptyScreenCatalogue, EveryPictureIsInTheBundle)
         EXPECT_TRUE(UIImage::named(name).has_value()) << name.toStdString();
 }
 
+// Every state's picture is drawn for the square it is shown in, on the device's pixels: a drawing smaller
+// than that (the 24-point tag) scaled up would show its pixels.
+TEST_F(EmptyScreenTest, EveryPictureIsDrawnForItsShownSize)
+{
+    const double scale = platform::Device::current().scale();
+    for (int type = int(T::search); type <= int(T::noTagsListings); ++type) {
+        if (!EmptyScreen::content(T(type), Role::Unknown).picture)
+            continue;
+        SCOPED_TRACE(type);
+        std::unique_ptr<EmptyScreen> panel = make(T(type));
+        ASSERT_TRUE(panel && panel->emptyImageView);
+        panel->layoutIfNeeded();
+        const QImage picture = panel->emptyImageView->image();
+        ASSERT_FALSE(picture.isNull());
+        const QSizeF shown = panel->emptyImageView->bounds().size();
+        EXPECT_GE(std::max(picture.width(), picture.height()), int(std::floor(std::max(shown.width(), shown.height()) * scale)));
+    }
+}
+
 TEST_F(EmptyScreenTest, SearchShowsTheLayoutsOwnTextsCentred)
 {
     signIn(Role::Client);

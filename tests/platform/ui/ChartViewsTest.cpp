@@ -274,4 +274,52 @@ TEST(ChartViews, AChartMadeInsideAShownViewDrawsAtOnce)
         EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
 }
 
+// A pie that grows in on the real clock ends with the colours it was given, translucent ones included
+// (Qt Charts grows a slice's colour without its alpha): a ring of one brand colour at three strengths
+// does not end as one colour.
+TEST(ChartViews, APieGrownInOnTheRealClockEndsWithItsTranslucentColours)
+{
+    const AnimationClock::Mode before = AnimationClock::mode();
+    AnimationClock::setMode(AnimationClock::Mode::realTime);
+    const QColor brand(0x2e, 0xc8, 0x7a);
+    QColor faint = brand;
+    faint.setAlphaF(0.3f);
+    // A quarter in the brand's colour, a quarter faint, and a transparent half (the two-piece rings lay
+    // such a pie over another).
+    auto data = bars({ 1, 1, 2 });
+    data->dataSets.first().colors = { brand, faint, Qt::transparent };
+    auto make = [&](Window<PieChartView>& window) {
+        window.root.setBackgroundColor(Qt::white);
+        window.view->holeRadiusPercent = 0.5;
+        window.view->rotationAngle = 270; // twelve o'clock
+        window.view->setData(data);
+    };
+    // The same pie drawn at once, without growing.
+    Window<PieChartView> still;
+    make(still);
+    still.settle();
+    Window<PieChartView> grown;
+    make(grown);
+    grown.view->animate(0.2);
+    grown.settle();
+    // Within the ring: half past four (the faint quarter) and nine o'clock (the transparent half).
+    const QPointF centre = grown.view->bounds().center();
+    const double r = 0.75 * 0.95 * 150;
+    const QList<QPoint> points { (centre + QPointF(r * 0.7, r * 0.7)).toPoint(), (centre + QPointF(-r, 0)).toPoint() };
+    auto shown = [](Window<PieChartView>& window, const QPoint& at) {
+        return window.root.grab().toImage().pixelColor(window.view->mapTo(&window.root, at));
+    };
+    for (const QPoint& at : points) {
+        const QColor expected = shown(still, at);
+        ASSERT_NE(expected.rgb(), brand.rgb());
+        auto near = [&expected](const QColor& a) {
+            return std::abs(a.red() - expected.red()) <= 4 && std::abs(a.green() - expected.green()) <= 4
+                && std::abs(a.blue() - expected.blue()) <= 4;
+        };
+        EXPECT_TRUE(testsupport::waitUntil([&] { return near(shown(grown, at)); }, 3000))
+            << shown(grown, at).name().toStdString() << " where " << expected.name().toStdString() << " belongs";
+    }
+    AnimationClock::setMode(before);
+}
+
 } // namespace

@@ -97,6 +97,13 @@ TEST_F(Fixture, CentredAndJustifiedRows)
     EXPECT_EQ(frameOf(0, 2).right(), 190); // a full line reaches both insets
     EXPECT_EQ(frameOf(0, 3).left(), 10); // the last line keeps the minimum spacing
     EXPECT_EQ(frameOf(0, 4).left(), 60);
+
+    // A last line as full as the one before is spread like it: its items stand in the same columns.
+    model.sections = { uniform(4, QSizeF(60, 20)) };
+    make(QSizeF(200, 400), CollectionViewFlowLayout::LineAlignment::justified);
+    EXPECT_EQ(frameOf(0, 1).right(), 190);
+    EXPECT_EQ(frameOf(0, 2).left(), frameOf(0, 0).left());
+    EXPECT_EQ(frameOf(0, 3).left(), frameOf(0, 1).left());
 }
 
 TEST_F(Fixture, HorizontalFlowFillsColumns)

@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/ListBatchUpdate.h"
 #include "platform/ui/SwipeActionsView.h"
 
 #include "WindowInput.h"
@@ -374,6 +375,37 @@ TEST_F(TableViewTest, SectionUpdatesAndMoves)
     table.deleteSections({ 0 }, TableView::RowAnimation::fade);
     EXPECT_EQ(table.numberOfSections(), 2);
     EXPECT_EQ(text({ 0, 1 }), "n1");
+}
+
+// How the table and the collection take a batch: the selection keeps the rows that stay, at their new
+// places; a batch that does not add up is refused the same way for both (error kept, reported, reloaded).
+TEST(ListBatchUpdate, KeptPositionsAndTheRefusalOfABatchThatDoesNotAddUp)
+{
+    ListBatchUpdate batch;
+    batch.deleteRows({ IndexPath(0, 1) });
+    batch.insertRows({ IndexPath(0, 0) });
+    batch.reloadRows({ IndexPath(0, 3) });
+    QString error = QStringLiteral("an earlier one");
+    QString reported;
+    int reloads = 0;
+    auto report = [&](const QString& e) { reported = e; };
+    auto reload = [&] { ++reloads; };
+    ASSERT_TRUE(resolveBatchOrReload(batch, { 5 }, { 5 }, "test", error, report, reload));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_TRUE(reported.isEmpty());
+    EXPECT_EQ(reloads, 0);
+    // The deleted row goes, the reloaded one must be chosen again, the others move down past the insert.
+    EXPECT_EQ(batch.keptPositions({ IndexPath(0, 0), IndexPath(0, 1), IndexPath(0, 2), IndexPath(0, 3), IndexPath(0, 4) }),
+        (QList<IndexPath> { IndexPath(0, 1), IndexPath(0, 2), IndexPath(0, 4) }));
+
+    ListBatchUpdate wrong;
+    wrong.insertRows({ IndexPath(0, 5) });
+    EXPECT_FALSE(resolveBatchOrReload(wrong, { 5 }, { 7 }, "test", error, report, reload));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Invalid update: "))) << error.toStdString();
+    EXPECT_EQ(reported, error);
+    EXPECT_EQ(reloads, 1);
+
+    EXPECT_EQ(listSectionCounts(3, [](int s) { return s - 1; }), (std::vector<int> { 0, 0, 1 }));
 }
 
 TEST_F(TableViewTest, SelectionSingleMultipleAndRefused)

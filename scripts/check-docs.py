@@ -1,0 +1,462 @@
+#!/usr/bin/env python3
+"""Checks that the names the README and the guides give in code exist.
+
+    scripts/check-docs.py [--root DIR] [--build-dir DIR] [FILE.md ...]
+
+Every `code span`, every line of a fenced or indented code block and every link's target in README.md and
+docs/*.md (or the files given) is read for the names a reader would copy:
+
+- programs: test programs (tst_*), benchmarks (bench_*), `--target NAME`, `veltmoor`, `veltmoor-server`:
+  targets of the build tree (its docs-check-targets.txt, written when it is configured);
+- presets: `--preset NAME`, `VELTMOOR_PRESET=NAME`, `build/NAME/`: presets of CMakePresets.json; a table whose
+  first column is "preset" names every configure preset, and a table of benchmark programs every benchmark;
+- scripts and paths: `scripts/...`, `tests/...` and every other path under a folder or file of the repository
+  (`<name>`, `*` and `**` match any name), a bare source file name (`Schema.cpp`) somewhere in the repository or
+  included by its sources, a link's target beside the document;
+- flags: `--flag` after a script must be one that scripts/ reads; after `veltmoor-server` one that server/
+  reads; after `veltmoor` one that Veltmoor/ reads; alone, one that some part of the project reads;
+- environment variables and CMake options (`NAME_WITH_UNDERSCORES`, `NAME=value`): read somewhere in the
+  project's sources, scripts or build files;
+- code names (`Storyboard::registerScenes()`, `NavigationManager`, `loadView()`): in the sources.
+
+Each name that does not exist is printed as FILE:LINE: what, and the check exits with status 1.
+"""
+
+from __future__ import annotations
+
+import argparse
+import glob
+import json
+import os
+import re
+import sys
+from dataclasses import dataclass, field
+from pathlib import Path
+
+# Programs of the system whose own flags are not the project's to check.
+EXTERNAL_PROGRAMS = {
+    "cmake", "ctest", "curl", "xvfb-run", "taskset", "stress-ng", "du", "sudo", "apt-get", "git", "ninja",
+    "python3", "bash", "sh", "pngtopnm", "pamscale", "pnmmargin", "pnmpad", "pnmcat", "pnmtopng", "setarch",
+    "gdb", "valgrind", "perf", "xdotool", "Xvfb", "ulimit", "nice", "env", "kill", "grep", "cat", "node", "npm",
+}
+# The folders and files at the repository's top whose paths a document may name.
+SOURCE_EXTENSIONS = (".cpp", ".h", ".py", ".sh", ".cmake", ".md", ".json", ".supp", ".txt", ".mjs", ".qrc")
+ENV_RE = re.compile(r"(?<![\w./-])([A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+)(?![\w(])")
+PROGRAM_RE = re.compile(r"(?<![\w-])((?:tst|bench)_[A-Za-z0-9_]+)")
+FLAG_RE = re.compile(r"^--[a-z][a-z0-9_-]*")
+CODE_NAME_RE = re.compile(
+    r"^(?:[A-Za-z_]\w*::)*(?:[A-Z][a-z0-9]+(?:[A-Z][a-z0-9]*)+|[a-z]+[A-Z]\w*|[A-Za-z_]\w*::[A-Za-z_~]\w*)(?:\(\))?$")
+
+
+@dataclass
+class Problem:
+    file: str
+    line: int
+    text: str
+
+    def __str__(self) -> str:
+        return f"{self.file}:{self.line}: {self.text}"
+
+
+@dataclass
+class Snippet:
+    """One piece of code a document shows: an inline span, a line of a code block or a link's target."""
+    text: str
+    line: int
+    kind: str  # "span", "block" or "link"
+
+
+@dataclass
+class Table:
+    header: list[str]
+    rows: list[tuple[int, list[str]]] = field(default_factory=list)
+
+
+def read_markdown(text: str) -> tuple[list[Snippet], list[Table]]:
+    snippets: list[Snippet] = []
+    tables: list[Table] = []
+    fence = None
+    table: Table | None = None
+    previous_blank = True
+    for number, line in enumerate(text.splitlines(), start=1):
+        stripped = line.strip()
+        if fence:
+            if stripped.startswith(fence):
+                fence = None
+            else:
+                snippets.append(Snippet(line, number, "block"))
+            continue
+        match = re.match(r"^\s*(```+|~~~+)", line)
+        if match:
+            fence = match.group(1)
+            table = None
+            continue
+        if line.startswith("    ") and previous_blank and not stripped.startswith(("-", "*", "|")) and stripped:
+            snippets.append(Snippet(line.strip(), number, "block"))
+            continue
+        previous_blank = not stripped or (previous_blank and line.startswith("    "))
+        if stripped.startswith("|"):
+            cells = [cell.strip() for cell in split_row(stripped)]
+            if table is None:
+                table = Table(header=[strip_code(c) for c in cells])
+                tables.append(table)
+            elif not all(re.fullmatch(r":?-+:?", c) for c in cells if c):
+                table.rows.append((number, cells))
+        else:
+            table = None
+        for span in re.findall(r"(?<!`)`([^`]+)`(?!`)", line):
+            snippets.append(Snippet(span, number, "span"))
+        for target in re.findall(r"\]\(([^)\s]+)\)", line):
+            snippets.append(Snippet(target, number, "link"))
+    return snippets, tables
+
+
+def heading_anchors(text: str) -> set[str]:
+    """The anchors of a document's headings, as a Markdown viewer makes them."""
+    anchors = set()
+    fence = False
+    for line in text.splitlines():
+        if re.match(r"^\s*(```|~~~)", line):
+            fence = not fence
+        match = None if fence else re.match(r"^#{1,6}\s+(.*?)\s*#*\s*$", line)
+        if match:
+            title = re.sub(r"[`*]", "", match.group(1)).lower()
+            anchors.add(re.sub(r"\s", "-", re.sub(r"[^\w\s-]", "", title)))
+    return anchors
+
+
+def split_row(row: str) -> list[str]:
+    # Pipes inside code spans belong to the cell.
+    cells, current, in_code = [], "", False
+    for char in row.strip().strip("|"):
+        if char == "`":
+            in_code = not in_code
+        if char == "|" and not in_code:
+            cells.append(current)
+            current = ""
+        else:
+            current += char
+    cells.append(current)
+    return cells
+
+
+def strip_code(cell: str) -> str:
+    return cell.strip().strip("`").strip()
+
+
+class Project:
+    def __init__(self, root: Path, build_dir: Path | None):
+        self.root = root
+        presets = json.loads((root / "CMakePresets.json").read_text())
+        self.configure_presets = {p["name"]: p for p in presets.get("configurePresets", [])}
+        self.visible_presets = [n for n, p in self.configure_presets.items() if not p.get("hidden")]
+        self.build_presets = {p["name"] for p in presets.get("buildPresets", [])}
+        self.test_presets = {p["name"] for p in presets.get("testPresets", [])}
+        self.targets: set[str] | None = None
+        if build_dir is not None:
+            listing = build_dir / "docs-check-targets.txt"
+            if listing.is_file():
+                self.targets = {line.split()[0] for line in listing.read_text().splitlines() if line.strip()}
+        self.top = {entry.name for entry in root.iterdir() if entry.name not in (".git", "build")}
+        self._texts: dict[str, str] = {}
+        self._flags: dict[str, set[str]] = {}
+        self._words: set[str] | None = None
+        self.files: list[Path] = []
+        for folder in sorted(self.top):
+            path = root / folder
+            if path.is_file():
+                self.files.append(path)
+            elif path.is_dir():
+                for dirpath, dirnames, filenames in os.walk(path):
+                    dirnames[:] = [d for d in dirnames if d not in ("corpus", "__pycache__")]
+                    self.files.extend(Path(dirpath) / f for f in filenames)
+        self.basenames = {f.name for f in self.files}
+
+    def text_of(self, group: str) -> str:
+        """The text of one part of the project: "scripts", "server", "app", "bench", or "all"."""
+        if group not in self._texts:
+            prefixes = {
+                "scripts": ("scripts/", ".ci/"),
+                "server": ("server/",),
+                "app": ("Veltmoor/",),
+                "bench": ("bench/",),
+                "all": ("scripts/", ".ci/", "server/", "Veltmoor/", "VeltmoorUI/", "VeltmoorUtils/",
+                        "VeltmoorDataModel/", "platform/", "bench/", "fuzz/", "tests/", "cmake/",
+                        "CMakeLists.txt", "CMakePresets.json", "resources/"),
+            }[group]
+            parts = []
+            for f in self.files:
+                rel = f.relative_to(self.root).as_posix()
+                if rel.startswith(prefixes) and not rel.endswith((".md", ".png", ".jpg", ".sqlite", ".pdf")):
+                    if rel == "scripts/check-docs.py" or rel.startswith("tests/docs/"):
+                        continue
+                    try:
+                        parts.append(f.read_text(errors="replace"))
+                    except OSError:
+                        pass
+            self._texts[group] = "\n".join(parts)
+        return self._texts[group]
+
+    def reads_flag(self, group: str, flag: str) -> bool:
+        if group not in self._flags:
+            self._flags[group] = set(re.findall(r"--[a-z][a-z0-9_-]*", self.text_of(group)))
+        return flag in self._flags[group]
+
+    def has_word(self, word: str) -> bool:
+        if self._words is None:
+            self._words = set(re.findall(r"\w+", self.text_of("all")))
+        return word in self._words
+
+    def path_exists(self, rel: str, beside: Path) -> bool:
+        pattern = re.sub(r"<[^>]+>", "*", rel)
+        pattern = re.sub(r"\{[^}]+\}", "*", pattern)
+        pattern = re.sub(r"(?<=/):\w+", "*", pattern)
+        pattern = pattern.replace("...", "*").rstrip("/")
+        for base in (self.root, beside):
+            if glob.glob(str(base / pattern), recursive=True, include_hidden=True):
+                return True
+        return False
+
+    def bare_file_exists(self, name: str) -> bool:
+        if "*" in name or "<" in name:
+            regex = re.compile("^" + re.sub(r"<[^>]+>|\\\*", ".*", re.escape(name)) + "$")
+            return any(regex.match(b) for b in self.basenames)
+        if name in self.basenames:
+            return True
+        # A header of a library the sources include (Qt's private ones).
+        return re.search(r'#\s*include\s*[<"](?:[\w/]*/)?' + re.escape(name) + r'[>"]', self.text_of("all")) is not None
+
+
+def tokens_of(text: str) -> list[str]:
+    raw = re.split(r"\s+", text.strip())
+    out = []
+    for token in raw:
+        token = token.strip("[](),;:'\"").rstrip(".").strip("[](),;:'\"")
+        if token:
+            out.append(token)
+    return out
+
+
+class Checker:
+    def __init__(self, project: Project):
+        self.project = project
+        self.problems: list[Problem] = []
+
+    def fail(self, doc: str, line: int, message: str) -> None:
+        self.problems.append(Problem(doc, line, message))
+
+    def check_file(self, path: Path) -> None:
+        doc = path.relative_to(self.project.root).as_posix() if path.is_relative_to(self.project.root) else str(path)
+        snippets, tables = read_markdown(path.read_text())
+        for snippet in snippets:
+            if snippet.kind == "link":
+                self.check_link(doc, path.parent, snippet)
+                continue
+            self.check_programs(doc, snippet)
+            self.check_command(doc, path.parent, snippet)
+            self.check_environment(doc, snippet)
+            if snippet.kind == "span":
+                self.check_code_name(doc, snippet)
+        for table in tables:
+            self.check_table(doc, table)
+
+    def check_link(self, doc: str, beside: Path, snippet: Snippet) -> None:
+        target, _, anchor = snippet.text.partition("#")
+        if re.match(r"^[a-z]+:", target):
+            return
+        path = (beside / target) if target else self.project.root / doc
+        if not path.exists():
+            self.fail(doc, snippet.line, f"link to `{target}`, which does not exist")
+        elif anchor and path.suffix == ".md" and anchor not in heading_anchors(path.read_text()):
+            self.fail(doc, snippet.line, f"link to `{snippet.text}`, a heading that `{path.name}` does not have")
+
+    def check_programs(self, doc: str, snippet: Snippet) -> None:
+        for name in PROGRAM_RE.findall(snippet.text):
+            if not name.endswith("_"):
+                self.check_program(doc, snippet, name)
+
+    def check_program(self, doc: str, snippet: Snippet, name: str) -> None:
+        targets = self.project.targets
+        kind = name.split("_", 1)[0] + "_" if name.startswith(("tst_", "bench_")) else ""
+        # A build without programs of this kind (a tree with the benchmarks off) cannot tell.
+        if targets is not None and (not kind or any(t.startswith(kind) for t in targets)):
+            if name not in targets:
+                self.fail(doc, snippet.line, f"program `{name}` is no target of the build")
+        elif kind == "bench_" and not (self.project.root / "bench" / f"{name[6:]}.cpp").is_file():
+            self.fail(doc, snippet.line, f"benchmark `{name}` has no bench/{name[6:]}.cpp")
+
+    def check_command(self, doc: str, beside: Path, snippet: Snippet) -> None:
+        tokens = tokens_of(snippet.text)
+        current = None  # who reads the flags that follow: "scripts", "server", "app", "bench", "external"
+        command = None
+        previous = None
+        for token in tokens:
+            if token in ("|", "||", "&&", ";", "&", ">", "2>&1") or token.startswith((">", "2>")):
+                current, command, previous = None, None, token
+                continue
+            bare = re.sub(r"^\w+=\S*$", "", token)  # an assignment before a command
+            if not bare:
+                self.check_assignment(doc, snippet, token)
+                previous = token
+                continue
+            name = token.rsplit("/", 1)[-1]
+            if command is None and name in EXTERNAL_PROGRAMS:
+                current, command = "external", name
+            elif token.startswith("scripts/") or token.startswith(".ci/"):
+                current, command = "scripts", token
+            elif name == "veltmoor-server":
+                current, command = "server", name
+            elif name == "veltmoor" and (command is None or previous in ("|", "&&")):
+                current, command = "app", name
+            elif name.startswith("bench_"):
+                current, command = "bench", name
+            elif name.startswith("tst_"):
+                current, command = "gtest", name
+            self.check_path(doc, beside, snippet, token)
+            flag_match = FLAG_RE.match(token)
+            if flag_match:
+                self.check_flag(doc, snippet, flag_match.group(0), current, command)
+            if previous == "--preset":
+                self.check_preset(doc, snippet, token, command, tokens)
+            if previous == "--target":
+                self.check_target(doc, snippet, token)
+            previous = token
+
+    def check_assignment(self, doc: str, snippet: Snippet, token: str) -> None:
+        name, _, value = token.partition("=")
+        if name == "VELTMOOR_PRESET" and value and value not in self.project.configure_presets:
+            self.fail(doc, snippet.line, f"preset `{value}` is not in CMakePresets.json")
+
+    def check_flag(self, doc: str, snippet: Snippet, flag: str, current: str | None, command: str | None) -> None:
+        if current in ("external",):
+            return
+        if current == "gtest":
+            if not flag.startswith("--gtest_"):
+                self.fail(doc, snippet.line, f"flag `{flag}` is no flag of a test program")
+            return
+        if current == "bench" and flag.startswith("--benchmark_"):
+            return
+        group = current if current in ("scripts", "server", "app", "bench") else "all"
+        if not self.project.reads_flag(group, flag):
+            who = {"scripts": f"`{command}`", "server": "`veltmoor-server`", "app": "`veltmoor`",
+                   "bench": f"`{command}`"}.get(current, "program of the project")
+            self.fail(doc, snippet.line, f"flag `{flag}` is read by no {who}")
+
+    def check_preset(self, doc: str, snippet: Snippet, name: str, command: str | None, tokens: list[str]) -> None:
+        if "<" in name or name.startswith("$"):
+            return
+        if command == "ctest":
+            known, what = self.project.test_presets, "test preset"
+        elif "--build" in tokens:
+            known, what = self.project.build_presets, "build preset"
+        else:
+            known, what = set(self.project.configure_presets), "preset"
+        if name not in known:
+            self.fail(doc, snippet.line, f"{what} `{name}` is not in CMakePresets.json")
+
+    def check_target(self, doc: str, snippet: Snippet, name: str) -> None:
+        if name.startswith("<"):
+            return
+        if PROGRAM_RE.fullmatch(name):
+            return  # checked as a program
+        if self.project.targets is not None and name not in self.project.targets:
+            self.fail(doc, snippet.line, f"target `{name}` is no target of the build")
+
+    def check_path(self, doc: str, beside: Path, snippet: Snippet, token: str) -> None:
+        token = token.rstrip(".:")
+        token = re.sub(r"^[A-Za-z_]+=", "", token)
+        if token.startswith(("http", "/", "~", "$", "-")) or "=" in token:
+            return
+        if re.search(r"\.\w+/\.\w+$", token):  # `Folder/Name.h/.cpp`: the header and its source
+            stem, header, source = re.match(r"^(.*?)(\.\w+)/(\.\w+)$", token).groups()
+            for one in (stem + header, stem + source):
+                self.check_path(doc, beside, snippet, one)
+            return
+        first, slash, rest = token.partition("/")
+        if first == "build" and slash:
+            preset = rest.split("/", 1)[0]
+            if rest and "." not in preset and not preset.startswith("<") and preset not in self.project.configure_presets:
+                self.fail(doc, snippet.line, f"build tree `build/{preset}/` is of no preset in CMakePresets.json")
+            return
+        if slash and first in self.project.top:
+            if not self.project.path_exists(token, beside):
+                self.fail(doc, snippet.line, f"path `{token}` does not exist")
+            return
+        if not slash and token.endswith(SOURCE_EXTENSIONS) and re.fullmatch(r"[\w.*<>+-]+", token):
+            if token in self.project.top or (beside / token).exists():
+                return
+            if not self.project.bare_file_exists(token):
+                self.fail(doc, snippet.line, f"file `{token}` is nowhere in the repository")
+
+    def check_environment(self, doc: str, snippet: Snippet) -> None:
+        if snippet.kind == "block" and snippet.text.lstrip().startswith("#"):
+            return
+        # A CMake option set on the command line (`-DNAME=value`) is checked as the variable it names.
+        for name in ENV_RE.findall(re.sub(r"(?<![\w-])-D(?=[A-Z])", " ", snippet.text)):
+            if not self.project.has_word(name):
+                self.fail(doc, snippet.line, f"variable `{name}` is read nowhere in the project")
+
+    def check_code_name(self, doc: str, snippet: Snippet) -> None:
+        text = snippet.text.strip()
+        if not CODE_NAME_RE.match(text):
+            return
+        name = text.removesuffix("()").rsplit("::", 1)[-1]
+        if not self.project.has_word(name):
+            self.fail(doc, snippet.line, f"code name `{text}` is nowhere in the sources")
+
+    def check_table(self, doc: str, table: Table) -> None:
+        if not table.header or not table.rows:
+            return
+        first = table.header[0].lower()
+        names = [(line, strip_code(cells[0])) for line, cells in table.rows if cells]
+        if first == "preset":
+            listed = {name for _, name in names}
+            for line, name in names:
+                if name not in self.project.configure_presets:
+                    self.fail(doc, line, f"preset `{name}` is not in CMakePresets.json")
+            for name in self.project.visible_presets:
+                if name not in listed:
+                    self.fail(doc, table.rows[0][0] - 2, f"the preset table lacks `{name}` of CMakePresets.json")
+        if first == "program" and names and all(name.startswith("bench_") for _, name in names):
+            listed = {name for _, name in names}
+            # One program a file, each ending with BENCHMARK_MAIN() or a main of its own.
+            sources = [s for s in sorted(self.project.root.glob("bench/*.cpp"))
+                       if re.search(r"BENCHMARK_MAIN\(\)|\bint main\(", s.read_text(errors="replace"))]
+            expected = [f"bench_{s.stem}" for s in sources]
+            targets = self.project.targets
+            if targets is not None and any(t.startswith("bench_") for t in targets):
+                expected = [e for e in expected if e in targets]
+            for name in expected:
+                if name not in listed:
+                    self.fail(doc, table.rows[0][0] - 2, f"the benchmark table lacks `{name}`")
+
+
+def main(argv: list[str]) -> int:
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--root", type=Path, default=Path(__file__).resolve().parent.parent)
+    parser.add_argument("--build-dir", type=Path, default=None,
+                        help="a configured build tree (default build/debug): its targets are the programs")
+    parser.add_argument("files", nargs="*", type=Path)
+    args = parser.parse_args(argv)
+    root = args.root.resolve()
+    build_dir = args.build_dir if args.build_dir is not None else root / "build" / "debug"
+    project = Project(root, build_dir.resolve())
+    files = [f.resolve() for f in args.files] or [root / "README.md", *sorted((root / "docs").glob("*.md"))]
+    checker = Checker(project)
+    for path in files:
+        checker.check_file(path)
+    if project.targets is None:
+        print(f"check-docs: {build_dir} is not configured, so program names were checked against bench/ only",
+              file=sys.stderr)
+    for problem in checker.problems:
+        print(problem)
+    sys.stdout.flush()
+    if checker.problems:
+        print(f"check-docs: {len(checker.problems)} name(s) in the documents do not exist", file=sys.stderr)
+        return 1
+    print(f"check-docs: every name in {len(files)} document(s) exists")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

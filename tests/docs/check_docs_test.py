@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""The documents' name check against a small repository of its own: a document whose every name exists
+passes, and each kind of broken name is reported with its document and line.
+
+    check_docs_test.py PATH/TO/check-docs.py
+"""
+
+import json
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+FILES = {
+    "CMakePresets.json": json.dumps({
+        "version": 6,
+        "configurePresets": [{"name": "base", "hidden": True}, {"name": "debug", "inherits": "base"},
+                             {"name": "release", "inherits": "base"}],
+        "buildPresets": [{"name": "debug", "configurePreset": "debug"}],
+        "testPresets": [{"name": "debug", "configurePreset": "debug"}],
+    }),
+    "scripts/run.sh": 'case "$1" in --device) ;; --no-build) ;; esac\nport=${VELTMOOR_PORT:-8787}\npreset=${VELTMOOR_PRESET:-debug}\njobs=${VELTMOOR_JOBS:-2}\n',
+    "server/ServerOptions.cpp": 'if (arg == "--port") {}\n',
+    "Veltmoor/App/LaunchOptions.cpp": 'if (arg == u"--api") {}\nclass NavigationManager {};\nvoid registerScenes();\n',
+    "Veltmoor/App/Reader.cpp": '#include <private/qjson_p.h>\n',
+    "bench/Startup.cpp": "BENCHMARK_MAIN();\n",
+    "bench/Helpers.cpp": "// no program of its own\n",
+    "tests/support/TestSupport.h": "#pragma once\n",
+    "docs/OTHER.md": "# Other\n\n## The stand-in's options\n",
+    "build/debug/docs-check-targets.txt": "bench_Startup EXECUTABLE\nbenchmarks UTILITY\ntst_app EXECUTABLE\n"
+                                          "veltmoor EXECUTABLE\nveltmoor-server EXECUTABLE\n",
+}
+
+GOOD = """# Good
+
+Run `scripts/run.sh --device tablet` or `VELTMOOR_PORT=9000 scripts/run.sh --no-build`, see [the other](OTHER.md) and [its options](OTHER.md#the-stand-ins-options).
+
+    cmake --preset debug -DVELTMOOR_JOBS=2 && cmake --build --preset debug --target benchmarks
+    ctest --preset debug -R 'Tags' && build/debug/tests/tst_app --gtest_filter='A.*'
+    veltmoor-server --port 0 | veltmoor --api http://127.0.0.1:8787
+
+`tests/support/TestSupport.h`, `tests/**/*.h`, `LaunchOptions.cpp`, `qjson_p.h`, `NavigationManager`,
+`Storyboard::registerScenes()`, `build/release/bench/bench_Startup`, `build/<preset>/walk/`, `/api/v2/tags`.
+
+| preset | what |
+|---|---|
+| `debug` | one |
+| `release` | two |
+
+| program | what |
+|---|---|
+| `bench_Startup` | start |
+"""
+
+# Each broken line of the document, and what the check must say of it.
+BROKEN = [
+    ("The program `tst_app_OldTest` runs.", "program `tst_app_OldTest`"),
+    ("`cmake --preset nightly` configures.", "preset `nightly`"),
+    ("`ctest --preset release` tests.", "test preset `release`"),
+    ("`cmake --build --preset debug --target nosuch` builds.", "target `nosuch`"),
+    ("`scripts/gone.sh` builds.", "path `scripts/gone.sh`"),
+    ("`scripts/run.sh --colour` paints.", "flag `--colour`"),
+    ("`veltmoor-server --porte 1` serves.", "flag `--porte`"),
+    ("`veltmoor --apii URL` opens.", "flag `--apii`"),
+    ("`--no-such-flag` alone.", "flag `--no-such-flag`"),
+    ("`VELTMOOR_NO_SUCH=1 scripts/run.sh` sets.", "variable `VELTMOOR_NO_SUCH`"),
+    ("`VELTMOOR_PRESET=nightly scripts/run.sh` builds.", "preset `nightly`"),
+    ("`cmake --preset debug -DVELTMOOR_NO_OPTION=on` sets.", "variable `VELTMOOR_NO_OPTION`"),
+    ("`tests/support/Nothing.h` helps.", "path `tests/support/Nothing.h`"),
+    ("`Missing.cpp` holds it.", "file `Missing.cpp`"),
+    ("`Storyboard::goneFunction()` lists.", "code name `Storyboard::goneFunction()`"),
+    ("`UserManagerGone` owns.", "code name `UserManagerGone`"),
+    ("See [it](NOPE.md).", "link to `NOPE.md`"),
+    ("See [its part](OTHER.md#no-such-part).", "a heading that `OTHER.md` does not have"),
+    ("`build/nightly/tests/` holds.", "build tree `build/nightly/`"),
+]
+
+
+def run(check: str, root: Path, doc: Path) -> subprocess.CompletedProcess:
+    return subprocess.run([sys.executable, check, "--root", str(root), "--build-dir", str(root / "build/debug"),
+                           str(doc)], capture_output=True, text=True)
+
+
+def main() -> int:
+    check = sys.argv[1]
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        root = Path(folder)
+        for name, text in FILES.items():
+            (root / name).parent.mkdir(parents=True, exist_ok=True)
+            (root / name).write_text(text)
+        good = root / "docs" / "GOOD.md"
+        good.write_text(GOOD)
+        result = run(check, root, good)
+        if result.returncode != 0:
+            failures.append(f"a document whose names all exist failed the check:\n{result.stdout}{result.stderr}")
+
+        lines = ["# Broken", ""] + [line for line, _ in BROKEN]
+        lines += ["", "| preset | what |", "|---|---|", "| `debug` | one |", "| `asan` | gone |", "",
+                  "| program | what |", "|---|---|", "| `bench_Gone` | gone |",
+                  "", "```", "build/debug/tests/tst_app_TagsTest --gtest_filter='A.*'", "```"]
+        broken = root / "docs" / "BROKEN.md"
+        broken.write_text("\n".join(lines) + "\n")
+        result = run(check, root, broken)
+        if result.returncode != 1:
+            failures.append(f"the broken document gave status {result.returncode}, not 1")
+        reported = result.stdout.splitlines()
+        expected = [(number, what) for number, (_, what) in enumerate(BROKEN, start=3)]
+        table = len(BROKEN) + 4
+        expected += [(table + 3, "preset `asan`"), (table, "lacks `release`"),
+                     (table + 7, "program `bench_Gone`"), (table + 5, "lacks `bench_Startup`"),
+                     (table + 10, "program `tst_app_TagsTest`")]
+        for number, what in expected:
+            prefix = f"docs/BROKEN.md:{number}: "
+            if not any(line.startswith(prefix) and what in line for line in reported):
+                failures.append(f"not reported: {prefix}... {what}")
+        if len(reported) != len(expected):
+            failures.append(f"{len(reported)} problems reported, {len(expected)} expected")
+        if failures:
+            failures.append("the check said:\n" + result.stdout + result.stderr)
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
