@@ -1446,8 +1446,9 @@ def step_report_created(w):
     w.poll(lambda: not w.matches("id=reportWizardApplyButton", "flag=disabled"), timeout=5)
     w.tap_until("id=reportWizardApplyButton", "--", "text=REPORT CREATED")
     w.wait_for("re=^building comparison was created with 1 listing")
+    # OK acts once the alert's fade ends: the wizard's going is timed from there.
     w.click("text=OK")
-    w.wait_gone("text=REPORT CREATED")
+    w.wait_dismissed(404, "text=REPORT CREATED")
 
 
 def step_report_leave(w):
