@@ -2340,7 +2340,8 @@ step_report_created() {
   tap_until id=reportWizardApplyButton -- text="REPORT CREATED" || return 1
   wait_for re="^building comparison was created with 1 listing" || return 1
   click text=OK || return 1
-  wait_gone text="REPORT CREATED"
+  # OK acts once the alert's fade ends: the wizard's going is timed from there.
+  wait_dismissed 404 text="REPORT CREATED"
 }
 
 step_report_leave() {
