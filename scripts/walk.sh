@@ -1402,6 +1402,11 @@ map_markers_changed() {
   [ -n "$now" ] && [ "$now" != "$map_markers_before" ]
 }
 
+# Whether the results list shows, or the map already shows the new search's clusters.
+list_or_new_clusters() {
+  [ -n "$(matches idprefix="Listing Results: ")" ] || map_markers_changed
+}
+
 # On the map, the current search's form: another search made of it, then SHOW. On the tablet the stand-in
 # holds the map's located results a second (map_answer_delay_ms), so that their answer comes at a known
 # moment: SHOW shows the progress card at once (timed from the click), and the new search's clusters replace
@@ -1445,7 +1450,12 @@ step_map_after_show() {
   if [ "$device" = phone ]; then
     click id="Apply search" || return 1
     wait_gone id="Apply search" || return 1
-    wait_for idprefix="Listing Results: " || return 1
+    # SHOW brings the list, unless the results stay on the map: then the new clusters come there.
+    wait_until "the list, or the new search's clusters on the map" list_or_new_clusters || {
+      reason="neither the list nor the new search's clusters came after SHOW: $reason"
+      return 1
+    }
+    map_markers_changed && return 0
     click id=mapViewButton || return 1
     wait_until "the new search's clusters on the map" map_markers_changed || {
       reason="the map still shows the clusters of the search before SHOW: $reason"

@@ -626,9 +626,20 @@ def step_map_after_show(w):
     if w.device == "phone":
         w.click("id=Apply search")
         w.wait_gone("id=Apply search")
-        w.wait_for("idprefix=Listing Results: ")
-        w.click("id=mapViewButton")
-        new_clusters()
+        # SHOW brings the list, unless the results stay on the map: then the new clusters come there.
+        def list_or_new_clusters():
+            if w.matches("idprefix=Listing Results: "):
+                return True
+            now = map_markers(w)
+            return bool(now) and now != before
+        try:
+            w.wait_until("the list, or the new search's clusters on the map", list_or_new_clusters)
+        except StepFailed as failure:
+            raise StepFailed(f"neither the list nor the new search's clusters came after SHOW: {failure.reason}") \
+                from None
+        if w.matches("idprefix=Listing Results: "):
+            w.click("id=mapViewButton")
+            new_clusters()
         return
     w.stand_in_fault("/search/fetchall", delay_ms=MAP_ANSWER_DELAY_MS)
     try:
