@@ -162,6 +162,12 @@ void MarketReportChartBaseTableViewCell::removeAllSubviews(platform::StackView* 
 {
     if (!stack)
         return;
+    // A kept legend view another tile has taken since is no longer this stack's child, but would stay in
+    // its arrangement and be laid out by it, over the other tile's legend.
+    for (QWidget* view : stack->arrangedSubviews()) {
+        if (view->parentWidget() != stack)
+            stack->removeArrangedSubview(view);
+    }
     for (QWidget* view : stack->subviews()) {
         stack->removeArrangedSubview(view);
         view->hide();
@@ -177,6 +183,10 @@ void MarketReportChartBaseTableViewCell::addArrangedView(platform::StackView* st
 {
     if (!stack || !view)
         return;
+    // A model's kept legend views go from the tile that showed them to this one: out of that tile's
+    // arrangement first, so that its layout no longer places them.
+    if (auto* previous = dynamic_cast<platform::StackView*>(view->parentWidget()); previous && previous != stack)
+        previous->removeArrangedSubview(view);
     stack->addArrangedSubview(view);
     view->show();
 }
