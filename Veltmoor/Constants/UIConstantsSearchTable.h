@@ -10,6 +10,8 @@ namespace UIConstants::SearchTable::Cell {
 inline constexpr double buttonWidthRatio = 1.5;
 inline constexpr double titleHeight = 72;
 inline constexpr double bottomSpacing = 20;
+// How far the form's row titles stand from the screen's sides; the tag lists of the pickers under them keep it.
+inline constexpr double sideInset = 20;
 inline const QSizeF maxCellSize { 150, 32 };
 inline constexpr double itemHeight = 32;
 inline constexpr double itemLineSpacing = 10;

@@ -4,6 +4,7 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Constants/UIConstantsSearchTable.h"
 #include "Veltmoor/Extension/CollectionViewHelpers.h"
 #include "Veltmoor/Extension/Responder.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
@@ -13,7 +14,7 @@
 #include "platform/ui/TextField.h"
 
 namespace {
-constexpr double kTagListInset = 20;
+constexpr double kTagListInset = UIConstants::SearchTable::Cell::sideInset;
 constexpr double kTagListHeight = 65;
 } // namespace
 

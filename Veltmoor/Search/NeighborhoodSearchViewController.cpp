@@ -4,6 +4,7 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Constants/UIConstantsSearchTable.h"
 #include "Veltmoor/Extension/CollectionViewHelpers.h"
 #include "Veltmoor/Extension/Responder.h"
 #include "Veltmoor/Search/City.h"
@@ -103,7 +104,9 @@ void NeighborhoodSearchViewController::layoutContent()
     const QRectF bounds = root->bounds();
     // Below the navigation bar.
     const double top = safeAreaInsets().top;
-    m_tagContainerView->setFrame(QRectF(0, top, bounds.width(), kTagContainerHeight));
+    // The chips and the field stand in from the sides as the form's row titles do.
+    const double inset = UIConstants::SearchTable::Cell::sideInset;
+    m_tagContainerView->setFrame(QRectF(inset, top, std::max(0.0, bounds.width() - 2 * inset), kTagContainerHeight));
     const double tableTop = top + kTagContainerHeight;
     m_tableView->setFrame(QRectF(0, tableTop, bounds.width(),
         std::max(0.0, bounds.height() - tableTop - m_neighborhoodsTableBottomInset)));

@@ -6,8 +6,9 @@
 
 #include <optional>
 
-// The product's search bar: flat light grey, no magnifying glass, the product font for typed text, every
-// placeholder prefixed with the mark " †  ", and a cancel button titled "Apply". The screens that place it
+// The product's search bar: flat light grey, no magnifying glass beside the field, the product font for typed
+// text, every placeholder prefixed with the mark " †  " (whose dagger the field draws as a small magnifier in the
+// placeholder's grey), and a cancel button titled "Apply". The screens that place it
 // handle its delegate calls.
 class SearchBar : public platform::SearchBar
 {
@@ -21,7 +22,8 @@ public:
 
     // None until one is set.
     std::optional<QString> placeholder() const { return m_placeholder; }
-    // Stores the text with the mark in front, unless it holds the mark already (anywhere in it).
+    // Stores the text with the mark in front, unless it holds the mark already (anywhere in it). The field shows
+    // it with each mark's dagger drawn as the magnifier.
     void setPlaceholder(const std::optional<QString>& placeholder);
 
     // The look of the bar; running it again changes nothing.

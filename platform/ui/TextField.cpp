@@ -518,7 +518,7 @@ protected:
         QPainter painter(this);
         TextAttributes base;
         base.font = font();
-        base.foregroundColor = QColor(60, 60, 67, 76);
+        base.foregroundColor = TextField::placeholderColor();
         AttributedString shown(m_owner->m_placeholder.string(), base);
         for (const auto& run : m_owner->m_placeholder.runs()) {
             TextAttributes a = base;

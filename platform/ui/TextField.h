@@ -174,6 +174,8 @@ public:
     void setPlaceholder(const QString& placeholder);
     AttributedString attributedPlaceholder() const { return m_placeholder; }
     void setAttributedPlaceholder(const AttributedString& placeholder);
+    // The colour of placeholder runs that set none.
+    static QColor placeholderColor() { return QColor(60, 60, 67, 76); }
     QFont font() const;
     void setFont(const QFont& font);
     QColor textColor() const { return m_textColor; }

@@ -1,6 +1,7 @@
 // The neighborhood picker on a phone and a tablet over the sample market's geography, loaded from a seeded
 // stand-in server; the screens are rendered to gallery/neighborhood-picker-*.png beside the test executables.
 #include "Veltmoor/Search/NeighborhoodSearchViewController.h"
+#include "Veltmoor/Constants/UIConstantsSearchTable.h"
 
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Search/NeighborhoodTagListViewController.h"
@@ -187,6 +188,16 @@ TEST_F(NeighborhoodPicker, PickAGroupAndANeighborhoodOnPhoneAndTablet)
         const int expected = int(group->constituentScopes().size()) + 1;
         EXPECT_TRUE(rowIds(picker).contains(
             QStringLiteral("City-%1 (%2)").arg(city->name()).arg(expected)));
+        // The chips and the field stand in from the screen's side as the form's row titles do.
+        platform::CollectionView* chips = picker->tagContainerView()->collectionView();
+        for (int item = 0; item < 2; ++item) {
+            platform::CollectionViewCell* chip = chips->cellForItem({ 0, item });
+            ASSERT_TRUE(chip);
+            EXPECT_GE(chip->convertRect(chip->bounds(), picker->view()).left(),
+                UIConstants::SearchTable::Cell::sideInset) << "chip " << item;
+        }
+        platform::TextField* field = picker->tagContainerView()->searchTextField();
+        EXPECT_GE(field->convertRect(field->bounds(), picker->view()).left(), UIConstants::SearchTable::Cell::sideInset);
         save(ui->screen.get(), QStringLiteral("neighborhood-picker-") + device + QStringLiteral(".png"));
 
         // Typing into the token list filters every level by its own name.

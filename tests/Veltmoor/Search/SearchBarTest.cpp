@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
+#include "platform/core/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 
@@ -42,7 +43,9 @@ TEST(SearchBar, PlaceholderTakesTheMarkOnce)
     EXPECT_EQ(bar.placeholder(), QStringLiteral(" \u2020  Search clients"));
     bar.setPlaceholder(bar.placeholder());
     EXPECT_EQ(bar.placeholder(), QStringLiteral(" \u2020  Search clients"));
-    EXPECT_EQ(bar.searchTextField()->placeholder(), QStringLiteral(" \u2020  Search clients"));
+    // The field shows the mark's dagger as a drawn icon (see MarkIsDrawnAsAMagnifier).
+    EXPECT_EQ(bar.searchTextField()->placeholder(),
+        QStringLiteral(" %1  Search clients").arg(QChar(platform::AttributedString::attachmentCharacter)));
 
     // A mark anywhere counts.
     bar.setPlaceholder(QStringLiteral("Sales \u2020  2019"));
@@ -53,6 +56,52 @@ TEST(SearchBar, PlaceholderTakesTheMarkOnce)
 
     bar.setPlaceholder(std::nullopt);
     EXPECT_FALSE(bar.placeholder().has_value());
+}
+
+// Pixels unlike the field's background (its top-left corner).
+int inkedPixels(const QImage& image)
+{
+    const QRgb background = image.pixel(0, 0);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += image.pixel(x, y) != background;
+    return inked;
+}
+
+QImage shown(platform::TextField& field)
+{
+    field.resize(200, 30);
+    return field.grab().toImage();
+}
+
+TEST(SearchBar, MarkIsDrawnAsAMagnifier)
+{
+    SearchBar bar;
+    bar.setPlaceholder(QStringLiteral("Search"));
+    platform::TextField& field = *bar.searchTextField();
+    EXPECT_EQ(bar.placeholder(), QStringLiteral(" \u2020  Search")) << "the stored text keeps its mark";
+    EXPECT_FALSE(field.placeholder().contains(QChar(0x2020)));
+    const platform::TextAttributes atMark = field.attributedPlaceholder().attributesAt(1);
+    ASSERT_TRUE(atMark.attachment.has_value());
+    ASSERT_FALSE(atMark.attachment->image.isNull());
+    // About the height of the text it stands in.
+    EXPECT_GT(atMark.attachment->displaySize().height(), 4);
+    EXPECT_LE(atMark.attachment->displaySize().height(), field.font().pixelSize());
+
+    // The mark alone: something is drawn, and it is not the dagger a field with the bare text draws.
+    bar.setPlaceholder(QString());
+    platform::TextField dagger;
+    dagger.setFont(field.font());
+    dagger.setBackgroundColor(field.backgroundColor());
+    dagger.setPlaceholder(SearchBar::placeholderMark);
+    platform::TextField blank;
+    blank.setFont(field.font());
+    blank.setBackgroundColor(field.backgroundColor());
+    const QImage mark = shown(field);
+    EXPECT_EQ(inkedPixels(shown(blank)), 0);
+    EXPECT_GT(inkedPixels(mark), 8);
+    EXPECT_NE(mark, shown(dagger));
 }
 
 TEST(SearchBar, LookIsFlatAndRepeatable)
