@@ -433,6 +433,29 @@ TEST_F(ChartCells, TheBarNoteNamesTheManagementCut)
     }
 }
 
+// A model drawn again in another tile takes its kept legend with it: the tile that showed it before,
+// given another chart, arranges only that chart's legend (before, it kept the moved labels in its
+// arrangement and laid them out among its own, over the other tile's).
+TEST_F(ChartCells, ALegendTakenByAnotherTileLeavesTheArrangementOfTheTileBefore)
+{
+    std::unique_ptr<MarketReportBarChartTableViewCell> first(MarketReportBarChartTableViewCell::fromNib());
+    std::unique_ptr<MarketReportBarChartTableViewCell> second(MarketReportBarChartTableViewCell::fromNib());
+    const auto percentiles = std::make_shared<BarChartModel>(ChartKind::distribution, fixture("bar_percentiles.json"));
+    const auto brokerages = std::make_shared<BarChartModel>(ChartKind::distribution, fixture("bar_brokerages.json"));
+    first->updateCellContentWithBarChartModel(percentiles, false, IndexPath(0, 0));
+    const QList<QWidget*> kept = first->legendStackView->arrangedSubviews();
+    ASSERT_FALSE(kept.isEmpty());
+    second->updateCellContentWithBarChartModel(percentiles, false, IndexPath(0, 0));
+    EXPECT_EQ(second->legendStackView->arrangedSubviews(), kept);
+    EXPECT_TRUE(first->legendStackView->arrangedSubviews().isEmpty());
+    first->updateCellContentWithBarChartModel(brokerages, false, IndexPath(1, 0));
+    const QList<QWidget*> own = first->legendStackView->arrangedSubviews();
+    for (QWidget* label : own)
+        EXPECT_EQ(label->parentWidget(), first->legendStackView);
+    EXPECT_FALSE(std::any_of(own.begin(), own.end(), [&](QWidget* label) { return kept.contains(label); }));
+    EXPECT_EQ(second->legendStackView->arrangedSubviews(), kept);
+}
+
 TEST_F(ChartCells, BarsOfPercentilesListTheirPiecesAndOpenOnlyOnTheReportGrid)
 {
     std::unique_ptr<MarketReportBarChartTableViewCell> cell(MarketReportBarChartTableViewCell::fromNib());
