@@ -123,6 +123,7 @@ set(FUZZ_APP_SOURCES
   VeltmoorDataModel/ReportConfiguration.cpp
   VeltmoorDataModel/ReportType.cpp
   VeltmoorUtils/Constants.cpp
+  VeltmoorUtils/DebugLog.cpp
   VeltmoorUtils/DistanceToStationFormatter.cpp
   VeltmoorUtils/Enums/AmenityType.cpp
   VeltmoorUtils/Enums/Column.cpp
