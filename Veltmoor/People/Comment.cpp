@@ -143,10 +143,10 @@ Comment::Comment(const QJsonObject& rawData)
             updatedDateTimestamp = *date;
     }
     const QJsonValue identifier = rawData.value(kIDKey);
+    // A whole number that fits 64 bits; a larger one (never an id) is no id rather than a wrapped one.
     if (identifier.isDouble()) {
-        const double number = identifier.toDouble();
-        if (number == double(qint64(number)))
-            id = qint64(number);
+        if (const std::optional<qint64> number = json::integer(identifier))
+            id = *number;
     }
 }
 

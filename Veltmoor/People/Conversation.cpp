@@ -78,8 +78,10 @@ Conversation::Conversation(const QJsonObject& raw)
     nameToShow = json::string(raw, kNameToShowKey);
     companyToShow = json::string(raw, kCompanyToShowKey);
     const QJsonValue identifier = raw.value(kIDKey);
-    if (identifier.isDouble() && identifier.toDouble() == double(qint64(identifier.toDouble())))
-        conversationID = qint64(identifier.toDouble());
+    if (identifier.isDouble()) {
+        if (const std::optional<qint64> number = json::integer(identifier))
+            conversationID = *number;
+    }
     if (const std::optional<QString> text = json::string(raw, kCreatedDateKey)) {
         if (const std::optional<QDateTime> date = Comment::minuteDateFromText(*text))
             createdDate = *date;

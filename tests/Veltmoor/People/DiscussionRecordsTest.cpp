@@ -139,6 +139,18 @@ TEST(ConversationRecord, KindsFlagsAndIdentifiersAreReadAsTheirTypesSay)
     }
 }
 
+// An identifier is a whole number that fits 64 bits; one past that range is none, never a wrapped value.
+TEST(ConversationRecord, AnIdentifierPastSixtyFourBitsIsNone)
+{
+    for (const double huge : { 1.11111e23, -1.0e19, 9.3e18 }) {
+        SCOPED_TRACE(huge);
+        EXPECT_EQ(Conversation(QJsonObject { { "id", huge } }).conversationID, std::nullopt);
+        EXPECT_EQ(Comment(QJsonObject { { "id", huge }, { "body", "Hi" } }).id, std::nullopt);
+    }
+    EXPECT_EQ(Conversation(QJsonObject { { "id", 4.0 } }).conversationID, 4);
+    EXPECT_EQ(Comment(QJsonObject { { "id", 4.5 }, { "body", "Hi" } }).id, std::nullopt);
+}
+
 TEST(ConversationRecord, TheSenderGivesNameEmailAndCompanyOnlyFromADictionary)
 {
     const Conversation full(QJsonObject { { "sender",
