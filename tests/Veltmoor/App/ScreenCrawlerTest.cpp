@@ -1434,7 +1434,10 @@ public:
                 std::fprintf(stderr, "CONTROL %s: opened a full-screen layer %s\n", qPrintable(pressable.name),
                     qPrintable(layer->objectName()));
             checkLooks(layer, row, false);
-            if (const auto colour = oneColour(layer->grab().toImage()))
+            // The photo comes from the stand-in, drawn on its first request: a loaded machine takes a while, and
+            // the viewer is black until it is there. It must come, not be there at once.
+            testsupport::waitUntil([&] { settle(50); return !layer || !oneColour(layer->grab().toImage()); }, 20000);
+            if (const auto colour = layer ? oneColour(layer->grab().toImage()) : std::nullopt)
                 row.find(QStringLiteral("%1 opens a viewer all %2").arg(pressable.name, QColor(*colour).name()));
             layer->close();
             testsupport::waitUntil([&] { settle(50); return !layer || !layer->isVisible(); }, 3000);
