@@ -865,6 +865,26 @@ public:
     virtual void recover() = 0;
     // What the shell shows on top now, after a screen's own control opened it.
     virtual Opened topmost() const = 0;
+    // The search the shell showed when the crawl began, and the shell's own way of showing a search.
+    std::shared_ptr<SearchModel> startSearch;
+    virtual void showSearch(std::shared_ptr<SearchModel> search) = 0;
+    // Home in full, for a screen that the clicks on the screens before it left out of reach: the shell home, and
+    // its list showing the search it began with when those clicks left it without a listing (a search changed
+    // and shown, say).
+    void recoverFully()
+    {
+        recover();
+        if (listing() || !startSearch)
+            return;
+        if (crawlDebug())
+            std::fprintf(stderr, "HOME: the list shows no listing; the first search shown again\n");
+        SearchModelManager::sharedManager().setCurrentSearch(std::make_shared<SearchModel>(*startSearch));
+        SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
+        showSearch(SearchModelManager::sharedManager().currentSearch());
+        testsupport::waitUntil([&] { settle(50); return listing() && !ZarHUD::sharedHUD().isVisible(); }, 20000);
+        answerQuestions();
+        recover();
+    }
     // A listing's and a building's detail screen, opened the way the shell opens them from the results.
     virtual Opened openListing()
     {
@@ -1314,9 +1334,9 @@ public:
             setPlace(where(row, QStringLiteral("opening for its controls")));
             Opened opened = openEntry(entry);
             if (!opened.screen && opening == 0) {
-                // What the last screen's clicks left (a list still loading, a panel on its way) may keep the opener
-                // from it once: the shell goes home and opens it again.
-                recover();
+                // What the last screen's clicks left (a list still loading, a panel on its way, a search shown
+                // without a listing) may keep the opener from it: the shell goes home in full and opens it again.
+                recoverFully();
                 settle(1000);
                 opened = openEntry(entry);
             }
@@ -1620,7 +1640,7 @@ public:
         Opened first = openEntry(entry);
         if (!first.screen) {
             // Once more from home; a screen still out of reach is noted (the typing pass fails an unreachable one).
-            recover();
+            recoverFully();
             settle(1000);
             first = openEntry(entry);
         }
@@ -1643,9 +1663,18 @@ public:
         QStringList states { QStringLiteral("fresh"), QStringLiteral("editing"), QStringLiteral("request on its way") };
         if (holdsRange)
             states << QStringLiteral("saved") << QStringLiteral("min above max");
+        // Last, the screen's link: found in its fresh state, then the same control in the others. A prompt's
+        // buttons answer it, and are no links.
+        std::optional<Link> link;
+        if (first.way != Way::prompt)
+            ways << linkWay();
         bool reuse = true;
         for (const QString& state : states) {
             for (const QString& way : ways) {
+                const bool byLink = way == linkWay();
+                // A screen with no link found fresh has none to follow in its other states.
+                if (byLink && !link && state != QLatin1String("fresh"))
+                    continue;
                 // A way out known to end the program in this state is not taken until its mend is in.
                 const QString ends = QStringLiteral("ends the program when left by %1 in its state %2").arg(way, state);
                 if (knownReason(device, role, row.screen, ends)) {
@@ -1674,7 +1703,12 @@ public:
                     setPlace(where(row, QStringLiteral("putting it in its state %1").arg(state)));
                     putInState(opened, state, row);
                     setPlace(where(row, QStringLiteral("leaving it by %1 in its state %2").arg(way, state)));
-                    leaveBy(opened, way, state, row, entry.byShell);
+                    if (!byLink)
+                        leaveBy(opened, way, state, row, entry.byShell);
+                    else if (link)
+                        leaveByLink(opened, *link, state, row);
+                    else
+                        link = findLink(entry, opened, row);
                 }
                 if (kept) {
                     if (!atHome())
@@ -1814,6 +1848,13 @@ public:
                 row.states << label;
             }
         }
+        checkLeftBehind(label, wayName, row);
+    }
+
+    // Once the screen was left by `wayName`: nothing of it stays behind when every answer came back (a question,
+    // a progress card, a dimming), and the screen under it shows as it should.
+    void checkLeftBehind(const QString& label, const QString& wayName, Row& row)
+    {
         // A question of the screen's own that stays once it went (before any answer has come to ask another).
         settle();
         if (questionShown())
@@ -1840,12 +1881,237 @@ public:
         answerQuestions();
         if (wayName == QLatin1String("a tab"))
             backFromTab();
-        // The screen that it was opened from shows again as it should: a list at its first row.
+        // The screen that it was opened from shows again as it should (after a link, the screen itself, come
+        // back to): a list at its first row.
         if (!atHome()) {
             const Opened under = topmost();
             checkLooks(under.root ? under.root.data() : under.screen ? under.screen->view() : nullptr, row, false);
             recover();
         }
+    }
+
+    // ---- A link: a control of the screen that brings another screen over it or in its place, the screen
+    // staying under it (a row opening a listing or a building, a "Forgot password?", a chooser pushing its list)
+
+    struct Link
+    {
+        QString key;
+        QString name;
+    };
+    static QString linkWay() { return QStringLiteral("a link"); }
+
+    // Which screen is on top: the shell's topmost, with the view it shows, and the top of the screen's stack.
+    struct OnTop
+    {
+        QPointer<platform::ViewController> top;
+        QPointer<QWidget> topRoot;
+        QPointer<platform::ViewController> stackTop;
+        bool operator==(const OnTop& other) const
+        {
+            return top == other.top && topRoot == other.topRoot && stackTop == other.stackTop;
+        }
+    };
+    OnTop onTop(const Opened& opened) const
+    {
+        const Opened top = topmost();
+        platform::NavigationController* stack = stackOf(opened);
+        return { top.screen, top.root, stack ? stack->topViewController() : nullptr };
+    }
+
+    // A control a link may be: in reach where it shows (a link is what a user sees and clicks, not what they
+    // scroll to), enabled, not known to end the program, and no control that takes something away.
+    bool linkCandidate(const Pressable& pressable, const Row& row) const
+    {
+        static const QStringList away { QStringLiteral("delete"), QStringLiteral("remove"),
+            QStringLiteral("sign out"), QStringLiteral("log out"), QStringLiteral("logout") };
+        QWidget* view = pressable.view;
+        if (!view || !view->isEnabled() || !reachable(view) || !middleShows(view))
+            return false;
+        if (auto* shown = qobject_cast<platform::View*>(view); shown && !shown->isUserInteractionEnabled())
+            return false;
+        const QString name = pressable.name.toLower();
+        if (std::any_of(away.begin(), away.end(), [&](const QString& word) { return name.contains(word); }))
+            return false;
+        return !knownReason(device, role, row.screen, QStringLiteral("ends the program when clicked: %1").arg(pressable.name));
+    }
+
+    // The screen's link found in its fresh state: the controls in reach, in the order they are laid out, clicked
+    // one at a time (a dozen at most) until one brings another screen with the screen still under it; it is
+    // followed and left as in every other state. A click that changed its control's own state is undone by a
+    // second; one that closed the screen, or put another in its place, has it opened again (twice at most).
+    std::optional<Link> findLink(const Entry& entry, Opened& opened, Row& row)
+    {
+        QSet<QString> tried;
+        int reopened = 0;
+        for (int click = 0; click < 12; ++click) {
+            if (!opened.root || !opened.root->isVisible()) {
+                if (reopened++ == 2)
+                    break;
+                recover();
+                setPlace(where(row, QStringLiteral("opening again to find its link")));
+                opened = openEntry(entry);
+                if (!opened.screen)
+                    break;
+            }
+            platform::NavigationController* stack = stackOf(opened);
+            std::optional<Pressable> next;
+            for (const Pressable& each : pressablesIn(opened.root, stack ? stack->navigationBar() : nullptr))
+                if (!tried.contains(each.key) && linkCandidate(each, row)) {
+                    next = each;
+                    break;
+                }
+            if (!next)
+                break;
+            tried.insert(next->key);
+            const Link candidate { next->key, next->name };
+            const OnTop before = onTop(opened);
+            const QString state = ownStateOf(next->view);
+            const PressAt at = pressPlaces(next->view);
+            setPlace(where(row, QStringLiteral("looking for its link: clicking %1").arg(next->name)));
+            uitest::waitUntilNoTapIsPending(next->view, 2000);
+            uitest::click(next->view, at.press);
+            settle();
+            answerQuestions();
+            if (QPointer<platform::Window> layer = fullScreenLayer()) {
+                // A viewer over the whole screen is looked at by the controls pass: closed, and no link.
+                layer->close();
+                testsupport::waitUntil([&] { settle(50); return !layer || !layer->isVisible(); }, 3000);
+                continue;
+            }
+            if (onTop(opened) == before) {
+                QPointer<QWidget> view = next->view;
+                if (view && !state.isEmpty() && ownStateOf(view) != state && reachable(view)) {
+                    uitest::waitUntilNoTapIsPending(view, 2000);
+                    uitest::click(view, at.undo ? at.undo : at.press);
+                    settle();
+                    answerQuestions();
+                }
+                continue;
+            }
+            // A click that closed the screen took the shell home: no link.
+            if (!opened.root || atHome())
+                continue;
+            if (crawlDebug())
+                std::fprintf(stderr, "LINK %s: %s brings %s\n", qPrintable(row.screen), qPrintable(candidate.name),
+                    topmost().screen ? topmost().screen->metaObject()->className() : "-");
+            followed(opened, candidate, before, 0, QStringLiteral("fresh"), row);
+            return candidate;
+        }
+        if (crawlDebug())
+            std::fprintf(stderr, "LINK %s: none among %lld controls clicked\n", qPrintable(row.screen), qint64(tried.size()));
+        if (!atHome())
+            recover();
+        return std::nullopt;
+    }
+
+    // The screen left by its link in `state`: the same control clicked, by its place in the screen's layout or
+    // else by its name, when it is in reach.
+    void leaveByLink(Opened& opened, const Link& link, const QString& state, Row& row)
+    {
+        const QString label = QStringLiteral("%1: %2").arg(state, linkWay());
+        if (!opened.root || !opened.root->isVisible()) {
+            row.states << QStringLiteral("%1: by itself").arg(state);
+            checkLeftBehind(label, linkWay(), row);
+            return;
+        }
+        platform::NavigationController* stack = stackOf(opened);
+        const QList<Pressable> all = pressablesIn(opened.root, stack ? stack->navigationBar() : nullptr);
+        auto same = std::find_if(all.begin(), all.end(), [&](const Pressable& each) { return each.key == link.key; });
+        if (same == all.end())
+            same = std::find_if(all.begin(), all.end(), [&](const Pressable& each) { return each.name == link.name; });
+        if (same == all.end() || !linkCandidate(*same, row)) {
+            // Out of reach in this state (under the keyboard, say): the shell leaves the screen instead.
+            row.states << label + QStringLiteral(" (not in reach: left by the shell)");
+            recover();
+            checkLeftBehind(label, linkWay(), row);
+            return;
+        }
+        const OnTop before = onTop(opened);
+        const qint64 held = platform::unfinishedHttpRequests();
+        uitest::waitUntilNoTapIsPending(same->view, 2000);
+        uitest::click(same->view, pressPlaces(same->view).press);
+        followed(opened, link, before, held, state, row);
+    }
+
+    // After a click on the link: the linked screen must show (while a request is held back, once the answers
+    // are let go: it may wait for its own), then it is left by its own way out (the back of the stack it was
+    // pushed on, its X or close, the tablet's back or backdrop) and the screen must show again in its place.
+    void followed(Opened& opened, const Link& link, const OnTop& before, qint64 heldBefore, const QString& state,
+        Row& row)
+    {
+        const QString label = QStringLiteral("%1: %2").arg(state, linkWay());
+        QPointer<QWidget> root = opened.root;
+        auto linkedShows = [&] {
+            if (!(onTop(opened) == before))
+                return true;
+            answerQuestions();
+            return false;
+        };
+        // A linked screen that waits for an answer held back gets it once it asked (or, should it ask nothing,
+        // after a while: the answer it waits for may be the screen's own).
+        bool shows = testsupport::waitUntil([&] {
+            settle(50);
+            return linkedShows() || platform::unfinishedHttpRequests() > heldBefore;
+        }, 2000) && linkedShows();
+        if (!shows) {
+            server->clearFaults();
+            shows = testsupport::waitUntil([&] { settle(100); return linkedShows(); }, 20000);
+        }
+        if (!shows) {
+            row.find(QStringLiteral("its link %1 brings no screen (%2)").arg(link.name, state));
+            row.states << label + QStringLiteral(" (nothing came)");
+            recover();
+            checkLeftBehind(label, linkWay(), row);
+            return;
+        }
+        Opened linked = topmost();
+        if (!linked.root && linked.screen)
+            linked.root = linked.screen->view();
+        checkLooks(linked.root, row, state == QLatin1String("fresh"));
+        // The screen stays under the linked one where its place still shows (a stack's, a pane's, the window's);
+        // one put in its place (a panel that closes as its row opens what it names) need not come back.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool under = root && root->parentWidget() && root->parentWidget()->isVisible();
+        // Back: the stack the linked screen was pushed on pops it, else the linked screen's own way out.
+        QString back;
+        platform::NavigationController* stack = stackOf(opened);
+        if (stack && before.stackTop && stack->topViewController() != before.stackTop
+            && stack->viewControllers().contains(before.stackTop.data())) {
+            back = QStringLiteral("back");
+            if (platform::View* button = stack->navigationBar()->backButtonView(); button && reachable(button))
+                uitest::click(button);
+            else if (opened.way == Way::tabletInspector)
+                tabletBack();
+            else
+                stack->popToViewController(before.stackTop, false);
+        } else {
+            for (const WayOut& way : waysOutOf(linked))
+                if (!way.name.startsWith(QLatin1String("a tab"))) {
+                    back = way.name;
+                    way.take();
+                    break;
+                }
+        }
+        const bool backAgain = !back.isEmpty() && testsupport::waitUntil([&] {
+            settle(100);
+            if (root && root->isVisible() && onTop(opened) == before)
+                return true;
+            answerQuestions(true);
+            return false;
+        }, 5000);
+        if (!backAgain && !under) {
+            row.states << label + QStringLiteral(" %1, in its place").arg(link.name);
+            recover();
+        } else if (!backAgain) {
+            if (!back.isEmpty())
+                row.find(QStringLiteral("does not show again after the %1 of the screen its link %2 brought (%3)")
+                             .arg(back, link.name, state));
+            row.states << label + QStringLiteral(" (back by the shell)");
+            recover();
+        } else {
+            row.states << QStringLiteral("%1 %2 and %3").arg(label, link.name, back);
+        }
+        checkLeftBehind(label, linkWay(), row);
     }
 
     bool m_strict = true;
@@ -2660,6 +2926,11 @@ public:
         return opened;
     }
     Opened editSearch() override { return fromMenu(&SearchMenuView::editSearch); }
+    void showSearch(std::shared_ptr<SearchModel> search) override
+    {
+        backToList();
+        root->searchViewControllerDidDefineSearch(std::move(search));
+    }
 
     // The search menu's buttons, tapped on the window.
     Opened fromMenu(QPointer<TagButtonView> SearchMenuView::*button)
@@ -2812,6 +3083,8 @@ protected:
         }, 20000));
         PhoneCrawler crawler(role, main, root, ui.get());
         crawler.pass = pass;
+        if (const auto search = SearchModelManager::sharedManager().currentSearch())
+            crawler.startSearch = std::make_shared<SearchModel>(*search);
         crawler.server = server;
         crawler.token = token;
         // What the app asks at start (a question over the shell) is answered first.
@@ -2982,6 +3255,7 @@ public:
         return opened;
     }
     Opened editSearch() override { return fromMenu(&SearchMenuView::editSearch); }
+    void showSearch(std::shared_ptr<SearchModel> search) override { navigation().didDefineSearchModel(std::move(search), false); }
     // The charts of the analytics pane under the map.
     Opened reportPrompt(bool unnamed) override
     {
@@ -3245,6 +3519,8 @@ protected:
             return crawler.listing() && !container->opaqueOverlay();
         }, 20000));
         crawler.settle(1500);
+        if (const auto search = SearchModelManager::sharedManager().currentSearch())
+            crawler.startSearch = std::make_shared<SearchModel>(*search);
         // The states pass wants every question it sees after a screen went to be that screen's: the first-run
         // question that the shell asks some seconds after it starts is waited for and answered first.
         if (pass == Crawler::Pass::states)
