@@ -54,8 +54,12 @@ WebViewViewController::WebViewViewController(QObject* parent)
 
 WebViewViewController::~WebViewViewController()
 {
-    if (m_request)
+    if (m_request) {
         m_request->cancelWithoutCompletion();
+        // Left while it loads: the load's end, which takes the phone's progress overlay down, never comes now.
+        if (!m_finished && DeviceManager::sharedInstance().iPhone())
+            ZarHUD::sharedHUD().hide(true);
+    }
     // A page that loaded after a failure took the reload screen off its view; it still belongs here.
     if (m_noInternetScreen && !m_noInternetScreen->parent())
         delete m_noInternetScreen.data();

@@ -15,6 +15,7 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/EmptyScreen.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/services/Composer.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
@@ -32,6 +34,7 @@
 #include "../App/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
@@ -273,6 +276,32 @@ TEST_F(PagesAndInvites, TheSignUpsTermsLinkPushesThePageOfTheMarketSite)
     ASSERT_TRUE(loaded(page));
     EXPECT_TRUE(page->pageView()->toPlainText().contains("Terms of use"));
     EXPECT_FALSE(page->pageView()->toPlainText().contains("served by the local stand-in"));
+}
+
+// The page left by its back while it still loads: its progress overlay goes with it, as the load that would
+// have hidden it is dropped with the page.
+TEST_F(PagesAndInvites, APageLeftWhileItLoadsTakesItsProgressOverlayWithIt)
+{
+    server->setFault(QStringLiteral("/terms"), QJsonObject { { "delay_ms", 60000 } });
+    auto* signup = new SignupViewController;
+    platform::NavigationController* stack = show(signup, platform::DeviceProfile::phone());
+    uitest::click(signup->termsAndPrivacyButton());
+    settle();
+    QPointer<WebViewViewController> page = qobject_cast<WebViewViewController*>(stack->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(ZarHUD::sharedHUD().isVisible());
+    ASSERT_FALSE(page->hasFinishedLoading());
+    // The bar's back, as it pops the page (here the overlay's window lies over a screen that is in no window of
+    // the app's, which would pass the click on to it).
+    stack->popViewController(true);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !page && stack->topViewController() == signup;
+    }, 5000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { settle(); return !ZarHUD::sharedHUD().isVisible(); }, 5000))
+        << "the progress overlay stays over the screen the page went back to";
+    server->clearFaults();
 }
 
 // ---- The invite screen ----
