@@ -1706,9 +1706,9 @@ public:
                     if (!byLink)
                         leaveBy(opened, way, state, row, entry.byShell);
                     else if (link)
-                        leaveByLink(opened, *link, state, row);
+                        leaveByLink(opened, *link, state, row, entry.byShell);
                     else
-                        link = findLink(entry, opened, row);
+                        link = findLink(entry, opened, row, entry.byShell);
                 }
                 if (kept) {
                     if (!atHome())
@@ -1853,7 +1853,20 @@ public:
 
     // Once the screen was left by `wayName`: nothing of it stays behind when every answer came back (a question,
     // a progress card, a dimming), and the screen under it shows as it should.
-    void checkLeftBehind(const QString& label, const QString& wayName, Row& row)
+    // Where the screen's lists stood before its link was followed.
+    using Offsets = QList<QPair<QPointer<platform::ScrollView>, double>>;
+    static Offsets offsetsIn(QWidget* root)
+    {
+        Offsets offsets;
+        if (root)
+            for (auto* list : root->findChildren<platform::ScrollView*>())
+                if (list->isVisible())
+                    offsets << qMakePair(QPointer<platform::ScrollView>(list), list->contentOffset().y());
+        return offsets;
+    }
+    // `scrolled`: after a link, the screen come back to, whose lists must stand where they stood before it was
+    // followed (what a user scrolled to stays so; a list the way back moved is the finding).
+    void checkLeftBehind(const QString& label, const QString& wayName, Row& row, const Offsets* scrolled = nullptr)
     {
         // A question of the screen's own that stays once it went (before any answer has come to ask another).
         settle();
@@ -1881,13 +1894,20 @@ public:
         answerQuestions();
         if (wayName == QLatin1String("a tab"))
             backFromTab();
-        // The screen that it was opened from shows again as it should (after a link, the screen itself, come
-        // back to): a list at its first row.
-        if (!atHome()) {
+        // The screen that it was opened from shows again as it should: a list at its first row.
+        if (scrolled) {
+            for (const auto& [list, y] : *scrolled)
+                if (list && list->isVisible() && list->contentOffset().y() > y + 1)
+                    row.find(QStringLiteral("%1 shows scrolled %2 px further once back from its link (%3)")
+                                 .arg(QString::fromLatin1(list->metaObject()->className()))
+                                 .arg(int(list->contentOffset().y() - y))
+                                 .arg(label));
+        } else if (!atHome()) {
             const Opened under = topmost();
             checkLooks(under.root ? under.root.data() : under.screen ? under.screen->view() : nullptr, row, false);
-            recover();
         }
+        if (!atHome())
+            recover();
     }
 
     // ---- A link: a control of the screen that brings another screen over it or in its place, the screen
@@ -1939,7 +1959,7 @@ public:
     // one at a time (a dozen at most) until one brings another screen with the screen still under it; it is
     // followed and left as in every other state. A click that changed its control's own state is undone by a
     // second; one that closed the screen, or put another in its place, has it opened again (twice at most).
-    std::optional<Link> findLink(const Entry& entry, Opened& opened, Row& row)
+    std::optional<Link> findLink(const Entry& entry, Opened& opened, Row& row, bool strict)
     {
         QSet<QString> tried;
         int reopened = 0;
@@ -1965,6 +1985,7 @@ public:
             tried.insert(next->key);
             const Link candidate { next->key, next->name };
             const OnTop before = onTop(opened);
+            const Offsets offsets = offsetsIn(opened.root);
             const QString state = ownStateOf(next->view);
             const PressAt at = pressPlaces(next->view);
             setPlace(where(row, QStringLiteral("looking for its link: clicking %1").arg(next->name)));
@@ -1994,7 +2015,7 @@ public:
             if (crawlDebug())
                 std::fprintf(stderr, "LINK %s: %s brings %s\n", qPrintable(row.screen), qPrintable(candidate.name),
                     topmost().screen ? topmost().screen->metaObject()->className() : "-");
-            followed(opened, candidate, before, 0, QStringLiteral("fresh"), row);
+            followed(opened, candidate, before, offsets, 0, QStringLiteral("fresh"), row, strict);
             return candidate;
         }
         if (crawlDebug())
@@ -2006,7 +2027,7 @@ public:
 
     // The screen left by its link in `state`: the same control clicked, by its place in the screen's layout or
     // else by its name, when it is in reach.
-    void leaveByLink(Opened& opened, const Link& link, const QString& state, Row& row)
+    void leaveByLink(Opened& opened, const Link& link, const QString& state, Row& row, bool strict)
     {
         const QString label = QStringLiteral("%1: %2").arg(state, linkWay());
         if (!opened.root || !opened.root->isVisible()) {
@@ -2027,17 +2048,20 @@ public:
             return;
         }
         const OnTop before = onTop(opened);
+        const Offsets offsets = offsetsIn(opened.root);
         const qint64 held = platform::unfinishedHttpRequests();
         uitest::waitUntilNoTapIsPending(same->view, 2000);
         uitest::click(same->view, pressPlaces(same->view).press);
-        followed(opened, link, before, held, state, row);
+        followed(opened, link, before, offsets, held, state, row, strict);
     }
 
     // After a click on the link: the linked screen must show (while a request is held back, once the answers
     // are let go: it may wait for its own), then it is left by its own way out (the back of the stack it was
     // pushed on, its X or close, the tablet's back or backdrop) and the screen must show again in its place.
-    void followed(Opened& opened, const Link& link, const OnTop& before, qint64 heldBefore, const QString& state,
-        Row& row)
+    // `strict`: a screen the shell opens itself, whose way back must bring it; one the crawler placed (in the
+    // tablet's inspector, say) may lack the history its real opener gives it, which the table shows.
+    void followed(Opened& opened, const Link& link, const OnTop& before, const Offsets& offsets, qint64 heldBefore,
+        const QString& state, Row& row, bool strict)
     {
         const QString label = QStringLiteral("%1: %2").arg(state, linkWay());
         QPointer<QWidget> root = opened.root;
@@ -2068,10 +2092,6 @@ public:
         if (!linked.root && linked.screen)
             linked.root = linked.screen->view();
         checkLooks(linked.root, row, state == QLatin1String("fresh"));
-        // The screen stays under the linked one where its place still shows (a stack's, a pane's, the window's);
-        // one put in its place (a panel that closes as its row opens what it names) need not come back.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const bool under = root && root->parentWidget() && root->parentWidget()->isVisible();
         // Back: the stack the linked screen was pushed on pops it, else the linked screen's own way out.
         QString back;
         platform::NavigationController* stack = stackOf(opened);
@@ -2092,18 +2112,23 @@ public:
                     break;
                 }
         }
-        const bool backAgain = !back.isEmpty() && testsupport::waitUntil([&] {
+        // Back once the shell settled: a second of its animations at most.
+        bool backAgain = false;
+        for (int round = 0; round < 10 && !back.isEmpty() && !backAgain; ++round) {
             settle(100);
-            if (root && root->isVisible() && onTop(opened) == before)
-                return true;
-            answerQuestions(true);
-            return false;
-        }, 5000);
+            backAgain = root && root->isVisible() && onTop(opened) == before;
+            if (!backAgain)
+                answerQuestions(true);
+        }
+        // The screen stays under the linked one where its place still shows (a stack's, a pane's, the window's);
+        // one put in its place (a panel that closes as its row opens what it names) need not come back.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool under = root && root->parentWidget() && root->parentWidget()->isVisible();
         if (!backAgain && !under) {
             row.states << label + QStringLiteral(" %1, in its place").arg(link.name);
             recover();
         } else if (!backAgain) {
-            if (!back.isEmpty())
+            if (!back.isEmpty() && strict)
                 row.find(QStringLiteral("does not show again after the %1 of the screen its link %2 brought (%3)")
                              .arg(back, link.name, state));
             row.states << label + QStringLiteral(" (back by the shell)");
@@ -2111,7 +2136,7 @@ public:
         } else {
             row.states << QStringLiteral("%1 %2 and %3").arg(label, link.name, back);
         }
-        checkLeftBehind(label, linkWay(), row);
+        checkLeftBehind(label, linkWay(), row, backAgain ? &offsets : nullptr);
     }
 
     bool m_strict = true;
