@@ -1663,18 +1663,17 @@ public:
         QStringList states { QStringLiteral("fresh"), QStringLiteral("editing"), QStringLiteral("request on its way") };
         if (holdsRange)
             states << QStringLiteral("saved") << QStringLiteral("min above max");
-        // Last, the screen's link: found in its fresh state, then the same control in the others. A prompt's
-        // buttons answer it, and are no links.
+        // The screen's link, found in its fresh state, then the same control in the others; a prompt's buttons
+        // answer it, and are no links. It is followed in the opening of each state's last way out, before it: once
+        // the link brought the screen back, the screen is put in its state again and left by that way.
         std::optional<Link> link;
-        if (first.way != Way::prompt)
-            ways << linkWay();
+        bool linkLooked = first.way == Way::prompt;
         bool reuse = true;
         for (const QString& state : states) {
             for (const QString& way : ways) {
-                const bool byLink = way == linkWay();
-                // A screen with no link found fresh has none to follow in its other states.
-                if (byLink && !link && state != QLatin1String("fresh"))
-                    continue;
+                const bool byLinkFirst = way == ways.last() && (link || !linkLooked)
+                    && !knownReason(device, role, row.screen,
+                        QStringLiteral("ends the program when left by %1 in its state %2").arg(linkWay(), state));
                 // A way out known to end the program in this state is not taken until its mend is in.
                 const QString ends = QStringLiteral("ends the program when left by %1 in its state %2").arg(way, state);
                 if (knownReason(device, role, row.screen, ends)) {
@@ -1702,13 +1701,35 @@ public:
                 if (opened.screen) {
                     setPlace(where(row, QStringLiteral("putting it in its state %1").arg(state)));
                     putInState(opened, state, row);
+                    if (byLinkFirst) {
+                        setPlace(where(row, QStringLiteral("leaving it by %1 in its state %2").arg(linkWay(), state)));
+                        bool back = false;
+                        if (!linkLooked) {
+                            linkLooked = true;
+                            link = findLink(entry, opened, row, entry.byShell, back);
+                        } else {
+                            back = leaveByLink(opened, *link, state, row, entry.byShell);
+                        }
+                        if (!back) {
+                            if (!atHome())
+                                recover();
+                            setPlace(where(row, QStringLiteral("opening again for %1").arg(state)));
+                            opened = openEntry(entry);
+                        }
+                        // What the linked screen's load put over the window goes first (a request held back
+                        // keeps its own card).
+                        testsupport::waitUntil([&] {
+                            settle(50);
+                            return !ZarHUD::sharedHUD().isVisible() || platform::unfinishedHttpRequests() > 0;
+                        }, 10000);
+                        if (opened.screen && opened.root && opened.root->isVisible()) {
+                            setPlace(where(row, QStringLiteral("putting it in its state %1 again").arg(state)));
+                            putInState(opened, state, row);
+                        }
+                    }
                     setPlace(where(row, QStringLiteral("leaving it by %1 in its state %2").arg(way, state)));
-                    if (!byLink)
+                    if (opened.screen)
                         leaveBy(opened, way, state, row, entry.byShell);
-                    else if (link)
-                        leaveByLink(opened, *link, state, row, entry.byShell);
-                    else
-                        link = findLink(entry, opened, row, entry.byShell);
                 }
                 if (kept) {
                     if (!atHome())
@@ -1864,9 +1885,18 @@ public:
                     offsets << qMakePair(QPointer<platform::ScrollView>(list), list->contentOffset().y());
         return offsets;
     }
-    // `scrolled`: after a link, the screen come back to, whose lists must stand where they stood before it was
-    // followed (what a user scrolled to stays so; a list the way back moved is the finding).
-    void checkLeftBehind(const QString& label, const QString& wayName, Row& row, const Offsets* scrolled = nullptr)
+    // After a link, the screen come back to: its lists must stand where they stood before it was followed (what
+    // a user scrolled to stays so; a list the way back moved is the finding).
+    void checkScrolled(const Offsets& scrolled, const QString& label, Row& row)
+    {
+        for (const auto& [list, y] : scrolled)
+            if (list && list->isVisible() && list->contentOffset().y() > y + 1)
+                row.find(QStringLiteral("%1 shows scrolled %2 px further once back from its link (%3)")
+                             .arg(QString::fromLatin1(list->metaObject()->className()))
+                             .arg(int(list->contentOffset().y() - y))
+                             .arg(label));
+    }
+    void checkLeftBehind(const QString& label, const QString& wayName, Row& row)
     {
         // A question of the screen's own that stays once it went (before any answer has come to ask another).
         settle();
@@ -1895,19 +1925,11 @@ public:
         if (wayName == QLatin1String("a tab"))
             backFromTab();
         // The screen that it was opened from shows again as it should: a list at its first row.
-        if (scrolled) {
-            for (const auto& [list, y] : *scrolled)
-                if (list && list->isVisible() && list->contentOffset().y() > y + 1)
-                    row.find(QStringLiteral("%1 shows scrolled %2 px further once back from its link (%3)")
-                                 .arg(QString::fromLatin1(list->metaObject()->className()))
-                                 .arg(int(list->contentOffset().y() - y))
-                                 .arg(label));
-        } else if (!atHome()) {
+        if (!atHome()) {
             const Opened under = topmost();
             checkLooks(under.root ? under.root.data() : under.screen ? under.screen->view() : nullptr, row, false);
-        }
-        if (!atHome())
             recover();
+        }
     }
 
     // ---- A link: a control of the screen that brings another screen over it or in its place, the screen
@@ -1959,7 +1981,8 @@ public:
     // one at a time (a dozen at most) until one brings another screen with the screen still under it; it is
     // followed and left as in every other state. A click that changed its control's own state is undone by a
     // second; one that closed the screen, or put another in its place, has it opened again (twice at most).
-    std::optional<Link> findLink(const Entry& entry, Opened& opened, Row& row, bool strict)
+    // `back`: the screen shows at the end (come back to from its link, or no link found and the screen there).
+    std::optional<Link> findLink(const Entry& entry, Opened& opened, Row& row, bool strict, bool& back)
     {
         QSet<QString> tried;
         int reopened = 0;
@@ -2015,25 +2038,25 @@ public:
             if (crawlDebug())
                 std::fprintf(stderr, "LINK %s: %s brings %s\n", qPrintable(row.screen), qPrintable(candidate.name),
                     topmost().screen ? topmost().screen->metaObject()->className() : "-");
-            followed(opened, candidate, before, offsets, 0, QStringLiteral("fresh"), row, strict);
+            back = followed(opened, candidate, before, offsets, 0, QStringLiteral("fresh"), row, strict);
             return candidate;
         }
         if (crawlDebug())
             std::fprintf(stderr, "LINK %s: none among %lld controls clicked\n", qPrintable(row.screen), qint64(tried.size()));
-        if (!atHome())
-            recover();
+        back = opened.root && opened.root->isVisible();
         return std::nullopt;
     }
 
     // The screen left by its link in `state`: the same control clicked, by its place in the screen's layout or
     // else by its name, when it is in reach.
-    void leaveByLink(Opened& opened, const Link& link, const QString& state, Row& row, bool strict)
+    // True when the screen shows again at the end (or stayed, its link out of reach).
+    bool leaveByLink(Opened& opened, const Link& link, const QString& state, Row& row, bool strict)
     {
         const QString label = QStringLiteral("%1: %2").arg(state, linkWay());
         if (!opened.root || !opened.root->isVisible()) {
             row.states << QStringLiteral("%1: by itself").arg(state);
             checkLeftBehind(label, linkWay(), row);
-            return;
+            return false;
         }
         platform::NavigationController* stack = stackOf(opened);
         const QList<Pressable> all = pressablesIn(opened.root, stack ? stack->navigationBar() : nullptr);
@@ -2041,18 +2064,16 @@ public:
         if (same == all.end())
             same = std::find_if(all.begin(), all.end(), [&](const Pressable& each) { return each.name == link.name; });
         if (same == all.end() || !linkCandidate(*same, row)) {
-            // Out of reach in this state (under the keyboard, say): the shell leaves the screen instead.
-            row.states << label + QStringLiteral(" (not in reach: left by the shell)");
-            recover();
-            checkLeftBehind(label, linkWay(), row);
-            return;
+            // Out of reach in this state (under the keyboard, say): the screen is left by its other way alone.
+            row.states << label + QStringLiteral(" (not in reach)");
+            return true;
         }
         const OnTop before = onTop(opened);
         const Offsets offsets = offsetsIn(opened.root);
         const qint64 held = platform::unfinishedHttpRequests();
         uitest::waitUntilNoTapIsPending(same->view, 2000);
         uitest::click(same->view, pressPlaces(same->view).press);
-        followed(opened, link, before, offsets, held, state, row, strict);
+        return followed(opened, link, before, offsets, held, state, row, strict);
     }
 
     // After a click on the link: the linked screen must show (while a request is held back, once the answers
@@ -2060,7 +2081,8 @@ public:
     // pushed on, its X or close, the tablet's back or backdrop) and the screen must show again in its place.
     // `strict`: a screen the shell opens itself, whose way back must bring it; one the crawler placed (in the
     // tablet's inspector, say) may lack the history its real opener gives it, which the table shows.
-    void followed(Opened& opened, const Link& link, const OnTop& before, const Offsets& offsets, qint64 heldBefore,
+    // True when the screen shows again; else the shell was taken home and what it left looked at.
+    bool followed(Opened& opened, const Link& link, const OnTop& before, const Offsets& offsets, qint64 heldBefore,
         const QString& state, Row& row, bool strict)
     {
         const QString label = QStringLiteral("%1: %2").arg(state, linkWay());
@@ -2086,7 +2108,7 @@ public:
             row.states << label + QStringLiteral(" (nothing came)");
             recover();
             checkLeftBehind(label, linkWay(), row);
-            return;
+            return false;
         }
         Opened linked = topmost();
         if (!linked.root && linked.screen)
@@ -2135,8 +2157,11 @@ public:
             recover();
         } else {
             row.states << QStringLiteral("%1 %2 and %3").arg(label, link.name, back);
+            checkScrolled(offsets, label, row);
+            return true;
         }
-        checkLeftBehind(label, linkWay(), row, backAgain ? &offsets : nullptr);
+        checkLeftBehind(label, linkWay(), row);
+        return false;
     }
 
     bool m_strict = true;
