@@ -1633,7 +1633,8 @@ public:
     // search's values (a screen with a range of numbers only), after a minimum typed above the maximum (left while
     // that field still edits), while a field edits, and while a request it sent (or its load) is still on its way.
     // Nothing may end the program, the screen must go, and once every request has come back nothing of it may
-    // stay: no progress card, no question, no dimming.
+    // stay: no progress card, no question, no dimming. In each state its link, when it has one, is followed too:
+    // the linked screen must show, and its way back must bring the screen again as it was.
     void crawlStates(const Entry& entry, Row& row)
     {
         setPlace(where(row, QStringLiteral("opening fresh")));
