@@ -182,6 +182,11 @@ QStringList Element::subSelectionTitles() const
     return index ? m_options[*index].subSelections : QStringList();
 }
 
+QStringList Element::subSelectionTitles(int option) const
+{
+    return option >= 0 && option < m_options.size() ? m_options[option].subSelections : QStringList();
+}
+
 bool Element::setSubSelection(bool selected, int index)
 {
     if (index < 0 || index >= m_subChosen.size())

@@ -63,6 +63,8 @@ public:
     QList<bool> selectionBool() const { return m_chosen; }
     // The sub-options of the chosen main option; empty when none is chosen.
     QStringList subSelectionTitles() const;
+    // The sub-options of one main option, chosen or not; empty for an index outside the options.
+    QStringList subSelectionTitles(int option) const;
     // Whether each sub-option of the chosen main option is chosen.
     QList<bool> subSelectionBool() const { return m_subChosen; }
     // Turns a sub-option on or off; false (and no change) for an index outside subSelectionTitles()

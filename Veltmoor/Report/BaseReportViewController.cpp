@@ -296,7 +296,8 @@ qreal BaseReportViewController::heightForRow(platform::TableView* table, const p
     if ((e.elementType == ElementType::radio && e.isExpanded) || e.elementType == ElementType::multiSelect)
         return multiSelectionCollectionViewCellSize(e.selectionLabels()).height();
     if (e.elementType == ElementType::radioWithSubselection)
-        return SlideWithSelectionCollectionViewCell::viewHeight(contentWidth(table), e.subSelectionTitles());
+        return SlideWithSelectionCollectionViewCell::viewHeight(
+            contentWidth(table), e.subSelectionTitles(shownMainOption(e)));
     if (e.elementType == ElementType::text) {
         if (e.uiType == UIType::tagBubble)
             return 60 + TextInputTableViewCell::textViewTopOffset + TextInputTableViewCell::textViewBottomOffset;

@@ -118,6 +118,9 @@ public:
         platform::TableView* table, const platform::IndexPath& path);
     // "(chosen/max)".
     QString layoutCountLabelText(const Element& element) const;
+    // The main option a choice with sub-options shows: the chosen one, or the first while none is
+    // chosen (the slider stands on it); its sub-options are the ones the row offers.
+    static int shownMainOption(const Element& element);
 
     // ---- Recipient, one-line and long text rows, and the drawer text editor
     TextInputTableViewCell* setupTextInputTableViewCell(platform::TableView* table, const platform::IndexPath& path);

@@ -99,6 +99,11 @@ QString BaseReportViewController::layoutCountLabelText(const Element& element) c
     return QStringLiteral("(%1/%2)").arg(element.subSelectionCount()).arg(element.max);
 }
 
+int BaseReportViewController::shownMainOption(const Element& element)
+{
+    return element.selectedIndex().value_or(0);
+}
+
 SlideWithSelectionTableViewCell* BaseReportViewController::setupSlideWithSelectionTableViewCell(
     platform::TableView* table, const platform::IndexPath& path)
 {
@@ -109,7 +114,7 @@ SlideWithSelectionTableViewCell* BaseReportViewController::setupSlideWithSelecti
     auto working = std::make_shared<Element>(*element);
     QPointer<BaseReportViewController> self(this);
     QPointer<SlideWithSelectionTableViewCell> row(cell);
-    cell->fieldClosure = [working] { return working->subSelectionTitles(); };
+    cell->fieldClosure = [working] { return working->subSelectionTitles(shownMainOption(*working)); };
     cell->isSelectClosure = [working](int index) {
         // The grid shows the chosen main option's sub-options.
         const QList<bool> chosen = working->subSelectionBool();
@@ -124,6 +129,9 @@ SlideWithSelectionTableViewCell* BaseReportViewController::setupSlideWithSelecti
             self->tableView()->reloadRows({ path }, platform::TableView::RowAnimation::automatic);
     };
     cell->shouldSelectClosure = [self, working, row](int index, bool selected) {
+        // A sub-option ticked while no main option is chosen chooses the one the slider stands on.
+        if (!working->selectedIndex())
+            working->setSelectedIndex(shownMainOption(*working));
         // The element keeps to its limit: a sub-option past it stays unticked in the grid too.
         const bool changed = working->setSubSelection(selected, index);
         if (self && changed)
@@ -132,7 +140,7 @@ SlideWithSelectionTableViewCell* BaseReportViewController::setupSlideWithSelecti
             row->setSelectionCountLabel(self->layoutCountLabelText(*working));
         return changed;
     };
-    cell->setCellTitle(element->title.value_or(QString()), element->selectionLabels(), element->selectedIndex().value_or(-1));
+    cell->setCellTitle(element->title.value_or(QString()), element->selectionLabels(), shownMainOption(*element));
     cell->showRequiredView(element->isRequired);
     cell->setSelectionCountLabel(layoutCountLabelText(*element));
     cell->reloadData();

@@ -568,6 +568,35 @@ TEST_F(ReportFormScreenTest, SubSelectionsCountAndKeepToTheirLimit)
     EXPECT_EQ(at(0).subSelectionCount(), 0);
 }
 
+// With no main option chosen the slider stands on the first: the row offers that option's sub-options
+// (an empty grid under a drawn choice could not be filled, as a tap on the chosen option lands on the
+// slider's knob), and ticking one through the window chooses the option it belongs to.
+TEST_F(ReportFormScreenTest, WithNoMainOptionChosenTheRowOffersTheSubOptionsOfTheOneShown)
+{
+    show({ element(subJson) });
+    ASSERT_FALSE(at(0).selectedIndex());
+    auto* row = cell<SlideWithSelectionTableViewCell>(0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->slideSelectionView->getSelectedIndex(), 0);
+    EXPECT_EQ(row->fieldClosure(), (QStringList { "Same Building", "Same Block", "Same Area" }));
+    EXPECT_EQ(row->frame().height(),
+        SlideWithSelectionCollectionViewCell::viewHeight(
+            table()->frame().width(), { "Same Building", "Same Block", "Same Area" }));
+    platform::CollectionView* grid = row->listingSelectionView->collectionView();
+    ASSERT_EQ(grid->numberOfItems(0), 3);
+    platform::CollectionViewCell* block = grid->cellForItem(platform::IndexPath(0, 1));
+    ASSERT_TRUE(block);
+    ASSERT_TRUE(block->isVisible());
+    uitest::click(block);
+    settle();
+    EXPECT_EQ(at(0).selectedIndex(), 0);
+    EXPECT_EQ(at(0).selectedSubSelectionTitles(), QStringList { "Same Block" });
+    row = cell<SlideWithSelectionTableViewCell>(0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->countLabel->text(), "(1/2)");
+    EXPECT_TRUE(row->isSelectClosure(1));
+}
+
 TEST_F(ReportFormScreenTest, ACellOfAnotherClassLeavesThePlainRow)
 {
     // A registration fault: the boolean's identifier gives a plain cell.
