@@ -1207,7 +1207,7 @@ void iPhoneRootViewController::dismiss(bool asDirty, std::function<void(bool)> c
     const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
     if (!search)
         return;
-    m_performingSearch = true;
+    setPerformingSearch(true);
     QPointer<iPhoneRootViewController> self(this);
     searchViewControllerDidDefineSearch(search, asDirty, true, [self, search, asDirty, completion](bool ok) {
         if (!self)
@@ -1222,7 +1222,7 @@ void iPhoneRootViewController::dismiss(bool asDirty, std::function<void(bool)> c
         } else {
             self->dismissDidFail(asDirty, completion);
         }
-        self->m_performingSearch = false;
+        self->setPerformingSearch(false);
     });
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class Building;
 class MainSearchContainerViewController;
@@ -179,7 +180,11 @@ public:
     void didDeleteCurrentSearch() override;
     void createNewSearch(std::function<void(bool)> completion = {}) override;
     bool performingSearch() const override { return m_performingSearch; }
-    void setPerformingSearch(bool performing) override { m_performingSearch = performing; }
+    void setPerformingSearch(bool performing) override
+    {
+        if (std::exchange(m_performingSearch, performing) != performing)
+            performingSearchDidChange();
+    }
     void dismiss(bool asDirty, std::function<void(bool)> completion = {});
     using platform::ViewController::dismiss;
     QString barTitle() const;

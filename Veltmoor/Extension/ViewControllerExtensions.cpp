@@ -12,6 +12,7 @@
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/Localization.h"
@@ -429,8 +430,7 @@ void hideBackButton(platform::ViewController* self)
 
 void makeCircular(platform::View* view)
 {
-    view->setCornerRadius(view->frame().width() / 2);
-    view->setClipsToBounds(true);
+    UIViewExtension::makeCircular(view);
 }
 
 double rightBarButtonItemsWidth(platform::ViewController* self)

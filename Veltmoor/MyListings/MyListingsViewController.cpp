@@ -22,11 +22,6 @@
 
 namespace {
 
-bool onPhone()
-{
-    return DeviceManager::sharedInstance().iPhone();
-}
-
 void sortNewestFirst(QList<ListingDraft>& drafts)
 {
     std::stable_sort(drafts.begin(), drafts.end(), [](const ListingDraft& a, const ListingDraft& b) {
@@ -35,6 +30,11 @@ void sortNewestFirst(QList<ListingDraft>& drafts)
 }
 
 } // namespace
+
+bool MyListingsViewController::offersForms()
+{
+    return !DeviceManager::sharedInstance().iPhone();
+}
 
 MyListingsViewController::MyListingsViewController(QObject* parent)
     : VeltmoorViewController(parent)
@@ -101,6 +101,8 @@ void MyListingsViewController::configureCollectionView()
     }
     m_collectionView->registerCellClass<MyListingsCollectionViewCell>(
         Constants::CellIdentifiers::MyListingsCollectionViewCellIdentifier);
+    // Where a tile opens nothing, none takes a tap.
+    m_collectionView->setAllowsSelection(offersForms());
     m_collectionView->setDataSource(this);
     m_collectionView->setDelegate(this);
 }
@@ -192,11 +194,14 @@ void MyListingsViewController::draftWasSaved(const ListingDraft& draft)
 
 MyListingsViewController::Tile MyListingsViewController::tileAt(int item) const
 {
-    if (item == 0)
+    const int first = newListingTiles();
+    if (item < 0)
+        return Tile::none;
+    if (item < first)
         return Tile::newListing;
-    if (item >= 1 && item <= m_listings.size())
+    if (item < first + m_listings.size())
         return Tile::listing;
-    if (item > m_listings.size() && item < numberOfTiles())
+    if (item < numberOfTiles())
         return Tile::draft;
     return Tile::none;
 }
@@ -219,11 +224,11 @@ platform::CollectionViewCell* MyListingsViewController::cellForItem(
         cell->configureAsNewListingCell();
         break;
     case Tile::listing:
-        if (const std::shared_ptr<Property>& listing = m_listings.at(path.item() - 1))
+        if (const std::shared_ptr<Property>& listing = m_listings.at(path.item() - newListingTiles()))
             cell->configureForListing(*listing);
         break;
     case Tile::draft:
-        cell->configureForDraft(m_drafts.at(path.item() - 1 - m_listings.size()));
+        cell->configureForDraft(m_drafts.at(path.item() - newListingTiles() - m_listings.size()));
         break;
     case Tile::none:
         break;
@@ -241,23 +246,21 @@ std::optional<QSizeF> MyListingsViewController::sizeForItem(
 
 void MyListingsViewController::didSelectItem(platform::CollectionView*, const platform::IndexPath& path)
 {
-    const int item = path.item();
-    switch (tileAt(item)) {
+    if (!offersForms())
+        return;
+    const int item = path.item() - newListingTiles();
+    switch (tileAt(path.item())) {
     case Tile::newListing:
         presentNewListing(std::nullopt);
         return;
     case Tile::draft:
-        presentNewListing(m_drafts.at(item - 1 - m_listings.size()));
+        presentNewListing(m_drafts.at(item - m_listings.size()));
         return;
     case Tile::listing: {
         EditListingViewController* edit = Storyboard::Instantiate::MyListings::Edit::VC();
         if (!edit)
             return;
-        edit->listing = m_listings.at(item - 1);
-        if (onPhone()) {
-            edit->deleteLater();
-            return;
-        }
+        edit->listing = m_listings.at(item);
         NavigationManager::sharedInstance().shouldPresentModalIn(
             new platform::NavigationController(edit), UIConstants::iPad::Modal::EditListing::Frame.value());
         return;
@@ -272,10 +275,6 @@ void MyListingsViewController::presentNewListing(const std::optional<ListingDraf
     NewListingContainerViewController* container = Storyboard::Instantiate::MyListings::New::VC();
     if (!container)
         return;
-    if (onPhone()) {
-        container->deleteLater();
-        return;
-    }
     if (draft)
         container->newListing = Listing::fromSavedDraft(*draft);
     QPointer<MyListingsViewController> self(this);

@@ -18,7 +18,8 @@ class Property;
 // The agent's own listings as a grid of tiles: first the tile that starts a new listing, then the
 // listings the agent lists on the market, then the agent's saved drafts, newest change first. On the
 // tablet a listing's tile opens it in the edit screen and a draft's tile reopens the new-listing flow on
-// it, each as a modal of the shell; on the phone the tiles open nothing.
+// it, each as a modal of the shell. The phone has neither form: its grid shows the listings and drafts to
+// read, without the new-listing tile, and no tile takes a tap.
 class MyListingsViewController : public VeltmoorViewController,
                                  private platform::CollectionViewDataSource,
                                  private platform::CollectionViewDelegate
@@ -43,7 +44,9 @@ public:
     // What a tile shows, by item: the new-listing tile, a listing or a draft.
     enum class Tile { newListing, listing, draft, none };
     Tile tileAt(int item) const;
-    int numberOfTiles() const { return 1 + int(m_listings.size() + m_drafts.size()); }
+    int numberOfTiles() const { return newListingTiles() + int(m_listings.size() + m_drafts.size()); }
+    // Whether the tiles open the listing forms: on the tablet, which has them.
+    static bool offersForms();
     // Requests of the last load still unanswered.
     int pendingLoads() const { return m_pendingLoads; }
 
@@ -60,6 +63,8 @@ private:
     std::optional<QSizeF> sizeForItem(
         platform::CollectionView*, platform::CollectionViewLayout*, const platform::IndexPath&) override;
 
+    // The new-listing tile ahead of the others: one where the forms open, none on the phone.
+    static int newListingTiles() { return offersForms() ? 1 : 0; }
     void alignColumns();
     void reportFailure();
     void presentNewListing(const std::optional<ListingDraft>& draft);

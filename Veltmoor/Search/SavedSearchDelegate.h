@@ -19,4 +19,19 @@ public:
     virtual void createNewSearch(std::function<void(bool)> completion = {}) = 0;
     virtual bool performingSearch() const = 0;
     virtual void setPerformingSearch(bool performing) = 0;
+
+    // Who is told each time `performingSearch` changes: the saved-search list, whose new-search button can
+    // act only while no search runs. One at a time; a later one takes the place of the one before.
+    void observePerformingSearch(std::function<void()> observer) { m_performingSearchObserver = std::move(observer); }
+
+protected:
+    // For the implementations' setPerformingSearch, once the flag has changed.
+    void performingSearchDidChange() const
+    {
+        if (m_performingSearchObserver)
+            m_performingSearchObserver();
+    }
+
+private:
+    std::function<void()> m_performingSearchObserver;
 };

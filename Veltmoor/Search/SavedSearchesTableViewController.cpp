@@ -87,6 +87,7 @@ void SavedSearchesTableViewController::viewDidLoad()
 void SavedSearchesTableViewController::viewWillAppear(bool animated)
 {
     VeltmoorViewController::viewWillAppear(animated);
+    followHostsSearch();
     // Again on every appearance, so a search saved or deleted elsewhere shows.
     fetchSavedSearches();
 }
@@ -380,6 +381,31 @@ void SavedSearchesTableViewController::dismissDidFail(
 }
 
 // ---- New search
+
+bool SavedSearchesTableViewController::canCreateNewSearch() const
+{
+    const SavedSearchDelegate* host = delegate.get();
+    return (host && !host->performingSearch()) || DeviceManager::sharedInstance().iPad();
+}
+
+void SavedSearchesTableViewController::followHostsSearch()
+{
+    if (SavedSearchDelegate* host = delegate.get()) {
+        QPointer<SavedSearchesTableViewController> self(this);
+        host->observePerformingSearch([self] {
+            if (self)
+                self->updateNewSearchButton();
+        });
+    }
+    updateNewSearchButton();
+}
+
+void SavedSearchesTableViewController::updateNewSearchButton()
+{
+    // A button that would do nothing when pressed is drawn disabled, and enabled again once it can act.
+    if (m_newSearchButton)
+        m_newSearchButton->setEnabled(canCreateNewSearch());
+}
 
 void SavedSearchesTableViewController::createNewSearch(QObject*)
 {

@@ -72,6 +72,9 @@ public:
     void cancel() override { dismiss(); }
     // The new-search button's action.
     virtual void createNewSearch(QObject* sender = nullptr);
+    // Whether a press of the new-search button does something now: on the tablet always; on the phone once the
+    // host runs no search (a press meanwhile is not passed on). The button is enabled by it.
+    bool canCreateNewSearch() const;
     // Closes the screen: the presenter dismisses it on the phone; the shell removes the pane on the tablet.
     virtual void dismiss();
     using platform::ViewController::dismiss;
@@ -111,6 +114,9 @@ private:
     void removeSearch(qint64 searchId);
     int rowOf(qint64 searchId) const;
     void layoutContent();
+    // Follows the host's running search with the new-search button's enabled state.
+    void followHostsSearch();
+    void updateNewSearchButton();
 
     QPointer<EmptyScreen> m_emptyScreen;
     QPointer<platform::TableView> m_tableView;

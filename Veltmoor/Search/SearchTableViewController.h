@@ -38,6 +38,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AlertController;
 class BrokerageVisibilityCell;
@@ -154,7 +155,11 @@ public:
     void didDeleteCurrentSearch() override;
     void createNewSearch(std::function<void(bool)> completion = {}) override;
     bool performingSearch() const override { return m_performingSearch; }
-    void setPerformingSearch(bool performing) override { m_performingSearch = performing; }
+    void setPerformingSearch(bool performing) override
+    {
+        if (std::exchange(m_performingSearch, performing) != performing)
+            performingSearchDidChange();
+    }
 
     // Saving.
     void saveButtonTouched();

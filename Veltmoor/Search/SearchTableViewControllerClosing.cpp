@@ -28,14 +28,14 @@ void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> 
         fetchSearchModel();
         return;
     }
-    m_performingSearch = true;
+    setPerformingSearch(true);
     QPointer<SearchTableViewController> self(this);
     if (DeviceManager::sharedInstance().iPhone()) {
         if (!rootViewController) {
             // Nobody to hand the search to: a failed hand-over, said as one (Retry tries again once a root
             // is there), not a wait for ever nor a silent end. The form keeps its edits.
             DebugManager::debug(QStringLiteral("The search form has no phone root to hand its search to"));
-            m_performingSearch = false;
+            setPerformingSearch(false);
             dismissDidFail(asDirty, completion);
             return;
         }
@@ -62,7 +62,7 @@ void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> 
                         self->rootViewController->dismissSearchView();
                 }
                 if (self)
-                    self->m_performingSearch = false;
+                    self->setPerformingSearch(false);
             });
         return;
     }
@@ -85,7 +85,7 @@ void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> 
                 self->dismissDidFail(asDirty, completion);
             }
             if (self)
-                self->m_performingSearch = false;
+                self->setPerformingSearch(false);
         });
 }
 

@@ -240,8 +240,13 @@ void makeCircular(platform::View* view)
         return;
     view->setNeedsLayout();
     view->layoutIfNeeded();
-    view->setCornerRadius(view->frame().width() * 0.5);
+    const double radius = view->frame().width() * 0.5;
+    view->setCornerRadius(radius);
     view->setClipsToBounds(true);
+    // A view that puts its own corner radius back at each drawing pass (the action button's `radius`) is given
+    // the circle's, or its next pass would draw it with corners again.
+    if (view->metaObject()->indexOfProperty("radius") >= 0)
+        view->setProperty("radius", radius);
 }
 
 void setRoundBorder(platform::View* view, double width, const QColor& color)

@@ -45,6 +45,7 @@
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
+#include "platform/net/HttpActivity.h"
 #include "platform/net/Reachability.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/services/Push.h"
@@ -597,6 +598,47 @@ TEST_F(PhoneShell, ASavedSearchOpensFromTheListWithItsBoundaryAndItsDeletionLeav
 }
 
 // ---- Search definitions
+
+// A new search asked for from the list runs on the shell while the list stays; meanwhile a press of the list's
+// button would start nothing, so it is drawn disabled until the search has come, and acts again after.
+TEST_F(PhoneShell, TheListsNewSearchButtonIsDrawnDisabledWhileTheShellsSearchIsOnItsWay)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    if (!ui->screen->isVisible())
+        ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    addSavedSearches(QJsonArray { QJsonObject { { "name", "Kept for later" } } });
+    SavedSearchesTableViewController* list = openSavedSearches(root);
+    ASSERT_TRUE(list);
+    QPointer<CircleButton> button = list->newSearchButton();
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isEnabled());
+    const QImage enabledLook = button->grab().toImage();
+
+    // Pressed: a new default search, whose results the stand-in holds back.
+    server->setFault(QStringLiteral("/search/fetch"), QJsonObject { { "delay_ms", 120000 } });
+    click(button);
+    ASSERT_TRUE(testsupport::waitUntil([&] { ui->settle(); return root->performingSearch(); }, 10000));
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(root->presentedViewController());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_NE(button->grab().toImage(), enabledLook);
+    const qint64 sent = platform::sentHttpRequests();
+    EXPECT_TRUE(uitest::waitUntilNoTapIsPending(button));
+    click(button);
+    EXPECT_EQ(platform::sentHttpRequests(), sent);
+
+    // The results let go: the search comes and the list closes on it...
+    server->clearFaults();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { ui->settle(); return !root->performingSearch() && !root->presentedViewController(); }, 20000));
+    EXPECT_EQ(root->barTitle().toUpper(), QStringLiteral("MY NEW SEARCH"));
+    // ...and opened again, its button can start one.
+    list = openSavedSearches(root);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->newSearchButton()->isEnabled());
+}
 
 TEST_F(PhoneShell, ASavedSearchWithAReportShowsItsChartsInTheChartsTab)
 {

@@ -784,20 +784,15 @@ const KnownFinding knownFindings[] = {
     { "tablet", "", "EDIT SEARCH (menu)", "NO MIN takes a click",
         "the price range slider moves by a drag of its knobs; a click on it is no way to set it" },
     { "tablet", "", "date picker", "1 takes",
-        "a day after today in a picker whose span ends today: not chosen, though drawn like the days that are "
-        "(a look the calendar's drawing could mend)" },
-    { "tablet", "", "date picker", "2 takes", "a day after today (see 1)" },
-    { "tablet", "", "date picker", "3 takes", "a day after today (see 1)" },
-    { "", "", "saved searches", "New Search Button",
-        "while the shell's own search is still on its way (seen on a loaded machine), the phone's new search waits "
-        "for it and does nothing, though it is not drawn disabled meanwhile: a look to mend" },
-    { "", "", "MY SAVED SEARCHES (menu)", "New Search Button",
-        "while the shell's own search is still on its way (see saved searches)" },
+        "after the settings screen, which the crawler places as a tablet modal without the stack the app gives it: "
+        "its RESET PASSWORD then presents its screen over the whole shell instead of pushing it, and the crawl's "
+        "recovery drops that screen with its presenter undismissed, so the shell stays marked off screen; the "
+        "picker placed next in the inspector is never told it appeared, chooses no start or end, stays at its "
+        "first month and takes no day though its days are drawn choosable" },
+    { "tablet", "", "date picker", "2 takes", "the picker never told it appeared (see 1)" },
+    { "tablet", "", "date picker", "3 takes", "the picker never told it appeared (see 1)" },
     { "", "", "property analytics", "platform::CollectionViewCell",
         "a screen no code of the app opens, whose two pages are blank" },
-    { "phone", "", "my listings", "+ takes",
-        "the phone's + tile: the listing forms open on the tablet only, and the phone opens nothing; whether the "
-        "phone should show the tile at all is a question for the product" },
 };
 const char* knownReason(Device device, Role role, const QString& screen, const QString& finding)
 {

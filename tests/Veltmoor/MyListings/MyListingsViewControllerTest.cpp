@@ -167,14 +167,27 @@ TEST_F(MyListingsScreens, AFailedLoadKeepsTheTilesAndSaysSoOnce)
     }
 }
 
-TEST_F(MyListingsScreens, OnThePhoneTheGridShowsAndItsTilesOpenNothing)
+// The phone has no listing forms: its grid shows the agent's listings and drafts to read, offers no tile that
+// would start a form it cannot open, and no tile takes a tap.
+TEST_F(MyListingsScreens, OnThePhoneTheGridShowsTheListingsWithoutTheNewListingTileAndNoTileTakesATap)
 {
+    storeDraft({ { "address", "1 Phone Draft" } });
     useDevice(platform::DeviceProfile::phone());
     MyListingsViewController* grid = openGrid(3);
     ASSERT_TRUE(grid);
     mylistingstest::save(root->view(), QStringLiteral("my-listings-phone.png"));
-    for (int item : { 0, 1 })
+    EXPECT_FALSE(MyListingsViewController::offersForms());
+    EXPECT_FALSE(grid->myListingsCollectionView()->allowsSelection());
+    const QList<Tile> tiles { Tile::listing, Tile::listing, Tile::draft, Tile::none };
+    for (int i = 0; i < tiles.size(); ++i)
+        EXPECT_EQ(grid->tileAt(i), tiles.at(i)) << i;
+    for (int item = 0; item < grid->numberOfTiles(); ++item) {
+        MyListingsCollectionViewCell* cell = tile(grid, item);
+        ASSERT_TRUE(cell) << item;
+        EXPECT_TRUE(cell->listingContainerView->isVisible()) << item;
+        EXPECT_FALSE(cell->createListingContainerView->isVisible()) << item;
         tapTile(grid, item);
+    }
     EXPECT_EQ(shell.modalsPresented, 0);
     EXPECT_FALSE(alertOver(root));
 }

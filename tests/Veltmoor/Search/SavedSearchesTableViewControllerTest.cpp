@@ -73,7 +73,11 @@ struct Host : QObject, SavedSearchDelegate
             completion(newSearchSucceeds);
     }
     bool performingSearch() const override { return performing; }
-    void setPerformingSearch(bool value) override { performing = value; }
+    void setPerformingSearch(bool value) override
+    {
+        performing = value;
+        performingSearchDidChange();
+    }
 
     QList<std::shared_ptr<SearchModel>> loaded;
     int deletedCurrent = 0;
@@ -674,15 +678,24 @@ TEST_F(SavedSearchList, TheNewSearchButtonOnThePhone)
     platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
     settle();
 
-    // The host is running a search: nothing at all.
-    host.performing = true;
+    // The host is running a search: the button, drawn disabled, does nothing at all...
+    EXPECT_TRUE(list->newSearchButton()->isEnabled());
+    const QImage enabledLook = list->newSearchButton()->grab().toImage();
+    host.setPerformingSearch(true);
+    settle();
+    EXPECT_FALSE(list->newSearchButton()->isEnabled());
+    EXPECT_NE(list->newSearchButton()->grab().toImage(), enabledLook);
     uitest::click(list->newSearchButton());
     settle();
     EXPECT_EQ(host.newSearches, 0);
     EXPECT_FALSE(alertOver(presenter));
+    // ...until the search has come: then it is enabled, as it was.
+    host.setPerformingSearch(false);
+    settle();
+    EXPECT_TRUE(list->newSearchButton()->isEnabled());
+    EXPECT_EQ(list->newSearchButton()->grab().toImage(), enabledLook);
 
     // The host could not make one: the no-connectivity alert, the list stays.
-    host.performing = false;
     host.newSearchSucceeds = false;
     uitest::click(list->newSearchButton());
     settle();
@@ -697,6 +710,17 @@ TEST_F(SavedSearchList, TheNewSearchButtonOnThePhone)
     settle();
     EXPECT_EQ(host.newSearches, 2);
     EXPECT_FALSE(presenter->presentedViewController());
+}
+
+TEST_F(SavedSearchList, OnThePhoneWithoutAHostTheNewSearchButtonIsDrawnDisabled)
+{
+    // No screen of the phone opens the list without itself as the host; a list placed without one cannot
+    // start a search, and its button says so rather than take a press that does nothing.
+    add(threeSearches());
+    SavedSearchesTableViewController* list = open(platform::DeviceProfile::phone(), nullptr);
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->newSearchButton()->isEnabled());
+    EXPECT_FALSE(list->canCreateNewSearch());
 }
 
 TEST_F(SavedSearchList, TheCloseControlClosesThePhonesList)
@@ -778,6 +802,8 @@ TEST_F(SavedSearchList, OnTheTabletANewSearchIsMadeCurrentUnnamed)
     NavigationManager::sharedInstance().setupDefaultState();
     SavedSearchesTableViewController* list = open(platform::DeviceProfile::tablet(), nullptr);
     ASSERT_TRUE(list);
+    // Without a host the tablet's list makes the search itself: its button acts, and shows that it does.
+    EXPECT_TRUE(list->newSearchButton()->isEnabled());
     uitest::click(list->newSearchButton());
     ASSERT_TRUE(testsupport::waitUntil([&] { return !shell.defined.isEmpty(); }, 5000));
     settle();

@@ -1192,6 +1192,22 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
     auto* form = qobject_cast<ShareTagsViewController*>(navigation->topViewController());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->tagsViewController.data(), screen);
+    // SEND is a circle, as drawn on the window once the form has laid out and drawn it: its corners show what
+    // lies under it (the form's white), its middle its own dark face.
+    {
+        platform::View* send = form->sendButton.data();
+        ASSERT_TRUE(send);
+        form->view()->layoutIfNeeded();
+        const QImage drawn = ui->window->grab().toImage();
+        const QRect at(send->mapTo(ui->window, QPoint(0, 0)), send->size());
+        const qreal dpr = drawn.devicePixelRatio();
+        const auto pixel = [&](QPoint p) { return drawn.pixelColor(QPointF(p * dpr).toPoint()); };
+        EXPECT_DOUBLE_EQ(send->cornerRadius(), send->frame().width() / 2);
+        const QPoint inset(int(at.width() * 0.1), int(at.height() * 0.1));
+        EXPECT_GT(qGray(pixel(at.topLeft() + inset).rgb()), 200) << "the top left corner is filled";
+        EXPECT_GT(qGray(pixel(at.bottomRight() - inset).rgb()), 200) << "the bottom right corner is filled";
+        EXPECT_LT(qGray(pixel(at.center() + QPoint(0, at.height() / 3)).rgb()), 150) << "the face is not drawn";
+    }
     // The suggestions come from the contacts and narrow as the address is typed.
     ASSERT_TRUE(testsupport::waitUntil([&] { return !form->contactSearchTable->contacts().isEmpty(); }));
     form->recipientEmailTextField->becomeFirstResponder();
