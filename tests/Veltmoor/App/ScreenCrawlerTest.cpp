@@ -745,9 +745,10 @@ struct KnownFinding
 };
 const KnownFinding knownFindings[] = {
     // The account panel's HELP: its notice, once answered, takes the program down as its backdrop goes.
-    // Being mended elsewhere: the tag list shows scrolled past its first section after a tag was made.
+    // A list scrolled on purpose: the tag list brings the tag just made to its top and flashes its row.
     { "", "", "tag editor's copy prompt", "platform::TableView shows scrolled",
-        "the tag list stays scrolled after a tag is made; being mended" },
+        "once the copy is made the tag list scrolls the new tag to its top and flashes it, by its design: the "
+        "list shows where the user's new tag is, not a list left scrolled" },
     // Controls rightly inert in the state the crawl finds them in, each with its reason.
     { "", "", "EDIT SEARCH (menu)", "NEIGHBORHOODS",
         "a token list's own tap beside its bubbles, which only the report wizard's and a listing's lists answer; "
