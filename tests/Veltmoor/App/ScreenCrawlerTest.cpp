@@ -944,8 +944,11 @@ public:
         if (!reaches(entry.reach, role) || (entry.tabletOnly && device != Device::tablet)
             || (entry.phoneOnly && device != Device::phone))
             return;
-        // A developer crawls one screen again with VELTMOOR_CRAWL_ONLY set to part of its name.
-        if (const QString only = qEnvironmentVariable("VELTMOOR_CRAWL_ONLY"); !only.isEmpty() && !entry.name.contains(only))
+        // A developer crawls one screen again with VELTMOOR_CRAWL_ONLY set to part of its name, or a few screens
+        // in their order with parts of their names between "|" (to find which screen before one leaves it out
+        // of reach).
+        if (const QStringList only = qEnvironmentVariable("VELTMOOR_CRAWL_ONLY").split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            !only.isEmpty() && std::none_of(only.cbegin(), only.cend(), [&](const QString& part) { return entry.name.contains(part); }))
             return;
         SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2: %3").arg(deviceName(device), roleName(role), entry.name)));
         if (pass != Pass::fields) {
@@ -2827,6 +2830,11 @@ QList<Entry> nestedEntries()
                     return Opened {};
                 QPointer<VeltmoorUserListViewController> shown(contacts);
                 testsupport::waitUntil([&] { c.settle(50); return !shown || (shown->groupMembershipsCounted && !shown->allContacts.isEmpty()); }, 20000);
+                if (crawlDebug())
+                    std::fprintf(stderr, "RENAME: contacts %s, %d contacts, to refresh %d, loaded %d, waiting %d, memberships counted %d, role %d\n",
+                        shown ? (shown->view()->isVisible() ? "shown" : "hidden") : "gone", shown ? int(shown->allContacts.size()) : -1,
+                        shown ? int(shown->refreshData) : -1, shown ? int(shown->didLoadContacts) : -1, shown ? int(shown->isWaitingForContacts) : -1,
+                        shown ? int(shown->groupMembershipsCounted) : -1, int(UserManager::sharedManager().currentUserRole()));
                 if (!shown)
                     return Opened {};
                 // The list's groups button, as its handler opens the groups.
@@ -2839,6 +2847,9 @@ QList<Entry> nestedEntries()
                             groups = found;
                     return groups && !groups->displayedGroups.isEmpty();
                 }, 20000);
+                if (crawlDebug())
+                    std::fprintf(stderr, "RENAME: groups %s, %d groups\n", groups ? "shown" : "not shown",
+                        groups ? int(groups->displayedGroups.size()) : -1);
                 if (!groups)
                     return Opened {};
                 // A row's rename, as its swipe action opens it.
@@ -3256,6 +3267,10 @@ public:
         platform::TextInput::endEditing(nullptr, true);
         if (container->presentedViewController())
             container->platform::ViewController::dismiss(false);
+        // A screen a modal's own control presented (a "show" with no stack under it: the settings' reset
+        // password, say) goes first, so the shell under it appears again once the modal went.
+        if (Opened over = presentedOverModal(); over.screen)
+            over.screen->platform::ViewController::dismiss(false);
         if (container->currentModalViewController())
             navigation().didDismissModal();
         if (accountWindowShown())
@@ -3291,6 +3306,8 @@ public:
                 shown = shown->presentedViewController();
             opened.screen = shown;
             opened.way = Way::presented;
+        } else if (Opened over = presentedOverModal(); over.screen) {
+            opened = over;
         } else if (container->currentModalViewController()) {
             opened = currentModal();
         } else {
@@ -3341,6 +3358,24 @@ public:
     }
 
     // The modal the shell shows now, as the screen it is in.
+    // The screen that the modal, or its stack, presents over the shell, and the one that presents over it.
+    Opened presentedOverModal() const
+    {
+        Opened opened;
+        auto* modal = dynamic_cast<platform::ViewController*>(container->currentModalViewController());
+        if (!modal)
+            return opened;
+        platform::ViewController* shown = modal->presentedViewController();
+        if (!shown && modal->navigationController())
+            shown = modal->navigationController()->presentedViewController();
+        if (!shown)
+            return opened;
+        while (shown->presentedViewController())
+            shown = shown->presentedViewController();
+        opened.screen = shown;
+        opened.way = Way::presented;
+        return opened;
+    }
     Opened currentModal() const
     {
         Opened opened;
