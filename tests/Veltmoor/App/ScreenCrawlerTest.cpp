@@ -3342,6 +3342,13 @@ public:
     Opened openBuilding() override
     {
         navigation().willNavigateToBuilding(1, false);
+        // The building comes once its details came back, with no progress window while they load: a busy
+        // stand-in answers after the shell settled, so its screen is polled for.
+        testsupport::waitUntil([&] {
+            settle(50);
+            const Opened top = topmost();
+            return top.way == Way::tabletInspector && shownAs<BuildingTableViewController>(top);
+        }, 20000);
         return inspectorOnceLoaded();
     }
     Opened inspectorOnceLoaded()
@@ -3357,7 +3364,6 @@ public:
         return opened;
     }
 
-    // The modal the shell shows now, as the screen it is in.
     // The screen that the modal, or its stack, presents over the shell, and the one that presents over it.
     Opened presentedOverModal() const
     {
@@ -3376,6 +3382,7 @@ public:
         opened.way = Way::presented;
         return opened;
     }
+    // The modal the shell shows now, as the screen it is in.
     Opened currentModal() const
     {
         Opened opened;
