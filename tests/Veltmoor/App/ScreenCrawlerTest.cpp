@@ -1975,6 +1975,13 @@ public:
             return false;
         if (auto* shown = qobject_cast<platform::View*>(view); shown && !shown->isUserInteractionEnabled())
             return false;
+        // What a click only sets (a switch, segments, a slider, a wheel, a check box) brings no screen, and the
+        // screen's own ways out (its close, cancel and back) close it: neither is clicked in the search.
+        if (qobject_cast<platform::Switch*>(view) || qobject_cast<platform::SegmentedControl*>(view)
+            || qobject_cast<platform::Slider*>(view) || qobject_cast<platform::DatePicker*>(view)
+            || qobject_cast<platform::PickerView*>(view) || qobject_cast<VeltmoorCheckBox*>(view->parentWidget())
+            || isWayOut(view))
+            return false;
         const QString name = pressable.name.toLower();
         if (std::any_of(away.begin(), away.end(), [&](const QString& word) { return name.contains(word); }))
             return false;
