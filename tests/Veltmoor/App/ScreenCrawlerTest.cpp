@@ -940,8 +940,11 @@ public:
         if (!reaches(entry.reach, role) || (entry.tabletOnly && device != Device::tablet)
             || (entry.phoneOnly && device != Device::phone))
             return;
-        // A developer crawls one screen again with VELTMOOR_CRAWL_ONLY set to part of its name.
-        if (const QString only = qEnvironmentVariable("VELTMOOR_CRAWL_ONLY"); !only.isEmpty() && !entry.name.contains(only))
+        // A developer crawls one screen again with VELTMOOR_CRAWL_ONLY set to part of its name, or a few screens
+        // in their order with parts of their names between "|" (to find which screen before one leaves it out
+        // of reach).
+        if (const QStringList only = qEnvironmentVariable("VELTMOOR_CRAWL_ONLY").split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            !only.isEmpty() && std::none_of(only.cbegin(), only.cend(), [&](const QString& part) { return entry.name.contains(part); }))
             return;
         SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2: %3").arg(deviceName(device), roleName(role), entry.name)));
         if (pass != Pass::fields) {
@@ -1968,6 +1971,13 @@ public:
             return false;
         if (auto* shown = qobject_cast<platform::View*>(view); shown && !shown->isUserInteractionEnabled())
             return false;
+        // What a click only sets (a switch, segments, a slider, a wheel, a check box) brings no screen, and the
+        // screen's own ways out (its close, cancel and back) close it: neither is clicked in the search.
+        if (qobject_cast<platform::Switch*>(view) || qobject_cast<platform::SegmentedControl*>(view)
+            || qobject_cast<platform::Slider*>(view) || qobject_cast<platform::DatePicker*>(view)
+            || qobject_cast<platform::PickerView*>(view) || qobject_cast<VeltmoorCheckBox*>(view->parentWidget())
+            || isWayOut(view))
+            return false;
         const QString name = pressable.name.toLower();
         if (std::any_of(away.begin(), away.end(), [&](const QString& word) { return name.contains(word); }))
             return false;
@@ -2823,6 +2833,11 @@ QList<Entry> nestedEntries()
                     return Opened {};
                 QPointer<VeltmoorUserListViewController> shown(contacts);
                 testsupport::waitUntil([&] { c.settle(50); return !shown || (shown->groupMembershipsCounted && !shown->allContacts.isEmpty()); }, 20000);
+                if (crawlDebug())
+                    std::fprintf(stderr, "RENAME: contacts %s, %d contacts, to refresh %d, loaded %d, waiting %d, memberships counted %d, role %d\n",
+                        shown ? (shown->view()->isVisible() ? "shown" : "hidden") : "gone", shown ? int(shown->allContacts.size()) : -1,
+                        shown ? int(shown->refreshData) : -1, shown ? int(shown->didLoadContacts) : -1, shown ? int(shown->isWaitingForContacts) : -1,
+                        shown ? int(shown->groupMembershipsCounted) : -1, int(UserManager::sharedManager().currentUserRole()));
                 if (!shown)
                     return Opened {};
                 // The list's groups button, as its handler opens the groups.
@@ -2835,6 +2850,9 @@ QList<Entry> nestedEntries()
                             groups = found;
                     return groups && !groups->displayedGroups.isEmpty();
                 }, 20000);
+                if (crawlDebug())
+                    std::fprintf(stderr, "RENAME: groups %s, %d groups\n", groups ? "shown" : "not shown",
+                        groups ? int(groups->displayedGroups.size()) : -1);
                 if (!groups)
                     return Opened {};
                 // A row's rename, as its swipe action opens it.
@@ -3252,6 +3270,10 @@ public:
         platform::TextInput::endEditing(nullptr, true);
         if (container->presentedViewController())
             container->platform::ViewController::dismiss(false);
+        // A screen a modal's own control presented (a "show" with no stack under it: the settings' reset
+        // password, say) goes first, so the shell under it appears again once the modal went.
+        if (Opened over = presentedOverModal(); over.screen)
+            over.screen->platform::ViewController::dismiss(false);
         if (container->currentModalViewController())
             navigation().didDismissModal();
         if (accountWindowShown())
@@ -3287,6 +3309,8 @@ public:
                 shown = shown->presentedViewController();
             opened.screen = shown;
             opened.way = Way::presented;
+        } else if (Opened over = presentedOverModal(); over.screen) {
+            opened = over;
         } else if (container->currentModalViewController()) {
             opened = currentModal();
         } else {
@@ -3321,6 +3345,13 @@ public:
     Opened openBuilding() override
     {
         navigation().willNavigateToBuilding(1, false);
+        // The building comes once its details came back, with no progress window while they load: a busy
+        // stand-in answers after the shell settled, so its screen is polled for.
+        testsupport::waitUntil([&] {
+            settle(50);
+            const Opened top = topmost();
+            return top.way == Way::tabletInspector && shownAs<BuildingTableViewController>(top);
+        }, 20000);
         return inspectorOnceLoaded();
     }
     Opened inspectorOnceLoaded()
@@ -3336,6 +3367,24 @@ public:
         return opened;
     }
 
+    // The screen that the modal, or its stack, presents over the shell, and the one that presents over it.
+    Opened presentedOverModal() const
+    {
+        Opened opened;
+        auto* modal = dynamic_cast<platform::ViewController*>(container->currentModalViewController());
+        if (!modal)
+            return opened;
+        platform::ViewController* shown = modal->presentedViewController();
+        if (!shown && modal->navigationController())
+            shown = modal->navigationController()->presentedViewController();
+        if (!shown)
+            return opened;
+        while (shown->presentedViewController())
+            shown = shown->presentedViewController();
+        opened.screen = shown;
+        opened.way = Way::presented;
+        return opened;
+    }
     // The modal the shell shows now, as the screen it is in.
     Opened currentModal() const
     {
