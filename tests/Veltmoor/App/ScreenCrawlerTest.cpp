@@ -784,14 +784,6 @@ const KnownFinding knownFindings[] = {
         "RESET with the wheels where they opened: nothing to put back (after a turn it puts them back)" },
     { "tablet", "", "EDIT SEARCH (menu)", "NO MIN takes a click",
         "the price range slider moves by a drag of its knobs; a click on it is no way to set it" },
-    { "tablet", "", "date picker", "1 takes",
-        "after the settings screen, which the crawler places as a tablet modal without the stack the app gives it: "
-        "its RESET PASSWORD then presents its screen over the whole shell instead of pushing it, and the crawl's "
-        "recovery drops that screen with its presenter undismissed, so the shell stays marked off screen; the "
-        "picker placed next in the inspector is never told it appeared, chooses no start or end, stays at its "
-        "first month and takes no day though its days are drawn choosable" },
-    { "tablet", "", "date picker", "2 takes", "the picker never told it appeared (see 1)" },
-    { "tablet", "", "date picker", "3 takes", "the picker never told it appeared (see 1)" },
     { "", "", "property analytics", "platform::CollectionViewCell",
         "a screen no code of the app opens, whose two pages are blank" },
 };
