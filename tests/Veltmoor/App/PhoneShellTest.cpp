@@ -153,6 +153,13 @@ protected:
     }
 
     // The phone's main window: a navigation stack on the root, which starts on the default search.
+    // Clicks and drags go through the window, as a display delivers them: it must show.
+    bool showWindow()
+    {
+        if (!ui->screen->isVisible())
+            ui->screen->show();
+        return QTest::qWaitForWindowExposed(ui->screen.get());
+    }
     iPhoneRootViewController* launch(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
     {
         ui.reset();
@@ -492,10 +499,7 @@ TEST_F(PhoneShell, ASavedSearchOpensFromTheListWithItsBoundaryAndItsDeletionLeav
 {
     iPhoneRootViewController* root = launch();
     ASSERT_TRUE(root);
-    // Clicks and drags go through the window, as a display delivers them.
-    if (!ui->screen->isVisible())
-        ui->screen->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    ASSERT_TRUE(showWindow());
     const QJsonArray ring { QJsonObject { { "lat", 40.735 }, { "lng", -74.018 } },
         QJsonObject { { "lat", 40.733 }, { "lng", -73.988 } }, QJsonObject { { "lat", 40.712 }, { "lng", -73.985 } },
         QJsonObject { { "lat", 40.710 }, { "lng", -74.015 } } };
@@ -605,9 +609,7 @@ TEST_F(PhoneShell, TheListsNewSearchButtonIsDrawnDisabledWhileTheShellsSearchIsO
 {
     iPhoneRootViewController* root = launch();
     ASSERT_TRUE(root);
-    if (!ui->screen->isVisible())
-        ui->screen->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    ASSERT_TRUE(showWindow());
     addSavedSearches(QJsonArray { QJsonObject { { "name", "Kept for later" } } });
     SavedSearchesTableViewController* list = openSavedSearches(root);
     ASSERT_TRUE(list);
@@ -644,9 +646,7 @@ TEST_F(PhoneShell, ASavedSearchWithAReportShowsItsChartsInTheChartsTab)
 {
     iPhoneRootViewController* root = launch();
     ASSERT_TRUE(root);
-    if (!ui->screen->isVisible())
-        ui->screen->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    ASSERT_TRUE(showWindow());
     const QJsonObject params { { "nh", "" }, { "price_min", 0 }, { "price_max", 500000000 },
         { "sale_or_rental", "S" }, { "status_code", "100,200" } };
     const QList<qint64> ids = addSavedSearches(QJsonArray { QJsonObject { { "name", "Sales with a report" },
@@ -965,8 +965,7 @@ TEST_F(PhoneShell, TheMarketReportsPromptsAreNotCoveredByTheTabBar)
 {
     iPhoneRootViewController* root = launch();
     ASSERT_TRUE(root);
-    ui->screen->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    ASSERT_TRUE(showWindow());
     ASSERT_TRUE(switchTo(root, Mode::charts));
     MarketReportsMainViewController* charts = root->container()->chartsMainViewController();
     ASSERT_TRUE(charts);
