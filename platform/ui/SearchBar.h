@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/AttributedString.h"
+#include "platform/ui/Delegate.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
@@ -9,7 +10,7 @@ namespace platform {
 class Button;
 class SearchBar;
 
-class SearchBarDelegate
+class SearchBarDelegate : public Delegate
 {
 public:
     virtual ~SearchBarDelegate() = default;
@@ -87,7 +88,7 @@ private:
     TextField* m_field = nullptr;
     Button* m_cancel = nullptr;
     Button* m_results = nullptr;
-    SearchBarDelegate* m_delegate = nullptr;
+    DelegateRef<SearchBarDelegate> m_delegate;
     bool m_showsCancel = false;
     bool m_showsResults = false;
     QColor m_barTint;

@@ -3,6 +3,7 @@
 #include "platform/core/AttributedString.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Delegate.h"
 
 #include <QPointer>
 
@@ -135,7 +136,7 @@ TextRange clampedRange(TextRange range, qsizetype length);
 class TextField;
 
 // Answers a text field asks while it is edited. Every method has the platform's default answer.
-class TextFieldDelegate
+class TextFieldDelegate : public Delegate
 {
 public:
     enum class EndReason { committed, cancelled };
@@ -276,7 +277,7 @@ private:
     QColor m_textColor;
     TextAlignment m_alignment = TextAlignment::Natural;
     BorderStyle m_borderStyle = BorderStyle::none;
-    TextFieldDelegate* m_delegate = nullptr;
+    DelegateRef<TextFieldDelegate> m_delegate;
     bool m_secure = false;
     KeyboardType m_keyboardType = KeyboardType::standard;
     ReturnKeyType m_returnKeyType = ReturnKeyType::standard;

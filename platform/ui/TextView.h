@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/AttributedString.h"
+#include "platform/ui/Delegate.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
@@ -13,7 +14,7 @@ namespace platform {
 class TextView;
 
 // Answers a text view asks while it is edited; every method has the platform's default answer.
-class TextViewDelegate
+class TextViewDelegate : public Delegate
 {
 public:
     virtual ~TextViewDelegate() = default;
@@ -128,7 +129,7 @@ private:
     EdgeInsets m_inset { 8, 0, 8, 0 };
     KeyboardType m_keyboardType = KeyboardType::standard;
     KeyboardDismissMode m_dismissMode = KeyboardDismissMode::none;
-    TextViewDelegate* m_delegate = nullptr;
+    DelegateRef<TextViewDelegate> m_delegate;
 };
 
 } // namespace platform

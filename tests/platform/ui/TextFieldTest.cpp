@@ -793,6 +793,115 @@ TEST(TextInputTeardown, AFieldEndsWhileItsScreensViewIsWholeWhenAnOuterScreenGoe
 
 namespace {
 
+// A screen that is the delegate of its own field, search bar and text view, as most of the app's are,
+// with a member its answers use. Its destructor's body marks it gone: its base's teardown comes after.
+class OwnDelegateScreen : public ViewController,
+                          public TextFieldDelegate,
+                          public SearchBarDelegate,
+                          public TextViewDelegate
+{
+public:
+    struct Seen
+    {
+        bool gone = false;
+        QStringList heardAfterGone;
+    };
+    explicit OwnDelegateScreen(Seen* seen)
+        : m_seen(seen)
+    {
+    }
+    ~OwnDelegateScreen() override { m_seen->gone = true; }
+    TextField* field = nullptr;
+    SearchBar* searchBar = nullptr;
+    TextView* note = nullptr;
+
+    void textFieldDidEndEditing(TextField*, EndReason) override { heard("field"); }
+    void searchBarTextDidEndEditing(SearchBar*) override { heard("search bar"); }
+    void textViewDidEndEditing(TextView*) override { heard("text view"); }
+
+protected:
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        field = new TextField(view());
+        field->setFrame(QRectF(16, 16, 300, 34));
+        field->setDelegate(this);
+        searchBar = new SearchBar(view());
+        searchBar->setFrame(QRectF(0, 60, 390, 56));
+        searchBar->setDelegate(this);
+        note = new TextView(view());
+        note->setFrame(QRectF(16, 130, 300, 80));
+        note->setDelegate(this);
+    }
+
+private:
+    void heard(const char* what)
+    {
+        if (m_seen->gone)
+            m_seen->heardAfterGone.append(QString::fromLatin1(what));
+        m_rows = { 1, 2, 3 };
+    }
+    Seen* m_seen;
+    QList<int> m_rows;
+};
+
+} // namespace
+
+// A screen deleted while one of its own inputs edits: the editing ends in its base's teardown, after the
+// screen's own parts are gone, so the input tells it nothing then (before, the search bar told the screen
+// its text had ended, and the screen reloaded its list from members already destroyed).
+TEST(TextInputTeardown, AScreenGoingWhileItsOwnInputEditsIsToldNothingOnceItsPartsAreGone)
+{
+    for (const char* which : { "field", "search bar", "text view" }) {
+        SCOPED_TRACE(which);
+        uitest::ScreenFixture fixture;
+        auto* outer = new ViewController;
+        fixture.show(outer);
+        OwnDelegateScreen::Seen seen;
+        auto* screen = new OwnDelegateScreen(&seen);
+        outer->addChild(screen);
+        outer->view()->addSubview(screen->view());
+        screen->didMove(outer);
+        const std::string name = which;
+        TextInput* input = name == "field" ? static_cast<TextInput*>(screen->field)
+            : name == "search bar"         ? static_cast<TextInput*>(screen->searchBar->searchTextField())
+                                           : static_cast<TextInput*>(screen->note);
+        ASSERT_TRUE(input->becomeFirstResponder());
+        ASSERT_NE(TextInput::current(), nullptr);
+
+        delete screen;
+        EXPECT_TRUE(seen.gone);
+        EXPECT_EQ(TextInput::current(), nullptr);
+        EXPECT_TRUE(seen.heardAfterGone.isEmpty()) << qPrintable(seen.heardAfterGone.join(", "));
+    }
+}
+
+// An input asks its delegate only while the delegate lives; a copy of a delegate is one of its own.
+TEST(TextInputTeardown, AnInputForgetsADelegateThatWent)
+{
+    auto* field = new TextField;
+    std::unique_ptr<QWidget> owner(field);
+    {
+        RecordingDelegate delegate;
+        field->setDelegate(&delegate);
+        EXPECT_EQ(field->delegate(), &delegate);
+        RecordingDelegate copy(delegate);
+        {
+            RecordingDelegate other;
+            field->setDelegate(&other);
+            EXPECT_EQ(field->delegate(), &other);
+        }
+        EXPECT_EQ(field->delegate(), nullptr) << "the delegate went";
+        field->setDelegate(&copy);
+        copy = delegate;
+        EXPECT_EQ(field->delegate(), &copy) << "an assignment keeps the copy's own life";
+    }
+    EXPECT_EQ(field->delegate(), nullptr);
+    field->insertText(QStringLiteral("typed with no delegate"));
+}
+
+namespace {
+
 // A form as the app presents one in a navigation stack: a field and a text view, each with an accessory bar
 // that holds widgets taking the focus (a line edit and a button), and a field delegate that refuses to end
 // the editing (as a form does with a range it finds wrong), so the input still edits when the form goes.
