@@ -40,6 +40,15 @@ struct Group
     QJsonArray outlines;
 };
 
+// A polygon's coordinates: its one outer ring in an array of rings. Spelled out, as a brace list of
+// one array reads as a copy of that array to some compilers and as an array holding it to others.
+QJsonArray polygonCoordinates(const QJsonArray& outline)
+{
+    QJsonArray rings;
+    rings.append(outline);
+    return rings;
+}
+
 } // namespace
 
 QJsonArray sampleGeographies(Database& database)
@@ -58,13 +67,13 @@ QJsonArray sampleGeographies(Database& database)
                 groups.push_back({ area, {}, {} });
             Group& group = groups[found->second];
             const QJsonArray outline = ring(doc.value("boundary").toArray());
-            group.outlines.append(QJsonArray { outline });
+            group.outlines.append(polygonCoordinates(outline));
             group.neighborhoods.append(QJsonObject {
                 { "id", static_cast<qint64>(row.integer(0)) },
                 { "reference_id", static_cast<qint64>(row.integer(0)) },
                 { "name", QString::fromStdString(row.text(1)) },
                 { "geography_type", "neighborhood" },
-                { "geometry", QJsonObject { { "type", "Polygon" }, { "coordinates", QJsonArray { outline } } } },
+                { "geometry", QJsonObject { { "type", "Polygon" }, { "coordinates", polygonCoordinates(outline) } } },
                 { "children", QJsonArray() },
             });
             return true;

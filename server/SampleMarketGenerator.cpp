@@ -627,7 +627,7 @@ int streetRank(int street)
         std::vector<int> order(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
             order[static_cast<size_t>(i)] = i;
-        auto text = [streets](int i) {
+        auto text = [=](int i) {
             return QLatin1String(kStreets[i % streets]) + QLatin1Char(' ') + QLatin1String(kStreetKinds[i / streets % 5]);
         };
         std::sort(order.begin(), order.end(), [&](int a, int b) { return text(a) < text(b); });

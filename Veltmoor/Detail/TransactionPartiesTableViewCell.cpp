@@ -39,7 +39,7 @@ TransactionPartiesTableViewCell::TransactionPartiesTableViewCell(QWidget* parent
     transactionInfoLabel = label(13);
     buyersLabel = label(14);
     sellersLabel = label(14);
-    auto list = [content, this] {
+    auto list = [content] {
         auto* table = new platform::TableView(platform::TableView::Style::plain, content);
         table->setScrollEnabled(false);
         table->setSeparatorsVisible(false);

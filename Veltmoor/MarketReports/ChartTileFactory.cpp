@@ -58,18 +58,18 @@ platform::CollectionViewCell* tileFor(platform::CollectionView* collection, cons
         if (auto [cell, pie] = typed<MarketReportTwoPiecePieChartTableViewCell, PieChartModel>(
                 dequeue(MRConstants::MarketReportTwoPiecePieChartTableViewCellReuseId), model);
             cell && pie)
-            fill(cell, [&] { cell->updateCellContent(pie, animated, path); });
+            fill(cell, [&, cell = cell, pie = pie] { cell->updateCellContent(pie, animated, path); });
         break;
     case CellType::multiplePiecePie:
         if (model->kind() == ChartKind::distribution) {
             if (auto [cell, bars] = typed<MarketReportBarChartTableViewCell, BarChartModel>(
                     dequeue(MRConstants::MarketReportBarChartTableViewCellReuseId), model);
                 cell && bars)
-                fill(cell, [&] { cell->updateCellContentWithBarChartModel(bars, animated, path); });
+                fill(cell, [&, cell = cell, bars = bars] { cell->updateCellContentWithBarChartModel(bars, animated, path); });
         } else if (auto [cell, pie] = typed<MarketReportMultiplePiecePieChartTableViewCell, PieChartModel>(
                        dequeue(MRConstants::MarketReportMultiplePiecePieChartTableViewCellReuseId), model);
                    cell && pie) {
-            fill(cell, [&] { cell->updateCellContent(pie, animated, path); });
+            fill(cell, [&, cell = cell, pie = pie] { cell->updateCellContent(pie, animated, path); });
         }
         break;
     case CellType::bar: {
@@ -111,13 +111,13 @@ platform::CollectionViewCell* tileFor(platform::CollectionView* collection, cons
         if (auto [cell, median] = typed<MarketReportChartMedianTableViewCell, MedianChartModel>(
                 dequeue(MRConstants::MarketReportChartMedianTableViewCellReuseId), model);
             cell && median)
-            fill(cell, [&] { cell->updateCellContent(median, animated, path); });
+            fill(cell, [&, cell = cell, median = median] { cell->updateCellContent(median, animated, path); });
         break;
     case CellType::stackedBar:
         if (auto [cell, stacked] = typed<MarketReportStackedBarChartTableViewCell, StackedBarChartModel>(
                 dequeue(MRConstants::MarketReportStackedBarChartTableViewCellReuseId), model);
             cell && stacked)
-            fill(cell, [&] { cell->updateCellContent(stacked, animated, path); });
+            fill(cell, [&, cell = cell, stacked = stacked] { cell->updateCellContent(stacked, animated, path); });
         break;
     case CellType::unknown:
         if (auto* cell = dynamic_cast<MarketReportChartPlaceholderTableViewCell*>(

@@ -412,7 +412,7 @@ void ContactListingAgentsViewController::keyboardWillHide(const platform::Notifi
 void ContactListingAgentsViewController::updateScrollViewBottomInset()
 {
     const double bottom = std::max(10.0, messageTextInputView->frame().bottom() + 10 - sendButton->frame().top());
-    const platform::EdgeInsets insets(0, 0, bottom, 0);
+    const platform::EdgeInsets insets { 0, 0, bottom, 0 };
     scrollView->setContentInset(insets);
     scrollView->setScrollIndicatorInsets(insets);
 }

@@ -181,7 +181,7 @@ void BaseReportViewController::keyboardWillShow(const platform::Notification& no
         return;
     keyboardFrame = frame;
     platform::TableView* table = tableView();
-    const platform::EdgeInsets insets(0, 0, frame->height(), 0);
+    const platform::EdgeInsets insets { 0, 0, frame->height(), 0 };
     table->setContentInset(insets);
     table->setScrollIndicatorInsets(insets);
 }

@@ -357,7 +357,7 @@ void EditReportListingViewController::keyboardWillHide(const platform::Notificat
 void EditReportListingViewController::updateScrollViewBottomInset()
 {
     const double bottom = std::max(0.0, photosContainerView->frame().bottom() + 10 - scrollView->frame().height());
-    const platform::EdgeInsets insets(0, 0, bottom, 0);
+    const platform::EdgeInsets insets { 0, 0, bottom, 0 };
     scrollView->setContentInset(insets);
     scrollView->setScrollIndicatorInsets(insets);
 }

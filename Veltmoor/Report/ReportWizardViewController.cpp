@@ -704,7 +704,7 @@ std::optional<platform::EdgeInsets> ReportWizardViewController::insetForSection(
 {
     // 24 above the first button; the sides centre the buttons, which are 48 narrower than the list.
     if (viewModel().reportStep == ReportStep::reportTypeSelection)
-        return platform::EdgeInsets(24, 24, 0, 24);
+        return platform::EdgeInsets { 24, 24, 0, 24 };
     return platform::EdgeInsets();
 }
 

@@ -308,7 +308,7 @@ void PropertiesMapViewController::configureSelectedPropertiesCollectionView()
     flow->setHeaderReferenceSize(QSizeF(20, 1));
     flow->setMinimumInteritemSpacing(7);
     flow->setMinimumLineSpacing(20);
-    flow->setSectionInset(platform::EdgeInsets(0, 20, 0, 20));
+    flow->setSectionInset(platform::EdgeInsets { 0, 20, 0, 20 });
 }
 
 // ---- Top bar and sort panel

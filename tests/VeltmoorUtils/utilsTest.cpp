@@ -144,7 +144,7 @@ TEST(utilsTest, TextsWithDividers)
         QStringLiteral("A B "));
     const platform::AttributedString joined
         = utils::stringWithDividers({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }, true);
-    const QString obj(QChar(platform::AttributedString::attachmentCharacter));
+    const QString obj { QChar(platform::AttributedString::attachmentCharacter) };
     EXPECT_EQ(joined.string(), QStringLiteral("A  ") + obj + QStringLiteral("  B  ") + obj + QStringLiteral("  C "));
     int attachments = 0;
     for (const auto& run : joined.runs()) {

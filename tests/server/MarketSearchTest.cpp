@@ -229,7 +229,9 @@ struct SearchCase
 std::vector<SearchCase> searchTable(const std::vector<QJsonObject>& listings)
 {
     // The market's extent, for boundaries drawn over part of it.
-    const auto [south, north, west, east] = testsupport::marketExtent(listings);
+    const auto extent = testsupport::marketExtent(listings);
+    // Plain copies: lambdas below capture them (a structured binding is no variable to every compiler).
+    const double south = extent.south, north = extent.north, west = extent.west, east = extent.east;
     const double midLat = (south + north) / 2;
     const double midLng = (west + east) / 2;
     const qint64 someBuilding = listings[7].value("building_id").toInteger();

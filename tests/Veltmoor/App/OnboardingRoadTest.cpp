@@ -295,7 +295,7 @@ TEST_F(OnboardingRoad, ANewUserMeetsEachTourOnceAndTheFlagsFollow)
     EXPECT_EQ(manager.currentStory, OnboardingStory::CompareViewSingleFirstTimeLoadedStory);
     EXPECT_EQ(flags(), QStringLiteral("1101"));
     EXPECT_EQ(root->numberOfCoachMarks(tours), 0) << "the root's tour answers no steps after another story";
-    root->dismiss(false);
+    root->dismiss(false, std::function<void(bool)>());
     settle();
     auto first = root->propertiesTableViewController()->properties().value(0);
     ASSERT_TRUE(first);
@@ -307,12 +307,12 @@ TEST_F(OnboardingRoad, ANewUserMeetsEachTourOnceAndTheFlagsFollow)
     EXPECT_EQ(bodyText(compare->coachMarksController()),
         QStringLiteral("SWIPE UP TO REMOVE A PROPERTY. SWIPE RIGHT TO SEE OTHERS YOU'VE ADDED."));
     walkTour(compare->coachMarksController(), 1, QStringLiteral("onboarding-compare-phone.png"));
-    root->dismiss(false);
+    root->dismiss(false, std::function<void(bool)>());
     settle();
     compare = openCompare(root);
     ASSERT_TRUE(compare);
     EXPECT_FALSE(compare->coachMarksController()->isStarted());
-    root->dismiss(false);
+    root->dismiss(false, std::function<void(bool)>());
     settle();
 
     // 6. The next start of the app shows none of them.

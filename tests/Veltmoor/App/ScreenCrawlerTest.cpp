@@ -2524,7 +2524,7 @@ QList<Entry> factoryEntries()
                 return c.device == Device::tablet && c.listing() ? Calculator::iPadEntryVC(c.listing()) : nullptr;
             }),
         made("compare", signedIn, [](Crawler&) -> platform::ViewController* { return Compare::NavigationVC(); }),
-        made("listing history", everyone, [](Crawler&) -> platform::ViewController* { return ListingHistory::VC(); }),
+        made("listing history", everyone, [](Crawler&) -> platform::ViewController* { return Storyboard::Instantiate::ListingHistory::VC(); }),
         made("unit history", everyone, [](Crawler&) -> platform::ViewController* { return UnitHistory::VC(); }),
         made("open houses", everyone, [](Crawler&) -> platform::ViewController* { return OpenHouses::VC(); }),
         made("share tags", signedIn, [](Crawler&) -> platform::ViewController* { return Tags::ShareTagsVC(); }),

@@ -313,7 +313,7 @@ TEST_F(TabletShell, HomeUpdateWaitsForTheMapAndANewerOneReplacesIt)
     InterfaceState& home = *navigation().defaultState();
     ASSERT_TRUE(openListing(listingWithLocation()));
     // A saved map place: the map moves back to it and the list follows.
-    home.mapFrame = platform::map::MapRect { 0, 0, 10, 10 };
+    home.mapFrame = platform::map::MapRect { { 0, 0 }, { 10, 10 } };
     home.mapLocation = platform::map::Coordinate { 40.75, -73.98 };
     navigation().willNavigateToDefaultState();
     EXPECT_FALSE(container->mapAnimationCompletionHandler);
@@ -556,7 +556,7 @@ TEST_F(TabletShell, BackToAListingMovesTheMapBackThenShowsTheKeptScreen)
         if (c.camera)
             listing.mapCamera = platform::map::CameraPosition { *listing.mapLocation, 16, 0, 0 };
         if (c.rect)
-            listing.mapFrame = platform::map::MapRect { 1, 1, 5, 5 };
+            listing.mapFrame = platform::map::MapRect { { 1, 1 }, { 5, 5 } };
         // Another listing on top, then back.
         auto other = placelessCopy(*property);
         navigation().willNavigateToProperty(other, false);

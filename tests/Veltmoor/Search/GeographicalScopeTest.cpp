@@ -243,10 +243,10 @@ TEST(Neighborhood, OutlineForTheMap)
     EXPECT_TRUE(empty.geoJSONParser()->isEmpty());
 
     QJsonObject object = neighborhoodObject(2, "B");
-    object["geometry"] = QJsonObject { { "type", "Polygon" },
-        { "coordinates",
-            QJsonArray { QJsonArray { QJsonArray { -74.0, 40.7 }, QJsonArray { -73.9, 40.7 },
-                QJsonArray { -73.9, 40.8 }, QJsonArray { -74.0, 40.7 } } } } };
+    QJsonArray rings;
+    rings.append(QJsonArray { QJsonArray { -74.0, 40.7 }, QJsonArray { -73.9, 40.7 }, QJsonArray { -73.9, 40.8 },
+        QJsonArray { -74.0, 40.7 } });
+    object["geometry"] = QJsonObject { { "type", "Polygon" }, { "coordinates", rings } };
     const auto features = Neighborhood(object).geoJSONParser();
     ASSERT_TRUE(features);
     ASSERT_EQ(features->size(), 1);

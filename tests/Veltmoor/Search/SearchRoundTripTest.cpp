@@ -122,7 +122,9 @@ std::vector<QJsonObject>* SearchRoundTrip::market = nullptr;
 
 TEST_F(SearchRoundTrip, ListAndMapReturnWhatTheMarketSays)
 {
-    const auto [south, north, west, east] = testsupport::marketExtent(*market);
+    const auto extent = testsupport::marketExtent(*market);
+    // Plain copies: lambdas below capture them (a structured binding is no variable to every compiler).
+    const double south = extent.south, north = extent.north, west = extent.west, east = extent.east;
     const double midLat = (south + north) / 2;
     const double midLng = (west + east) / 2;
     auto inside = [=](const QJsonObject& d) {

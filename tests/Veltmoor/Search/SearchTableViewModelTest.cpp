@@ -349,7 +349,7 @@ TEST_F(SearchTableViewModelTest, LocationListsAndTheRegionRule)
     model.updateBuildings({ polygon("The Harbor") });
     EXPECT_EQ(region->numberOfSelectedCities(), 1);
     EXPECT_EQ(model.buildingTag(0), QStringLiteral("The Harbor"));
-    EXPECT_EQ(model.buildingTags().second, QList<TagViewMode>({ TagViewMode::labelAndButton }));
+    EXPECT_EQ(model.buildingTags().second, QList<TagViewMode> { TagViewMode::labelAndButton });
 
     // Stale indexes change nothing.
     for (int stale : { -1, 2, 40 }) {
