@@ -1,8 +1,15 @@
 # Shared build helpers.
 
 # Warnings on for every target of ours.
+# Both compilers warn of the same things: clang's -Wall also warns of a member that hides a base's
+# overload, of `override` written on some members of a class and not on others, and of a class
+# declared once as a struct, which gcc's does not.
 function(enable_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wno-overloaded-virtual -Wno-inconsistent-missing-override
+      -Wno-mismatched-tags)
+  endif()
 endfunction()
 
 # The Qt headers every library of ours includes, compiled once per target.

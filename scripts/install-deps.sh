@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git lld
+  build-essential clang cmake ninja-build ccache pkg-config git lld
   qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-qpa-plugins
   qtkeychain-qt6-dev libicu-dev libsqlite3-dev libcpp-httplib-dev libssl-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
