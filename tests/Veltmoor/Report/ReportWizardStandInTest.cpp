@@ -1,8 +1,10 @@
 // The sale analysis walked step by step against the stand-in to a created report: the listing
 // loaded from the stand-in, every step's form, the apply button through the window, the report
 // read back by the agent and refused to a client, the wizard closed once it is made, a refused
-// report offered again, the last step's rows after the show sheet's and what it needs, and the show
-// sheet's editors clear of the status bar.
+// report offered again, the last step's rows after the show sheet's and what it needs, the show
+// sheet's editors clear of the status bar, and the wizard as a listing's share sheet opens it: the
+// listing's photos on its show sheet, a listing the report type does not take, a listing without
+// photos, and every report type over each kind of listing led to its last step.
 #include "ReportWizardTestSupport.h"
 
 #include "Veltmoor/Alerts/AlertAction.h"
@@ -156,6 +158,34 @@ protected:
             return wizard && collection()->numberOfItems(0) > 0;
         }));
         return screen->property;
+    }
+    // Every element that is not valid has a row the user sees.
+    void expectHoldingElementsShown()
+    {
+        wizard->tableView()->layoutIfNeeded();
+        for (int row = 0; row < wizard->elements.size(); ++row)
+            if (!wizard->elements.at(row).isValid())
+                EXPECT_GT(wizard->tableView()->rectForRow({ 0, row }).height(), 0)
+                    << wizard->elements.at(row).title.value_or(QString()).toStdString();
+    }
+    // Gives each element that is not valid what a user would: the first photo, an address, a date,
+    // a line of text.
+    void fillWhatHolds()
+    {
+        for (Element element : wizard->elements) {
+            if (element.isValid())
+                continue;
+            if (element.elementType == ElementType::photoSelector && !element.photos.isEmpty())
+                element.photos.first()->isSelected = true;
+            else if (element.uiType == UIType::tagBubble)
+                element.tags = { QStringLiteral("buyer@example.com") };
+            else if (element.format.formatType == FormatType::date)
+                element.text = QStringLiteral("01/15/2027");
+            else if (element.elementType == ElementType::text)
+                element.text = QStringLiteral("Comparables");
+            wizard->updateElement(element);
+        }
+        settleAll();
     }
     // The show sheet's row of that kind, or -1.
     int rowOf(UIType kind) const
@@ -426,6 +456,47 @@ TEST_F(ReportWizardStandInTest, AListingWithoutPhotosLeavesTheShowSheetsPhotoCho
     const QJsonArray edits = wizard->createdReport->report.value("listing_edit").toArray();
     ASSERT_EQ(edits.size(), 1);
     EXPECT_EQ(edits.first().toObject().value("id").toVariant().toString(), "7");
+}
+
+TEST_F(ReportWizardStandInTest, EveryReportTypeOverEveryKindOfListingShowsWhatHoldsItsSteps)
+{
+    // Whatever listing the share sheet opens the wizard over, every report type either keeps Next
+    // off in its listings step, where the listings are to be had, or leads to its last step with
+    // each element that holds a step back drawn where the user can fill it.
+    postListing(QStringLiteral("6"), { { "sale_or_rental", "R" } });
+    postListing(QStringLiteral("7"),
+        { { "image_list_without_floorplans", QJsonArray() }, { "image_list_original", QJsonArray() },
+            { "image_list_large", QJsonArray() }, { "main_img", QJsonValue() } });
+    const QList<QStringList> types { { "Comparative Market Analysis", "Sale CMA" },
+        { "Comparative Market Analysis", "Rental CMA" }, { "Building Comparison" }, { "Showing Sheet" } };
+    for (const QString& id : { QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7") }) {
+        for (const QStringList& road : types) {
+            SCOPED_TRACE((QStringLiteral("listing %1, ").arg(id) + road.join(" > ")).toStdString());
+            openFromShareSheet(id);
+            ASSERT_TRUE(wizard);
+            for (const QString& title : road.mid(0, road.size() - 1))
+                chooseType(title);
+            chooseTypeAndWait(road.last());
+            ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::listingSelectionOrEditing);
+            ASSERT_TRUE(wizard->nextBarButton());
+            if (wizard->viewModel().reportEntities().isEmpty()) {
+                EXPECT_FALSE(wizard->nextBarButton()->isEnabled());
+                continue;
+            }
+            ASSERT_TRUE(wizard->nextBarButton()->isEnabled());
+            clickBarButton("Next");
+            for (int step = 0; step < 6 && wizard->viewModel().reportStep != ReportStep::generateReport; ++step) {
+                expectHoldingElementsShown();
+                fillWhatHolds();
+                ASSERT_TRUE(wizard->nextBarButton() && wizard->nextBarButton()->isEnabled());
+                clickBarButton("Next");
+            }
+            ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::generateReport);
+            expectHoldingElementsShown();
+            fillWhatHolds();
+            EXPECT_TRUE(wizard->applyButton->isEnabled());
+        }
+    }
 }
 
 } // namespace
