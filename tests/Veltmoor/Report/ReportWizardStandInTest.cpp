@@ -129,12 +129,7 @@ protected:
     std::shared_ptr<Property> openFromShareSheet(const QString& id)
     {
         signIn(agent.token, agent.email, agent.id)->setRole(Role::Broker);
-        wizard = nullptr;
-        navigation.reset();
-        fixture.reset();
-        showStack();
-        navigation->navigationBar()->setTranslucent(false);
-        fixture->screen->show();
+        showPhoneStack();
         auto listing = std::make_shared<Property>(QJsonObject { { "id", id.toLongLong() } });
         ListingTableViewController* screen = Storyboard::Instantiate::PropertyInfoTableVC(root, listing);
         EXPECT_TRUE(screen);
