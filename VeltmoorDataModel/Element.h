@@ -79,10 +79,10 @@ public:
     // ---- Value and checks
     // Whether the user has given the element a value (a chosen photo, an address, a text…).
     bool hasValue() const;
-    // A required element needs a value, except a photo choice that offers no photos; a text longer than `max` characters (as the user sees
-    // them), a number outside [`min`, `max`] or one that does not read, more addresses or chosen
-    // photos than `max` make it invalid. A limit of 0 is no limit; min and max both 0 leave numbers
-    // unlimited.
+    // A required element needs a value (a photo choice that offers no photo needs none); a text
+    // longer than `max` characters (as the user sees them), a number outside [`min`, `max`] or one
+    // that does not read, more addresses or chosen photos than `max` make it invalid. A limit of 0
+    // is no limit; min and max both 0 leave numbers unlimited.
     bool isValid() const;
     // The value as a report carries it: numbers as numbers, a date as its "MM/dd/yyyy" text, a time
     // as its "h:mm a" text, a Boolean, one choice as its label and several as a list of labels, a

@@ -116,7 +116,8 @@ protected:
     // The fixture's listing again under `id`, with `changes`, as the stand-in serves it.
     void postListing(const QString& id, const QJsonObject& changes)
     {
-        QJsonObject listing = QJsonDocument::fromJson(detailtest::fixtureBytes(QStringLiteral("listing.json"))).object();
+        QJsonObject listing
+            = QJsonDocument::fromJson(detailtest::fixtureBytes(QStringLiteral("listing.json"))).object();
         listing.insert("id", id.toLongLong());
         listing.insert("slug", listing.value("slug").toString() + u'-' + id);
         for (auto it = changes.begin(); it != changes.end(); ++it)
