@@ -255,9 +255,14 @@ std::optional<double> Element::numberValue() const
     return value;
 }
 
+bool Element::offersNoPhotos() const
+{
+    return elementType == ElementType::photoSelector && photos.isEmpty();
+}
+
 bool Element::isValid() const
 {
-    if (isRequired && !hasValue())
+    if (isRequired && !hasValue() && !offersNoPhotos())
         return false;
     if (elementType == ElementType::photoSelector)
         return max <= 0 || selectedPhotos().size() <= max;

@@ -45,6 +45,9 @@ public:
     std::optional<QString> jsonKey() const;
     // The photos chosen, in list order.
     DMPhotoList selectedPhotos() const;
+    // A photo choice with no photo to offer (a listing without photos or floor plans): nothing the
+    // user does could choose one.
+    bool offersNoPhotos() const;
 
     // ---- Choices (radio, multi-select, radio with sub-selection)
     // Multiple for a multi-select element unless its definition says otherwise; single for the rest.
@@ -76,10 +79,10 @@ public:
     // ---- Value and checks
     // Whether the user has given the element a value (a chosen photo, an address, a text…).
     bool hasValue() const;
-    // A required element needs a value; a text longer than `max` characters (as the user sees
-    // them), a number outside [`min`, `max`] or one that does not read, more addresses or chosen
-    // photos than `max` make it invalid. A limit of 0 is no limit; min and max both 0 leave numbers
-    // unlimited.
+    // A required element needs a value (a photo choice that offers no photo needs none); a text
+    // longer than `max` characters (as the user sees them), a number outside [`min`, `max`] or one
+    // that does not read, more addresses or chosen photos than `max` make it invalid. A limit of 0
+    // is no limit; min and max both 0 leave numbers unlimited.
     bool isValid() const;
     // The value as a report carries it: numbers as numbers, a date as its "MM/dd/yyyy" text, a time
     // as its "h:mm a" text, a Boolean, one choice as its label and several as a list of labels, a

@@ -313,7 +313,8 @@ qreal BaseReportViewController::heightForRow(platform::TableView* table, const p
     if (e.elementType == ElementType::photoSelector) {
         if (!e.selectedPhotos().isEmpty())
             return PhotoPreviewView::viewHeight;
-        if (!e.photos.isEmpty())
+        // Without photos only a required choice keeps its row, to say there are none.
+        if (!e.photos.isEmpty() || e.isRequired)
             return PhotoPreviewView::topHeight;
         return 0;
     }

@@ -54,6 +54,8 @@ public:
     // How a time element stores its value, and a date element.
     static inline const QString timeFormat = QStringLiteral("h:mm a");
     static inline const QString dateFormat = QStringLiteral("MM/dd/yyyy");
+    // What the row of a required photo choice says when the listing has no photos to offer.
+    static QString noPhotosText(const Element& element);
 
     explicit BaseReportViewController(QObject* parent = nullptr);
     ~BaseReportViewController() override;

@@ -9,6 +9,8 @@
 #include "VeltmoorUtils/Extension/UIImage.h"
 
 #include "platform/ui/AnchorLayout.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 
 namespace {
 
@@ -48,9 +50,20 @@ PhotoPreviewTableViewCell* BaseReportViewController::setupPhotoPreviewTableViewC
         return images;
     };
     setupphotosPreviewView(cell->photosPreviewView, path);
-    cell->showRequiredView(element->isRequired);
-    cell->photosPreviewView->adjustHeight(!element->photos.isEmpty());
+    // A required choice with nothing to offer keeps its row, saying so, with no grid to open: the
+    // requirement does not hold the form (Element::isValid()).
+    const bool nothingToChoose = element->isRequired && element->offersNoPhotos();
+    if (nothingToChoose)
+        cell->photosPreviewView->titleLabel->setText(noPhotosText(*element));
+    cell->photosPreviewView->editButton->setHidden(element->photos.isEmpty());
+    cell->showRequiredView(element->isRequired && !nothingToChoose);
+    cell->photosPreviewView->adjustHeight(!element->photos.isEmpty() || nothingToChoose);
     return cell;
+}
+
+QString BaseReportViewController::noPhotosText(const Element& element)
+{
+    return QStringLiteral("%1: the listing has none").arg(element.title.value_or(QStringLiteral("Photo")));
 }
 
 void BaseReportViewController::setupphotosPreviewView(PhotoPreviewView* preview, const platform::IndexPath& path)

@@ -428,6 +428,13 @@ void ReportWizardViewController::updateButtons()
     case ReportStep::generateReport:
         applyButton->enableButton(areElementsValid() && !m_sending);
         return;
+    case ReportStep::listingSelectionOrEditing:
+        // A report of no listing is one the service refuses, and its show sheet would have nothing to
+        // show: the listings come first (an item the report type does not take, a rental in a sale
+        // analysis, is not among them).
+        if (platform::BarButtonItem* next = nextBarButton())
+            next->setEnabled(!viewModel().reportEntities().isEmpty());
+        return;
     default:
         if (platform::BarButtonItem* next = nextBarButton())
             next->setEnabled(areElementsValid());

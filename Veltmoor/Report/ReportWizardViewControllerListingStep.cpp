@@ -135,6 +135,7 @@ void ReportWizardViewController::deleteCard(ReportListingCollectionViewCell* cel
         return;
     const std::optional<Entity> removed = viewModel().removeEntity(*path);
     collectionView->reloadData();
+    updateButtons();
     animateCloseActiveCell();
     if (!removed)
         return;
@@ -194,6 +195,7 @@ void ReportWizardViewController::tagListViewRemoveTagAtRow(TagListView*, int row
         collectionView->reloadItems({ *container });
     viewModel().removeEntitiesByTag(removed);
     collectionView->reloadData();
+    updateButtons();
 }
 
 void ReportWizardViewController::tagListViewHandleTapGesture(TagListView*, platform::GestureRecognizer*)
@@ -242,8 +244,10 @@ void ReportWizardViewController::applyChosenTags(const QList<Tag>& chosen)
         chosen,
         [self] {
             ZarHUD::sharedHUD().hide(true);
-            if (self)
-                self->collectionView->reloadData();
+            if (!self)
+                return;
+            self->collectionView->reloadData();
+            self->updateButtons();
         },
         [self, chosen](const platform::Error&) {
             ZarHUD::sharedHUD().hide(true);

@@ -122,6 +122,8 @@ TEST(ElementValidity, LimitsAndRequiredValues)
     Element onePhoto = photos;
     onePhoto.photos = { std::make_shared<DMPhoto>(QStringLiteral("file:///1.jpg")) };
     onePhoto.photos[0]->isSelected = true;
+    Element noPhotoToOffer = photos;
+    noPhotoToOffer.photos.clear();
     Element twoPhotos = photos;
     twoPhotos.photos = { onePhoto.photos[0], std::make_shared<DMPhoto>(QStringLiteral("file:///2.jpg")) };
     twoPhotos.photos[1]->isSelected = true;
@@ -139,6 +141,8 @@ TEST(ElementValidity, LimitsAndRequiredValues)
         { "2 addresses within 2", mails, true },
         { "3 addresses over 2", tooManyMails, false },
         { "required photo, none chosen", photos, false },
+        // Nothing to choose from: the requirement cannot hold the form.
+        { "required photo of a listing without photos", noPhotoToOffer, true },
         { "one photo chosen within 1", onePhoto, true },
         { "two photos chosen over 1", twoPhotos, false },
         { "required radio, no choice", requiredRadio, false },

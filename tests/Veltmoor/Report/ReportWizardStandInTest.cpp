@@ -1,10 +1,15 @@
 // The sale analysis walked step by step against the stand-in to a created report: the listing
 // loaded from the stand-in, every step's form, the apply button through the window, the report
 // read back by the agent and refused to a client, the wizard closed once it is made, a refused
-// report offered again, the last step's rows after the show sheet's and what it needs, and the show
-// sheet's editors clear of the status bar.
+// report offered again, the last step's rows after the show sheet's and what it needs, the show
+// sheet's editors clear of the status bar, and the wizard as a listing's share sheet opens it: the
+// listing's photos on its show sheet, a listing the report type does not take, a listing without
+// photos, and every report type over each kind of listing led to its last step.
 #include "ReportWizardTestSupport.h"
 
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "VeltmoorUI/Cell/TableView/Report/PhotoPreviewTableViewCell.h"
 #include "VeltmoorUI/Cell/TableView/Report/TextInputTableViewCell.h"
@@ -19,6 +24,7 @@
 #include "platform/ui/TextView.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -105,6 +111,85 @@ protected:
         APIClient::sharedClient().reportWizardReport(id, [&](auto r) { answer = r; });
         EXPECT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); }, 10000));
         return answer.value_or(APIResponse<Report>::error(platform::Error {}));
+    }
+
+    // The fixture's listing again under `id`, with `changes`, as the stand-in serves it.
+    void postListing(const QString& id, const QJsonObject& changes)
+    {
+        QJsonObject listing
+            = QJsonDocument::fromJson(detailtest::fixtureBytes(QStringLiteral("listing.json"))).object();
+        listing.insert("id", id.toLongLong());
+        listing.insert("slug", listing.value("slug").toString() + u'-' + id);
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            listing.insert(it.key(), it.value());
+        const QByteArray body = "[" + QJsonDocument(listing).toJson(QJsonDocument::Compact) + "]";
+        ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/listings"), body).status, 200);
+    }
+    // The listing's screen pushed as a list pushes it, loaded from the stand-in, and the wizard its
+    // share sheet's Create Report opens over it once the report types show; the screen's listing.
+    std::shared_ptr<Property> openFromShareSheet(const QString& id)
+    {
+        signIn(agent.token, agent.email, agent.id)->setRole(Role::Broker);
+        showPhoneStack();
+        auto listing = std::make_shared<Property>(QJsonObject { { "id", id.toLongLong() } });
+        ListingTableViewController* screen = Storyboard::Instantiate::PropertyInfoTableVC(root, listing);
+        EXPECT_TRUE(screen);
+        if (!screen)
+            return nullptr;
+        navigation->pushViewController(screen, false);
+        EXPECT_TRUE(settleUntil([screen] { return screen->tableViewContentFullyLoaded; }));
+        AlertController* sheet = screen->shareButtonTapped();
+        std::shared_ptr<AlertAction> create;
+        for (const auto& action : sheet ? sheet->actions() : QList<std::shared_ptr<AlertAction>>())
+            if (action->title().value_or(QString()).toUpper() == QStringLiteral("CREATE REPORT"))
+                create = action;
+        EXPECT_TRUE(create && create->handler());
+        if (!create || !create->handler())
+            return nullptr;
+        sheet->dismiss(false);
+        settleAll();
+        create->handler()(*create);
+        EXPECT_TRUE(settleUntil([this] {
+            wizard = qobject_cast<ReportWizardViewController*>(navigation->topViewController());
+            return wizard && collection()->numberOfItems(0) > 0;
+        }));
+        return screen->property;
+    }
+    // Every element that is not valid has a row the user sees.
+    void expectHoldingElementsShown()
+    {
+        wizard->tableView()->layoutIfNeeded();
+        for (int row = 0; row < wizard->elements.size(); ++row)
+            if (!wizard->elements.at(row).isValid())
+                EXPECT_GT(wizard->tableView()->rectForRow({ 0, row }).height(), 0)
+                    << wizard->elements.at(row).title.value_or(QString()).toStdString();
+    }
+    // Gives each element that is not valid what a user would: the first photo, an address, a date,
+    // a line of text.
+    void fillWhatHolds()
+    {
+        for (Element element : wizard->elements) {
+            if (element.isValid())
+                continue;
+            if (element.elementType == ElementType::photoSelector && !element.photos.isEmpty())
+                element.photos.first()->isSelected = true;
+            else if (element.uiType == UIType::tagBubble)
+                element.tags = { QStringLiteral("buyer@example.com") };
+            else if (element.format.formatType == FormatType::date)
+                element.text = QStringLiteral("01/15/2027");
+            else if (element.elementType == ElementType::text)
+                element.text = QStringLiteral("Comparables");
+            wizard->updateElement(element);
+        }
+        settleAll();
+    }
+    // The show sheet's row of that kind, or -1.
+    int rowOf(UIType kind) const
+    {
+        for (int row = 0; row < wizard->elements.size(); ++row)
+            if (wizard->elements.at(row).uiType == kind)
+                return row;
+        return -1;
     }
 
     testsupport::StandInServer::Account agent;
@@ -246,6 +331,168 @@ TEST_F(ReportWizardStandInTest, TheShowSheetsEditorsOpenBelowTheStatusBar)
             editor = found;
     ASSERT_TRUE(editor);
     EXPECT_GE(screenTop(editor->shrinkButton), statusBar);
+}
+
+TEST_F(ReportWizardStandInTest, TheShareSheetsAnalysisOffersTheListingsPhotosAndGoesOnOnceOneIsChosen)
+{
+    // The fixture's sale, and the same listing let: each in the analysis of its kind.
+    postListing(QStringLiteral("6"), { { "sale_or_rental", "R" } });
+    struct Case
+    {
+        const char* name;
+        QString id;
+        QString type;
+    };
+    for (const Case& c : { Case { "sale", QStringLiteral("5"), QStringLiteral("Sale CMA") },
+             Case { "rental", QStringLiteral("6"), QStringLiteral("Rental CMA") } }) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<Property> listing = openFromShareSheet(c.id);
+        ASSERT_TRUE(wizard);
+        chooseType("Comparative Market Analysis");
+        chooseTypeAndWait(c.type);
+        ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::listingSelectionOrEditing);
+        ASSERT_TRUE(wizard->nextBarButton() && wizard->nextBarButton()->isEnabled());
+        clickBarButton("Next");
+        ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::listingEdit);
+
+        // The photo row shows the listing's photos; Next waits for one to be chosen.
+        const int row = rowOf(UIType::halfWidth);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(wizard->elements.at(row).photos.size(), Entity(listing).photoUrls().size());
+        ASSERT_FALSE(wizard->elements.at(row).photos.isEmpty());
+        EXPECT_GT(wizard->tableView()->rectForRow({ 0, row }).height(), 0);
+        EXPECT_FALSE(wizard->nextBarButton()->isEnabled());
+
+        // The first photo chosen in the grid, through the window.
+        auto* cell = dynamic_cast<PhotoPreviewTableViewCell*>(wizard->tableView()->cellForRow({ 0, row }));
+        ASSERT_TRUE(cell && cell->photosPreviewView && cell->photosPreviewView->editButton);
+        uitest::click(cell->photosPreviewView->editButton);
+        ASSERT_TRUE(settleUntil([this] { return wizard->drawerView()->position() == platform::DrawerPosition::open; }));
+        ASSERT_TRUE(wizard->photosEditView);
+        platform::CollectionViewCell* first = wizard->photosEditView->collectionView->cellForItem({ 0, 0 });
+        ASSERT_TRUE(first);
+        uitest::click(first);
+        ASSERT_TRUE(settleUntil([this, row] { return wizard->elements.at(row).selectedPhotos().size() == 1; }));
+        EXPECT_TRUE(wizard->nextBarButton()->isEnabled());
+        clickBarButton("Next");
+        EXPECT_EQ(wizard->viewModel().reportStep, ReportStep::additionalReportOptions);
+    }
+}
+
+TEST_F(ReportWizardStandInTest, AnAnalysisThatTakesNoneOfItsListingsDoesNotGoOnToAShowSheetOfNone)
+{
+    // A rental in the sale analysis: the analysis holds no listing, so there is no show sheet to
+    // fill and no report the service would make; the listings step keeps Next off until one comes in.
+    postListing(QStringLiteral("6"), { { "sale_or_rental", "R" } });
+    openFromShareSheet(QStringLiteral("6"));
+    ASSERT_TRUE(wizard);
+    chooseType("Comparative Market Analysis");
+    chooseTypeAndWait("Sale CMA");
+    ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::listingSelectionOrEditing);
+    EXPECT_TRUE(wizard->viewModel().reportEntities().isEmpty());
+    ASSERT_TRUE(wizard->nextBarButton());
+    EXPECT_FALSE(wizard->nextBarButton()->isEnabled());
+
+
+    // The sale analysis over the sale has Next on until its one listing is deleted.
+    openFromShareSheet(QStringLiteral("5"));
+    ASSERT_TRUE(wizard);
+    chooseType("Comparative Market Analysis");
+    chooseTypeAndWait("Sale CMA");
+    ASSERT_TRUE(wizard->nextBarButton());
+    EXPECT_TRUE(wizard->nextBarButton()->isEnabled());
+    ReportListingCollectionViewCell* sale = nullptr;
+    for (int section = 0; section < collection()->numberOfSections() && !sale; ++section)
+        for (int row = 0; row < collection()->numberOfItems(section) && !sale; ++row)
+            sale = card(section, row);
+    ASSERT_TRUE(sale && sale->deleteButtonClosure);
+    sale->deleteButtonClosure(nullptr);
+    settleAll();
+    EXPECT_TRUE(wizard->viewModel().reportEntities().isEmpty());
+    EXPECT_FALSE(wizard->nextBarButton()->isEnabled());
+}
+
+TEST_F(ReportWizardStandInTest, AListingWithoutPhotosLeavesTheShowSheetsPhotoChoiceSayingSoAndNextOn)
+{
+    postListing(QStringLiteral("7"),
+        { { "image_list_without_floorplans", QJsonArray() }, { "image_list_original", QJsonArray() },
+            { "image_list_large", QJsonArray() }, { "main_img", QJsonValue() } });
+    openFromShareSheet(QStringLiteral("7"));
+    ASSERT_TRUE(wizard);
+    chooseType("Comparative Market Analysis");
+    chooseTypeAndWait("Sale CMA");
+    clickBarButton("Next");
+    ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::listingEdit);
+
+    // The required photo row stays, saying the listing has none, with no grid to open; the floor
+    // plans, which nothing asks for, stay out of sight.
+    const int row = rowOf(UIType::halfWidth);
+    ASSERT_GE(row, 0);
+    const Element photo = wizard->elements.at(row);
+    ASSERT_TRUE(photo.isRequired);
+    EXPECT_TRUE(photo.photos.isEmpty());
+    EXPECT_EQ(wizard->tableView()->rectForRow({ 0, row }).height(), PhotoPreviewView::topHeight);
+    auto* cell = dynamic_cast<PhotoPreviewTableViewCell*>(wizard->tableView()->cellForRow({ 0, row }));
+    ASSERT_TRUE(cell && cell->photosPreviewView);
+    EXPECT_EQ(cell->photosPreviewView->titleLabel->text(), "Photo: the listing has none");
+    EXPECT_EQ(BaseReportViewController::noPhotosText(photo), "Photo: the listing has none");
+    EXPECT_TRUE(cell->photosPreviewView->editButton->isHidden());
+    EXPECT_EQ(wizard->tableView()->rectForRow({ 0, rowOf(UIType::fullWidth) }).height(), 0);
+
+    // Nothing to choose holds nothing: the sheet goes on, and the report is made with its listing.
+    ASSERT_TRUE(wizard->nextBarButton() && wizard->nextBarButton()->isEnabled());
+    clickBarButton("Next");
+    ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::additionalReportOptions);
+    clickBarButton("Next");
+    ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::generateReport);
+    addressTheReport();
+    ASSERT_TRUE(wizard->applyButton->isEnabled());
+    tapApply();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return wizard->createdReport.has_value(); }, 10000));
+    const QJsonArray edits = wizard->createdReport->report.value("listing_edit").toArray();
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits.first().toObject().value("id").toVariant().toString(), "7");
+}
+
+TEST_F(ReportWizardStandInTest, EveryReportTypeOverEveryKindOfListingShowsWhatHoldsItsSteps)
+{
+    // Whatever listing the share sheet opens the wizard over, every report type either keeps Next
+    // off in its listings step, where the listings are to be had, or leads to its last step with
+    // each element that holds a step back drawn where the user can fill it.
+    postListing(QStringLiteral("6"), { { "sale_or_rental", "R" } });
+    postListing(QStringLiteral("7"),
+        { { "image_list_without_floorplans", QJsonArray() }, { "image_list_original", QJsonArray() },
+            { "image_list_large", QJsonArray() }, { "main_img", QJsonValue() } });
+    const QList<QStringList> types { { "Comparative Market Analysis", "Sale CMA" },
+        { "Comparative Market Analysis", "Rental CMA" }, { "Building Comparison" }, { "Showing Sheet" } };
+    for (const QString& id : { QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7") }) {
+        for (const QStringList& road : types) {
+            SCOPED_TRACE((QStringLiteral("listing %1, ").arg(id) + road.join(" > ")).toStdString());
+            openFromShareSheet(id);
+            ASSERT_TRUE(wizard);
+            for (const QString& title : road.mid(0, road.size() - 1))
+                chooseType(title);
+            chooseTypeAndWait(road.last());
+            ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::listingSelectionOrEditing);
+            ASSERT_TRUE(wizard->nextBarButton());
+            if (wizard->viewModel().reportEntities().isEmpty()) {
+                EXPECT_FALSE(wizard->nextBarButton()->isEnabled());
+                continue;
+            }
+            ASSERT_TRUE(wizard->nextBarButton()->isEnabled());
+            clickBarButton("Next");
+            for (int step = 0; step < 6 && wizard->viewModel().reportStep != ReportStep::generateReport; ++step) {
+                expectHoldingElementsShown();
+                fillWhatHolds();
+                ASSERT_TRUE(wizard->nextBarButton() && wizard->nextBarButton()->isEnabled());
+                clickBarButton("Next");
+            }
+            ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::generateReport);
+            expectHoldingElementsShown();
+            fillWhatHolds();
+            EXPECT_TRUE(wizard->applyButton->isEnabled());
+        }
+    }
 }
 
 } // namespace

@@ -61,10 +61,10 @@ protected:
         fixture->show(navigation.get());
     }
 
-    // The wizard pushed over `items` from the stack's first screen, shown on a phone.
-    ReportWizardViewController* open(const QList<Entity>& items)
+    // A phone's stack over an empty first screen, shown; a stack shown before goes first, its
+    // screens (a wizard among them) with it.
+    void showPhoneStack()
     {
-        // A stack shown before goes first, its screens with it.
         wizard = nullptr;
         navigation.reset();
         fixture.reset();
@@ -72,6 +72,11 @@ protected:
         // The app's bars are opaque: screens start below the bar.
         navigation->navigationBar()->setTranslucent(false);
         fixture->screen->show();
+    }
+    // The wizard pushed over `items` from the stack's first screen, shown on a phone.
+    ReportWizardViewController* open(const QList<Entity>& items)
+    {
+        showPhoneStack();
         ViewControllerExtension::pushToReportWizard(root, items);
         settleAll();
         wizard = qobject_cast<ReportWizardViewController*>(navigation->topViewController());
