@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include <cmath>
-#include <list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -85,8 +85,20 @@ struct Transaction
 };
 
 std::vector<Transaction*> s_transactions;
-std::list<Running> s_running;
+// The running animations by serial, in the order they started. Stepping one calls out (a view that moves places
+// what follows it, a layout sets frames, the end of an animation puts the model value on screen), and what it
+// calls may start, cancel, finish or destroy any of them, the one being stepped included: a walk over the list
+// holds no iterator across a step, it looks the next serial up afresh after each.
+using RunningList = std::map<quint64, Running>;
+RunningList s_running;
+quint64 s_nextSerial = 1;
 AnimationClock::Id s_ticker = 0;
+
+RunningList::iterator findRunning(const View* view, AnimatableProperty property)
+{
+    return std::find_if(s_running.begin(), s_running.end(),
+        [&](const auto& entry) { return entry.second.key == view && entry.second.property == property; });
+}
 
 double lerp(double a, double b, double t)
 {
@@ -191,9 +203,10 @@ QVariant valueAt(const Running& r, double p)
     return value;
 }
 
-void finish(std::list<Running>::iterator it, bool ok)
+// Takes the animation off the list before anything is called out.
+void finish(RunningList::iterator it, bool ok)
 {
-    Running r = std::move(*it);
+    Running r = std::move(it->second);
     s_running.erase(it);
     if (r.view)
         r.view->clearPresentationValue(r.property);
@@ -203,43 +216,42 @@ void finish(std::list<Running>::iterator it, bool ok)
 
 void tick(double now)
 {
-    for (auto it = s_running.begin(); it != s_running.end();) {
-        auto next = std::next(it);
-        if (!it->view) {
-            finish(it, false);
-            it = next;
-            continue;
-        }
+    // The animations that ran when the frame began; one that a step starts was sampled as it started.
+    const quint64 last = s_nextSerial - 1;
+    for (auto it = s_running.begin(); it != s_running.end() && it->first <= last;) {
+        const quint64 serial = it->first;
+        Running& r = it->second;
         bool done = false;
-        double p = progressOf(*it, now, &done);
-        if (done) {
+        const double p = r.view ? progressOf(r, now, &done) : 0;
+        if (!r.view) {
+            finish(it, false);
+        } else if (done) {
             finish(it, true);
-        } else if (now >= it->start || !it->keyframes.empty()) {
-            it->view->setPresentationValue(it->property, valueAt(*it, p));
+        } else if (now >= r.start || !r.keyframes.empty()) {
+            View* view = r.view;
+            const AnimatableProperty property = r.property;
+            view->setPresentationValue(property, valueAt(r, p));
         }
-        it = next;
+        it = s_running.upper_bound(serial);
     }
     stopTickerIfIdle();
 }
 
 void cancel(View* view, AnimatableProperty property)
 {
-    for (auto it = s_running.begin(); it != s_running.end(); ++it) {
-        if (it->key == view && it->property == property) {
-            Running r = std::move(*it);
-            s_running.erase(it);
-            // Leave what is on screen for the caller to overwrite; the model is set by the caller next.
-            if (r.view) {
-                if (property == AnimatableProperty::frame) {
-                    QRectF onScreen = r.view->presentationValue(property).toRectF();
-                    r.view->setModelFrameDuringAnimation(onScreen);
-                }
-                r.view->clearPresentationValue(property);
+    if (const auto it = findRunning(view, property); it != s_running.end()) {
+        Running r = std::move(it->second);
+        s_running.erase(it);
+        // Leave what is on screen for the caller to overwrite; the model is set by the caller next.
+        if (r.view) {
+            if (property == AnimatableProperty::frame) {
+                QRectF onScreen = r.view->presentationValue(property).toRectF();
+                r.view->setModelFrameDuringAnimation(onScreen);
             }
-            if (r.group)
-                r.group->finishOne(false);
-            break;
+            r.view->clearPresentationValue(property);
         }
+        if (r.group)
+            r.group->finishOne(false);
     }
     stopTickerIfIdle();
 }
@@ -311,9 +323,22 @@ void startRecorded(Transaction& tx, double duration, double delay, const Animati
         return;
     }
     group->pending = int(starts.size());
-    for (Running& r : starts) {
-        r.view->setPresentationValue(r.property, r.keyframes.empty() ? r.from : r.keyframes.front().from);
-        s_running.push_back(std::move(r));
+    // All on the list before the first start value shows: showing one moves a view, and what that calls out to
+    // may take over or stop any of them.
+    const quint64 first = s_nextSerial;
+    for (Running& r : starts)
+        s_running.emplace(s_nextSerial++, std::move(r));
+    const quint64 last = s_nextSerial - 1;
+    for (auto it = s_running.lower_bound(first); it != s_running.end() && it->first <= last;) {
+        const quint64 serial = it->first;
+        Running& r = it->second;
+        if (r.view) {
+            View* view = r.view;
+            const AnimatableProperty property = r.property;
+            const QVariant from = r.keyframes.empty() ? r.from : r.keyframes.front().from;
+            view->setPresentationValue(property, from);
+        }
+        it = s_running.upper_bound(serial);
     }
     if (!s_ticker)
         s_ticker = AnimationClock::addTicker([](double now) { tick(now); });
@@ -526,27 +551,23 @@ void removeAllAnimations(View* view)
         auto prop = AnimatableProperty(p);
         if (!isAnimating(view, prop))
             continue;
-        for (auto it = s_running.begin(); it != s_running.end(); ++it) {
-            if (it->key == view && it->property == prop) {
-                finish(it, false);
-                break;
-            }
-        }
+        if (const auto it = findRunning(view, prop); it != s_running.end())
+            finish(it, false);
     }
     stopTickerIfIdle();
 }
 
 bool isAnimating(const View* view, AnimatableProperty property)
 {
-    return std::any_of(
-        s_running.begin(), s_running.end(), [&](const Running& r) { return r.key == view && r.property == property; });
+    return findRunning(view, property) != s_running.end();
 }
 
 bool isMoving(const QWidget* widget)
 {
     if (!widget)
         return false;
-    return std::any_of(s_running.begin(), s_running.end(), [widget](const Running& r) {
+    return std::any_of(s_running.begin(), s_running.end(), [widget](const auto& entry) {
+        const Running& r = entry.second;
         if (!r.view || !std::isfinite(r.repeatCount))
             return false;
         if (r.property != AnimatableProperty::frame && r.property != AnimatableProperty::alpha
@@ -579,15 +600,16 @@ bool isRecording()
 
 void viewDestroyed(View* view)
 {
-    for (auto it = s_running.begin(); it != s_running.end();) {
-        auto next = std::next(it);
-        if (it->key == view) {
-            Running r = std::move(*it);
-            s_running.erase(it);
-            if (r.group)
-                r.group->finishOne(false);
-        }
-        it = next;
+    std::vector<std::shared_ptr<Group>> groups;
+    std::erase_if(s_running, [&](const auto& entry) {
+        if (entry.second.key != view)
+            return false;
+        groups.push_back(entry.second.group);
+        return true;
+    });
+    for (const auto& group : groups) {
+        if (group)
+            group->finishOne(false);
     }
     stopTickerIfIdle();
 }

@@ -137,6 +137,9 @@ void AnimationClock::fireDueTimers(double upTo)
         }
         // Animations see the moment the timer fires, so a chained animation starts from the right state.
         tick();
+        // What a frame called out to may have destroyed the timer's context.
+        if (timer.hasContext && !timer.context)
+            continue;
         if (timer.fn)
             timer.fn();
     }
@@ -209,8 +212,10 @@ void AnimationClock::flush()
 {
     auto* d = shared().d;
     // Calls posted while flushing run in the same flush, in order.
+    // A call may flush again: each is taken out of the queue before it runs, so the inner flush runs only
+    // the calls after it, and the outer one finds the queue emptied.
     for (size_t i = 0; i < d->posted.size(); ++i) {
-        Private::Posted p = std::move(d->posted[i]);
+        Private::Posted p = std::exchange(d->posted[i], {});
         if (p.hasContext && !p.context)
             continue;
         if (p.fn)

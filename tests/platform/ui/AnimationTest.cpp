@@ -390,3 +390,257 @@ TEST_F(AnimationTest, KeyboardCurveValueMapsToCurves)
     EXPECT_LT(applyCurve(AnimationCurve::easeIn, 0.3), 0.3);
     EXPECT_GT(applyCurve(AnimationCurve::easeOut, 0.3), 0.3);
 }
+
+namespace {
+
+// A view that calls out once as it moves (a presentation change or an animation's end moves it): what a text
+// field does when it places its bar, or a screen when a move lays it out.
+class CallingOutView : public View
+{
+public:
+    using View::View;
+    std::function<void()> onMove;
+
+protected:
+    void moveEvent(QMoveEvent* event) override
+    {
+        View::moveEvent(event);
+        if (auto fn = std::exchange(onMove, {}))
+            fn();
+    }
+};
+
+// Lays its subviews out where `place` says, when asked to.
+class PlacingView : public View
+{
+public:
+    using View::View;
+    std::function<void()> place;
+
+protected:
+    void layoutSubviews() override
+    {
+        if (place)
+            place();
+    }
+};
+
+} // namespace
+
+// Whatever an animation's step calls out to (a move, a layout) may start, cancel, finish or destroy what the
+// running list holds, the animation being stepped and the one after it included: the list stays whole, every
+// completion comes once, and every view ends where its model says.
+TEST_F(AnimationTest, CalloutsFromInsideATickLeaveTheRunningListWhole)
+{
+    struct Scene
+    {
+        PlacingView* host;
+        CallingOutView* first; // animated first: its frame
+        QPointer<CallingOutView> second; // then its frame and alpha, in one group
+        CallingOutView* third; // then its frame
+        CallingOutView* late; // not animated until a callout starts it
+    };
+    struct Case
+    {
+        const char* name;
+        // Which view calls out, and what it does.
+        CallingOutView* Scene::*caller;
+        std::function<void(Scene&)> callout;
+        // What the three groups' completions get when the callout comes mid-way.
+        bool firstFinished, secondFinished, thirdFinished;
+        bool lateStarted = false;
+    };
+    const QList<Case> cases {
+        { "cancel the next", &Scene::first,
+            [](Scene& s) { s.second->setFrame(QRectF(200, 200, 20, 20)); }, true, false, true },
+        { "cancel the previous", &Scene::third,
+            [](Scene& s) { s.first->setFrame(QRectF(150, 0, 20, 20)); }, false, true, true },
+        { "cancel the same", &Scene::first,
+            [](Scene& s) { s.first->setFrame(QRectF(150, 0, 20, 20)); }, false, true, true },
+        { "start one", &Scene::first,
+            [](Scene& s) { animate(0.2, [&] { s.late->setFrame(QRectF(0, 250, 20, 20)); }); }, true, true, true, true },
+        { "start one on the next", &Scene::first,
+            [](Scene& s) { animate(0.2, [&] { s.second->setFrame(QRectF(250, 250, 20, 20)); }); }, true, false, true },
+        { "finish a group", &Scene::first, [](Scene& s) { removeAllAnimations(s.second); }, true, false, true },
+        { "destroy the view", &Scene::first, [](Scene& s) { delete s.second.data(); }, true, false, true },
+        { "lay out", &Scene::first,
+            [](Scene& s) {
+                s.host->place = [&s] {
+                    s.second->setFrame(QRectF(10, 300, 20, 20));
+                    s.third->setFrame(QRectF(40, 300, 20, 20));
+                };
+                s.host->setNeedsLayout();
+                s.host->layoutIfNeeded();
+            },
+            true, false, false },
+    };
+    // Mid-way, the callout comes from a presentation change; at the end, from the finish that puts the model
+    // frame on screen.
+    for (const bool atTheEnd : { false, true }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (atTheEnd ? ", as it ends" : ", mid-way"));
+            PlacingView host(QRectF(0, 0, 400, 400));
+            Scene s { &host, new CallingOutView(QRectF(0, 0, 20, 20)), new CallingOutView(QRectF(0, 40, 20, 20)),
+                new CallingOutView(QRectF(0, 80, 20, 20)), new CallingOutView(QRectF(0, 120, 20, 20)) };
+            for (View* v : { static_cast<View*>(s.first), static_cast<View*>(s.second.data()),
+                     static_cast<View*>(s.third), static_cast<View*>(s.late) })
+                host.addSubview(v);
+            host.show(); // moves reach a shown view at once
+            Completion first, second, third;
+            animate(
+                0.3, 0, { .curve = AnimationCurve::linear }, [&] { s.first->setFrame(QRectF(300, 0, 20, 20)); },
+                first.fn());
+            animate(
+                0.3, 0, { .curve = AnimationCurve::linear },
+                [&] {
+                    s.second->setFrame(QRectF(300, 40, 20, 20));
+                    s.second->setAlpha(0.5);
+                },
+                second.fn());
+            animate(
+                0.3, 0, { .curve = AnimationCurve::linear }, [&] { s.third->setFrame(QRectF(300, 80, 20, 20)); },
+                third.fn());
+            if (atTheEnd)
+                AnimationClock::advance(100);
+            (s.*c.caller)->onMove = [&] { c.callout(s); };
+            AnimationClock::advance(atTheEnd ? 200 : 100);
+            EXPECT_FALSE((s.*c.caller)->onMove) << "the callout never ran";
+            AnimationClock::advance(1000);
+
+            EXPECT_EQ(first.calls, 1);
+            EXPECT_EQ(first.finished, c.firstFinished || atTheEnd); // at the end it arrived before anything ran
+            EXPECT_EQ(second.calls, 1);
+            EXPECT_EQ(second.finished, c.secondFinished);
+            EXPECT_EQ(third.calls, 1);
+            EXPECT_EQ(third.finished, c.thirdFinished);
+            for (View* v : { static_cast<View*>(s.first), static_cast<View*>(s.second.data()),
+                     static_cast<View*>(s.third), static_cast<View*>(s.late) }) {
+                if (!v)
+                    continue;
+                EXPECT_FALSE(isAnimating(v, AnimatableProperty::frame));
+                EXPECT_FALSE(isAnimating(v, AnimatableProperty::alpha));
+                EXPECT_EQ(QRectF(v->geometry()), v->frame()) << v->frame().y();
+            }
+            if (c.lateStarted)
+                EXPECT_EQ(s.late->geometry().y(), 250);
+        }
+    }
+}
+
+// What a timer, a frame's ticker or a posted call runs may cancel, add or drop with its context the timer, ticker or
+// call the clock goes to next, or the one it is at: each of the others still comes once, at its own moment, and
+// none that was cancelled or lost its context comes at all.
+TEST_F(AnimationTest, CalloutsFromTheClockLeaveItsTimersWhole)
+{
+    struct Scene
+    {
+        QStringList seen;
+        double start = 0;
+        QPointer<QObject> context;
+        AnimationClock::Id a = 0, b = 0, r = 0, t1 = 0, t2 = 0;
+        std::function<void()> mark(const QString& name)
+        {
+            return [this, name] { seen << name + QLatin1Char('@') + QString::number(AnimationClock::now() - start); };
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(Scene&)> setUp;
+        QStringList expected;
+    };
+    const QList<Case> cases {
+        { "a timer cancels the next",
+            [](Scene& s) {
+                s.a = AnimationClock::schedule(10, [&s] { s.mark("a")(); AnimationClock::cancel(s.b); });
+                s.b = AnimationClock::schedule(20, s.mark("b"));
+                AnimationClock::schedule(30, s.mark("c"));
+            },
+            { "a@10", "c@30" } },
+        { "a timer cancels a repeating one that came before",
+            [](Scene& s) {
+                s.r = AnimationClock::scheduleRepeating(15, s.mark("r"));
+                AnimationClock::schedule(20, [&s] { s.mark("b")(); AnimationClock::cancel(s.r); });
+            },
+            { "r@15", "b@20" } },
+        { "a repeating timer cancels itself",
+            [](Scene& s) { s.r = AnimationClock::scheduleRepeating(15, [&s] { s.mark("r")(); AnimationClock::cancel(s.r); }); },
+            { "r@15" } },
+        { "a timer schedules one due at once",
+            [](Scene& s) {
+                AnimationClock::schedule(10, [&s] { s.mark("a")(); AnimationClock::schedule(0, s.mark("x")); });
+                AnimationClock::schedule(20, s.mark("b"));
+            },
+            { "a@10", "x@10", "b@20" } },
+        { "a timer destroys the next one's context",
+            [](Scene& s) {
+                s.context = new QObject;
+                AnimationClock::schedule(10, [&s] { s.mark("a")(); delete s.context.data(); });
+                AnimationClock::schedule(20, s.mark("b"), s.context);
+            },
+            { "a@10" } },
+        { "a frame at a timer's moment destroys that timer's context",
+            [](Scene& s) {
+                s.context = new QObject;
+                AnimationClock::schedule(20, s.mark("b"), s.context);
+                s.t1 = AnimationClock::addTicker([&s](double now) {
+                    if (now - s.start >= 20) {
+                        delete s.context.data();
+                        AnimationClock::removeTicker(s.t1);
+                    }
+                });
+            },
+            {} },
+        { "a frame removes the next ticker and itself",
+            [](Scene& s) {
+                s.t1 = AnimationClock::addTicker([&s](double) {
+                    s.mark("t1")();
+                    AnimationClock::removeTicker(s.t2);
+                    AnimationClock::removeTicker(s.t1);
+                });
+                s.t2 = AnimationClock::addTicker([&s](double) { s.mark("t2")(); });
+            },
+            { "t1@100" } },
+        { "a frame adds a ticker, which comes from the next frame",
+            [](Scene& s) {
+                s.t1 = AnimationClock::addTicker([&s](double) {
+                    s.mark("t1")();
+                    AnimationClock::removeTicker(s.t1);
+                    s.t2 = AnimationClock::addTicker([&s](double) {
+                        s.mark("t2")();
+                        AnimationClock::removeTicker(s.t2);
+                    });
+                });
+            },
+            { "t1@100", "t2@200" } },
+        { "a posted call posts another and flushes",
+            [](Scene& s) {
+                AnimationClock::post([&s] {
+                    s.mark("p1")();
+                    AnimationClock::post(s.mark("p3"));
+                    AnimationClock::flush();
+                });
+                AnimationClock::post(s.mark("p2"));
+            },
+            { "p1@100", "p2@100", "p3@100" } },
+        { "a posted call destroys the next one's context",
+            [](Scene& s) {
+                s.context = new QObject;
+                AnimationClock::post([&s] { s.mark("p1")(); delete s.context.data(); });
+                AnimationClock::post(s.mark("p2"), s.context);
+            },
+            { "p1@100" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.start = AnimationClock::now();
+        c.setUp(s);
+        AnimationClock::advance(100);
+        AnimationClock::advance(100);
+        EXPECT_EQ(s.seen, c.expected);
+        delete s.context.data();
+        for (AnimationClock::Id ticker : { s.t1, s.t2 })
+            AnimationClock::removeTicker(ticker);
+    }
+}
