@@ -36,10 +36,13 @@ QRectF VeltmoorTextField::bottomBarRect(const QRectF& b) const
 
 void VeltmoorTextField::placeBottomBar()
 {
-    const QRectF rect = bottomBarRect(bounds());
+    QRectF rect = bottomBarRect(bounds());
     if (m_bottomBar->superview() && m_bottomBar->superview() != this)
-        m_bottomBar->setFrame(rect.translated(frame().topLeft()));
-    else
+        rect.translate(frame().topLeft());
+    // Each step of an animation of the field's frame moves it and lands here, with the field's target frame: the
+    // bar was given its own target in the same animation and goes there beside the field. Setting it again
+    // would stop that animation and show the bar at its end while the field is still on its way.
+    if (m_bottomBar->frame() != rect)
         m_bottomBar->setFrame(rect);
 }
 

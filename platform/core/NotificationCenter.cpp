@@ -49,7 +49,9 @@ ObserverToken::~ObserverToken()
 
 void ObserverToken::reset()
 {
-    if (m_center && m_entry)
+    // An entry no longer active was removed already, or its centre has gone (an observer may destroy the centre
+    // while it delivers): nothing is left to remove it from.
+    if (m_center && m_entry && m_entry->active)
         m_center->remove(m_entry);
     m_center = nullptr;
     m_entry.reset();

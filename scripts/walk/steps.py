@@ -847,6 +847,46 @@ def step_tags_apply(w):
     w.wait_for("id=Share Tagged Items Button")
 
 
+def step_tags_share(w):
+    """SHARE over the tagged items, and the dialog's SHARE TAGGED ITEMS: the share form."""
+    w.tap_until("id=Share Tagged Items Button", "--", "text=SHARE TAGGED ITEMS")
+    w.tap_until("text=SHARE TAGGED ITEMS", "--", "id=ShareTagsViewController")
+    w.wait_for("id=Recipient Email Field")
+    w.wait_for("id=Message Box")
+
+
+def recipient_top(w):
+    """Where the share form's recipient field stands now (a fresh dump), or None."""
+    w.dump_now()
+    found = w.last("id=Recipient Email Field")
+    return found.y if found else None
+
+
+def step_tags_share_message(w):
+    """A click into MESSAGE: its keyboard, with the box's Done bar, is taller than the form leaves room for, so
+    the whole form moves up (the fields with their bars, each move an animation's step) and takes the typing."""
+    before = w.wait_still("id=Recipient Email Field").y
+    w.click("id=Message Box")
+    w.wait_for("text=Done")
+    w.until(lambda: recipient_top(w), lambda y: y is not None and y < before,
+            lambda y: f"the recipient field stands at y {y}, not above the {before} of before the keyboard")
+    w.wait_still("id=Recipient Email Field")
+    w.type_text("Walked by")
+    w.wait_for("id=Message Box")
+    w.wait_for("re=walked by")
+    if recipient_top(w) >= before:
+        raise StepFailed("the form went back down while MESSAGE was edited")
+
+
+def step_tags_share_back(w):
+    """Done puts the keyboard away and the form back; the back arrow returns to the tagged items."""
+    w.click("text=Done")
+    w.wait_gone("text=Done")
+    w.click("id=bar button: back")
+    w.wait_gone("id=ShareTagsViewController")
+    w.wait_for("id=Share Tagged Items Button")
+
+
 def close_panel(w):
     """A tap on the dimmed backdrop left of the panel closes it."""
     w.wait_for("id=accountWrapperView")

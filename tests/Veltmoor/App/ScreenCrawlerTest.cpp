@@ -122,6 +122,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,20 @@ bool isEditing(QWidget* input)
         return view->isEditing();
     return false;
 }
+// A click as a display delivers it: the display gives the window it clicks into the activation, and with it the
+// keyboard focus that brings the keyboard up, before the press. Qt's test clicks do not, and the offscreen
+// platform gives the activation away while the app runs (the app's window was left without it as the shell
+// came up): a click into a field then set it editing with no keyboard shown, so no screen ever moved out of the
+// keyboard's way.
+void displayClick(const QWidget* widget, std::optional<QPointF> at = std::nullopt)
+{
+    if (QWindow* window = uitest::windowHandleOf(widget); QGuiApplication::focusWindow() != window) {
+        window->requestActivate();
+        QTest::qWaitForWindowActive(window, 1000);
+    }
+    uitest::click(widget, at);
+}
+
 platform::KeyboardType keyboardOf(QWidget* input)
 {
     if (auto* field = qobject_cast<platform::TextField*>(input))
@@ -986,7 +1001,7 @@ public:
                         break;
                     }
                 if (first) {
-                    uitest::click(first);
+                    displayClick(first);
                     uitest::type(first, QStringLiteral("12"));
                     EXPECT_TRUE(isEditing(first)) << qPrintable(nameOf(first));
                     leave(again, row, true);
@@ -1023,16 +1038,16 @@ public:
                     = opened.screen && opened.screen->navigationItem() ? opened.screen->navigationItem()->leftBarButtonItem() : nullptr;
                 if (back && reachable(back)) {
                     exit = QStringLiteral("back");
-                    uitest::click(back);
+                    displayClick(back);
                 } else if (leftItem && leftItem->customView() && reachable(leftItem->customView())) {
                     // A screen that replaces the back button with a close of its own.
                     exit = QStringLiteral("X");
-                    uitest::click(leftItem->customView());
+                    displayClick(leftItem->customView());
                 } else if (stack) {
                     const QList<platform::View*> left = stack->navigationBar()->leftButtonViews();
                     if (!left.isEmpty() && reachable(left.first())) {
                         exit = QStringLiteral("X");
-                        uitest::click(left.first());
+                        displayClick(left.first());
                     }
                 }
                 break;
@@ -1045,19 +1060,19 @@ public:
                 platform::BarButtonItem* leftItem = shown && shown->navigationItem() ? shown->navigationItem()->leftBarButtonItem() : nullptr;
                 if (leftItem && leftItem->customView() && reachable(leftItem->customView())) {
                     exit = QStringLiteral("X");
-                    uitest::click(leftItem->customView());
+                    displayClick(leftItem->customView());
                 } else if (stack && !stack->viewControllers().isEmpty()) {
                     platform::NavigationBar* bar = stack->navigationBar();
                     const QList<platform::View*> left = bar->leftButtonViews();
                     if (bar->backButtonView() && bar->backButtonView()->isVisible() && stack->viewControllers().size() > 1) {
                         exit = QStringLiteral("back");
-                        uitest::click(bar->backButtonView());
+                        displayClick(bar->backButtonView());
                     } else if (!left.isEmpty() && left.first()->isVisible()) {
                         exit = QStringLiteral("X");
-                        uitest::click(left.first());
+                        displayClick(left.first());
                     } else if (!bar->rightButtonViews().isEmpty() && bar->rightButtonViews().last()->isVisible()) {
                         exit = QStringLiteral("right button");
-                        uitest::click(bar->rightButtonViews().last());
+                        displayClick(bar->rightButtonViews().last());
                     }
                 }
                 break;
@@ -1081,7 +1096,7 @@ public:
             // A way out of the screen's own: its close, cancel or back button.
             if (platform::Button* button = closeButtonIn(opened.root)) {
                 exit = !button->accessibilityLabel().isEmpty() ? button->accessibilityLabel() : !button->currentTitle().isEmpty() ? button->currentTitle() : button->accessibilityIdentifier();
-                uitest::click(button);
+                displayClick(button);
             }
         }
         if (exit.isEmpty()) {
@@ -1427,7 +1442,7 @@ public:
             || (option && option->accessibilityLabel().startsWith(QLatin1String("Option Selected")))
             || pressable.name.contains(QLatin1String("Option Selected"));
         const PressAt where = pressPlaces(view);
-        uitest::click(view, where.press);
+        displayClick(view, where.press);
         ++row.clicked;
         // What shows at once, before the shell's settling runs every animation to its end, or what an animation
         // faded out at once: a message that stays for its reading time and then fades (a form's error banner)
@@ -1485,7 +1500,7 @@ public:
         if (view && !state.isEmpty() && ownStateOf(view) != state) {
             uitest::waitUntilNoTapIsPending(view, 2000);
             if (reachable(view) || coverOf(view, opened.root))
-                uitest::click(view, where.undo ? where.undo : where.press);
+                displayClick(view, where.undo ? where.undo : where.press);
             settle();
             answerQuestions();
         }
@@ -1514,7 +1529,7 @@ public:
                 unique = QStringLiteral("%1 %2").arg(name).arg(n);
             ways << WayOut { unique, [at] {
                                 if (at)
-                                    uitest::click(at);
+                                    displayClick(at);
                             } };
         };
         if (opened.close)
@@ -1747,7 +1762,7 @@ public:
         };
         if (state == QLatin1String("editing")) {
             if (QWidget* field = firstField()) {
-                uitest::click(field);
+                displayClick(field);
                 uitest::type(field, QStringLiteral("12"));
                 settle(100);
             }
@@ -1759,12 +1774,12 @@ public:
             QPointer<platform::TextField> max = range->maxTextField.data();
             if (max && max->text().trimmed().isEmpty()
                 && (reachable(max) || scrollIntoReach(max, [this] { settle(100); }))) {
-                uitest::click(max);
+                displayClick(max);
                 uitest::type(max, QStringLiteral("1000"));
                 settle(100);
             }
             if (min && (reachable(min) || scrollIntoReach(min, [this] { settle(100); }))) {
-                uitest::click(min);
+                displayClick(min);
                 clear(min);
                 uitest::type(min, QStringLiteral("900000000"));
                 settle(100);
@@ -1776,7 +1791,7 @@ public:
             server->setFault(QStringLiteral("/*"), QJsonObject { { "delay_ms", 120000 } });
             QPointer<QWidget> field = firstField();
             if (field) {
-                uitest::click(field);
+                displayClick(field);
                 uitest::type(field, QStringLiteral("12"));
                 settle(100);
             }
@@ -1807,7 +1822,7 @@ public:
             const qint64 sent = platform::sentHttpRequests();
             if (asks) {
                 uitest::waitUntilNoTapIsPending(asks, 2000);
-                uitest::click(asks);
+                displayClick(asks);
                 settle();
             }
             if (platform::sentHttpRequests() == sent && field && isEditing(field)) {
@@ -2012,7 +2027,7 @@ public:
             const PressAt at = pressPlaces(next->view);
             setPlace(where(row, QStringLiteral("looking for its link: clicking %1").arg(next->name)));
             uitest::waitUntilNoTapIsPending(next->view, 2000);
-            uitest::click(next->view, at.press);
+            displayClick(next->view, at.press);
             settle();
             answerQuestions();
             if (QPointer<platform::Window> layer = fullScreenLayer()) {
@@ -2025,7 +2040,7 @@ public:
                 QPointer<QWidget> view = next->view;
                 if (view && !state.isEmpty() && ownStateOf(view) != state && reachable(view)) {
                     uitest::waitUntilNoTapIsPending(view, 2000);
-                    uitest::click(view, at.undo ? at.undo : at.press);
+                    displayClick(view, at.undo ? at.undo : at.press);
                     settle();
                     answerQuestions();
                 }
@@ -2071,7 +2086,7 @@ public:
         const Offsets offsets = offsetsIn(opened.root);
         const qint64 held = platform::unfinishedHttpRequests();
         uitest::waitUntilNoTapIsPending(same->view, 2000);
-        uitest::click(same->view, pressPlaces(same->view).press);
+        displayClick(same->view, pressPlaces(same->view).press);
         return followed(opened, link, before, offsets, held, state, row, strict);
     }
 
@@ -2120,7 +2135,7 @@ public:
             && stack->viewControllers().contains(before.stackTop.data())) {
             back = QStringLiteral("back");
             if (platform::View* button = stack->navigationBar()->backButtonView(); button && reachable(button))
-                uitest::click(button);
+                displayClick(button);
             else if (opened.way == Way::tabletInspector)
                 tabletBack();
             else
@@ -2216,7 +2231,7 @@ public:
             row.note = QStringLiteral("%1 opens %2").arg(field, shown ? QString::fromLatin1(shown->metaObject()->className()) : QString());
             platform::View* back = ownStack->navigationBar()->backButtonView();
             if (back && reachable(back))
-                uitest::click(back);
+                displayClick(back);
             else
                 ownStack->popToViewController(own, false);
             // Back once the screen stands in its place again: until its slide back has ended its fields lie
@@ -2248,7 +2263,7 @@ public:
                     const QString cause = cover->objectName().isEmpty() ? QString::fromLatin1(cover->metaObject()->className()) : cover->objectName();
                     row.covered << QStringLiteral("%1 (under %2)").arg(nameOf(input).trimmed(), cause);
                     QWidget* top = input->window();
-                    uitest::click(top, QPointF(input->mapTo(top, input->rect().center())));
+                    displayClick(top, QPointF(input->mapTo(top, input->rect().center())));
                     settle(100);
                     answerQuestions();
                     if (input)
@@ -2294,7 +2309,7 @@ public:
             ++row.reached;
             const QString name = nameOf(input);
             SCOPED_TRACE(qPrintable(name));
-            uitest::click(input);
+            displayClick(input);
             settle(100);
             if (cameBack(name))
                 continue;
@@ -2356,7 +2371,7 @@ public:
                     std::fprintf(stderr, "BEFORE CLICK current %s\n", now ? qPrintable(nameOf(now)) : "-");
                 }
                 const QPoint before = next->mapTo(next->window(), next->rect().center());
-                uitest::click(next);
+                displayClick(next);
                 settle(100);
                 answerQuestions();
                 if (crawlDebug() && next) {
@@ -2609,7 +2624,7 @@ Opened promptOpened(TextInputViewController* input)
             }
         }
         if (cancel)
-            uitest::click(cancel);
+            displayClick(cancel);
     };
     return opened;
 }
@@ -2691,7 +2706,7 @@ Opened withShapeDrawn(Crawler& c, const Opened& opened)
             ADD_FAILURE() << "the custom boundary screen's add button is out of reach";
             return drawn;
         }
-        uitest::click(add);
+        displayClick(add);
         if (!settled([&] { return model->drawingState() == DrawingState::preEditing; })) {
             ADD_FAILURE() << "the add button starts no boundary";
             return drawn;
@@ -2710,7 +2725,7 @@ Opened withShapeDrawn(Crawler& c, const Opened& opened)
                           << ") goes to a view over it";
             return drawn;
         }
-        uitest::click(map, corner);
+        displayClick(map, corner);
         const bool taken = i < corners.size()
             ? settled([&] { return model->coordinates.size() == i + 1; })
             : settled([&] { return model->isFinishedState(); });
@@ -2806,7 +2821,7 @@ QList<Entry> nestedEntries()
                         return add != nullptr;
                     }, 3000);
                     if (add) {
-                        uitest::click(add);
+                        displayClick(add);
                         return true;
                     }
                     // The tablet's list, placed in the inspector pane here, keeps its floating button hidden:
@@ -2895,13 +2910,18 @@ public:
     {
     }
     QWidget* window() const override { return ui->screen.get(); }
-    void settle(int ms) override
+    // Time passes on the hand-stepped clock, frame by frame: the animations run as they do in the app, each
+    // step moving its views and calling out to what they move.
+    void settle(int ms) override { advance(ms); }
+    static void advance(int ms)
     {
-        Q_UNUSED(ms);
         QCoreApplication::processEvents();
-        ui->settle();
-        QCoreApplication::processEvents();
+        for (int passed = 0; passed < ms; passed += frameMs) {
+            platform::AnimationClock::advance(frameMs);
+            QCoreApplication::processEvents();
+        }
     }
+    static constexpr int frameMs = 16;
     // What the shell presents now: a screen presents from itself, the root or the stack.
     platform::ViewController* presented() const
     {
@@ -2998,12 +3018,12 @@ public:
             // showing time, longer on a loaded machine), and the bar's tap must be no second tap of the last.
             testsupport::waitUntil([&] { settle(); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
             uitest::waitUntilNoTapIsPending(root->savedSearchBar());
-            uitest::click(root->savedSearchBar());
+            displayClick(root->savedSearchBar());
         }
         testsupport::waitUntil([&] { settle(); return root->isSearchMenuOpen() && !root->isSearchMenuAnimating(); }, 20000);
         if (!root->isSearchMenuOpen())
             return opened;
-        uitest::click((root->searchMenuView()->*button).data());
+        displayClick((root->searchMenuView()->*button).data());
         testsupport::waitUntil([&] { settle(); return presented() != nullptr; }, 20000);
         testsupport::waitUntil([&] { settle(); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         opened.screen = presented();
@@ -3102,6 +3122,8 @@ protected:
     void TearDown() override
     {
         NavigationManager::sharedInstance().cleanup();
+        if (ui)
+            PhoneCrawler::advance(5000);
         ui.reset();
         server->clearFaults();
         platform::Reachability::shared().setStatusForTesting(std::nullopt);
@@ -3122,6 +3144,9 @@ protected:
         }
         loadRegions();
         ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+        // Animations run, on the crawl's own clock: a step of one calls out to the views it moves (a field that
+        // places its bar, a layout), which instant animations never do.
+        platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
         DeviceManager::sharedInstance().reset();
         iPhoneRootViewController* root = nullptr;
         platform::NavigationController* main = screentest::instantiatePhoneMain(root);
@@ -3132,7 +3157,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
         QPointer<iPhoneRootViewController> shown = root;
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            ui->settle();
+            PhoneCrawler::advance(50);
             if (!shown)
                 return false;
             auto* list = root->propertiesTableViewController();
@@ -3284,13 +3309,13 @@ public:
     {
         platform::View* overlay = container->transparentOverlay();
         // At the left edge halfway down: outside every modal's frame and above the keyboard a field brings up.
-        uitest::click(overlay, QPointF(12, overlay->height() / 2));
+        displayClick(overlay, QPointF(12, overlay->height() / 2));
     }
     void tabletBack() override
     {
         platform::View* back = container->navigationBar()->backButton();
         if (back)
-            uitest::click(back);
+            displayClick(back);
     }
 
     Opened topmost() const override
@@ -3396,7 +3421,7 @@ public:
         SearchMenuView* menu = container->searchMenuView();
         if (!menu || !(menu->*button))
             return {};
-        uitest::click((menu->*button).data());
+        displayClick((menu->*button).data());
         settle(800);
         testsupport::waitUntil([&] { settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         return currentModal();
@@ -3409,7 +3434,7 @@ public:
         if (!picture || !reachable(picture))
             return {};
         uitest::waitUntilNoTapIsPending(picture);
-        uitest::click(picture);
+        displayClick(picture);
         platform::Window* shown = nullptr;
         testsupport::waitUntil([&] {
             settle(50);
@@ -3425,7 +3450,7 @@ public:
         QPointer<platform::Window> window(shown);
         opened.close = [window] {
             if (window)
-                uitest::click(window, QPointF(12, window->height() / 2.0));
+                displayClick(window, QPointF(12, window->height() / 2.0));
         };
         return opened;
     }
@@ -3457,7 +3482,7 @@ public:
             panel.close();
             return {};
         }
-        uitest::click(row);
+        displayClick(row);
         QPointer<ChatViewController> thread;
         QPointer<MessagesViewController> list;
         testsupport::waitUntil([&] {
@@ -3488,7 +3513,7 @@ public:
             std::fprintf(stderr, "DISCUSSIONS: %d listed, row %d chosen, %s shown before\n",
                 int(list->displayedMessages.size()), pick,
                 thread->conversation() == chosen ? "it" : thread->conversation() ? "another" : "none");
-        uitest::click(cell);
+        displayClick(cell);
         const bool shown = testsupport::waitUntil([&] {
             settle(50);
             return !thread
@@ -3516,7 +3541,7 @@ public:
         if (!save)
             return {};
         save->setHidden(false);
-        uitest::click(save);
+        displayClick(save);
         settle(500);
         answerQuestions();
         auto* modal = dynamic_cast<platform::ViewController*>(container->currentModalViewController());

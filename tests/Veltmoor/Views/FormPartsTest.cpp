@@ -6,6 +6,7 @@
 #include "Veltmoor/Views/VeltmoorTextView.h"
 #include "Veltmoor/Views/WenTagsControl.h"
 #include "Veltmoor/Enums/TextStyle.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -300,6 +301,36 @@ TEST_F(FormPartsTest, TextFieldBarLiesBelowTheBoundsAndTakesItsColourWithTheWeig
     QPointer<View> bar = inForm->bottomBar();
     delete inForm;
     EXPECT_TRUE(bar.isNull());
+}
+
+// The whole share form moves up over a tall keyboard in one animation: each step moves the field, whose bar
+// has its own animation of the same block and goes along with it, never ahead of it at its end.
+TEST_F(FormPartsTest, TextFieldBarGoesAlongWithTheFieldThroughAnAnimation)
+{
+    View form(QRectF(0, 0, 300, 300));
+    auto* field = new VeltmoorTextField(QRectF(20, 200, 200, 40));
+    form.addSubview(field);
+    field->setBottomBarWeight(2);
+    form.show();
+    form.layoutIfNeeded();
+    field->layoutIfNeeded();
+    ASSERT_EQ(field->bottomBar()->superview(), &form);
+    bool finished = false;
+    platform::animate(
+        0.3, 0, { .curve = platform::AnimationCurve::linear }, [&] { field->setFrame(QRectF(20, 100, 200, 40)); },
+        [&](bool f) { finished = f; });
+    EXPECT_EQ(field->bottomBar()->frame(), QRectF(25, 145, 190, 2)); // the target at once
+    for (int step = 0; step < 3; ++step) {
+        advance(50);
+        SCOPED_TRACE(step);
+        EXPECT_LT(field->geometry().top(), 200);
+        EXPECT_GT(field->geometry().top(), 100);
+        EXPECT_EQ(field->bottomBar()->geometry().top(), field->geometry().bottom() + 1 + 5);
+    }
+    advance(200);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(field->geometry(), QRect(20, 100, 200, 40));
+    EXPECT_EQ(field->bottomBar()->geometry(), QRect(25, 145, 190, 2));
 }
 
 // ---- Title and footer
