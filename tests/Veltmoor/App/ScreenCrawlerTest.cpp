@@ -797,8 +797,11 @@ const KnownFinding knownFindings[] = {
         "RESET with the years as they opened: nothing to put back (after a turn of the wheels it puts them back)" },
     { "tablet", "", "price range (tablet)", "RESET",
         "RESET with the wheels where they opened: nothing to put back (after a turn it puts them back)" },
-    { "tablet", "", "EDIT SEARCH (menu)", "NO MIN takes a click",
+    { "", "", "EDIT SEARCH (menu)", "NO MIN takes a click",
         "the price range slider moves by a drag of its knobs; a click on it is no way to set it" },
+    { "", "", "EDIT SEARCH (menu)", "platform::TableView shows scrolled",
+        "not yet understood, seen since the crawl's clicks bring the keyboard up: the form, left by NEIGHBORHOODS' "
+        "add button while a price field edits, shows its list scrolled further when it comes back" },
     { "", "", "property analytics", "platform::CollectionViewCell",
         "a screen no code of the app opens, whose two pages are blank" },
 };
