@@ -75,6 +75,7 @@
 #include "platform/net/HttpActivity.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/UrlOpener.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -1277,6 +1278,11 @@ public:
     // grab the window (once a screen; the cheap checks run after every click that brought a new screen).
     void checkLooks(QWidget* root, Row& row, bool picture)
     {
+        // Looked at where it comes to rest: a screen still sliding in lies partly off the window.
+        if (QPointer<QWidget> shown = root) {
+            testsupport::waitUntil([&] { settle(50); return !shown || !platform::isMoving(shown); }, 5000);
+            root = shown;
+        }
         QWidget* own = window();
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!top->isVisible() || top == own || top->isAncestorOf(own) || top->windowType() == Qt::Desktop)
