@@ -71,6 +71,7 @@ TABLET_ROAD = (
     ("tablet-save-search", t.step_tablet_save_search),
     ("tablet-saved-searches", t.step_tablet_saved_searches),
     ("tablet-pdf-of-unsaved-edits", t.step_tablet_pdf_of_unsaved_edits),
+    ("tablet-unsaved-switch", t.step_tablet_unsaved_switch),
     ("tablet-building", t.step_tablet_building),
     ("tablet-recorded-sales", t.step_tablet_recorded_sales),
     ("tablet-account", t.step_tablet_account),

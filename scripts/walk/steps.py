@@ -499,11 +499,31 @@ def back_out_to_results(w, tries):
         w.wait_at_rest()
 
 
+SAVE_CHANGES_QUESTION = "re=^would you like to save the changes made"
+
+
+def search_is_unsaved(w):
+    """Whether the saved-search bar says that the current search has changes not saved."""
+    return w.shows("re=^(unsaved|tap to save changes)$")
+
+
+def answer_save_changes(w, answer):
+    """The question asked before a search with unsaved changes is left for another: `answer` is "Save",
+    "Discard" or "Cancel", which acts once the question has faded out."""
+    w.wait_for(SAVE_CHANGES_QUESTION)
+    w.click(f"re=^{answer}$")
+    w.wait_dismissed(404, SAVE_CHANGES_QUESTION)
+
+
 def open_saved_search_phone(w, *name):
-    """The phone's saved-search bar, MY SAVED SEARCHES, and the search the queries name."""
+    """The phone's saved-search bar, MY SAVED SEARCHES, and the search the queries name; changes of the
+    current search not saved are discarded when the app asks."""
+    unsaved = search_is_unsaved(w)
     w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
     w.tap_until("id=My Saved Searches Button", "--", "id=SavedSearchesTableViewController")
     w.click(*name)
+    if unsaved:
+        answer_save_changes(w, "Discard")
     w.wait_gone("id=SavedSearchesTableViewController")
 
 

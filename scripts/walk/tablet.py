@@ -153,11 +153,36 @@ def to_home(w):
 
 
 def open_saved_search(w, name):
+    """MY SAVED SEARCHES from the menu, and the search named; changes of the current search not saved are
+    discarded when the app asks."""
+    unsaved = steps.search_is_unsaved(w)
     w.tap_until("id=savedSearchBarContainer", "--", "text=MY SAVED SEARCHES")
     w.click("text=MY SAVED SEARCHES")
     w.click(f"text={name}")
+    if unsaved:
+        steps.answer_save_changes(w, "Discard")
     w.wait_gone("text=MY SAVED SEARCHES")
     w.wait_for(f"text={name}")
+
+
+def step_tablet_unsaved_switch(w):
+    """The demo search, edited and shown (the bar says it is not saved), is not left for another without a
+    question: "+" in MY SAVED SEARCHES asks first, and Cancel keeps the list and the edited search; a saved
+    search chosen asks again, and Discard loads it, saved as it was."""
+    to_home(w)
+    if not steps.search_is_unsaved(w):
+        raise StepFailed("the bar does not say that the edited search is not saved")
+    w.tap_until("id=savedSearchBarContainer", "--", "text=MY SAVED SEARCHES")
+    w.click("text=MY SAVED SEARCHES")
+    w.wait_for("text=Two bedrooms under three million")
+    w.click("id=New Search Button")
+    steps.answer_save_changes(w, "Cancel")
+    w.wait_for("text=Two bedrooms under three million")
+    w.click("text=Two bedrooms under three million")
+    steps.answer_save_changes(w, "Discard")
+    w.wait_gone("text=MY SAVED SEARCHES")
+    w.wait_for("text=Two bedrooms under three million")
+    w.wait_gone("re=^unsaved$", untimed=True)
 
 
 def step_tablet_saved_searches(w):
