@@ -77,6 +77,7 @@ TABLET_ROAD = (
     ("tablet-account", t.step_tablet_account),
     ("tablet-tags", t.step_tablet_tags),
     ("tablet-contacts", t.step_tablet_contacts),
+    ("tablet-add-client-group-done", t.step_tablet_add_client_group_done),
     ("tablet-discussions", t.step_tablet_discussions),
     ("tablet-discussions-search", t.step_tablet_discussions_search),
     ("tablet-my-listings", t.step_tablet_my_listings),
