@@ -147,6 +147,7 @@ PHONE_ROAD = (
     ("tags", s.step_tags),
     ("tags-swipe", s.step_tags_swipe),
     ("tags-apply", s.step_tags_apply),
+    ("tags-change-keeps-share", s.step_tags_change_keeps_share),
     ("compare-add", s.step_compare_add),
     ("compare-open", s.step_compare_open),
     ("compare-hint", s.step_compare_hint),

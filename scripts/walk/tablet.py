@@ -155,12 +155,10 @@ def to_home(w):
 def open_saved_search(w, name):
     """MY SAVED SEARCHES from the menu, and the search named; changes of the current search not saved are
     discarded when the app asks."""
-    unsaved = steps.search_is_unsaved(w)
     w.tap_until("id=savedSearchBarContainer", "--", "text=MY SAVED SEARCHES")
     w.click("text=MY SAVED SEARCHES")
     w.click(f"text={name}")
-    if unsaved:
-        steps.answer_save_changes(w, "Discard")
+    steps.discard_changes_if_asked(w, "text=MY SAVED SEARCHES")
     w.wait_gone("text=MY SAVED SEARCHES")
     w.wait_for(f"text={name}")
 
