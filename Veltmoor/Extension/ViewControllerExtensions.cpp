@@ -290,6 +290,18 @@ void presentAlert(platform::ViewController* self, const QString& message, const 
     });
 }
 
+void presentSaveChangesQuestion(platform::ViewController* self, Action save, Action discard, bool offerCancel, Action cancel)
+{
+    afterHUD(self, [=](platform::ViewController* screen) {
+        auto* alert = makeAlert(QStringLiteral("Would you like to save the changes made?"), QString());
+        alert->addAction(button(QStringLiteral("Discard"), AlertActionStyle::destructive, discard));
+        if (offerCancel)
+            alert->addAction(button(QStringLiteral("Cancel"), AlertActionStyle::normal, cancel));
+        alert->addAction(button(QStringLiteral("Save"), AlertActionStyle::preferred, save));
+        show(screen, alert);
+    });
+}
+
 void presentMessageAlert(
     platform::ViewController* self, const QString& message, const QString& subtitle, const QString& okTitle, Action ok)
 {

@@ -68,6 +68,10 @@ void presentAlert(platform::ViewController* self, const QString& message, const 
     const QString& okTitle, Action ok, const QString& cancelTitle, Action cancel = {});
 void presentMessageAlert(platform::ViewController* self, const QString& message, const QString& subtitle,
     const QString& okTitle, Action ok = {});
+// The one question asked before work not yet saved would be left: "Would you like to save the changes made?"
+// with Save and Discard, and a Cancel that stays where the user was when `offerCancel` is set.
+void presentSaveChangesQuestion(
+    platform::ViewController* self, Action save, Action discard, bool offerCancel = false, Action cancel = {});
 void presentLoadFailureAlert(platform::ViewController* self, const QString& message = QStringLiteral("Unable to load"),
     const QString& subtitle = QStringLiteral("Please check your connection"), Action retry = {}, Action cancel = {});
 void presentFailureNotification(platform::ViewController* self, Action retry = {},

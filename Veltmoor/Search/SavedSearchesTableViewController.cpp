@@ -3,15 +3,19 @@
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/iPadContainerViewController.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsButtons.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/MarketReports/ChartSelectionElement.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SavedSearchListResult.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/Search/SearchTableViewController.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
@@ -309,6 +313,15 @@ void SavedSearchesTableViewController::openSavedSearch(int row)
     if (row < 0 || row >= m_searchForms.size())
         return;
     const qint64 searchId = m_searchForms.at(row)->searchId();
+    QPointer<SavedSearchesTableViewController> self(this);
+    askBeforeLeavingCurrentSearch([self, searchId] {
+        if (self)
+            self->loadSavedSearch(searchId);
+    });
+}
+
+void SavedSearchesTableViewController::loadSavedSearch(qint64 searchId)
+{
     // No progress indicator and no guard against a second tap: each tap's answer is handled in full.
     QPointer<SavedSearchesTableViewController> self(this);
     APIClient::sharedClient().requestGetSearchModelForSearchId(
@@ -413,6 +426,15 @@ void SavedSearchesTableViewController::createNewSearch(QObject*)
         present(Constants::NoConnectivityAlert(), true);
         return;
     }
+    QPointer<SavedSearchesTableViewController> self(this);
+    askBeforeLeavingCurrentSearch([self] {
+        if (self)
+            self->startNewSearch();
+    });
+}
+
+void SavedSearchesTableViewController::startNewSearch()
+{
     SavedSearchDelegate* host = delegate.get();
     if (host && !host->performingSearch()) {
         QPointer<SavedSearchesTableViewController> self(this);
@@ -441,6 +463,92 @@ void SavedSearchesTableViewController::createNewSearch(QObject*)
                 SearchModelManager::sharedManager().currentSearchIsUnnamed = true;
         });
     });
+}
+
+// ---- Leaving a search with unsaved changes
+
+bool SavedSearchesTableViewController::currentSearchHasUnsavedChanges()
+{
+    const SearchModelManager& manager = SearchModelManager::sharedManager();
+    return manager.currentSearch() && manager.currentSearchState == SearchState::dirty;
+}
+
+void SavedSearchesTableViewController::askBeforeLeavingCurrentSearch(std::function<void()> leave)
+{
+    // What the search shows but has not stored (its criteria, a boundary, its charts added, removed or
+    // reordered) would be gone once another search takes its place: the user says first what becomes of it.
+    if (!currentSearchHasUnsavedChanges()) {
+        leave();
+        return;
+    }
+    QPointer<SavedSearchesTableViewController> self(this);
+    ViewControllerExtension::presentSaveChangesQuestion(
+        this,
+        [self, leave] {
+            if (self)
+                self->saveCurrentSearchThen(leave);
+        },
+        leave, true);
+}
+
+std::optional<QList<ChartSelectionElement>> SavedSearchesTableViewController::chartsOfTheShell() const
+{
+    if (auto* root = dynamic_cast<iPhoneRootViewController*>(delegate.get()))
+        return root->allCurrentCharts;
+    return NavigationManager::sharedInstance().allCurrentCharts();
+}
+
+void SavedSearchesTableViewController::saveCurrentSearchThen(std::function<void()> leave)
+{
+    SearchModelManager& manager = SearchModelManager::sharedManager();
+    const std::shared_ptr<SearchModel> search = manager.currentSearch();
+    if (!search)
+        return;
+    if (manager.currentSearchIsUnnamed || !search->name()) {
+        // A search never saved needs its name first: the shell's own saving asks for it, as its SAVE does,
+        // and the search stays the current one until the user picks another.
+        nameCurrentSearch();
+        return;
+    }
+    const std::optional<QList<ChartSelectionElement>> charts
+        = SearchTableViewController::ChartsForOverwrite(*search, chartsOfTheShell());
+    QPointer<SavedSearchesTableViewController> self(this);
+    SearchTableViewController::OverwriteSearchModel(search, charts, [self, search, leave](bool ok) {
+        if (!self)
+            return;
+        if (!ok) {
+            // Nothing is left unsaved behind the user's back: the search stays, changes and all.
+            self->present(Constants::NoConnectivityAlert(), true);
+            return;
+        }
+        SearchModelManager& searches = SearchModelManager::sharedManager();
+        if (searches.awaitsReport(*search))
+            searches.savedSearchAwaitingReport.reset();
+        search->setIsModified(false);
+        searches.currentSearchState = SearchState::clean;
+        leave();
+    });
+}
+
+void SavedSearchesTableViewController::nameCurrentSearch()
+{
+    if (auto* root = dynamic_cast<iPhoneRootViewController*>(delegate.get())) {
+        QPointer<iPhoneRootViewController> shell(root);
+        if (platform::ViewController* presenter = presentingViewController()) {
+            presenter->dismiss(true, [shell] {
+                if (shell)
+                    shell->saveButtonTouched();
+            });
+            return;
+        }
+        root->saveButtonTouched();
+        return;
+    }
+    if (onPhone())
+        return;
+    dismiss();
+    if (iPadContainerViewController* container = NavigationManager::sharedInstance().iPadContainer())
+        container->saveButtonTouched();
 }
 
 // ---- Deleting

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class ChartSelectionElement;
 class SearchModel;
 
 // The reuse identifier of the saved-search row.
@@ -109,6 +110,17 @@ private:
     QList<platform::SwipeAction> trailingSwipeActions(platform::TableView*, const platform::IndexPath& path) override;
 
     void dismissDidFail(bool isDirty, std::shared_ptr<SearchModel> searchModel, std::function<void(bool)> completion);
+    void loadSavedSearch(qint64 searchId);
+    void startNewSearch();
+    // Another search takes the current one's place only once the user has said what becomes of its unsaved
+    // changes: saved first (over its saved state; a search never saved is named first and stays), discarded,
+    // or kept by cancelling. Without unsaved changes `leave` runs at once.
+    static bool currentSearchHasUnsavedChanges();
+    void askBeforeLeavingCurrentSearch(std::function<void()> leave);
+    void saveCurrentSearchThen(std::function<void()> leave);
+    void nameCurrentSearch();
+    // The charts the shell's market report shows, which a save stores with the search.
+    std::optional<QList<ChartSelectionElement>> chartsOfTheShell() const;
     void fetchPage(int page, QList<std::shared_ptr<ShortSavedSearch>> collected);
     void listDidFail();
     void removeSearch(qint64 searchId);

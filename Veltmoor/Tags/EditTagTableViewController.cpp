@@ -313,13 +313,12 @@ void EditTagTableViewController::backButtonTouched()
 void EditTagTableViewController::promptSave()
 {
     QPointer<EditTagTableViewController> self(this);
-    ViewControllerExtension::presentAlert(
-        this, QStringLiteral("Would you like to save the changes made?"), QString(), QStringLiteral("Save"),
+    ViewControllerExtension::presentSaveChangesQuestion(
+        this,
         [self] {
             if (self)
                 self->saveTag();
         },
-        QStringLiteral("Discard"),
         [self] {
             if (self)
                 self->dismissVC();

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -38,6 +39,8 @@ public:
     QList<QPointer<GestureRecognizer>> all;
     QList<QPointer<GestureRecognizer>> active; // the recognisers of the current sequence
     QPointer<QWidget> target;
+    bool pressing = false; // a press was taken and its release has not come
+    bool targetWasShown = false;
     bool swallowing = false;
     bool synthesizing = false;
     bool droppingPress = false;
@@ -220,6 +223,8 @@ public:
         case QEvent::MouseButtonDblClick: {
             swallowing = false;
             target = w;
+            pressing = true;
+            targetWasShown = w->isVisible();
             active.clear();
             // A tap on a text field or text view is the input's own: it begins editing there, and a tap
             // recognizer of a view around it (a background tap that ends editing, a row's selection) must not
@@ -255,6 +260,11 @@ public:
             }
             return swallowing;
         case QEvent::MouseButtonRelease: {
+            const bool wasPressing = std::exchange(pressing, false);
+            if (wasPressing && pressWentAway()) {
+                endPressOnAScreenThatWent(t);
+                return true;
+            }
             for (const auto& r : QList(active)) {
                 if (r)
                     r->touchesEnded(t);
@@ -267,6 +277,31 @@ public:
         default:
             return false;
         }
+    }
+
+    // The view the press went to has gone since: deleted, hidden, or its screen began to slide away (a pop or
+    // a dismissal that came while the finger was down). The tap was meant for that screen; what now stands
+    // under the pointer, the next screen's button at the same place, must not take its release.
+    bool pressWentAway() const
+    {
+        return !target || (targetWasShown && !target->isVisible()) || transitionTiming::isSliding(target);
+    }
+
+    // Ends such a press without a tap: a gesture already under way (a drag, a long press) ends as it would,
+    // a tap not yet recognised is cancelled, and the view that had the press sees it end far outside it.
+    void endPressOnAScreenThatWent(const GestureRecognizer::Touch& t)
+    {
+        for (const auto& r : QList(active)) {
+            if (!r)
+                continue;
+            if (r->state() == GestureRecognizer::State::began || r->state() == GestureRecognizer::State::changed)
+                r->touchesEnded(t);
+            else
+                r->touchesCancelled();
+        }
+        active.clear();
+        cancelTarget();
+        swallowing = false;
     }
 
     QList<QPointer<GestureRecognizer>> touchActive;

@@ -338,9 +338,15 @@ void NavigationController::transitionTo(ViewController* from, const QList<ViewCo
     step(0.0);
     transitionTiming::markSliding(toView, slideDuration);
     transitionTiming::markSliding(fromView, slideDuration);
-    transitionTiming::animate(slideDuration, this, step, [this, generation, toView, fromView] {
+    // The bar shows the incoming screen's buttons from the slide's start, at the places where the outgoing
+    // screen's stood: a tap meant for the one going must not land on the other's, so the bar takes no press
+    // until the slide has ended, as the screens do.
+    QPointer<NavigationBar> bar = m_bar;
+    transitionTiming::markSliding(bar, slideDuration);
+    transitionTiming::animate(slideDuration, this, step, [this, generation, toView, fromView, bar] {
         transitionTiming::clearSliding(toView);
         transitionTiming::clearSliding(fromView);
+        transitionTiming::clearSliding(bar);
         if (generation == m_generation)
             finishTransition();
     });

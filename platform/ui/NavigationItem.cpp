@@ -34,7 +34,11 @@ void NavigationItem::adopt(const QList<BarButtonItem*>& items)
     for (BarButtonItem* item : items) {
         if (!item)
             continue;
-        item->setParent(this);
+        // Only a button without an owner is taken over. A screen that made its button as its own keeps it:
+        // it takes the button off the bar and puts it back as its state changes, and a button deleted the
+        // first time it was taken off would be gone for good.
+        if (!item->parent())
+            item->setParent(this);
         disconnect(item, &BarButtonItem::changed, this, nullptr);
         connect(item, &BarButtonItem::changed, this, &NavigationItem::changed);
         connect(item, &QObject::destroyed, this, [this, item] {
@@ -48,11 +52,11 @@ void NavigationItem::adopt(const QList<BarButtonItem*>& items)
 void NavigationItem::release(const QList<BarButtonItem*>& old, const QList<BarButtonItem*>& kept)
 {
     for (BarButtonItem* item : old) {
-        if (item && !kept.contains(item) && !m_left.contains(item) && !m_right.contains(item)
-            && item->parent() == this) {
-            disconnect(item, nullptr, this, nullptr);
+        if (!item || kept.contains(item) || m_left.contains(item) || m_right.contains(item))
+            continue;
+        disconnect(item, nullptr, this, nullptr);
+        if (item->parent() == this)
             item->deleteLater();
-        }
     }
 }
 

@@ -29,7 +29,8 @@ public:
     QList<BarButtonItem*> rightBarButtonItems() const { return m_right; }
     BarButtonItem* leftBarButtonItem() const { return m_left.value(0); }
     BarButtonItem* rightBarButtonItem() const { return m_right.value(0); }
-    // The item takes over the buttons it is given (null clears).
+    // The item takes over the buttons it is given that have no owner and deletes them once it shows them no
+    // more; a button made with an owner stays its owner's, to be shown again (null clears).
     void setLeftBarButtonItem(BarButtonItem* item);
     void setRightBarButtonItem(BarButtonItem* item);
     void setLeftBarButtonItems(const QList<BarButtonItem*>& items);

@@ -499,11 +499,39 @@ def back_out_to_results(w, tries):
         w.wait_at_rest()
 
 
+SAVE_CHANGES_QUESTION = "re=^would you like to save the changes made"
+
+
+def search_is_unsaved(w):
+    """Whether the saved-search bar says that the current search has changes not saved."""
+    return w.shows("re=^(unsaved|tap to save changes)$")
+
+
+def answer_save_changes(w, answer):
+    """The question asked before a search with unsaved changes is left for another: `answer` is "Save",
+    "Discard" or "Cancel", which acts once the question has faded out."""
+    w.wait_for(SAVE_CHANGES_QUESTION)
+    w.click(f"re=^{answer}$")
+    w.wait_dismissed(404, SAVE_CHANGES_QUESTION)
+
+
+def discard_changes_if_asked(w, list_query):
+    """After a click in the saved searches that leaves the current search: the app asks first while that search
+    has changes not saved, which the walk then discards. It goes by what the app does, not by the bar's look,
+    which may still be fading from one state to the other."""
+    w.poll(lambda: w.matches(SAVE_CHANGES_QUESTION) or not w.matches(list_query),
+           "neither the question about unsaved changes nor the search chosen came")
+    if w.matches(SAVE_CHANGES_QUESTION):
+        answer_save_changes(w, "Discard")
+
+
 def open_saved_search_phone(w, *name):
-    """The phone's saved-search bar, MY SAVED SEARCHES, and the search the queries name."""
+    """The phone's saved-search bar, MY SAVED SEARCHES, and the search the queries name; changes of the
+    current search not saved are discarded when the app asks."""
     w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
     w.tap_until("id=My Saved Searches Button", "--", "id=SavedSearchesTableViewController")
     w.click(*name)
+    discard_changes_if_asked(w, "id=SavedSearchesTableViewController")
     w.wait_gone("id=SavedSearchesTableViewController")
 
 
@@ -884,6 +912,33 @@ def step_tags_share_back(w):
     w.wait_gone("text=Done")
     w.click("id=bar button: back")
     w.wait_gone("id=ShareTagsViewController")
+    w.wait_for("id=Share Tagged Items Button")
+
+
+def take_chip_off(w, name):
+    """The x of the chip of the tag named, among the chosen tags over the list."""
+    def x_button():
+        return [v for v in w.matches("idprefix=Remove Button") if v.id.endswith(f": {name}")]
+    found = w.poll(x_button, f"the chip of {name} shows no x")
+    w.click_view(found[-1])
+
+
+def step_tags_change_keeps_share(w):
+    """The tag choice changed on TAGGED ITEMS keeps SHARE in the bar: one of the two chips taken off by its x
+    (the items of the other show), then the other (back to the tags), and the two chosen again and applied."""
+    take_chip_off(w, "Open house tour")
+    w.wait_for("text=TAGGED ITEMS")
+    w.wait_for("re=^[0-9]+ items$")
+    w.wait_for("id=Share Tagged Items Button")
+    take_chip_off(w, "Favorites")
+    w.wait_for("text=MY TAGS")
+    w.wait_gone("id=Share Tagged Items Button")
+    w.tap_until("idprefix=label: Favorites", "--", "idprefix=image: tag selected ")
+    w.click("idprefix=label: Open house tour")
+    w.wait_for("text=Open house tour")
+    w.click("text=APPLY")
+    w.wait_for("text=TAGGED ITEMS")
+    w.wait_for("re=^[0-9]+ items$")
     w.wait_for("id=Share Tagged Items Button")
 
 

@@ -153,11 +153,34 @@ def to_home(w):
 
 
 def open_saved_search(w, name):
+    """MY SAVED SEARCHES from the menu, and the search named; changes of the current search not saved are
+    discarded when the app asks."""
     w.tap_until("id=savedSearchBarContainer", "--", "text=MY SAVED SEARCHES")
     w.click("text=MY SAVED SEARCHES")
     w.click(f"text={name}")
+    steps.discard_changes_if_asked(w, "text=MY SAVED SEARCHES")
     w.wait_gone("text=MY SAVED SEARCHES")
     w.wait_for(f"text={name}")
+
+
+def step_tablet_unsaved_switch(w):
+    """The demo search, edited and shown (the bar says it is not saved), is not left for another without a
+    question: "+" in MY SAVED SEARCHES asks first, and Cancel keeps the list and the edited search; a saved
+    search chosen asks again, and Discard loads it, saved as it was."""
+    to_home(w)
+    if not steps.search_is_unsaved(w):
+        raise StepFailed("the bar does not say that the edited search is not saved")
+    w.tap_until("id=savedSearchBarContainer", "--", "text=MY SAVED SEARCHES")
+    w.click("text=MY SAVED SEARCHES")
+    w.wait_for("text=Two bedrooms under three million")
+    w.click("id=New Search Button")
+    steps.answer_save_changes(w, "Cancel")
+    w.wait_for("text=Two bedrooms under three million")
+    w.click("text=Two bedrooms under three million")
+    steps.answer_save_changes(w, "Discard")
+    w.wait_gone("text=MY SAVED SEARCHES")
+    w.wait_for("text=Two bedrooms under three million")
+    w.wait_gone("re=^unsaved$", untimed=True)
 
 
 def step_tablet_saved_searches(w):
@@ -228,6 +251,40 @@ def step_tablet_contacts(w):
     """The panel's CLIENTS: the contacts state with the demo agent's clients."""
     panel_row(w, "accountActionView")
     w.wait_for("id=userNameLabel")
+
+
+def outbox_size(w):
+    return len(json.loads(w.admin_get("/__admin/outbox")).get("mails", []))
+
+
+def step_tablet_add_client_group_done(w):
+    """ADD CLIENT's group picker closes by itself a moment (0.4 s) after a group is chosen, and its Done stands
+    where the form's INVITE does: a press on Done made right after the choice and let go once the picker has
+    slid away and the form stands (the release over INVITE) sends nothing. The form's X then closes it."""
+    # The shell's bar holds the contacts' add button on the tablet.
+    w.tap_until("id=contacts_add", "--", "text=ADD CLIENT")
+    w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("Dora Quick")
+    w.tap_until("id=clientEmailField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("dora.quick@example.com")
+    w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
+    w.wait_at_rest()
+    done = w.wait_for("id=groupPickerDone")
+    row = w.wait_for("id=groupLabel", "text=Buyers")
+    mails = outbox_size(w)
+    w.click_view(row)
+    # At once, while the picker still stands: the press on Done, held.
+    w.xdotool("mousemove", *done.center(), "mousedown", 1)
+    with w.untimed():
+        w.wait_gone("text=SELECT A GROUP")
+        w.wait_for("id=clientGroupField", "text=Buyers")
+        w.wait_at_rest()
+        w.xdotool("mouseup", 1)
+        w.wait_at_rest()
+    if outbox_size(w) != mails or not w.shows("text=ADD CLIENT"):
+        raise StepFailed("a press on the picker's Done let go over the form's INVITE sent the invitation")
+    w.click("id=closeAddClient")
+    w.wait_gone("text=ADD CLIENT")
 
 
 def step_tablet_discussions(w):

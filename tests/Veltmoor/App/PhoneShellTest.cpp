@@ -1486,3 +1486,89 @@ TEST_F(PhoneShell, ASavedSearchsFormClosesWithItsXInEveryStateOfItsPrices)
         EXPECT_EQ(root->savedSearchBar()->statusText(), changed ? QStringLiteral("UNSAVED") : QStringLiteral("TAP TO EDIT OR SAVE"));
     }
 }
+
+// The phone leaves a search with unsaved changes for another by the same roads as the tablet ("+" in the
+// saved searches, another saved search chosen) and asks the same question first; a clean search is left at
+// once.
+TEST_F(PhoneShell, LeavingASearchWithUnsavedChangesAsksFirst)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(showWindow());
+    const QList<qint64> ids = addSavedSearches(QJsonArray { QJsonObject { { "name", "Kept for later" } },
+        QJsonObject { { "name", "Older search" }, { "created_at", "2025-03-04T15:06:00.000+0000" } } });
+    ASSERT_EQ(ids.size(), 2);
+    const auto asked = []() -> AlertController* {
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController())
+                return alert;
+        return nullptr;
+    };
+    const auto leave = [&](SavedSearchesTableViewController* list, bool plus) {
+        if (plus)
+            click(list->newSearchButton());
+        else
+            click(list->tableView()->cellForRow({ 0, 1 }));
+        ui->settle();
+        testsupport::waitUntil([&] { return asked() != nullptr || !root->presentedViewController(); }, 10000);
+    };
+    // A clean saved search first: chosen without a question.
+    SavedSearchesTableViewController* list = openSavedSearches(root);
+    ASSERT_TRUE(list);
+    click(list->tableView()->cellForRow({ 0, 0 }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->barTitle() == QStringLiteral("Kept for later"); }, 15000));
+    EXPECT_FALSE(asked());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController(); }, 10000));
+    ui->settle();
+
+    // The form's change (criteria, a boundary) and the market report's, each way: asked, and CANCEL stays
+    // with the list and the search as it is.
+    list = openSavedSearches(root);
+    ASSERT_TRUE(list);
+    for (const bool charts : { false, true }) {
+        SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
+        if (charts)
+            root->didModifySearchCharts();
+        else
+            root->didModifySearch();
+        for (const bool plus : { true, false }) {
+            SCOPED_TRACE(std::string(charts ? "charts" : "form") + (plus ? ", +" : ", saved search"));
+            ASSERT_EQ(SearchModelManager::sharedManager().currentSearchState, SearchState::dirty);
+            const std::shared_ptr<SearchModel> before = root->searchModel();
+            leave(list, plus);
+            AlertController* shown = asked();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(screentest::upperTitle(shown), QStringLiteral("WOULD YOU LIKE TO SAVE THE CHANGES MADE?"));
+            EXPECT_EQ(screentest::actionTitles(shown), QStringList({ "DISCARD", "CANCEL", "SAVE" }));
+            screentest::runAction(shown, QStringLiteral("CANCEL"));
+            ui->settle();
+            EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+            EXPECT_EQ(root->searchModel(), before);
+            EXPECT_EQ(root->barTitle(), QStringLiteral("Kept for later"));
+            EXPECT_EQ(SearchModelManager::sharedManager().currentSearchState, SearchState::dirty);
+            EXPECT_EQ(root->presentedViewController(), list->navigationController());
+        }
+    }
+
+    // SAVE stores the changes over the saved search, then the other one is loaded.
+    const std::shared_ptr<SearchModel> edited = root->searchModel();
+    leave(list, false);
+    ASSERT_TRUE(asked());
+    screentest::runAction(asked(), QStringLiteral("SAVE"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->barTitle() == QStringLiteral("Older search"); }, 15000));
+    EXPECT_FALSE(edited->isModified());
+    EXPECT_EQ(root->searchModel()->searchId(), ids.at(1));
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearchState, SearchState::clean);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController(); }, 10000));
+    ui->settle();
+
+    // DISCARD on "+": a new search, the changes gone.
+    root->didModifySearch();
+    list = openSavedSearches(root);
+    ASSERT_TRUE(list);
+    leave(list, true);
+    ASSERT_TRUE(asked());
+    screentest::runAction(asked(), QStringLiteral("DISCARD"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->barTitle().toUpper() == QStringLiteral("MY NEW SEARCH"); }, 15000));
+    EXPECT_TRUE(SearchModelManager::sharedManager().currentSearchIsUnnamed);
+}

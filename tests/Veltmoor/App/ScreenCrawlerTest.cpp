@@ -859,6 +859,15 @@ public:
     virtual QWidget* window() const = 0;
     virtual void settle(int ms) = 0;
     void settle() { settle(400); }
+    // Until the stack's push or pop has ended: its bar takes no press while its screens slide, as a user's tap
+    // there then would be meant for the screen going. A user taps its back once the screen stands.
+    void untilStands(platform::NavigationController* stack)
+    {
+        testsupport::waitUntil([&] {
+            settle(50);
+            return !stack || !stack->isTransitioning();
+        }, 5000);
+    }
     // The shell's opening of a screen the factory made.
     // `modal`: a screen the phone presents in a stack of its own rather than pushes.
     virtual Opened show(platform::ViewController* screen, bool modal = false) = 0;
@@ -1037,6 +1046,7 @@ public:
             switch (opened.way) {
             case Way::pushed: {
                 platform::NavigationController* stack = opened.screen ? opened.screen->navigationController() : nullptr;
+                untilStands(stack);
                 platform::View* back = stack ? stack->navigationBar()->backButtonView() : nullptr;
                 platform::BarButtonItem* leftItem
                     = opened.screen && opened.screen->navigationItem() ? opened.screen->navigationItem()->leftBarButtonItem() : nullptr;
@@ -1060,6 +1070,7 @@ public:
                 auto* stack = qobject_cast<platform::NavigationController*>(opened.screen.data());
                 if (!stack && opened.screen)
                     stack = opened.screen->navigationController();
+                untilStands(stack);
                 platform::ViewController* shown = stack ? stack->topViewController() : opened.screen.data();
                 platform::BarButtonItem* leftItem = shown && shown->navigationItem() ? shown->navigationItem()->leftBarButtonItem() : nullptr;
                 if (leftItem && leftItem->customView() && reachable(leftItem->customView())) {
@@ -2143,6 +2154,7 @@ public:
         if (stack && before.stackTop && stack->topViewController() != before.stackTop
             && stack->viewControllers().contains(before.stackTop.data())) {
             back = QStringLiteral("back");
+            untilStands(stack);
             if (platform::View* button = stack->navigationBar()->backButtonView(); button && reachable(button))
                 displayClick(button);
             else if (opened.way == Way::tabletInspector)
@@ -2238,6 +2250,7 @@ public:
                 return false;
             platform::ViewController* shown = ownStack->topViewController();
             row.note = QStringLiteral("%1 opens %2").arg(field, shown ? QString::fromLatin1(shown->metaObject()->className()) : QString());
+            untilStands(ownStack);
             platform::View* back = ownStack->navigationBar()->backButtonView();
             if (back && reachable(back))
                 displayClick(back);

@@ -37,6 +37,8 @@
 #include "platform/ui/TextField.h"
 
 #include "TabletShellFixture.h"
+#include "support/PostedWork.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/WindowInput.h"
 
 #include <QApplication>
@@ -850,4 +852,148 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
     }
     platform::TextInput::endEditing(nullptr, true);
     settle(500);
+}
+
+// Leaving a search with unsaved changes for another asks first, whichever change it was (the form's, which
+// carries criteria and a drawn boundary, or the market report's charts) and whichever way it is left ("+" in
+// the saved searches, or another saved search chosen); each answer does what it says. A search without
+// unsaved changes is left at once.
+TEST_F(TabletSearch, LeavingASearchWithUnsavedChangesAsksFirst)
+{
+    startHome();
+    enum class Way { plus, savedSearch };
+    enum class Change { none, form, charts };
+    const auto open = [&]() -> SavedSearchesTableViewController* {
+        container->closeModal();
+        settle(500);
+        navigation().shouldPresentSavedSearchViewController();
+        settle(600);
+        auto* list = container->modalRoot<SavedSearchesTableViewController>();
+        EXPECT_TRUE(list);
+        EXPECT_TRUE(list && waitFor([list] { return !list->isLoading() && !list->searchForms().isEmpty(); }));
+        settle(300);
+        return list;
+    };
+    const auto leave = [&](SavedSearchesTableViewController* list, Way way) {
+        answerQuestions();
+        if (way == Way::plus) {
+            uitest::click(list->newSearchButton());
+        } else {
+            platform::TableViewCell* row = list->tableView()->cellForRow(platform::IndexPath { 0, 0 });
+            ASSERT_TRUE(row);
+            uitest::click(row);
+        }
+        QCoreApplication::processEvents();
+        settle(600);
+    };
+    const auto asked = []() -> AlertController* {
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController())
+                return alert;
+        return nullptr;
+    };
+    const auto changeSearch = [&](Change change) {
+        namedCurrentSearch(QStringLiteral("Harbour lofts"));
+        searches().currentSearchState = SearchState::clean;
+        navigation().didLoadSearchWithName(QStringLiteral("Harbour lofts"), false);
+        if (change == Change::form)
+            navigation().didModifySearch();
+        else if (change == Change::charts)
+            navigation().didModifySearchCharts();
+        EXPECT_EQ(searches().currentSearchState, change == Change::none ? SearchState::clean : SearchState::dirty);
+    };
+
+    // Every change, every way: asked, and CANCEL stays with the search as it is.
+    for (Change change : { Change::form, Change::charts }) {
+        for (Way way : { Way::plus, Way::savedSearch }) {
+            SCOPED_TRACE(std::string(change == Change::form ? "form" : "charts") + (way == Way::plus ? ", +" : ", saved search"));
+            changeSearch(change);
+            const std::shared_ptr<SearchModel> before = searches().currentSearch();
+            SavedSearchesTableViewController* list = open();
+            ASSERT_TRUE(list);
+            g_requests.clear();
+            leave(list, way);
+            AlertController* shown = asked();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(screentest::upperTitle(shown), QStringLiteral("WOULD YOU LIKE TO SAVE THE CHANGES MADE?"));
+            EXPECT_EQ(screentest::actionTitles(shown), QStringList({ "DISCARD", "CANCEL", "SAVE" }));
+            // Nothing was loaded or made while the question waits.
+            EXPECT_EQ(sent(QStringLiteral("GET"), QStringLiteral("/api/search/state/%1").arg(list->searchForms().first()->searchId())), 0);
+            screentest::runAction(shown, QStringLiteral("CANCEL"));
+            settle(600);
+            EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+            EXPECT_EQ(searches().currentSearch(), before);
+            EXPECT_EQ(searches().currentSearchState, SearchState::dirty);
+            EXPECT_TRUE(container->modalRoot<SavedSearchesTableViewController>());
+        }
+    }
+
+    // DISCARD: the saved search chosen becomes the current one, clean.
+    {
+        SCOPED_TRACE("discard");
+        changeSearch(Change::form);
+        const std::shared_ptr<SearchModel> before = searches().currentSearch();
+        SavedSearchesTableViewController* list = open();
+        ASSERT_TRUE(list);
+        const qint64 chosen = list->searchForms().first()->searchId();
+        g_requests.clear();
+        leave(list, Way::savedSearch);
+        ASSERT_TRUE(asked());
+        screentest::runAction(asked(), QStringLiteral("DISCARD"));
+        ASSERT_TRUE(waitFor([&] { return searches().currentSearch() != before; }));
+        settle();
+        EXPECT_EQ(searches().currentSearch()->searchId(), chosen);
+        EXPECT_EQ(searches().currentSearchState, SearchState::clean);
+        EXPECT_EQ(sent(QStringLiteral("PUT"), QStringLiteral("/api/search/state/%1").arg(before->searchId())), 0);
+    }
+
+    // SAVE: the changes are stored over the search's saved state first, then "+" makes a new search.
+    {
+        SCOPED_TRACE("save");
+        changeSearch(Change::charts);
+        const std::shared_ptr<SearchModel> before = searches().currentSearch();
+        SavedSearchesTableViewController* list = open();
+        ASSERT_TRUE(list);
+        g_requests.clear();
+        leave(list, Way::plus);
+        ASSERT_TRUE(asked());
+        screentest::runAction(asked(), QStringLiteral("SAVE"));
+        ASSERT_TRUE(waitFor([&] { return searches().currentSearch() != before; }));
+        settle();
+        EXPECT_EQ(sent(QStringLiteral("PUT"), QStringLiteral("/api/search/state/%1").arg(before->searchId())), 1);
+        EXPECT_FALSE(before->isModified());
+        EXPECT_TRUE(searches().currentSearchIsUnnamed);
+        EXPECT_EQ(searches().currentSearchState, SearchState::clean);
+    }
+
+    // SAVE of a search never saved asks for its name first, and the search stays the current one.
+    {
+        SCOPED_TRACE("save unnamed");
+        const std::shared_ptr<SearchModel> before = searches().currentSearch();
+        ASSERT_TRUE(searches().currentSearchIsUnnamed);
+        navigation().didModifySearch();
+        SavedSearchesTableViewController* list = open();
+        ASSERT_TRUE(list);
+        leave(list, Way::savedSearch);
+        ASSERT_TRUE(asked());
+        screentest::runAction(asked(), QStringLiteral("SAVE"));
+        settle();
+        ASSERT_TRUE(waitFor([&] { return container->modalForm() != nullptr; }));
+        EXPECT_EQ(searches().currentSearch(), before);
+        EXPECT_EQ(searches().currentSearchState, SearchState::dirty);
+    }
+
+    // Without unsaved changes nothing is asked.
+    {
+        SCOPED_TRACE("clean");
+        container->closeModal();
+        settle(500);
+        changeSearch(Change::none);
+        const std::shared_ptr<SearchModel> before = searches().currentSearch();
+        SavedSearchesTableViewController* list = open();
+        ASSERT_TRUE(list);
+        leave(list, Way::savedSearch);
+        EXPECT_FALSE(asked());
+        ASSERT_TRUE(waitFor([&] { return searches().currentSearch() != before; }));
+    }
 }

@@ -18,11 +18,13 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
 #include "PeopleScreenTest.h"
+#include "support/PostedWork.h"
 
 namespace {
 
@@ -371,6 +373,86 @@ TEST_F(AddContactOnTheService, TheAgentInvitesAClientAndTheListScrollsToIt)
     }));
     EXPECT_EQ(list->contactAt(*list->clientsTable()->indexPathForSelectedRow())->displayName, QString::fromUtf8("Zoë van Dijk"));
     screentest::runAction(done, "OK");
+}
+
+// A group tapped closes the picker a moment later by itself, and on the tablet the picker's Done stands where
+// the form's INVITE does: a tap meant for Done that comes as the picker goes (during its slide back to the
+// form, or pressed before and let go after the pop began) never invites the client, on either device.
+TEST_F(AddContactOnTheService, ATapMeantForThePickersDoneNeverInvitesAsThePickerGoes)
+{
+    signIn(agentEmail);
+    int made = 0;
+    for (const bool tablet : { true, false }) {
+        for (const bool pressedBefore : { false, true }) {
+            SCOPED_TRACE(std::string(tablet ? "tablet: " : "phone: ")
+                + (pressedBefore ? "pressed on Done before the pop, let go during it" : "a tap during the slide"));
+            RecordingShell shell;
+            NavigationManager::sharedInstance().setContainer(&shell);
+            VeltmoorUserListViewController* list
+                = openList(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+            ASSERT_TRUE(loaded(list));
+            platform::NavigationController* stack = navigation.get();
+            AddClientViewController* form = nullptr;
+            if (tablet) {
+                shell.inspected = navigation.get();
+                NavigationManager::sharedInstance().shouldPresentAddContactModal();
+                ASSERT_TRUE(shell.modal);
+                stack = qobject_cast<platform::NavigationController*>(shell.modal.get());
+                ASSERT_TRUE(stack);
+                form = qobject_cast<AddClientViewController*>(stack->viewControllers().value(0));
+                navigation->present(shell.modal.release(), false);
+                settle();
+            } else {
+                uitest::click(list->addButton());
+                form = waitForTop<AddClientViewController>();
+            }
+            ASSERT_TRUE(form);
+            form->clientNameField()->setText(QStringLiteral("Ada Quinn"));
+            const QString email = QStringLiteral("ada.quinn%1@example.com").arg(++made);
+            form->clientEmailField()->setText(email);
+            uitest::click(form->groupCoverButton());
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                settle();
+                return qobject_cast<ClientGroupSelectionViewController*>(stack->topViewController()) != nullptr;
+            }));
+            auto* picker = qobject_cast<ClientGroupSelectionViewController*>(stack->topViewController());
+            platform::View* done = platform::View::findView(stack->navigationBar(), QStringLiteral("groupPickerDone"));
+            ASSERT_TRUE(done);
+            QWindow* window = uitest::windowHandleOf(done);
+            const QPoint at = uitest::windowPoint(done, QRectF(done->rect()).center());
+            auto* row = qobject_cast<ClientGroupSelectionTableViewCell*>(
+                picker->groupsTableView()->cellForRow(IndexPath { 0, 0 }));
+            ASSERT_TRUE(row);
+            const int mailsBefore = int(outbox().size());
+
+            // The slides run on the clock from here, as a display shows them.
+            platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+            uitest::click(row);
+            if (pressedBefore)
+                QTest::mousePress(window, Qt::LeftButton, {}, at, 300);
+            // The picker closes itself a moment after the choice.
+            ASSERT_TRUE(testsupport::waitUntil([&] { return stack->isTransitioning(); }));
+            const double slide = platform::NavigationController::slideDuration * 1000;
+            platform::AnimationClock::advance(slide / 2);
+            if (pressedBefore)
+                QTest::mouseRelease(window, Qt::LeftButton, {}, at, 50);
+            else
+                QTest::mouseClick(window, Qt::LeftButton, {}, at, 300);
+            platform::AnimationClock::advance(slide);
+            platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+            settle();
+            EXPECT_EQ(stack->topViewController(), form);
+            EXPECT_FALSE(form->attemptingClientAdd);
+            EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+            EXPECT_EQ(int(outbox().size()), mailsBefore);
+            EXPECT_FALSE(serviceClientGroups().contains(email));
+            EXPECT_FALSE(form->clientGroupField()->text().isEmpty());
+            if (tablet)
+                navigation->dismiss(false);
+            settle();
+            NavigationManager::sharedInstance().cleanup();
+        }
+    }
 }
 
 TEST_F(AddContactOnTheService, ARefusedInvitationKeepsTheFormAndItsInput)

@@ -755,6 +755,69 @@ TEST_F(TagsScreen, RemovingTheLastBubbleReturnsToTheTags)
     EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem());
 }
 
+// SHARE stands in the bar whenever chosen tags are applied, however the choice came to change on the screen:
+// a chip's x back to the tags, then a new choice applied (one tag, or two), and one of two chips taken off.
+TEST_F(TagsScreen, ShareStaysOfferedAsTheChoiceChangesOnTheScreen)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList applied;
+        QString removed;
+        QStringList chosenAfter; // empty: the items of the tags left show at once
+    };
+    const QList<Case> cases {
+        { "x, then one tag applied", { QStringLiteral("Favorites") }, QStringLiteral("Favorites"),
+            { QStringLiteral("Open house tour") } },
+        { "x, then two tags applied", { QStringLiteral("Favorites") }, QStringLiteral("Favorites"),
+            { QStringLiteral("Open house tour"), QStringLiteral("Doorman buildings") } },
+        { "one of two chips taken off", { QStringLiteral("Favorites"), QStringLiteral("Doorman buildings") },
+            QStringLiteral("Doorman buildings"), {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TagsViewController* screen = open();
+        ASSERT_TRUE(screen);
+        applyTags(screen, c.applied);
+        ASSERT_TRUE(platform::View::findView(ui->window, TagsViewController::shareButtonIdentifier));
+
+        // The chip's x, clicked on the window.
+        TagListView* chips = screen->tagSearchView()->tagContainerView;
+        chips->collectionView()->layoutIfNeeded();
+        platform::Button* x = nullptr;
+        for (auto* button : chips->findChildren<platform::Button*>()) {
+            if (button->isVisible() && button->accessibilityIdentifier().startsWith(QStringLiteral("Remove Button"))
+                && button->accessibilityIdentifier().endsWith(QStringLiteral(": ") + c.removed))
+                x = button;
+        }
+        ASSERT_TRUE(x);
+        uitest::click(x);
+        settle();
+        if (!c.chosenAfter.isEmpty()) {
+            ASSERT_EQ(screen->cellType(), CellType::tag);
+            EXPECT_FALSE(platform::View::findView(ui->window, TagsViewController::shareButtonIdentifier));
+            applyTags(screen, c.chosenAfter);
+        } else {
+            ASSERT_TRUE(itemsLoaded(screen));
+            ASSERT_EQ(screen->cellType(), CellType::entity);
+        }
+
+        platform::View* share = platform::View::findView(ui->window, TagsViewController::shareButtonIdentifier);
+        ASSERT_TRUE(share);
+        EXPECT_TRUE(share->isVisible());
+        uitest::click(share);
+        AlertController* dialog = waitForAlert();
+        ASSERT_TRUE(dialog);
+        // The dialog counts the tags the items now show.
+        const int expected = int(c.chosenAfter.isEmpty() ? c.applied.size() - 1 : c.chosenAfter.size());
+        EXPECT_EQ(screentest::upperTitle(dialog),
+            expected == 1 ? QStringLiteral("1 TAG SELECTED") : QString::number(expected) + QStringLiteral(" TAGS SELECTED"));
+        tap(dialog, QStringLiteral("CANCEL"));
+        navigation.reset();
+        ui.reset();
+    }
+}
+
 // Back from the applied tags to the tag list, on both devices: the list starts at its top, right under the
 // search field, its first section's header whole, also when the tags fill more than the screen.
 TEST_F(TagsScreen, BackFromTheItemsTheTagListStartsAtItsTopUnderTheSearchField)

@@ -1,8 +1,12 @@
 #include "RecordingViewController.h"
+#include "WindowInput.h"
 
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TabBarController.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +157,146 @@ TEST_F(NavigationFixture, BarShowsTitleBackButtonAndItems)
     bar->setNeedsLayout();
     bar->layoutIfNeeded();
     EXPECT_EQ(titleView->width(), 100);
+}
+
+// A screen takes its own button off the bar and puts it back as its state changes: the bar never deletes a
+// button that has an owner, while one given without an owner is the item's and goes once it is replaced.
+TEST_F(NavigationFixture, AButtonWithAnOwnerOutlivesBeingTakenOffTheBar)
+{
+    NavigationBar* bar = navigation->navigationBar();
+    NavigationItem* item = screens[0]->navigationItem();
+    int shares = 0;
+    QPointer<BarButtonItem> own = new BarButtonItem("Share", BarButtonItem::Style::plain, [&shares] { ++shares; }, screens[0]);
+    own->setAccessibilityIdentifier("share");
+    QPointer<BarButtonItem> given = new BarButtonItem("Edit", BarButtonItem::Style::plain, {});
+    for (int round = 0; round < 3; ++round) {
+        item->setRightBarButtonItem(own);
+        ScreenFixture::settle();
+        View* shown = View::findView(bar, "share");
+        ASSERT_NE(shown, nullptr) << "round " << round;
+        QTest::mouseClick(shown, Qt::LeftButton, {}, shown->rect().center());
+        EXPECT_EQ(shares, round + 1);
+        item->setRightBarButtonItem(nullptr);
+        // What deleteLater would have done by now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScreenFixture::settle();
+        ASSERT_TRUE(own) << "round " << round;
+        EXPECT_EQ(own->parent(), screens[0]);
+        EXPECT_EQ(View::findView(bar, "share"), nullptr);
+    }
+    item->setRightBarButtonItem(given);
+    EXPECT_EQ(given->parent(), item);
+    item->setRightBarButtonItem(own);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(given);
+    ASSERT_TRUE(own);
+    // Once off the bar, the screen's button no longer reaches the bar.
+    item->setRightBarButtonItem(nullptr);
+    int changes = 0;
+    QObject::connect(item, &NavigationItem::changed, [&changes] { ++changes; });
+    own->setTitle("Share again");
+    EXPECT_EQ(changes, 0);
+}
+
+// A tap meant for a screen that goes never lands on the next screen's control at the same place: the top
+// screen's Done and a button of its own stand where the screen under it has Invite and a button of its own.
+// The top screen pops itself (as a picker does a moment after a choice) while a press is down, or a tap comes
+// during the slide; once the slide has ended, the screen under it takes taps again.
+TEST_F(NavigationFixture, ATapMeantForAScreenThatWentNeverLandsOnTheNextOne)
+{
+    enum class When { pressedBeforeThePopReleasedDuringIt, pressedBeforeThePopReleasedAfterIt, duringTheSlide };
+    // The bar's right button; a button in the screens' content; a view of the content with a tap of its own
+    // (a row that chooses).
+    enum class Target { bar, button, tapView };
+    struct Case
+    {
+        const char* name;
+        When when;
+        Target target;
+    };
+    const Case cases[] = {
+        { "bar: press, pop, release in the slide", When::pressedBeforeThePopReleasedDuringIt, Target::bar },
+        { "bar: press, pop, release after the slide", When::pressedBeforeThePopReleasedAfterIt, Target::bar },
+        { "bar: a tap in the slide", When::duringTheSlide, Target::bar },
+        { "button: press, pop, release in the slide", When::pressedBeforeThePopReleasedDuringIt, Target::button },
+        { "button: press, pop, release after the slide", When::pressedBeforeThePopReleasedAfterIt, Target::button },
+        { "button: a tap in the slide", When::duringTheSlide, Target::button },
+        { "tap view: press, pop, release in the slide", When::pressedBeforeThePopReleasedDuringIt, Target::tapView },
+        { "tap view: press, pop, release after the slide", When::pressedBeforeThePopReleasedAfterIt, Target::tapView },
+        { "tap view: a tap in the slide", When::duringTheSlide, Target::tapView },
+    };
+    fixture.screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+    // The input layer watches the application's input once any view has a recognizer, as every app screen
+    // does (a list's selection, a background tap).
+    screens[0]->view()->addGestureRecognizer(new TapGestureRecognizer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int invites = 0;
+        int dones = 0;
+        auto* under = new RecordingViewController("Form", &log);
+        auto* top = new RecordingViewController("Picker", &log);
+        made << under << top;
+        under->navigationItem()->setRightBarButtonItem(
+            new BarButtonItem("Done", BarButtonItem::Style::done, [&invites] { ++invites; }));
+        under->navigationItem()->rightBarButtonItem()->setAccessibilityIdentifier("invite");
+        top->navigationItem()->setRightBarButtonItem(
+            new BarButtonItem("Done", BarButtonItem::Style::done, [&dones] { ++dones; }));
+        top->navigationItem()->rightBarButtonItem()->setAccessibilityIdentifier("done");
+        const QRectF place(40, 120, 200, 60);
+        for (const auto& [screen, counter] : { std::pair { under, &invites }, std::pair { top, &dones } }) {
+            int* taps = counter;
+            auto* button = new Button(QStringLiteral("Go"), Button::Type::system, screen->view());
+            button->setAccessibilityIdentifier(screen == under ? "invite button" : "done button");
+            button->setFrame(place);
+            button->addTarget(ControlEvent::touchUpInside, [taps](Control*) { ++*taps; });
+            auto* row = new View(QRectF(40, 300, 200, 60), screen->view());
+            row->setAccessibilityIdentifier(screen == under ? "invite row" : "done row");
+            auto* tap = new TapGestureRecognizer;
+            tap->addTarget([taps](GestureRecognizer& recognizer) {
+                if (recognizer.state() == GestureRecognizer::State::ended)
+                    ++*taps;
+            });
+            row->addGestureRecognizer(tap);
+        }
+        navigation->setViewControllers({ screens[0], under, top }, false);
+        ScreenFixture::settle();
+
+        AnimationClock::setMode(AnimationClock::Mode::manual);
+        QWidget* aim = c.target == Target::bar ? View::findView(navigation->navigationBar(), "done")
+            : c.target == Target::button       ? View::findView(top->view(), "done button")
+                                               : View::findView(top->view(), "done row");
+        ASSERT_TRUE(aim);
+        QWindow* window = uitest::windowHandleOf(aim);
+        const QPoint at = uitest::windowPoint(aim, QRectF(aim->rect()).center());
+        const double slide = NavigationController::slideDuration * 1000;
+        if (c.when == When::duringTheSlide) {
+            navigation->popViewController(true);
+            AnimationClock::advance(slide / 2);
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            AnimationClock::advance(slide);
+        } else {
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            navigation->popViewController(true);
+            AnimationClock::advance(c.when == When::pressedBeforeThePopReleasedDuringIt ? slide / 2 : slide * 2);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at, 20);
+            AnimationClock::advance(slide);
+        }
+        ScreenFixture::settle();
+        EXPECT_EQ(navigation->topViewController(), under);
+        EXPECT_EQ(invites, 0);
+        EXPECT_EQ(dones, 0);
+
+        // The screen that came takes a tap of its own at that place once it stands.
+        QTest::mouseClick(window, Qt::LeftButton, {}, at, 400);
+        ScreenFixture::settle();
+        EXPECT_EQ(invites, 1);
+        EXPECT_EQ(dones, 0);
+        AnimationClock::setMode(AnimationClock::Mode::instant);
+        navigation->setViewControllers({ screens[0] }, false);
+        ScreenFixture::settle();
+    }
 }
 
 TEST_F(NavigationFixture, HiddenAndOpaqueBarsMoveTheContent)
