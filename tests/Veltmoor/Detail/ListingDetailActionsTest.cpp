@@ -382,7 +382,8 @@ TEST_F(ListingActions, TheStripPageAndTheGalleryPhotoFollowEachOther)
     header->collectionView->setContentOffset(QPointF(390, 0));
     screen->galleryTapped();
     LocalPhotoGallery* viewer = gallery(screen);
-    EXPECT_TRUE(viewer->isActionButtonHidden());
+    // The building's viewer and this one are one: Share stays beside Done.
+    EXPECT_FALSE(viewer->isActionButtonHidden());
     EXPECT_EQ(viewer->closeButtonTint(), QColor(Qt::white));
     EXPECT_EQ(viewer->maximumZoomScale(), 10);
     EXPECT_EQ(viewer->referenceView(), header->collectionView.data());
@@ -442,6 +443,61 @@ TEST_F(ListingActions, AClickOnTheHeaderPhotoOpensTheViewerAtThatPhotoInTheAppsS
             return !screen->isShowingPhotoGallery();
         }));
         EXPECT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
+    }
+}
+
+// The listing's viewer behaves as the building's, on both devices: Share beside Done (on the phone the
+// photo's sheet at the button, on the tablet at the viewer's own view, its bar having no item for it), and a
+// sideways drag over the photo, through the window, turns it, the header's strip following.
+TEST_F(ListingActions, ThePhotoViewerSharesAndTurnsOnASidewaysDragThroughTheWindow)
+{
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        std::shared_ptr<Property> property = listing(5);
+        ListingTableViewController* screen = open(property, tablet);
+        ASSERT_TRUE(photosArrived(property));
+        fixture->screen->show(); // clicks reach shown views only
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture->screen.get()));
+        settle();
+        PropertyInfoHeaderView* header = screen->propertyInfoHeaderView;
+        header->scrollToPage(1);
+        settle();
+        uitest::click(header->collectionView);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return screen->isShowingPhotoGallery();
+        }));
+        LocalPhotoGallery* viewer = gallery(screen);
+        ASSERT_TRUE(viewer && viewer->photoView() && viewer->actionButton());
+        EXPECT_TRUE(viewer->actionButton()->isVisible());
+        EXPECT_EQ(viewer->currentIndex(), 0);
+        settle();
+        QWidget* photo = viewer->photoView();
+        const QPointF centre = QRectF(photo->rect()).center();
+        const QPointF half(80, 0);
+        uitest::drag(photo, centre + half, centre - half);
+        settle();
+        EXPECT_EQ(viewer->currentIndex(), 1);
+        EXPECT_EQ(viewer->title(), "2 of 5");
+        EXPECT_EQ(header->collectionView->contentOffset().x(), 2 * header->collectionView->bounds().width());
+        uitest::drag(photo, centre - half, centre + half);
+        settle();
+        EXPECT_EQ(viewer->currentIndex(), 0);
+
+        share->shared.clear();
+        share->anchors.clear();
+        uitest::click(viewer->actionButton());
+        settle();
+        ASSERT_EQ(share->shared.size(), 1);
+        EXPECT_EQ(share->anchors.first(), tablet ? viewer->view() : static_cast<QWidget*>(viewer->actionButton()));
+        EXPECT_FALSE(share->shared.first().image.isNull());
+        savePicture(fixture->screen.get(),
+            QStringLiteral("listing-photo-viewer-share-%1.png").arg(tablet ? "tablet" : "phone"));
+        uitest::click(viewer->closeButton());
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return !screen->isShowingPhotoGallery();
+        }));
     }
 }
 
