@@ -199,6 +199,7 @@ CLIENT = (
     ("client-profile-empty-last-name", s.step_profile_empty_last_name),
     ("client-agent-card", s.step_client_agent_card),
     ("client-add-agent", s.step_client_add_agent),
+    ("client-discussions-search", s.step_client_discussions_search),
 )
 # A guest, signed out: the discussions from a row and from the panel, the price range on the pad, the tags.
 GUEST = (

@@ -172,7 +172,20 @@ def step_photo_viewer(w):
     if not photos:
         raise StepFailed("no header photo")
     w.click_view(photos[-1])
-    w.wait_for("re=^[0-9]+ of [0-9]+$")
+    title = w.wait_for("re=^[0-9]+ of [0-9]+$")
+    # Share stands beside Done, as in the building's viewer.
+    w.wait_for("id=photoGalleryAction", "text=Share")
+    # A sideways drag over the photo turns it: leftwards to the next (rightwards from the last).
+    shown, count = (int(n) for n in title.text.split(" of "))
+    if count > 1:
+        y = w.window_y + w.window_h // 2
+        left, right = w.window_x + w.window_w // 4, w.window_x + w.window_w * 3 // 4
+        if shown < count:
+            w.drag_from_to(right, y, left, y)
+            w.wait_for(f"text={shown + 1} of {count}")
+        else:
+            w.drag_from_to(left, y, right, y)
+            w.wait_for(f"text={shown - 1} of {count}")
     w.click("text=Done")
     w.wait_gone("re=^[0-9]+ of [0-9]+$")
 
@@ -1061,6 +1074,30 @@ def step_client_agent_card(w):
     w.wait_for("text=MY AGENTS")
 
 
+def step_client_discussions_search(w):
+    """From the agents list to the panel's DISCUSSIONS: a text that finds nobody says so among the suggestions;
+    the suggestion AVERY AGENT narrows the list to the client's discussions with him, not to "NO DISCUSSIONS
+    FOUND"."""
+    w.tap_until("id=closeContacts", "--", "id=accountActionView")
+    w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.wait_for("idprefix=discussion: ")
+    w.tap_until("id=messagesSearchBar", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("zzz")
+    w.wait_for("id=noContactFound", "text=NO DISCUSSIONS FOUND")
+    w.key("ctrl+a", "BackSpace")
+    w.type_text("avery")
+    suggestion = w.wait_for("id=contact: agent@veltmoor.example")
+    w.wait_for("text=AVERY AGENT")
+    w.wait_at_rest()
+    w.click_view(suggestion)
+    w.wait_gone("id=contactsTableView")
+    w.wait_for("idprefix=discussion: ")
+    w.wait_gone("id=noDiscussions")
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+    close_panel(w)
+
+
 def step_client_add_agent(w):
     """"ADD NEW AGENT" opens the agent form; its back arrow returns to the list."""
     w.tap_until("id=addContactButton", "--", "text=ADD MY AGENT")
@@ -1380,8 +1417,12 @@ def step_contact_agents(w):
     w.click("id=cell: Contact Listing Agents")
     w.wait_for("id=contactAgentsSentence")
     w.wait_for("id=contactAgentsSendButton")
-    # The message is taken once its input ends editing (a tap on the subject); then Send comes on.
-    w.click(r"re=^\[write message here")
+    # A click in the message area below its first line puts the cursor in it. The message is taken once its
+    # input ends editing (a tap on the subject); then Send comes on.
+    area = w.wait_for("id=messageInput")
+    line = w.wait_for(r"re=^\[write message here")
+    w.click_at(area.x + area.w // 2, (max(line.bottom, area.y + area.h // 2) + area.bottom) // 2)
+    w.wait_for("class=QPlainTextEdit", "flag=focused")
     w.type_text("Walk inquiry about both listings")
     w.wait_for("text=Walk inquiry about both listings")
     w.click("id=subjectInput")
