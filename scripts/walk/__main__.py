@@ -58,6 +58,7 @@ TABLET_ROAD = (
     ("tablet-home", t.step_tablet_home),
     ("tablet-listing", t.step_tablet_listing),
     ("tablet-viewer-in-app-window", s.step_viewer_in_app_window),
+    ("tablet-contact-agent", t.step_tablet_contact_agent),
     ("tablet-modal", t.step_tablet_modal),
     ("tablet-backdrop-tap", t.step_tablet_backdrop_tap),
     ("tablet-back-home", t.step_tablet_back_home),

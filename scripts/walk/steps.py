@@ -172,20 +172,7 @@ def step_photo_viewer(w):
     if not photos:
         raise StepFailed("no header photo")
     w.click_view(photos[-1])
-    title = w.wait_for("re=^[0-9]+ of [0-9]+$")
-    # Share stands beside Done, as in the building's viewer.
-    w.wait_for("id=photoGalleryAction", "text=Share")
-    # A sideways drag over the photo turns it: leftwards to the next (rightwards from the last).
-    shown, count = (int(n) for n in title.text.split(" of "))
-    if count > 1:
-        y = w.window_y + w.window_h // 2
-        left, right = w.window_x + w.window_w // 4, w.window_x + w.window_w * 3 // 4
-        if shown < count:
-            w.drag_from_to(right, y, left, y)
-            w.wait_for(f"text={shown + 1} of {count}")
-        else:
-            w.drag_from_to(left, y, right, y)
-            w.wait_for(f"text={shown - 1} of {count}")
+    w.wait_for("re=^[0-9]+ of [0-9]+$")
     w.click("text=Done")
     w.wait_gone("re=^[0-9]+ of [0-9]+$")
 
@@ -1083,7 +1070,8 @@ def step_client_discussions_search(w):
     w.wait_for("idprefix=discussion: ")
     w.tap_until("id=messagesSearchBar", "--", "class=QLineEdit", "flag=focused")
     w.type_text("zzz")
-    w.wait_for("id=noContactFound", "text=NO DISCUSSIONS FOUND")
+    w.wait_for("id=noContactFound")
+    w.wait_for("id=contactDisplayName", "text=NO DISCUSSIONS FOUND")
     w.key("ctrl+a", "BackSpace")
     w.type_text("avery")
     suggestion = w.wait_for("id=contact: agent@veltmoor.example")
@@ -1367,6 +1355,20 @@ def step_contact_agent(w):
     with w.untimed():
         w.wait_for("id=sendMessageButton")
         w.wait_for("id=agentName")
+    recipients_once(w)
+
+
+def recipients_once(w):
+    """The mail form to a listing's agents shows each recipient's address once: its tag in the "To" field, with
+    no second row of the same addresses above it."""
+    w.wait_at_rest()
+    w.dump_now()
+    shown = [v.text for v in w.views if v.cls == "platform::Label" and "@" in v.text]
+    if not shown:
+        raise StepFailed('the "To" field shows no address')
+    twice = sorted({text for text in shown if shown.count(text) > 1})
+    if twice:
+        raise StepFailed(f"the form shows {', '.join(twice)} more than once")
 
 
 def step_contact_agent_sent(w):
@@ -1419,9 +1421,8 @@ def step_contact_agents(w):
     w.wait_for("id=contactAgentsSendButton")
     # A click in the message area below its first line puts the cursor in it. The message is taken once its
     # input ends editing (a tap on the subject); then Send comes on.
-    area = w.wait_for("id=messageInput")
-    line = w.wait_for(r"re=^\[write message here")
-    w.click_at(area.x + area.w // 2, (max(line.bottom, area.y + area.h // 2) + area.bottom) // 2)
+    text = w.wait_for("class=platform::TextView", r"re=^\[write message here")
+    w.click_at(text.x + text.w // 2, text.bottom - 3)
     w.wait_for("class=QPlainTextEdit", "flag=focused")
     w.type_text("Walk inquiry about both listings")
     w.wait_for("text=Walk inquiry about both listings")
@@ -1899,10 +1900,11 @@ def step_thread_reply(w):
 
 
 # ---- Everything in the app's one window: the photo viewer, and a progress HUD that ends with its save ---
-# The photo viewer opens in the app's window (no window of its own beside it), its photo drawn and its close
-# button there, and closes by that button. The profile save, slowed by the stand-in, outlives the screen that
-# started it: leaving the editor and logging out leaves no HUD once the save has ended, the log-out question
-# stands above the HUD while both show, and the landing's buttons take a tap as soon as they show.
+# The photo viewer opens in the app's window (no window of its own beside it), its photo drawn, Share and its
+# close button there; a sideways drag turns the photo, and the close button closes it. The profile save, slowed
+# by the stand-in, outlives the screen that started it: leaving the editor and logging out leaves no HUD once the
+# save has ended, the log-out question stands above the HUD while both show, and the landing's buttons take a tap
+# as soon as they show.
 
 def header_photo_of(w, left, width, top):
     """The header photo of the listing on show: the topmost wide image view near the top of `left width`."""
@@ -1923,7 +1925,16 @@ def step_viewer_in_app_window(w):
     if photo is None:
         raise StepFailed("no header photo")
     w.click_view(photo)
-    w.wait_for("id=photoGalleryTitle", "re=^[0-9]+ of [0-9]+$")
+    title = w.wait_for("id=photoGalleryTitle", "re=^[0-9]+ of [0-9]+$")
+    # The listing's viewer is the building's: Share beside Done, and a sideways drag turns the photo.
+    w.wait_for("id=photoGalleryAction", "text=Share")
+    shown, count = (int(n) for n in title.text.split(" of "))
+    if count > 1:
+        y = w.window_y + w.window_h // 2
+        left, right = w.window_x + w.window_w // 4, w.window_x + w.window_w * 3 // 4
+        turned = shown + 1 if shown < count else shown - 1
+        w.drag_from_to(*((right, y, left, y) if shown < count else (left, y, right, y)))
+        w.wait_for("id=photoGalleryTitle", f"text={turned} of {count}")
     close = w.wait_for("id=photoGalleryClose")
     if not close.inside(*w.window):
         raise StepFailed(f"the viewer's close button ({close.x},{close.y} {close.w}x{close.h}) lies outside the "
