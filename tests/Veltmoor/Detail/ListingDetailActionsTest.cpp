@@ -404,8 +404,8 @@ TEST_F(ListingActions, TheStripPageAndTheGalleryPhotoFollowEachOther)
 }
 
 // A click on the header photo, delivered to the window as the display does, opens the viewer at that photo, on
-// both devices: a layer of the app's one screen (never a window of its own), the photo drawn, and its close
-// button, clicked where the screen shows it, closes it.
+// both devices: a layer of the app's one screen (never a window of its own), the photo drawn, Share and a
+// sideways drag as in the building's viewer, and its close button, clicked where the screen shows it, closes it.
 TEST_F(ListingActions, AClickOnTheHeaderPhotoOpensTheViewerAtThatPhotoInTheAppsScreen)
 {
     for (const bool tablet : { false, true }) {
@@ -435,55 +435,22 @@ TEST_F(ListingActions, AClickOnTheHeaderPhotoOpensTheViewerAtThatPhotoInTheAppsS
         EXPECT_FALSE(viewer->displayedImage().isNull()) << "the photo, not a black page";
         ASSERT_TRUE(viewer->closeButton());
         EXPECT_TRUE(viewer->closeButton()->isVisible());
-        savePicture(fixture->screen.get(),
-            QStringLiteral("listing-photo-viewer-from-click-%1.png").arg(tablet ? "tablet" : "phone"));
-        uitest::click(viewer->closeButton());
-        ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
-            return !screen->isShowingPhotoGallery();
-        }));
-        EXPECT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
-    }
-}
 
-// The listing's viewer behaves as the building's, on both devices: Share beside Done (on the phone the
-// photo's sheet at the button, on the tablet at the viewer's own view, its bar having no item for it), and a
-// sideways drag over the photo, through the window, turns it, the header's strip following.
-TEST_F(ListingActions, ThePhotoViewerSharesAndTurnsOnASidewaysDragThroughTheWindow)
-{
-    for (const bool tablet : { false, true }) {
-        SCOPED_TRACE(tablet ? "tablet" : "phone");
-        std::shared_ptr<Property> property = listing(5);
-        ListingTableViewController* screen = open(property, tablet);
-        ASSERT_TRUE(photosArrived(property));
-        fixture->screen->show(); // clicks reach shown views only
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture->screen.get()));
-        settle();
-        PropertyInfoHeaderView* header = screen->propertyInfoHeaderView;
-        header->scrollToPage(1);
-        settle();
-        uitest::click(header->collectionView);
-        ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
-            return screen->isShowingPhotoGallery();
-        }));
-        LocalPhotoGallery* viewer = gallery(screen);
-        ASSERT_TRUE(viewer && viewer->photoView() && viewer->actionButton());
-        EXPECT_TRUE(viewer->actionButton()->isVisible());
-        EXPECT_EQ(viewer->currentIndex(), 0);
-        settle();
-        QWidget* photo = viewer->photoView();
-        const QPointF centre = QRectF(photo->rect()).center();
+        // It behaves as the building's viewer: a sideways drag over the photo turns it, the header's strip
+        // following, and Share stands beside Done (on the phone the photo's sheet at the button, on the
+        // tablet at the viewer's own view, its bar having no item for it).
+        ASSERT_TRUE(viewer->photoView());
+        const QPointF centre = QRectF(viewer->photoView()->rect()).center();
         const QPointF half(80, 0);
-        uitest::drag(photo, centre + half, centre - half);
+        uitest::drag(viewer->photoView(), centre + half, centre - half);
         settle();
-        EXPECT_EQ(viewer->currentIndex(), 1);
-        EXPECT_EQ(viewer->title(), "2 of 5");
-        EXPECT_EQ(header->collectionView->contentOffset().x(), 2 * header->collectionView->bounds().width());
-        uitest::drag(photo, centre - half, centre + half);
+        EXPECT_EQ(viewer->title(), QStringLiteral("4 of 5"));
+        EXPECT_EQ(header->collectionView->contentOffset().x(), 4 * header->collectionView->bounds().width());
+        uitest::drag(viewer->photoView(), centre - half, centre + half);
         settle();
-        EXPECT_EQ(viewer->currentIndex(), 0);
-
+        EXPECT_EQ(viewer->currentIndex(), 2);
+        ASSERT_TRUE(viewer->actionButton());
+        EXPECT_TRUE(viewer->actionButton()->isVisible());
         share->shared.clear();
         share->anchors.clear();
         uitest::click(viewer->actionButton());
@@ -492,12 +459,13 @@ TEST_F(ListingActions, ThePhotoViewerSharesAndTurnsOnASidewaysDragThroughTheWind
         EXPECT_EQ(share->anchors.first(), tablet ? viewer->view() : static_cast<QWidget*>(viewer->actionButton()));
         EXPECT_FALSE(share->shared.first().image.isNull());
         savePicture(fixture->screen.get(),
-            QStringLiteral("listing-photo-viewer-share-%1.png").arg(tablet ? "tablet" : "phone"));
+            QStringLiteral("listing-photo-viewer-from-click-%1.png").arg(tablet ? "tablet" : "phone"));
         uitest::click(viewer->closeButton());
         ASSERT_TRUE(testsupport::waitUntil([&] {
             settle();
             return !screen->isShowingPhotoGallery();
         }));
+        EXPECT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
     }
 }
 

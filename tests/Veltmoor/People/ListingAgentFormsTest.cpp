@@ -170,6 +170,25 @@ protected:
         settle();
         return form;
     }
+    // The one-listing form about listing `id` with `agents` (as that listing's answer gives them), as the
+    // first screen of a new stack of the device.
+    SendMessageViewController* openForm(const platform::DeviceProfile& profile, qint64 id, const QJsonArray& agents)
+    {
+        navigation.reset();
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        auto property = std::make_shared<Property>(listingDoc(id, agents));
+        auto* form = new SendMessageViewController;
+        form->context = std::make_shared<PropertyMessageContext>(property);
+        form->agents = property->agents;
+        navigation = std::make_unique<platform::NavigationController>(form);
+        ui->show(navigation.get());
+        ui->screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        settle();
+        return form;
+    }
     static void typeInto(QWidget* input, const QString& text)
     {
         uitest::click(input);
@@ -309,21 +328,9 @@ TEST_F(ListingAgentForms, AnAgentIsChosenAndMailedOnlyWithAnAddressAndANameOrCom
         200);
     signIn(agentEmail);
     for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
-        navigation.reset();
-        ui.reset();
-        ui = std::make_unique<uitest::ScreenFixture>(profile);
-        DeviceManager::sharedInstance().reset();
+        SendMessageViewController* form = openForm(profile, mixedAgentsListing, records);
         SCOPED_TRACE(device().toStdString());
-        auto property = std::make_shared<Property>(listingDoc(mixedAgentsListing, records));
-        ASSERT_EQ(property->agents.size(), std::size(cases));
-        auto* form = new SendMessageViewController;
-        form->context = std::make_shared<PropertyMessageContext>(property);
-        form->agents = property->agents;
-        navigation = std::make_unique<platform::NavigationController>(form);
-        ui->show(navigation.get());
-        ui->screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        settle();
+        ASSERT_EQ(form->agents.size(), std::size(cases));
         form->agentsTableView->layoutIfNeeded();
         ASSERT_EQ(form->agentsTableView->numberOfRows(0), int(std::size(cases)));
         QStringList mailed;
@@ -370,24 +377,12 @@ TEST_F(ListingAgentForms, AnAgentIsChosenAndMailedOnlyWithAnAddressAndANameOrCom
 TEST_F(ListingAgentForms, EachRecipientShowsOnceAndAClickAnywhereInTheMessageEditsIt)
 {
     signIn(agentEmail);
+    const QJsonArray agents { QJsonObject { { "first_name", "Ida" }, { "last_name", "Park" }, { "email", ida } },
+        QJsonObject { { "first_name", "Ole" }, { "last_name", "Berg" }, { "email", ole } },
+        QJsonObject { { "brokerage_name", "Harbor Homes Desk" }, { "email", desk } } };
     for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
-        navigation.reset();
-        ui.reset();
-        ui = std::make_unique<uitest::ScreenFixture>(profile);
-        DeviceManager::sharedInstance().reset();
+        SendMessageViewController* form = openForm(profile, threeAgentsListing, agents);
         SCOPED_TRACE(device().toStdString());
-        auto property = std::make_shared<Property>(listingDoc(threeAgentsListing, {}));
-        auto* form = new SendMessageViewController;
-        form->context = std::make_shared<PropertyMessageContext>(property);
-        form->agents = std::make_shared<Property>(listingDoc(threeAgentsListing,
-            QJsonArray { QJsonObject { { "first_name", "Ida" }, { "last_name", "Park" }, { "email", ida } },
-                QJsonObject { { "first_name", "Ole" }, { "last_name", "Berg" }, { "email", ole } },
-                QJsonObject { { "brokerage_name", "Harbor Homes Desk" }, { "email", desk } } }))->agents;
-        navigation = std::make_unique<platform::NavigationController>(form);
-        ui->show(navigation.get());
-        ui->screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        settle();
         EXPECT_EQ(form->emails, (QStringList { ida, ole, desk }));
         EXPECT_FALSE(form->contactButtonsContainer->isVisibleTo(form->view()));
         EXPECT_EQ(form->contactButtonsContainer->frame().height(), 0);

@@ -1182,7 +1182,12 @@ TEST_F(Inbox, AUserWithoutContactsSearchesWithoutAnErrorAndNoStaleContactsStay)
     settle();
     EXPECT_EQ(inbox->searchBar()->text(), "go");
     EXPECT_TRUE(inbox->displayedContacts.isEmpty());
-    EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), 0);
+    // Only the row that says nobody was found.
+    ASSERT_EQ(inbox->contactsTableView()->numberOfRows(0), 1);
+    inbox->contactsTableView()->layoutIfNeeded();
+    auto* row = qobject_cast<ContactSearchTableViewCell*>(inbox->contactsTableView()->cellForRow(IndexPath { 0, 0 }));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->displayNameLabel->text(), "NO DISCUSSIONS FOUND");
     EXPECT_FALSE(alert());
 }
 
