@@ -279,10 +279,11 @@ bool BuildingTableViewController::photoGalleryHandleActionButton(int index)
     if (!m_building)
         return false;
     QPointer<BuildingTableViewController> self(this);
-    return DetailPhotoGallery::shareOnTablet(m_building->buildingGalleryPhotos, index, m_photoViewer.viewer.get(), [self] {
-        if (self)
-            self->photoGalleryActionCompleted(std::nullopt);
-    });
+    return DetailPhotoGallery::shareOnTablet(
+        m_building->buildingGalleryPhotos, index, m_photoViewer.viewer.get(), [self] {
+            if (self)
+                self->photoGalleryActionCompleted(std::nullopt);
+        });
 }
 
 void BuildingTableViewController::photoGalleryActionCompleted(const std::optional<QString>& activityType)

@@ -183,15 +183,17 @@ bool ListingTableViewController::photoGalleryHandleActionButton(int index)
     if (!property)
         return false;
     QPointer<ListingTableViewController> self(this);
-    return DetailPhotoGallery::shareOnTablet(property->propertyGalleryPhotos, index, photosViewController.get(), [self] {
-        if (self)
-            self->photoGalleryActionCompleted(std::nullopt);
-    });
+    return DetailPhotoGallery::shareOnTablet(
+        property->propertyGalleryPhotos, index, photosViewController.get(), [self] {
+            if (self)
+                self->photoGalleryActionCompleted(std::nullopt);
+        });
 }
 
 void ListingTableViewController::photoGalleryActionCompleted(const std::optional<QString>& activityType)
 {
-    DebugLog::line(QStringLiteral("Action Completed With Activity Type: ") + activityType.value_or(QStringLiteral("nil")));
+    DebugLog::line(
+        QStringLiteral("Action Completed With Activity Type: ") + activityType.value_or(QStringLiteral("nil")));
 }
 
 void ListingTableViewController::photoGalleryWillDismiss()

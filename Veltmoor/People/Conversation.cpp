@@ -47,9 +47,10 @@ const QString kArchivedCreatedDate = QStringLiteral("created_date");
 const QString kArchivedUpdatedDate = QStringLiteral("updated_date");
 const QString kArchivedComments = QStringLiteral("comments");
 
-const QString* const textKeys[] = { &Conversation::kBrokerIdKey, &Conversation::kClientEmailKey, &Conversation::kBrokerEmailKey,
-    &Conversation::kClientNameKey, &Conversation::kAgoKey, &Conversation::kNameToShowKey,
-    &Conversation::kCompanyToShowKey, &Conversation::kProfilePicturekey, &Conversation::kNTypeKey };
+const QString* const textKeys[]
+    = { &Conversation::kBrokerIdKey, &Conversation::kClientEmailKey, &Conversation::kBrokerEmailKey,
+          &Conversation::kClientNameKey, &Conversation::kAgoKey, &Conversation::kNameToShowKey,
+          &Conversation::kCompanyToShowKey, &Conversation::kProfilePicturekey, &Conversation::kNTypeKey };
 const QString* const flagKeys[] = { &Conversation::kReadKey, &Conversation::kSavedSearchKey, &Conversation::kPropertyKey,
     &Conversation::kBuildingKey, &Conversation::kIsSenderKey };
 
@@ -173,10 +174,11 @@ QString Conversation::codingClassName()
 void Conversation::encode(platform::KeyedArchiver& archiver) const
 {
     BaseModel::encode(archiver);
-    const std::pair<const QString*, const std::optional<QString>*> texts[] { { &kBrokerIdKey, &brokerId }, { &kBrokerEmailKey, &brokerEmail },
-        { &kClientNameKey, &clientName }, { &kAgoKey, &ago }, { &kNameToShowKey, &nameToShow },
-        { &kCompanyToShowKey, &companyToShow }, { &kProfilePicturekey, &profilePictureURL },
-        { &kArchivedSenderEmail, &senderEmail }, { &kArchivedSenderCompany, &companyName } };
+    const std::pair<const QString*, const std::optional<QString>*> texts[] { { &kBrokerIdKey, &brokerId },
+        { &kBrokerEmailKey, &brokerEmail }, { &kClientNameKey, &clientName }, { &kAgoKey, &ago },
+        { &kNameToShowKey, &nameToShow }, { &kCompanyToShowKey, &companyToShow },
+        { &kProfilePicturekey, &profilePictureURL }, { &kArchivedSenderEmail, &senderEmail },
+        { &kArchivedSenderCompany, &companyName } };
     for (const auto& [key, value] : texts) {
         if (*value)
             archiver.encodeString(**value, *key);

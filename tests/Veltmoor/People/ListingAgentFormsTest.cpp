@@ -315,19 +315,22 @@ TEST_F(ListingAgentForms, AnAgentIsChosenAndMailedOnlyWithAnAddressAndANameOrCom
         { "address alone", { { "email", "nobody@agents.example" } }, "nobody@agents.example", false },
         { "address, empty company", { { "brokerage_name", "" }, { "email", "blank@agents.example" } },
             "blank@agents.example", false },
-        { "name and company, no address", { { "first_name", "Cy" }, { "last_name", "Ray" }, { "brokerage_name", "Ray" } },
-            QString(), false },
+        { "name and company, no address",
+            { { "first_name", "Cy" }, { "last_name", "Ray" }, { "brokerage_name", "Ray" } }, QString(), false },
         { "nothing", {}, QString(), false },
     };
     QJsonArray records;
     for (const Case& c : cases)
         records.append(c.record);
-    ASSERT_EQ(server->request("POST", "/__admin/listings",
-                  QJsonDocument(QJsonArray { listingDoc(mixedAgentsListing, records) }).toJson(QJsonDocument::Compact))
-                  .status,
+    ASSERT_EQ(
+        server
+            ->request("POST", "/__admin/listings",
+                QJsonDocument(QJsonArray { listingDoc(mixedAgentsListing, records) }).toJson(QJsonDocument::Compact))
+            .status,
         200);
     signIn(agentEmail);
-    for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+    for (const platform::DeviceProfile& profile :
+        { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
         SendMessageViewController* form = openForm(profile, mixedAgentsListing, records);
         SCOPED_TRACE(device().toStdString());
         ASSERT_EQ(form->agents.size(), std::size(cases));
@@ -337,7 +340,8 @@ TEST_F(ListingAgentForms, AnAgentIsChosenAndMailedOnlyWithAnAddressAndANameOrCom
         for (int row = 0; row < int(std::size(cases)); ++row) {
             const Case& c = cases[row];
             SCOPED_TRACE(c.what);
-            auto* cell = dynamic_cast<AgentContactCell*>(form->agentsTableView->cellForRow(platform::IndexPath { 0, row }));
+            auto* cell
+                = dynamic_cast<AgentContactCell*>(form->agentsTableView->cellForRow(platform::IndexPath { 0, row }));
             ASSERT_TRUE(cell) << "every agent is listed";
             EXPECT_EQ(cell->emailButton->isVisibleTo(cell), c.chosen);
             EXPECT_EQ(SendMessageViewController::canBeRecipient(form->agents.at(row)), c.chosen);
@@ -380,7 +384,8 @@ TEST_F(ListingAgentForms, EachRecipientShowsOnceAndAClickAnywhereInTheMessageEdi
     const QJsonArray agents { QJsonObject { { "first_name", "Ida" }, { "last_name", "Park" }, { "email", ida } },
         QJsonObject { { "first_name", "Ole" }, { "last_name", "Berg" }, { "email", ole } },
         QJsonObject { { "brokerage_name", "Harbor Homes Desk" }, { "email", desk } } };
-    for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+    for (const platform::DeviceProfile& profile :
+        { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
         SendMessageViewController* form = openForm(profile, threeAgentsListing, agents);
         SCOPED_TRACE(device().toStdString());
         EXPECT_EQ(form->emails, (QStringList { ida, ole, desk }));

@@ -12,9 +12,9 @@
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/Screen.h"
 
+#include "../ui/WindowInput.h"
 #include "support/TestSupport.h"
 #include "support/TopLevelWindows.h"
-#include "../ui/WindowInput.h"
 
 #include <QAction>
 #include <QApplication>
