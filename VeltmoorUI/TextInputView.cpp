@@ -407,6 +407,9 @@ void TextInputView::setSubviewFirstResponder()
         textField->becomeFirstResponder();
         break;
     case subviewType::textView:
+        // The text view takes touches only while it is edited, so a tap on the input reaches it off: it
+        // is let in first, or it would refuse to edit and the input would not take the tap at all.
+        textView->setUserInteractionEnabled(true);
         textView->becomeFirstResponder();
         break;
     case subviewType::tagListView:

@@ -157,6 +157,8 @@ QJsonObject discussionJson(ServerContext& context, const ApiRequest& request, co
     const QJsonObject subject = subjectOf(db, discussion, request.origin());
     const auto partner = shownRecord(context, request.userId, discussion.partnerOf(request.userId), request.origin()).value_or(QJsonObject());
     const auto client = shownRecord(context, request.userId, discussion.clientId, request.origin()).value_or(QJsonObject());
+    const auto agent
+        = shownRecord(context, request.userId, discussion.agentId, request.origin()).value_or(QJsonObject());
     auto first = db.queryOne(
         "SELECT user_id FROM discussion_comments WHERE discussion_id = ? ORDER BY created_at, id LIMIT 1", { discussion.id });
     const std::int64_t starter = first ? first->integer(0) : discussion.agentId;
@@ -168,12 +170,14 @@ QJsonObject discussionJson(ServerContext& context, const ApiRequest& request, co
         { "sender",
             QJsonObject { { "full_name", fullName(sender) }, { "email", sender.value("email") },
                 { "company", sender.value("company") } } },
-        { "read", mark && mark->integer(0) != 0 }, { "is_saved_search", false }, { "is_property", !discussion.isBuilding },
-        { "is_building", discussion.isBuilding }, { "n_type", discussion.isBuilding ? "BUILDING" : "LISTINGS" },
+        { "read", mark && mark->integer(0) != 0 }, { "is_saved_search", false },
+        { "is_property", !discussion.isBuilding }, { "is_building", discussion.isBuilding },
+        { "n_type", discussion.isBuilding ? "BUILDING" : "LISTINGS" },
         { "comments", commentsOf(context, request, discussion, subject) }, { "subject", subject },
         { "profile_picture", partner.value("picture") }, { "updated_at", minuteText(discussion.updated) },
         { "created_at", minuteText(discussion.created) }, { "client_email", client.value("email") },
-        { "client_name", fullName(client) }, { "ago", ago(discussion.updated) }, { "is_sender", starter == request.userId },
+        { "broker_email", agent.value("email") }, { "client_name", fullName(client) },
+        { "ago", ago(discussion.updated) }, { "is_sender", starter == request.userId },
         { "name_to_show", fullName(partner) }, { "company_to_show", partner.value("company") } };
 }
 

@@ -227,10 +227,7 @@ void BuildingTableViewController::galleryTapped()
     if (m_photoViewer.viewer)
         m_photoViewer.viewer->setDelegate(nullptr);
     auto delegate = std::make_unique<BuildingGalleryDelegate>(this, m_building);
-    std::shared_ptr<platform::services::PhotoGallery> viewer = platform::services::PhotoGallery::create();
-    viewer->setDelegate(delegate.get());
-    // The close button is white over the photos; the action button stays for the photo's share sheet.
-    viewer->setCloseButtonTint(Qt::white);
+    std::shared_ptr<platform::services::PhotoGallery> viewer = DetailPhotoGallery::makeViewer(delegate.get());
     m_photoViewer.viewer = viewer;
     m_photoViewer.delegate = std::move(delegate);
     m_building->photosViewController = viewer;
@@ -279,21 +276,14 @@ void BuildingTableViewController::photoGalleryDidNavigate(int index)
 
 bool BuildingTableViewController::photoGalleryHandleActionButton(int index)
 {
-    if (iPhone() || !m_building || !m_photoViewer.viewer || index < 0
-        || index >= m_building->buildingGalleryPhotos.size())
+    if (!m_building)
         return false;
-    const std::shared_ptr<ExamplePhoto> photo = m_building->buildingGalleryPhotos.at(index);
-    if (!photo || !photo->image)
-        return false;
-    platform::services::ShareContent content;
-    content.image = *photo->image;
-    // The viewer's bar has no item to hang the sheet from: it opens from the viewer's own view.
     QPointer<BuildingTableViewController> self(this);
-    platform::services::Share::shared().share(content, m_photoViewer.viewer->view(), [self](bool completed) {
-        if (self && completed)
-            self->photoGalleryActionCompleted(std::nullopt);
-    });
-    return true;
+    return DetailPhotoGallery::shareOnTablet(
+        m_building->buildingGalleryPhotos, index, m_photoViewer.viewer.get(), [self] {
+            if (self)
+                self->photoGalleryActionCompleted(std::nullopt);
+        });
 }
 
 void BuildingTableViewController::photoGalleryActionCompleted(const std::optional<QString>& activityType)

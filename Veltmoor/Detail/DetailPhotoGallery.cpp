@@ -1,6 +1,7 @@
 #include "Veltmoor/Detail/DetailPhotoGallery.h"
 
 #include "Veltmoor/App/DeviceManager.h"
+#include "platform/services/Share.h"
 #include "platform/ui/Device.h"
 
 namespace DetailPhotoGallery {
@@ -18,6 +19,31 @@ void restoreOrientation()
     // Device value 4, the device turned right: the interface then stands in landscape left, the side
     // the tablet's screens are laid out for. (The device's own landscape left, 3, is the other side.)
     device.setRequestedOrientation(portrait ? DeviceOrientation::landscapeRight : now);
+}
+
+std::shared_ptr<platform::services::PhotoGallery> makeViewer(platform::services::PhotoGalleryDelegate* delegate)
+{
+    std::shared_ptr<platform::services::PhotoGallery> viewer = platform::services::PhotoGallery::create();
+    viewer->setDelegate(delegate);
+    viewer->setCloseButtonTint(Qt::white);
+    return viewer;
+}
+
+bool shareOnTablet(const QList<std::shared_ptr<ExamplePhoto>>& photos, int index,
+    platform::services::PhotoGallery* viewer, std::function<void()> completed)
+{
+    if (DeviceManager::sharedInstance().iPhone() || !viewer || index < 0 || index >= photos.size())
+        return false;
+    const std::shared_ptr<ExamplePhoto>& photo = photos.at(index);
+    if (!photo || !photo->image)
+        return false;
+    platform::services::ShareContent content;
+    content.image = *photo->image;
+    platform::services::Share::shared().share(content, viewer->view(), [completed = std::move(completed)](bool done) {
+        if (done && completed)
+            completed();
+    });
+    return true;
 }
 
 } // namespace DetailPhotoGallery

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -16,6 +18,17 @@ namespace DetailPhotoGallery {
 // As the viewer closes the device turns back: to portrait on the phone; on the tablet, when it is held
 // upright, to device orientation 4 (interface landscape left), else it stays as it is.
 void restoreOrientation();
+
+// A viewer as both screens open it, telling `delegate`: its close button white over the photos, its action
+// button kept for the photo's share sheet.
+std::shared_ptr<platform::services::PhotoGallery> makeViewer(platform::services::PhotoGalleryDelegate* delegate);
+
+// The action button on photo `index` of `photos`: on the tablet a photo that has arrived goes to a share
+// sheet hung from the viewer's own view (its bar has no item to hang it from), and `completed` hears when
+// the sheet did something; true then. On the phone, or for a photo still loading, false: the viewer's own
+// action runs.
+bool shareOnTablet(const QList<std::shared_ptr<ExamplePhoto>>& photos, int index,
+    platform::services::PhotoGallery* viewer, std::function<void()> completed);
 
 } // namespace DetailPhotoGallery
 

@@ -23,6 +23,7 @@ const QString Conversation::kProfilePicturekey = QStringLiteral("profile_picture
 const QString Conversation::kCreatedDateKey = QStringLiteral("created_at");
 const QString Conversation::kUpdatedDateKey = QStringLiteral("updated_at");
 const QString Conversation::kClientEmailKey = QStringLiteral("client_email");
+const QString Conversation::kBrokerEmailKey = QStringLiteral("broker_email");
 const QString Conversation::kClientNameKey = QStringLiteral("client_name");
 const QString Conversation::kCompanyKey = QStringLiteral("company");
 const QString Conversation::kAgoKey = QStringLiteral("ago");
@@ -46,9 +47,10 @@ const QString kArchivedCreatedDate = QStringLiteral("created_date");
 const QString kArchivedUpdatedDate = QStringLiteral("updated_date");
 const QString kArchivedComments = QStringLiteral("comments");
 
-const QString* const textKeys[] = { &Conversation::kBrokerIdKey, &Conversation::kClientEmailKey,
-    &Conversation::kClientNameKey, &Conversation::kAgoKey, &Conversation::kNameToShowKey,
-    &Conversation::kCompanyToShowKey, &Conversation::kProfilePicturekey, &Conversation::kNTypeKey };
+const QString* const textKeys[]
+    = { &Conversation::kBrokerIdKey, &Conversation::kClientEmailKey, &Conversation::kBrokerEmailKey,
+          &Conversation::kClientNameKey, &Conversation::kAgoKey, &Conversation::kNameToShowKey,
+          &Conversation::kCompanyToShowKey, &Conversation::kProfilePicturekey, &Conversation::kNTypeKey };
 const QString* const flagKeys[] = { &Conversation::kReadKey, &Conversation::kSavedSearchKey, &Conversation::kPropertyKey,
     &Conversation::kBuildingKey, &Conversation::kIsSenderKey };
 
@@ -73,6 +75,7 @@ Conversation::Conversation(const QJsonObject& raw)
     if (const std::optional<QString> type = json::string(raw, kNTypeKey))
         nType = *type == u"BUILDING" ? ContextType::Building : ContextType::Property;
     clientEmail = json::string(raw, kClientEmailKey).value_or(QString());
+    brokerEmail = json::string(raw, kBrokerEmailKey);
     clientName = json::string(raw, kClientNameKey);
     ago = json::string(raw, kAgoKey);
     nameToShow = json::string(raw, kNameToShowKey);
@@ -172,9 +175,10 @@ void Conversation::encode(platform::KeyedArchiver& archiver) const
 {
     BaseModel::encode(archiver);
     const std::pair<const QString*, const std::optional<QString>*> texts[] { { &kBrokerIdKey, &brokerId },
-        { &kClientNameKey, &clientName }, { &kAgoKey, &ago }, { &kNameToShowKey, &nameToShow },
-        { &kCompanyToShowKey, &companyToShow }, { &kProfilePicturekey, &profilePictureURL },
-        { &kArchivedSenderEmail, &senderEmail }, { &kArchivedSenderCompany, &companyName } };
+        { &kBrokerEmailKey, &brokerEmail }, { &kClientNameKey, &clientName }, { &kAgoKey, &ago },
+        { &kNameToShowKey, &nameToShow }, { &kCompanyToShowKey, &companyToShow },
+        { &kProfilePicturekey, &profilePictureURL }, { &kArchivedSenderEmail, &senderEmail },
+        { &kArchivedSenderCompany, &companyName } };
     for (const auto& [key, value] : texts) {
         if (*value)
             archiver.encodeString(**value, *key);

@@ -38,6 +38,7 @@ public:
     static const QString kFullNameKey;
     static const QString kEmailKey;
     static const QString kCompanyToShowKey;
+    static const QString kBrokerEmailKey;
 
     // Never fails: a value of another type than expected counts as absent.
     explicit Conversation(const QJsonObject& rawData);
@@ -62,6 +63,9 @@ public:
     QDateTime updatedDate;
     QDateTime createdDate;
     QString clientEmail;
+    // The agent's address: "client_email" names the client whoever asks, so a client finds a discussion
+    // by its agent through this one.
+    std::optional<QString> brokerEmail;
     std::optional<QString> clientName;
     std::optional<QString> companyName;
     // How many discussions the list this one came with holds on the server ("total" of that list).

@@ -118,8 +118,11 @@ QList<std::shared_ptr<Conversation>> ConversationsManager::conversationsFiltered
     // A contact without an address is nobody's partner: it finds no discussion, not those that lack one.
     if (contact.email.isEmpty())
         return found;
-    std::copy_if(scope.begin(), scope.end(), std::back_inserter(found),
-        [&](const auto& conversation) { return conversation->clientEmail == contact.email; });
+    // An agent's contacts are clients, a client's are agents: either side of a discussion may be the one
+    // looked for, and the user's own address is never among the contacts.
+    std::copy_if(scope.begin(), scope.end(), std::back_inserter(found), [&](const auto& conversation) {
+        return conversation->clientEmail == contact.email || conversation->brokerEmail == contact.email;
+    });
     return found;
 }
 

@@ -107,6 +107,9 @@ public:
     // ---- The contact search
     void getContacts();
     QList<ShortContact> filteredContacts() const;
+    // A text typed that finds no contact: the suggestions say so in one row, rather than leaving the
+    // faded list with nothing on it.
+    bool typedTextFindsNobody() const;
     void syncSearchBar();
     void beginSearch();
     void endSearch(const std::optional<ShortContact>& contact);

@@ -141,9 +141,14 @@ void MessagesViewController::searchBarSearchButtonClicked(platform::SearchBar*)
     endSearch(found.first());
 }
 
+bool MessagesViewController::typedTextFindsNobody() const
+{
+    return displayedContacts.isEmpty() && m_searchBar && !StringExtension::trim(m_searchBar->text()).isEmpty();
+}
+
 int MessagesViewController::contactsTableViewRowsInSection(int) const
 {
-    return int(displayedContacts.size());
+    return typedTextFindsNobody() ? 1 : int(displayedContacts.size());
 }
 
 platform::TableViewCell* MessagesViewController::contactsTableViewCellForRowAt(const platform::IndexPath& path)
@@ -158,6 +163,10 @@ platform::TableViewCell* MessagesViewController::contactsTableViewCellForRowAt(c
         cell->displayNameLabel->setText(displayName(contact).toUpper());
         cell->emailLabel->setText(contact.email);
         cell->setAccessibilityIdentifier(QStringLiteral("contact: ") + contact.email);
+    } else if (path.row == 0 && typedTextFindsNobody()) {
+        cell->displayNameLabel->setText(QStringLiteral("NO DISCUSSIONS FOUND"));
+        cell->emailLabel->setText(QString());
+        cell->setAccessibilityIdentifier(QStringLiteral("noContactFound"));
     } else {
         cell->displayNameLabel->setText(QString());
         cell->emailLabel->setText(QString());
@@ -167,6 +176,13 @@ platform::TableViewCell* MessagesViewController::contactsTableViewCellForRowAt(c
 
 void MessagesViewController::contactsTableViewDidSelectRowAt(const platform::IndexPath& path)
 {
+    // The row that says nothing was found ends the search as the search key does: narrowed to nobody.
+    if (typedTextFindsNobody()) {
+        if (m_searchBar)
+            platform::TextField::endEditing(m_searchBar, true);
+        searchBarSearchButtonClicked(m_searchBar);
+        return;
+    }
     std::optional<ShortContact> picked;
     if (path.row >= 0 && path.row < displayedContacts.size()) {
         picked = displayedContacts.at(path.row);

@@ -100,6 +100,12 @@ QString SendMessageViewController::displayName(const Agent& agent)
     return agent.email.value_or(QString());
 }
 
+bool SendMessageViewController::canBeRecipient(const Agent& agent)
+{
+    const std::optional<QString> name = agent.name();
+    return agent.email && ((name && !name->isEmpty()) || (agent.company && !agent.company->isEmpty()));
+}
+
 void SendMessageViewController::loadView()
 {
     auto* root = new platform::View;
@@ -291,11 +297,17 @@ void SendMessageViewController::decorateAgentContactCell(AgentContactCell* cell,
         cell->setupAppearance(agent);
         if (agent.email) {
             agentCells.insert(*agent.email, cell);
-            // A row made again (a reload) shows whether its agent is still chosen; a new form shows every
-            // agent as chosen, as each starts as a recipient.
+            // A row made again (a reload) shows whether its agent is still chosen; a new form shows each
+            // agent that starts as a recipient as chosen.
             const bool chosen = recipients.contains(*agent.email);
             cell->emailButtonSelected = chosen;
             cell->setEmailHighlighted(chosen);
+            // Its mail button would choose nobody: an agent who cannot be written to offers none.
+            if (!canBeRecipient(agent)) {
+                cell->emailButton->setHidden(true);
+                cell->emailButtonAnchor->setHidden(true);
+                cell->emailButton->setUserInteractionEnabled(false);
+            }
         }
     }
     cell->delegate = this;
@@ -305,17 +317,19 @@ void SendMessageViewController::configureContactButtonContainer()
 {
     contactButtonsContainer->layoutIfNeeded();
     const double width = std::max(view()->bounds().width(), 1.0);
-    contactButtonsContainerHeight = TagBubbleContainer::MinimumHeight;
-    tagBubbles = new TagBubbleContainer(QRectF(0, 0, width, contactButtonsContainerHeight), true);
+    tagBubbles = new TagBubbleContainer(QRectF(0, 0, width, TagBubbleContainer::MinimumHeight), true);
     tagBubbles->delegate = this;
     tagBubbles->addOverflowLabel();
     contactButtonsContainer->addSubview(tagBubbles);
+    // The "To" field lists the recipients, each with its remove button; a second row of the same
+    // addresses above it would only say it twice. The bubbles still follow the recipients, unseen.
+    contactButtonsContainerHeight = 0;
+    contactButtonsContainer->setHidden(true);
 }
 
-void SendMessageViewController::willChangeContainerHeightTo(double height)
+void SendMessageViewController::willChangeContainerHeightTo(double)
 {
     view()->layoutIfNeeded();
-    contactButtonsContainerHeight = height;
     QPointer<SendMessageViewController> self(this);
     platform::animate(0.25, [self] {
         if (self)
@@ -327,6 +341,9 @@ void SendMessageViewController::extractInitialRecipients()
 {
     for (const Agent& agent : std::as_const(agents)) {
         if (!agent.email)
+            continue;
+        // The "To" field lists whom the message goes to: an agent who cannot be written to is not there.
+        if (!canBeRecipient(agent))
             continue;
         const QString& email = *agent.email;
         addOrRemoveEmail(email);
@@ -369,7 +386,7 @@ QList<TagViewMode> SendMessageViewController::tagViewModes(TextInputView*)
 
 void SendMessageViewController::toggleEmailRecipient(const Agent& agent)
 {
-    if (!agent.email)
+    if (!canBeRecipient(agent))
         return;
     const QString& email = *agent.email;
     if (recipients.contains(email)) {

@@ -78,6 +78,9 @@ public:
 
     // The name an agent is written to and listed under: its name, else its company, else its address.
     static QString displayName(const Agent& agent);
+    // Only an agent with an address and a name or a company is written to: one with an address alone is
+    // listed, its address in the "To" field, but is never chosen nor choosable.
+    static bool canBeRecipient(const Agent& agent);
 
     void configureSendButton();
     void configureNavBar();

@@ -9,10 +9,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform::services {
 
@@ -34,6 +36,11 @@ QString LocalPhotoGallery::title() const
             return *asked;
     }
     return tr("%1 of %2").arg(m_index + 1).arg(count);
+}
+
+QWidget* LocalPhotoGallery::photoView() const
+{
+    return m_photo;
 }
 
 void LocalPhotoGallery::setActionButtonHidden(bool hidden)
@@ -270,6 +277,24 @@ bool LocalPhotoGallery::eventFilter(QObject* watched, QEvent* event)
             return true;
         default:
             break;
+        }
+    }
+    // A drag across the photo turns it, as a finger's swipe does: to the left the next, to the right the
+    // previous. A short or mostly upright drag is a tap or a scroll, and changes nothing.
+    if (watched == m_photo && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton)
+            m_dragStart = press->position().toPoint();
+    }
+    if (watched == m_photo && event->type() == QEvent::MouseButtonRelease && m_dragStart) {
+        const QPoint moved = static_cast<QMouseEvent*>(event)->position().toPoint() - *m_dragStart;
+        m_dragStart.reset();
+        if (std::abs(moved.x()) >= swipeDistance && std::abs(moved.x()) > std::abs(moved.y())) {
+            if (moved.x() < 0)
+                showNext();
+            else
+                showPrevious();
+            return true;
         }
     }
     if (watched == m_window && event->type() == QEvent::Resize)

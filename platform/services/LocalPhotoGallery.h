@@ -4,8 +4,11 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -13,7 +16,8 @@ class QPushButton;
 namespace platform::services {
 
 // A plain viewer window: the photo scaled to fit, its captions, "i of n" as the title,
-// previous / next buttons (also the arrow keys; Escape closes) and an action (share) button.
+// previous / next buttons (also the arrow keys and a sideways drag over the photo; Escape closes) and an
+// action (share) button.
 class LocalPhotoGallery : public QObject, public PhotoGallery
 {
     Q_OBJECT
@@ -49,6 +53,10 @@ public:
     QWidget* loadingView() const { return m_loadingView.data(); }
     QPushButton* actionButton() const { return m_action; }
     QPushButton* closeButton() const { return m_done; }
+    // Where the photo is drawn, and dragged across to turn it.
+    QWidget* photoView() const;
+    // How far a drag over the photo must go sideways (and more sideways than up or down) to turn it.
+    static constexpr int swipeDistance = 40;
     // The viewer's own zoom limit.
     static constexpr double defaultMaximumZoomScale = 3;
     // What the page shows now: the photo, the decoded data or the placeholder.
@@ -87,6 +95,7 @@ private:
     QPointer<QWidget> m_captionView;
     QPointer<QWidget> m_loadingView;
     bool m_dismissing = false;
+    std::optional<QPoint> m_dragStart;
 };
 
 } // namespace platform::services

@@ -259,6 +259,22 @@ void TextView::setInputAccessoryView(QWidget* view)
     adoptAccessory(this, m_accessory, view, accessoryFallbackHeight);
 }
 
+void TextView::mousePressEvent(QMouseEvent* event)
+{
+    // The text sits inside the view's insets: the band below its last line (and above its first) is the
+    // view's own, and a click there is a click into the text, the cursor going to its end.
+    if (event->button() != Qt::LeftButton || !canBecomeFirstResponder()) {
+        View::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    const bool wasEditing = isEditing();
+    if (!becomeFirstResponder())
+        return;
+    if (!wasEditing || event->position().y() >= m_editor->geometry().bottom())
+        m_editor->moveCursor(QTextCursor::End);
+}
+
 void TextView::layoutSubviews()
 {
     m_editor->setGeometry(geometry::inset(bounds(), m_inset).adjusted(2, 0, -2, 0).toRect());

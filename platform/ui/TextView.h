@@ -99,6 +99,8 @@ Q_SIGNALS:
 
 protected:
     void layoutSubviews() override;
+    // A press on the view's own margins around the text edits as a press on the text does.
+    void mousePressEvent(QMouseEvent* event) override;
     QWidget* inputWidget() override { return this; }
     QWidget* editorWidget() const override;
     bool delegateShouldBeginEditing() override;

@@ -58,6 +58,7 @@ TABLET_ROAD = (
     ("tablet-home", t.step_tablet_home),
     ("tablet-listing", t.step_tablet_listing),
     ("tablet-viewer-in-app-window", s.step_viewer_in_app_window),
+    ("tablet-contact-agent", t.step_tablet_contact_agent),
     ("tablet-modal", t.step_tablet_modal),
     ("tablet-backdrop-tap", t.step_tablet_backdrop_tap),
     ("tablet-back-home", t.step_tablet_back_home),
@@ -205,6 +206,7 @@ CLIENT = (
     ("client-profile-empty-last-name", s.step_profile_empty_last_name),
     ("client-agent-card", s.step_client_agent_card),
     ("client-add-agent", s.step_client_add_agent),
+    ("client-discussions-search", s.step_client_discussions_search),
 )
 # A guest, signed out: the discussions from a row and from the panel, the price range on the pad, the tags.
 GUEST = (

@@ -1156,6 +1156,31 @@ def step_client_agent_card(w):
     w.wait_for("text=MY AGENTS")
 
 
+def step_client_discussions_search(w):
+    """From the agents list to the panel's DISCUSSIONS: a text that finds nobody says so among the suggestions;
+    the suggestion AVERY AGENT narrows the list to the client's discussions with him, not to "NO DISCUSSIONS
+    FOUND"."""
+    w.tap_until("id=closeContacts", "--", "id=accountActionView")
+    w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.wait_for("idprefix=discussion: ")
+    w.tap_until("id=messagesSearchBar", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("zzz")
+    w.wait_for("id=noContactFound")
+    w.wait_for("id=contactDisplayName", "text=NO DISCUSSIONS FOUND")
+    w.key("ctrl+a", "BackSpace")
+    w.type_text("avery")
+    suggestion = w.wait_for("id=contact: agent@veltmoor.example")
+    w.wait_for("text=AVERY AGENT")
+    w.wait_at_rest()
+    w.click_view(suggestion)
+    w.wait_gone("id=contactsTableView")
+    w.wait_for("idprefix=discussion: ")
+    w.wait_gone("id=noDiscussions")
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+    close_panel(w)
+
+
 def step_client_add_agent(w):
     """"ADD NEW AGENT" opens the agent form; its back arrow returns to the list."""
     w.tap_until("id=addContactButton", "--", "text=ADD MY AGENT")
@@ -1425,6 +1450,20 @@ def step_contact_agent(w):
     with w.untimed():
         w.wait_for("id=sendMessageButton")
         w.wait_for("id=agentName")
+    recipients_once(w)
+
+
+def recipients_once(w):
+    """The mail form to a listing's agents shows each recipient's address once: its tag in the "To" field, with
+    no second row of the same addresses above it."""
+    w.wait_at_rest()
+    w.dump_now()
+    shown = [v.text for v in w.views if v.cls == "platform::Label" and "@" in v.text]
+    if not shown:
+        raise StepFailed('the "To" field shows no address')
+    twice = sorted({text for text in shown if shown.count(text) > 1})
+    if twice:
+        raise StepFailed(f"the form shows {', '.join(twice)} more than once")
 
 
 def step_contact_agent_sent(w):
@@ -1475,8 +1514,11 @@ def step_contact_agents(w):
     w.click("id=cell: Contact Listing Agents")
     w.wait_for("id=contactAgentsSentence")
     w.wait_for("id=contactAgentsSendButton")
-    # The message is taken once its input ends editing (a tap on the subject); then Send comes on.
-    w.click(r"re=^\[write message here")
+    # A click in the message area below its first line puts the cursor in it. The message is taken once its
+    # input ends editing (a tap on the subject); then Send comes on.
+    text = w.wait_for("class=platform::TextView", r"re=^\[write message here")
+    w.click_at(text.x + text.w // 2, text.bottom - 3)
+    w.wait_for("class=QPlainTextEdit", "flag=focused")
     w.type_text("Walk inquiry about both listings")
     w.wait_for("text=Walk inquiry about both listings")
     w.click("id=subjectInput")
@@ -1953,10 +1995,11 @@ def step_thread_reply(w):
 
 
 # ---- Everything in the app's one window: the photo viewer, and a progress HUD that ends with its save ---
-# The photo viewer opens in the app's window (no window of its own beside it), its photo drawn and its close
-# button there, and closes by that button. The profile save, slowed by the stand-in, outlives the screen that
-# started it: leaving the editor and logging out leaves no HUD once the save has ended, the log-out question
-# stands above the HUD while both show, and the landing's buttons take a tap as soon as they show.
+# The photo viewer opens in the app's window (no window of its own beside it), its photo drawn, Share and its
+# close button there; a sideways drag turns the photo, and the close button closes it. The profile save, slowed
+# by the stand-in, outlives the screen that started it: leaving the editor and logging out leaves no HUD once the
+# save has ended, the log-out question stands above the HUD while both show, and the landing's buttons take a tap
+# as soon as they show.
 
 def header_photo_of(w, left, width, top):
     """The header photo of the listing on show: the topmost wide image view near the top of `left width`."""
@@ -1977,7 +2020,16 @@ def step_viewer_in_app_window(w):
     if photo is None:
         raise StepFailed("no header photo")
     w.click_view(photo)
-    w.wait_for("id=photoGalleryTitle", "re=^[0-9]+ of [0-9]+$")
+    title = w.wait_for("id=photoGalleryTitle", "re=^[0-9]+ of [0-9]+$")
+    # The listing's viewer is the building's: Share beside Done, and a sideways drag turns the photo.
+    w.wait_for("id=photoGalleryAction", "text=Share")
+    shown, count = (int(n) for n in title.text.split(" of "))
+    if count > 1:
+        y = w.window_y + w.window_h // 2
+        left, right = w.window_x + w.window_w // 4, w.window_x + w.window_w * 3 // 4
+        turned = shown + 1 if shown < count else shown - 1
+        w.drag_from_to(*((right, y, left, y) if shown < count else (left, y, right, y)))
+        w.wait_for("id=photoGalleryTitle", f"text={turned} of {count}")
     close = w.wait_for("id=photoGalleryClose")
     if not close.inside(*w.window):
         raise StepFailed(f"the viewer's close button ({close.x},{close.y} {close.w}x{close.h}) lies outside the "

@@ -79,6 +79,25 @@ def step_tablet_listing(w):
     bar_gone(w, "id=savedSearchBarContainer")
 
 
+def step_tablet_contact_agent(w):
+    """The listing's agent row opens the mail form to its agents as a sheet: each recipient once, in the "To"
+    field; a click in the message just below its first line puts the cursor there; the sheet's close button
+    closes it."""
+    pane = w.wait_for("id=inspectionContainer")
+    agents = "re=^(seller|landlord)'s agents?$"
+    w.scroll_to(pane.x + pane.w // 2, pane.y + pane.h // 2, pane.y + 60, pane.bottom - 40, agents)
+    w.click(agents)
+    w.wait_for("re=^contact listing agents?$")
+    w.wait_for("id=sendBarButton")
+    steps.recipients_once(w)
+    text = w.wait_for("class=platform::TextView")
+    w.click_at(text.x + text.w // 2, text.bottom - 3)
+    w.wait_for("class=QPlainTextEdit", "flag=focused")
+    w.click("id=contactBack")
+    w.wait_gone("id=SendMessageViewController")
+    w.wait_for("id=inspectionContainer")
+
+
 def step_tablet_modal(w):
     """The listing's payment row opens the calculator as a modal over the dimmed panes."""
     w.wait_for("id=plane_icon_circle")
@@ -294,10 +313,13 @@ def step_tablet_discussions(w):
 
 
 def step_tablet_discussions_search(w):
-    """The inbox's search key narrows the list to what was typed: a text that finds nobody leaves the
-    no-results row; emptying the text shows every discussion again."""
+    """The inbox's search key narrows the list to what was typed: a text that finds nobody says so among the
+    suggestions and leaves the no-results row; emptying the text shows every discussion again."""
     w.click("id=messagesSearchBar")
     w.type_text("zzz")
+    # The suggestions say that the text finds nobody.
+    w.wait_for("id=noContactFound")
+    w.wait_for("id=contactDisplayName", "text=NO DISCUSSIONS FOUND")
     w.key("Return")
     w.wait_for("id=noDiscussions")
     w.wait_gone("id=messagePreview")

@@ -6,6 +6,10 @@
 #include "platform/ui/Label.h"
 
 #include "KitTestSupport.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/WindowInput.h"
+
+#include <QTest>
 
 namespace {
 
@@ -90,6 +94,38 @@ TEST_F(TextInput, TextViewCutsAPasteToTheLimit)
     input->textView->setSelectedRange({ 2, 0 });
     input->textView->insertText(QStringLiteral("\n"));
     EXPECT_EQ(input->textView->text(), QStringLiteral("ab\n"));
+}
+
+// A click anywhere in a text-view input edits its text, again and again: on the text, in the text view's
+// margin below its line and in the input below the text view. The input lets its text view take touches only
+// while it edits, so each click after the first reaches a text view that is off.
+TEST_F(TextInput, AClickAnywhereInATextInputEditsItEveryTime)
+{
+    input->setViewTitle(QStringLiteral("Message"));
+    input->setSubviewType(TextInputView::subviewType::textView);
+    input->setFrame(QRectF(0, 0, 390, TextInputView::defaultHeight + 60));
+    input->layoutIfNeeded();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(input.get()));
+    platform::TextView* text = input->textView;
+    const QRect box(text->mapTo(input.get(), QPoint(0, 0)), text->size());
+    ASSERT_LT(box.bottom() + 10, input->height()) << "room below the text view";
+    const QPoint cases[] = {
+        QPoint(box.center().x(), box.top() + box.height() / 2),
+        QPoint(box.center().x(), box.bottom() - 2),
+        QPoint(box.center().x(), (box.bottom() + input->height()) / 2),
+        QPoint(box.center().x(), box.top() + box.height() / 2),
+    };
+    for (const QPoint& at : cases) {
+        SCOPED_TRACE(at.y());
+        EXPECT_FALSE(text->isEditing());
+        uitest::click(input.get(), QPointF(at));
+        EXPECT_TRUE(text->isEditing());
+        uitest::type(input.get(), QStringLiteral("a"));
+        text->resignFirstResponder();
+        EXPECT_FALSE(text->isUserInteractionEnabled()) << "off again once editing ends";
+    }
+    EXPECT_EQ(text->text(), QStringLiteral("aaaa"));
+    EXPECT_EQ(owner.entered.size(), 4);
 }
 
 TEST_F(TextInput, EmptyRequiredInputIsMarked)

@@ -369,6 +369,14 @@ TEST_F(PeopleEndpoints, DiscussionListsMarksAndMessages)
     const QJsonValue all = answer(client, "GET", "/api/notifications.json?sent=both&version=2&sort_by=updated_at");
     EXPECT_EQ(all["total"], 3);
     EXPECT_EQ(ids(all), QList<qint64>({ third, second, first }));
+    // Each side reads both: the client by "client_email", the agent by "broker_email", whoever asks, so
+    // either finds a discussion by the other.
+    for (const QJsonValue& seen : { all, answer(agent, "GET", "/api/notifications.json?sent=both") }) {
+        for (const QJsonValue& item : seen["notifications"].toArray()) {
+            EXPECT_EQ(item["client_email"], "cleo@example.com");
+            EXPECT_EQ(item["broker_email"], "ava@agents.example");
+        }
+    }
     EXPECT_EQ(ids(answer(client, "GET", "/api/notifications.json?content=102&sent=both&n_type=LISTINGS")),
         QList<qint64>({ second }));
     EXPECT_EQ(ids(answer(client, "GET", "/api/notifications.json?content=&sent=both&n_type=BUILDING")),

@@ -555,7 +555,7 @@ TEST_F(BuildingHeader, TheGalleryOpensTheViewerAtTheStripsPhotoAndKeepsTheStripI
     EXPECT_EQ(DeviceManager::sharedInstance().requestedOrientation(), platform::DeviceOrientation::portrait);
 }
 
-// A click on the header photo, delivered to the window as the display does, opens the viewer.
+// A click on the header photo, delivered to the window as the display does, opens the viewer; a drag turns it.
 TEST_F(BuildingHeader, AClickOnTheHeaderPhotoOpensTheViewer)
 {
     BuildingTableViewController* screen = openOn(false);
@@ -574,6 +574,14 @@ TEST_F(BuildingHeader, AClickOnTheHeaderPhotoOpensTheViewer)
     LocalPhotoGallery* shown = viewer(screen);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->currentIndex(), 1);
+    // A sideways drag over the photo, through the window, turns it, as in the listing's viewer.
+    ASSERT_TRUE(shown->photoView());
+    settle();
+    const QPointF centre = QRectF(shown->photoView()->rect()).center();
+    uitest::drag(shown->photoView(), centre + QPointF(80, 0), centre - QPointF(80, 0));
+    settle();
+    EXPECT_EQ(shown->currentIndex(), 2);
+    EXPECT_EQ(PhotoStripPaging::photoForPage(PhotoStripPaging::shownPage(strip).value_or(-1), 3), 2);
     savePage(shown->view(), QStringLiteral("building-photo-viewer-from-click-phone.png"));
     shown->dismiss();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->isShowingPhotoGallery(); }));

@@ -382,7 +382,8 @@ TEST_F(ListingActions, TheStripPageAndTheGalleryPhotoFollowEachOther)
     header->collectionView->setContentOffset(QPointF(390, 0));
     screen->galleryTapped();
     LocalPhotoGallery* viewer = gallery(screen);
-    EXPECT_TRUE(viewer->isActionButtonHidden());
+    // The building's viewer and this one are one: Share stays beside Done.
+    EXPECT_FALSE(viewer->isActionButtonHidden());
     EXPECT_EQ(viewer->closeButtonTint(), QColor(Qt::white));
     EXPECT_EQ(viewer->maximumZoomScale(), 10);
     EXPECT_EQ(viewer->referenceView(), header->collectionView.data());
@@ -403,8 +404,8 @@ TEST_F(ListingActions, TheStripPageAndTheGalleryPhotoFollowEachOther)
 }
 
 // A click on the header photo, delivered to the window as the display does, opens the viewer at that photo, on
-// both devices: a layer of the app's one screen (never a window of its own), the photo drawn, and its close
-// button, clicked where the screen shows it, closes it.
+// both devices: a layer of the app's one screen (never a window of its own), the photo drawn, Share and a
+// sideways drag as in the building's viewer, and its close button, clicked where the screen shows it, closes it.
 TEST_F(ListingActions, AClickOnTheHeaderPhotoOpensTheViewerAtThatPhotoInTheAppsScreen)
 {
     for (const bool tablet : { false, true }) {
@@ -434,6 +435,29 @@ TEST_F(ListingActions, AClickOnTheHeaderPhotoOpensTheViewerAtThatPhotoInTheAppsS
         EXPECT_FALSE(viewer->displayedImage().isNull()) << "the photo, not a black page";
         ASSERT_TRUE(viewer->closeButton());
         EXPECT_TRUE(viewer->closeButton()->isVisible());
+
+        // It behaves as the building's viewer: a sideways drag over the photo turns it, the header's strip
+        // following, and Share stands beside Done (on the phone the photo's sheet at the button, on the
+        // tablet at the viewer's own view, its bar having no item for it).
+        ASSERT_TRUE(viewer->photoView());
+        const QPointF centre = QRectF(viewer->photoView()->rect()).center();
+        const QPointF half(80, 0);
+        uitest::drag(viewer->photoView(), centre + half, centre - half);
+        settle();
+        EXPECT_EQ(viewer->title(), QStringLiteral("4 of 5"));
+        EXPECT_EQ(header->collectionView->contentOffset().x(), 4 * header->collectionView->bounds().width());
+        uitest::drag(viewer->photoView(), centre - half, centre + half);
+        settle();
+        EXPECT_EQ(viewer->currentIndex(), 2);
+        ASSERT_TRUE(viewer->actionButton());
+        EXPECT_TRUE(viewer->actionButton()->isVisible());
+        share->shared.clear();
+        share->anchors.clear();
+        uitest::click(viewer->actionButton());
+        settle();
+        ASSERT_EQ(share->shared.size(), 1);
+        EXPECT_EQ(share->anchors.first(), tablet ? viewer->view() : static_cast<QWidget*>(viewer->actionButton()));
+        EXPECT_FALSE(share->shared.first().image.isNull());
         savePicture(fixture->screen.get(),
             QStringLiteral("listing-photo-viewer-from-click-%1.png").arg(tablet ? "tablet" : "phone"));
         uitest::click(viewer->closeButton());

@@ -33,6 +33,7 @@ namespace {
 
 constexpr qint64 threeAgentsListing = 990001;
 constexpr qint64 oneAgentListing = 990002;
+constexpr qint64 mixedAgentsListing = 990003;
 const QString ida = QStringLiteral("ida.park@agents.example");
 const QString ole = QStringLiteral("ole.berg@agents.example");
 const QString desk = QStringLiteral("desk@harbor.example");
@@ -169,6 +170,25 @@ protected:
         settle();
         return form;
     }
+    // The one-listing form about listing `id` with `agents` (as that listing's answer gives them), as the
+    // first screen of a new stack of the device.
+    SendMessageViewController* openForm(const platform::DeviceProfile& profile, qint64 id, const QJsonArray& agents)
+    {
+        navigation.reset();
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        auto property = std::make_shared<Property>(listingDoc(id, agents));
+        auto* form = new SendMessageViewController;
+        form->context = std::make_shared<PropertyMessageContext>(property);
+        form->agents = property->agents;
+        navigation = std::make_unique<platform::NavigationController>(form);
+        ui->show(navigation.get());
+        ui->screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        settle();
+        return form;
+    }
     static void typeInto(QWidget* input, const QString& text)
     {
         uitest::click(input);
@@ -271,6 +291,153 @@ TEST_F(ListingAgentForms, TheAgentRowOpensTheFormAndConfirmWritesToEachChosenAge
             return !shown || navigation->topViewController() == listing;
         },
         5000));
+}
+
+// Which agent records a form lists, lets the user choose and starts with as recipients, and so who is
+// written to: an address is needed to be chosen, and a name or a company to be written to. An agent with an
+// address alone is listed but neither starts chosen nor can be chosen, and is never mailed.
+TEST_F(ListingAgentForms, AnAgentIsChosenAndMailedOnlyWithAnAddressAndANameOrCompany)
+{
+    struct Case
+    {
+        const char* what;
+        QJsonObject record;
+        QString email;
+        bool chosen; // selectable, starts as a recipient, in the "To" field and mailed
+    };
+    const Case cases[] = {
+        { "name and address", { { "first_name", "Ada" }, { "last_name", "Moss" }, { "email", "ada@agents.example" } },
+            "ada@agents.example", true },
+        { "company and address", { { "brokerage_name", "Moss Desk" }, { "email", "desk@moss.example" } },
+            "desk@moss.example", true },
+        { "first name and address", { { "first_name", "Ben" }, { "email", "ben@agents.example" } },
+            "ben@agents.example", true },
+        { "address alone", { { "email", "nobody@agents.example" } }, "nobody@agents.example", false },
+        { "address, empty company", { { "brokerage_name", "" }, { "email", "blank@agents.example" } },
+            "blank@agents.example", false },
+        { "name and company, no address",
+            { { "first_name", "Cy" }, { "last_name", "Ray" }, { "brokerage_name", "Ray" } }, QString(), false },
+        { "nothing", {}, QString(), false },
+    };
+    QJsonArray records;
+    for (const Case& c : cases)
+        records.append(c.record);
+    ASSERT_EQ(
+        server
+            ->request("POST", "/__admin/listings",
+                QJsonDocument(QJsonArray { listingDoc(mixedAgentsListing, records) }).toJson(QJsonDocument::Compact))
+            .status,
+        200);
+    signIn(agentEmail);
+    for (const platform::DeviceProfile& profile :
+        { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        SendMessageViewController* form = openForm(profile, mixedAgentsListing, records);
+        SCOPED_TRACE(device().toStdString());
+        ASSERT_EQ(form->agents.size(), std::size(cases));
+        form->agentsTableView->layoutIfNeeded();
+        ASSERT_EQ(form->agentsTableView->numberOfRows(0), int(std::size(cases)));
+        QStringList mailed;
+        for (int row = 0; row < int(std::size(cases)); ++row) {
+            const Case& c = cases[row];
+            SCOPED_TRACE(c.what);
+            auto* cell
+                = dynamic_cast<AgentContactCell*>(form->agentsTableView->cellForRow(platform::IndexPath { 0, row }));
+            ASSERT_TRUE(cell) << "every agent is listed";
+            EXPECT_EQ(cell->emailButton->isVisibleTo(cell), c.chosen);
+            EXPECT_EQ(SendMessageViewController::canBeRecipient(form->agents.at(row)), c.chosen);
+            if (c.email.isEmpty())
+                continue;
+            EXPECT_EQ(form->recipients.contains(c.email), c.chosen);
+            EXPECT_EQ(form->emails.contains(c.email), c.chosen);
+            EXPECT_EQ(form->tagBubbles->identifiers().contains(c.email), c.chosen);
+            if (c.chosen)
+                mailed << c.email;
+            // A toggle asked for an agent who cannot be written to changes nothing.
+            if (!c.chosen) {
+                form->toggleEmailRecipient(form->agents.at(row));
+                EXPECT_FALSE(form->recipients.contains(c.email));
+            }
+        }
+        if (DeviceManager::sharedInstance().iPhone()) {
+            const int before = int(newMails().size());
+            uitest::click(form->sendButton);
+            AlertController* confirm = waitForAlert();
+            ASSERT_TRUE(confirm);
+            EXPECT_EQ(confirm->message().value_or(QString()), "ADA MOSS\nMOSS DESK\nBEN\n");
+            tapAlertButton(confirm, "CONFIRM");
+            ASSERT_TRUE(mailsArrive(before + 3));
+            ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+            QStringList to;
+            const QList<QJsonObject> mails = newMails();
+            for (qsizetype i = before; i < mails.size(); ++i)
+                to += texts(mails.at(i).value("to"));
+            EXPECT_EQ(to, mailed);
+        }
+    }
+}
+
+// On both devices each recipient is listed once, in the "To" field (no second row of the same addresses
+// above it), and a click anywhere in a form's message area, below its first line too, puts the cursor in it.
+TEST_F(ListingAgentForms, EachRecipientShowsOnceAndAClickAnywhereInTheMessageEditsIt)
+{
+    signIn(agentEmail);
+    const QJsonArray agents { QJsonObject { { "first_name", "Ida" }, { "last_name", "Park" }, { "email", ida } },
+        QJsonObject { { "first_name", "Ole" }, { "last_name", "Berg" }, { "email", ole } },
+        QJsonObject { { "brokerage_name", "Harbor Homes Desk" }, { "email", desk } } };
+    for (const platform::DeviceProfile& profile :
+        { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        SendMessageViewController* form = openForm(profile, threeAgentsListing, agents);
+        SCOPED_TRACE(device().toStdString());
+        EXPECT_EQ(form->emails, (QStringList { ida, ole, desk }));
+        EXPECT_FALSE(form->contactButtonsContainer->isVisibleTo(form->view()));
+        EXPECT_EQ(form->contactButtonsContainer->frame().height(), 0);
+        // What the form shows of an address is the "To" field's tag alone, never a second one.
+        for (const QString& address : { ida, ole, desk }) {
+            int shown = 0;
+            for (const auto* label : form->view()->findChildren<platform::Label*>())
+                shown += label->isVisibleTo(form->view()) && label->text() == address;
+            EXPECT_LE(shown, 1) << address.toStdString();
+        }
+        int tags = 0;
+        for (const auto* label : form->emailTextInputView->findChildren<platform::Label*>())
+            tags += label->isVisibleTo(form->view()) && QStringList({ ida, ole, desk }).contains(label->text());
+        EXPECT_GE(tags, 2);
+        save("contact-listing-agent-recipients-once-" + device() + ".png");
+
+        auto clickBelowTheFirstLine = [](TextInputView* message) {
+            ASSERT_TRUE(message && message->textView);
+            settle();
+            platform::TextView* text = message->textView;
+            const QRect area = message->rect();
+            const QPoint textBottom = text->mapTo(message, QPoint(0, text->height()));
+            ASSERT_LT(textBottom.y() + 8, area.bottom()) << "room below the text's first line";
+            // Just under the first line (the text view's own margin), then lower down in the input.
+            const double below[] = { textBottom.y() - 3.0, (textBottom.y() + area.bottom()) / 2.0 };
+            for (const double y : below) {
+                SCOPED_TRACE(y);
+                uitest::click(message, QPointF(area.center().x(), y));
+                EXPECT_TRUE(testsupport::waitUntil([&] {
+                    settle();
+                    return text->isEditing();
+                }));
+                uitest::type(text, "Hi");
+                settle();
+                text->resignFirstResponder();
+                settle();
+            }
+            EXPECT_EQ(text->text(), "HiHi");
+        };
+        {
+            SCOPED_TRACE("one listing");
+            clickBelowTheFirstLine(form->messageTextInputView);
+        }
+        ContactListingAgentsViewController* several = openSeveral(profile);
+        ASSERT_TRUE(several);
+        {
+            SCOPED_TRACE("several listings");
+            clickBelowTheFirstLine(several->messageTextInputView);
+        }
+    }
 }
 
 TEST_F(ListingAgentForms, AFailedSendKeepsEverythingAndARetrySendsOnceHoweverOftenSendIsTapped)
@@ -607,9 +774,9 @@ TEST_F(ListingAgentForms, TitlesDefaultsTagHeightAndTheRoomAboveTheKeyboardFollo
     const QList<Case> cases {
         { "one agent, no address text", QString(), { agentFrom({ { "first_name", "Ida" }, { "email", ida } }) },
             "CONTACT LISTING AGENT", "I'm interested in this property.", { ida } },
-        { "no e-mail: a row, never a recipient; an address alone is one, named by it", address,
+        { "no e-mail, or an address alone: rows, never recipients", address,
             { agentFrom({ { "first_name", "Ole" }, { "last_name", "Berg" } }), agentFrom({ { "email", desk } }) },
-            "CONTACT LISTING AGENTS", "I'm interested in " + address, { desk } },
+            "CONTACT LISTING AGENTS", "I'm interested in " + address, {} },
         { "no agent", address, {}, "CONTACT LISTING AGENTS", "I'm interested in " + address, {} },
     };
     for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {

@@ -465,7 +465,9 @@ TEST_F(Inbox, ContactSearchThroughTheWindow)
         for (const auto& contact : inbox->displayedContacts)
             found = found || contact.email == clientEmail;
         EXPECT_EQ(found, c.findsClient) << c.typed.toStdString();
-        EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), inbox->displayedContacts.size());
+        // A text that finds nobody has the one row that says so.
+        EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0),
+            inbox->displayedContacts.isEmpty() ? 1 : inbox->displayedContacts.size());
     }
     typeFresh("casey");
     ASSERT_EQ(inbox->displayedContacts.size(), 1);
@@ -513,6 +515,68 @@ TEST_F(Inbox, ContactSearchThroughTheWindow)
     EXPECT_FALSE(inbox->selectedContact);
     EXPECT_EQ(inbox->searchBar()->text(), "casey");
     EXPECT_EQ(inbox->displayedMessages.size(), everything);
+}
+
+// On both devices each side finds its discussions by the other: the agent by a client, the client by an
+// agent (the discussions name the client whoever asks, so the client's search cannot go by that address),
+// and a text that finds nobody says so among the suggestions and, once picked, in the list.
+TEST_F(Inbox, EachSideFindsItsDiscussionsByTheOtherThroughTheWindow)
+{
+    struct Case
+    {
+        QString signedIn;
+        QString typed;
+        QString partner; // empty: nobody found
+    };
+    const Case cases[] = {
+        { agentEmail, "casey", clientEmail },
+        { clientEmail, "avery", agentEmail },
+        { clientEmail, "zzz", QString() },
+        { agentEmail, "zzz", QString() },
+    };
+    for (const platform::DeviceProfile& profile :
+        { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        for (const Case& c : cases) {
+            signIn(c.signedIn);
+            ASSERT_TRUE(loadStore());
+            MessagesViewController* inbox
+                = open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+            SCOPED_TRACE((device() + ": " + c.signedIn + " types " + c.typed).toStdString());
+            int withPartner = 0;
+            for (const auto& conversation : *ConversationsManager::SharedManager().conversations())
+                withPartner += conversation->clientEmail == c.partner || conversation->brokerEmail == c.partner;
+            if (!c.partner.isEmpty())
+                ASSERT_GT(withPartner, 0);
+            platform::TextField* field = inbox->searchBar()->searchTextField();
+            uitest::click(field);
+            settle();
+            uitest::type(field, c.typed);
+            settle();
+            ASSERT_EQ(inbox->contactsTableView()->numberOfRows(0), 1);
+            inbox->contactsTableView()->layoutIfNeeded();
+            auto* suggestion
+                = qobject_cast<ContactSearchTableViewCell*>(inbox->contactsTableView()->cellForRow(IndexPath { 0, 0 }));
+            ASSERT_TRUE(suggestion);
+            if (c.partner.isEmpty()) {
+                EXPECT_TRUE(inbox->displayedContacts.isEmpty());
+                EXPECT_EQ(suggestion->displayNameLabel->text(), "NO DISCUSSIONS FOUND");
+                EXPECT_FALSE(suggestion->displayNameLabel->isHiddenView());
+            } else {
+                EXPECT_EQ(suggestion->emailLabel->text(), c.partner);
+            }
+            uitest::click(suggestion);
+            settle();
+            EXPECT_TRUE(inbox->contactsTableView()->isHiddenView());
+            EXPECT_EQ(int(inbox->displayedMessages.size()), withPartner);
+            if (c.partner.isEmpty()) {
+                auto* none = row(inbox, 0);
+                ASSERT_TRUE(none);
+                EXPECT_EQ(none->accessibilityIdentifier(), "noDiscussions");
+            }
+            for (const auto& shown : inbox->displayedMessages)
+                EXPECT_TRUE(shown->clientEmail == c.partner || shown->brokerEmail == c.partner);
+        }
+    }
 }
 
 // The Done key narrows the inbox to what was typed, on both devices: the first contact the text finds
@@ -1123,7 +1187,12 @@ TEST_F(Inbox, AUserWithoutContactsSearchesWithoutAnErrorAndNoStaleContactsStay)
     settle();
     EXPECT_EQ(inbox->searchBar()->text(), "go");
     EXPECT_TRUE(inbox->displayedContacts.isEmpty());
-    EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), 0);
+    // Only the row that says nobody was found.
+    ASSERT_EQ(inbox->contactsTableView()->numberOfRows(0), 1);
+    inbox->contactsTableView()->layoutIfNeeded();
+    auto* row = qobject_cast<ContactSearchTableViewCell*>(inbox->contactsTableView()->cellForRow(IndexPath { 0, 0 }));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->displayNameLabel->text(), "NO DISCUSSIONS FOUND");
     EXPECT_FALSE(alert());
 }
 

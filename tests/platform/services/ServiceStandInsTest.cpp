@@ -12,6 +12,7 @@
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/Screen.h"
 
+#include "../ui/WindowInput.h"
 #include "support/TestSupport.h"
 #include "support/TopLevelWindows.h"
 
@@ -354,6 +355,47 @@ QImage filled(QColor colour)
 }
 
 } // namespace
+
+// A drag across the photo, delivered at its window, turns it as a swipe does: leftwards to the next,
+// rightwards to the previous. A short drag, a mostly upright one and one past either end change nothing.
+TEST_F(ServiceStandInsTest, PhotoGalleryTurnsOnASidewaysDragThroughTheWindow)
+{
+    Photos photos;
+    photos.items = { { filled(Qt::red), {}, {}, "One", {}, {} }, { filled(Qt::green), {}, {}, "Two", {}, {} },
+        { filled(Qt::blue), {}, {}, "Three", {}, {} } };
+    GalleryDelegate delegate;
+    LocalPhotoGallery gallery;
+    gallery.setDelegate(&delegate);
+    gallery.show(&photos, 0, nullptr);
+    ASSERT_TRUE(gallery.window() && gallery.photoView());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gallery.window()));
+    QWidget* photo = gallery.photoView();
+    ASSERT_GT(photo->width(), 2 * LocalPhotoGallery::swipeDistance);
+    struct Case
+    {
+        const char* what;
+        QPointF by;
+        int shown;
+    };
+    const Case cases[] = {
+        { "leftwards", { -120, 0 }, 1 },
+        { "leftwards, a little aslant", { -120, 20 }, 2 },
+        { "past the last", { -120, 0 }, 2 },
+        { "too short", { 25, 0 }, 2 },
+        { "mostly upright", { 60, -150 }, 2 },
+        { "rightwards", { 120, 0 }, 1 },
+        { "rightwards again", { 120, -10 }, 0 },
+        { "before the first", { 120, 0 }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPointF centre = QRectF(photo->rect()).center();
+        uitest::drag(photo, centre - c.by / 2, centre + c.by / 2);
+        EXPECT_EQ(gallery.currentIndex(), c.shown);
+        EXPECT_EQ(gallery.title(), QStringLiteral("%1 of 3").arg(c.shown + 1));
+    }
+    EXPECT_EQ(delegate.visited, (QList<int> { 1, 2, 1, 0 }));
+}
 
 TEST_F(ServiceStandInsTest, PhotoGalleryShowsPlaceholdersUntilAReloadBringsThePhoto)
 {

@@ -563,6 +563,40 @@ TEST(TextInputFromTheWindow, AClickedFieldOrTextViewTypesWhatTheWindowGets)
     EXPECT_FALSE(form.email->isEditing());
 }
 
+// A click anywhere in a text view edits it: on its text, and in the margins around the text (below its last
+// line, above its first, at its sides), where the view itself lies and the text's own widget does not.
+TEST(TextInputFromTheWindow, AClickAnywhereInATextViewEditsIt)
+{
+    WindowForm form;
+    TextView* note = form.note;
+    note->setText(QStringLiteral("One line"));
+    const QRectF box = note->bounds();
+    const EdgeInsets inset = note->textContainerInset();
+    ASSERT_GT(inset.bottom, 2);
+    struct Case
+    {
+        const char* what;
+        QPointF at;
+    };
+    const Case cases[] = {
+        { "on the text", QPointF(30, inset.top + 6) },
+        { "in the margin below the last line", QPointF(box.center().x(), box.bottom() - inset.bottom / 2) },
+        { "in the margin above the first line", QPointF(box.center().x(), inset.top / 2) },
+        { "at the left edge", QPointF(1, box.center().y()) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uitest::click(form.root->view(), QPointF(200, 700));
+        ASSERT_FALSE(note->isEditing());
+        uitest::click(note, c.at);
+        EXPECT_TRUE(note->isEditing());
+        EXPECT_EQ(form.backgroundTaps, int(&c - cases) + 1) << "the click is the text view's, not the background's";
+    }
+    uitest::key(note, Qt::Key_End);
+    uitest::type(note, "!");
+    EXPECT_EQ(note->text(), "One line!");
+}
+
 // What the window's input method commits (a composition, a dead key, an on-screen keyboard) reaches the
 // focused input as an input-method event, not as keys: a number field holds it to its keyboard too.
 TEST(TextInputFromTheWindow, ANumberInputTakesDigitsOnlyWhateverWayTheTextComes)
