@@ -19,8 +19,8 @@ namespace DetailPhotoGallery {
 // upright, to device orientation 4 (interface landscape left), else it stays as it is.
 void restoreOrientation();
 
-// A viewer as both screens open it, telling `delegate`: its close button white over the photos, its action
-// button kept for the photo's share sheet.
+// A viewer as both screens open it, telling `delegate`: its close button white over the photos. The action
+// button stays for the building's photos' share sheet; the listing's screen hides it.
 std::shared_ptr<platform::services::PhotoGallery> makeViewer(platform::services::PhotoGalleryDelegate* delegate);
 
 // The action button on photo `index` of `photos`: on the tablet a photo that has arrived goes to a share

@@ -361,10 +361,6 @@ public:
     QWidget* photoGalleryLoadingView(int index);
     QWidget* photoGalleryReferenceView(int index);
     void photoGalleryDidNavigate(int index);
-    // On the tablet the shown photo goes to a share sheet anchored to the viewer's own view; on the
-    // phone, or while the photo is loading, the viewer runs its own action.
-    bool photoGalleryHandleActionButton(int index);
-    void photoGalleryActionCompleted(const std::optional<QString>& activityType);
     void photoGalleryWillDismiss();
     void photoGalleryDidDismiss();
     // The photo the gallery opens at for the strip's first visible page; none opens at the first photo.

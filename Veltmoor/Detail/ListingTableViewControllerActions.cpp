@@ -131,6 +131,9 @@ void ListingTableViewController::galleryTapped()
         photosViewController->setDelegate(nullptr);
     auto delegate = std::make_unique<ListingGalleryDelegate>(this, property);
     std::shared_ptr<platform::services::PhotoGallery> gallery = DetailPhotoGallery::makeViewer(delegate.get());
+    // A listing's photos are shown, not handed on: its viewer has no action button (the screen's own share
+    // button shares the listing).
+    gallery->setActionButtonHidden(true);
     photosViewController = gallery;
     m_galleryDelegate = std::move(delegate);
     property->photosViewController = gallery;
@@ -176,24 +179,6 @@ void ListingTableViewController::photoGalleryDidNavigate(int index)
     DebugLog::line(QStringLiteral("Did Navigate To Photo: ExamplePhoto %1 identifier: %2").arg(index + 1).arg(index));
     if (propertyInfoHeaderView && count > 0)
         propertyInfoHeaderView->scrollToPage(PhotoStripPaging::pageForPhoto(index, count));
-}
-
-bool ListingTableViewController::photoGalleryHandleActionButton(int index)
-{
-    if (!property)
-        return false;
-    QPointer<ListingTableViewController> self(this);
-    return DetailPhotoGallery::shareOnTablet(
-        property->propertyGalleryPhotos, index, photosViewController.get(), [self] {
-            if (self)
-                self->photoGalleryActionCompleted(std::nullopt);
-        });
-}
-
-void ListingTableViewController::photoGalleryActionCompleted(const std::optional<QString>& activityType)
-{
-    DebugLog::line(
-        QStringLiteral("Action Completed With Activity Type: ") + activityType.value_or(QStringLiteral("nil")));
 }
 
 void ListingTableViewController::photoGalleryWillDismiss()

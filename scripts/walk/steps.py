@@ -1995,8 +1995,8 @@ def step_thread_reply(w):
 
 
 # ---- Everything in the app's one window: the photo viewer, and a progress HUD that ends with its save ---
-# The photo viewer opens in the app's window (no window of its own beside it), its photo drawn, Share and its
-# close button there; a sideways drag turns the photo, and the close button closes it. The profile save, slowed
+# The photo viewer opens in the app's window (no window of its own beside it), its photo drawn, its close
+# button there (a listing's viewer has no Share); a sideways drag turns the photo, and the close button closes it. The profile save, slowed
 # by the stand-in, outlives the screen that started it: leaving the editor and logging out leaves no HUD once the
 # save has ended, the log-out question stands above the HUD while both show, and the landing's buttons take a tap
 # as soon as they show.
@@ -2021,8 +2021,8 @@ def step_viewer_in_app_window(w):
         raise StepFailed("no header photo")
     w.click_view(photo)
     title = w.wait_for("id=photoGalleryTitle", "re=^[0-9]+ of [0-9]+$")
-    # The listing's viewer is the building's: Share beside Done, and a sideways drag turns the photo.
-    w.wait_for("id=photoGalleryAction", "text=Share")
+    # A listing's photos are shown, not handed on: no Share beside Done; a sideways drag turns the photo.
+    w.wait_gone("id=photoGalleryAction")
     shown, count = (int(n) for n in title.text.split(" of "))
     if count > 1:
         y = w.window_y + w.window_h // 2

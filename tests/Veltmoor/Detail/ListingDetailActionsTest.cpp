@@ -382,8 +382,8 @@ TEST_F(ListingActions, TheStripPageAndTheGalleryPhotoFollowEachOther)
     header->collectionView->setContentOffset(QPointF(390, 0));
     screen->galleryTapped();
     LocalPhotoGallery* viewer = gallery(screen);
-    // The building's viewer and this one are one: Share stays beside Done.
-    EXPECT_FALSE(viewer->isActionButtonHidden());
+    // A listing's photos are shown, not shared: no action button beside Done (the building's viewer has one).
+    EXPECT_TRUE(viewer->isActionButtonHidden());
     EXPECT_EQ(viewer->closeButtonTint(), QColor(Qt::white));
     EXPECT_EQ(viewer->maximumZoomScale(), 10);
     EXPECT_EQ(viewer->referenceView(), header->collectionView.data());
@@ -436,9 +436,8 @@ TEST_F(ListingActions, AClickOnTheHeaderPhotoOpensTheViewerAtThatPhotoInTheAppsS
         ASSERT_TRUE(viewer->closeButton());
         EXPECT_TRUE(viewer->closeButton()->isVisible());
 
-        // It behaves as the building's viewer: a sideways drag over the photo turns it, the header's strip
-        // following, and Share stands beside Done (on the phone the photo's sheet at the button, on the
-        // tablet at the viewer's own view, its bar having no item for it).
+        // A sideways drag over the photo turns it, the header's strip following, as in the building's viewer;
+        // unlike that one, it offers no Share beside Done (a listing's photos are shown, not handed on).
         ASSERT_TRUE(viewer->photoView());
         const QPointF centre = QRectF(viewer->photoView()->rect()).center();
         const QPointF half(80, 0);
@@ -449,15 +448,7 @@ TEST_F(ListingActions, AClickOnTheHeaderPhotoOpensTheViewerAtThatPhotoInTheAppsS
         uitest::drag(viewer->photoView(), centre - half, centre + half);
         settle();
         EXPECT_EQ(viewer->currentIndex(), 2);
-        ASSERT_TRUE(viewer->actionButton());
-        EXPECT_TRUE(viewer->actionButton()->isVisible());
-        share->shared.clear();
-        share->anchors.clear();
-        uitest::click(viewer->actionButton());
-        settle();
-        ASSERT_EQ(share->shared.size(), 1);
-        EXPECT_EQ(share->anchors.first(), tablet ? viewer->view() : static_cast<QWidget*>(viewer->actionButton()));
-        EXPECT_FALSE(share->shared.first().image.isNull());
+        EXPECT_TRUE(!viewer->actionButton() || !viewer->actionButton()->isVisible());
         savePicture(fixture->screen.get(),
             QStringLiteral("listing-photo-viewer-from-click-%1.png").arg(tablet ? "tablet" : "phone"));
         uitest::click(viewer->closeButton());
