@@ -48,10 +48,15 @@ void AuthErrorBanner::showMessage(const QString& message)
         if (self)
             self->setAlpha(1);
     });
-    platform::animate(fadeOutDuration, readingTime, easeOut, [self] {
+    platform::animate(fadeOutDuration, readingTime(message), easeOut, [self] {
         if (self)
             self->setAlpha(0);
     });
+}
+
+double AuthErrorBanner::readingTime(const QString& message)
+{
+    return std::clamp(1.5 + 0.06 * double(message.size()), shortestReadingTime, longestReadingTime);
 }
 
 void AuthErrorBanner::hideMessage()
