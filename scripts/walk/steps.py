@@ -1107,6 +1107,15 @@ def step_profile_after_restart(w):
     close_panel(w)
 
 
+def step_signed_in_after_a_kill(w):
+    # The run before ended as a crash ends it, with no clean exit: the sign-in made in it is kept, so the app
+    # opens on the main window, never the landing.
+    w.wait_for("id=Account Bar Button")
+    w.wait_for(*LISTINGS)
+    if w.shows("text=Sign in with e-mail") or w.shows("id=SigninButton"):
+        raise StepFailed("the landing shows after the run before was killed: the sign-in was dropped")
+
+
 # ---- Quick compare: two listings added from their detail screens, the account panel's QUICK COMPARE with
 # their columns, one column swiped up and removed.
 
