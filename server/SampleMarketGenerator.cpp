@@ -553,8 +553,9 @@ void SampleMarketGenerator::planListings(int count)
             if (size_t(listedHomes[listing.building].size()) >= homesOf(m_buildings[listing.building]))
                 listing.statusCode = 300; // no home free anywhere: an earlier listing that expired
         }
+        // A listing moved takes its new building's type, but a sale never takes the rental type.
         if (listing.building != drawnBuilding && listing.typeCode == m_buildings[drawnBuilding].typeCode
-            && i >= typeCount)
+            && i >= typeCount && (listing.rental || m_buildings[listing.building].typeCode != 400))
             listing.typeCode = m_buildings[listing.building].typeCode;
         const BuildingPlan& building = m_buildings[listing.building];
 

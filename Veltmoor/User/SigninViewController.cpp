@@ -16,6 +16,7 @@
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/UrlError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -209,6 +210,13 @@ QString SigninViewController::failureMessage(const platform::Error& error)
     // A request that never reached the service is not the visitor's mistake.
     if (AuthScreenStyle::isConnectionFailure(error))
         return connectionMessage();
+    if (error.domain == platform::UrlError::domain) {
+        // An answer came that cannot be read; any other fault of the transport keeps the service away.
+        const bool unreadable = error.code == platform::UrlError::cannotParseResponse
+            || error.code == platform::UrlError::cannotDecodeContentData
+            || error.code == platform::UrlError::badServerResponse;
+        return unreadable ? somethingWentWrongMessage() : unavailableMessage();
+    }
     if (error.domain != Constants::ErrorDomains::CouldNotParseError)
         return unavailableMessage();
     const QVariant status = error.userInfo.value(APIClient::kRefusalStatusKey);

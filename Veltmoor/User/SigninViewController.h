@@ -41,8 +41,8 @@ public:
     // The banner's text for a sign-in that failed with `error`: a missing connection says so; the service
     // refusing the e-mail and password (401, or 400 for what it could not take as either) is the invalid
     // credentials text; too many attempts (429) is the service's own reason with its wait; the service
-    // failing (5xx) or answering unreadably, or a transport fault that is no missing connection, says the
-    // service is unavailable or that something went wrong. A right password is never called wrong.
+    // failing (5xx) or a transport fault that keeps it away says the service is unavailable, and an answer
+    // that cannot be read that something went wrong. A right password is never called wrong.
     static QString failureMessage(const platform::Error& error);
     void forgotPasswordTapped();
     void displayStandardErrorMessage();

@@ -238,7 +238,9 @@ TEST(SigninFailureMessages, EachFailureSaysWhatHappened)
         { "service out of reach", platform::Error(platform::UrlError::domain, platform::UrlError::cannotConnectToHost),
             checkConnection },
         { "an answer from elsewhere", platform::Error(platform::UrlError::domain, platform::UrlError::badServerResponse),
-            unavailable },
+            somethingWentWrong },
+        { "no trusted connection",
+            platform::Error(platform::UrlError::domain, platform::UrlError::secureConnectionFailed), unavailable },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
