@@ -53,6 +53,7 @@ SLOW_STEPS = ()
 
 TABLET_ROAD = (
     ("landing", t.step_landing),
+    ("tablet-sign-in-lockout", s.step_sign_in_lockout),
     ("tablet-sign-in", t.step_tablet_sign_in),
     ("tablet-panes", t.step_tablet_panes),
     ("tablet-home", t.step_tablet_home),
@@ -89,6 +90,7 @@ TABLET_ROAD = (
 )
 
 PHONE_ROAD = (
+    ("sign-in-lockout", s.step_sign_in_lockout),
     ("sign-in", s.step_sign_in),
     ("list", s.step_list),
     ("welcome-tour", s.step_welcome_tour),

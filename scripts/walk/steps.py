@@ -5,6 +5,7 @@ import random
 import re
 import sys
 import time
+import urllib.error
 
 from driver import UNTIMED, StepFailed
 
@@ -59,6 +60,31 @@ def signed_in_shows(w, *queries):
     showing from its first frame; what the user waited for is that window, the end of its fade is not."""
     w.wait_for(*queries)
     w.wait_gone("id=SigninButton", untimed=True)
+
+
+def step_sign_in_lockout(w):
+    """Five wrong passwords for an address (sent to the service straight), then the right one typed into the
+    form: the service holds the address back, and the form says so in the service's words with its wait,
+    never that the right password is wrong. Back to the landing, for the sign-in that follows."""
+    email = f"locked-{w.device}@veltmoor.example"
+    password = "right-password-7"
+    w.api_call("/accounts", {"user": {"email": email, "password": password, "name": "Lock Out"}})
+    for _ in range(5):
+        try:
+            w.api_call("/accounts/sign_in", {"user": {"email": email, "password": "wrong-password"}})
+        except urllib.error.HTTPError:
+            pass
+    w.tap_until("text=Sign in with e-mail", "--", "id=SigninEmail")
+    w.click("id=SigninEmail")
+    w.type_text(email)
+    w.click("id=SigninPassword")
+    w.type_text(password)
+    w.click("id=SigninButton")
+    w.wait_for("id=AuthErrorMessage", "text=Too many failed sign-ins: please try again in 15 minutes.")
+    if w.shows("text=Invalid email or password. Please try again."):
+        raise StepFailed("the right password of an address held back reads as a wrong one")
+    w.click("id=SigninBack")
+    w.wait_gone("id=SigninEmail")
 
 
 def step_sign_in(w):
