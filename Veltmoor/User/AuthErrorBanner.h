@@ -39,4 +39,5 @@ protected:
 private:
     platform::View* m_box = nullptr;
     platform::Label* m_label = nullptr;
+    quint64 m_fadeTimer = 0; // the pending start of the fade, 0 when none
 };

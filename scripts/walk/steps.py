@@ -5,7 +5,6 @@ import random
 import re
 import sys
 import time
-import urllib.error
 
 from driver import UNTIMED, StepFailed
 
@@ -63,26 +62,28 @@ def signed_in_shows(w, *queries):
 
 
 def step_sign_in_lockout(w):
-    """Five wrong passwords for an address (sent to the service straight), then the right one typed into the
-    form: the service holds the address back, and the form says so in the service's words with its wait,
-    never that the right password is wrong. Back to the landing, for the sign-in that follows."""
+    """Five wrong passwords typed for an address, then the right one: the service holds the address back, and
+    the form says so in the service's words with its wait, never that the right password is wrong. Back to
+    the landing, for the sign-in that follows."""
     email = f"locked-{w.device}@veltmoor.example"
     password = "right-password-7"
     w.api_call("/accounts", {"user": {"email": email, "password": password, "name": "Lock Out"}})
-    for _ in range(5):
-        try:
-            w.api_call("/accounts/sign_in", {"user": {"email": email, "password": "wrong-password"}})
-        except urllib.error.HTTPError:
-            pass
     w.tap_until("text=Sign in with e-mail", "--", "id=SigninEmail")
     w.click("id=SigninEmail")
     w.type_text(email)
-    w.click("id=SigninPassword")
-    w.type_text(password)
-    w.click("id=SigninButton")
-    w.wait_for("id=AuthErrorMessage", "text=Too many failed sign-ins: please try again in 15 minutes.")
-    if w.shows("text=Invalid email or password. Please try again."):
-        raise StepFailed("the right password of an address held back reads as a wrong one")
+    for attempt in range(1, 7):
+        w.click("id=SigninPassword")
+        w.key("ctrl+a", "BackSpace")
+        w.type_text(password if attempt == 6 else "wrong-password")
+        w.click("id=SigninButton")
+        said = w.wait_for("id=AuthErrorMessage", "re=.").text
+        if attempt < 6:
+            if said != "Invalid email or password. Please try again.":
+                raise StepFailed(f'wrong password {attempt} reads "{said}"')
+            # The same words come again: the next attempt waits for this message to fade.
+            w.wait_gone("id=AuthErrorMessage", untimed=True)
+        elif said != "Too many failed sign-ins: please try again in 15 minutes.":
+            raise StepFailed(f'the right password of an address held back reads "{said}"')
     w.click("id=SigninBack")
     w.wait_gone("id=SigninEmail")
 

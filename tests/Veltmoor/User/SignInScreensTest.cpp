@@ -258,6 +258,9 @@ TEST_F(SigninScreen, ErrorStaysLongEnoughToReadThenFadesAndANewOneReplacesItAtOn
     screen->showErrorView(invalidCredentials);
     platform::AnimationClock::advance(4900);
     EXPECT_EQ(banner->presentationAlpha(), 1);
+    // Shown in its state too while it is read, not only on screen: what reads the state (the walk's view
+    // of the screen) must find it.
+    EXPECT_EQ(banner->alpha(), 1);
     platform::AnimationClock::advance(600);
     EXPECT_EQ(banner->presentationAlpha(), 0);
     EXPECT_EQ(banner->alpha(), 0);
