@@ -233,6 +233,28 @@ bool isClosed(int status)
     return status == 400 || status == 500 || status == 840 || status == 850;
 }
 
+// Rented, or rented before an administrator orphaned the listing: the closings of a rental.
+bool isRentalClosing(int status)
+{
+    return status == 400 || status == 840;
+}
+
+// A closed deal closes as its kind does: a sale is sold (500, orphaned 850), a rental rented (400,
+// orphaned 840). Every other status stands for either kind.
+int closingOfKind(int status, bool rental)
+{
+    switch (status) {
+    case 400:
+    case 500:
+        return rental ? 400 : 500;
+    case 840:
+    case 850:
+        return rental ? 840 : 850;
+    default:
+        return status;
+    }
+}
+
 // Active, with an accepted offer or in contract: the listing holds its home on the market.
 bool isOnMarket(int status)
 {
@@ -508,6 +530,14 @@ void SampleMarketGenerator::planListings(int count)
             listing.rental = !listing.rental;
         if (listing.typeCode == 400)
             listing.rental = true;
+        // Each of the first listings shows its status, so a closed one takes the kind its status closes:
+        // a rented listing is a rental, a sold one a sale (of a home, when its turn drew the rental type).
+        if (i < statusCount && isClosed(listing.statusCode)) {
+            listing.rental = isRentalClosing(listing.statusCode);
+            if (!listing.rental && listing.typeCode == 400)
+                listing.typeCode = 540;
+        }
+        listing.statusCode = closingOfKind(listing.statusCode, listing.rental);
         // A home is on the market once at a time, so a building never lists more homes at once than it
         // has: a listing on the market that drew a building with every home already listed goes to the
         // next building with one free. Moving it draws nothing, so the rest of the market stays as drawn.
@@ -523,8 +553,9 @@ void SampleMarketGenerator::planListings(int count)
             if (size_t(listedHomes[listing.building].size()) >= homesOf(m_buildings[listing.building]))
                 listing.statusCode = 300; // no home free anywhere: an earlier listing that expired
         }
+        // A listing moved takes its new building's type, but a sale never takes the rental type.
         if (listing.building != drawnBuilding && listing.typeCode == m_buildings[drawnBuilding].typeCode
-            && i >= typeCount)
+            && i >= typeCount && (listing.rental || m_buildings[listing.building].typeCode != 400))
             listing.typeCode = m_buildings[listing.building].typeCode;
         const BuildingPlan& building = m_buildings[listing.building];
 

@@ -190,11 +190,12 @@ int AppDelegate::supportedOrientations(platform::Window* window)
 
 void AppDelegate::crashReporterDidDetectCrashOnPreviousLaunch(std::function<void(bool send)> completion)
 {
-    // What the crashed run showed cannot be trusted, so the user is signed out completely: the
-    // "Logout" observer shows the sign-in window and clears the search, the discussions, the
-    // compare list, the tablet navigation and the push mark.
+    // The sign-in stays. It was stored whole when it was made (the user's record and token each
+    // written to a temporary file and renamed into place), so a crash cannot leave it half written,
+    // and signing the user out would make every crash cost them their sign-in. The compare list is
+    // emptied: it is read back at every launch, and a listing of it that ended the run would end the
+    // next one too.
     CompareManager::sharedManager().purgeCompareCacheFromDisk();
-    UserManager::sharedManager().logoutCurrentUser();
     if (completion)
         completion(true);
 }

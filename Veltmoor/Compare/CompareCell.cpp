@@ -176,8 +176,8 @@ void CompareCell::displayContentFromProperty(const Property& property)
         ImageViewExtension::sd_setImageWithURLWithFade(propertyImageView, *property.mainImgURL, placeholderImage());
 
     // Ribbon.
-    ribbonImageView->setImage(property.statusCode.bannerImage().value_or(QImage()));
-    ribbonImageView->setAccessibilityIdentifier(property.statusCode.accessibilityIdentifier());
+    ribbonImageView->setImage(property.shownStatus().bannerImage().value_or(QImage()));
+    ribbonImageView->setAccessibilityIdentifier(property.shownStatus().accessibilityIdentifier());
 
     // Address and neighborhood; a listing without an address shows an empty line.
     UILabelExtension::setSuperscriptedText(

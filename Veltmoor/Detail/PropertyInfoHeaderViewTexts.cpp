@@ -67,10 +67,10 @@ void PropertyInfoHeaderView::loadPriceLabels(const std::shared_ptr<Property>& pr
         return;
     askingPriceLabel->setText(currencyText(property->price).value_or(QString()));
 
-    // The word with the price per foot says whether the deal is closed; the plain word looks at the
-    // status alone. The two differ only for a record whose status contradicts its kind (a rental marked
-    // sold reads RENTED beside a price per foot and RENT without one), and the header keeps both.
-    const ListingStatusCode status = property->statusCode;
+    // The word beside the price says whether the deal is closed, in the words of the listing's kind: the
+    // status is the one the badge shows, so a record whose code names the other side's closing (a sale
+    // coded rented) reads SOLD here as on its badge.
+    const ListingStatusCode status = property->shownStatus();
     const bool closed = status == ListingStatusCode::sold || status == ListingStatusCode::rented;
     const QString closedWord = property->isRental ? (closed ? QStringLiteral("RENTED") : QStringLiteral("RENT"))
                                                   : (closed ? QStringLiteral("SOLD") : QStringLiteral("ASKING"));
@@ -80,12 +80,8 @@ void PropertyInfoHeaderView::loadPriceLabels(const std::shared_ptr<Property>& pr
     if (perFoot && *perFoot != QStringLiteral("$0")) {
         UILabelExtension::setSqftSuperscriptedText(
             askingPriceSQFTLabel, closedWord + QStringLiteral(" (") + *perFoot + QStringLiteral(" / FT2)"));
-    } else if (property->isRental) {
-        askingPriceSQFTLabel->setText(
-            status == ListingStatusCode::rented ? QStringLiteral("RENTED") : QStringLiteral("RENT"));
     } else {
-        askingPriceSQFTLabel->setText(
-            status == ListingStatusCode::sold ? QStringLiteral("SOLD") : QStringLiteral("ASKING"));
+        askingPriceSQFTLabel->setText(closedWord);
     }
 
     const std::optional<QString> change = property->pricePercentChangeString();
@@ -293,7 +289,7 @@ void PropertyInfoHeaderView::loadStatusRibbon(const std::shared_ptr<Property>& p
 {
     if (!property)
         return;
-    const ListingStatusCode status = property->statusCode;
+    const ListingStatusCode status = property->shownStatus();
     const std::optional<QString> text
         = status.labelText() ? std::optional<QString>(status.labelText()->toUpper()) : std::nullopt;
     statusLabel->setListingStatusLabel(text, 20, status.textColor(), status.backgroundColor());

@@ -159,7 +159,7 @@ void SimilarListingTableViewCell::cachePropertyImage(Property& property)
 
 void SimilarListingTableViewCell::addStatusRibbon(Property& property)
 {
-    const ListingStatusCode status = property.statusCode;
+    const ListingStatusCode status = property.shownStatus();
     const std::optional<QString> label = status.labelText();
     const std::optional<QString> text = label ? std::optional<QString>(label->toUpper()) : std::nullopt;
     listingStatusLabel->setHidden(!text || text->isEmpty());

@@ -326,7 +326,7 @@ std::optional<QUrl> Entity::mainImgURL() const
 
 ListingStatusCode Entity::status() const
 {
-    return m_property ? m_property->statusCode : ListingStatusCode(ListingStatusCode::unknown);
+    return m_property ? m_property->shownStatus() : ListingStatusCode(ListingStatusCode::unknown);
 }
 
 std::optional<ReportListingStatus> Entity::reportStatus() const

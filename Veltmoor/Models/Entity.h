@@ -86,7 +86,7 @@ public:
     // The listing's tags (even when it has none), else the building's, else none.
     TagList tags() const;
     std::optional<QUrl> mainImgURL() const;
-    // The listing's status; unknown for anything else.
+    // The listing's status as it is shown (Property::shownStatus()); unknown for anything else.
     ListingStatusCode status() const;
     // The report section of status(); an item without a listing falls under off-market.
     std::optional<ReportListingStatus> reportStatus() const;

@@ -1451,7 +1451,7 @@ QString Property::getCoexclusiveString() const
 
 QString Property::getStatusCodeString() const
 {
-    return statusCode.toString();
+    return shownStatus().toString();
 }
 
 std::optional<QString> Property::priceString()
@@ -1614,7 +1614,7 @@ bool Property::contains(const QString& text)
         return true;
     if (statusCodeString().toLower().contains(query))
         return true;
-    if (statusCode.bannerText().toLower().contains(query))
+    if (shownStatus().bannerText().toLower().contains(query))
         return true;
     return coexclusiveString().toLower().contains(query);
 }

@@ -291,6 +291,12 @@ public:
     std::optional<double> numBedrooms;
     std::optional<double> numBaths;
     ListingStatusCode statusCode = ListingStatusCode::active;
+    // The status as the screens word it: statusCode as a listing of this kind (a sale coded rented reads
+    // sold). Every badge, banner, caption and report section takes this, never statusCode itself.
+    ListingStatusCode shownStatus() const
+    {
+        return statusCode.forKind(isRental ? ListingTypeClass::rentals : ListingTypeClass::sales);
+    }
     std::optional<qint64> buildingId;
     std::optional<QString> slug;
     std::optional<QDateTime> listDate;

@@ -107,6 +107,11 @@ public:
 
     // "CouldNotParseResponseError" 90001, with the answer under "response" when there was one.
     static platform::Error couldNotParseError(const QJsonValue& answer = QJsonValue(QJsonValue::Undefined));
+    // The user-info keys of a refused sign-in's error (the parse error, for callers that only tell a
+    // refusal from a connection failure): the answer's HTTP status, and the seconds its "Retry-After"
+    // asks to wait when it gives a number of them.
+    static inline const QString kRefusalStatusKey = QStringLiteral("status_code");
+    static inline const QString kRetryAfterKey = QStringLiteral("retry_after");
 
     // A URL of the service's own origin (scheme, host and port of rootURL(), below its path) comes back
     // unchanged; anything else is taken as a path below rootURL().

@@ -47,9 +47,20 @@ APIClient::RequestHandle APIClient::authenticateUser(const QJsonObject& paramete
             if (!*shared)
                 return;
             // A refusal (any failure status) is never an account, whatever its body holds: the caller
-            // tells it apart from a connection failure by the parse error.
+            // tells it apart from a connection failure by the parse error, and why the service refused
+            // (a wrong password, too many attempts, the service itself failing) by its status.
             const QJsonObject object = response.value.toObject();
-            if (!response.isHttpSuccess() || !response.value.isObject()) {
+            if (!response.isHttpSuccess()) {
+                platform::Error refusal = couldNotParseError(response.value);
+                refusal.userInfo.insert(kRefusalStatusKey, response.statusCode);
+                bool seconds = false;
+                const int wait = response.retryAfter.trimmed().toInt(&seconds);
+                if (seconds && wait >= 0)
+                    refusal.userInfo.insert(kRetryAfterKey, wait);
+                (*shared)(Result::error(refusal));
+                return;
+            }
+            if (!response.value.isObject()) {
                 (*shared)(Result::error(couldNotParseError(response.value)));
                 return;
             }

@@ -236,6 +236,7 @@ NetworkAPI::RequestHandle NetworkAPI::makeRequest(platform::HttpMethod method, c
                 Response answer;
                 answer.value = response.json;
                 answer.statusCode = response.statusCode;
+                answer.retryAfter = response.header("retry-after");
                 if (returnDataDirectly)
                     answer.data = response.body;
                 successHandler(answer);

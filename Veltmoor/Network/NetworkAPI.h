@@ -39,6 +39,8 @@ public:
         QJsonValue value = QJsonValue(QJsonValue::Undefined);
         QByteArray data; // the body bytes, with returnDataDirectly
         int statusCode = 0; // 0 when no answer came
+        // The answer's "Retry-After" header as it came (seconds, or an HTTP date); empty without one.
+        QByteArray retryAfter;
         // The transport's error when the upload got no usable answer (ordinary requests report failures
         // through their error handler instead).
         std::optional<platform::Error> failure;

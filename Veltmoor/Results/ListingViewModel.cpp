@@ -367,7 +367,7 @@ QString ListingViewModel::basicInfoAccessibilityID(const Property& property) con
 
 QString ListingViewModel::status(const Property& property) const
 {
-    return property.statusCode.bannerText();
+    return property.shownStatus().bannerText();
 }
 
 std::optional<QString> ListingViewModel::openHouse(const Property& property) const

@@ -53,12 +53,12 @@ platform::TableViewCell* PropertiesTableViewController::cellForRow(
     content.tagCount = listing.tags().size();
     content.imageURL = listing.mainImgURL;
     ListingRowBinder::fillTexts(content, *model, listing);
-    content.status = listing.statusCode.labelText();
+    content.status = listing.shownStatus().labelText();
     if (content.status)
         content.status = content.status->toUpper();
-    content.statusTextColor = listing.statusCode.textColor();
-    content.statusBackgroundColor = listing.statusCode.backgroundColor();
-    content.statusAccessibilityCode = listing.statusCode.accessibilityIdentifier();
+    content.statusTextColor = listing.shownStatus().textColor();
+    content.statusBackgroundColor = listing.shownStatus().backgroundColor();
+    content.statusAccessibilityCode = listing.shownStatus().accessibilityIdentifier();
     content.exclusive = model->exclusive(listing);
     content.addressAccessibilityID = model->addressAccessibilityID(listing);
     content.addressAccessibilityValue = listing.address;

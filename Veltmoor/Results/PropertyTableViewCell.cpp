@@ -287,9 +287,9 @@ void PropertyTableViewCell::setUpAppearanceForProperty(const Property& property)
     else
         propertyImageView->setImage(m_placeholderImage);
 
-    ribbonImageView->setImage(property.statusCode.bannerImage().value_or(QImage()));
+    ribbonImageView->setImage(property.shownStatus().bannerImage().value_or(QImage()));
     ribbonImageView->setAccessibilityIdentifier(
-        QStringLiteral("BANNER: ") + property.statusCode.toString() + u' ' + property.objectId());
+        QStringLiteral("BANNER: ") + property.shownStatus().toString() + u' ' + property.objectId());
 
     if (property.nextOpenHouse) {
         openHouseContainer->setHidden(false);

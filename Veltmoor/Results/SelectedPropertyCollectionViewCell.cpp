@@ -188,8 +188,8 @@ void SelectedPropertyCollectionViewCell::setUpAppearanceForProperty(Property& pr
     if (property.mainImgURL)
         ImageViewExtension::sd_setImageWithURLWithFade(cellImageView, *property.mainImgURL, placeholderImage, false, 0);
 
-    ribbonImageView->setImage(property.statusCode.bannerImage().value_or(QImage()));
-    ribbonImageView->setAccessibilityIdentifier(property.statusCode.accessibilityIdentifier());
+    ribbonImageView->setImage(property.shownStatus().bannerImage().value_or(QImage()));
+    ribbonImageView->setAccessibilityIdentifier(property.shownStatus().accessibilityIdentifier());
 
     exclusiveContainer->setHidden(true);
     if (const std::optional<QString> badge = exclusiveText(property)) {

@@ -125,10 +125,10 @@ TagsViewModel::StatusTexts TagsViewModel::status(const Entity& entity) const
     const auto property = entity.property();
     if (!property)
         return { std::nullopt, std::nullopt, std::nullopt };
-    std::optional<QString> label = property->statusCode.labelText();
+    std::optional<QString> label = property->shownStatus().labelText();
     if (label)
         label = label->toUpper();
-    return { label, property->statusCode.textColor(), property->statusCode.backgroundColor() };
+    return { label, property->shownStatus().textColor(), property->shownStatus().backgroundColor() };
 }
 
 std::optional<QString> TagsViewModel::exclusive(const Entity& entity) const

@@ -3,6 +3,7 @@
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/User/AuthScreenStyle.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/AnimationClock.h"
 #include "platform/ui/Label.h"
 
 #include <QFontMetricsF>
@@ -37,6 +38,8 @@ void AuthErrorBanner::showMessage(const QString& message)
 {
     // A fade still pending from the previous message would cut this one short.
     platform::removeAllAnimations(this);
+    if (m_fadeTimer)
+        platform::AnimationClock::cancel(m_fadeTimer);
     m_label->setText(message);
     setHidden(false);
     setAlpha(1);
@@ -48,10 +51,26 @@ void AuthErrorBanner::showMessage(const QString& message)
         if (self)
             self->setAlpha(1);
     });
-    platform::animate(fadeOutDuration, readingTime, easeOut, [self] {
-        if (self)
-            self->setAlpha(0);
-    });
+    // The fade begins once the message has been read, not as a delayed animation set going now: until then
+    // the banner is shown at full strength in its state too (a delayed fade would already hold it at 0, and
+    // whatever reads the state, the walk's view of the screen among them, would take it as gone).
+    m_fadeTimer = platform::AnimationClock::schedule(
+        readingTime(message) * 1000.0,
+        [self, easeOut] {
+            if (!self)
+                return;
+            self->m_fadeTimer = 0;
+            platform::animate(fadeOutDuration, 0, easeOut, [self] {
+                if (self)
+                    self->setAlpha(0);
+            });
+        },
+        this);
+}
+
+double AuthErrorBanner::readingTime(const QString& message)
+{
+    return std::clamp(1.5 + 0.06 * double(message.size()), shortestReadingTime, longestReadingTime);
 }
 
 void AuthErrorBanner::hideMessage()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Veltmoor/User/AuthFormViewController.h"
+#include "platform/core/Error.h"
 #include "platform/ui/TextField.h"
 
 #include <QVariantMap>
@@ -15,10 +16,10 @@ class AuthErrorBanner;
 
 // Signing in with e-mail and password, above the landing screen in the sign-in window. The e-mail is sent
 // trimmed, the password as typed. While the request runs the sign-in button is disabled and further taps or
-// returns are ignored. A missing connection (before sending or as the request's failure) shows the connection
-// message, a refusal or an unreadable answer "Invalid email or password. Please try again."; an accepted
-// sign-in stores the user and posts "AuthenticatedSuccessfully" with the user under "user", and a closed-service
-// notice shows its alert. The forgot-password link opens the password-reset screen.
+// returns are ignored. Every failure says what happened (failureMessage()): only the service's refusal of the
+// e-mail and password reads "Invalid email or password. Please try again."; an accepted sign-in stores the
+// user and posts "AuthenticatedSuccessfully" with the user under "user", and a closed-service notice shows its
+// alert. The forgot-password link opens the password-reset screen.
 class SigninViewController : public AuthFormViewController, public platform::TextFieldDelegate
 {
     Q_OBJECT
@@ -37,6 +38,12 @@ public:
     double forgotPasswordBottomConstant() const { return m_forgotPasswordBottom; }
 
     void login();
+    // The banner's text for a sign-in that failed with `error`: a missing connection says so; the service
+    // refusing the e-mail and password (401, or 400 for what it could not take as either) is the invalid
+    // credentials text; too many attempts (429) is the service's own reason with its wait; the service
+    // failing (5xx) or a transport fault that keeps it away says the service is unavailable, and an answer
+    // that cannot be read that something went wrong. A right password is never called wrong.
+    static QString failureMessage(const platform::Error& error);
     void forgotPasswordTapped();
     void displayStandardErrorMessage();
     void keyboardWillChangeFrame(const QVariantMap& userInfo);

@@ -170,3 +170,18 @@ VisibleListingStatus ListingStatusCode::toVisibleStatus() const
 {
     return rowOf(m_value).toVisible;
 }
+
+ListingStatusCode ListingStatusCode::forKind(ListingTypeClass kind) const
+{
+    const bool rental = kind == ListingTypeClass::rentals;
+    switch (m_value) {
+    case rented:
+    case sold:
+        return rental ? rented : sold;
+    case adminOrphanedRented:
+    case adminOrphanedSold:
+        return rental ? adminOrphanedRented : adminOrphanedSold;
+    default:
+        return *this;
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VeltmoorUtils/Enums/ListingTypeClass.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
 #include <QColor>
@@ -68,6 +69,12 @@ public:
     std::optional<ReportListingStatus> reportListingStatus() const;
     // A fixed mapping onto the filterable statuses that always has an answer.
     VisibleListingStatus toVisibleStatus() const;
+
+    // The status as a listing of `kind` is worded: a closed deal closes the way its kind does (a sale is
+    // sold, a rental rented, an administrator's orphaned copy of either keeps its side), so that a record
+    // whose code names the other side's closing never reads as a deal it was not. Every other status
+    // stands for either kind. Every screen words a listing's status through this.
+    ListingStatusCode forKind(ListingTypeClass kind) const;
 
 private:
     Value m_value;

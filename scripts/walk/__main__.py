@@ -53,6 +53,7 @@ SLOW_STEPS = ()
 
 TABLET_ROAD = (
     ("landing", t.step_landing),
+    ("tablet-sign-in-lockout", s.step_sign_in_lockout),
     ("tablet-sign-in", t.step_tablet_sign_in),
     ("tablet-panes", t.step_tablet_panes),
     ("tablet-home", t.step_tablet_home),
@@ -92,6 +93,7 @@ TABLET_ROAD = (
 )
 
 PHONE_ROAD = (
+    ("sign-in-lockout", s.step_sign_in_lockout),
     ("sign-in", s.step_sign_in),
     ("list", s.step_list),
     ("welcome-tour", s.step_welcome_tour),
@@ -235,6 +237,17 @@ def restarted(w, home):
         return False
 
 
+def killed(w, home):
+    """The app killed (no clean exit) and started again in the same home; a start that fails fails the walk."""
+    try:
+        w.kill_and_restart_app(w.device, home)
+        return True
+    except StepFailed as failure:
+        err(f"walk: {w.device}: the app did not start again after its kill: {failure.reason}")
+        w.failures += 1
+        return False
+
+
 def walk_phone(w):
     road(w, PHONE_ROAD)
     if w.run_step("tag-list-after-create", s.step_tag_list_after_create) and restarted(w, "agent-home-again"):
@@ -243,7 +256,8 @@ def walk_phone(w):
         road(w, SLOW_SAVE)
     # Only a save that went through can be looked for after a restart.
     if restarted(w, "client-home") and road(w, CLIENT) and restarted(w, "client-home-again"):
-        w.run_step("client-profile-after-restart", s.step_profile_after_restart)
+        if w.run_step("client-profile-after-restart", s.step_profile_after_restart) and killed(w, "client-home-again"):
+            w.run_step("client-signed-in-after-a-kill", s.step_signed_in_after_a_kill)
     if restarted(w, "guest-home"):
         road(w, GUEST)
 
@@ -284,6 +298,10 @@ def walk_device(w, device):
         log(f"walk: {device} on {os.environ.get('DISPLAY')}, stand-in at {w.api}, screenshots in {w.walk_dir}")
         if device == "tablet":
             road(w, TABLET_ROAD)
+            # A sign-in outlives a run that ends without its clean exit.
+            if (restarted(w, "tablet-kill-home") and w.run_step("tablet-sign-in-before-a-kill", t.step_tablet_sign_in)
+                    and killed(w, "tablet-kill-home")):
+                w.run_step("tablet-signed-in-after-a-kill", t.step_tablet_signed_in_after_a_kill)
         else:
             walk_phone(w)
     finally:

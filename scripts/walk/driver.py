@@ -360,6 +360,18 @@ class Walk:
         self.reset_input()
         self.window_geometry()
 
+    def kill_and_restart_app(self, device, home):
+        """Kills the app as a crash ends it (SIGKILL: no clean exit, nothing it could still write) and starts
+        it again in the same home, with what the killed run kept."""
+        old = self.app
+        with contextlib.suppress(OSError):
+            old.kill()
+        old.wait()
+        self.procs = [proc for proc in self.procs if proc is not old]
+        self.start_app(device, home)
+        self.reset_input()
+        self.window_geometry()
+
     # ---- The stand-in's admin paths ---------------------------------------------------------------
 
     def _admin_request(self, method, path, body=None):

@@ -61,6 +61,33 @@ def signed_in_shows(w, *queries):
     w.wait_gone("id=SigninButton", untimed=True)
 
 
+def step_sign_in_lockout(w):
+    """Five wrong passwords typed for an address, then the right one: the service holds the address back, and
+    the form says so in the service's words with its wait, never that the right password is wrong. Back to
+    the landing, for the sign-in that follows."""
+    email = f"locked-{w.device}@veltmoor.example"
+    password = "right-password-7"
+    w.api_call("/accounts", {"user": {"email": email, "password": password, "name": "Lock Out"}})
+    w.tap_until("text=Sign in with e-mail", "--", "id=SigninEmail")
+    w.click("id=SigninEmail")
+    w.type_text(email)
+    for attempt in range(1, 7):
+        w.click("id=SigninPassword")
+        w.key("ctrl+a", "BackSpace")
+        w.type_text(password if attempt == 6 else "wrong-password")
+        w.click("id=SigninButton")
+        said = w.wait_for("id=AuthErrorMessage", "re=.").text
+        if attempt < 6:
+            if said != "Invalid email or password. Please try again.":
+                raise StepFailed(f'wrong password {attempt} reads "{said}"')
+            # The same words come again: the next attempt waits for this message to fade.
+            w.wait_gone("id=AuthErrorMessage", untimed=True)
+        elif said != "Too many failed sign-ins: please try again in 15 minutes.":
+            raise StepFailed(f'the right password of an address held back reads "{said}"')
+    w.click("id=SigninBack")
+    w.wait_gone("id=SigninEmail")
+
+
 def step_sign_in(w):
     sign_in_as(w, "agent@veltmoor.example")
 
@@ -1225,6 +1252,15 @@ def step_profile_after_restart(w):
     w.click("id=settingsBack")
     w.wait_gone("id=settingsName")
     close_panel(w)
+
+
+def step_signed_in_after_a_kill(w):
+    # The run before ended as a crash ends it, with no clean exit: the sign-in made in it is kept, so the app
+    # opens on the main window, never the landing.
+    w.wait_for("id=Account Bar Button")
+    w.wait_for(*LISTINGS)
+    if w.shows("text=Sign in with e-mail") or w.shows("id=SigninButton"):
+        raise StepFailed("the landing shows after the run before was killed: the sign-in was dropped")
 
 
 # ---- Quick compare: two listings added from their detail screens, the account panel's QUICK COMPARE with

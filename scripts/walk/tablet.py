@@ -42,6 +42,15 @@ def step_tablet_sign_in(w):
     steps.signed_in_shows(w, "id=iPadNavigationBar")
 
 
+def step_tablet_signed_in_after_a_kill(w):
+    """The run before was killed right after its sign-in, with no clean exit: the sign-in is kept, so the
+    tablet opens on its shell, never the landing."""
+    w.wait_for("id=iPadNavigationBar")
+    w.wait_for(*LISTINGS)
+    if w.shows("id=LandingEmailSignIn") or w.shows("id=SigninButton"):
+        raise StepFailed("the landing shows after the run before was killed: the sign-in was dropped")
+
+
 def step_tablet_panes(w):
     """The tablet after sign-in: its screen in landscape, and the shell's panes once the start-up cover has
     gone: the default search's results in the inspector pane at the right, the map and the market reports

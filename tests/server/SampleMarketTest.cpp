@@ -632,6 +632,108 @@ TEST(SampleMarketSeed, EveryStatusPropertyTypeAndSideOfTheMarketAppears)
         });
 }
 
+namespace {
+
+// Every record of `value` (at any depth) that names both a status and a side of the market.
+void collectListingRecords(const QJsonValue& value, std::vector<QJsonObject>& found)
+{
+    if (value.isArray()) {
+        for (const QJsonValue& element : value.toArray())
+            collectListingRecords(element, found);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (object.contains("status_code") && object.contains("sale_or_rental"))
+            found.push_back(object);
+        for (const QJsonValue& element : object)
+            collectListingRecords(element, found);
+    }
+}
+
+} // namespace
+
+// A listing's status and its kind are one story: a closed sale is sold, a closed rental rented (an
+// administrator's orphaned copy of either keeps its side), a listing of the rental type is a rental, and
+// what the listing says of its closing (its day, its recorded closing, the last step of its history)
+// agrees with its status. Checked over every listing record of the walk's market, the tests' and the full
+// one, the short forms that buildings and similar listings carry included.
+TEST(SampleMarketSeed, EveryListingsStatusAgreesWithItsKind)
+{
+    struct Rule
+    {
+        const char* name;
+        std::function<bool(const QJsonObject&)> holds;
+    };
+    const auto status = [](const QJsonObject& doc) { return doc.value("status_code").toInt(); };
+    const auto sale = [](const QJsonObject& doc) { return doc.value("sale_or_rental").toString() == "S"; };
+    const auto closed = [&](const QJsonObject& doc) {
+        const int code = status(doc);
+        return code == 400 || code == 500 || code == 840 || code == 850;
+    };
+    // Every record that names a status and a side.
+    const std::vector<Rule> recordRules = {
+        { "a closed sale is sold", [&](const QJsonObject& doc) { return !sale(doc) || (status(doc) != 400 && status(doc) != 840); } },
+        { "a closed rental is rented",
+            [&](const QJsonObject& doc) { return sale(doc) || (status(doc) != 500 && status(doc) != 850); } },
+        { "a side is a sale or a rental",
+            [](const QJsonObject& doc) {
+                const QString side = doc.value("sale_or_rental").toString();
+                return side == "S" || side == "R";
+            } },
+        { "a listing of the rental type is a rental",
+            [&](const QJsonObject& doc) {
+                return !doc.contains("property_type_code") || doc.value("property_type_code").toInt() != 400
+                    || !sale(doc);
+            } },
+    };
+    // The full listing documents.
+    const std::vector<Rule> listingRules = {
+        { "a closed listing names its closing day, an open one none",
+            [&](const QJsonObject& doc) { return doc.contains("sale_date") == closed(doc); } },
+        { "only a closed sale has a recorded closing",
+            [&](const QJsonObject& doc) { return !doc.contains("recorded_closing_url") || (closed(doc) && sale(doc)); } },
+        { "the status history ends at the listing's status",
+            [&](const QJsonObject& doc) {
+                return doc.value("history").toArray().last().toObject().value("status_code").toInt() == status(doc);
+            } },
+        { "only a closed sale names its buyers and sellers",
+            [&](const QJsonObject& doc) { return doc.value("parties").toArray().isEmpty() || (closed(doc) && sale(doc)); } },
+    };
+
+    for (const int size : { kSeedSize, 600, 0 }) {
+        SCOPED_TRACE(size == 0 ? std::string("the full market") : "a market of " + std::to_string(size));
+        const SampleMarketGenerator market(size);
+        std::map<std::string, std::pair<int, QString>> failures; // count, the first record
+        const auto check = [&](const std::vector<Rule>& rules, const QJsonObject& doc) {
+            for (const Rule& rule : rules) {
+                if (!rule.holds(doc)) {
+                    auto& [count, first] = failures[rule.name];
+                    if (count++ == 0)
+                        first = QStringLiteral("%1 (%2)").arg(doc.value("id").toVariant().toString(),
+                            doc.value("address_with_unit").toString());
+                }
+            }
+        };
+        size_t records = 0;
+        const auto checkRecordsOf = [&](const QJsonObject& document) {
+            std::vector<QJsonObject> found;
+            collectListingRecords(document, found);
+            records += found.size();
+            for (const QJsonObject& record : found)
+                check(recordRules, record);
+        };
+        for (size_t i = 0; i < market.listingCount(); ++i) {
+            const QJsonObject doc = market.listing(i);
+            check(listingRules, doc);
+            checkRecordsOf(doc);
+        }
+        for (size_t i = 0; i < market.buildingCount(); ++i)
+            checkRecordsOf(market.building(i));
+        EXPECT_GT(records, market.listingCount());
+        for (const auto& [name, failure] : failures)
+            ADD_FAILURE() << name << ": " << failure.first << " records, the first " << failure.second.toStdString();
+    }
+}
+
 // The market's lists give their addresses in the order of block and lot ("bbl"), as the land records
 // number them: block by block along the alphabet of the streets, lot by lot along the house numbers.
 // So the order of block and lot is the order of the addresses.

@@ -38,6 +38,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -550,7 +551,9 @@ TEST_F(AppDelegateTest, EachSignInWindowGetsANewRootScreen)
     EXPECT_NE(delegate->authWindow()->rootViewController(), first.data());
 }
 
-TEST_F(AppDelegateTest, CrashOfThePreviousRunSignsTheUserOutCompletely)
+// A run that ended without its clean exit (a crash, a kill) keeps the sign-in made in it: the next
+// launch shows the signed-in main window, posts no "Logout", and the launch after it is still signed in.
+TEST_F(AppDelegateTest, ACrashOfThePreviousRunKeepsTheSignIn)
 {
     // A run that started its session and never ended it: the marker stays behind.
     platform::services::LocalCrashReporter().startSession();
@@ -563,30 +566,31 @@ TEST_F(AppDelegateTest, CrashOfThePreviousRunSignsTheUserOutCompletely)
         Constants::NotificationKey::Logout, [&logouts](const platform::Notification&) { ++logouts; });
 
     launch();
-    // The report arrives on a later turn, after the first window was chosen.
     EXPECT_EQ(delegate->presentationFlow(), PresentationFlow::Main);
-    EXPECT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 1);
     EXPECT_TRUE(platform::services::CrashReporter::shared().didCrashOnPreviousLaunch());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return logouts > 0; }, 2000));
+    // The report arrives on a later turn, after the first window was chosen; it empties the compare list.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return CompareManager::sharedManager().numberOfItemsInComparison() == 0; }, 2000));
+    testsupport::runPostedSoFar();
     finishFades();
 
-    EXPECT_EQ(logouts, 1);
-    EXPECT_EQ(UserManager::sharedManager().currentUser(), nullptr);
-    EXPECT_EQ(delegate->presentationFlow(), PresentationFlow::Auth);
-    EXPECT_NE(delegate->authWindow(), nullptr);
-    EXPECT_EQ(delegate->mainWindow(), nullptr);
-    EXPECT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 0);
+    EXPECT_EQ(logouts, 0);
+    ASSERT_NE(UserManager::sharedManager().currentUser(), nullptr);
+    EXPECT_FALSE(UserManager::sharedManager().currentUser()->authToken().isEmpty());
+    EXPECT_EQ(delegate->presentationFlow(), PresentationFlow::Main);
+    EXPECT_NE(delegate->mainWindow(), nullptr);
     EXPECT_FALSE(QDir(CompareManager::directory()).exists());
-    EXPECT_FALSE(ConversationsManager::SharedManager().conversations());
-    EXPECT_EQ(log.count(QStringLiteral("social.logOut")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("social.logOut")), 0);
 
-    // The next launch starts signed out.
+    // The next launch, after this run too ends without its clean exit, is still signed in.
     platform::Application::shared().setDelegate(nullptr);
     delegate.reset();
     platform::Application::shared().resetForTesting();
     UserManager::resetSharedForTesting();
+    platform::PreferenceStore::resetStandard(); // read back from its file, as a new process would
     launch();
-    EXPECT_EQ(delegate->presentationFlow(), PresentationFlow::Auth);
+    EXPECT_EQ(delegate->presentationFlow(), PresentationFlow::Main);
+    ASSERT_NE(UserManager::sharedManager().currentUser(), nullptr);
 }
 
 TEST_F(AppDelegateTest, ReturningFromTheBackground)

@@ -898,6 +898,7 @@ std::shared_ptr<Property> teaserListing(int index, ListingStatusCode status)
         { QStringLiteral("num_bedrooms"), 1 + index % 4 }, { QStringLiteral("num_baths"), 1 + (index % 3) * 0.5 },
         { QStringLiteral("sqft"), 700 + index * 140 }, { QStringLiteral("sale_or_rental"), QStringLiteral("S") } });
     property->statusCode = status;
+    property->isRental = status == ListingStatusCode::rented; // a sale closes sold
     return property;
 }
 

@@ -196,8 +196,9 @@ TEST_F(ListingHeader, PriceWordsFollowTheKindAndStatusAndThePricePerFoot)
         std::optional<Decimal> perFoot;
         QString word;
     };
-    // The word beside a price per foot asks "closed?" (sold or rented); the plain word asks the status
-    // of its own kind. They part only for a record whose status contradicts its kind; both stay so.
+    // The word asks "closed?" (sold or rented) in the words of the listing's kind, with or without a
+    // price per foot: a record whose status names the other side's closing reads as its own side closed,
+    // as its badge does.
     const QList<Case> cases {
         { "sold sale with a price per foot", false, Status::sold, Decimal(1250), QStringLiteral("SOLD ($1,250 / FT2)") },
         { "asking sale with a price per foot", false, Status::active, Decimal(1250),
@@ -207,9 +208,9 @@ TEST_F(ListingHeader, PriceWordsFollowTheKindAndStatusAndThePricePerFoot)
         { "sold sale without", false, Status::sold, std::nullopt, QStringLiteral("SOLD") },
         { "a price per foot of 0 reads $0: the plain word", false, Status::active, Decimal(0), QStringLiteral("ASKING") },
         { "rental marked sold, with", true, Status::sold, Decimal(80), QStringLiteral("RENTED ($80 / FT2)") },
-        { "rental marked sold, without", true, Status::sold, std::nullopt, QStringLiteral("RENT") },
+        { "rental marked sold, without", true, Status::sold, std::nullopt, QStringLiteral("RENTED") },
         { "sale marked rented, with", false, Status::rented, Decimal(900), QStringLiteral("SOLD ($900 / FT2)") },
-        { "sale marked rented, without", false, Status::rented, std::nullopt, QStringLiteral("ASKING") },
+        { "sale marked rented, without", false, Status::rented, std::nullopt, QStringLiteral("SOLD") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -571,6 +572,7 @@ TEST_F(ListingHeader, TheStatusRibbonTable)
         SCOPED_TRACE(c.status.rawValue());
         auto property = listing();
         property->statusCode = c.status;
+        property->isRental = c.status == Status::rented; // each closing on its own side
         header->loadStatusRibbon(property);
         header->layoutIfNeeded();
         PaddingLabel* ribbon = header->statusLabel;
@@ -585,6 +587,35 @@ TEST_F(ListingHeader, TheStatusRibbonTable)
         EXPECT_EQ(ribbon->frame().height(), 28);
         // Fitted to its text with 8 points on each side.
         EXPECT_NEAR(ribbon->frame().width(), ribbon->sizeThatFits(QSizeF(1000, 1000)).width() + 16, 1);
+    }
+}
+
+// A record whose code names the other side's closing (a sale coded rented, as a feed may send) wears its
+// own side's ribbon, as the word beside its price says: a sold sale never reads RENTED.
+TEST_F(ListingHeader, AClosedListingsRibbonNamesItsOwnSide)
+{
+    using Status = ListingStatusCode;
+    const struct {
+        bool rental;
+        Status status;
+        const char* ribbon;
+        const char* word;
+    } cases[] = {
+        { false, Status::rented, "SOLD", "SOLD" },
+        { false, Status::sold, "SOLD", "SOLD" },
+        { true, Status::sold, "RENTED", "RENTED" },
+        { true, Status::rented, "RENTED", "RENTED" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status.rawValue()) + (c.rental ? " rental" : " sale"));
+        auto property = listing();
+        property->isRental = c.rental;
+        property->statusCode = c.status;
+        property->listingPricePerSqFt.reset();
+        header->loadStatusRibbon(property);
+        header->loadPriceLabels(property);
+        EXPECT_EQ(header->statusLabel->text(), QString::fromLatin1(c.ribbon));
+        EXPECT_EQ(header->askingPriceSQFTLabel->text(), QString::fromLatin1(c.word));
     }
 }
 

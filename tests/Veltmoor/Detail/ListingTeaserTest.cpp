@@ -425,7 +425,10 @@ TEST(SimilarListingRow, PillsFollowTheStatusTable)
     SimilarListingTableViewCell row;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        auto listing = std::make_shared<Property>(shortListing({ 7, 1000000, 1, 1, c.code }));
+        QJsonObject json = shortListing({ 7, 1000000, 1, 1, c.code });
+        if (c.code == 400 || c.code == 840)
+            json.insert("sale_or_rental", "R"); // a rental's closing; a sale closes sold
+        auto listing = std::make_shared<Property>(json);
         ASSERT_EQ(int(listing->statusCode), c.code);
         row.setUpAppearanceForProperty(listing);
         PaddingLabel* pill = row.listingStatusLabel;

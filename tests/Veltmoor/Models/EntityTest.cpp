@@ -130,26 +130,35 @@ TEST(EntityReading, WrappedListingsAnswerForTheirRecord)
     EXPECT_EQ(rental.recordType(), RecordType::rentals);
     EXPECT_TRUE(rental.tags().isEmpty());
 
+    // A closed deal falls in its kind's section whatever side its code names: a sale coded rented is
+    // among the sales, a rental coded sold among the rentals.
     const struct {
         int code;
+        const char* side;
         std::optional<ReportListingStatus> section;
+        int shown;
     } statuses[] = {
-        { 100, ReportListingStatus::active },
-        { 200, ReportListingStatus::active },
-        { 240, ReportListingStatus::inContract },
-        { 300, ReportListingStatus::offMarket },
-        { 600, ReportListingStatus::offMarket },
-        { 640, ReportListingStatus::offMarket },
-        { 400, ReportListingStatus::rented },
-        { 500, ReportListingStatus::sold },
-        { 25, std::nullopt },
-        { 810, std::nullopt },
-        { 999, std::nullopt },
+        { 100, "S", ReportListingStatus::active, 100 },
+        { 200, "S", ReportListingStatus::active, 200 },
+        { 240, "R", ReportListingStatus::inContract, 240 },
+        { 300, "S", ReportListingStatus::offMarket, 300 },
+        { 600, "S", ReportListingStatus::offMarket, 600 },
+        { 640, "R", ReportListingStatus::offMarket, 640 },
+        { 400, "R", ReportListingStatus::rented, 400 },
+        { 500, "S", ReportListingStatus::sold, 500 },
+        { 400, "S", ReportListingStatus::sold, 500 },
+        { 500, "R", ReportListingStatus::rented, 400 },
+        { 840, "S", std::nullopt, 850 },
+        { 850, "R", std::nullopt, 840 },
+        { 25, "S", std::nullopt, 25 },
+        { 810, "R", std::nullopt, 810 },
+        { 999, "S", std::nullopt, 999 },
     };
     for (const auto& c : statuses) {
-        SCOPED_TRACE(c.code);
-        const Entity item(std::make_shared<Property>(QJsonObject { { "id", 1 }, { "status_code", c.code } }));
-        EXPECT_EQ(item.status(), ListingStatusCode::fromRawValue(c.code).value());
+        SCOPED_TRACE(std::to_string(c.code) + c.side);
+        const Entity item(std::make_shared<Property>(
+            QJsonObject { { "id", 1 }, { "status_code", c.code }, { "sale_or_rental", c.side } }));
+        EXPECT_EQ(item.status(), ListingStatusCode::fromRawValue(c.shown).value());
         EXPECT_EQ(item.reportStatus(), c.section);
     }
 }

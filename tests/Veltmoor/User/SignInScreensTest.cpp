@@ -4,6 +4,7 @@
 
 #include "Veltmoor/User/ForgotPasswordViewController.h"
 #include "Veltmoor/User/SigninViewController.h"
+#include "platform/net/UrlError.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
@@ -15,6 +16,8 @@ namespace {
 
 const QString invalidCredentials = QStringLiteral("Invalid email or password. Please try again.");
 const QString checkConnection = QStringLiteral("Please check your internet connection.");
+const QString unavailable = QStringLiteral("The service is unavailable right now. Please try again later.");
+const QString somethingWentWrong = QStringLiteral("Something went wrong. Please try again.");
 
 void fill(SigninViewController* screen, const QString& email, const QString& password)
 {
@@ -98,8 +101,11 @@ TEST_F(SigninScreen, EachFailureShowsItsMessageAndKeepsTheForm)
     };
     const QList<Case> cases {
         { "wrong password", "wrong-password", {}, invalidCredentials },
-        { "unreadable answer", "right-password", { { "garble", true } }, invalidCredentials },
+        // Failures that are no refusal of the password: the right one is never called wrong.
+        { "unreadable answer", "right-password", { { "garble", true } }, somethingWentWrong },
         { "connection dropped", "right-password", { { "drop", true } }, checkConnection },
+        { "service failing", "right-password", { { "status", 500 } }, unavailable },
+        { "service overloaded", "right-password", { { "status", 503 } }, unavailable },
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -175,14 +181,86 @@ TEST_F(SigninScreen, ForgotPasswordLinkFollowsTheKeyboardAndOpensTheResetScreen)
     EXPECT_TRUE(dynamic_cast<ForgotPasswordViewController*>(screen->navigationController()->topViewController()));
 }
 
-TEST_F(SigninScreen, ErrorStaysReadableForTwoSecondsThenFadesAndANewOneReplacesItAtOnce)
+// After five wrong passwords the service holds the address back (429, with its wait): the screen says so in
+// the service's words, to the visitor who then types the right password too, and never calls it wrong.
+TEST_F(SigninScreen, ALockOutShowsTheServicesReasonAndNeverCallsTheRightPasswordWrong)
+{
+    createAccount("locked.lee@example.com", "right-password");
+    auto* screen = show(new SigninViewController);
+    const auto signIn = [&](const QString& password) {
+        fill(screen, "locked.lee@example.com", password);
+        screen->login();
+        EXPECT_TRUE(waitForAnswer([&] { return screen->isRequestRunning(); }));
+        return screen->errorView()->message();
+    };
+    for (int attempt = 1; attempt <= 5; ++attempt)
+        EXPECT_EQ(signIn("wrong-password"), invalidCredentials) << attempt;
+    const QString lockedOut = QStringLiteral("Too many failed sign-ins: please try again in 15 minutes.");
+    EXPECT_EQ(signIn("wrong-password"), lockedOut);
+    NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+    EXPECT_EQ(signIn("right-password"), lockedOut);
+    EXPECT_TRUE(signedIn.posts.isEmpty());
+    EXPECT_FALSE(UserManager::sharedManager().currentUser());
+}
+
+// What each failure the service or the transport can give reads as, down to the answers the stand-in never
+// gives (a 429 without its reason, a refusal of another kind, a transport fault that is no lost connection).
+TEST(SigninFailureMessages, EachFailureSaysWhatHappened)
+{
+    const auto refusal = [](int status, QJsonObject body, std::optional<int> retryAfter = std::nullopt) {
+        platform::Error error = APIClient::couldNotParseError(body);
+        error.userInfo.insert(APIClient::kRefusalStatusKey, status);
+        if (retryAfter)
+            error.userInfo.insert(APIClient::kRetryAfterKey, *retryAfter);
+        return error;
+    };
+    const struct {
+        const char* name;
+        platform::Error error;
+        QString message;
+    } cases[] = {
+        { "wrong password", refusal(401, { { "error", "Invalid email or password" } }), invalidCredentials },
+        { "a form the service cannot read as an address and password", refusal(400, { { "error", "x" } }),
+            invalidCredentials },
+        { "held back, the service's reason", refusal(429, { { "error", "Please wait 3 minutes" } }, 180),
+            QStringLiteral("Please wait 3 minutes.") },
+        { "held back for a minute, no reason given", refusal(429, {}, 45),
+            QStringLiteral("Too many failed sign-ins: please try again in 1 minute.") },
+        { "held back for 15 minutes, no reason given", refusal(429, {}, 900),
+            QStringLiteral("Too many failed sign-ins: please try again in 15 minutes.") },
+        { "held back, nothing said", refusal(429, {}), QStringLiteral("Too many failed sign-ins: please try again later.") },
+        { "service failing", refusal(500, { { "error", "boom" } }), unavailable },
+        { "service unavailable", refusal(503, { { "error", "Too many connections" } }, 1), unavailable },
+        { "a refusal of another kind", refusal(403, { { "error", "Forbidden" } }), somethingWentWrong },
+        { "an accepted answer that is no account", APIClient::couldNotParseError(QJsonObject {}), somethingWentWrong },
+        { "no connection", platform::Error(platform::UrlError::domain, platform::UrlError::notConnectedToInternet),
+            checkConnection },
+        { "service out of reach", platform::Error(platform::UrlError::domain, platform::UrlError::cannotConnectToHost),
+            checkConnection },
+        { "an answer from elsewhere", platform::Error(platform::UrlError::domain, platform::UrlError::badServerResponse),
+            somethingWentWrong },
+        { "no trusted connection",
+            platform::Error(platform::UrlError::domain, platform::UrlError::secureConnectionFailed), unavailable },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SigninViewController::failureMessage(c.error), c.message);
+    }
+}
+
+// Each message stays at full strength long enough to be read, a long one longer, then fades; a new one
+// replaces it at once and gets its own full time.
+TEST_F(SigninScreen, ErrorStaysLongEnoughToReadThenFadesAndANewOneReplacesItAtOnce)
 {
     auto* screen = show(new SigninViewController);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
     AuthErrorBanner* banner = screen->errorView();
     screen->showErrorView(invalidCredentials);
-    platform::AnimationClock::advance(1900);
+    platform::AnimationClock::advance(4900);
     EXPECT_EQ(banner->presentationAlpha(), 1);
+    // Shown in its state too while it is read, not only on screen: what reads the state (the walk's view
+    // of the screen) must find it.
+    EXPECT_EQ(banner->alpha(), 1);
     platform::AnimationClock::advance(600);
     EXPECT_EQ(banner->presentationAlpha(), 0);
     EXPECT_EQ(banner->alpha(), 0);
@@ -193,12 +271,24 @@ TEST_F(SigninScreen, ErrorStaysReadableForTwoSecondsThenFadesAndANewOneReplacesI
     platform::AnimationClock::advance(500);
     EXPECT_EQ(banner->presentationAlpha(), 1);
 
-    // A message arriving while one is shown gets its own full two seconds.
-    platform::AnimationClock::advance(1400);
+    // A message arriving while one is shown gets its own full time.
+    platform::AnimationClock::advance(4000);
     screen->showErrorView(invalidCredentials);
-    platform::AnimationClock::advance(1000);
+    platform::AnimationClock::advance(4000);
     EXPECT_EQ(banner->presentationAlpha(), 1);
     EXPECT_EQ(banner->message(), invalidCredentials);
+    platform::AnimationClock::advance(1500);
+    EXPECT_EQ(banner->presentationAlpha(), 0);
+
+    // A long message is given the time to read it through, up to ten seconds.
+    const QString longer = QString(140, u'a');
+    EXPECT_DOUBLE_EQ(AuthErrorBanner::readingTime(longer), 9.9);
+    EXPECT_DOUBLE_EQ(AuthErrorBanner::readingTime(QString(400, u'a')), 10);
+    screen->showErrorView(longer);
+    platform::AnimationClock::advance(9800);
+    EXPECT_EQ(banner->presentationAlpha(), 1);
+    platform::AnimationClock::advance(600);
+    EXPECT_EQ(banner->presentationAlpha(), 0);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
 }
 

@@ -1,0 +1,102 @@
+// How a listing's status is worded: one rule (Property::shownStatus()) for every badge, banner, caption
+// and report section, so that no closed listing is ever worded against its own kind, and a check of the
+// sources that no screen words the record's raw code past it.
+#include "Veltmoor/Models/Entity.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Results/ListingViewModel.h"
+#include "Veltmoor/Tags/TagsViewModel.h"
+
+#include "support/TestPaths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool isClosed(ListingStatusCode code)
+{
+    switch (code) {
+    case ListingStatusCode::rented:
+    case ListingStatusCode::sold:
+    case ListingStatusCode::adminOrphanedRented:
+    case ListingStatusCode::adminOrphanedSold:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// Every status on either side of the market: the texts each screen takes (the list's and the tags' badge,
+// the cards' banner caption, the search's match text, the report's section) name the listing's own side
+// closed, never the other; a status that is no closing stands as the record has it.
+TEST(ListingStatusWording, NoClosedListingIsWordedAgainstItsKind)
+{
+    const ListingViewModel results;
+    const TagsViewModel tags;
+    for (const ListingStatusCode& code : ListingStatusCode::allCases()) {
+        for (const bool rental : { false, true }) {
+            SCOPED_TRACE(std::to_string(code.rawValue()) + (rental ? " rental" : " sale"));
+            auto listing = std::make_shared<Property>(QJsonObject {
+                { "id", 7 }, { "status_code", code.rawValue() }, { "sale_or_rental", rental ? "R" : "S" } });
+            ASSERT_EQ(listing->statusCode, code);
+            ASSERT_EQ(listing->isRental, rental);
+            const ListingStatusCode shown = listing->shownStatus();
+            if (!isClosed(code)) {
+                EXPECT_EQ(shown, code);
+                continue;
+            }
+            EXPECT_TRUE(isClosed(shown));
+            const QString otherSide = rental ? QStringLiteral("sold") : QStringLiteral("rent");
+            const QStringList words { shown.toString(), shown.bannerText(), shown.labelText().value_or(QString()),
+                shown.accessibilityIdentifier(), results.status(*listing), listing->statusCodeString(),
+                std::get<0>(tags.status(Entity(listing))).value_or(QString()) };
+            for (const QString& word : words)
+                EXPECT_FALSE(word.contains(otherSide, Qt::CaseInsensitive)) << word.toStdString();
+            const std::optional<ReportListingStatus> section = Entity(listing).reportStatus();
+            EXPECT_NE(section, rental ? ReportListingStatus::sold : ReportListingStatus::rented);
+            if (code == ListingStatusCode::rented || code == ListingStatusCode::sold)
+                EXPECT_EQ(section, rental ? ReportListingStatus::rented : ReportListingStatus::sold);
+        }
+    }
+}
+
+// A screen that words the record's raw code (its texts, colours, banner or report section) would word a
+// sale coded rented as rented again. The one exception is the history screen's rows: each entry is a
+// record of its own, dated, and shows the status it recorded.
+TEST(ListingStatusWording, EveryScreenWordsTheShownStatus)
+{
+    static const QRegularExpression rawWording(QStringLiteral(
+        R"(\bstatusCode\s*(\.|->)\s*(toString|bannerText|labelText|accessibilityIdentifier|bannerImage|bannerImageName|)"
+        R"(textColor|backgroundColor|visibleListingStatus|reportListingStatus|toVisibleStatus)\s*\(|)"
+        R"(\bListingStatusCode\s+\w+\s*=\s*[^;]*\bstatusCode\s*;|\?\s*[\w>.\-]*\bstatusCode\s*:)"));
+    const QDir root(testsupport::testDataPath(u"/../.."));
+    ASSERT_TRUE(QFile::exists(root.filePath(QStringLiteral("Veltmoor/Models/Property.h")))) << root.path().toStdString();
+    QStringList found;
+    for (const QString& folder : { QStringLiteral("Veltmoor"), QStringLiteral("VeltmoorUI") }) {
+        QDirIterator it(root.filePath(folder), { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = root.relativeFilePath(path);
+            if (relative == u"Veltmoor/Detail/ListingHistoryTableViewCell.cpp")
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+            for (int number = 0; number < lines.size(); ++number) {
+                if (rawWording.match(lines.at(number)).hasMatch())
+                    found.append(QStringLiteral("%1:%2: %3").arg(relative).arg(number + 1).arg(lines.at(number).trimmed()));
+            }
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << "worded from the raw status code, not Property::shownStatus():\n"
+                                 << found.join(u'\n').toStdString();
+}
