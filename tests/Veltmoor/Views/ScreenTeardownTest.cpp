@@ -14,6 +14,7 @@
 #include "platform/ui/WindowInput.h"
 
 #include "platform/ui/RecordingViewController.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -152,9 +153,9 @@ platform::TextField* minMaxPair(platform::View* parent, DelegatingScreen* delega
 // Clicks the field through its window; false when it does not edit.
 bool edit(platform::TextField* field)
 {
+    uitest::waitUntilNoTapIsPending(field);
     uitest::click(field);
-    QCoreApplication::processEvents();
-    return field->isFirstResponder();
+    return testsupport::waitUntil([&] { return field->isFirstResponder(); });
 }
 
 } // namespace
@@ -178,22 +179,28 @@ TEST(ScreenTeardown, NoRoadFromAFieldEditingAsItsScreenGoesReachesTheScreen)
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
-        uitest::ScreenFixture fixture;
-        fixture.screen->show();
-        QStringList log;
-        auto* screen = new DelegatingScreen(&log);
-        fixture.show(screen);
-        QPointer<platform::TextField> field = road.build(screen->view(), screen);
-        ASSERT_TRUE(field);
-        ASSERT_TRUE(edit(field));
-        field->resignFirstResponder();
-        EXPECT_TRUE(log.contains(QLatin1String(road.heard))) << log.join(u',').toStdString();
-
-        ASSERT_TRUE(edit(field));
-        log.clear();
-        delete screen;
-        EXPECT_FALSE(field);
-        EXPECT_EQ(log, QStringList());
+        // Once while the screen lives, once as it goes: each on a screen of its own, since an end of editing
+        // may rebuild what holds the field.
+        for (const bool screenGoes : { false, true }) {
+            uitest::ScreenFixture fixture;
+            fixture.screen->show();
+            QStringList log;
+            auto* screen = new DelegatingScreen(&log);
+            fixture.show(screen);
+            QPointer<platform::TextField> field = road.build(screen->view(), screen);
+            ASSERT_TRUE(field);
+            ASSERT_TRUE(edit(field));
+            if (!screenGoes) {
+                field->resignFirstResponder();
+                EXPECT_TRUE(log.contains(QLatin1String(road.heard))) << log.join(u',').toStdString();
+                delete screen;
+                continue;
+            }
+            log.clear();
+            delete screen;
+            EXPECT_FALSE(field);
+            EXPECT_EQ(log, QStringList());
+        }
     }
 }
 
