@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/View.h"
 
 #include <QString>
@@ -7,7 +8,7 @@
 class BaseView;
 
 // Supplies the prefix a selection view puts before the accessibility identifiers of its elements.
-class BaseViewDelegate
+class BaseViewDelegate : public platform::Delegate
 {
 public:
     virtual ~BaseViewDelegate() = default;
@@ -27,7 +28,7 @@ public:
     explicit BaseView(const QRectF& frame, QWidget* parent = nullptr);
 
     // Held without ownership.
-    BaseViewDelegate* baseDelegate = nullptr;
+    platform::DelegateRef<BaseViewDelegate> baseDelegate;
 
     // The delegate's prefix, or the empty text without a delegate.
     QString accessibilityPrefix();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/BaseView.h"
 #include "VeltmoorUtils/Enums/SelectType.h"
 #include "platform/ui/CollectionView.h"
@@ -14,7 +15,7 @@
 class ListingSelectionView;
 class SelectionCollectionViewCell;
 
-class ListingSelectionViewDataSource
+class ListingSelectionViewDataSource : public platform::Delegate
 {
 public:
     virtual ~ListingSelectionViewDataSource() = default;
@@ -24,7 +25,7 @@ public:
     virtual QString accessibilityPrefixTitle(ListingSelectionView*) { return {}; }
 };
 
-class ListingSelectionViewDelegate
+class ListingSelectionViewDelegate : public platform::Delegate
 {
 public:
     virtual ~ListingSelectionViewDelegate() = default;
@@ -49,8 +50,8 @@ public:
     explicit ListingSelectionView(const QRectF& frame, QWidget* parent = nullptr);
     ~ListingSelectionView() override;
 
-    ListingSelectionViewDataSource* dataSource = nullptr;
-    ListingSelectionViewDelegate* delegate = nullptr;
+    platform::DelegateRef<ListingSelectionViewDataSource> dataSource;
+    platform::DelegateRef<ListingSelectionViewDelegate> delegate;
     SelectType selectType = SelectType::multiple;
     // The option of the last accepted tap.
     std::optional<platform::IndexPath> seletedIndexPath;

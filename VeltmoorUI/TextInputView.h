@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
 #include "VeltmoorUtils/Enums/TagListViewMode.h"
 #include "VeltmoorUtils/Enums/TagViewMode.h"
@@ -22,7 +23,7 @@ class Label;
 class TextInputView;
 
 // The owner of a titled input: its recipients, and what the user types.
-class TextInputViewDelegate
+class TextInputViewDelegate : public platform::Delegate
 {
 public:
     virtual ~TextInputViewDelegate() = default;
@@ -73,7 +74,7 @@ public:
 
     std::function<void(double)> heightChanged;
     // Held without ownership.
-    TextInputViewDelegate* delegate = nullptr;
+    platform::DelegateRef<TextInputViewDelegate> delegate;
     // The recipient list, made on first use.
     TagListView* tagContainerView();
     TagViewMode tagViewMode = TagViewMode::none;

@@ -7,7 +7,9 @@ Every `code span`, every line of a fenced or indented code block and every link'
 docs/*.md (or the files given) is read for the names a reader would copy:
 
 - programs: test programs (tst_*), benchmarks (bench_*), `--target NAME`, `veltmoor`, `veltmoor-server`:
-  targets of the build tree (its docs-check-targets.txt, written when it is configured);
+  targets of the build tree (its docs-check-targets.txt, written when it is configured); a target that only a
+  folder the tree leaves out defines (the `benchmarks` of a tree with the benchmarks off; the folders it
+  configured are in its docs-check-folders.txt) is looked for in that folder's CMakeLists.txt instead;
 - presets: `--preset NAME`, `VELTMOOR_PRESET=NAME`, `build/NAME/`: presets of CMakePresets.json; a table whose
   first column is "preset" names every configure preset, and a table of benchmark programs every benchmark;
 - scripts and paths: `scripts/...`, `tests/...` and every other path under a folder or file of the repository
@@ -157,6 +159,10 @@ class Project:
             listing = build_dir / "docs-check-targets.txt"
             if listing.is_file():
                 self.targets = {line.split()[0] for line in listing.read_text().splitlines() if line.strip()}
+                folders = build_dir / "docs-check-folders.txt"
+                if folders.is_file():
+                    configured = {line.strip() for line in folders.read_text().splitlines() if line.strip()}
+                    self.targets |= self.left_out_targets(configured)
         self.top = {entry.name for entry in root.iterdir() if entry.name not in (".git", "build")}
         self._texts: dict[str, str] = {}
         self._flags: dict[str, set[str]] = {}
@@ -171,6 +177,19 @@ class Project:
                     dirnames[:] = [d for d in dirnames if d not in ("corpus", "__pycache__")]
                     self.files.extend(Path(dirpath) / f for f in filenames)
         self.basenames = {f.name for f in self.files}
+
+    def left_out_targets(self, configured: set[str]) -> set[str]:
+        """The targets that the CMakeLists.txt of the folders this tree did not configure define by a name of
+        their own: a preset that turns a part off leaves its targets out, and the documents still name them."""
+        names: set[str] = set()
+        for dirpath, dirnames, filenames in os.walk(self.root):
+            folder = Path(dirpath).relative_to(self.root).as_posix()
+            dirnames[:] = [d for d in dirnames if d not in (".git", "build", "corpus", "__pycache__")]
+            if "CMakeLists.txt" not in filenames or folder in configured:
+                continue
+            text = (Path(dirpath) / "CMakeLists.txt").read_text(errors="replace")
+            names |= set(re.findall(r"\badd_(?:custom_target|executable|library)\(\s*([\w.+-]+)(?=[\s)])", text))
+        return names
 
     def text_of(self, group: str) -> str:
         """The text of one part of the project: "scripts", "server", "app", "bench", or "all"."""

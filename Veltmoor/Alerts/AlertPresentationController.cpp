@@ -49,12 +49,16 @@ public:
         setVisible(true);
         orderFront();
         // When the last alert's container has gone, the layer goes with it (checked once the removal is over).
-        QPointer<AlertLayer> self(this);
+        // A container also goes in the layer's own teardown (the screen closing with an alert up), when the
+        // widget deletes its children and what is left of the layer is no AlertLayer: the handler holds it as
+        // the QObject it still is, and only the later check, which a layer gone meanwhile never reaches, takes
+        // it as an AlertLayer again.
+        QPointer<QObject> self(this);
         connect(container, &QObject::destroyed, this, [self] {
             if (self)
                 QTimer::singleShot(0, self.data(), [self] {
                     if (self)
-                        self->hideWhenEmpty();
+                        static_cast<AlertLayer*>(self.data())->hideWhenEmpty();
                 });
         });
     }

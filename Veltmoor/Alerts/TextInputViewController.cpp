@@ -159,7 +159,7 @@ void TextInputViewController::viewDidLoad()
 {
     configureTextFields();
     configureNotifications();
-    if (auto* screen = dynamic_cast<platform::ViewController*>(m_delegate); screen && isPhone()) {
+    if (auto* screen = dynamic_cast<platform::ViewController*>(m_delegate.get()); screen && isPhone()) {
         const QRectF frame = view()->frame();
         view()->setFrame(QRectF(frame.topLeft(), screen->view()->frame().size()));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/App/ModalViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -18,7 +19,7 @@ class AlertController;
 class TextInputViewController;
 
 // Receives the one answer of a text input screen; it then removes the screen.
-class TextInputViewControllerDelegate
+class TextInputViewControllerDelegate : public platform::Delegate
 {
 public:
     virtual ~TextInputViewControllerDelegate() = default;
@@ -113,7 +114,7 @@ private:
     void updateDefaultLabel();
     bool isPhone() const;
 
-    TextInputViewControllerDelegate* m_delegate = nullptr;
+    platform::DelegateRef<TextInputViewControllerDelegate> m_delegate;
     platform::View* m_textFieldContainer = nullptr;
     platform::View* m_textViewContainer = nullptr;
     platform::View* m_buttonContainer = nullptr;

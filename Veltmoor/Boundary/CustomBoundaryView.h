@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Boundary/CanvasView.h"
 #include "platform/map/Coordinate.h"
 #include "platform/map/MapModel.h"
@@ -27,7 +28,7 @@ class PolylineOverlay;
 class CustomBoundaryView;
 
 // The owner of the vertex list of the boundary being drawn or edited.
-class CustomBoundaryViewDataSource
+class CustomBoundaryViewDataSource : public platform::Delegate
 {
 public:
     virtual ~CustomBoundaryViewDataSource() = default;
@@ -39,7 +40,7 @@ public:
 };
 
 // Told of what the user does on the map.
-class CustomBoundaryViewDelegate
+class CustomBoundaryViewDelegate : public platform::Delegate
 {
 public:
     virtual ~CustomBoundaryViewDelegate() = default;
@@ -63,8 +64,8 @@ public:
     ~CustomBoundaryView() override;
 
     // Not owned; set before setupSubview.
-    CustomBoundaryViewDataSource* dataSource = nullptr;
-    CustomBoundaryViewDelegate* delegate = nullptr;
+    platform::DelegateRef<CustomBoundaryViewDataSource> dataSource;
+    platform::DelegateRef<CustomBoundaryViewDelegate> delegate;
     // The colour of the lines this view draws; also the canvas's.
     QColor color = QColor(255, 149, 0);
     // The boundary being worked on is closed: the canvas also shows mid-point handles.

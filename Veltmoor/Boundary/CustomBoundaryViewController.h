@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Boundary/CustomBoundaryView.h"
 #include "Veltmoor/Boundary/CustomBoundaryViewModel.h"
 #include "Veltmoor/Boundary/DrawingState.h"
@@ -24,7 +25,7 @@ class CustomBoundaryViewController;
 
 // The owner of a search's custom boundaries: the drawing screen reads the list whenever it needs it
 // and hands every changed list back whole, at once.
-class CustomBoundaryViewControllerDelegate
+class CustomBoundaryViewControllerDelegate : public platform::Delegate
 {
 public:
     virtual ~CustomBoundaryViewControllerDelegate() = default;
@@ -62,7 +63,7 @@ public:
     ~CustomBoundaryViewController() override;
 
     // Not owned.
-    CustomBoundaryViewControllerDelegate* delegate = nullptr;
+    platform::DelegateRef<CustomBoundaryViewControllerDelegate> delegate;
     // Set before the view loads: preEditing to draw a new boundary, none to show the list.
     void setInitialDrawingState(DrawingState state) { m_initialDrawingState = state; }
     DrawingState initialDrawingState() const { return m_initialDrawingState; }

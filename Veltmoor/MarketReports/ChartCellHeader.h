@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/View.h"
 
@@ -16,7 +17,7 @@ class Label;
 class ChartBaseModel;
 
 // Told that the year-range button of the chart at an index path was tapped.
-class ChartCellHeaderDelegate
+class ChartCellHeaderDelegate : public platform::Delegate
 {
 public:
     virtual ~ChartCellHeaderDelegate() = default;
@@ -48,7 +49,7 @@ public:
     std::optional<QFont> titleFont;
     std::optional<QFont> typeFont;
     // Not owned.
-    ChartCellHeaderDelegate* delegate = nullptr;
+    platform::DelegateRef<ChartCellHeaderDelegate> delegate;
     std::optional<platform::IndexPath> indexPath;
 
     void timeRangeButtonTapped();

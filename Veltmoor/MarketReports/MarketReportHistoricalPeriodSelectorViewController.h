@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/App/ModalViewController.h"
 
 #include "Veltmoor/Network/VeltmoorViewController.h"
@@ -20,7 +21,7 @@ class Button;
 }
 class MarketReportHistoricalPeriodSelectorViewController;
 
-class MarketReportHistoricalPeriodSelectorViewControllerDelegate
+class MarketReportHistoricalPeriodSelectorViewControllerDelegate : public platform::Delegate
 {
 public:
     virtual ~MarketReportHistoricalPeriodSelectorViewControllerDelegate() = default;
@@ -48,7 +49,7 @@ public:
     QPointer<platform::PickerView> fromPicker;
     QPointer<platform::PickerView> toPicker;
     QPointer<CircleButton> confirmButton;
-    MarketReportHistoricalPeriodSelectorViewControllerDelegate* periodRangeDelegate = nullptr;
+    platform::DelegateRef<MarketReportHistoricalPeriodSelectorViewControllerDelegate> periodRangeDelegate;
     QList<int> years;
     std::optional<platform::IndexPath> modelIndexPath;
     std::optional<int> preselectedFromYear;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/MarketReports/DetailQueryField.h"
 #include "platform/ui/View.h"
 
@@ -12,7 +13,7 @@ class Button;
 class ImageView;
 } // namespace platform
 
-class SortPanelItemDelegate
+class SortPanelItemDelegate : public platform::Delegate
 {
 public:
     virtual ~SortPanelItemDelegate() = default;
@@ -34,7 +35,7 @@ public:
     QPointer<platform::Button> textButton;
     QPointer<platform::ImageView> checkImage;
     std::optional<DetailQueryField> sorting;
-    SortPanelItemDelegate* delegate = nullptr;
+    platform::DelegateRef<SortPanelItemDelegate> delegate;
 
     bool selected() const { return m_selected; }
     void setSelected(bool selected);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/View.h"
 
 #include <QPointer>
@@ -8,7 +9,7 @@ namespace platform {
 class Button;
 }
 
-class SortSelectionDelegate
+class SortSelectionDelegate : public platform::Delegate
 {
 public:
     virtual ~SortSelectionDelegate() = default;
@@ -25,7 +26,7 @@ public:
 
     static SortSelectionContainer* loadFromNib(const QRectF& frame);
 
-    SortSelectionDelegate* delegate = nullptr;
+    platform::DelegateRef<SortSelectionDelegate> delegate;
     QPointer<platform::Button> firstButton;
     QPointer<platform::Button> secondButton;
     QPointer<platform::Button> thirdButton;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Search/SortOption.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/View.h"
@@ -15,7 +16,7 @@ class Button;
 }
 class VeltmoorSortPanel;
 
-class VeltmoorSortPanelDelegate
+class VeltmoorSortPanelDelegate : public platform::Delegate
 {
 public:
     virtual ~VeltmoorSortPanelDelegate() = default;
@@ -33,7 +34,7 @@ class VeltmoorSortPanel : public platform::View,
 public:
     explicit VeltmoorSortPanel(const QRectF& frame = {}, QWidget* parent = nullptr);
 
-    VeltmoorSortPanelDelegate* delegate = nullptr;
+    platform::DelegateRef<VeltmoorSortPanelDelegate> delegate;
     std::function<void(platform::Button*)> closeButtonTouched;
 
     QList<std::shared_ptr<SortOption>> sortOptions() const { return m_sortOptions; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QPointer>
@@ -44,7 +45,7 @@ public:
     double bubbleBottomInset = 4;
     // While false the bubble keeps its bottom where it is (the thread adds a row under it meanwhile).
     bool bubbleBottomInsetActive = true;
-    ChatCellDelegate* chatCellDelegate = nullptr;
+    platform::DelegateRef<ChatCellDelegate> chatCellDelegate;
 
     // Lays the cell out for one message: its text, header, insets and (tablet, last of a run) the
     // author's icon. Sets every view it manages, so a reused cell carries nothing over.

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 namespace platform {
 class GestureRecognizer;
 } // namespace platform
 
 // Hears a tap anywhere on a message row.
-class ChatCellDelegate
+class ChatCellDelegate : public platform::Delegate
 {
 public:
     virtual ~ChatCellDelegate() = default;

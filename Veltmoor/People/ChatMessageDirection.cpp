@@ -2,6 +2,7 @@
 
 #include "Veltmoor/People/LeftChatBubbleTableViewCell.h"
 #include "Veltmoor/People/RightChatBubbleTableViewCell.h"
+#include "Veltmoor/People/SentMessageDelegate.h"
 #include "platform/ui/TableView.h"
 
 QString ChatMessageDirection::rawValue() const

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include <QString>
 
 // Hears which client the client list, opened as a picker, had chosen.
-class ClientSelectionDelegate
+class ClientSelectionDelegate : public platform::Delegate
 {
 public:
     virtual ~ClientSelectionDelegate() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/People/ChatCell.h"
 
 class SentMessageDelegate;
@@ -13,7 +14,7 @@ public:
     explicit RightChatBubbleTableViewCell(QWidget* parent = nullptr);
 
     bool isRightSide() const override { return true; }
-    SentMessageDelegate* delegate = nullptr;
+    platform::DelegateRef<SentMessageDelegate> delegate;
 
     void rightChatCellTapped(platform::GestureRecognizer& sender);
     // The sent-message delegate alone when there is one, else the chat-cell delegate.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/CollectionViewCell.h"
 
 #include <QPointer>
@@ -25,7 +26,7 @@ public:
 
     QPointer<platform::ImageView> contactImage;
     QPointer<platform::Label> nameLabel;
-    SharingContactCellDelegate* delegate = nullptr;
+    platform::DelegateRef<SharingContactCellDelegate> delegate;
     QString contactEmail;
     QString contactName;
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 class ShortContact;
 
 // Hears the bubbles of the sharing sheet.
-class SharingContactCellDelegate
+class SharingContactCellDelegate : public platform::Delegate
 {
 public:
     virtual ~SharingContactCellDelegate() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/App/CoachMarksController.h"
 #include "Veltmoor/Network/APIResponse.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
@@ -78,7 +79,7 @@ public:
     std::optional<QString> scrollToName;
     std::optional<QString> scrollToEmail;
     // In picker mode the chosen client goes here first; not owned (the picker's opener outlives it).
-    ClientSelectionDelegate* clientSelectionDelegate = nullptr;
+    platform::DelegateRef<ClientSelectionDelegate> clientSelectionDelegate;
 
     // ---- State
     Contacts allContacts;

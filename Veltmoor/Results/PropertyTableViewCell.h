@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/Protocol/SlideableCell.h"
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 #include "platform/ui/TableViewCell.h"
@@ -87,7 +88,7 @@ public:
     void setSwipeEngaged(bool engaged) override { m_swipeEngaged = engaged; }
     void panGestureDetected(platform::PanGestureRecognizer* recognizer) override;
 
-    SlideableCellDelegate* delegate = nullptr;
+    platform::DelegateRef<SlideableCellDelegate> delegate;
     // Places the card's views in `bounds` (the row's content); the front view keeps its x.
     void layoutCard(const QRectF& bounds);
 

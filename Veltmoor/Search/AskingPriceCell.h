@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 
@@ -11,7 +12,7 @@ class AskingPriceCell;
 class SearchModel;
 
 // What an asking-price row reports to its owner.
-class AskingPriceCellDelegate
+class AskingPriceCellDelegate : public platform::Delegate
 {
 public:
     virtual ~AskingPriceCellDelegate() = default;
@@ -39,7 +40,7 @@ public:
 
     QPointer<platform::TextField> minimumPriceField;
     QPointer<platform::TextField> maximumPriceField;
-    AskingPriceCellDelegate* delegate = nullptr;
+    platform::DelegateRef<AskingPriceCellDelegate> delegate;
 
     virtual void awakeFromNib();
     void configureFor(const SearchModel& searchModel);

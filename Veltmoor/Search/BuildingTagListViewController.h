@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Search/BaseTagListViewController.h"
 #include "Veltmoor/Search/BuildingSearchViewModel.h"
 #include "Veltmoor/Search/Polygon.h"
@@ -7,7 +8,7 @@
 #include <QList>
 
 // The owner of the chosen buildings (the search form): it gives the list once and takes every new one.
-class BuildingTagListViewControllerDelegate
+class BuildingTagListViewControllerDelegate : public platform::Delegate
 {
 public:
     virtual ~BuildingTagListViewControllerDelegate() = default;
@@ -31,7 +32,7 @@ public:
 
     bool noSearchResults = false;
     BuildingSearchViewModel& viewModel();
-    BuildingTagListViewControllerDelegate* delegate = nullptr;
+    platform::DelegateRef<BuildingTagListViewControllerDelegate> delegate;
 
     void searchTag(const QString& text) override;
     void removeTag(int index) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -18,7 +19,7 @@ class DateRangeViewController;
 // Selects the date range screen's title only; unrelated to the calendar picker's DateType.
 enum class DateRangeType { openHouse, generic };
 
-class DateRangeViewControllerDelegate
+class DateRangeViewControllerDelegate : public platform::Delegate
 {
 public:
     virtual ~DateRangeViewControllerDelegate() = default;
@@ -49,7 +50,7 @@ public:
 
     // Input: the range to show; output: the range last accepted.
     DateRange dateRange;
-    DateRangeViewControllerDelegate* delegate = nullptr;
+    platform::DelegateRef<DateRangeViewControllerDelegate> delegate;
     DateRangeType dateRangeType = DateRangeType::generic;
     bool presentedInModal = true;
     bool searchByAllDates = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUtils/Enums/VisibleListingStatus.h"
 #include "platform/ui/CollectionViewCell.h"
 
@@ -13,7 +14,7 @@ class Label;
 class View;
 } // namespace platform
 
-class ListingStatusCollectionViewCellDelegate
+class ListingStatusCollectionViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~ListingStatusCollectionViewCellDelegate() = default;
@@ -32,7 +33,7 @@ public:
 
     QPointer<platform::Label> statusLabel;
     QPointer<platform::View> underline;
-    ListingStatusCollectionViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<ListingStatusCollectionViewCellDelegate> delegate;
     std::optional<VisibleListingStatus> listingStatus;
 
     virtual void awakeFromNib();

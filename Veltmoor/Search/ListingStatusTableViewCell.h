@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Views/MinMax/MinMaxView.h"
 #include "VeltmoorUI/Cell/TableView/BaseSearchTableViewCell.h"
 #include "VeltmoorUI/ListingSelectionView.h"
@@ -11,7 +12,7 @@
 
 class ListingStatusTableViewCell;
 
-class ListingStatusTableViewCellDelegate
+class ListingStatusTableViewCellDelegate : public platform::Delegate
 {
 public:
     using DateCompletion = std::function<void(const std::optional<QDateTime>&, bool)>;
@@ -57,7 +58,7 @@ class ListingStatusTableViewCell : public BaseSearchTableViewCell,
 public:
     explicit ListingStatusTableViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
 
-    ListingStatusTableViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<ListingStatusTableViewCellDelegate> delegate;
     MinMaxView* minMaxView() const { return m_minMaxView; }
     ListingSelectionView* statusView() const { return m_statusView; }
     ListingSelectionView* activityView() const { return m_activityView; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUtils/Enums/ListingTypeClass.h"
 #include "platform/ui/CollectionViewCell.h"
 
@@ -13,7 +14,7 @@ class Label;
 } // namespace platform
 class ListingTypeCollectionViewCell;
 
-class ListingTypeCollectionViewCellDelegate
+class ListingTypeCollectionViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~ListingTypeCollectionViewCellDelegate() = default;
@@ -30,7 +31,7 @@ public:
     explicit ListingTypeCollectionViewCell(QWidget* parent = nullptr);
 
     QPointer<platform::Label> typeLabel;
-    ListingTypeCollectionViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<ListingTypeCollectionViewCellDelegate> delegate;
     std::optional<ListingTypeClass> listingType;
 
     virtual void awakeFromNib();

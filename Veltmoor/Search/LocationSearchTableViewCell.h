@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Search/SearchTableHeaderView.h"
 #include "VeltmoorUI/Cell/TableView/BaseSearchTableViewCell.h"
 
@@ -8,7 +9,7 @@
 class LocationSearchTableViewCell;
 
 // The form's side of the location row: the header's questions and events with the cell as sender.
-class LocationSearchTableViewCellDelegate
+class LocationSearchTableViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~LocationSearchTableViewCellDelegate() = default;
@@ -46,7 +47,7 @@ public:
     ~LocationSearchTableViewCell() override;
 
     QPointer<SearchTableHeaderView> searchTableHeaderView;
-    LocationSearchTableViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<LocationSearchTableViewCellDelegate> delegate;
 
     void awakeFromNib() override;
     void reloadTagContainers(bool isExpanded);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Search/BaseMinMaxTableViewCell.h"
 #include "Veltmoor/Views/MinMax/MinMaxView.h"
 
@@ -10,7 +11,7 @@
 class MinMaxTableViewCell;
 
 // What a min/max row reports, with the row index the form stored in the cell's tag.
-class MinMaxTableViewCellDelegate
+class MinMaxTableViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~MinMaxTableViewCellDelegate() = default;
@@ -36,7 +37,7 @@ public:
 
     // The field pair, made with the cell.
     MinMaxView* minMaxView() const { return m_minMaxView; }
-    MinMaxTableViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<MinMaxTableViewCellDelegate> delegate;
 
     void awakeFromNib() override;
     void set(const QString& title) override;

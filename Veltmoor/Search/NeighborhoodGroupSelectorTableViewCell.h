@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QImage>
@@ -13,7 +14,7 @@ class Label;
 class NeighborhoodGroupSelectorTableViewCell;
 
 // Hears the expand button of a city or group row.
-class NeighborhoodGroupSelectorTableViewCellDelegate
+class NeighborhoodGroupSelectorTableViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~NeighborhoodGroupSelectorTableViewCellDelegate() = default;
@@ -43,7 +44,7 @@ public:
     bool isExpanded() const { return m_isExpanded; }
     // Used while the row is not selected: something inside the scope is chosen.
     bool isPartialSelected = false;
-    NeighborhoodGroupSelectorTableViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<NeighborhoodGroupSelectorTableViewCellDelegate> delegate;
 
     // Turns the chevron to match; tells the delegate nothing.
     virtual void setExpanded(bool expanded);

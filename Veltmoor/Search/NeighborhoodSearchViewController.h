@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Search/NeighborhoodGroupSelectorTableViewCell.h"
 #include "Veltmoor/Search/NeighborhoodSearchViewModel.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
@@ -18,7 +19,7 @@ class NeighborhoodGroup;
 class Region;
 
 // How the neighborhood picker reports to its owner (the search form).
-class NeighborhoodSearchSelectionDelegate
+class NeighborhoodSearchSelectionDelegate : public platform::Delegate
 {
 public:
     virtual ~NeighborhoodSearchSelectionDelegate() = default;
@@ -53,7 +54,7 @@ public:
     // Made on first use, with its cities collapsed.
     NeighborhoodSearchViewModel& viewModel();
 
-    NeighborhoodSearchSelectionDelegate* searchModelDelegate = nullptr;
+    platform::DelegateRef<NeighborhoodSearchSelectionDelegate> searchModelDelegate;
 
     virtual void resignSubviewFirstResponder();
     virtual void keyboardWillChangeFrame(const QVariantMap& userInfo);

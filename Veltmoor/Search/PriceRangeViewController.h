@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
@@ -23,7 +24,7 @@
 class FullCurrencyFormatter;
 class PriceRangeViewController;
 
-class PriceRangeViewControllerDelegate
+class PriceRangeViewControllerDelegate : public platform::Delegate
 {
 public:
     virtual ~PriceRangeViewControllerDelegate() = default;
@@ -69,7 +70,7 @@ public:
     QPointer<CircleButton> setRangeButton;
 
     // Inputs, set before the view loads.
-    PriceRangeViewControllerDelegate* priceRangeDelegate = nullptr;
+    platform::DelegateRef<PriceRangeViewControllerDelegate> priceRangeDelegate;
     std::optional<qint64> min;
     std::optional<qint64> max;
     std::optional<PriceRangeType> priceRangeType;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/Cell/TableView/BaseSearchTableViewCell.h"
 #include "VeltmoorUI/ListingSelectionView.h"
 #include "VeltmoorUI/Selection/SlideSelectionView.h"
@@ -11,7 +12,7 @@
 
 class PropertyTypeTableViewCell;
 
-class PropertyTypeTableViewCellDelegate
+class PropertyTypeTableViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~PropertyTypeTableViewCellDelegate() = default;
@@ -33,7 +34,7 @@ class PropertyTypeTableViewCell : public BaseSearchTableViewCell,
 public:
     explicit PropertyTypeTableViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
 
-    PropertyTypeTableViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<PropertyTypeTableViewCellDelegate> delegate;
     // The search's codes, as its owner last gave them; a tap reports codes and leaves these alone.
     QSet<PropertyType> selectedPropertyTypeCodes;
     // The selector's options, in order.

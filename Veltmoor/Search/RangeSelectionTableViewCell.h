@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Search/SearchTableViewModel.h"
 #include "VeltmoorUI/Cell/TableView/BaseSearchTableViewCell.h"
 #include "VeltmoorUI/ListingSelectionView.h"
@@ -8,7 +9,7 @@
 
 class RangeSelectionTableViewCell;
 
-class RangeSelectionTableViewCellDelegate
+class RangeSelectionTableViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~RangeSelectionTableViewCellDelegate() = default;
@@ -37,7 +38,7 @@ public:
     explicit RangeSelectionTableViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
 
     RangeSelectionCellType cellType = RangeSelectionCellType::none;
-    RangeSelectionTableViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<RangeSelectionTableViewCellDelegate> delegate;
     SlideSelectionView* selectionView() const { return m_selectionView; }
     RangeSelectionView* optionsView() const { return m_optionsView; }
 

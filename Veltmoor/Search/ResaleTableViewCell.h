@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "VeltmoorUI/Cell/TableView/BaseSearchTableViewCell.h"
 #include "VeltmoorUI/ListingSelectionView.h"
 
-class ResaleTableViewCellDelegate
+class ResaleTableViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~ResaleTableViewCellDelegate() = default;
@@ -23,7 +24,7 @@ class ResaleTableViewCell : public BaseSearchTableViewCell,
 public:
     explicit ResaleTableViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
 
-    ResaleTableViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<ResaleTableViewCellDelegate> delegate;
     ListingSelectionView* optionsView() const { return m_options; }
     // Shows the value the delegate holds.
     void setCurrentResaleFilter();

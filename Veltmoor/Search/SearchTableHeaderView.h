@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
 #include "VeltmoorUtils/Enums/TagListViewType.h"
 #include "VeltmoorUtils/Enums/TagViewMode.h"
@@ -16,7 +17,7 @@
 class SearchTableHeaderView;
 
 // What the location header asks and reports, each with the list it concerns.
-class SearchTypeDelegate
+class SearchTypeDelegate : public platform::Delegate
 {
 public:
     virtual ~SearchTypeDelegate() = default;
@@ -50,7 +51,7 @@ public:
     explicit SearchTableHeaderView(const QRectF& frame = QRectF(0, 0, 335, 158), QWidget* parent = nullptr);
     ~SearchTableHeaderView() override;
 
-    SearchTypeDelegate* delegate = nullptr;
+    platform::DelegateRef<SearchTypeDelegate> delegate;
     // The white card holding the lists; a row may place it under its title.
     platform::View* tagListContainerView() const { return m_tagListContainerView; }
     TagListView* neighborhoodsTagListView() const { return m_neighborhoodsTagListView; }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "VeltmoorUI/Cell/TableView/BaseSearchTableViewCell.h"
 #include "VeltmoorUI/Selection/SlideSelectionView.h"
 #include "platform/ui/TextField.h"
 
-class TextSearchTableViewCellDelegate
+class TextSearchTableViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~TextSearchTableViewCellDelegate() = default;
@@ -28,7 +29,7 @@ public:
 
     explicit TextSearchTableViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
 
-    TextSearchTableViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<TextSearchTableViewCellDelegate> delegate;
     QStringList selections { QStringLiteral("Any of these terms"), QStringLiteral("All of these terms") };
     platform::TextField* searchTermsBar() const { return m_searchTermsBar; }
     SlideSelectionView* slideSelector() const { return m_slideSelector; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/Protocol/SlideableCell.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -46,7 +47,7 @@ public:
 
     std::function<void(TagTableViewCell*)> editButtonClosure;
     std::function<void(TagTableViewCell*)> notificationButtonClosure;
-    SlideableCellDelegate* delegate = nullptr;
+    platform::DelegateRef<SlideableCellDelegate> delegate;
 
     // The accessibility identifiers of the mark, the label, the bell and the two buttons, from the tag's id
     // and its flags.

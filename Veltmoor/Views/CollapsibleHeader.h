@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Enums/ButtonState.h"
 #include "platform/ui/View.h"
 
@@ -14,7 +15,7 @@ class Label;
 } // namespace platform
 
 // The owner of a collapsible section: it folds and unfolds the section's rows.
-class CollapsibleHeaderDelegate
+class CollapsibleHeaderDelegate : public platform::Delegate
 {
 public:
     virtual ~CollapsibleHeaderDelegate() = default;
@@ -39,7 +40,7 @@ public:
     platform::ImageView* caretButton() const { return m_caretButton; }
 
     // Not owned.
-    CollapsibleHeaderDelegate* delegate = nullptr;
+    platform::DelegateRef<CollapsibleHeaderDelegate> delegate;
     ButtonState buttonState = ButtonState::down;
     std::optional<int> section;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/View.h"
 
 #include <QColor>
@@ -14,7 +15,7 @@ class Button;
 
 class ColorPickerView;
 
-class ColorPickerViewDelegate
+class ColorPickerViewDelegate : public platform::Delegate
 {
 public:
     virtual ~ColorPickerViewDelegate() = default;
@@ -31,7 +32,7 @@ public:
     explicit ColorPickerView(const QRectF& frame = {}, QWidget* parent = nullptr);
 
     // Not owned.
-    ColorPickerViewDelegate* delegate = nullptr;
+    platform::DelegateRef<ColorPickerViewDelegate> delegate;
 
     // Made on first use from the palette and the frame of that moment.
     QList<platform::Button*> buttons();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Enums/ContextType.h"
 #include "Veltmoor/User/Role.h"
 #include "platform/ui/AnchorConstraint.h"
@@ -31,7 +32,7 @@ enum class EmptyScreenType {
     noTagsListings,
 };
 
-class EmptyScreenButtonDelegate
+class EmptyScreenButtonDelegate : public platform::Delegate
 {
 public:
     virtual ~EmptyScreenButtonDelegate() = default;
@@ -79,7 +80,7 @@ public:
     void timerHandler();
 
     // Not owned; must outlive the panel or be cleared.
-    EmptyScreenButtonDelegate* delegate = nullptr;
+    platform::DelegateRef<EmptyScreenButtonDelegate> delegate;
     std::optional<EmptyScreenType> type;
     // Whether someone was signed in when the panel was made (the texts were chosen for that).
     bool isLoggedIn() const { return m_isLoggedIn; }

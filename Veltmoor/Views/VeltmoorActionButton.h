@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Enums/TextStyle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -8,7 +9,7 @@
 
 class VeltmoorActionButton;
 
-class VeltmoorActionButtonDelegate
+class VeltmoorActionButtonDelegate : public platform::Delegate
 {
 public:
     virtual ~VeltmoorActionButtonDelegate() = default;
@@ -36,7 +37,7 @@ public:
     double borderWidth = 1.0;
     double radius;
     // Not owned; must outlive the button or be cleared.
-    VeltmoorActionButtonDelegate* delegate = nullptr;
+    platform::DelegateRef<VeltmoorActionButtonDelegate> delegate;
 
     void receivedTouches();
 

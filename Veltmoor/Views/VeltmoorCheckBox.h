@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Enums/TextStyle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -11,7 +12,7 @@
 
 class VeltmoorCheckBox;
 
-class VeltmoorCheckBoxDelegate
+class VeltmoorCheckBoxDelegate : public platform::Delegate
 {
 public:
     virtual ~VeltmoorCheckBoxDelegate() = default;
@@ -46,7 +47,7 @@ public:
     void setCheckboxSelected(bool selected);
 
     // Not owned; must outlive the box or be cleared.
-    VeltmoorCheckBoxDelegate* delegate = nullptr;
+    platform::DelegateRef<VeltmoorCheckBoxDelegate> delegate;
     double checkboxHeight = 8;
     QColor highlightedCheckboxColor = Qt::black;
     QColor highlightedTextColor = Qt::black;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 
@@ -17,7 +18,7 @@ class GestureRecognizer;
 class WenTagsControl;
 
 // What the token field reports. With no delegate nothing is reported.
-class WenTagsControlDelegate
+class WenTagsControlDelegate : public platform::Delegate
 {
 public:
     virtual ~WenTagsControlDelegate() = default;
@@ -50,7 +51,7 @@ public:
     void awakeFromNib();
 
     // Not owned.
-    WenTagsControlDelegate* tapDelegate = nullptr;
+    platform::DelegateRef<WenTagsControlDelegate> tapDelegate;
     QStringList tags;
     // Unset: the defaults apply when the bubbles are built.
     std::optional<QColor> tagsBackgroundColor;

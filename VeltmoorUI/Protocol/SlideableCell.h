@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUtils/Enums/State.h"
 
 #include <QRectF>
@@ -12,7 +13,7 @@ class View;
 
 // The screen that owns a list of swipeable cells: it keeps whether the list scrolls, closes the
 // previously open cell and locks the list while a swipe runs.
-class SlideableCellDelegate
+class SlideableCellDelegate : public platform::Delegate
 {
 public:
     virtual ~SlideableCellDelegate() = default;

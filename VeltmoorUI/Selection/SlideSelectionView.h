@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/BaseView.h"
 
 #include <QList>
@@ -12,7 +13,7 @@ class PanGestureRecognizer;
 } // namespace platform
 class SlideSelectionView;
 
-class SlideSelectionViewDeleage
+class SlideSelectionViewDeleage : public platform::Delegate
 {
 public:
     virtual ~SlideSelectionViewDeleage() = default;
@@ -31,7 +32,7 @@ public:
     explicit SlideSelectionView(QWidget* parent = nullptr);
     explicit SlideSelectionView(const QRectF& frame, QWidget* parent = nullptr);
 
-    SlideSelectionViewDeleage* delegate = nullptr;
+    platform::DelegateRef<SlideSelectionViewDeleage> delegate;
     double numberOfSelections = 0;
     QList<platform::Button*> buttons;
     int selectedIndex = 0;

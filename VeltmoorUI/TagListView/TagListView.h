@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/TagListView/cell/TagCollectionViewCell.h"
 #include "VeltmoorUtils/Enums/TagListViewMode.h"
 #include "VeltmoorUtils/Enums/TagListViewType.h"
@@ -29,7 +30,7 @@ class TagListView;
 
 // What the list shows: it keeps no tags of its own and asks again at every reload. The optional
 // answers give the list's defaults.
-class TagListViewDataSource
+class TagListViewDataSource : public platform::Delegate
 {
 public:
     virtual ~TagListViewDataSource() = default;
@@ -48,7 +49,7 @@ public:
 };
 
 // What the list reports; every call but the removal has a default that does nothing.
-class TagListViewDelegate
+class TagListViewDelegate : public platform::Delegate
 {
 public:
     virtual ~TagListViewDelegate() = default;
@@ -111,8 +112,8 @@ public:
     platform::View* separatorLine = nullptr;
 
     // Held without ownership.
-    TagListViewDataSource* dataSource = nullptr;
-    TagListViewDelegate* delegate = nullptr;
+    platform::DelegateRef<TagListViewDataSource> dataSource;
+    platform::DelegateRef<TagListViewDelegate> delegate;
 
     // The search field's cell size; its width becomes the rest of its row when the cell is filled.
     QSizeF textTagCellSize = textTagCellDefaultSize;

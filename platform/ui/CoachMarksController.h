@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include <QColor>
 #include <QObject>
 #include <QPainterPath>
@@ -25,7 +26,7 @@ class CoachMarksOverlayView;
 enum class CoachMarkArrowOrientation { up, down };
 
 // Told by a body that it is highlighted, so that its arrow can follow.
-class CoachMarkBodyHighlightArrowDelegate
+class CoachMarkBodyHighlightArrowDelegate : public platform::Delegate
 {
 public:
     virtual ~CoachMarkBodyHighlightArrowDelegate() = default;
@@ -54,7 +55,7 @@ public:
     }
 
 private:
-    CoachMarkBodyHighlightArrowDelegate* m_highlightArrowDelegate = nullptr;
+    platform::DelegateRef<CoachMarkBodyHighlightArrowDelegate> m_highlightArrowDelegate;
 };
 
 // The small triangle between a body and its mark.
@@ -108,7 +109,7 @@ struct CoachMarkViews
 
 // The screen that tells a controller what its tour holds. Asked at each step, so answers follow the layout at that
 // moment.
-class CoachMarksControllerDataSource
+class CoachMarksControllerDataSource : public platform::Delegate
 {
 public:
     virtual ~CoachMarksControllerDataSource() = default;
@@ -136,7 +137,7 @@ public:
     bool allowOverlayTap = false;
     QColor overlayBackgroundColor = QColor(0, 0, 0, 128);
     // Not owned; the screen that owns this controller.
-    CoachMarksControllerDataSource* dataSource = nullptr;
+    platform::DelegateRef<CoachMarksControllerDataSource> dataSource;
 
     // A mark for `view` (none for a plain mark). Its cut-out comes from `cutoutPathMaker` given the view's frame
     // in its window's coordinates, or is that frame when no maker is given.

@@ -42,12 +42,12 @@ public:
     }
     void scrollViewDidScroll(ScrollView* s) override
     {
-        if (auto* d = m_view->m_collectionDelegate)
+        if (auto* d = m_view->m_collectionDelegate.get())
             d->scrollViewDidScroll(s);
     }
     void scrollViewWillBeginDragging(ScrollView* s) override
     {
-        if (auto* d = m_view->m_collectionDelegate)
+        if (auto* d = m_view->m_collectionDelegate.get())
             d->scrollViewWillBeginDragging(s);
     }
     void scrollViewWillEndDragging(ScrollView* s, QPointF velocity, QPointF* target) override
@@ -58,22 +58,22 @@ public:
             if (std::isfinite(snapped.x()) && std::isfinite(snapped.y()))
                 *target = snapped;
         }
-        if (auto* d = m_view->m_collectionDelegate)
+        if (auto* d = m_view->m_collectionDelegate.get())
             d->scrollViewWillEndDragging(s, velocity, target);
     }
     void scrollViewDidEndDragging(ScrollView* s, bool decelerate) override
     {
-        if (auto* d = m_view->m_collectionDelegate)
+        if (auto* d = m_view->m_collectionDelegate.get())
             d->scrollViewDidEndDragging(s, decelerate);
     }
     void scrollViewDidEndDecelerating(ScrollView* s) override
     {
-        if (auto* d = m_view->m_collectionDelegate)
+        if (auto* d = m_view->m_collectionDelegate.get())
             d->scrollViewDidEndDecelerating(s);
     }
     void scrollViewDidEndScrollingAnimation(ScrollView* s) override
     {
-        if (auto* d = m_view->m_collectionDelegate)
+        if (auto* d = m_view->m_collectionDelegate.get())
             d->scrollViewDidEndScrollingAnimation(s);
     }
 

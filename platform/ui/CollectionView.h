@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/CollectionReusableView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewLayout.h"
@@ -20,7 +21,7 @@ namespace platform {
 class CollectionView;
 class TapGestureRecognizer;
 
-class CollectionViewDataSource
+class CollectionViewDataSource : public platform::Delegate
 {
 public:
     virtual ~CollectionViewDataSource() = default;
@@ -215,8 +216,8 @@ private:
 
     std::unique_ptr<CollectionViewLayout> m_layout;
     std::unique_ptr<ScrollForwarder> m_forwarder;
-    CollectionViewDataSource* m_dataSource = nullptr;
-    CollectionViewDelegate* m_collectionDelegate = nullptr;
+    platform::DelegateRef<CollectionViewDataSource> m_dataSource;
+    platform::DelegateRef<CollectionViewDelegate> m_collectionDelegate;
 
     std::vector<int> m_counts;
     bool m_loaded = false;

@@ -68,6 +68,10 @@ int Control::targetCount(ControlEvent events) const
 
 void Control::sendActions(ControlEvent events)
 {
+    // A control in a screen that is going (a press cancelled as its window hides in the teardown) has no
+    // one left to tell: its targets are the screen's.
+    if (View::hasScreenBegunToGo(this))
+        return;
     QPointer<Control> self(this);
     for (unsigned bit = 1; bit <= unsigned(ControlEvent::allEvents); bit <<= 1) {
         if (!(unsigned(events) & bit))

@@ -4,10 +4,13 @@
 
 namespace platform {
 
-// What an input's delegate is made of, so that the input never asks one that is gone. A screen is
-// often the delegate of the fields inside it, and when it goes its own parts go first: its base's
-// teardown then ends the editing still under way, and the field would tell the screen's own methods,
-// which reach members already destroyed. A DelegateRef to it is null from the delegate's destructor on.
+// What a view's delegate or data source is made of, so that the view never asks one that is gone. A screen
+// is often the delegate of the views inside it, and when it goes its own parts go first: its base's
+// teardown then ends the editing still under way, and the field, the views it tells in turn (a tag's
+// bubble, its cell, its list, the form around it) would tell the screen's own methods, which reach members
+// already destroyed; a view's own teardown likewise asks the views inside it, whose delegates are its
+// own bases. A DelegateRef to it is null from the delegate's destructor on. A class that is a screen or a
+// view names that base first, so that its delegate bases go before it.
 class Delegate
 {
 public:
@@ -24,7 +27,7 @@ private:
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
-// An input's pointer to its delegate (a Delegate): the delegate while it lives, null once its
+// A view's pointer to its delegate or data source (a Delegate): the delegate while it lives, null once its
 // destructor has begun.
 template <class T>
 class DelegateRef

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/View.h"
 
 #include <QList>
@@ -17,7 +18,7 @@ class DrawerView;
 enum class DrawerPosition : int { closed = 0, open = 3 };
 
 // Told of everything the drawer does. Every call has an empty default.
-class DrawerViewDelegate
+class DrawerViewDelegate : public platform::Delegate
 {
 public:
     virtual ~DrawerViewDelegate() = default;
@@ -57,7 +58,7 @@ public:
     View* host() const { return m_host; }
 
     // Not owned.
-    DrawerViewDelegate* delegate = nullptr;
+    platform::DelegateRef<DrawerViewDelegate> delegate;
 
     // The resting places, in any order; kept in raw-value order. Keeps the current position when it
     // is among them, else moves (without animation) to the first.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/View.h"
 
 #include <QList>
@@ -14,7 +15,7 @@ namespace platform {
 class GestureRecognizer;
 
 // Optional answers a recogniser asks before it begins and when another one wants the same touches.
-class GestureRecognizerDelegate
+class GestureRecognizerDelegate : public platform::Delegate
 {
 public:
     virtual ~GestureRecognizerDelegate() = default;
@@ -113,7 +114,7 @@ private:
     bool m_tracking = false;
     bool m_waitingForFailure = false;
     State m_pendingState = State::possible;
-    GestureRecognizerDelegate* m_delegate = nullptr;
+    platform::DelegateRef<GestureRecognizerDelegate> m_delegate;
     QList<Action> m_actions;
     QList<QPointer<GestureRecognizer>> m_requiredToFail;
 };

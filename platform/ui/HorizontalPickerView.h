@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/View.h"
 
 #include <QColor>
@@ -10,7 +11,7 @@ namespace platform {
 
 class HorizontalPickerView;
 
-class HorizontalPickerViewDataSource
+class HorizontalPickerViewDataSource : public platform::Delegate
 {
 public:
     virtual ~HorizontalPickerViewDataSource() = default;
@@ -18,7 +19,7 @@ public:
     virtual QString titleForItem(HorizontalPickerView* picker, int item) = 0;
 };
 
-class HorizontalPickerViewDelegate
+class HorizontalPickerViewDelegate : public platform::Delegate
 {
 public:
     virtual ~HorizontalPickerViewDelegate() = default;
@@ -40,8 +41,8 @@ public:
     explicit HorizontalPickerView(QWidget* parent = nullptr);
     ~HorizontalPickerView() override;
 
-    HorizontalPickerViewDataSource* dataSource = nullptr;
-    HorizontalPickerViewDelegate* delegate = nullptr;
+    platform::DelegateRef<HorizontalPickerViewDataSource> dataSource;
+    platform::DelegateRef<HorizontalPickerViewDelegate> delegate;
 
     QFont font;
     QFont highlightedFont;

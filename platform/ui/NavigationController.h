@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/ViewController.h"
 
 #include <QList>
@@ -12,7 +13,7 @@ namespace platform {
 class NavigationBar;
 class NavigationController;
 
-class NavigationControllerDelegate
+class NavigationControllerDelegate : public platform::Delegate
 {
 public:
     virtual ~NavigationControllerDelegate() = default;
@@ -105,7 +106,7 @@ private:
     NavigationBar* m_bar = nullptr;
     bool m_barHidden = false;
     bool m_interactivePop = true;
-    NavigationControllerDelegate* m_delegate = nullptr;
+    platform::DelegateRef<NavigationControllerDelegate> m_delegate;
     std::unique_ptr<Transition> m_transition;
     int m_generation = 0;
 };

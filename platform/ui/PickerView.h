@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/core/AttributedString.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/View.h"
@@ -12,7 +13,7 @@ namespace platform {
 
 class PickerView;
 
-class PickerViewDataSource
+class PickerViewDataSource : public platform::Delegate
 {
 public:
     virtual ~PickerViewDataSource() = default;
@@ -21,7 +22,7 @@ public:
 };
 
 // Titles and sizes of the rows, and the news of a selection made by the user.
-class PickerViewDelegate
+class PickerViewDelegate : public platform::Delegate
 {
 public:
     virtual ~PickerViewDelegate() = default;
@@ -105,8 +106,8 @@ private:
     void finishSettle(int component, bool notify);
     AttributedString titleFor(int row, int component) const;
 
-    PickerViewDataSource* m_dataSource = nullptr;
-    PickerViewDelegate* m_delegate = nullptr;
+    platform::DelegateRef<PickerViewDataSource> m_dataSource;
+    platform::DelegateRef<PickerViewDelegate> m_delegate;
     QList<Wheel> m_wheels;
     QList<bool> m_wrapSetting;
     bool m_wrapAll = false;

@@ -140,9 +140,11 @@ void open(QDialog* dialog)
             guard->deleteLater();
     };
     QObject::connect(dialog, &QDialog::finished, backdrop, close);
-    QObject::connect(dialog, &QObject::destroyed, backdrop, [guard] {
-        if (guard)
-            guard->deleteLater();
+    // The dialog also goes in the backdrop's own teardown (the screen closing with it open), when what is left
+    // of the backdrop is no Backdrop: this handler holds it as the QObject it still is.
+    QObject::connect(dialog, &QObject::destroyed, backdrop, [going = QPointer<QObject>(backdrop)] {
+        if (going)
+            going->deleteLater();
     });
     backdrop->show();
     backdrop->raise();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/View.h"
@@ -12,7 +13,7 @@ class ScrollView;
 class PanGestureRecognizer;
 
 // Callbacks of a scroll view. All are optional.
-class ScrollViewDelegate
+class ScrollViewDelegate : public platform::Delegate
 {
 public:
     virtual ~ScrollViewDelegate() = default;
@@ -136,7 +137,7 @@ private:
 
     View* m_contentView = nullptr;
     PanGestureRecognizer* m_pan = nullptr;
-    ScrollViewDelegate* m_delegate = nullptr;
+    platform::DelegateRef<ScrollViewDelegate> m_delegate;
     QSizeF m_contentSize;
     QPointF m_offset;
     EdgeInsets m_inset;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ListBatchUpdate.h"
 #include "platform/ui/ScrollView.h"
@@ -22,7 +23,7 @@ class TableView;
 class TapGestureRecognizer;
 class SwipeActionsView;
 
-class TableViewDataSource
+class TableViewDataSource : public platform::Delegate
 {
 public:
     virtual ~TableViewDataSource() = default;
@@ -250,8 +251,8 @@ private:
     void applyBatch(ListBatchUpdate& batch);
 
     Style m_style;
-    TableViewDataSource* m_dataSource = nullptr;
-    TableViewDelegate* m_tableDelegate = nullptr;
+    platform::DelegateRef<TableViewDataSource> m_dataSource;
+    platform::DelegateRef<TableViewDelegate> m_tableDelegate;
     qreal m_rowHeight = 44;
     qreal m_estimatedRowHeight = 44;
     qreal m_sectionHeaderHeight = automaticDimension;

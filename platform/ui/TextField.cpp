@@ -869,6 +869,8 @@ void TextField::finishEditing(TextFieldDelegate::EndReason reason)
     placeAccessory(this, m_accessory, false, accessoryFallbackHeight);
     placeNumberPad(this, false);
     updateAccessories();
+    if (View::hasScreenBegunToGo(this))
+        return;
     QPointer<TextField> self(this);
     if (m_delegate)
         m_delegate->textFieldDidEndEditing(this, reason);

@@ -339,6 +339,8 @@ void TextView::finishEditing()
     if (!leaveEditing())
         return;
     placeAccessory(this, m_accessory, false, accessoryFallbackHeight);
+    if (View::hasScreenBegunToGo(this))
+        return;
     if (m_delegate)
         m_delegate->textViewDidEndEditing(this);
 }

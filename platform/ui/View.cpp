@@ -1073,6 +1073,19 @@ void View::attachSubview(QWidget* view)
     setNeedsLayout();
 }
 
+bool View::hasScreenBegunToGo(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->property("platform.tearingDown").toBool())
+            return true;
+        // A screen's root carries this mark while its screen lives (ViewController::setView); the nearest
+        // root is the screen that holds the widget, whatever the screens around it do.
+        if (w->property("platform.rootOfLiveScreen").isValid())
+            return w->property("platform.screenGoing").toBool();
+    }
+    return false;
+}
+
 bool View::isDescendantOfWidget(const QWidget* w, const QWidget* ancestor)
 {
     for (; w; w = w->parentWidget()) {

@@ -187,6 +187,12 @@ public:
     static QList<View*> findViews(QWidget* root, const QString& accessibilityIdentifier);
 
     // Global switch: with animations off, animate() applies changes at once and completes with finished=true.
+    // Whether the screen that `widget` stands in (the nearest whose root view holds it) has begun to go, or a
+    // view around it is being destroyed. What ends in a screen's teardown (its input's editing, which its base
+    // ends as it goes) then tells nobody: the screen's own parts are gone by then, and every delegate and
+    // callback of the views inside leads back to them.
+    static bool hasScreenBegunToGo(const QWidget* widget);
+
     static bool animationsEnabled();
     static void setAnimationsEnabled(bool enabled);
     static void performWithoutAnimation(const std::function<void()>& changes);

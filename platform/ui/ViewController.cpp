@@ -44,6 +44,12 @@ ViewController::~ViewController()
     // below sets notifications off (the keyboard going down with a field inside) that would reach a screen
     // whose own parts are gone already.
     NotificationCenter::defaultCenter().removeObservers(this);
+    // Nothing inside this screen's view calls out from here on (View::hasScreenBegunToGo): an input still
+    // editing ends below, and its delegate, the views it tells in turn and their delegates and callbacks all
+    // lead back to this screen, whose own parts are gone. A container that goes ends its children's editing
+    // first, while they are whole.
+    if (m_view)
+        m_view->setProperty("platform.screenGoing", true);
     endEditingBeforeTeardown();
     liveControllers().removeAll(this);
     if (m_parent)

@@ -27,8 +27,12 @@ FILES = {
     "bench/Helpers.cpp": "// no program of its own\n",
     "tests/support/TestSupport.h": "#pragma once\n",
     "docs/OTHER.md": "# Other\n\n## The stand-in's options\n",
+    "bench/CMakeLists.txt": "add_custom_target(benchmarks)\nadd_executable(bench_${name} ${source})\n",
     "build/debug/docs-check-targets.txt": "bench_Startup EXECUTABLE\nbenchmarks UTILITY\ntst_app EXECUTABLE\n"
                                           "veltmoor EXECUTABLE\nveltmoor-server EXECUTABLE\n",
+    # A preset's tree with the benchmarks off: their folder is not configured, so neither are its targets.
+    "build/asan/docs-check-targets.txt": "tst_app EXECUTABLE\nveltmoor EXECUTABLE\nveltmoor-server EXECUTABLE\n",
+    "build/asan/docs-check-folders.txt": ".\ntests\n",
 }
 
 GOOD = """# Good
@@ -76,8 +80,8 @@ BROKEN = [
 ]
 
 
-def run(check: str, root: Path, doc: Path) -> subprocess.CompletedProcess:
-    return subprocess.run([sys.executable, check, "--root", str(root), "--build-dir", str(root / "build/debug"),
+def run(check: str, root: Path, doc: Path, tree: str = "build/debug") -> subprocess.CompletedProcess:
+    return subprocess.run([sys.executable, check, "--root", str(root), "--build-dir", str(root / tree),
                            str(doc)], capture_output=True, text=True)
 
 
@@ -94,6 +98,19 @@ def main() -> int:
         result = run(check, root, good)
         if result.returncode != 0:
             failures.append(f"a document whose names all exist failed the check:\n{result.stdout}{result.stderr}")
+        # The same document holds in a tree that leaves the benchmarks out; a target that no folder
+        # defines is still reported there.
+        result = run(check, root, good, "build/asan")
+        if result.returncode != 0:
+            failures.append(f"in a tree without the benchmarks, a document whose names all exist failed:\n"
+                            f"{result.stdout}{result.stderr}")
+        nosuch = root / "docs" / "NOSUCH.md"
+        nosuch.write_text("# No such\n\n`cmake --build --preset asan --target nosuch` builds.\n")
+        result = run(check, root, nosuch, "build/asan")
+        if "docs/NOSUCH.md:3: target `nosuch`" not in result.stdout:
+            failures.append(f"in a tree without the benchmarks, an unknown target was not reported:\n"
+                            f"{result.stdout}{result.stderr}")
+        nosuch.unlink()
 
         lines = ["# Broken", ""] + [line for line, _ in BROKEN]
         lines += ["", "| preset | what |", "|---|---|", "| `debug` | one |", "| `asan` | gone |", "",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/View.h"
 
 #include <QColor>
@@ -11,7 +12,7 @@ namespace platform {
 class Label;
 } // namespace platform
 
-class DotLabelTapDelegate
+class DotLabelTapDelegate : public platform::Delegate
 {
 public:
     virtual ~DotLabelTapDelegate() = default;
@@ -32,7 +33,7 @@ public:
     platform::Label* label() const { return m_label; }
     std::optional<int> dataSetIndex;
     // Not owned.
-    DotLabelTapDelegate* delegate = nullptr;
+    platform::DelegateRef<DotLabelTapDelegate> delegate;
 
     // The action of the item's tap recogniser.
     void dotLabelTapped();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "platform/ui/View.h"
 
 #include <QString>
@@ -10,7 +11,7 @@ namespace platform {
 class Label;
 } // namespace platform
 
-class MultiLineLabelTapDelegate
+class MultiLineLabelTapDelegate : public platform::Delegate
 {
 public:
     virtual ~MultiLineLabelTapDelegate() = default;
@@ -31,7 +32,7 @@ public:
     platform::Label* label() const { return m_label; }
     std::optional<int> dataSetIndex;
     // Not owned.
-    MultiLineLabelTapDelegate* delegate = nullptr;
+    platform::DelegateRef<MultiLineLabelTapDelegate> delegate;
 
     bool isAccessibilityElement() const { return true; }
     void setIsAccessibilityElement(bool) { }

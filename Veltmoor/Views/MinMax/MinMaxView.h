@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/Views/VeltmoorLabel.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Toolbar.h"
@@ -24,7 +25,7 @@ enum class ViewStyle { none, large, small };
 
 // The owner of a minimum/maximum pair: it hears a typed value once editing ends, and a tap on a field that
 // is chosen rather than typed (dates).
-class MinMaxViewDelegate
+class MinMaxViewDelegate : public platform::Delegate
 {
 public:
     virtual ~MinMaxViewDelegate() = default;
@@ -68,7 +69,7 @@ public:
     // middle of the view's height rather than at minMaxViewTopConstraint.
     bool centersFieldsVertically = false;
 
-    MinMaxViewDelegate* delegate = nullptr;
+    platform::DelegateRef<MinMaxViewDelegate> delegate;
     // For the numeric types exactly two numbers, the lower and the upper bound; anything else is no range.
     QVariantList minMaxRange;
     // Given the text a field would hold after an edit and the field; answers whether the field should apply

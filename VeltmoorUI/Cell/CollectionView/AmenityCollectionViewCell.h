@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/Cell/CollectionView/BaseReportCollectionViewCell.h"
 #include "VeltmoorUtils/Enums/AmenityType.h"
 #include "VeltmoorUtils/Enums/BoolState.h"
@@ -10,7 +11,7 @@
 
 class UnselectSegmentedControl;
 
-class AmenityCollectionViewCellDelegate
+class AmenityCollectionViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~AmenityCollectionViewCellDelegate() = default;
@@ -29,7 +30,7 @@ public:
     static void registerNib();
 
     UnselectSegmentedControl* segmentedControl = nullptr;
-    AmenityCollectionViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<AmenityCollectionViewCellDelegate> delegate;
     std::optional<AmenityType> amenityType;
     int selectedSegmentIndex = -1;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUtils/Enums/VisiblePropertyType.h"
 #include "VeltmoorUtils/Protocol/NibLoadableView.h"
 #include "VeltmoorUtils/Protocol/ReusableView.h"
@@ -12,7 +13,7 @@ class GestureRecognizer;
 class Label;
 } // namespace platform
 
-class PropertyTypeCollectionViewCellDelegate
+class PropertyTypeCollectionViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~PropertyTypeCollectionViewCellDelegate() = default;
@@ -31,7 +32,7 @@ public:
 
     // Outlet, filled by the nib.
     platform::Label* typeLabel = nullptr;
-    PropertyTypeCollectionViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<PropertyTypeCollectionViewCellDelegate> delegate;
     std::optional<VisiblePropertyType> propertyType;
 
     virtual void awakeFromNib();

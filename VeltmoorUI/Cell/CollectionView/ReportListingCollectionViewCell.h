@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/Protocol/SlideableCell.h"
 #include "VeltmoorUtils/Protocol/NibLoadableView.h"
 #include "VeltmoorUtils/Protocol/ReusableView.h"
@@ -48,7 +49,7 @@ public:
     std::function<void(platform::Button*)> editButtonClosure;
     std::function<void(platform::Button*)> deleteButtonClosure;
     // The wizard's screen; held without ownership.
-    SlideableCellDelegate* delegate = nullptr;
+    platform::DelegateRef<SlideableCellDelegate> delegate;
 
     virtual void awakeFromNib();
     virtual void setupSubview();

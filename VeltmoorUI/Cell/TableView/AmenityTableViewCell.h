@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/Cell/CollectionView/AmenityCollectionViewCell.h"
 #include "VeltmoorUI/Cell/TableView/BaseSearchTableViewCell.h"
 #include "VeltmoorUtils/Protocol/NibLoadableView.h"
@@ -14,7 +15,7 @@ class Label;
 } // namespace platform
 class AmenityTableViewCell;
 
-class AmenityTableViewCellDelegate
+class AmenityTableViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~AmenityTableViewCellDelegate() = default;
@@ -50,7 +51,7 @@ public:
     platform::View* containerView = nullptr;
     platform::Label* footerLabel = nullptr;
     platform::View* footerView = nullptr;
-    AmenityTableViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<AmenityTableViewCellDelegate> delegate;
 
     static double heightOfCell(int numberOfItems);
     static int numberOfItems(bool isExpanded);

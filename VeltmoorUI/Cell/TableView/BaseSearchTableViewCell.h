@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/BaseView.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/TableViewCell.h"
@@ -21,7 +22,7 @@ class BaseSearchTableViewCell;
 enum class TitleLayout { none, centerTitle, top, topLeft, topLeftFullBottomWidth, centerLeft };
 
 // Gives a search row its content and the layouts' optional extras.
-class BaseSearchTableViewCellViewSource
+class BaseSearchTableViewCellViewSource : public platform::Delegate
 {
 public:
     virtual ~BaseSearchTableViewCellViewSource() = default;
@@ -35,7 +36,7 @@ public:
     virtual std::optional<int> getBottomPadding() { return std::nullopt; }
 };
 
-class BaseSearchTableViewCellDelegate
+class BaseSearchTableViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~BaseSearchTableViewCellDelegate() = default;
@@ -78,8 +79,8 @@ public:
     double shadowCornerRadius = defaultShadowCornerRadius;
     // Kept for rows that expand an inner part; never read here.
     bool isSubviewExpanded = false;
-    BaseSearchTableViewCellViewSource* viewSource = nullptr;
-    BaseSearchTableViewCellDelegate* baseDelegate = nullptr;
+    platform::DelegateRef<BaseSearchTableViewCellViewSource> viewSource;
+    platform::DelegateRef<BaseSearchTableViewCellDelegate> baseDelegate;
 
     bool isCellExpanded() const { return m_cellExpanded; }
     // Every assignment turns the chevron: up when expanded, down when collapsed.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/Cell/TableView/BaseSearchTableViewCell.h"
 #include "VeltmoorUI/ListingSelectionView.h"
 #include "VeltmoorUtils/Protocol/NibLoadableView.h"
@@ -11,7 +12,7 @@
 
 class ListingSelectionTableViewCell;
 
-class ListingSelectionTableViewCellDelegate
+class ListingSelectionTableViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~ListingSelectionTableViewCellDelegate() = default;
@@ -42,7 +43,7 @@ public:
     // Outlets, filled by the nib.
     ListingSelectionView* listingSelectionView = nullptr;
     platform::View* bottomView = nullptr;
-    ListingSelectionTableViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<ListingSelectionTableViewCellDelegate> delegate;
 
     void awakeFromNib() override;
     void reloadData();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/TagListView/cell/TagCollectionViewCell.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/View.h"
@@ -19,7 +20,7 @@ class PanGestureRecognizer;
 class TagCollectionContainer;
 
 // The owner of a tag panel: its rows, and the height it wants, which the owner applies.
-class TagCollectionContainerDelegate
+class TagCollectionContainerDelegate : public platform::Delegate
 {
 public:
     virtual ~TagCollectionContainerDelegate() = default;
@@ -62,7 +63,7 @@ public:
     platform::Button* topDragButton();
     platform::ImageView* imgView();
     // Held without ownership.
-    TagCollectionContainerDelegate* delegate = nullptr;
+    platform::DelegateRef<TagCollectionContainerDelegate> delegate;
 
     void awakeFromNib();
     void reload();

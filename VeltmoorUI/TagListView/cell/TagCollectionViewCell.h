@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUI/TagListView/cell/TagView/TagView.h"
 #include "VeltmoorUtils/Enums/TagViewMode.h"
 #include "platform/ui/CollectionViewCell.h"
@@ -17,7 +18,7 @@ class Button;
 class TagCollectionViewCell;
 
 // What a bubble cell reports; the cell is the sender, its tag holds the bubble's row.
-class TagCollectionViewCellDelegate
+class TagCollectionViewCellDelegate : public platform::Delegate
 {
 public:
     virtual ~TagCollectionViewCellDelegate() = default;
@@ -42,7 +43,7 @@ public:
     // Made on first use: clear, the "pencil" image fitted.
     platform::Button* editButton();
     TagView* tagView() const { return m_tagView; }
-    TagCollectionViewCellDelegate* delegate = nullptr;
+    platform::DelegateRef<TagCollectionViewCellDelegate> delegate;
 
     // The view's own tag (the bubble's row) stays reachable beside the bubble setter below.
     using platform::View::setTag;

@@ -15,10 +15,14 @@
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/ui/RecordingViewController.h"
 #include "support/TestPaths.h"
+#include "support/PostedWork.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include "platform/ui/PresentationController.h"
+#include "platform/ui/Screen.h"
 #include <QFile>
 #include <QFontDatabase>
 #include <QImageReader>
@@ -445,6 +449,41 @@ TEST(AlertControllerTest, PlacementOnPhoneAndTabletAndAroundTheKeyboard)
         Presenter::settle();
         EXPECT_NEAR(alert->view()->frame().center().y(), 1366 / 2.0, 1);
         platform::Keyboard::shared().setFollowsFocus(true);
+    }
+}
+
+// The screen's layer for alerts lives while it holds one: it goes on the turn after its last alert was
+// dismissed, and it may go while it still holds an alert's container (the screen closing with the layer in
+// it, the layer's own deletion falling due before the dismissed alert's): the container then goes in the
+// layer's teardown, when what is left of the layer is no layer any more, and what hears of the container's
+// end must not take it for one.
+TEST(AlertLayerTest, GoesAfterItsLastAlertAndMayGoHoldingOne)
+{
+    for (const bool layerGoesFirst : { false, true }) {
+        SCOPED_TRACE(layerGoesFirst ? "the layer goes holding the alert" : "the alert is dismissed");
+        Presenter presenter;
+        presenter.fixture.screen->show();
+        auto* alert = new AlertController(QStringLiteral("t"), QStringLiteral("m"));
+        alert->addAction(action("one", AlertActionStyle::normal));
+        presenter.present(alert);
+        // The alert's container stands in the layer, above the window it was presented in.
+        QPointer<platform::View> container = alert->presentationController()->containerView();
+        ASSERT_TRUE(container);
+        auto* layerWindow = qobject_cast<platform::Window*>(container->parentWidget());
+        ASSERT_TRUE(layerWindow);
+        EXPECT_NE(layerWindow, presenter.fixture.window);
+        EXPECT_EQ(layerWindow->windowLevel(), platform::Window::levelAlert);
+        QPointer<QObject> layer(layerWindow);
+        if (layerGoesFirst) {
+            delete layerWindow;
+            EXPECT_TRUE(container.isNull());
+            testsupport::runPostedSoFar();
+        } else {
+            presenter.root->dismiss(true);
+            Presenter::settle();
+            EXPECT_TRUE(testsupport::waitUntil([&] { return layer.isNull(); }));
+            EXPECT_EQ(presenter.root->presentedViewController(), nullptr);
+        }
     }
 }
 

@@ -99,7 +99,7 @@ protected:
         ui->show(screen);
         ui->screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        controller.dataSource = screen;
+        controller.dataSource = screen.data();
         controller.allowOverlayTap = true;
         controller.overlayBackgroundColor = QColor(255, 255, 255, 102);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "Veltmoor/TesselCalendar/TesselCalendar/CalendarView/CalendarHeaderView.h"
 
 #include "Veltmoor/TesselCalendar/TesselCalendar/CalendarView/CalendarEvent.h"
@@ -23,7 +24,7 @@ class CalendarView;
 inline const QString cellReuseIdentifier = QStringLiteral("CalendarDayCell");
 
 // The span the calendar offers: its first and last date; the start must not lie after the end.
-class CalendarViewDataSource
+class CalendarViewDataSource : public platform::Delegate
 {
 public:
     virtual ~CalendarViewDataSource() = default;
@@ -32,7 +33,7 @@ public:
 };
 
 // (The four calls share one Swift name, calendar(_:...); here each carries its label in its name.)
-class CalendarViewDelegate
+class CalendarViewDelegate : public platform::Delegate
 {
 public:
     virtual ~CalendarViewDelegate() = default;
@@ -91,8 +92,8 @@ public:
     explicit CalendarView(const QRectF& frame, QWidget* parent = nullptr);
     ~CalendarView() override;
 
-    CalendarViewDataSource* dataSource = nullptr;
-    CalendarViewDelegate* delegate = nullptr;
+    platform::DelegateRef<CalendarViewDataSource> dataSource;
+    platform::DelegateRef<CalendarViewDelegate> delegate;
     platform::Calendar calendar = platform::Calendar::utc();
 
     platform::CollectionViewFlowLayout::ScrollDirection direction() const { return m_direction; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Delegate.h"
 #include "VeltmoorUtils/Enums/TagViewMode.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
@@ -18,7 +19,7 @@ class Label;
 class TagView;
 
 // What one bubble reports; held without ownership by the bubble.
-class TagViewDelegate
+class TagViewDelegate : public platform::Delegate
 {
 public:
     virtual ~TagViewDelegate() = default;
@@ -58,7 +59,7 @@ public:
     platform::AnchorConstraint* labelLeadingConstraint = nullptr;
     platform::AnchorConstraint* buttonWidthConstraint = nullptr;
 
-    TagViewDelegate* delegate = nullptr;
+    platform::DelegateRef<TagViewDelegate> delegate;
 
     // The field of a bubble that types (the last one of a typing list), made the first time it is asked
     // for: the other bubbles of a list, tens of them in a search's lists, never show one, and a field is
