@@ -23,19 +23,21 @@ public:
     explicit AlertLayer(platform::Screen* screen)
         : platform::Window(screen)
     {
-        setObjectName(QStringLiteral("alertLayer"));
-        setAccessibilityIdentifier(QStringLiteral("AlertWindow"));
+        // The identifier is also the object's name, by which the next alert finds this layer (a going layer
+        // gives its name up).
+        setAccessibilityIdentifier(name());
         setWindowLevel(levelAlert);
         setPassesTouchesThrough(true);
         setBackgroundColor(Qt::transparent);
     }
 
+    static QString name() { return QStringLiteral("AlertWindow"); }
+
     static AlertLayer* of(platform::Screen* screen)
     {
         if (!screen)
             return nullptr;
-        if (auto* layer
-            = screen->findChild<platform::Window*>(QStringLiteral("alertLayer"), Qt::FindDirectChildrenOnly))
+        if (auto* layer = screen->findChild<platform::Window*>(name(), Qt::FindDirectChildrenOnly))
             return static_cast<AlertLayer*>(layer);
         return new AlertLayer(screen);
     }

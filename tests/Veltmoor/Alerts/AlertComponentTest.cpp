@@ -487,6 +487,33 @@ TEST(AlertLayerTest, GoesAfterItsLastAlertAndMayGoHoldingOne)
     }
 }
 
+// An alert presented over another stands in the same layer: the screen has one layer for alerts, not one
+// for each.
+TEST(AlertLayerTest, AnAlertOverAnotherSharesItsLayer)
+{
+    Presenter presenter;
+    presenter.fixture.screen->show();
+    auto* first = new AlertController(QStringLiteral("first"), QStringLiteral("m"));
+    first->addAction(action("one", AlertActionStyle::normal));
+    presenter.present(first);
+    auto* second = new AlertController(QStringLiteral("second"), QStringLiteral("m"));
+    second->addAction(action("two", AlertActionStyle::normal));
+    first->present(second, true);
+    Presenter::settle();
+    ASSERT_TRUE(first->presentationController() && second->presentationController());
+    platform::View* firstContainer = first->presentationController()->containerView();
+    platform::View* secondContainer = second->presentationController()->containerView();
+    ASSERT_TRUE(firstContainer && secondContainer);
+    EXPECT_NE(firstContainer, secondContainer);
+    EXPECT_EQ(secondContainer->parentWidget(), firstContainer->parentWidget());
+    int layers = 0;
+    for (QObject* child : presenter.fixture.screen->children())
+        if (auto* window = qobject_cast<platform::Window*>(child);
+            window && window->windowLevel() == platform::Window::levelAlert)
+            ++layers;
+    EXPECT_EQ(layers, 1);
+}
+
 TEST(AlertTransitionTest, AlertsGetAnAnimatorEachWaySheetsNone)
 {
     AlertTransition alertTransition(AlertControllerStyle::alert);
