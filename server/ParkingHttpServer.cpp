@@ -38,6 +38,7 @@ constexpr auto kRefusedLinger = std::chrono::seconds(2);
 // Refused connections kept lingering at most; past it a refused connection is closed at once, so a
 // flood of them cannot take the descriptors lingering keeps.
 constexpr size_t kMaxLingering = 1024;
+constexpr size_t kMaxDrained = 8 * 1024 * 1024;
 
 struct ParkingHttpServer::Connection
 {
@@ -53,6 +54,7 @@ struct ParkingHttpServer::Connection
     bool refused = false;
     bool lingering = false; // refused, and counted among those lingering
     bool counted = false; // among the open connections (not refused as it was accepted)
+    size_t drained = 0; // bytes read and dropped since it was refused
     // When the connection last became idle (nothing of a next request yet), when its request's first
     // bytes came, and when its head was done.
     ParkingClock::time_point idleSince;
@@ -319,12 +321,17 @@ struct ParkingHttpServer::Parking
     {
         Connection* connection = it->second;
         if (connection->refused) {
-            char scratch[4096];
+            // Dropped a turn at a time; a client that goes on sending a body it was refused is closed
+            // once past kMaxDrained, answer read or not, so that it cannot keep this thread busy.
+            char scratch[16384];
             ssize_t n = 0;
-            do
+            size_t turn = 0;
+            do {
                 n = ::recv(connection->socket, scratch, sizeof scratch, MSG_DONTWAIT);
-            while (n > 0);
-            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                turn += size_t(std::max<ssize_t>(n, 0));
+            } while (n > 0 && turn < kReadTurnBytes);
+            connection->drained += turn;
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || connection->drained > kMaxDrained) {
                 unpark(it);
                 close(connection);
             }
@@ -483,6 +490,13 @@ bool ParkingHttpServer::process_and_close_socket(socket_t sock)
 RequestFramer::State ParkingHttpServer::frame(Connection* connection)
 {
     RequestFramer& framer = connection->framer;
+    // HTTP/1.1 has a server pass over empty lines before a request (some clients end a body with one).
+    if (framer.state() == RequestFramer::State::Head) {
+        size_t blank = 0;
+        while (connection->buffered.compare(blank, 2, "\r\n") == 0)
+            blank += 2;
+        connection->buffered.erase(0, blank);
+    }
     RequestFramer::State state = framer.advance(connection->buffered);
     if (state != RequestFramer::State::HeadDone)
         return state;
