@@ -34,6 +34,7 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -156,6 +157,13 @@ void normalClient(Clock::time_point until, NormalRun& run, double& peakMegabytes
     }
 }
 
+// An attacker's threads run at the lowest priority: an attacker spends its own machine's time, and
+// here its threads would otherwise take the processor from the normal client being timed.
+void asAttacker()
+{
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
+}
+
 // Runs `attack` (given the time to stop) beside the normal client and reports both.
 void runBeside(benchmark::State& state, const std::function<void(Clock::time_point until)>& attack)
 {
@@ -171,7 +179,10 @@ void runBeside(benchmark::State& state, const std::function<void(Clock::time_poi
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const Clock::time_point until = start + std::chrono::milliseconds(qint64(loadclients::loadSeconds(10) * 1000));
-        std::thread attacker([&] { attack(until); });
+        std::thread attacker([&] {
+            asAttacker();
+            attack(until);
+        });
         // The attack under way first.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         normalClient(until, run, peak);
@@ -222,6 +233,7 @@ void ManyHeaders(benchmark::State& state)
         std::vector<std::thread> senders;
         for (int s = 0; s < 4; ++s) {
             senders.emplace_back([&] {
+                asAttacker();
                 while (Clock::now() < until) {
                     const int fd = connectFrom("127.0.0.4");
                     if (fd < 0)
@@ -264,6 +276,7 @@ void SignIns(benchmark::State& state)
         std::vector<std::thread> callers;
         for (int c = 0; c < 200; ++c) {
             callers.emplace_back([&] {
+                asAttacker();
                 while (Clock::now() < until) {
                     httplib::Client client(g_host, g_port);
                     client.set_read_timeout(30, 0);
@@ -288,15 +301,21 @@ void IdlePeer(benchmark::State& state)
             if (fd >= 0)
                 idle.push_back(fd);
         }
-        while (Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Those past the peer's share are answered 503 at once; the rest wait, idle, until the server
+        // closes them after its keep-alive time.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         for (int fd : idle) {
-            if (answeredOrClosed(fd))
+            char status[12] = {};
+            if (recv(fd, status, sizeof status, MSG_DONTWAIT | MSG_PEEK) == ssize_t(sizeof status)
+                && std::string(status, sizeof status) == "HTTP/1.1 503")
                 ++refused;
             else
                 ++held;
-            close(fd);
         }
+        while (Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int fd : idle)
+            close(fd);
     });
     state.counters["idle_held"] = held;
     state.counters["idle_refused"] = refused;

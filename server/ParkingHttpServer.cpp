@@ -38,7 +38,8 @@ constexpr auto kRefusedLinger = std::chrono::seconds(2);
 // Refused connections kept lingering at most; past it a refused connection is closed at once, so a
 // flood of them cannot take the descriptors lingering keeps.
 constexpr size_t kMaxLingering = 1024;
-constexpr size_t kMaxDrained = 8 * 1024 * 1024;
+constexpr size_t kMaxDrained = 2 * 1024 * 1024;
+constexpr size_t kDrainTurnBytes = 64 * 1024;
 
 struct ParkingHttpServer::Connection
 {
@@ -329,7 +330,7 @@ struct ParkingHttpServer::Parking
             do {
                 n = ::recv(connection->socket, scratch, sizeof scratch, MSG_DONTWAIT);
                 turn += size_t(std::max<ssize_t>(n, 0));
-            } while (n > 0 && turn < kReadTurnBytes);
+            } while (n > 0 && turn < kDrainTurnBytes);
             connection->drained += turn;
             if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || connection->drained > kMaxDrained) {
                 unpark(it);

@@ -108,6 +108,13 @@ public:
         }
     }
 
+    // Whether something has come to read (an answer, or the close), without waiting.
+    bool answerWaiting() const
+    {
+        pollfd one { m_fd, POLLIN, 0 };
+        return !m_received.empty() || poll(&one, 1, 0) > 0;
+    }
+
     // Whether the server closes the connection (reading and dropping what it still sends) within the guard.
     bool closedByServer()
     {
@@ -266,7 +273,7 @@ TEST_F(HostileTraffic, HeadsAndFramingOutsideTheBoundsAreRefusedBeforeAnyHandler
             block += "X-Again: 1\r\n";
         return block;
     }();
-    for (int i = 0; i < 1000 && endless.send(lines); ++i) { }
+    for (int i = 0; i < 1000 && !endless.answerWaiting() && endless.send(lines); ++i) { }
     const Answer refused = endless.read();
     EXPECT_EQ(refused.status, 431);
     EXPECT_TRUE(endless.closedByServer());
@@ -321,7 +328,8 @@ TEST_F(HostileTraffic, AnUploadsCallerIsRefusedFromItsHeadBeforeItsBodyIsRead)
     RawConnection connection(server->port());
     connection.send("POST /api/listing_drafts/1/images HTTP/1.1\r\nHost: x\r\nAuthorization: " + agent
         + "\r\nTransfer-Encoding: chunked\r\n\r\n");
-    for (int i = 0; i < 40 && connection.send(chunk); ++i) { }
+    // Sent as a client does that stops sending once it is answered.
+    for (int i = 0; i < 40 && !connection.answerWaiting() && connection.send(chunk); ++i) { }
     EXPECT_EQ(connection.read().status, 413);
 }
 
