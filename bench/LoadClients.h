@@ -7,12 +7,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QUrl>
 
 #include <httplib.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +80,21 @@ inline std::vector<std::int64_t> visibleListingIds(const std::string& host, int 
             ids.push_back(id.toInteger());
     }
     return ids;
+}
+
+// Starts the seeded stand-in of `size` listings in `folder` and gives the host and port it listens on;
+// false when it did not start.
+inline bool startSeededServer(QProcess& server, const QDir& folder, int size, std::string& host, int& port)
+{
+    const auto root = benchserver::startSeeded(server, folder, size);
+    if (!root) {
+        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(benchserver::serverBinary()));
+        return false;
+    }
+    const QUrl url(*root);
+    host = url.host().toStdString();
+    port = url.port();
+    return true;
 }
 
 inline void stopServer(QProcess& server)

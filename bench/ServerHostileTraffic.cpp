@@ -409,10 +409,7 @@ int main(int argc, char** argv)
     loadclients::raiseDescriptorLimit();
     QTemporaryDir dir;
     QProcess server;
-    if (const auto root = benchserver::startSeeded(server, QDir(dir.path()), marketSize)) {
-        const QUrl url(*root);
-        g_host = url.host().toStdString();
-        g_port = url.port();
+    if (loadclients::startSeededServer(server, QDir(dir.path()), marketSize, g_host, g_port)) {
         g_serverPid = server.processId();
         g_listingIds = loadclients::visibleListingIds(g_host, g_port);
         httplib::Client admin(g_host, g_port);
@@ -422,8 +419,6 @@ int main(int argc, char** argv)
             "application/json");
         if (g_listingIds.empty() || !flood || flood->status / 100 != 2)
             g_port = 0;
-    } else {
-        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(benchserver::serverBinary()));
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

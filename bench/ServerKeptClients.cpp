@@ -259,10 +259,7 @@ int main(int argc, char** argv)
     loadclients::raiseDescriptorLimit();
     QTemporaryDir dir;
     QProcess server;
-    if (const auto root = benchserver::startSeeded(server, QDir(dir.path()), kMarketSize)) {
-        const QUrl url(*root);
-        g_host = url.host().toStdString();
-        g_port = url.port();
+    if (loadclients::startSeededServer(server, QDir(dir.path()), kMarketSize, g_host, g_port)) {
         g_listingIds = loadclients::visibleListingIds(g_host, g_port);
         httplib::Client guest(g_host, g_port);
         guest.set_read_timeout(120, 0);
@@ -275,8 +272,6 @@ int main(int argc, char** argv)
         }
         if (g_listingIds.empty())
             g_port = 0;
-    } else {
-        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(benchserver::serverBinary()));
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

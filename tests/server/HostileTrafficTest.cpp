@@ -164,13 +164,9 @@ class HostileTraffic : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string error;
-        auto options = ServerOptions::parse({ "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString(),
-                                                "--admin-key-file", dir.filePath("admin-key").toStdString() },
-            error);
-        ASSERT_TRUE(options) << error;
-        server = std::make_unique<VeltmoorServer>(*options);
-        ASSERT_TRUE(server->startInBackground(error)) << error;
+        serverjson::startServer(dir, server);
+        if (HasFatalFailure())
+            return;
     }
 
     // A user made through the fixture's route; their token.
