@@ -256,23 +256,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    rlimit descriptors {};
-    if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0) {
-        descriptors.rlim_cur = descriptors.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &descriptors);
-    }
+    loadclients::raiseDescriptorLimit();
     QTemporaryDir dir;
     QProcess server;
-    if (const auto root = benchserver::startSeeded(server, QDir(dir.path()), kMarketSize)) {
-        const QUrl url(*root);
-        g_host = url.host().toStdString();
-        g_port = url.port();
+    if (loadclients::startSeededServer(server, QDir(dir.path()), kMarketSize, g_host, g_port)) {
+        g_listingIds = loadclients::visibleListingIds(g_host, g_port);
         httplib::Client guest(g_host, g_port);
         guest.set_read_timeout(120, 0);
-        if (const auto ids = guest.Get("/search/fetchids?status_code=100,200")) {
-            for (const QJsonValue& id : jsonOf(ids->body).toArray())
-                g_listingIds.push_back(id.toInteger());
-        }
         // The map's first screen over the market at zoom 14, drawn before the run.
         for (int x = 4822; x <= 4826; ++x) {
             for (int y = 6157; y <= 6161; ++y) {
@@ -282,13 +272,9 @@ int main(int argc, char** argv)
         }
         if (g_listingIds.empty())
             g_port = 0;
-    } else {
-        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(benchserver::serverBinary()));
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    server.terminate();
-    if (!server.waitForFinished(2000))
-        server.kill();
+    loadclients::stopServer(server);
     return 0;
 }

@@ -117,10 +117,34 @@ QString textMember(const QJsonObject& object, const char* key)
     return value.isString() ? value.toString() : QString();
 }
 
-void signUp(ServerContext& context, const ApiRequest& request, httplib::Response& response)
+// Minutes, as the refusals of a sign-in or sign-up past its limit say them.
+std::string minutesText(int seconds)
+{
+    const int minutes = (seconds + 59) / 60;
+    return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
+}
+
+// A turn of the password work for this request, or the busy answer when every turn is taken: a
+// flood of sign-ins or sign-ups is answered at once instead of holding the workers in the queue.
+std::optional<Secrets::PasswordTurn> passwordTurn(httplib::Response& response)
+{
+    auto turn = Secrets::PasswordTurn::take();
+    if (!turn) {
+        response.set_header("Retry-After", "1");
+        sendError(response, 503, "The server is busy signing others in; please try again in a moment");
+    }
+    return turn;
+}
+
+void signUp(ServerContext& context, SignUpQuota& quota, const ApiRequest& request, httplib::Response& response)
 {
     if (answeredClosed(context.database, response))
         return;
+    if (const int wait = quota.wait(request.http.remote_addr)) {
+        response.set_header("Retry-After", std::to_string(wait));
+        sendError(response, 429, "Too many accounts were made from this network: please try again in " + minutesText(wait));
+        return;
+    }
     const QJsonObject user = request.body.value("user").toObject();
     const std::string email = textMember(user, "email").trimmed().toStdString();
     const QString password = textMember(user, "password");
@@ -156,12 +180,16 @@ void signUp(ServerContext& context, const ApiRequest& request, httplib::Response
     fields["internal_full_name"] = name;
     fields["role"] = "user";
     fields["login_method"] = "email";
+    const auto turn = passwordTurn(response);
+    if (!turn)
+        return;
     UserStore::Failure failure;
     auto created = context.users.create(fields, password.toStdString(), failure);
     if (!created) {
         sendError(response, failure.status == 400 ? 422 : failure.status, failure.message);
         return;
     }
+    quota.made(request.http.remote_addr);
     sendSignedIn(context, request, response, created->id, 201, created->token);
 }
 
@@ -172,14 +200,15 @@ void signIn(ServerContext& context, SignInThrottle& throttle, const ApiRequest& 
     const QJsonObject user = request.body.value("user").toObject();
     const std::string email = textMember(user, "email").trimmed().toStdString();
     const std::string password = textMember(user, "password").toStdString();
+    // The turn first: the throttle's own wait for attempts under way is then bounded by the turns.
+    const auto turn = passwordTurn(response);
+    if (!turn)
+        return;
     // Guesses are slowed before any password is checked, the right one too.
     const std::string address = UserStore::emailKey(email);
     if (const int wait = throttle.admit(address, request.http.remote_addr)) {
         response.set_header("Retry-After", std::to_string(wait));
-        const int minutes = (wait + 59) / 60;
-        sendError(response, 429,
-            "Too many failed sign-ins: please try again in " + std::to_string(minutes)
-                + (minutes == 1 ? " minute" : " minutes"));
+        sendError(response, 429, "Too many failed sign-ins: please try again in " + minutesText(wait));
         return;
     }
     std::optional<std::int64_t> userId;
@@ -401,8 +430,10 @@ bool seedDemoAccounts(Database& database, UserStore& users, const std::optional<
 void registerAccountEndpoints(Router& router, ServerContext& context)
 {
     using Request = const ApiRequest&;
-    router.add("POST", "/accounts", { Access::Public },
-        [&context](Request request, httplib::Response& response) { signUp(context, request, response); });
+    auto quota = std::make_shared<SignUpQuota>();
+    router.add("POST", "/accounts", { Access::Public }, [&context, quota](Request request, httplib::Response& response) {
+        signUp(context, *quota, request, response);
+    });
     auto throttle = std::make_shared<SignInThrottle>();
     router.add("POST", "/accounts/sign_in", { Access::Public },
         [&context, throttle](Request request, httplib::Response& response) {

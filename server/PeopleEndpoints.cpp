@@ -483,7 +483,7 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             sendError(response, 400, "\"name\" must be a text");
             return;
         }
-        if (const auto problem = textProblem("name", name.toString(), TextRule { 200 })) {
+        if (const auto problem = textProblem("name", name.toString(), TextRules::kListName)) {
             sendError(response, 400, *problem);
             return;
         }

@@ -11,7 +11,9 @@
 #include <arpa/inet.h>
 #include <sodium.h>
 
+#include <limits>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace standin {
@@ -242,6 +244,51 @@ bool Router::boundsBodyOf(const httplib::Request& request) const
     return true;
 }
 
+std::pair<int, std::string> Router::callerRefusal(
+    const Route& route, const std::string& token, std::optional<std::int64_t>& userId) const
+{
+    const Access access = route.options.access;
+    if (access == Access::Public || access == Access::Admin || (token.empty() && access == Access::UserOrGuest))
+        return { 0, {} };
+    if (token.empty())
+        return { 401, "Authentication required" };
+    userId = m_authenticator ? m_authenticator(token) : std::nullopt;
+    if (!userId)
+        return { 401, "Invalid authentication token" };
+    // The role is decided before the body is read, so a refused caller learns nothing from the
+    // validation of what they sent and changes nothing.
+    if (access == Access::Broker || access == Access::Client) {
+        const bool wantsBroker = access == Access::Broker;
+        if (!m_isBroker || m_isBroker(*userId) != wantsBroker)
+            return { 403, wantsBroker ? "Only agents may do this" : "Only clients may do this" };
+    }
+    return { 0, {} };
+}
+
+Router::HeadVerdict Router::headVerdict(const std::string& method, const std::string& path, const std::string& token) const
+{
+    const std::vector<std::string> segments = split(path);
+    const std::string asked = method == "HEAD" ? "GET" : method;
+    std::map<std::string, std::string> params;
+    for (const Route& route : m_routes) {
+        if (route.options.access == Access::Admin && m_adminKey.empty())
+            continue;
+        if (route.method != asked || !match(route, segments, params))
+            continue;
+        HeadVerdict verdict;
+        if (route.options.jsonBody && route.options.access != Access::Admin)
+            return verdict;
+        verdict.maxBodyBytes = std::numeric_limits<std::size_t>::max();
+        if (route.options.access == Access::Admin)
+            return verdict;
+        std::optional<std::int64_t> userId;
+        std::tie(verdict.status, verdict.message) = callerRefusal(route, token, userId);
+        return verdict;
+    }
+    // No route: nothing of the body will be read.
+    return {};
+}
+
 std::string Router::jsonBodyTooLarge()
 {
     return "The request body is over " + std::to_string(kMaxJsonBodyBytes / 1024) + " KB of JSON";
@@ -296,29 +343,16 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
     case Access::Broker:
     case Access::Client: {
         // The bare token, no scheme word; the caller is whoever the token belongs to.
-        const std::string token = request.get_header_value("authorization");
-        if (token.empty() && chosen->options.access == Access::UserOrGuest)
-            break;
-        if (token.empty()) {
-            sendError(response, 401, "Authentication required");
+        std::optional<std::int64_t> userId;
+        if (const auto [status, reason] = callerRefusal(*chosen, request.get_header_value("authorization"), userId);
+            status != 0) {
+            sendError(response, status, reason);
             return;
         }
-        const auto userId = m_authenticator ? m_authenticator(token) : std::nullopt;
-        if (!userId) {
-            sendError(response, 401, "Invalid authentication token");
-            return;
+        if (userId) {
+            api.userId = *userId;
+            api.knownCaller = userId;
         }
-        // The role is decided here, before the body is read, so a refused caller learns nothing
-        // from the validation of what they sent and changes nothing.
-        if (chosen->options.access == Access::Broker || chosen->options.access == Access::Client) {
-            const bool wantsBroker = chosen->options.access == Access::Broker;
-            if (!m_isBroker || m_isBroker(*userId) != wantsBroker) {
-                sendError(response, 403, wantsBroker ? "Only agents may do this" : "Only clients may do this");
-                return;
-            }
-        }
-        api.userId = *userId;
-        api.knownCaller = userId;
         break;
     }
     }

@@ -120,6 +120,17 @@ public:
 
     // Answers one request.
     void dispatch(const httplib::Request& request, httplib::Response& response) const;
+    // What a request's head settles before its body is read: the most the body may take
+    // (kMaxJsonBodyBytes for a route that reads JSON, else no bound of the router's), and for a route
+    // that reads its body raw (an upload) a caller it refuses (status and words; status 0 when the
+    // request may go on), so that a refused caller's body is never read.
+    struct HeadVerdict
+    {
+        std::size_t maxBodyBytes = kMaxJsonBodyBytes;
+        int status = 0;
+        std::string message;
+    };
+    HeadVerdict headVerdict(const std::string& method, const std::string& path, const std::string& token) const;
     // Whether the body of `request` is bounded by kMaxJsonBodyBytes (its route reads JSON and is no
     // fixture's), so that a longer one need not be kept while it is read; and the refusal's words.
     bool boundsBodyOf(const httplib::Request& request) const;
@@ -147,6 +158,10 @@ private:
     static bool match(
         const Route& route, const std::vector<std::string>& segments, std::map<std::string, std::string>& params);
 
+    // Why a caller bringing `token` (empty when none came) may not call `route`, as a status and its
+    // words (0 when they may), and the caller's user when the route has one.
+    std::pair<int, std::string> callerRefusal(
+        const Route& route, const std::string& token, std::optional<std::int64_t>& userId) const;
     // Why an admin call is refused, as its status and message; 0 when it may go on.
     std::pair<int, std::string> adminRefusal(const httplib::Request& request) const;
 

@@ -25,6 +25,7 @@ std::string toHex(const unsigned char* bytes, size_t size)
 std::atomic<std::uint64_t> g_passwordChecks { 0 };
 std::atomic<int> g_hashesUnderWay { 0 };
 std::atomic<int> g_mostHashesAtOnce { 0 };
+std::atomic<int> g_passwordTurns { 0 };
 
 // Holds one of the hashing places while it lives.
 class HashPlace
@@ -53,6 +54,21 @@ private:
     }
 };
 } // namespace
+
+std::optional<Secrets::PasswordTurn> Secrets::PasswordTurn::take()
+{
+    if (g_passwordTurns.fetch_add(1) >= kPasswordTurns) {
+        --g_passwordTurns;
+        return std::nullopt;
+    }
+    return PasswordTurn();
+}
+
+Secrets::PasswordTurn::~PasswordTurn()
+{
+    if (m_held)
+        --g_passwordTurns;
+}
 
 bool Secrets::initialise()
 {

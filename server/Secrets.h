@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace standin {
 
@@ -23,6 +24,25 @@ public:
     // At most kConcurrentHashes hashings and checks run at once (each takes 64 MB at the interactive
     // cost); the others wait for one to end.
     static constexpr int kConcurrentHashes = 4;
+    // Requests that hash or check a password each hold a turn while they do (waiting for a place
+    // included): at most kPasswordTurns at once, so that a flood of sign-ins holds that many workers
+    // and no more. take() gives nothing when they are all held: the caller is answered busy at once.
+    static constexpr int kPasswordTurns = 16;
+    class PasswordTurn
+    {
+    public:
+        static std::optional<PasswordTurn> take();
+        PasswordTurn(PasswordTurn&& other) noexcept
+            : m_held(std::exchange(other.m_held, false))
+        {
+        }
+        PasswordTurn& operator=(PasswordTurn&&) = delete;
+        ~PasswordTurn();
+
+    private:
+        PasswordTurn() = default;
+        bool m_held = true;
+    };
     static std::optional<std::string> hashPassword(const std::string& password, Cost cost);
     static bool verifyPassword(const std::string& hash, const std::string& password);
     // How many checks verifyPassword() has made, and the most hashings and checks that ran at once,

@@ -163,12 +163,11 @@ bool tagItem(Database& db, std::int64_t tagId, Kind kind, std::int64_t itemId)
         { tagId, kindText(kind), itemId });
 }
 
-// A name a user may give a tag: some visible text, not too long.
-// A tag's name: one line, as long as the app's tag editor lets one be.
+// A name a user may give a tag: some visible text, one line, as long as a list's name may be.
 bool isUsableName(const QJsonValue& value)
 {
     return value.isString() && !value.toString().trimmed().isEmpty()
-        && !textProblem("name", value.toString(), TextRules::kTitle);
+        && !textProblem("name", value.toString(), TextRules::kListName);
 }
 
 // A whole number query item within bounds; `fallback` when absent, nothing when malformed.

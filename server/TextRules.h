@@ -30,6 +30,9 @@ inline constexpr TextRule kEmail { 254 };
 // The name of something the user makes (a tag, a list, a saved search, a report, a chart), a subject,
 // a title: the app's text inputs stop at 2,000 characters.
 inline constexpr TextRule kTitle { 2000 };
+// The name of a tag or of a client list, which the app shows whole in a row of a list and sends back
+// as the thing's key: 200 characters.
+inline constexpr TextRule kListName { 200 };
 // What a user writes to others (a message, a comment, a note, a description): ten times a screen's
 // input, and no more.
 inline constexpr TextRule kMessage { 10000, true };

@@ -53,6 +53,8 @@ constexpr size_t kKeepAliveRequests = 1000;
 // Connections open at once, at most: each takes a descriptor, and the process's limit also has to
 // leave room for the database's, the tiles' and the pictures' files.
 constexpr size_t kMaxConnections = 10000;
+// One peer may hold this share of them, so that one client's idle connections cannot take every place.
+constexpr size_t kPeerShareDivisor = 4;
 constexpr size_t kDescriptorsBesideConnections = 256;
 // Heaps the allocator keeps for the workers. Each heap it makes keeps the peak of the requests served
 // from it, and requests go to any worker: with one heap to a thread (the allocator's own limit is eight
@@ -135,7 +137,16 @@ bool VeltmoorServer::open(std::string& error)
     const size_t maxConnections = std::min<size_t>(kMaxConnections,
         descriptors.rlim_cur > 2 * kDescriptorsBesideConnections ? descriptors.rlim_cur - kDescriptorsBesideConnections
                                                                  : descriptors.rlim_cur / 2);
-    m_http = std::make_unique<ParkingHttpServer>(kWorkerThreads, maxConnections, m_options.keepAliveSeconds);
+    auto http = std::make_unique<ParkingHttpServer>(kWorkerThreads, maxConnections, m_options.keepAliveSeconds);
+    http->setPeerShare(std::max<size_t>(1, maxConnections / kPeerShareDivisor));
+    // An upload's caller is checked from its head, and every body is bounded by its route, so a refused
+    // caller's body or one over the bound is never read.
+    http->setHeadCheck([this](const RequestHead& head, const std::string&) {
+        const Router::HeadVerdict verdict
+            = m_router.headVerdict(head.method, head.path, head.header("authorization").value_or(std::string()));
+        return ParkingHttpServer::HeadDecision { verdict.maxBodyBytes, verdict.status, verdict.message };
+    });
+    m_http = std::move(http);
     m_http->set_payload_max_length(kMaxBodyBytes);
     // What the answers' Keep-Alive header tells clients: the idle time after which a connection closes.
     m_http->set_keep_alive_timeout(m_options.keepAliveSeconds);

@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +96,14 @@ protected:
         server.Get("/", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("ok", "text/plain");
         });
+        // Holds its worker until released.
+        server.Get("/hold", [this](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock lock(holdMutex);
+            ++held;
+            holdChanged.notify_all();
+            holdChanged.wait(lock, [this] { return released; });
+            response.set_content("held", "text/plain");
+        });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -101,10 +111,22 @@ protected:
     }
     void TearDown() override
     {
+        release();
         server.stop();
         thread.join();
     }
 
+    void release()
+    {
+        std::lock_guard lock(holdMutex);
+        released = true;
+        holdChanged.notify_all();
+    }
+
+    std::mutex holdMutex;
+    std::condition_variable holdChanged;
+    int held = 0;
+    bool released = false;
     standin::ParkingHttpServer server { 2, 4, 600 };
     int port = 0;
     std::thread thread;
@@ -143,6 +165,32 @@ TEST_F(ParkingServer, IdleConnectionsHoldNoWorkerAndThoseOverTheBoundAreRefused)
     EXPECT_TRUE(testsupport::waitUntil([&] { return server.openConnections() <= 3; }, kGuardSeconds * 1000));
     KeptConnection later(port);
     EXPECT_EQ(later.get("/"), "HTTP/1.1 200 OK\nok");
+}
+
+// The bound is decided where connections are accepted: with every worker held, a connection past it is
+// still refused at once, and one within it is answered once a worker is free.
+TEST_F(ParkingServer, TheBoundIsDecidedAsConnectionsAreAcceptedWhateverTheWorkersDo)
+{
+    std::vector<std::thread> holders;
+    for (int i = 0; i < 2; ++i)
+        holders.emplace_back([this] { KeptConnection(port).get("/hold"); });
+    {
+        std::unique_lock lock(holdMutex);
+        ASSERT_TRUE(holdChanged.wait_for(lock, std::chrono::seconds(kGuardSeconds), [this] { return held == 2; }));
+    }
+    KeptConnection waiting(port);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.openConnections() == 3; }, kGuardSeconds * 1000));
+    KeptConnection fourth(port);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.openConnections() == 4; }, kGuardSeconds * 1000));
+    {
+        KeptConnection over(port);
+        const std::string refused = over.get("/");
+        EXPECT_EQ(refused.substr(0, refused.find('\n')), "HTTP/1.1 503 Service Unavailable") << refused;
+    }
+    release();
+    for (std::thread& holder : holders)
+        holder.join();
+    EXPECT_EQ(waiting.get("/"), "HTTP/1.1 200 OK\nok");
 }
 
 // The stand-in itself: more idle kept connections than its workers, and a new client still answered.

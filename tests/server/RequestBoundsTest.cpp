@@ -38,13 +38,9 @@ class RequestBounds : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string error;
-        auto options = ServerOptions::parse({ "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString(),
-                                                "--admin-key-file", dir.filePath("admin-key").toStdString() },
-            error);
-        ASSERT_TRUE(options) << error;
-        server = std::make_unique<VeltmoorServer>(*options);
-        ASSERT_TRUE(server->startInBackground(error)) << error;
+        serverjson::startServer(dir, server);
+        if (HasFatalFailure())
+            return;
         for (const char* kind : { "listings", "buildings" }) {
             QFile file(testsupport::testDataPath(u"/market/") + QLatin1String(kind) + QLatin1String(".json"));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,11 +1,18 @@
 #pragma once
-// The JSON of the stand-in's answers and requests, for the tests that talk to it in process.
+// The JSON of the stand-in's answers and requests, for the tests that talk to it in process, and the
+// server they talk to.
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "VeltmoorServer.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <memory>
 #include <string>
 
 namespace serverjson {
@@ -20,6 +27,19 @@ inline QJsonObject json(const httplib::Result& result)
 inline std::string text(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// The stand-in on a thread of this process, on a free port, with a database and an admin key file in
+// `dir` and the minimal password cost; a fatal failure when it does not start.
+inline void startServer(const testsupport::TempDir& dir, std::unique_ptr<standin::VeltmoorServer>& server)
+{
+    std::string error;
+    auto options = ServerOptions::parse({ "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString(),
+                                            "--admin-key-file", dir.filePath("admin-key").toStdString() },
+        error);
+    ASSERT_TRUE(options) << error;
+    server = std::make_unique<standin::VeltmoorServer>(*options);
+    ASSERT_TRUE(server->startInBackground(error)) << error;
 }
 
 } // namespace serverjson

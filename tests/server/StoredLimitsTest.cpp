@@ -267,6 +267,27 @@ TEST_F(StoredLimits, StoredTextsAreBoundedAndAPasswordOnlyByItsLength)
         text({ { "name", QString(standin::TextRules::kTitle.maxCharacters, 'x') }, { "id", stateId } }), ann.token);
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed->status, 200) << renamed->body.substr(0, 300);
+
+    // A tag's name stops where a client list's does, on each route that names a tag.
+    const auto setTag = [&](const QString& name) {
+        return send("POST", "/tags/set_tag",
+            text({ { "tag",
+                QJsonObject { { "type", "Listing" }, { "id", QJsonArray {} }, { "name", name }, { "add", true } } } }),
+            ann.token);
+    };
+    const int longest = standin::TextRules::kListName.maxCharacters;
+    EXPECT_EQ(longest, 200);
+    expectRefusal(setTag(QString(longest + 1, 't')), 400);
+    const auto tagged = setTag(QString(longest, 't'));
+    ASSERT_TRUE(tagged);
+    EXPECT_EQ(tagged->status, 200) << tagged->body.substr(0, 300);
+    expectRefusal(send("POST", "/tags/copy_tag/",
+                      text({ { "tag",
+                          QJsonObject { { "context", "Listing" }, { "name", QString(longest, 't') },
+                              { "new_name", QString(longest + 1, 'u') } } } }),
+                      ann.token),
+        400);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tags"), 1);
 }
 
 // A guest's searches and a user's unsaved ones go oldest first past their bounds; saved ones stay.

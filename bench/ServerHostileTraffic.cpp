@@ -1,0 +1,427 @@
+// The stand-in's HTTP layer under hostile traffic: a normal client (one request at a time, each on a
+// new connection as a client opening the app does: a listing's detail, a results page, the notice)
+// is timed for 10 seconds (VELTMOOR_LOAD_SECONDS) while each of these runs beside it:
+//   slow_headers    1,000 connections sending their head a byte a second, reconnecting when closed
+//   many_headers    4 connections each sending 8,000,000 header lines, again when refused
+//   chunked_upload  a guest's 1 GB chunked picture upload, again when refused
+//   sign_ins        200 concurrent sign-ins with the caller's own right password
+//   idle_peer       10,500 idle connections from one peer (127.0.0.2)
+//   pipelined       100 tag writes in one packet on one connection, again when all are answered
+// Reported for each: the normal client's p99 and its requests lost (no answer or not 200), the
+// server's resident memory over what it had idle before, and for the pipelined writes how many were
+// answered in order and how many were stored. Budget: p99 50 ms, 100 MB over idle, every pipelined
+// write answered in order and stored, nothing lost. The program raises its own descriptor limit as
+// far as the system lets it (the idle peer takes 10,500).
+// The server runs with its minimal password cost (as every benchmark's does), so the sign-ins cost
+// less processor time than they would with the interactive cost: it is their number that is tried.
+#include "BenchServer.h"
+#include "LoadClients.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using loadclients::jsonOf;
+using loadclients::percentile;
+using loadclients::text;
+
+std::string g_host;
+int g_port = 0;
+qint64 g_serverPid = 0;
+std::vector<std::int64_t> g_listingIds;
+
+double residentMegabytes()
+{
+    std::ifstream status("/proc/" + std::to_string(g_serverPid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+// A connected socket from `source` to the server; -1 when it could not connect.
+int connectFrom(const char* source, bool nonBlocking = false)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &local.sin_addr);
+    bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(g_port));
+    inet_pton(AF_INET, g_host.c_str(), &address.sin_addr);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    if (nonBlocking)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+}
+
+bool sendAll(int fd, const std::string& bytes)
+{
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += size_t(n);
+    }
+    return true;
+}
+
+// Whether the server has closed `fd` or sent something (an answer that ends it), without waiting.
+bool answeredOrClosed(int fd)
+{
+    pollfd one { fd, POLLIN, 0 };
+    return poll(&one, 1, 0) > 0;
+}
+
+struct NormalRun
+{
+    std::vector<double> times;
+    int lost = 0;
+    std::string firstLoss;
+};
+
+// The normal client, until `until`: a new connection for each request, one at a time.
+void normalClient(Clock::time_point until, NormalRun& run, double& peakMegabytes)
+{
+    std::mt19937 random(11);
+    const QJsonObject search = benchserver::defaultSearch();
+    for (int step = 0; Clock::now() < until; ++step) {
+        httplib::Client client(g_host, g_port);
+        client.set_connection_timeout(30, 0);
+        client.set_read_timeout(30, 0);
+        const Clock::time_point begin = Clock::now();
+        const auto send = [&]() -> httplib::Result {
+            switch (step % 3) {
+            case 0:
+                return client.Get(
+                    "/api/v3/listings/" + std::to_string(g_listingIds[random() % g_listingIds.size()]));
+            case 1: {
+                QJsonObject body = search;
+                body.insert("page", int(1 + random() % 5));
+                body.insert("per_page", 20);
+                return client.Post("/search/fetch", text(body), "application/json");
+            }
+            default:
+                return client.Get("/locked");
+            }
+        };
+        const httplib::Result result = send();
+        run.times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        if (!result || result->status != 200) {
+            ++run.lost;
+            if (run.firstLoss.empty())
+                run.firstLoss = result ? std::to_string(result->status) + " " + result->body.substr(0, 200)
+                                       : httplib::to_string(result.error());
+        }
+        peakMegabytes = std::max(peakMegabytes, residentMegabytes());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// An attacker's threads run at the lowest priority: an attacker spends its own machine's time, and
+// here its threads would otherwise take the processor from the normal client being timed.
+void asAttacker()
+{
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
+}
+
+// Runs `attack` (given the time to stop) beside the normal client and reports both.
+void runBeside(benchmark::State& state, const std::function<void(Clock::time_point until)>& attack)
+{
+    if (g_port == 0) {
+        state.SkipWithError("the stand-in server did not start");
+        return;
+    }
+    // What the last scenario left closes first.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double idle = residentMegabytes();
+    double peak = idle;
+    NormalRun run;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const Clock::time_point until = start + std::chrono::milliseconds(qint64(loadclients::loadSeconds(10) * 1000));
+        std::thread attacker([&] {
+            asAttacker();
+            attack(until);
+        });
+        // The attack under way first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        normalClient(until, run, peak);
+        attacker.join();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    if (!run.firstLoss.empty())
+        std::fprintf(stderr, "a lost request: %s\n", run.firstLoss.c_str());
+    state.counters["p99_ms"] = percentile(run.times, 0.99);
+    state.counters["p50_ms"] = percentile(run.times, 0.50);
+    state.counters["requests"] = double(run.times.size());
+    state.counters["lost"] = run.lost;
+    state.counters["rss_over_idle_mb"] = peak - idle;
+}
+
+void SlowHeaders(benchmark::State& state)
+{
+    runBeside(state, [](Clock::time_point until) {
+        std::vector<int> slow(1000, -1);
+        std::string head = "GET /locked HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+        while (Clock::now() < until) {
+            for (int& fd : slow) {
+                if (fd >= 0 && answeredOrClosed(fd)) {
+                    close(fd);
+                    fd = -1;
+                }
+                if (fd < 0) {
+                    fd = connectFrom("127.0.0.3", true);
+                    if (fd >= 0)
+                        sendAll(fd, head);
+                } else {
+                    ::send(fd, "a", 1, MSG_NOSIGNAL);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        for (int fd : slow)
+            close(fd);
+    });
+}
+
+void ManyHeaders(benchmark::State& state)
+{
+    runBeside(state, [](Clock::time_point until) {
+        std::string block;
+        for (int i = 0; i < 1000; ++i)
+            block += "X-Again: 1\r\n";
+        std::vector<std::thread> senders;
+        for (int s = 0; s < 4; ++s) {
+            senders.emplace_back([&] {
+                asAttacker();
+                while (Clock::now() < until) {
+                    const int fd = connectFrom("127.0.0.4");
+                    if (fd < 0)
+                        continue;
+                    bool open = sendAll(fd, "GET /locked HTTP/1.1\r\nHost: x\r\n");
+                    for (int i = 0; open && i < 8000 && Clock::now() < until; ++i)
+                        open = sendAll(fd, block);
+                    close(fd);
+                }
+            });
+        }
+        for (std::thread& sender : senders)
+            sender.join();
+    });
+}
+
+void ChunkedUpload(benchmark::State& state)
+{
+    runBeside(state, [](Clock::time_point until) {
+        const std::string chunk = "100000\r\n" + std::string(0x100000, 'p') + "\r\n";
+        while (Clock::now() < until) {
+            const int fd = connectFrom("127.0.0.5");
+            if (fd < 0)
+                continue;
+            bool open = sendAll(fd,
+                "POST /api/listing_drafts/1/images HTTP/1.1\r\nHost: x\r\nContent-Type: image/png\r\n"
+                "Transfer-Encoding: chunked\r\n\r\n");
+            for (int i = 0; open && i < 1024 && Clock::now() < until; ++i)
+                open = sendAll(fd, chunk);
+            close(fd);
+        }
+    });
+}
+
+void SignIns(benchmark::State& state)
+{
+    runBeside(state, [](Clock::time_point until) {
+        const std::string body = text(QJsonObject { { "user",
+            QJsonObject { { "email", "flood@example.com" }, { "password", "password-for-load" } } } });
+        std::vector<std::thread> callers;
+        for (int c = 0; c < 200; ++c) {
+            callers.emplace_back([&] {
+                asAttacker();
+                while (Clock::now() < until) {
+                    httplib::Client client(g_host, g_port);
+                    client.set_read_timeout(30, 0);
+                    client.Post("/accounts/sign_in", body, "application/json");
+                }
+            });
+        }
+        for (std::thread& caller : callers)
+            caller.join();
+    });
+}
+
+void IdlePeer(benchmark::State& state)
+{
+    int held = 0;
+    int refused = 0;
+    runBeside(state, [&](Clock::time_point until) {
+        std::vector<int> idle;
+        idle.reserve(10500);
+        for (int i = 0; i < 10500 && Clock::now() < until; ++i) {
+            const int fd = connectFrom("127.0.0.2", true);
+            if (fd >= 0)
+                idle.push_back(fd);
+        }
+        // Those past the peer's share are answered 503 at once; the rest wait, idle, until the server
+        // closes them after its keep-alive time.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (int fd : idle) {
+            char status[12] = {};
+            if (recv(fd, status, sizeof status, MSG_DONTWAIT | MSG_PEEK) == ssize_t(sizeof status)
+                && std::string(status, sizeof status) == "HTTP/1.1 503")
+                ++refused;
+            else
+                ++held;
+        }
+        while (Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int fd : idle)
+            close(fd);
+    });
+    state.counters["idle_held"] = held;
+    state.counters["idle_refused"] = refused;
+}
+
+void Pipelined(benchmark::State& state)
+{
+    int sent = 0;
+    int inOrder = 0;
+    int stored = 0;
+    const std::optional<std::vector<std::string>> made
+        = loadclients::createUsers(g_host, g_port, QStringLiteral("Pipelined"), 1, 0);
+    if (!made) {
+        state.SkipWithError("a user could not be created");
+        return;
+    }
+    const std::string token = made->front();
+    runBeside(state, [&](Clock::time_point until) {
+        for (int round = 0; Clock::now() < until; ++round) {
+            std::string packet;
+            for (int i = 0; i < 100; ++i) {
+                const std::string body = text(QJsonObject { { "tag",
+                    QJsonObject { { "type", "Listing" }, { "id", QJsonArray {} },
+                        { "name", QStringLiteral("pipe-%1-%2").arg(round).arg(i) }, { "add", true } } } });
+                packet += "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nAuthorization: " + token
+                    + "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"
+                    + body;
+            }
+            const int fd = connectFrom("127.0.0.6");
+            if (fd < 0 || !sendAll(fd, packet)) {
+                close(fd);
+                continue;
+            }
+            sent += 100;
+            std::string received;
+            std::int64_t last = 0;
+            char buffer[16384];
+            for (int answered = 0; answered < 100;) {
+                const size_t end = received.find("\r\n\r\n");
+                if (end != std::string::npos) {
+                    const size_t at = received.find("Content-Length: ");
+                    const size_t length = std::stoul(received.substr(at + 16));
+                    if (received.size() >= end + 4 + length) {
+                        const std::int64_t tag
+                            = jsonOf(received.substr(end + 4, length)).toObject().value("tag_id").toInteger();
+                        if (tag > last)
+                            ++inOrder;
+                        last = tag;
+                        received.erase(0, end + 4 + length);
+                        ++answered;
+                        continue;
+                    }
+                }
+                pollfd one { fd, POLLIN, 0 };
+                if (poll(&one, 1, 30000) <= 0)
+                    break;
+                const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                received.append(buffer, size_t(n));
+            }
+            close(fd);
+        }
+    });
+    httplib::Client client(g_host, g_port);
+    if (const auto tags = client.Get("/tags", { { "authorization", token } })) {
+        for (const QJsonValue& tag : jsonOf(tags->body).toArray())
+            stored += tag.toObject().value("name").toString().startsWith("pipe-") ? 1 : 0;
+    }
+    state.counters["pipelined_sent"] = sent;
+    state.counters["pipelined_answered_in_order"] = inOrder;
+    state.counters["pipelined_stored"] = stored;
+}
+
+BENCHMARK(SlowHeaders)->Name("slow_headers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(ManyHeaders)->Name("many_headers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(ChunkedUpload)->Name("chunked_upload")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SignIns)->Name("sign_ins")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(IdlePeer)->Name("idle_peer")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(Pipelined)->Name("pipelined")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int marketSize = benchserver::takeSeedSize(argc, argv, 2000);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    loadclients::raiseDescriptorLimit();
+    QTemporaryDir dir;
+    QProcess server;
+    if (loadclients::startSeededServer(server, QDir(dir.path()), marketSize, g_host, g_port)) {
+        g_serverPid = server.processId();
+        g_listingIds = loadclients::visibleListingIds(g_host, g_port);
+        httplib::Client admin(g_host, g_port);
+        admin.set_default_headers({ { "X-Veltmoor-Admin-Key", benchserver::adminKey().toStdString() } });
+        const auto flood = admin.Post("/__admin/users",
+            text(QJsonObject { { "email", "flood@example.com" }, { "password", "password-for-load" } }),
+            "application/json");
+        if (g_listingIds.empty() || !flood || flood->status / 100 != 2)
+            g_port = 0;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    loadclients::stopServer(server);
+    return 0;
+}

@@ -1,0 +1,483 @@
+// The stand-in's HTTP layer against callers who send what the app never does: heads without end,
+// bodies without bound or before their caller is known, requests too slow to finish, framing a proxy
+// would read otherwise, requests sent before the last was answered, connections by the thousand and
+// sign-ins by the hundred. None of them holds the workers, grows the memory past a bound, locks
+// another caller out or loses a request.
+#include "Secrets.h"
+#include "ServerJson.h"
+#include "VeltmoorServer.h"
+
+#include "support/Slowdown.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using serverjson::text;
+using standin::VeltmoorServer;
+
+namespace {
+
+// A generous guard for a loaded machine: no answer within it is a request left waiting.
+const int kGuardSeconds = 20 * testsupport::kWaitScale;
+
+struct Answer
+{
+    int status = 0; // 0: none came
+    std::string headers;
+    std::string body;
+    QJsonObject json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(body)).object(); }
+};
+
+// A connection of its own from `source` (any 127.x.y.z is this machine: the server sees as many
+// peers), written and read as raw bytes.
+class RawConnection
+{
+public:
+    RawConnection(int port, const char* source = "127.0.0.1")
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local {};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, source, &local.sin_addr);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { close(m_fd); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return m_connected; }
+
+    // False once the server has closed the connection (or it failed).
+    bool send(const std::string& bytes)
+    {
+        size_t sent = 0;
+        while (m_connected && sent < bytes.size()) {
+            const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += size_t(n);
+        }
+        return m_connected;
+    }
+
+    // The next answer on the connection (a 100 Continue is passed over), or one of status 0 when none
+    // comes within the guard or the connection closes first.
+    Answer read()
+    {
+        for (;;) {
+            const size_t end = m_received.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                Answer answer;
+                answer.status = std::atoi(m_received.c_str() + 9);
+                answer.headers = m_received.substr(0, end + 2);
+                const size_t length = lowered(answer.headers).find("content-length: ");
+                const size_t expected = length == std::string::npos ? 0 : std::stoul(answer.headers.substr(length + 16));
+                if (answer.status == 100) {
+                    m_received.erase(0, end + 4);
+                    continue;
+                }
+                if (m_received.size() >= end + 4 + expected) {
+                    answer.body = m_received.substr(end + 4, expected);
+                    m_received.erase(0, end + 4 + expected);
+                    return answer;
+                }
+            }
+            if (!receive())
+                return {};
+        }
+    }
+
+    // Whether something has come to read (an answer, or the close), without waiting.
+    bool answerWaiting() const
+    {
+        pollfd one { m_fd, POLLIN, 0 };
+        return !m_received.empty() || poll(&one, 1, 0) > 0;
+    }
+
+    // Whether the server closes the connection (reading and dropping what it still sends) within the guard.
+    bool closedByServer()
+    {
+        while (receive())
+            m_received.clear();
+        return m_closed;
+    }
+
+private:
+    static std::string lowered(std::string text)
+    {
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    }
+    bool receive()
+    {
+        pollfd one { m_fd, POLLIN, 0 };
+        if (!m_connected || poll(&one, 1, kGuardSeconds * 1000) <= 0)
+            return false;
+        char buffer[16384];
+        const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            m_closed = true;
+            return false;
+        }
+        m_received.append(buffer, size_t(n));
+        return true;
+    }
+
+    int m_fd = -1;
+    bool m_connected = false;
+    bool m_closed = false;
+    std::string m_received;
+};
+
+std::string jsonRequest(const std::string& method, const std::string& path, const std::string& body,
+    const std::string& token = {}, const std::string& host = "127.0.0.1")
+{
+    return method + " " + path + " HTTP/1.1\r\nHost: " + host + "\r\nContent-Type: application/json\r\n"
+        + (token.empty() ? std::string() : "Authorization: " + token + "\r\n")
+        + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+class HostileTraffic : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        serverjson::startServer(dir, server);
+        if (HasFatalFailure())
+            return;
+    }
+
+    // A user made through the fixture's route; their token.
+    std::string person(const char* email, const char* role = "user", const char* password = "a long password")
+    {
+        RawConnection connection(server->port());
+        // The fixture's route wants its key and this server's own address.
+        connection.send(jsonRequest("POST", "/__admin/users",
+            text({ { "email", email }, { "password", password }, { "role", role } }), {},
+            "127.0.0.1:" + std::to_string(server->port()) + "\r\n" + standin::kAdminKeyHeader + ": "
+                + server->adminKey()));
+        const Answer made = connection.read();
+        EXPECT_EQ(made.status, 201) << made.body;
+        return made.json().value("authentication_token").toString().toStdString();
+    }
+
+    // One plain request on a connection of its own, as a normal client sends it.
+    Answer get(const std::string& path, const char* source = "127.0.0.1")
+    {
+        RawConnection connection(server->port(), source);
+        connection.send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        return connection.read();
+    }
+
+    Answer signIn(const std::string& email, const std::string& password, const char* source = "127.0.0.1")
+    {
+        RawConnection connection(server->port(), source);
+        connection.send(jsonRequest("POST", "/accounts/sign_in",
+            text({ { "user", QJsonObject { { "email", QString::fromStdString(email) },
+                                 { "password", QString::fromStdString(password) } } } })));
+        return connection.read();
+    }
+
+    std::int64_t count(const std::string& sql)
+    {
+        const auto row = server->database().queryOne(sql);
+        return row ? row->integer(0) : -1;
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<VeltmoorServer> server;
+};
+
+// Heads past their bounds and framing that HTTP/1.1 refuses are answered with their status before any
+// handler runs, and the connection is closed; the bytes a caller sends past a bound are never kept.
+TEST_F(HostileTraffic, HeadsAndFramingOutsideTheBoundsAreRefusedBeforeAnyHandler)
+{
+    std::string manyHeaders = "GET /locked HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int i = 0; i < 65; ++i)
+        manyHeaders += "X-Line-" + std::to_string(i) + ": 1\r\n";
+    const std::string tags = R"({"tag": {"type": "Listing", "id": ["1"], "name": "x", "add": true}})";
+    const std::string length = std::to_string(tags.size());
+    const struct
+    {
+        const char* what;
+        std::string request;
+        int status;
+    } cases[] = {
+        { "65 header lines", manyHeaders + "\r\n", 431 },
+        { "a head over 16 KB", "GET /locked HTTP/1.1\r\nHost: x\r\nX-A: " + std::string(8000, 'a') + "\r\nX-B: "
+                + std::string(8000, 'b') + "\r\nX-C: " + std::string(1000, 'c') + "\r\n\r\n",
+            431 },
+        { "a Content-Length list",
+            "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nContent-Length: " + length + ", " + length + "\r\n\r\n" + tags, 400 },
+        { "two Content-Lengths",
+            "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nContent-Length: " + length + "\r\nContent-Length: 5\r\n\r\n" + tags,
+            400 },
+        { "Content-Length beside chunked",
+            "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+            400 },
+        { "a transfer coding other than chunked",
+            "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", 400 },
+        { "a folded header line", "GET /locked HTTP/1.1\r\nHost: x\r\nX-Folded: a\r\n b\r\n\r\n", 400 },
+        { "a compressed body",
+            "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nContent-Encoding: gzip\r\nContent-Length: 4\r\n\r\nabcd", 415 },
+        { "a JSON body over its bound, declared",
+            "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(standin::kMaxJsonBodyBytes + 1)
+                + "\r\n\r\n{",
+            413 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawConnection connection(server->port());
+        ASSERT_TRUE(connection.connected());
+        connection.send(c.request);
+        const Answer answer = connection.read();
+        EXPECT_EQ(answer.status, c.status) << answer.headers << answer.body;
+        EXPECT_EQ(answer.json().value("status"), QString::number(c.status));
+        EXPECT_EQ(answer.json().value("success"), false);
+        EXPECT_TRUE(connection.closedByServer());
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tags"), 0) << "no refused request reached its handler";
+
+    // Endless header lines are refused once past the bound, not read on while the memory grows.
+    RawConnection endless(server->port());
+    endless.send("GET /locked HTTP/1.1\r\nHost: x\r\n");
+    const std::string lines = [] {
+        std::string block;
+        for (int i = 0; i < 1000; ++i)
+            block += "X-Again: 1\r\n";
+        return block;
+    }();
+    for (int i = 0; i < 1000 && !endless.answerWaiting() && endless.send(lines); ++i) { }
+    const Answer refused = endless.read();
+    EXPECT_EQ(refused.status, 431);
+    EXPECT_TRUE(endless.closedByServer());
+}
+
+// An upload's caller is checked from its head: a guest's body, however it is framed and however long
+// it would be, is never read, and the refusal comes before the body has.
+TEST_F(HostileTraffic, AnUploadsCallerIsRefusedFromItsHeadBeforeItsBodyIsRead)
+{
+    const std::string agent = person("agent@example.com", "broker");
+    const std::string client = person("client@example.com");
+    const struct
+    {
+        const char* what;
+        std::string head;
+        int status;
+    } cases[] = {
+        { "a guest's chunked picture",
+            "POST /api/listing_drafts/1/images HTTP/1.1\r\nHost: x\r\nContent-Type: image/png\r\n"
+            "Transfer-Encoding: chunked\r\n\r\n",
+            401 },
+        { "a guest's 1 GB picture", "POST /api/listing_drafts/1/images HTTP/1.1\r\nHost: x\r\nContent-Length: 1073741824\r\n\r\n",
+            401 },
+        { "a client's picture (an agent's route)",
+            "POST /api/listing_drafts/1/images HTTP/1.1\r\nHost: x\r\nAuthorization: " + client
+                + "\r\nTransfer-Encoding: chunked\r\n\r\n",
+            403 },
+        { "an unknown token's profile", "PUT /api/user/update HTTP/1.1\r\nHost: x\r\nAuthorization: nobody\r\n"
+                                        "Content-Type: multipart/form-data; boundary=b\r\nTransfer-Encoding: chunked\r\n\r\n",
+            401 },
+        { "an agent's gzip picture", "POST /api/listing_drafts/1/images HTTP/1.1\r\nHost: x\r\nAuthorization: " + agent
+                + "\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n",
+            415 },
+        { "an agent's picture over the server's bound",
+            "POST /api/listing_drafts/1/images HTTP/1.1\r\nHost: x\r\nAuthorization: " + agent
+                + "\r\nContent-Length: 1073741824\r\n\r\n",
+            413 },
+    };
+    const std::string chunk = "100000\r\n" + std::string(0x100000, 'p') + "\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawConnection connection(server->port());
+        connection.send(c.head);
+        // A first megabyte, and then nothing more: the answer comes without the rest.
+        connection.send(c.head.find("chunked") != std::string::npos ? chunk : std::string(0x100000, 'p'));
+        const Answer answer = connection.read();
+        EXPECT_EQ(answer.status, c.status) << answer.body;
+        EXPECT_TRUE(connection.closedByServer());
+    }
+
+    // An agent's chunked body is bounded whatever its framing: refused once past the server's bound.
+    RawConnection connection(server->port());
+    connection.send("POST /api/listing_drafts/1/images HTTP/1.1\r\nHost: x\r\nAuthorization: " + agent
+        + "\r\nTransfer-Encoding: chunked\r\n\r\n");
+    // Sent as a client does that stops sending once it is answered.
+    for (int i = 0; i < 40 && !connection.answerWaiting() && connection.send(chunk); ++i) { }
+    EXPECT_EQ(connection.read().status, 413);
+}
+
+// Connections that send their head or body a byte at a time cost no worker: more of them than there
+// are workers leave a normal client answered, and each is answered 408 once past its deadline.
+TEST_F(HostileTraffic, SlowHeadsAndBodiesHoldNoWorkerAndEndAtTheirDeadline)
+{
+    constexpr int kSlow = 128 + 32; // the workers, and more
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < kSlow; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server->port()));
+        // Half a head, and half a body shorter than its Content-Length.
+        slow.back()->send(i % 2 ? "GET /locked HTTP/1.1\r\nHost: x\r\n"
+                                : "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{");
+    }
+    std::atomic<bool> done { false };
+    // A byte now and then on each, so that no wait on a read ever runs out.
+    std::thread trickle([&] {
+        while (!done) {
+            for (auto& connection : slow)
+                connection->send(" ");
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        const Answer answer = get("/locked");
+        EXPECT_EQ(answer.status, 200) << "request " << i;
+        if (answer.status != 200)
+            break;
+    }
+    done = true;
+    trickle.join();
+    for (size_t i = 0; i < 2; ++i) {
+        const Answer late = slow[i]->read();
+        EXPECT_EQ(late.status, 408) << "connection " << i;
+        EXPECT_TRUE(slow[i]->closedByServer());
+    }
+}
+
+// Requests sent before the last was answered are all answered, in order, and all done.
+TEST_F(HostileTraffic, PipelinedRequestsAreAllAnsweredInOrderAndDone)
+{
+    const std::string agent = person("agent@example.com", "broker");
+    std::string pipelined;
+    constexpr int kRequests = 20;
+    for (int i = 0; i < kRequests; ++i) {
+        pipelined += jsonRequest("POST", "/tags/set_tag",
+            text({ { "tag", QJsonObject { { "type", "Listing" }, { "id", QJsonArray {} },
+                                { "name", QStringLiteral("tag %1").arg(i) }, { "add", true } } } }),
+            agent);
+        // A GET with a body between them, as the app asks for an item's tags: its body is no request.
+        if (i == kRequests / 2)
+            pipelined += "GET /locked HTTP/1.1\r\nHost: x\r\nContent-Length: 15\r\n\r\n{\"taggable\": 1}";
+    }
+    RawConnection connection(server->port());
+    ASSERT_TRUE(connection.send(pipelined));
+    std::int64_t lastTag = 0;
+    for (int i = 0; i < kRequests + 1; ++i) {
+        const Answer answer = connection.read();
+        ASSERT_EQ(answer.status, 200) << "answer " << i << ": " << answer.body;
+        if (i == kRequests / 2 + 1) {
+            EXPECT_TRUE(answer.json().contains("closed")) << "the GET's answer in its place: " << answer.body;
+            continue;
+        }
+        const std::int64_t tag = answer.json().value("tag_id").toInteger();
+        EXPECT_GT(tag, lastTag) << "answer " << i << " in order";
+        lastTag = tag;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tags"), kRequests);
+    // The connection goes on after them.
+    connection.send("GET /locked HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(connection.read().status, 200);
+}
+
+// One peer's connections take no more than its share of the bound: the next of its own is refused
+// 503, and another peer's are taken.
+TEST_F(HostileTraffic, OnePeerTakesItsShareOfTheConnectionsAndNoMore)
+{
+    std::vector<std::unique_ptr<RawConnection>> held;
+    int refusedAt = -1;
+    for (int i = 0; i < 10000 && refusedAt < 0; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server->port()));
+        held.back()->send("GET /locked HTTP/1.1\r\nHost: x\r\n\r\n");
+        const Answer answer = held.back()->read();
+        if (answer.status == 503) {
+            refusedAt = i;
+            EXPECT_EQ(answer.json().value("status"), "503");
+            EXPECT_NE(answer.headers.find("Retry-After: 1"), std::string::npos);
+        } else {
+            ASSERT_EQ(answer.status, 200) << "connection " << i;
+        }
+    }
+    EXPECT_GT(refusedAt, 1000) << "a share of at least the 1,000 kept clients a load test keeps";
+    EXPECT_LT(refusedAt, 5000) << "at most half of the bound";
+    for (const char* other : { "127.0.1.1", "127.0.2.1" })
+        EXPECT_EQ(get("/locked", other).status, 200) << other;
+}
+
+// The owner of an address that others have failed to sign in to still signs in from their own peer;
+// the peer that failed is refused, and a peer's many addresses are one peer. Sign-ups are bounded per
+// peer.
+TEST_F(HostileTraffic, FailedSignInsCannotLockAnOwnerOutAndSignUpsAreBoundedPerPeer)
+{
+    person("ann@example.com", "user", "right-password");
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(signIn("ann@example.com", "guess", "127.0.0.9").status, 401) << i;
+    const Answer guesser = signIn("ann@example.com", "right-password", "127.0.0.9");
+    EXPECT_EQ(guesser.status, 429);
+    EXPECT_NE(guesser.headers.find("Retry-After: "), std::string::npos);
+    EXPECT_TRUE(guesser.json().value("error").toString().startsWith("Too many failed sign-ins")) << guesser.body;
+    EXPECT_EQ(signIn("ann@example.com", "right-password", "127.0.3.1").status, 200) << "the owner, elsewhere";
+
+    int made = 0;
+    Answer refused;
+    for (int i = 0; i < 100 && refused.status == 0; ++i) {
+        RawConnection connection(server->port(), "127.0.4.1");
+        connection.send(jsonRequest("POST", "/accounts",
+            text({ { "user",
+                QJsonObject { { "email", QStringLiteral("new%1@example.com").arg(i) }, { "password", "secret123" },
+                    { "name", "New" } } } })));
+        const Answer answer = connection.read();
+        if (answer.status == 201)
+            ++made;
+        else
+            refused = answer;
+    }
+    EXPECT_EQ(refused.status, 429) << refused.body;
+    EXPECT_NE(refused.headers.find("Retry-After: "), std::string::npos);
+    EXPECT_GE(made, 10);
+    EXPECT_LE(made, 50);
+}
+
+// Password work waits in a bounded queue: with every turn taken, a sign-in or a sign-up is answered
+// busy at once (holding no worker in a queue of its own), and served again once a turn is free.
+TEST_F(HostileTraffic, SignInsAndSignUpsPastThePasswordQueueAreAnsweredBusyAtOnce)
+{
+    person("ann@example.com", "user", "right-password");
+    std::vector<standin::Secrets::PasswordTurn> held;
+    while (auto turn = standin::Secrets::PasswordTurn::take())
+        held.push_back(std::move(*turn));
+    EXPECT_EQ(int(held.size()), standin::Secrets::kPasswordTurns);
+    const Answer busy = signIn("ann@example.com", "right-password");
+    EXPECT_EQ(busy.status, 503) << busy.body;
+    EXPECT_NE(busy.headers.find("Retry-After: 1\r\n"), std::string::npos) << busy.headers;
+    const std::int64_t users = count("SELECT COUNT(*) FROM users");
+    RawConnection connection(server->port());
+    connection.send(jsonRequest("POST", "/accounts",
+        text({ { "user", QJsonObject { { "email", "new@example.com" }, { "password", "secret123" }, { "name", "N" } } } })));
+    EXPECT_EQ(connection.read().status, 503);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM users"), users);
+    held.pop_back();
+    EXPECT_EQ(signIn("ann@example.com", "right-password").status, 200);
+}
+
+} // namespace
