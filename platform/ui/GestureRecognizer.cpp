@@ -191,12 +191,13 @@ public:
     QPointer<QWidget> lastReceiver;
 
     // Qt hands an event it propagates to each parent in turn: the same event at a parent of the widget that had
-    // it last. The same input handed on to a widget elsewhere (a pass-through window's press, given to the view
-    // below with the display's time) is that widget's own.
+    // it last (or after that widget went). The same input handed on to a widget elsewhere (a pass-through
+    // window's press, given to the view below with the display's time) is that widget's own.
     bool seen(QWidget* w, QEvent* ev, quint64 timestamp, const QPointF& global, int buttons)
     {
         Signature s { int(ev->type()), timestamp, global, buttons };
-        const bool propagated = s == last && lastReceiver && (w == lastReceiver || w->isAncestorOf(lastReceiver));
+        const bool propagated
+            = s == last && (!lastReceiver || w == lastReceiver || w->isAncestorOf(lastReceiver));
         last = s;
         lastReceiver = w;
         return propagated;
