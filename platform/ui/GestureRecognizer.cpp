@@ -191,14 +191,19 @@ public:
         bool operator==(const Signature&) const = default;
     };
     Signature last;
+    QPointer<QWidget> lastReceiver;
 
-    bool seen(QEvent* ev, quint64 timestamp, const QPointF& global, int buttons)
+    // Qt hands an event it propagates to each parent in turn: the same event at a parent of the widget that had
+    // it last (or after that widget went). The same input handed on to a widget elsewhere (a pass-through
+    // window's press, given to the view below with the display's time) is that widget's own.
+    bool seen(QWidget* w, QEvent* ev, quint64 timestamp, const QPointF& global, int buttons)
     {
         Signature s { int(ev->type()), timestamp, global, buttons };
-        if (s == last)
-            return true;
+        const bool propagated
+            = s == last && (!lastReceiver || w == lastReceiver || w->isAncestorOf(lastReceiver));
         last = s;
-        return false;
+        lastReceiver = w;
+        return propagated;
     }
 
     static double stamp(quint64 ts) { return ts ? double(ts) : GestureRecognizer::clockNow(); }
@@ -215,7 +220,7 @@ public:
                 droppingPress = false;
             return true;
         }
-        if (seen(me, me->timestamp(), me->globalPosition(), int(me->buttons())))
+        if (seen(w, me, me->timestamp(), me->globalPosition(), int(me->buttons())))
             return swallowing && me->type() != QEvent::MouseButtonPress;
         GestureRecognizer::Touch t { me->globalPosition(), stamp(me->timestamp()), 1, { me->globalPosition() } };
         switch (me->type()) {
@@ -320,7 +325,7 @@ public:
         }
         if (!points.isEmpty())
             centroid /= points.size();
-        if (seen(te, te->timestamp(), centroid, int(points.size())))
+        if (seen(w, te, te->timestamp(), centroid, int(points.size())))
             return false;
         GestureRecognizer::Touch t { centroid, stamp(te->timestamp()), int(points.size()), points };
         // A touch on a screen that is sliding in or out is dropped with the rest of its sequence.

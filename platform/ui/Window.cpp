@@ -6,6 +6,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 namespace platform {
@@ -140,12 +141,62 @@ void Window::layoutSubviews()
         m_root->viewIfLoaded()->setFrame(bounds());
 }
 
+namespace {
+
+// Holds a pass-through press for the view below until its button is let go: that view grabs the mouse, so
+// Qt delivers the rest of the sequence to it, as a touch stays with the view it began on. Qt would otherwise
+// keep the sequence with the pass-through window that took the press, and drop the moves and the release when
+// that window goes while the button is down (a progress HUD at the end of its time): the drag below would stop
+// where it was and the button below stay pressed.
+class PressHeldBelow : public QObject
+{
+public:
+    static void hold(QWidget* target)
+    {
+        if (!target->isVisible() || QGuiApplication::mouseButtons() == Qt::NoButton)
+            return;
+        // Watching the application: the gesture layer may take the release before the target's own filters.
+        qApp->installEventFilter(new PressHeldBelow(target));
+        target->grabMouse();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The release that ends the sequence, once Qt has handed it to the view below (a release with a button
+        // still down, or the one a recogniser that took the sequence makes up for the view, ends nothing); or a
+        // new press from the display, should that release have gone missing.
+        const bool released = event->type() == QEvent::MouseButtonRelease && watched == m_target
+            && event->spontaneous() && QGuiApplication::mouseButtons() == Qt::NoButton;
+        const bool pressedAgain = event->type() == QEvent::MouseButtonPress && watched->isWindowType();
+        if (released || pressedAgain) {
+            if (m_target && QWidget::mouseGrabber() == m_target)
+                m_target->releaseMouse();
+            qApp->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    explicit PressHeldBelow(QWidget* target)
+        : QObject(target)
+        , m_target(target)
+    {
+    }
+
+    QPointer<QWidget> m_target;
+};
+
+} // namespace
+
 bool Window::forward(QMouseEvent* event)
 {
     if (!m_passThrough || !m_screen)
         return false;
     const QPointF screenPoint = mapTo(m_screen.data(), event->position().toPoint());
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick || !m_forwardTarget) {
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press || !m_forwardTarget) {
         Window* below = m_screen->windowBelow(this, screenPoint);
         if (!below) {
             m_forwardTarget = nullptr;
@@ -161,7 +212,11 @@ bool Window::forward(QMouseEvent* event)
     const QPointF local = target->mapFrom(m_screen.data(), screenPoint.toPoint());
     QMouseEvent copy(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
         event->buttons(), event->modifiers(), event->pointingDevice());
+    // The display's time: recognisers below measure the drag's speed by it.
+    copy.setTimestamp(event->timestamp());
     QApplication::sendEvent(target, &copy);
+    if (press && m_forwardTarget)
+        PressHeldBelow::hold(m_forwardTarget);
     if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
         m_forwardTarget = nullptr;
     event->accept();

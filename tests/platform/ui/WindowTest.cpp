@@ -2,6 +2,7 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,66 @@ TEST(Window, APassThroughWindowHandsTouchesToTheWindowBelow)
     hud->setPassesTouchesThrough(false);
     QTest::mouseClick(fixture.screen->windowHandle(), Qt::LeftButton, {}, QPoint(80, 222));
     EXPECT_EQ(belowClicks, 1);
+}
+
+// A press that lands on a pass-through window belongs to the view below for the whole of its sequence, as a
+// touch belongs to the view it began on: the window going away meanwhile (a progress HUD's fade ending at its
+// time, while the finger is down) takes neither the drag nor the click below from it, and the view below reads
+// the display's own times, so a drag through the window runs on exactly as one without it.
+TEST(Window, ASequenceBegunThroughAPassThroughWindowStaysWithTheViewBelow)
+{
+    ScreenFixture fixture;
+    fixture.screen->show();
+    auto* root = new ViewController;
+    fixture.show(root);
+    auto* list = new ScrollView(QRectF(0, 100, 300, 400), root->view());
+    list->setContentSize(QSizeF(300, 5000));
+    list->show();
+    auto* button = new QPushButton("Below", root->view());
+    button->setGeometry(20, 600, 120, 44);
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+
+    auto* overlay = new Window(fixture.screen.get());
+    overlay->setWindowLevel(Window::levelNormal + 1);
+    overlay->setPassesTouchesThrough(true);
+    overlay->setRootViewController(new ViewController);
+    overlay->rootViewController()->view()->setUserInteractionEnabled(false);
+
+    QWindow* handle = fixture.screen->windowHandle();
+    const QPoint from = list->mapTo(fixture.screen.get(), QPoint(150, 300));
+    // A drag up by 120 points in twelve moves 16 ms apart; the overlay (when one is up) hides after the second.
+    const auto drag = [&](bool overlayUp, bool hideMidway) {
+        list->setContentOffset(QPointF(0, 1000));
+        overlay->setVisible(overlayUp);
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 12; ++i) {
+            QTest::mouseMove(handle, from - QPoint(0, 10 * i), 16);
+            if (i == 2 && hideMidway)
+                overlay->setVisible(false);
+        }
+        const bool draggedToTheEnd = list->isDragging() && list->contentOffset().y() == 1120;
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from - QPoint(0, 120), 16);
+        AnimationClock::flush();
+        return std::make_pair(draggedToTheEnd, list->contentOffset().y());
+    };
+    const auto plain = drag(false, false);
+    ASSERT_TRUE(plain.first);
+    ASSERT_GT(plain.second, 1120) << "let go while moving, the list runs on";
+    EXPECT_EQ(drag(true, false), plain) << "through the overlay";
+    EXPECT_EQ(drag(true, true), plain) << "through the overlay, gone midway";
+    EXPECT_FALSE(list->isDragging());
+
+    // A click on the button below whose release comes after the overlay went.
+    overlay->setVisible(true);
+    const QPoint onButton = button->mapTo(fixture.screen.get(), QPoint(60, 22));
+    QTest::mousePress(handle, Qt::LeftButton, {}, onButton);
+    overlay->setVisible(false);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, onButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->isDown());
 }
 
 TEST(Window, OrientationMaskIsTheAppsAndTheRootsTogether)
