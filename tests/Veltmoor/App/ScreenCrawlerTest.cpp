@@ -75,6 +75,7 @@
 #include "platform/net/HttpActivity.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/UrlOpener.h"
+#include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Application.h"
@@ -1875,6 +1876,12 @@ public:
                 row.states << label + QStringLiteral(" (not there: left by the shell)");
                 recover();
             } else {
+                // A user leaves a screen once it stands: its bar and its views take no press while it slides.
+                untilStands(stackOf(opened));
+                testsupport::waitUntil([&] {
+                    settle(50);
+                    return !root || !platform::transitionTiming::isSliding(root);
+                }, 5000);
                 way->take();
                 const bool gone = testsupport::waitUntil(
                     [&] {
