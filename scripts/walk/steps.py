@@ -1661,6 +1661,20 @@ def list_count(w, untimed=False):
     return w.settle(read, "the list's count does not settle")
 
 
+def step_saved_searches_close(w):
+    """MY SAVED SEARCHES from the bar's menu, closed by its own X: the bar takes the very next tap, which drops
+    the menu again (one click, no second try); the menu's close then folds it."""
+    back_out_to_results(w, 8)
+    w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
+    w.tap_until("id=My Saved Searches Button", "--", "id=SavedSearchesTableViewController")
+    w.click("id=closeSavedSearches")
+    w.wait_gone("id=SavedSearchesTableViewController")
+    w.click("id=SavedSearchBar")
+    search_menu_opens(w, ("class=platform::NavigationBar",), ("id=My Saved Searches Button",))
+    w.click("id=Close Button")
+    w.wait_gone("id=My Saved Searches Button")
+
+
 def step_saved_search_open(w):
     """The saved search opens with every criterion it holds: its list counts two bedrooms and up, and its form
     has the bedrooms' 2+ chip chosen. Closed again unchanged."""
@@ -2199,3 +2213,4 @@ def step_tags_after_restart(w):
     if w.shows("text=Tap to add tags"):
         raise StepFailed('the tagged listing\'s detail says "Tap to add tags" after a restart')
     w.wait_for(f"text={w.kept_tag}")
+

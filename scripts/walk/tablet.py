@@ -219,6 +219,21 @@ def step_tablet_saved_searches(w):
     w.wait_for(CHART_TILE_CLASSES, count=2)
 
 
+def step_tablet_saved_searches_close(w):
+    """MY SAVED SEARCHES from the menu, closed by its own X: the bar takes the very next tap, which drops the
+    menu again (one click, no second try); the menu's close then folds it."""
+    to_home(w)
+    w.tap_until("id=savedSearchBarContainer", "--", "text=MY SAVED SEARCHES")
+    w.click("text=MY SAVED SEARCHES")
+    w.click("id=closeSavedSearches")
+    w.wait_gone("id=SavedSearchesTableViewController")
+    w.click("id=savedSearchBarContainer")
+    w.wait_for("id=transparentOverlay")
+    steps.search_menu_opens(w, ("id=iPadNavigationBar",), ("text=MY SAVED SEARCHES",))
+    w.click("id=Close Button")
+    w.wait_gone("id=transparentOverlay")
+
+
 def step_tablet_building(w):
     """A listing of the results, then its building from the listing's building row: the building's blocks in
     the inspector pane. The next step opens the building's closings, so the listings are tried from the top

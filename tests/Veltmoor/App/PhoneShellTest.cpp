@@ -493,6 +493,68 @@ TEST_F(PhoneShell, TheBarDropsTheMenuWhoseEntriesPresentTheirScreens)
     EXPECT_EQ(countText(root), QStringLiteral("%1 Listings").arg(marketCount(*edited)));
 }
 
+// Each of the menu's screens, closed by its own close control, gives the bar back: one tap on the bar drops
+// the menu again, and the next entry presents its screen. All of it goes through the window, as a user taps.
+TEST_F(PhoneShell, TheBarTakesItsFirstTapAfterAScreenOfTheMenuClosed)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(showWindow());
+    struct Case
+    {
+        const char* screen;
+        std::function<TagButtonView*(SearchMenuView*)> entry;
+        // The screen's close control, once it is presented.
+        std::function<QWidget*(platform::ViewController*)> close;
+    };
+    const auto leftBarButton = [](platform::ViewController* screen) -> QWidget* {
+        platform::BarButtonItem* item = screen ? screen->navigationItem()->leftBarButtonItem() : nullptr;
+        return item ? item->customView() : nullptr;
+    };
+    const std::vector<Case> cases {
+        { "EDIT SEARCH", [](SearchMenuView* menu) { return menu->editSearch.data(); }, leftBarButton },
+        { "SEARCH BY ADDRESS", [](SearchMenuView* menu) { return menu->searchByAddress.data(); },
+            [](platform::ViewController* screen) -> QWidget* {
+                auto* address = qobject_cast<AddressSearchViewController*>(screen);
+                return address ? address->closeButton() : nullptr;
+            } },
+        { "MY SAVED SEARCHES", [](SearchMenuView* menu) { return menu->savedSearches.data(); }, leftBarButton },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "opened first" : "opened again after its close");
+            openSearchMenu(root);
+            ASSERT_TRUE(root->isSearchMenuOpen());
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                ui->settle();
+                return !root->isSearchMenuAnimating();
+            }, 5000));
+            EXPECT_TRUE(uitest::waitUntilNoTapIsPending(root->savedSearchBar()));
+            click(c.entry(root->searchMenuView())->tagButton());
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                ui->settle();
+                return root->presentedViewController() != nullptr && !root->isSearchMenuAnimating();
+            }, 5000));
+            auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+            ASSERT_TRUE(stack);
+            QPointer<platform::ViewController> screen = stack->viewControllers().value(0);
+            ASSERT_TRUE(screen);
+            screen->view()->layoutIfNeeded();
+            ui->settle();
+            QWidget* close = c.close(screen);
+            ASSERT_TRUE(close);
+            EXPECT_TRUE(uitest::waitUntilNoTapIsPending(close));
+            click(close);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                ui->settle();
+                return !root->presentedViewController();
+            }, 10000));
+            EXPECT_FALSE(root->isSearchMenuOpen());
+        }
+    }
+}
+
 // ---- Saved searches
 
 TEST_F(PhoneShell, ASavedSearchOpensFromTheListWithItsBoundaryAndItsDeletionLeavesItUnsaved)
@@ -1549,6 +1611,17 @@ TEST_F(PhoneShell, LeavingASearchWithUnsavedChangesAsksFirst)
             EXPECT_EQ(root->presentedViewController(), list->navigationController());
         }
     }
+
+    // Closed by its X, the list leaves the search as it is; the bar's first tap opens it again.
+    auto* close = list->navigationItem()->leftBarButtonItem() ? list->navigationItem()->leftBarButtonItem()->customView()
+                                                              : nullptr;
+    ASSERT_TRUE(close);
+    click(close);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController(); }, 10000));
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearchState, SearchState::dirty);
+    EXPECT_EQ(root->barTitle(), QStringLiteral("Kept for later"));
+    list = openSavedSearches(root);
+    ASSERT_TRUE(list);
 
     // SAVE stores the changes over the saved search, then the other one is loaded.
     const std::shared_ptr<SearchModel> edited = root->searchModel();

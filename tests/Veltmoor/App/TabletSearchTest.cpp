@@ -424,6 +424,40 @@ TEST_F(TabletSearch, AMenuButtonClosesTheMenuThenOpensItsScreen)
     EXPECT_EQ(searches().currentSearch(), current);
 }
 
+// MY SAVED SEARCHES from the bar's menu, closed by the list's own X: the bar's next tap drops the menu again.
+// Every tap goes through the window, on the shell's hand-stepped clock, each once its screen stands and the
+// app's own questions (the map's location question) are answered.
+TEST_F(TabletSearch, TheBarTakesItsFirstTapAfterTheSavedSearchesClosedByTheirX)
+{
+    startHome();
+    SearchMenuView* menu = container->searchMenuView();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "opened first" : "opened again after the X");
+        answerQuestions();
+        uitest::click(bar()->savedSearchBar());
+        QCoreApplication::processEvents();
+        settle(1000);
+        ASSERT_FALSE(container->showMenu);
+        answerQuestions();
+        uitest::click(menu->savedSearches.data());
+        QCoreApplication::processEvents();
+        settle(1000);
+        auto* list = container->modalRoot<SavedSearchesTableViewController>();
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(waitFor([list] { return !list->isLoading(); }));
+        settle(300);
+        platform::BarButtonItem* item = list->navigationItem()->leftBarButtonItem();
+        QWidget* close = item ? item->customView() : nullptr;
+        ASSERT_TRUE(close);
+        answerQuestions();
+        uitest::click(close);
+        QCoreApplication::processEvents();
+        settle(1000);
+        ASSERT_FALSE(container->currentModalViewController());
+        EXPECT_TRUE(container->showMenu);
+    }
+}
+
 // The saved-search bar's request opens the form inside its container screen, which reports back to the
 // navigation manager; each search request tells its completion true before "SearchInterfaceWillOpen"
 // goes out and the modal is shown, and ends any text editing first.
