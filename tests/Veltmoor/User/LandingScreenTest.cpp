@@ -257,17 +257,8 @@ TEST_F(LandingScreen, CancelledProviderSignInLeavesTheButtonUsable)
 TEST_F(LandingScreen, EachFailedTokenSignInClickedThroughTheWindowSaysWhy)
 {
     const QString callback = QStringLiteral("/accounts/auth/google_oauth2_access_token/callback");
-    struct Case
-    {
-        const char* name;
-        QString token;
-        QJsonObject fault;
-        QString message;
-    };
-    QList<Case> cases { { "the token refused", "not-a-token-the-server-knows", {}, somethingWentWrong } };
-    for (const StandInFailure& failure : standInFailuresNotTheVisitors())
-        cases.append({ failure.name, platform::services::LocalIdentitySignIn::defaultAccessToken, failure.fault,
-            failure.message });
+    QList<StandInFailure> cases { { "the token refused", "not-a-token-the-server-knows", {}, somethingWentWrong } };
+    cases.append(standInFailuresNotTheVisitors(platform::services::LocalIdentitySignIn::defaultAccessToken));
     for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
              std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
         SCOPED_TRACE(device);
@@ -277,9 +268,9 @@ TEST_F(LandingScreen, EachFailedTokenSignInClickedThroughTheWindowSaysWhy)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
         NotificationRecorder failed(Constants::NotificationKey::AuthenticationFailedWithError);
         NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
-        for (const Case& test : cases) {
+        for (const StandInFailure& test : cases) {
             SCOPED_TRACE(test.name);
-            identity->setAccessToken(test.token);
+            identity->setAccessToken(test.given);
             server->setFault(callback, test.fault);
             const qsizetype failures = failed.posts.size();
             ASSERT_TRUE(testsupport::waitUntil([&] { return screen->googleButton()->isVisible(); }, 2000));

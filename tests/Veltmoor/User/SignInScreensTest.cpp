@@ -89,29 +89,21 @@ TEST_F(SigninScreen, AcceptedSignInSendsTheTrimmedAddressStoresTheUserAndPostsIt
 TEST_F(SigninScreen, EachFailureShowsItsMessageAndKeepsTheForm)
 {
     createAccount("failing.lee@example.com", "right-password");
-    struct Case
-    {
-        const char* name;
-        QString password;
-        QJsonObject fault;
-        QString message;
-    };
-    QList<Case> cases { { "wrong password", "wrong-password", {}, invalidCredentials } };
+    QList<StandInFailure> cases { { "wrong password", "wrong-password", {}, invalidCredentials } };
     // Failures that are no refusal of the password: the right one is never called wrong.
-    for (const StandInFailure& failure : standInFailuresNotTheVisitors())
-        cases.append({ failure.name, "right-password", failure.fault, failure.message });
-    for (const Case& test : cases) {
+    cases.append(standInFailuresNotTheVisitors("right-password"));
+    for (const StandInFailure& test : cases) {
         SCOPED_TRACE(test.name);
         server->setFault("/accounts/sign_in", test.fault);
         auto* screen = show(new SigninViewController);
         NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
-        fill(screen, "failing.lee@example.com", test.password);
+        fill(screen, "failing.lee@example.com", test.given);
         screen->login();
         ASSERT_TRUE(waitForAnswer([&] { return screen->isRequestRunning(); }));
         EXPECT_EQ(screen->errorView()->message(), test.message);
         EXPECT_TRUE(signedIn.posts.isEmpty());
         EXPECT_FALSE(UserManager::sharedManager().currentUser());
-        EXPECT_EQ(screen->passwordTextField()->text(), test.password);
+        EXPECT_EQ(screen->passwordTextField()->text(), test.given);
         EXPECT_TRUE(screen->signInButton()->isEnabled());
         server->clearFaults();
     }

@@ -105,23 +105,26 @@ inline QList<FailureCase> failuresNotTheVisitors(const QString& heldBack)
     };
 }
 
-// What the stand-in does to a call (a fault on its path, none for its own answer) and the text the screen shows.
+// What the visitor gave (a password, a token; empty where the form says it), what the stand-in does to the call
+// (a fault on its path, none for its own answer) and the text the screen shows.
 struct StandInFailure
 {
     const char* name;
+    QString given;
     QJsonObject fault;
     QString message;
 };
 
-// The stand-in's faults that are none of the visitor's doing, as each such screen tells them.
-inline QList<StandInFailure> standInFailuresNotTheVisitors()
+// The stand-in's faults that are none of the visitor's doing, as each such screen tells them, each met with
+// `given`.
+inline QList<StandInFailure> standInFailuresNotTheVisitors(const QString& given = {})
 {
     return {
-        { "held back", { { "status", 429 } }, faultsHeldBack },
-        { "unreadable answer", { { "garble", true } }, somethingWentWrong },
-        { "connection dropped", { { "drop", true } }, checkConnection },
-        { "service failing", { { "status", 500 } }, unavailable },
-        { "service overloaded", { { "status", 503 } }, unavailable },
+        { "held back", given, { { "status", 429 } }, faultsHeldBack },
+        { "unreadable answer", given, { { "garble", true } }, somethingWentWrong },
+        { "connection dropped", given, { { "drop", true } }, checkConnection },
+        { "service failing", given, { { "status", 500 } }, unavailable },
+        { "service overloaded", given, { { "status", 503 } }, unavailable },
     };
 }
 

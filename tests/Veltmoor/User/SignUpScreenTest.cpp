@@ -160,7 +160,7 @@ TEST_F(SignupScreen, TermsOpenTheSitesTermsPageWithoutItsChromeInTheSignInStack)
 TEST_F(SignupScreen, EachFailureTypedThroughTheWindowSaysWhyAndKeepsTheForm)
 {
     createAccount("taken.lee@example.com", "secret-1");
-    QList<StandInFailure> cases { { "the address taken", {}, alreadySignedUp } };
+    QList<StandInFailure> cases { { "the address taken", {}, {}, alreadySignedUp } };
     cases.append(standInFailuresNotTheVisitors());
     for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
              std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
