@@ -237,7 +237,12 @@ QString standardErrorTitle()
 
 void displayStandardErrorMessage()
 {
-    Constants::Alert(standardErrorTitle(), QString(), QStringLiteral("Ok"))->present(true);
+    displayErrorMessage(standardErrorTitle());
+}
+
+void displayErrorMessage(const QString& title)
+{
+    Constants::Alert(title, QString(), QStringLiteral("Ok"))->present(true);
 }
 
 AuthenticationOutcome takeAuthenticationAnswer(

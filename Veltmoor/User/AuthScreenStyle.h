@@ -104,6 +104,8 @@ bool isConnectionFailure(const platform::Error& error);
 QString standardErrorTitle();
 // Presents the standard failure alert: "Something went wrong. Please try again." with an "Ok" button.
 void displayStandardErrorMessage();
+// Presents the failure alert titled `title` (what went wrong), with no message and an "Ok" button.
+void displayErrorMessage(const QString& title);
 
 // What a successful answer to signing in, signing up or the identity provider's token came to.
 enum class AuthenticationOutcome {

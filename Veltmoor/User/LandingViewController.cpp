@@ -7,6 +7,7 @@
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsReports.h"
+#include "Veltmoor/User/AuthFailureMessage.h"
 #include "Veltmoor/User/AuthScreenStyle.h"
 #include "Veltmoor/User/AuthenticationResponse.h"
 #include "Veltmoor/User/User.h"
@@ -624,11 +625,11 @@ void LandingViewController::googleLogin(const QString& accessToken, APIClient::A
                 return;
             self->m_tokenRequestRunning = false;
             self->m_googleButton->setEnabled(true);
-            if (response.isError()) {
+            if (const platform::Error* error = response.errorIfFailed()) {
                 UserManager::sharedManager().setIsAttemptingLogin(false);
                 platform::NotificationCenter::defaultCenter().post(
                     Constants::NotificationKey::AuthenticationFailedWithError);
-                self->displayStandardErrorMessage();
+                AuthScreenStyle::displayErrorMessage(failureMessage(*error));
                 return;
             }
             // A closed service: the notice is shown and the attempt stays marked until the screen comes into
@@ -638,6 +639,15 @@ void LandingViewController::googleLogin(const QString& accessToken, APIClient::A
                 == Outcome::empty)
                 UserManager::sharedManager().setIsAttemptingLogin(false);
         });
+}
+
+QString LandingViewController::failureMessage(const platform::Error& error)
+{
+    // The service not taking the provider's token (401, or 400 for a request it cannot read) is nothing the
+    // visitor typed: the standard words, to try again.
+    return AuthFailureMessage { AuthScreenStyle::standardErrorTitle(), { 401, 400 },
+        text("Too many sign-ins: please try again %1") }
+        .forError(error);
 }
 
 void LandingViewController::skip()

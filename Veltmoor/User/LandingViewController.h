@@ -21,7 +21,7 @@ class View;
 // rising), whose windows then flicker for as long as the screen lives. The panel opens the e-mail sign-in and sign-up
 // screens, signs in through the identity provider and lets the visitor continue as a guest once the service says it is
 // open. A token sign-in or guest check in progress ignores further taps of its button; every failure ends with an
-// alert.
+// alert, a failed token sign-in's saying why (failureMessage()).
 class LandingViewController : public BaseViewController
 {
     Q_OBJECT
@@ -63,6 +63,11 @@ public:
     // The server sign-in with the identity provider's access token (never logged).
     void googleLogin(const QString& accessToken, APIClient::AuthType authType = APIClient::AuthType::google);
     void displayStandardErrorMessage();
+    // The alert's title for a token sign-in that failed with `error`, by the rule every screen that signs
+    // someone in shares (AuthFailureMessage): the service not taking the token (401, 400) reads "Something
+    // went wrong. Please try again."; sign-ins held back (429) read the service's reason, the service failing
+    // that it is unavailable, a lost connection to check it.
+    static QString failureMessage(const platform::Error& error);
 
     // The entrance animation, step by step; each completion is told whether its last animation ran to the end.
     void configureCloudImages();

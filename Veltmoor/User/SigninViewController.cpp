@@ -4,9 +4,9 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
-#include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/User/AuthErrorBanner.h"
+#include "Veltmoor/User/AuthFailureMessage.h"
 #include "Veltmoor/User/AuthScreenStyle.h"
 #include "Veltmoor/User/AuthenticationResponse.h"
 #include "Veltmoor/User/ForgotPasswordViewController.h"
@@ -16,7 +16,6 @@
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
-#include "platform/net/UrlError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -37,40 +36,9 @@ QString text(const char* english)
     return platform::localized(key, key);
 }
 
-QString connectionMessage()
-{
-    return text("Please check your internet connection.");
-}
-
 QString invalidCredentialsMessage()
 {
     return text("Invalid email or password. Please try again.");
-}
-
-QString unavailableMessage()
-{
-    return text("The service is unavailable right now. Please try again later.");
-}
-
-QString somethingWentWrongMessage()
-{
-    return text("Something went wrong. Please try again.");
-}
-
-// The service's reason for holding sign-ins back, as a sentence; else one built from the wait it asked for.
-QString tooManyAttemptsMessage(const QString& reason, std::optional<int> waitSeconds)
-{
-    QString message = reason.trimmed();
-    if (message.isEmpty() && waitSeconds) {
-        const int minutes = std::max(1, (*waitSeconds + 59) / 60);
-        message = minutes == 1 ? text("Too many failed sign-ins: please try again in 1 minute")
-                               : text("Too many failed sign-ins: please try again in %1 minutes").arg(minutes);
-    } else if (message.isEmpty()) {
-        message = text("Too many failed sign-ins: please try again later");
-    }
-    if (!message.endsWith(u'.') && !message.endsWith(u'!') && !message.endsWith(u'?'))
-        message += u'.';
-    return message;
 }
 
 } // namespace
@@ -176,7 +144,7 @@ void SigninViewController::login()
     if (m_requestRunning)
         return;
     if (!platform::Reachability::shared().isOnline()) {
-        showErrorView(connectionMessage());
+        showErrorView(AuthFailureMessage::connectionText());
         return;
     }
     const QString email = utils::stringWithoutWhiteSpace(m_emailTextField->text());
@@ -207,33 +175,10 @@ void SigninViewController::login()
 
 QString SigninViewController::failureMessage(const platform::Error& error)
 {
-    // A request that never reached the service is not the visitor's mistake.
-    if (AuthScreenStyle::isConnectionFailure(error))
-        return connectionMessage();
-    if (error.domain == platform::UrlError::domain) {
-        // An answer came that cannot be read; any other fault of the transport keeps the service away.
-        const bool unreadable = error.code == platform::UrlError::cannotParseResponse
-            || error.code == platform::UrlError::cannotDecodeContentData
-            || error.code == platform::UrlError::badServerResponse;
-        return unreadable ? somethingWentWrongMessage() : unavailableMessage();
-    }
-    if (error.domain != Constants::ErrorDomains::CouldNotParseError)
-        return unavailableMessage();
-    const QVariant status = error.userInfo.value(APIClient::kRefusalStatusKey);
-    if (!status.isValid())
-        return somethingWentWrongMessage(); // an answer that was no account and no notice
-    const int code = status.toInt();
-    const QVariant reason = error.userInfo.value(QStringLiteral("response")).toMap().value(QStringLiteral("error"));
-    if (code == 401 || code == 400)
-        return invalidCredentialsMessage();
-    if (code == 429) {
-        const QVariant wait = error.userInfo.value(APIClient::kRetryAfterKey);
-        return tooManyAttemptsMessage(reason.typeId() == QMetaType::QString ? reason.toString() : QString(),
-            wait.isValid() ? std::optional<int>(wait.toInt()) : std::nullopt);
-    }
-    if (code >= 500)
-        return unavailableMessage();
-    return somethingWentWrongMessage();
+    // A form the service cannot take as an address and a password is refused as a wrong one.
+    return AuthFailureMessage { invalidCredentialsMessage(), { 401, 400 },
+        text("Too many failed sign-ins: please try again %1") }
+        .forError(error);
 }
 
 void SigninViewController::requestFinished()

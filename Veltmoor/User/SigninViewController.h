@@ -38,11 +38,10 @@ public:
     double forgotPasswordBottomConstant() const { return m_forgotPasswordBottom; }
 
     void login();
-    // The banner's text for a sign-in that failed with `error`: a missing connection says so; the service
-    // refusing the e-mail and password (401, or 400 for what it could not take as either) is the invalid
-    // credentials text; too many attempts (429) is the service's own reason with its wait; the service
-    // failing (5xx) or a transport fault that keeps it away says the service is unavailable, and an answer
-    // that cannot be read that something went wrong. A right password is never called wrong.
+    // The banner's text for a sign-in that failed with `error`, by the rule every screen that signs someone in
+    // shares (AuthFailureMessage): the service refusing the e-mail and password (401, or 400 for what it could
+    // not take as either) is the invalid credentials text, and a 429 without a reason of its own reads "Too
+    // many failed sign-ins: please try again …" with its wait.
     static QString failureMessage(const platform::Error& error);
     void forgotPasswordTapped();
     void displayStandardErrorMessage();

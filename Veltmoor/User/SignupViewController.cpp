@@ -10,6 +10,7 @@
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/User/AuthErrorBanner.h"
+#include "Veltmoor/User/AuthFailureMessage.h"
 #include "Veltmoor/User/AuthScreenStyle.h"
 #include "Veltmoor/User/AuthenticationResponse.h"
 #include "Veltmoor/User/User.h"
@@ -139,7 +140,12 @@ void SignupViewController::layoutRoot()
     AuthScreenStyle::layoutErrorBanner(m_errorView, left, formWidth, headerBottom, formTop, 12);
     const double linkHeight = 36;
     const double bottom = std::max(m_termsBottom, 8.0 + safe.bottom);
-    m_termsAndPrivacyButton->setFrame(QRectF(left, height - bottom - linkHeight, formWidth, linkHeight));
+    // Above the keyboard, but never over the form: on the phone the keyboard's top comes just below the
+    // sign-up button, and the link lifted that far lay over the button and took its clicks (the terms page
+    // opened instead of the sign-up going). Where there is no room the keyboard covers the link.
+    const double formBottom = formTop + formHeight + 8;
+    m_termsAndPrivacyButton->setFrame(
+        QRectF(left, std::max(formBottom, height - bottom - linkHeight), formWidth, linkHeight));
 }
 
 void SignupViewController::viewDidLoad()
@@ -192,7 +198,7 @@ void SignupViewController::signup()
     if (m_requestRunning)
         return;
     if (!platform::Reachability::shared().isOnline()) {
-        showErrorView(text("Please check your internet connection."));
+        showErrorView(AuthFailureMessage::connectionText());
         return;
     }
     const QString name = utils::stringWithoutExtraWhiteSpace(m_fullNameTextField->text());
@@ -223,13 +229,22 @@ void SignupViewController::signup()
             if (!self)
                 return;
             self->requestFinished();
-            if (response.isError()) {
-                self->showErrorView(text("Retry or log in if you've already signed up."));
+            if (const platform::Error* error = response.errorIfFailed()) {
+                self->showErrorView(failureMessage(*error));
                 self->checkServiceAfterRefusal();
                 return;
             }
             AuthScreenStyle::takeAuthenticationAnswer(response.value(), LoginMethod::Email, session);
         });
+}
+
+QString SignupViewController::failureMessage(const platform::Error& error)
+{
+    // The service refusing the form: the address has an account already (409), or a field it will not take
+    // (422, or 400 for a form it cannot read).
+    return AuthFailureMessage { text("Retry or log in if you've already signed up."), { 409, 422, 400 },
+        text("Too many sign-ups: please try again %1") }
+        .forError(error);
 }
 
 void SignupViewController::checkServiceAfterRefusal()

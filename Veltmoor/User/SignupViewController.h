@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Veltmoor/User/AuthFormViewController.h"
+#include "platform/core/Error.h"
 
 #include <QUrl>
 #include <QVariantMap>
@@ -18,8 +19,8 @@ class AuthErrorBanner;
 // it) and all three again on submit, name first, then password, then e-mail; the name and e-mail are sent with
 // their extra spaces removed, the password as typed, and both the live hint and the submit rule count the
 // password as typed. The sign-up button is disabled while the request runs. An accepted sign-up stores the user
-// and posts "AuthenticatedSuccessfully"; a refusal shows "Retry or log in if you've already signed up." and then
-// asks whether the service is closed, showing its notice when it is.
+// and posts "AuthenticatedSuccessfully"; a failure says why (failureMessage()) and then asks whether the service
+// is closed, showing its notice when it is.
 class SignupViewController : public AuthFormViewController
 {
     Q_OBJECT
@@ -43,6 +44,12 @@ public:
     // The terms page: "/terms?nochrome=1" on the market web site (the setting "MarketSiteURL", else the
     // service's own origin).
     static QUrl termsAndPrivacyUrl();
+
+    // The banner's text for a sign-up that failed with `error`, by the rule every screen that signs someone in
+    // shares (AuthFailureMessage): only the service refusing the form (the address taken, 409; a field it will
+    // not take, 422 or 400) reads "Retry or log in if you've already signed up."; sign-ups held back (429) read
+    // the service's reason, the service failing that it is unavailable, a lost connection to check it.
+    static QString failureMessage(const platform::Error& error);
 
     void handleSignupButton();
     void signup();

@@ -117,7 +117,8 @@ TEST_F(LandingScreen, TheGroundBandHidesTheBuildingsFeetDownToTheSkylinesFoot)
         for (int index = 0; index < 4; ++index) {
             const QRectF building = screen->buildingImageView(index)->frame();
             const QColor under = picture.pixelColor(int(building.center().x() * ratio), row);
-            EXPECT_LT(std::abs(under.lightness() - band.lightness()), 12) << "a building shows beneath the band: " << index;
+            EXPECT_LT(std::abs(under.lightness() - band.lightness()), 12)
+                << "a building shows beneath the band: " << index;
         }
         const QString folder = testsupport::galleryFolder();
         EXPECT_TRUE(ui->screen->grab().save(folder + QStringLiteral("landing-ground-band-%1.png").arg(name)));
@@ -248,4 +249,60 @@ TEST_F(LandingScreen, CancelledProviderSignInLeavesTheButtonUsable)
     UserManager::sharedManager().setIsAttemptingLogin(true);
     screen->logintWithGoogle();
     EXPECT_FALSE(screen->isSigningInWithToken());
+}
+
+// The identity provider's sign-in started by a click on its button through the window, and the service
+// failing it for each reason it can: only its refusal of the token reads as the standard error; a sign-in held
+// back, the service failing or out of reach says so. Each time the visitor may try again. On both devices.
+TEST_F(LandingScreen, EachFailedTokenSignInClickedThroughTheWindowSaysWhy)
+{
+    const QString callback = QStringLiteral("/accounts/auth/google_oauth2_access_token/callback");
+    QList<StandInFailure> cases { { "the token refused", "not-a-token-the-server-knows", {}, somethingWentWrong } };
+    cases.append(standInFailuresNotTheVisitors(platform::services::LocalIdentitySignIn::defaultAccessToken));
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+        SCOPED_TRACE(device);
+        useDevice(profile);
+        auto* screen = show(new LandingViewController);
+        ui->screen->show(); // clicks reach shown views only
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        NotificationRecorder failed(Constants::NotificationKey::AuthenticationFailedWithError);
+        NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+        for (const StandInFailure& test : cases) {
+            SCOPED_TRACE(test.name);
+            identity->setAccessToken(test.given);
+            server->setFault(callback, test.fault);
+            const qsizetype failures = failed.posts.size();
+            ASSERT_TRUE(testsupport::waitUntil([&] { return screen->googleButton()->isVisible(); }, 2000));
+            ASSERT_TRUE(uitest::waitUntilNoTapIsPending(screen->view()));
+            uitest::click(screen->googleButton());
+            ASSERT_TRUE(testsupport::waitUntil([&] { return failed.posts.size() > failures; }, 5000));
+            uitest::ScreenFixture::settle();
+            AlertController* alert = presentedAlert();
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->alertTitle().value_or(QString()).toUpper(), test.message.toUpper());
+            EXPECT_TRUE(signedIn.posts.isEmpty());
+            EXPECT_FALSE(UserManager::sharedManager().isAttemptingLogin());
+            EXPECT_FALSE(screen->isSigningInWithToken());
+            alert->dismiss(false);
+            uitest::ScreenFixture::settle();
+            server->clearFaults();
+        }
+    }
+}
+
+// What each failure reads as: the token refused as the standard error, everything else as every screen that
+// signs someone in tells it.
+TEST(LandingFailureMessages, EachFailedTokenSignInSaysWhatHappened)
+{
+    QList<FailureCase> cases {
+        { "the token refused", refusal(401, { { "error", "The identity provider's token was not accepted" } }),
+            somethingWentWrong },
+        { "a request the service cannot read", refusal(400, { { "error", "x" } }), somethingWentWrong },
+    };
+    cases.append(failuresNotTheVisitors(QStringLiteral("Too many sign-ins: please try again")));
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LandingViewController::failureMessage(c.error), c.message);
+    }
 }

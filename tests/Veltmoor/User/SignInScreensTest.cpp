@@ -15,9 +15,6 @@ using namespace signintest;
 namespace {
 
 const QString invalidCredentials = QStringLiteral("Invalid email or password. Please try again.");
-const QString checkConnection = QStringLiteral("Please check your internet connection.");
-const QString unavailable = QStringLiteral("The service is unavailable right now. Please try again later.");
-const QString somethingWentWrong = QStringLiteral("Something went wrong. Please try again.");
 
 void fill(SigninViewController* screen, const QString& email, const QString& password)
 {
@@ -92,33 +89,21 @@ TEST_F(SigninScreen, AcceptedSignInSendsTheTrimmedAddressStoresTheUserAndPostsIt
 TEST_F(SigninScreen, EachFailureShowsItsMessageAndKeepsTheForm)
 {
     createAccount("failing.lee@example.com", "right-password");
-    struct Case
-    {
-        const char* name;
-        QString password;
-        QJsonObject fault;
-        QString message;
-    };
-    const QList<Case> cases {
-        { "wrong password", "wrong-password", {}, invalidCredentials },
-        // Failures that are no refusal of the password: the right one is never called wrong.
-        { "unreadable answer", "right-password", { { "garble", true } }, somethingWentWrong },
-        { "connection dropped", "right-password", { { "drop", true } }, checkConnection },
-        { "service failing", "right-password", { { "status", 500 } }, unavailable },
-        { "service overloaded", "right-password", { { "status", 503 } }, unavailable },
-    };
-    for (const Case& test : cases) {
+    QList<StandInFailure> cases { { "wrong password", "wrong-password", {}, invalidCredentials } };
+    // Failures that are no refusal of the password: the right one is never called wrong.
+    cases.append(standInFailuresNotTheVisitors("right-password"));
+    for (const StandInFailure& test : cases) {
         SCOPED_TRACE(test.name);
         server->setFault("/accounts/sign_in", test.fault);
         auto* screen = show(new SigninViewController);
         NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
-        fill(screen, "failing.lee@example.com", test.password);
+        fill(screen, "failing.lee@example.com", test.given);
         screen->login();
         ASSERT_TRUE(waitForAnswer([&] { return screen->isRequestRunning(); }));
         EXPECT_EQ(screen->errorView()->message(), test.message);
         EXPECT_TRUE(signedIn.posts.isEmpty());
         EXPECT_FALSE(UserManager::sharedManager().currentUser());
-        EXPECT_EQ(screen->passwordTextField()->text(), test.password);
+        EXPECT_EQ(screen->passwordTextField()->text(), test.given);
         EXPECT_TRUE(screen->signInButton()->isEnabled());
         server->clearFaults();
     }
@@ -203,46 +188,20 @@ TEST_F(SigninScreen, ALockOutShowsTheServicesReasonAndNeverCallsTheRightPassword
     EXPECT_FALSE(UserManager::sharedManager().currentUser());
 }
 
-// What each failure the service or the transport can give reads as, down to the answers the stand-in never
-// gives (a 429 without its reason, a refusal of another kind, a transport fault that is no lost connection).
+// What each failure the service or the transport can give reads as: the refusal of the e-mail and password
+// alone reads as invalid, everything else as every screen that signs someone in tells it.
 TEST(SigninFailureMessages, EachFailureSaysWhatHappened)
 {
-    const auto refusal = [](int status, QJsonObject body, std::optional<int> retryAfter = std::nullopt) {
-        platform::Error error = APIClient::couldNotParseError(body);
-        error.userInfo.insert(APIClient::kRefusalStatusKey, status);
-        if (retryAfter)
-            error.userInfo.insert(APIClient::kRetryAfterKey, *retryAfter);
-        return error;
-    };
-    const struct {
-        const char* name;
-        platform::Error error;
-        QString message;
-    } cases[] = {
+    QList<FailureCase> cases {
         { "wrong password", refusal(401, { { "error", "Invalid email or password" } }), invalidCredentials },
         { "a form the service cannot read as an address and password", refusal(400, { { "error", "x" } }),
             invalidCredentials },
-        { "held back, the service's reason", refusal(429, { { "error", "Please wait 3 minutes" } }, 180),
-            QStringLiteral("Please wait 3 minutes.") },
-        { "held back for a minute, no reason given", refusal(429, {}, 45),
-            QStringLiteral("Too many failed sign-ins: please try again in 1 minute.") },
-        { "held back for 15 minutes, no reason given", refusal(429, {}, 900),
+        { "the address held back, the service's own words",
+            refusal(429, { { "error", "Too many failed sign-ins: please try again in 15 minutes" } }, 900),
             QStringLiteral("Too many failed sign-ins: please try again in 15 minutes.") },
-        { "held back, nothing said", refusal(429, {}), QStringLiteral("Too many failed sign-ins: please try again later.") },
-        { "service failing", refusal(500, { { "error", "boom" } }), unavailable },
-        { "service unavailable", refusal(503, { { "error", "Too many connections" } }, 1), unavailable },
-        { "a refusal of another kind", refusal(403, { { "error", "Forbidden" } }), somethingWentWrong },
-        { "an accepted answer that is no account", APIClient::couldNotParseError(QJsonObject {}), somethingWentWrong },
-        { "no connection", platform::Error(platform::UrlError::domain, platform::UrlError::notConnectedToInternet),
-            checkConnection },
-        { "service out of reach", platform::Error(platform::UrlError::domain, platform::UrlError::cannotConnectToHost),
-            checkConnection },
-        { "an answer from elsewhere", platform::Error(platform::UrlError::domain, platform::UrlError::badServerResponse),
-            somethingWentWrong },
-        { "no trusted connection",
-            platform::Error(platform::UrlError::domain, platform::UrlError::secureConnectionFailed), unavailable },
     };
-    for (const auto& c : cases) {
+    cases.append(failuresNotTheVisitors(QStringLiteral("Too many failed sign-ins: please try again")));
+    for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SigninViewController::failureMessage(c.error), c.message);
     }

@@ -19,6 +19,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/UrlError.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RecordingViewController.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace signintest {
 
@@ -52,6 +54,79 @@ public:
 private:
     platform::ObserverToken m_token;
 };
+
+const QString checkConnection = QStringLiteral("Please check your internet connection.");
+const QString unavailable = QStringLiteral("The service is unavailable right now. Please try again later.");
+const QString somethingWentWrong = QStringLiteral("Something went wrong. Please try again.");
+// What the stand-in's fault option answers a path set to fail with 429.
+const QString faultsHeldBack = QStringLiteral("Fault set for this path: Too Many Requests.");
+
+// The error the client makes of a refused call: the answer's body, its status and the seconds of its
+// Retry-After.
+inline platform::Error refusal(int status, const QJsonObject& body = {}, std::optional<int> retryAfter = std::nullopt)
+{
+    platform::Error error = APIClient::couldNotParseError(body);
+    error.userInfo.insert(APIClient::kRefusalStatusKey, status);
+    if (retryAfter)
+        error.userInfo.insert(APIClient::kRetryAfterKey, *retryAfter);
+    return error;
+}
+
+struct FailureCase
+{
+    const char* name;
+    platform::Error error;
+    QString message;
+};
+
+// The failures that are none of the visitor's doing, which every screen that signs someone in or up tells in
+// the same words, down to the answers the stand-in never gives (a 429 without its reason, a refusal of
+// another kind, a transport fault that is no lost connection). `heldBack` is the screen's own start of the
+// sentence for a 429 that gives no reason: "Too many failed sign-ins: please try again".
+inline QList<FailureCase> failuresNotTheVisitors(const QString& heldBack)
+{
+    namespace UrlError = platform::UrlError;
+    return {
+        { "held back, the service's reason", refusal(429, { { "error", "Please wait 3 minutes" } }, 180),
+            QStringLiteral("Please wait 3 minutes.") },
+        { "held back for a minute, no reason given", refusal(429, {}, 45), heldBack + " in 1 minute." },
+        { "held back for 15 minutes, no reason given", refusal(429, {}, 900), heldBack + " in 15 minutes." },
+        { "held back, nothing said", refusal(429, {}), heldBack + " later." },
+        { "service failing", refusal(500, { { "error", "boom" } }), unavailable },
+        { "service unavailable, its queue full", refusal(503, { { "error", "Too many connections" } }, 1),
+            unavailable },
+        { "a refusal of another kind", refusal(403, { { "error", "Forbidden" } }), somethingWentWrong },
+        { "an accepted answer that is no account", APIClient::couldNotParseError(QJsonObject {}), somethingWentWrong },
+        { "no connection", platform::Error(UrlError::domain, UrlError::notConnectedToInternet), checkConnection },
+        { "service out of reach", platform::Error(UrlError::domain, UrlError::cannotConnectToHost), checkConnection },
+        { "an answer from elsewhere", platform::Error(UrlError::domain, UrlError::badServerResponse),
+            somethingWentWrong },
+        { "no trusted connection", platform::Error(UrlError::domain, UrlError::secureConnectionFailed), unavailable },
+    };
+}
+
+// What the visitor gave (a password, a token; empty where the form says it), what the stand-in does to the call
+// (a fault on its path, none for its own answer) and the text the screen shows.
+struct StandInFailure
+{
+    const char* name;
+    QString given;
+    QJsonObject fault;
+    QString message;
+};
+
+// The stand-in's faults that are none of the visitor's doing, as each such screen tells them, each met with
+// `given`.
+inline QList<StandInFailure> standInFailuresNotTheVisitors(const QString& given = {})
+{
+    return {
+        { "held back", given, { { "status", 429 } }, faultsHeldBack },
+        { "unreadable answer", given, { { "garble", true } }, somethingWentWrong },
+        { "connection dropped", given, { { "drop", true } }, checkConnection },
+        { "service failing", given, { { "status", 500 } }, unavailable },
+        { "service overloaded", given, { { "status", 503 } }, unavailable },
+    };
+}
 
 class SignInScreensTest : public ::testing::Test
 {

@@ -2,13 +2,14 @@
 // and what a success, a refusal and a closed service lead to.
 #include "SignInScreensTestSupport.h"
 
-#include "Veltmoor/User/SignupViewController.h"
 #include "Veltmoor/Account/WebViewViewController.h"
-#include "platform/ui/NavigationController.h"
+#include "Veltmoor/User/SignupViewController.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WindowInput.h"
 
 using namespace signintest;
 
@@ -23,6 +24,8 @@ void fill(SignupViewController* screen, const QString& name, const QString& emai
     screen->emailEditingChanged();
     screen->passwordEditingChanged();
 }
+
+const QString alreadySignedUp = QStringLiteral("Retry or log in if you've already signed up.");
 
 } // namespace
 
@@ -149,4 +152,72 @@ TEST_F(SignupScreen, TermsOpenTheSitesTermsPageWithoutItsChromeInTheSignInStack)
     EXPECT_EQ(page->urlToLoad.value_or(QString()), "https://market.example/terms?nochrome=1");
     EXPECT_EQ(page->screenTitle.value_or(QString()), "TERMS AND PRIVACY");
     EXPECT_TRUE(page->shouldHideNoInternetScreenWhenPoppingBack);
+}
+
+// A sign-up typed and sent through the window, and the service refusing it for each reason it can: only its
+// refusal of the form (the address taken) reads as the screen's own text; a sign-up held back, the service
+// failing or out of reach says so, and the form stays as typed for the next try. On both devices.
+TEST_F(SignupScreen, EachFailureTypedThroughTheWindowSaysWhyAndKeepsTheForm)
+{
+    createAccount("taken.lee@example.com", "secret-1");
+    QList<StandInFailure> cases { { "the address taken", {}, {}, alreadySignedUp } };
+    cases.append(standInFailuresNotTheVisitors());
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+        SCOPED_TRACE(device);
+        useDevice(profile);
+        auto* screen = show(new SignupViewController);
+        ui->screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+        for (auto [field, typed] : { std::pair { screen->fullNameTextField(), QStringLiteral("Ann Lee") },
+                 std::pair { screen->emailTextField(), QStringLiteral("taken.lee@example.com") },
+                 std::pair { screen->passwordTextField(), QStringLiteral("secret-1") } }) {
+            uitest::click(field);
+            uitest::type(field, typed);
+            ASSERT_EQ(field->text(), typed);
+        }
+        // The password still being edited, its keyboard up: the click goes to the sign-up button, not to the
+        // terms link lifted above the keyboard.
+        ASSERT_TRUE(screen->passwordTextField()->isEditing());
+        for (const StandInFailure& test : cases) {
+            SCOPED_TRACE(test.name);
+            server->setFault("/accounts", test.fault);
+            ASSERT_TRUE(uitest::waitUntilNoTapIsPending(screen->view()));
+            uitest::click(screen->signupButton());
+            ASSERT_TRUE(screen->isRequestRunning())
+                << "the click went to "
+                << screen->navigationController()->topViewController()->metaObject()->className();
+            ASSERT_TRUE(waitForAnswer([&] { return screen->isRequestRunning(); }));
+            EXPECT_EQ(screen->errorView()->message(), test.message);
+            EXPECT_EQ(screen->errorView()->alpha(), 1);
+            EXPECT_TRUE(signedIn.posts.isEmpty());
+            EXPECT_FALSE(UserManager::sharedManager().currentUser());
+            EXPECT_EQ(screen->emailTextField()->text(), "taken.lee@example.com");
+            EXPECT_EQ(screen->passwordTextField()->text(), "secret-1");
+            EXPECT_TRUE(screen->signupButton()->isEnabled());
+            server->clearFaults();
+        }
+    }
+}
+
+// What each failure reads as: the refusal of the form alone as the screen's own text, everything else as
+// every screen that signs someone in tells it.
+TEST(SignupFailureMessages, EachFailureSaysWhatHappened)
+{
+    QList<FailureCase> cases {
+        { "the address taken", refusal(409, { { "error", "An account with this e-mail address exists" } }),
+            alreadySignedUp },
+        { "a field the service will not take", refusal(422, { { "error", "Please enter your name" } }),
+            alreadySignedUp },
+        { "a form the service cannot read", refusal(400, { { "error", "x" } }), alreadySignedUp },
+        // No password was checked: there is none to call wrong.
+        { "a refusal as if of a password", refusal(401, { { "error", "Invalid email or password" } }),
+            somethingWentWrong },
+    };
+    cases.append(failuresNotTheVisitors(QStringLiteral("Too many sign-ups: please try again")));
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SignupViewController::failureMessage(c.error), c.message);
+    }
 }
