@@ -197,21 +197,18 @@ void Keyboard::move(bool show, const QRectF& endFrame, double duration, int curv
     NotificationCenter& center = NotificationCenter::defaultCenter();
     const QString will = show ? (wasVisible ? QString() : willShowNotification) : willHideNotification;
     const QString did = show ? (wasVisible ? QString() : didShowNotification) : didHideNotification;
-    // The change of frame first, then the show or hide, as the devices post them: a screen that handles both in
-    // one observer (a bottom inset as tall as the end frame, none on a hide) hears the hide last, so the inset
-    // it gave the keyboard is given back; the hidden keyboard's end frame is still as tall as the keys.
-    center.post(willChangeFrameNotification, info, this);
     if (!will.isEmpty())
         center.post(will, info, this);
+    center.post(willChangeFrameNotification, info, this);
     const int generation = ++m_generation;
     transitionTiming::after(duration, this, [this, did, info, generation] {
         // A later move supersedes this one's "did" notifications.
         if (generation != m_generation)
             return;
         NotificationCenter& center = NotificationCenter::defaultCenter();
-        center.post(didChangeFrameNotification, info, this);
         if (!did.isEmpty())
             center.post(did, info, this);
+        center.post(didChangeFrameNotification, info, this);
     });
 }
 

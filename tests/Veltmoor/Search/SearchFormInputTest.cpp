@@ -307,8 +307,8 @@ TEST_F(SearchFormInput, TheNumberPadCanBeLeftWithTheRangeTheWrongWayRoundAndShow
 // asked for while that scroll is under way, leaves the form (its editing ends, the keyboard goes). Back from the
 // neighbourhoods, the form shows as it was left, on both devices: its list where it stood at the click, its
 // insets given back, the keyboard down. (The scroll ran on under the neighbourhoods to the place it had aimed at
-// for the keyboard, and on the phone the keyboard's going left its bottom inset in place: the hide was heard
-// before the change of frame, which set the inset again to the height of the keys gone below the screen.)
+// for the keyboard, and on the phone the keyboard's going left its bottom inset in place: the change of frame
+// heard after the hide set the inset again to the height of the keys gone below the screen.)
 TEST_F(SearchFormInput, LeftWhileTheKeyboardScrollsItComesBackAsItWasLeft)
 {
     const auto advance = [](int ms) {

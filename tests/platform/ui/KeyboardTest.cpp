@@ -76,7 +76,7 @@ TEST(Keyboard, FocusOnAFieldShowsAndFocusElsewhereHides)
         KeyboardLog log;
         field->setFocus();
         ASSERT_TRUE(field->hasFocus());
-        EXPECT_EQ(log.names(), (QStringList { Keyboard::willChangeFrameNotification, Keyboard::willShowNotification }));
+        EXPECT_EQ(log.names(), (QStringList { Keyboard::willShowNotification, Keyboard::willChangeFrameNotification }));
         ASSERT_FALSE(log.received.isEmpty());
         const QVariantMap info = log.received.first().userInfo;
         const QSizeF screen = Device::current().screenSize();
@@ -91,7 +91,7 @@ TEST(Keyboard, FocusOnAFieldShowsAndFocusElsewhereHides)
         ScreenFixture::settle();
         log.received.clear();
         button->setFocus();
-        EXPECT_EQ(log.names(), (QStringList { Keyboard::willChangeFrameNotification, Keyboard::willHideNotification }));
+        EXPECT_EQ(log.names(), (QStringList { Keyboard::willHideNotification, Keyboard::willChangeFrameNotification }));
         EXPECT_EQ(log.received.first().userInfo.value(Keyboard::frameEndKey).toRectF().top(), screen.height());
         EXPECT_FALSE(Keyboard::shared().isVisible());
         EXPECT_EQ(Keyboard::shared().frame().top(), screen.height());
@@ -132,9 +132,10 @@ TEST(Keyboard, TestsCanPostTheNotificationsThemselves)
     Keyboard::shared().simulateHide();
     ScreenFixture::settle();
     EXPECT_EQ(log.names(),
-        (QStringList { Keyboard::willChangeFrameNotification, Keyboard::willShowNotification,
-            Keyboard::willChangeFrameNotification, Keyboard::didChangeFrameNotification, Keyboard::willChangeFrameNotification,
-            Keyboard::willHideNotification, Keyboard::didChangeFrameNotification, Keyboard::didHideNotification }));
+        (QStringList { Keyboard::willShowNotification, Keyboard::willChangeFrameNotification,
+            Keyboard::willChangeFrameNotification, Keyboard::didChangeFrameNotification, Keyboard::willHideNotification,
+            Keyboard::willChangeFrameNotification, Keyboard::didHideNotification,
+            Keyboard::didChangeFrameNotification }));
     EXPECT_EQ(log.received.at(2).userInfo.value(Keyboard::frameBeginKey).toRectF(), QRectF(0, 500, 390, 344));
     EXPECT_FALSE(Keyboard::shared().isVisible());
 }
