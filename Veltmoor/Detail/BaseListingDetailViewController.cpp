@@ -420,10 +420,13 @@ std::optional<double> BaseListingDetailViewController::insetForKeyboard(
     if (!frame.isValid() || !table)
         return std::nullopt;
     // The end frame is in window coordinates; its height is the same in the screen's view.
-    const double height = frame.toRectF().height();
-    const platform::EdgeInsets inset = notification.name == platform::Keyboard::willHideNotification
-        ? platform::EdgeInsets {}
-        : platform::EdgeInsets { 0, 0, height, 0 };
+    const QRectF end = frame.toRectF();
+    const double height = end.height();
+    // The keyboard's going is heard twice, as the hide and as a change of frame to below the screen whose frame
+    // is still as tall as the keys: both give the inset back, whichever comes last.
+    const bool hides = notification.name == platform::Keyboard::willHideNotification
+        || end.top() >= platform::Device::current().screenSize().height();
+    const platform::EdgeInsets inset = hides ? platform::EdgeInsets {} : platform::EdgeInsets { 0, 0, height, 0 };
     table->setContentInset(inset);
     table->setScrollIndicatorInsets(inset);
     return height;

@@ -25,7 +25,10 @@
 
 #include "Veltmoor/Network/NetworkTestSupport.h"
 #include "Veltmoor/Network/RecordingHttpServer.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/RecordingViewController.h"
+#include "platform/ui/TableView.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
@@ -1164,4 +1167,44 @@ TEST_F(ListingDetailScreen, GalleryOnThePhoneAndAtTheTabletInspectorWidth)
     tablet->view()->show();
     savePages(tablet.get(), tablet->view(), QStringLiteral("tablet"));
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
+}
+
+// The keyboard's going is told twice: as the hide, and as a change of frame to below the screen that still
+// carries the keys' height. Whichever comes last, the detail table keeps no inset for a keyboard that is down.
+TEST(ListingDetailKeyboard, AKeyboardGoneLeavesNoInsetWhicheverNoticeComesLast)
+{
+    const double screenHeight = platform::Device::current().screenSize().height();
+    const QRectF up(0, screenHeight - 336, 390, 336);
+    const QRectF below(0, screenHeight, 390, 336);
+    const auto notice = [](const QString& name, const QRectF& frame) {
+        return platform::Notification { name, nullptr, QVariant(),
+            QVariantMap { { platform::Keyboard::frameEndKey, frame } } };
+    };
+    struct Case
+    {
+        const char* what;
+        QList<platform::Notification> notices;
+        double bottom;
+    };
+    const QList<Case> cases {
+        { "shown", { notice(platform::Keyboard::willShowNotification, up) }, 336 },
+        { "shown, then its frame", { notice(platform::Keyboard::willShowNotification, up),
+                                       notice(platform::Keyboard::willChangeFrameNotification, up) }, 336 },
+        { "hidden, then its frame below the screen",
+            { notice(platform::Keyboard::willShowNotification, up), notice(platform::Keyboard::willHideNotification, below),
+                notice(platform::Keyboard::willChangeFrameNotification, below) },
+            0 },
+        { "its frame below the screen, then hidden",
+            { notice(platform::Keyboard::willShowNotification, up),
+                notice(platform::Keyboard::willChangeFrameNotification, below),
+                notice(platform::Keyboard::willHideNotification, below) },
+            0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::TableView table;
+        for (const platform::Notification& n : c.notices)
+            BaseListingDetailViewController::insetForKeyboard(&table, n);
+        EXPECT_EQ(table.contentInset().bottom, c.bottom);
+    }
 }
