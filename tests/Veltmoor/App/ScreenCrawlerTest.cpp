@@ -3045,21 +3045,61 @@ public:
         root->searchViewControllerDidDefineSearch(std::move(search));
     }
 
+    // What stands between a click at the middle of `widget` and a user's tap on it, or nothing once the tap would
+    // land: the loading HUD over the window (its window takes the press), an answer still out that would put it up
+    // again, a screen sliding or the menu moving (their bars and buttons take no press meanwhile), a tap elsewhere
+    // still waiting for its second, or another view, or one that takes no input, where the window's hit test lands.
+    QString inTheWay(QWidget* widget) const
+    {
+        if (!widget || !widget->isVisible())
+            return QStringLiteral("not shown");
+        if (ZarHUD::sharedHUD().isVisible())
+            return QStringLiteral("the progress HUD is up");
+        if (const int out = platform::unfinishedHttpRequests())
+            return QStringLiteral("%1 answer(s) still out").arg(out);
+        if (stack()->isTransitioning() || main->isTransitioning())
+            return QStringLiteral("a screen slides");
+        if (root->isSearchMenuAnimating())
+            return QStringLiteral("the search menu moves");
+        if (!uitest::waitUntilNoTapIsPending(widget, 0))
+            return QStringLiteral("a tap waits for its second");
+        QWidget* top = widget->window();
+        QWidget* at = top->childAt(widget->mapTo(top, widget->rect().center()));
+        if (at != widget && !widget->isAncestorOf(at))
+            return QStringLiteral("the click lands on %1").arg(at ? QString::fromLatin1(at->metaObject()->className()) : QStringLiteral("nothing"));
+        for (QWidget* view = at; view && view != top; view = view->parentWidget())
+            if (auto* platformView = qobject_cast<platform::View*>(view); platformView && !platformView->isUserInteractionEnabled())
+                return QStringLiteral("%1 takes no input").arg(QString::fromLatin1(view->metaObject()->className()));
+        return {};
+    }
+    // Taps `widget` through the window once nothing stands in the way (the clock running meanwhile, so what is
+    // timed on it ends); a failure says what still stood there.
+    bool tapWhenFree(QWidget* widget, const char* what)
+    {
+        if (QWindow* handle = uitest::windowHandleOf(widget); QGuiApplication::focusWindow() != handle) {
+            handle->requestActivate();
+            QTest::qWaitForWindowActive(handle, 1000);
+        }
+        if (!testsupport::waitUntil([&] { settle(50); return inTheWay(widget).isEmpty(); }, 20000)) {
+            ADD_FAILURE() << what << " takes no tap: " << qPrintable(inTheWay(widget));
+            return false;
+        }
+        uitest::click(widget);
+        return true;
+    }
+
     // The search menu's buttons, tapped on the window.
     Opened fromMenu(QPointer<TagButtonView> SearchMenuView::*button)
     {
         Opened opened;
-        if (!root->isSearchMenuOpen()) {
-            // The loading HUD of the last search lies over the bar until it has gone (after its least
-            // showing time, longer on a loaded machine), and the bar's tap must be no second tap of the last.
-            testsupport::waitUntil([&] { settle(); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
-            uitest::waitUntilNoTapIsPending(root->savedSearchBar());
-            displayClick(root->savedSearchBar());
-        }
-        testsupport::waitUntil([&] { settle(); return root->isSearchMenuOpen() && !root->isSearchMenuAnimating(); }, 20000);
-        if (!root->isSearchMenuOpen())
+        if (!root->isSearchMenuOpen() && !tapWhenFree(root->savedSearchBar(), "the search bar"))
             return opened;
-        displayClick((root->searchMenuView()->*button).data());
+        if (!testsupport::waitUntil([&] { settle(); return root->isSearchMenuOpen() && !root->isSearchMenuAnimating(); }, 20000)) {
+            ADD_FAILURE() << "the search bar's tap opened no menu";
+            return opened;
+        }
+        if (!tapWhenFree((root->searchMenuView()->*button).data(), "the search menu's button"))
+            return opened;
         testsupport::waitUntil([&] { settle(); return presented() != nullptr; }, 20000);
         testsupport::waitUntil([&] { settle(); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         opened.screen = presented();
