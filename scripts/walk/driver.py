@@ -502,22 +502,40 @@ class Walk:
             os.remove(self.dump)
         with open(self.dump + ".request", "w", encoding="ascii"):
             pass
-        deadline = time.monotonic() + limit
+        asked = (time.monotonic(), self.main_thread_sched())
+        # The limit is the app's own time: a main thread that stands ready to run while a loaded machine gives
+        # its processors to others has not had it (an app freshly started and opening a screen was seen to run
+        # 0.5 s of its own in 3.7 s). What it ran or slept counts, so an app that spins or blocks still fails
+        # within the limit; no account from the kernel leaves the limit as it is. The step's time-out bounds
+        # the whole wait on a machine that gives the app nothing.
+        deadline = asked[0] + limit
+        last_chance = asked[0] + max(limit, self.base_timeout)
         while True:
             if os.path.exists(self.dump):
+                if self.trace and time.monotonic() - asked[0] > 1 and asked[1]:
+                    err(f"walk: trace: {time.strftime('%H:%M:%S')} a slow dump: " + main_thread_account(
+                        asked, (time.monotonic(), self.main_thread_sched())))
                 self.dump_ms = viewdump.mtime_ms(self.dump)
                 self.views = viewdump.read(self.dump)
                 return self.views
             if self.app is None or self.app.poll() is not None:
                 self.views = []
                 raise StepFailed("the app has ended")
-            if time.monotonic() >= deadline:
-                break
+            now = time.monotonic()
+            if now >= deadline:
+                starved = kept_from_running_s(asked[1], self.main_thread_sched())
+                deadline = min(asked[0] + limit + starved, last_chance)
+                if now >= deadline:
+                    break
             time.sleep(0.01)
         self.views = []
-        self.app_threads(limit)
-        raise StepFailed(f"the app wrote no view dump within {limit} s "
+        self.app_threads(limit, asked)
+        raise StepFailed(f"the app wrote no view dump within {limit} s of its own "
                          f"(its threads then: {self.walk_dir}/app-threads.txt)")
+
+    def main_thread_sched(self):
+        """The kernel's account of the app's main thread (see main_thread_sched), None without one."""
+        return main_thread_sched(getattr(self.app, "pid", None))
 
     def matches(self, *queries):
         """The views of the last dump that match all the queries, topmost last."""
@@ -536,12 +554,15 @@ class Walk:
     def prompt_shows(self):
         return any(self.matches(f"prefix={question}") for question in PROMPTS)
 
-    def app_threads(self, limit):
+    def app_threads(self, limit, asked=None):
         """What each of the app's threads is doing, for a dump it did not answer (app-threads.txt)."""
+        pid = getattr(self.app, "pid", None)
         lines = [f"== {time.strftime('%H:%M:%S', time.gmtime())} step {self.step_number}: no dump from the app "
-                 f"({self.app.pid if self.app else '?'}) within {limit} s"]
-        if self.app:
-            lines += threads_of(self.app.pid)
+                 f"({pid or '?'}) within {limit} s of its own"]
+        if asked and asked[1]:
+            lines.append(main_thread_account(asked, (time.monotonic(), self.main_thread_sched())))
+        if pid:
+            lines += threads_of(pid)
         if self.xvfb is not None:
             # An app that waits in its display connection waits for the X server: what the server was doing,
             # whether a client holds it grabbed, and the connections queued at its socket.
@@ -742,9 +763,13 @@ class Walk:
         with self.untimed():
             for question in PROMPTS:
                 if self.matches(f"prefix={question}"):
-                    button = self.last("text=Not now")
-                    if button is not None:
-                        self.click_view(button)
+                    # Both prompts have the button, but the dump that first shows the question may not hold
+                    # it yet (on a loaded machine the walk then clicked nothing and waited out the step's
+                    # time for the prompt to go): it is waited for, and clicked as any view is, once it
+                    # stands and nothing slides or fades.
+                    button = self.until_still(self.wait_for("text=Not now"), ("text=Not now",))
+                    self.wait_at_rest()
+                    self.click_view(self.wait_for("text=Not now") or button)
                     self.wait_gone(f"prefix={question}")
 
     def click(self, *queries):
@@ -997,6 +1022,34 @@ def threads_of(pid):
         out = _run_quiet(["gdb", "-batch", "-p", str(pid), "-ex", "thread apply all bt 25"], 60)
         lines += [line for line in out.split("\n") if re.match(r"^(Thread|#)", line)]
     return lines
+
+
+def main_thread_sched(pid):
+    """The kernel's account of a process's main thread: (ns it ran, ns it stood ready to run while others ran
+    on its processors); None where the kernel keeps none."""
+    if pid is None:
+        return None
+    fields = _read_text(f"/proc/{pid}/task/{pid}/schedstat").split()
+    return (int(fields[0]), int(fields[1])) if len(fields) >= 2 else None
+
+
+def kept_from_running_s(before, after):
+    """Seconds a main thread stood ready to run between two main_thread_sched readings; 0 without them."""
+    if not before or not after:
+        return 0
+    return max(0, after[1] - before[1]) / 1e9
+
+
+def main_thread_account(before, after):
+    """How the main thread spent a wall-clock span, from two (monotonic s, main_thread_sched) readings: ran,
+    stood ready to run but got no processor (a loaded machine), or slept (in the event loop or a wait)."""
+    wall_ms = int((after[0] - before[0]) * 1000)
+    if not before[1] or not after[1]:
+        return f"main thread over {wall_ms} ms: no account"
+    ran = (after[1][0] - before[1][0]) // 1_000_000
+    ready = (after[1][1] - before[1][1]) // 1_000_000
+    return (f"main thread over {wall_ms} ms: ran {ran} ms, ready but given no processor {ready} ms, "
+            f"slept {max(0, wall_ms - ran - ready)} ms")
 
 
 def _read_text(path):

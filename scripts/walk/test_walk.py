@@ -63,9 +63,11 @@ class FakeApp:
     """Answers each dump request with the next frame of its script (the last one once the script is out),
     each frame (text, the dump's time in ms or None for now)."""
 
-    def __init__(self, dump, frames):
+    def __init__(self, dump, frames, late=0.0):
         self.dump = dump
         self.frames = list(frames)
+        # How long a request waits before it is answered (s).
+        self.late = late
         self.answered = 0
         self.running = True
         self.thread = threading.Thread(target=self.serve, daemon=True)
@@ -77,7 +79,7 @@ class FakeApp:
     def serve(self):
         request = self.dump + ".request"
         while self.running:
-            if os.path.exists(request):
+            if os.path.exists(request) and time.time() - os.path.getmtime(request) >= self.late:
                 os.remove(request)
                 text, shown = self.frames[min(self.answered, len(self.frames) - 1)]
                 self.answered += 1
@@ -112,9 +114,46 @@ class WaitTest(unittest.TestCase):
             self.app.stop()
         self.folder.cleanup()
 
-    def serve(self, *frames):
-        self.app = FakeApp(self.walk.dump, frames)
+    def serve(self, *frames, late=0.0):
+        self.app = FakeApp(self.walk.dump, frames, late)
         self.walk.app = self.app
+
+    def kernel_account(self, starved):
+        """The app's main thread as the kernel would tell it: ran nothing, and stood ready to run the whole
+        time when `starved` (a machine that gives its processors to others), else slept."""
+        began = time.monotonic()
+
+        def read():
+            elapsed = int((time.monotonic() - began) * 1e9)
+            return (0, elapsed if starved else 0)
+        self.walk.main_thread_sched = read
+
+    def test_an_app_kept_from_the_processor_has_its_own_time_to_answer(self):
+        self.walk.dump_timeout = 0.3
+        self.kernel_account(starved=True)
+        self.serve((line("Done"), None), late=0.8)
+        self.assertEqual(self.walk.wait_for("text=Done").text, "Done")
+
+    def test_an_app_that_has_the_processor_and_does_not_answer_fails_within_its_limit(self):
+        self.walk.dump_timeout = 0.3
+        self.kernel_account(starved=False)
+        self.serve((line("Done"), None), late=5)
+        began = time.monotonic()
+        with self.assertRaises(StepFailed) as failure:
+            self.walk.wait_for("text=Done")
+        self.assertIn("the app wrote no view dump within 0.3 s of its own", failure.exception.reason)
+        self.assertLess(time.monotonic() - began, 1.5)
+        with open(os.path.join(self.folder.name, "app-threads.txt"), encoding="utf-8") as file:
+            self.assertIn("ready but given no processor 0 ms", file.read())
+
+    def test_an_app_given_nothing_fails_within_the_step_s_time(self):
+        self.walk.dump_timeout, self.walk.base_timeout = 0.3, 1
+        self.kernel_account(starved=True)
+        self.serve((line("Done"), None), late=5)
+        began = time.monotonic()
+        with self.assertRaises(StepFailed):
+            self.walk.dump_now()
+        self.assertLess(time.monotonic() - began, 2)
 
     def test_wait_for_polls_until_the_view_shows(self):
         self.serve((line("Loading"), None), (line("Loading"), None), (line("Done") + line("done"), None))
