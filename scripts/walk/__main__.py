@@ -228,26 +228,26 @@ def road(w, steps):
     return all(w.run_step(name, step) for name, step in steps)
 
 
-def restarted(w, home):
-    """The app started again in a fresh home; a start that fails is a failure of the walk."""
+def started_again(w, start, home, how=""):
+    """The app started again by `start` (the driver's restart or kill-and-restart); a start that fails is a failure
+    of the walk."""
     try:
-        w.restart_app(w.device, home)
+        start(w.device, home)
         return True
     except StepFailed as failure:
-        err(f"walk: {w.device}: the app did not start again: {failure.reason}")
+        err(f"walk: {w.device}: the app did not start again{how}: {failure.reason}")
         w.failures += 1
         return False
+
+
+def restarted(w, home):
+    """The app started again in a fresh home."""
+    return started_again(w, w.restart_app, home)
 
 
 def killed(w, home):
-    """The app killed (no clean exit) and started again in the same home; a start that fails fails the walk."""
-    try:
-        w.kill_and_restart_app(w.device, home)
-        return True
-    except StepFailed as failure:
-        err(f"walk: {w.device}: the app did not start again after its kill: {failure.reason}")
-        w.failures += 1
-        return False
+    """The app killed (no clean exit) and started again in the same home."""
+    return started_again(w, w.kill_and_restart_app, home, " after its kill")
 
 
 def walk_phone(w):

@@ -890,14 +890,19 @@ def step_tags_swipe(w):
     w.wait_for("idprefix=button: set notification ")
 
 
-def step_tags_apply(w):
-    """Two tags chosen by their rows, applied: their items with the server's count and the sort."""
+def choose_two_tags_and_apply(w):
+    """Favorites and Open house tour chosen by their rows and applied: their items with the server's count."""
     w.tap_until("idprefix=label: Favorites", "--", "idprefix=image: tag selected ")
     w.click("idprefix=label: Open house tour")
     w.wait_for("text=Open house tour")
     w.click("text=APPLY")
     w.wait_for("text=TAGGED ITEMS")
     w.wait_for("re=^[0-9]+ items$")
+
+
+def step_tags_apply(w):
+    """Two tags chosen by their rows, applied: their items with the server's count and the sort."""
+    choose_two_tags_and_apply(w)
     w.wait_for("text=Date added")
     w.wait_for("id=Share Tagged Items Button")
 
@@ -960,12 +965,7 @@ def step_tags_change_keeps_share(w):
     take_chip_off(w, "Favorites")
     w.wait_for("text=MY TAGS")
     w.wait_gone("id=Share Tagged Items Button")
-    w.tap_until("idprefix=label: Favorites", "--", "idprefix=image: tag selected ")
-    w.click("idprefix=label: Open house tour")
-    w.wait_for("text=Open house tour")
-    w.click("text=APPLY")
-    w.wait_for("text=TAGGED ITEMS")
-    w.wait_for("re=^[0-9]+ items$")
+    choose_two_tags_and_apply(w)
     w.wait_for("id=Share Tagged Items Button")
 
 
