@@ -93,9 +93,6 @@ public:
     void scrollToTop(bool animated);
     // Stops any deceleration or scroll animation where it is.
     void stopScrolling();
-    // Stops any deceleration or scroll animation and brings the offset within its bounds (a bounce back ends at
-    // the edge it was going back to): the list of a screen being left stands as the user left it.
-    void stopScrollingInBounds();
     void flashScrollIndicators() { }
 
     PanGestureRecognizer* panGestureRecognizer() const { return m_pan; }
@@ -129,7 +126,6 @@ private:
     void updateContentViewFrame();
     void startScrollAnimation(const QPointF& target, double durationMs, bool deceleration);
     void finishScrollAnimation();
-    void keepScrollAnimationInBounds();
     QPointF clampOffset(const QPointF& p) const;
     QPointF pagedTarget(const QPointF& proposed, const QPointF& velocity) const;
     bool canScrollHorizontally() const;
