@@ -445,7 +445,9 @@ void SearchTableViewController::configureNotifications()
         [self](const platform::KeyboardTransition& change) {
             if (!self)
                 return;
-            self->adjustForKeyboard(change.name, change.userInfo);
+            // The keyboard's going is heard twice, as the hide and as a change of frame to below the screen, whose
+            // frame is still as tall as the keys: both give the inset back, whichever comes last.
+            self->adjustForKeyboard(change.hides() ? platform::Keyboard::willHideNotification : change.name, change.userInfo);
             if (change.name == platform::Keyboard::willChangeFrameNotification)
                 self->keyboardWillChangeFrame(change.userInfo);
         },

@@ -129,6 +129,24 @@ void ScrollView::setContentInset(const EdgeInsets& inset)
     m_inset = inset;
     if (!m_dragging && !m_animating && !m_decelerating)
         applyOffset(clampOffset(m_offset));
+    else
+        keepScrollAnimationInBounds();
+}
+
+void ScrollView::keepScrollAnimationInBounds()
+{
+    // A scroll under way was aimed under the insets and the size it started with (a row brought above the
+    // keyboard); once they change (the keyboard went) it ends within the new bounds, never past the content.
+    if (!m_ticker || (!m_animating && !m_decelerating))
+        return;
+    const QPointF target = clampOffset(m_animTo);
+    if (target == m_animTo)
+        return;
+    const double now = AnimationClock::now();
+    m_animDuration = std::max(0.0, m_animStart + m_animDuration - now);
+    m_animStart = now;
+    m_animFrom = m_offset;
+    m_animTo = target;
 }
 
 QPointF ScrollView::minimumContentOffset() const
@@ -216,6 +234,7 @@ void ScrollView::layoutSubviews()
         boundsSizeDidChange();
         layoutRefreshControls();
         contentOffsetDidChange();
+        keepScrollAnimationInBounds();
     }
 }
 
@@ -249,6 +268,14 @@ void ScrollView::stopScrolling()
     }
     m_animating = false;
     m_decelerating = false;
+}
+
+void ScrollView::stopScrollingInBounds()
+{
+    if (!m_ticker && !m_animating && !m_decelerating)
+        return;
+    stopScrolling();
+    applyOffset(clampOffset(m_offset));
 }
 
 QPointF ScrollView::projectedOffset(const QPointF& from, const QPointF& velocity) const

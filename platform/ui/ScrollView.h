@@ -93,6 +93,9 @@ public:
     void scrollToTop(bool animated);
     // Stops any deceleration or scroll animation where it is.
     void stopScrolling();
+    // Stops any deceleration or scroll animation and brings the offset within its bounds (a bounce back ends at
+    // the edge it was going back to): the list of a screen being left stands as the user left it.
+    void stopScrollingInBounds();
     void flashScrollIndicators() { }
 
     PanGestureRecognizer* panGestureRecognizer() const { return m_pan; }
@@ -126,6 +129,7 @@ private:
     void updateContentViewFrame();
     void startScrollAnimation(const QPointF& target, double durationMs, bool deceleration);
     void finishScrollAnimation();
+    void keepScrollAnimationInBounds();
     QPointF clampOffset(const QPointF& p) const;
     QPointF pagedTarget(const QPointF& proposed, const QPointF& velocity) const;
     bool canScrollHorizontally() const;

@@ -9,6 +9,7 @@
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/RestingGeometry.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
@@ -278,6 +279,11 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated)
             return;
         m_appearanceState = AppearanceState::disappearing;
         m_appearanceAnimated = animated;
+        // A list still scrolling as its screen is left (a row on its way above the keyboard when a link was
+        // tapped) stops where it stands: the screen comes back as the user left it, not as it would have ended.
+        if (m_view)
+            for (ScrollView* list : m_view->findChildren<ScrollView*>())
+                list->stopScrollingInBounds();
         viewWillDisappear(animated);
     }
     if (shouldAutomaticallyForwardAppearanceMethods()) {

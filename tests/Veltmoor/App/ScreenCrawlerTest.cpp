@@ -801,9 +801,6 @@ const KnownFinding knownFindings[] = {
         "RESET with the wheels where they opened: nothing to put back (after a turn it puts them back)" },
     { "", "", "EDIT SEARCH (menu)", "NO MIN takes a click",
         "the price range slider moves by a drag of its knobs; a click on it is no way to set it" },
-    { "", "", "EDIT SEARCH (menu)", "platform::TableView shows scrolled",
-        "not yet understood, seen since the crawl's clicks bring the keyboard up: the form, left by NEIGHBORHOODS' "
-        "add button while a price field edits, shows its list scrolled further when it comes back" },
     { "", "", "property analytics", "platform::CollectionViewCell",
         "a screen no code of the app opens, whose two pages are blank" },
 };
@@ -1921,14 +1918,24 @@ public:
     }
     // After a link, the screen come back to: its lists must stand where they stood before it was followed (what
     // a user scrolled to stays so; a list the way back moved is the finding).
+    // With the keyboard down, no list keeps the room it made for the keys (a bottom inset as tall as they are).
     void checkScrolled(const Offsets& scrolled, const QString& label, Row& row)
     {
-        for (const auto& [list, y] : scrolled)
-            if (list && list->isVisible() && list->contentOffset().y() > y + 1)
+        const double keys = platform::Keyboard::shared().shownFrame().height();
+        for (const auto& [list, y] : scrolled) {
+            if (!list || !list->isVisible())
+                continue;
+            if (list->contentOffset().y() > y + 1)
                 row.find(QStringLiteral("%1 shows scrolled %2 px further once back from its link (%3)")
                              .arg(QString::fromLatin1(list->metaObject()->className()))
                              .arg(int(list->contentOffset().y() - y))
                              .arg(label));
+            if (!platform::Keyboard::shared().isVisible() && list->contentInset().bottom >= keys - 1)
+                row.find(QStringLiteral("%1 keeps a bottom inset of %2 px for a keyboard gone once back from its link (%3)")
+                             .arg(QString::fromLatin1(list->metaObject()->className()))
+                             .arg(int(list->contentInset().bottom))
+                             .arg(label));
+        }
     }
     void checkLeftBehind(const QString& label, const QString& wayName, Row& row)
     {

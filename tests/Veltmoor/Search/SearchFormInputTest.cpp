@@ -9,6 +9,10 @@
 #include "Veltmoor/Search/MinMaxTableViewCell.h"
 #include "Veltmoor/Search/SearchFormTableViewRowKeys.h"
 #include "Veltmoor/Search/SearchModel.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableView.h"
 #include "Veltmoor/Views/MinMax/MinMaxView.h"
 #include "VeltmoorUI/Cell/CollectionView/AmenityCollectionViewCell.h"
 #include "VeltmoorUI/Cell/TableView/AmenityTableViewCell.h"
@@ -26,6 +30,7 @@
 #include "../App/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -293,5 +298,78 @@ TEST_F(SearchFormInput, TheNumberPadCanBeLeftWithTheRangeTheWrongWayRoundAndShow
             form->platform::ViewController::dismiss(false);
             ui->settle();
         }
+    }
+}
+
+// ---- The keyboard's scroll of the form, and leaving the form while it runs
+
+// A click into the Min brings the keyboard up and the form starts scrolling the row above it; NEIGHBORHOODS' add,
+// asked for while that scroll is under way, leaves the form (its editing ends, the keyboard goes). Back from the
+// neighbourhoods, the form shows as it was left, on both devices: its list where it stood at the click, its
+// insets given back, the keyboard down. (The scroll ran on under the neighbourhoods to the place it had aimed at
+// for the keyboard, and on the phone the keyboard's going left its bottom inset in place: the change of frame
+// heard after the hide set the inset again to the height of the keys gone below the screen.)
+TEST_F(SearchFormInput, LeftWhileTheKeyboardScrollsItComesBackAsItWasLeft)
+{
+    const auto advance = [](int ms) {
+        QCoreApplication::processEvents();
+        for (int passed = 0; passed < ms; passed += 16) {
+            platform::AnimationClock::advance(16);
+            QCoreApplication::processEvents();
+        }
+    };
+    for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        const bool phone = profile.idiom == platform::UserInterfaceIdiom::phone;
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        const std::shared_ptr<SearchModel> search = newDefaultSearch();
+        ASSERT_TRUE(search);
+        SearchTableViewController* form = show(profile, search);
+        auto* stack = form->navigationController();
+        ASSERT_TRUE(stack);
+        platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+        platform::TableView* table = form->tableView();
+        table->setContentOffset(QPointF(0, 0), false);
+        advance(100);
+        const platform::EdgeInsets insets = table->contentInset();
+        auto* row = qobject_cast<MinMaxTableViewCell*>(
+            table->cellForRow({ 0, SearchFormTableViewRowKeys::rowFor(K::kAskingPriceRow, true) }));
+        ASSERT_TRUE(row && row->minMaxView() && row->minMaxView()->minTextField);
+        platform::TextField* min = row->minMaxView()->minTextField;
+        ASSERT_TRUE(uitest::waitUntilNoTapIsPending(min));
+        uitest::click(min);
+        advance(48);
+        ASSERT_TRUE(min->isEditing());
+        ASSERT_TRUE(platform::Keyboard::shared().isVisible());
+        ASSERT_TRUE(table->isAnimatingScroll()) << "the row is on its way above the keyboard";
+        const QPointF left = table->contentOffset();
+
+        // NEIGHBORHOODS' add, as its button asks for it (the button shows once the row is opened).
+        form->locationSearchTableViewCellShouldBeginSearch(nullptr, TagListViewType::neighborhoods);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                advance(16);
+                return stack->topViewController() != form;
+            },
+            10000));
+        advance(1000);
+        EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+        platform::View* back = stack->navigationBar()->backButtonView();
+        ASSERT_TRUE(back && back->isVisible());
+        ASSERT_TRUE(uitest::waitUntilNoTapIsPending(back));
+        uitest::click(back);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                advance(16);
+                return stack->topViewController() == form && form->view()->isVisible();
+            },
+            10000));
+        advance(1000);
+
+        EXPECT_NEAR(table->contentOffset().y(), left.y(), 0.5);
+        EXPECT_EQ(table->contentInset(), insets);
+        EXPECT_EQ(table->scrollIndicatorInsets(), insets);
+        EXPECT_LE(table->contentOffset().y(), table->maximumContentOffset().y());
+        EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+        platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
     }
 }

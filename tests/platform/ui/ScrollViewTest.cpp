@@ -2,6 +2,7 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/WindowInput.h"
 
 #include <QApplication>
@@ -146,6 +147,78 @@ TEST_F(ScrollViewTest, AnimatedScrollRectToVisibleEndsWithTheAnimationCallback)
     AnimationClock::advance(200);
     EXPECT_EQ(scroll.contentOffset(), QPointF(0, 750));
     EXPECT_EQ(rec.calls.last(), "endAnimation");
+}
+
+// A scroll under way is aimed under the insets and the size it began with (a row brought above the keyboard):
+// when they change under it (the keyboard goes: the inset it made is given back, the frame it shortened grows
+// again), it ends within the new bounds, never past the content; an aim still within them is kept.
+TEST_F(ScrollViewTest, AScrollUnderWayEndsWithinTheBoundsTheInsetsAndTheSizeLeaveIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ScrollView&)> change;
+        double end;
+    };
+    const std::vector<Case> cases {
+        { "the bottom inset given back", [](ScrollView& s) { s.setContentInset({}); }, 3000 - 300 },
+        { "the frame grown", [](ScrollView& s) { s.setFrame(QRectF(0, 0, 200, 600)); s.layoutIfNeeded(); },
+            3000 + 400 - 600 },
+        { "a taller inset, which the aim stays within", [](ScrollView& s) { s.setContentInset({ 0, 0, 600, 0 }); },
+            3000 + 400 - 300 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollView list(QRectF(0, 0, 200, 300));
+        list.setContentSize(QSizeF(200, 3000));
+        list.show();
+        list.setContentInset({ 0, 0, 400, 0 });
+        list.setContentOffset(QPointF(0, 2000), false);
+        list.setContentOffset(list.maximumContentOffset(), true);
+        AnimationClock::advance(100);
+        ASSERT_TRUE(list.isAnimatingScroll());
+        c.change(list);
+        AnimationClock::advance(1000);
+        EXPECT_FALSE(list.isAnimatingScroll());
+        EXPECT_EQ(list.contentOffset(), QPointF(0, c.end));
+        EXPECT_LE(list.contentOffset().y(), list.maximumContentOffset().y());
+    }
+}
+
+// Its screen left (a link tapped while the list still scrolls a row above the keyboard, or flings), a list stops
+// where it stands, within its bounds: the screen comes back as the user left it.
+TEST_F(ScrollViewTest, AListWhoseScreenIsLeftStopsWhereItStands)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ScrollView&)> start;
+        std::optional<double> at; // where it stops; none: where the clock left it
+    };
+    const std::vector<Case> cases {
+        { "an animated scroll", [](ScrollView& s) { s.setContentOffset(QPointF(0, 900), true); }, std::nullopt },
+        { "a fling", [](ScrollView& s) { s.beginDrag(); s.dragTo(QPointF(0, -50)); s.endDrag(QPointF(0, 5)); },
+            std::nullopt },
+        { "a bounce back from past the top", [](ScrollView& s) { s.beginDrag(); s.dragTo(QPointF(0, 120)); s.endDrag({}); },
+            0.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewController screen;
+        screen.beginAppearanceTransition(true, false);
+        screen.endAppearanceTransition();
+        auto* list = new ScrollView(QRectF(0, 0, 200, 300), screen.view());
+        list->setContentSize(QSizeF(200, 3000));
+        c.start(*list);
+        AnimationClock::advance(48);
+        ASSERT_TRUE(list->isAnimatingScroll() || list->isDecelerating());
+        const double left = c.at.value_or(list->contentOffset().y());
+        screen.beginAppearanceTransition(false, true);
+        AnimationClock::advance(3000);
+        screen.endAppearanceTransition();
+        EXPECT_FALSE(list->isAnimatingScroll() || list->isDecelerating());
+        EXPECT_DOUBLE_EQ(list->contentOffset().y(), left);
+    }
 }
 
 TEST_F(ScrollViewTest, ScrollDisabledIgnoresDrags)
