@@ -2034,6 +2034,16 @@ public:
     {
         QSet<QString> tried;
         int reopened = 0;
+        // The link is looked for once the screen's answers are in: a list still loading offers its other controls
+        // first (the contacts' add button before their rows), so a slow machine would follow another link than a
+        // quick one and crawl another road.
+        const auto answersIn = [this] {
+            testsupport::waitUntil([&] {
+                settle(50);
+                return platform::unfinishedHttpRequests() == 0;
+            }, 20000);
+        };
+        answersIn();
         for (int click = 0; click < 12; ++click) {
             if (!opened.root || !opened.root->isVisible()) {
                 if (reopened++ == 2)
@@ -2043,6 +2053,7 @@ public:
                 opened = openEntry(entry);
                 if (!opened.screen)
                     break;
+                answersIn();
             }
             platform::NavigationController* stack = stackOf(opened);
             std::optional<Pressable> next;
