@@ -200,10 +200,13 @@ set(FUZZ_APP_SOURCES
   platform/ui/NavigationBar.cpp
   platform/ui/NavigationController.cpp
   platform/ui/NavigationItem.cpp
+  platform/ui/PanGestureRecognizer.cpp
   platform/ui/PresentationAnimator.cpp
   platform/ui/PresentationController.cpp
+  platform/ui/RefreshControl.cpp
   platform/ui/RestingGeometry.cpp
   platform/ui/SceneRegistry.cpp
+  platform/ui/ScrollView.cpp
   platform/ui/Screen.cpp
   platform/ui/SegmentedControl.cpp
   platform/ui/SegueRegistry.cpp
