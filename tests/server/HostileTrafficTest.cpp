@@ -207,6 +207,8 @@ protected:
     }
 
     testsupport::TempDir dir;
+    // For a test that starts a server of its own options in place of the fixture's.
+    testsupport::TempDir otherDir;
     std::unique_ptr<VeltmoorServer> server;
 };
 
@@ -404,6 +406,11 @@ TEST_F(HostileTraffic, PipelinedRequestsAreAllAnsweredInOrderAndDone)
 // 503, and another peer's are taken.
 TEST_F(HostileTraffic, OnePeerTakesItsShareOfTheConnectionsAndNoMore)
 {
+    // Held connections are idle ones: with the default keep-alive the first would close before the last
+    // opens on a loaded machine, and the share would never fill. This server keeps them past the test.
+    server.reset();
+    serverjson::startServer(otherDir, server, { "--keep-alive-seconds", "3600" });
+    ASSERT_FALSE(HasFatalFailure());
     std::vector<std::unique_ptr<RawConnection>> held;
     int refusedAt = -1;
     for (int i = 0; i < 10000 && refusedAt < 0; ++i) {

@@ -31,12 +31,14 @@ inline std::string text(const QJsonObject& object)
 
 // The stand-in on a thread of this process, on a free port, with a database and an admin key file in
 // `dir` and the minimal password cost; a fatal failure when it does not start.
-inline void startServer(const testsupport::TempDir& dir, std::unique_ptr<standin::VeltmoorServer>& server)
+inline void startServer(const testsupport::TempDir& dir, std::unique_ptr<standin::VeltmoorServer>& server,
+    const std::vector<std::string>& extra = {})
 {
     std::string error;
-    auto options = ServerOptions::parse({ "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString(),
-                                            "--admin-key-file", dir.filePath("admin-key").toStdString() },
-        error);
+    std::vector<std::string> args { "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString(),
+        "--admin-key-file", dir.filePath("admin-key").toStdString() };
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto options = ServerOptions::parse(args, error);
     ASSERT_TRUE(options) << error;
     server = std::make_unique<standin::VeltmoorServer>(*options);
     ASSERT_TRUE(server->startInBackground(error)) << error;

@@ -253,10 +253,15 @@ protected:
             ui->settle();
             return !ZarHUD::sharedHUD().isVisible();
         }, 10000));
-        // A moment apart from the last click, so the bar's tap is no second click of it.
+        // The bar ignores a tap while the menu still folds from its last use (its completion can come
+        // late on a loaded machine), and a moment apart from the last click, so the bar's tap is no second
+        // click of it.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
         EXPECT_TRUE(uitest::waitUntilNoTapIsPending(root->savedSearchBar()));
         click(root->savedSearchBar());
-        EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
+        // Open and at rest: before the tap takes effect the menu is not animating either.
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return root->isSearchMenuOpen() && !root->isSearchMenuAnimating(); }, 5000));
     }
 
     // EDIT SEARCH of the open search menu: the form, laid out, once its stack is presented (none otherwise).
@@ -1404,9 +1409,7 @@ TEST_F(PhoneShell, AMinAboveTheMaxStillEditingClosesWithTheFormsX)
     EXPECT_TRUE(min.isNull());
 
     // The shell lives on: the search form opens again and its field types.
-    EXPECT_TRUE(uitest::waitUntilNoTapIsPending(root->savedSearchBar()));
-    click(root->savedSearchBar());
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
+    openSearchMenu(root);
     ASSERT_TRUE(root->isSearchMenuOpen());
     form = openFormFromMenu(root);
     ASSERT_TRUE(form);
