@@ -15,11 +15,16 @@ docs/*.md (or the files given) is read for the names a reader would copy:
 - scripts and paths: `scripts/...`, `tests/...` and every other path under a folder or file of the repository
   (`<name>`, `*` and `**` match any name), a bare source file name (`Schema.cpp`) somewhere in the repository or
   included by its sources, a link's target beside the document;
-- flags: `--flag` after a script must be one that scripts/ reads; after `veltmoor-server` one that server/
-  reads; after `veltmoor` one that Veltmoor/ reads; alone, one that some part of the project reads;
+- flags: `--flag` after a script must be one that script itself takes: one its argument parsing compares
+  an argument with (a `case` arm, a `[ "$1" = --flag ]`, an `arg == "--flag"`, an `add_argument`), or one
+  of the program it hands its own arguments to (`"$@"`); after `veltmoor-server` or `veltmoor` one that
+  its option parsing compares with (server/, Veltmoor/); alone, one that some part of the project reads;
 - environment variables and CMake options (`NAME_WITH_UNDERSCORES`, `NAME=value`): read somewhere in the
   project's sources, scripts or build files;
-- code names (`Storyboard::registerScenes()`, `NavigationManager`, `loadView()`): in the sources.
+- code names (`Storyboard::registerScenes()`, `NavigationManager`, `loadView()`): in the sources; a
+  `Scope::member` names a class, struct, enum or namespace of the sources that declares the member (in its
+  body, or in a base class's), each step of `A::B::c` in the one before (a scope the sources do not define,
+  Qt's or the standard library's, only needs the member somewhere in the sources).
 
 Each name that does not exist is printed as FILE:LINE: what, and the check exits with status 1.
 """
@@ -167,6 +172,7 @@ class Project:
         self._texts: dict[str, str] = {}
         self._flags: dict[str, set[str]] = {}
         self._words: set[str] | None = None
+        self._scopes: dict[str, list[tuple[str, str, list[str]]]] | None = None
         self.files: list[Path] = []
         for folder in sorted(self.top):
             path = root / folder
@@ -221,6 +227,111 @@ class Project:
             self._flags[group] = set(re.findall(r"--[a-z][a-z0-9_-]*", self.text_of(group)))
         return flag in self._flags[group]
 
+    def script_flags(self, rel: str, seen: set[str] | None = None) -> set[str] | None:
+        """The flags the script (or the Python package folder) at `rel` takes: those its argument parsing
+        compares an argument with, and those of what it hands its own arguments ("$@") to. None when there
+        is no such script."""
+        seen = set() if seen is None else seen
+        rel = rel.rstrip("/")
+        if rel in seen:
+            return set()
+        seen.add(rel)
+        path = self.root / rel
+        if path.is_dir():
+            sources = sorted(path.glob("*.py"))
+        elif path.is_file():
+            sources = [path]
+        else:
+            return None
+        flags: set[str] = set()
+        for source in sources:
+            text = source.read_text(errors="replace")
+            code = "\n".join(re.sub(r"(^|\s)#.*$", r"\1", line) for line in text.splitlines())
+            # A case arm (`--flag)`, `-h | --help)`) or a comparison (`= --flag`, `== "--flag"`, `!= '--flag'`).
+            for arm in re.findall(r"""(?:^|\bin\s+|;;\s*|\(\s*)((?:["']?-[-\w]+["']?\s*\|\s*)*["']?-[-\w]+["']?)\s*\)""",
+                                  code, re.MULTILINE):
+                flags |= set(re.findall(r"--[a-z][\w-]*", arm))
+            flags |= set(re.findall(r"""(?:==?|!=)\s*u?["']?(--[a-z][\w-]*)""", code))
+            # Python's argument parsers and tuples of flags an argument is looked up in.
+            for call in re.findall(r"add_argument\(([^)]*)\)", code):
+                flags |= set(re.findall(r"""["'](--[a-z][\w-]*)["']""", call))
+            for group in re.findall(r"\bin\s*[(\[{]([^)\]}]*)[)\]}]", code):
+                flags |= set(re.findall(r"""["'](--[a-z][\w-]*)["']""", group))
+            # What the script hands its arguments to takes them too.
+            for line in code.splitlines():
+                if not re.search(r'"\$(?:@|\{@\})"|\$@|\$\*|sys\.argv', line):
+                    continue
+                if re.search(r"(?:^|/|\s|\")veltmoor-server\b", line):
+                    flags |= self.program_flags("server")
+                elif re.search(r"(?:^|/|\s|\")veltmoor[\"\s]", line):
+                    flags |= self.program_flags("app")
+                for target in re.findall(r"(?<![\w/.])((?:scripts|\.ci)/[\w./-]+)", line):
+                    if target.rstrip("/") != rel:
+                        flags |= self.script_flags(target, seen) or set()
+        return flags
+
+    def program_flags(self, group: str) -> set[str]:
+        """The options a program's option parsing compares an argument with (`arg == "--port"`)."""
+        key = "program:" + group
+        if key not in self._flags:
+            self._flags[key] = set(re.findall(r"""(?:==|!=)\s*u?["'](--[a-z][\w-]*)["']""", self.text_of(group)))
+        return self._flags[key]
+
+    def scopes(self) -> dict[str, list[tuple[str, str, list[str]]]]:
+        """Every class, struct, union, enum and namespace the C++ sources define: name -> [(kind, body,
+        bases)], the body with comments and strings left out."""
+        if self._scopes is None:
+            self._scopes = {}
+            head = re.compile(r"\b(class|struct|union|enum\s+class|enum\s+struct|enum|namespace)\s+"
+                              r"(?:\[\[[^\]]*\]\]\s*)?(?:[A-Z][A-Z0-9_]*_EXPORT\s+)?((?:\w+::)*\w+)\s*"
+                              r"(?:final\s*)?(?::(?!:)([^;{()]*))?\{")
+            for f in self.files:
+                rel = f.relative_to(self.root).as_posix()
+                if not rel.endswith((".h", ".cpp")) or rel.startswith("build/"):
+                    continue
+                try:
+                    text = f.read_text(errors="replace")
+                except OSError:
+                    continue
+                if "{" not in text:
+                    continue
+                code = strip_cpp(text)
+                for match in head.finditer(code):
+                    kind, name, bases = match.group(1), match.group(2), match.group(3) or ""
+                    body = code[match.end():closing_brace(code, match.end() - 1)]
+                    base_names = [] if kind.startswith("enum") or kind == "namespace" else [
+                        re.sub(r"<.*", "", b).split("::")[-1]
+                        for b in re.findall(r"(?:(?:public|protected|private|virtual)\s+)*([\w:]+(?:<[^>]*>)?)", bases)
+                        if b not in ("public", "protected", "private", "virtual")]
+                    parts = name.split("::")
+                    # `namespace a::b {` opens a and b.
+                    for depth, part in enumerate(parts):
+                        if kind == "namespace" or depth == len(parts) - 1:
+                            self._scopes.setdefault(part, []).append(
+                                (kind, "::".join(parts[depth + 1:]) + " " + body if kind == "namespace" else body,
+                                 base_names if depth == len(parts) - 1 else []))
+        return self._scopes
+
+    def scope_declares(self, scope: str, member: str, seen: set[str] | None = None) -> bool | None:
+        """Whether the class, enum or namespace `scope` declares `member` (a class through its bases too);
+        None when the sources define no such scope."""
+        found = self.scopes().get(scope)
+        if not found:
+            return None
+        seen = set() if seen is None else seen
+        seen.add(scope)
+        word = re.compile(r"(?<![\w~])" + re.escape(member) + r"\b")
+        for kind, body, bases in found:
+            if word.search(body):
+                return True
+            for base in bases:
+                if base not in seen and self.scope_declares(base, member, seen):
+                    return True
+        # A namespace's function may be declared only where it is defined, `void ns::name()`.
+        if any(kind == "namespace" for kind, _, _ in found):
+            return re.search(r"\b" + re.escape(scope) + r"::" + re.escape(member) + r"\b", self.text_of("all")) is not None
+        return False
+
     def has_word(self, word: str) -> bool:
         if self._words is None:
             self._words = set(re.findall(r"\w+", self.text_of("all")))
@@ -244,6 +355,26 @@ class Project:
             return True
         # A header of a library the sources include (Qt's private ones).
         return re.search(r'#\s*include\s*[<"](?:[\w/]*/)?' + re.escape(name) + r'[>"]', self.text_of("all")) is not None
+
+
+def strip_cpp(text: str) -> str:
+    """C++ text with its comments, string and character literals blanked (their braces are no code's)."""
+    pattern = re.compile(r"""//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'""", re.DOTALL)
+    return pattern.sub(lambda m: "\n" * m.group(0).count("\n") if m.group(0).startswith(("/", "R")) else '""', text)
+
+
+def closing_brace(code: str, opening: int) -> int:
+    """The index of the brace that closes the one at `opening` (the text's end when none does)."""
+    depth = 0
+    for index in range(opening, len(code)):
+        char = code[index]
+        if char == "{":
+            depth += 1
+        elif char == "}":
+            depth -= 1
+            if depth == 0:
+                return index
+    return len(code)
 
 
 def tokens_of(text: str) -> list[str]:
@@ -355,7 +486,17 @@ class Checker:
             return
         if current == "bench" and flag.startswith("--benchmark_"):
             return
-        group = current if current in ("scripts", "server", "app", "bench") else "all"
+        if current == "scripts":
+            accepted = self.project.script_flags(command.rstrip(".:"))
+            # A script that is not there is reported as a path.
+            if accepted is not None and flag not in accepted:
+                self.fail(doc, snippet.line, f"flag `{flag}` is taken by no argument parsing of `{command}`")
+            return
+        if current in ("server", "app"):
+            if flag not in self.project.program_flags(current):
+                self.fail(doc, snippet.line, f"flag `{flag}` is read by no {'`veltmoor-server`' if current == 'server' else '`veltmoor`'}")
+            return
+        group = current if current in ("bench",) else "all"
         if not self.project.reads_flag(group, flag):
             who = {"scripts": f"`{command}`", "server": "`veltmoor-server`", "app": "`veltmoor`",
                    "bench": f"`{command}`"}.get(current, "program of the project")
@@ -419,9 +560,20 @@ class Checker:
         text = snippet.text.strip()
         if not CODE_NAME_RE.match(text):
             return
-        name = text.removesuffix("()").rsplit("::", 1)[-1]
-        if not self.project.has_word(name):
+        parts = text.removesuffix("()").split("::")
+        if not self.project.has_word(parts[-1]):
             self.fail(doc, snippet.line, f"code name `{text}` is nowhere in the sources")
+            return
+        # Each scope declares the name after it; a scope the sources do not define (Qt's, the standard
+        # library's) cannot be looked into.
+        for scope, member in zip(parts, parts[1:]):
+            declared = self.project.scope_declares(scope, member)
+            if declared is None and not self.project.has_word(scope):
+                self.fail(doc, snippet.line, f"code name `{text}`: `{scope}` is nowhere in the sources")
+                return
+            if declared is False:
+                self.fail(doc, snippet.line, f"code name `{text}`: `{scope}` declares no `{member}`")
+                return
 
     def check_table(self, doc: str, table: Table) -> None:
         if not table.header or not table.rows:

@@ -1,6 +1,7 @@
 #include "Router.h"
 
 #include "JsonReply.h"
+#include "RouteRefusals.h"
 #include "TextRules.h"
 
 #include <httplib.h>
@@ -11,6 +12,7 @@
 #include <arpa/inet.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <limits>
 #include <set>
 #include <tuple>
@@ -197,7 +199,12 @@ std::vector<std::string> Router::split(const std::string& path)
 
 void Router::add(const std::string& method, const std::string& pattern, RouteOptions options, Handler handler)
 {
-    m_routes.push_back(Route { method, split(pattern), options, std::move(handler) });
+    std::vector<int> ownRefusals;
+    for (const RouteRefusal& refusal : routeRefusals()) {
+        if (refusal.method == method && refusal.pattern == pattern)
+            ownRefusals.push_back(refusal.status);
+    }
+    m_routes.push_back(Route { method, split(pattern), options, std::move(handler), pattern, std::move(ownRefusals) });
 }
 
 std::vector<Router::RouteInfo> Router::routeTable() const
@@ -403,6 +410,14 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
     }
 
     chosen->handler(api, response);
+    // A refusal of the route's own that its rows of routeRefusals() leave out is noted (docs/API.md would
+    // not say it); the answer goes as it is.
+    if (response.status >= 400 && chosen->options.access != Access::Admin && !isCommonRefusal(response.status)
+        && std::find(chosen->ownRefusals.begin(), chosen->ownRefusals.end(), response.status)
+            == chosen->ownRefusals.end()) {
+        noteUnlistedRefusal({ chosen->method, chosen->pattern, response.status,
+            parseObjectText(response.body).value("error").toString().toStdString() });
+    }
 }
 
 } // namespace standin

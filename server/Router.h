@@ -153,6 +153,8 @@ private:
         std::vector<std::string> segments;
         RouteOptions options;
         Handler handler;
+        std::string pattern;
+        std::vector<int> ownRefusals; // its rows of routeRefusals()
     };
     static std::vector<std::string> split(const std::string& path);
     static bool match(

@@ -21,6 +21,7 @@
 #include "PeopleEndpoints.h"
 #include "ReportDetailEndpoints.h"
 #include "ReportWizardEndpoints.h"
+#include "RouteRefusals.h"
 #include "Schema.h"
 #include "ServerContext.h"
 #include "SharingEndpoints.h"
@@ -199,6 +200,7 @@ void VeltmoorServer::installRoutes()
     registerDiscussionEndpoints(m_router, *context);
     registerReportWizardEndpoints(m_router, *context);
     registerAdminEndpoints(m_router, *context);
+    registerRefusalEndpoints(m_router);
     registerPushRegistrationEndpoints(m_router, *context);
     registerAccessRequestEndpoints(m_router, *context);
     registerListingDraftEndpoints(m_router, *context);

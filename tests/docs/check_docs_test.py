@@ -19,10 +19,22 @@ FILES = {
         "buildPresets": [{"name": "debug", "configurePreset": "debug"}],
         "testPresets": [{"name": "debug", "configurePreset": "debug"}],
     }),
-    "scripts/run.sh": 'case "$1" in --device) ;; --no-build) ;; esac\nport=${VELTMOOR_PORT:-8787}\npreset=${VELTMOOR_PRESET:-debug}\njobs=${VELTMOOR_JOBS:-2}\n',
+    # The run command hands what it does not take itself to the app, which takes --api; --asan is
+    # another script's.
+    "scripts/run.sh": 'case "$1" in --device) ;; --no-build) ;; esac\nport=${VELTMOOR_PORT:-8787}\npreset=${VELTMOOR_PRESET:-debug}\njobs=${VELTMOOR_JOBS:-2}\n'
+                      '# not --colour, as scripts/test.sh --asan does\n"$bin/Veltmoor/veltmoor" --port-file x "$@"\n',
+    "scripts/test.sh": 'if [ "${1:-}" = "--asan" ]; then cmake --preset asan; fi\n',
+    "scripts/walk.sh": 'exec python3 -B scripts/walk "$@"\n',
+    "scripts/walk/__main__.py": 'import sys\nfor arg in sys.argv[1:]:\n    if arg == "--no-build":\n        pass\n'
+                                '    elif arg in ("--rounds", "--per-round"):\n        pass\n',
     "server/ServerOptions.cpp": 'if (arg == "--port") {}\n',
     "Veltmoor/App/LaunchOptions.cpp": 'if (arg == u"--api") {}\nclass NavigationManager {};\nvoid registerScenes();\n',
-    "Veltmoor/App/Reader.cpp": '#include <private/qjson_p.h>\n',
+    # A view model whose base fetches, and another class that fetches listings.
+    "Veltmoor/Tags/TagsViewModel.h": 'class BaseViewModel\n{\npublic:\n    void fetch(); // not fetchListings\n};\n'
+                                     'class TagsViewModel : public BaseViewModel\n{\n    struct Page { int number; };\n};\n'
+                                     'namespace Storyboard {\nvoid registerScenes();\n}\n',
+    "Veltmoor/Network/APIClient.h": 'class APIClient\n{\n    static void fetchListings();\n    const char* text = "{";\n};\n',
+    "Veltmoor/App/Reader.cpp": '#include <private/qjson_p.h>\nconst auto read = QJsonDocument::fromJson(text);\n',
     "bench/Startup.cpp": "BENCHMARK_MAIN();\n",
     "bench/Helpers.cpp": "// no program of its own\n",
     "tests/support/TestSupport.h": "#pragma once\n",
@@ -46,6 +58,9 @@ Run `scripts/run.sh --device tablet` or `VELTMOOR_PORT=9000 scripts/run.sh --no-
 `tests/support/TestSupport.h`, `tests/**/*.h`, `LaunchOptions.cpp`, `qjson_p.h`, `NavigationManager`,
 `Storyboard::registerScenes()`, `build/release/bench/bench_Startup`, `build/<preset>/walk/`, `/api/v2/tags`.
 
+`scripts/test.sh --asan`, `scripts/run.sh --api URL`, `scripts/walk.sh --no-build --rounds 2`, `APIClient::fetchListings()`,
+`TagsViewModel::fetch()`, `TagsViewModel::Page::number`, `QJsonDocument::fromJson`.
+
 | preset | what |
 |---|---|
 | `debug` | one |
@@ -63,7 +78,6 @@ BROKEN = [
     ("`ctest --preset release` tests.", "test preset `release`"),
     ("`cmake --build --preset debug --target nosuch` builds.", "target `nosuch`"),
     ("`scripts/gone.sh` builds.", "path `scripts/gone.sh`"),
-    ("`scripts/run.sh --colour` paints.", "flag `--colour`"),
     ("`veltmoor-server --porte 1` serves.", "flag `--porte`"),
     ("`veltmoor --apii URL` opens.", "flag `--apii`"),
     ("`--no-such-flag` alone.", "flag `--no-such-flag`"),
@@ -73,6 +87,13 @@ BROKEN = [
     ("`tests/support/Nothing.h` helps.", "path `tests/support/Nothing.h`"),
     ("`Missing.cpp` holds it.", "file `Missing.cpp`"),
     ("`Storyboard::goneFunction()` lists.", "code name `Storyboard::goneFunction()`"),
+    # A flag some other script takes, or one only a comment names, is not the run command's.
+    ("`scripts/run.sh --asan` tests.", "flag `--asan` is taken by no argument parsing of `scripts/run.sh`"),
+    ("`scripts/run.sh --colour` paints.", "flag `--colour` is taken by no argument parsing of `scripts/run.sh`"),
+    # Another class's member, or a member of no class of the sources.
+    ("`TagsViewModel::fetchListings()` fetches.", "`TagsViewModel` declares no `fetchListings`"),
+    ("`TagsViewModel::Page::fetch` pages.", "`Page` declares no `fetch`"),
+    ("`GoneViewModel::fetch()` fetches.", "`GoneViewModel` is nowhere in the sources"),
     ("`UserManagerGone` owns.", "code name `UserManagerGone`"),
     ("See [it](NOPE.md).", "link to `NOPE.md`"),
     ("See [its part](OTHER.md#no-such-part).", "a heading that `OTHER.md` does not have"),

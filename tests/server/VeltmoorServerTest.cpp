@@ -1,4 +1,5 @@
 #include "VeltmoorServer.h"
+#include "RouteRefusals.h"
 #include "Schema.h"
 
 #include "support/Slowdown.h"
@@ -38,6 +39,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 #include <variant>
 
 using standin::VeltmoorServer;
@@ -1299,13 +1301,17 @@ TEST_F(RouteAccessTest, AdministrationAnswersTheFixtureAloneAndRefusesWhatABrows
 // docs/API.md lists every route with who may call it, its row of the table above, and the keys the
 // table's call sends and its answer holds, between two markers. The part between them is written from
 // the router and a run of each row's call by its owner, so that a route added, removed, opened or closed,
-// or an answer that gains or loses a key, fails here until the document says so:
-// VELTMOOR_WRITE_API_DOC=1 rewrites that part of the document in place.
+// or an answer that gains or loses a key, fails here until the document says so. Between two more markers
+// it lists each route's own refusals, from server/RouteRefusals.cpp (the router notes, and the suite fails
+// on, any refusal a route answers that those rows leave out). VELTMOOR_WRITE_API_DOC=1 rewrites both parts
+// of the document in place.
 
 namespace {
 
 const char kApiDocBegin[] = "<!-- routes: written by RouteAccessTest.TheApiDocumentListsEveryRoute -->";
 const char kApiDocEnd[] = "<!-- routes: end -->";
+const char kRefusalsBegin[] = "<!-- refusals: written by RouteAccessTest.TheApiDocumentListsEveryRoute -->";
+const char kRefusalsEnd[] = "<!-- refusals: end -->";
 
 std::string codeList(const std::vector<std::string>& names)
 {
@@ -1337,6 +1343,19 @@ std::string keysOf(const QJsonValue& value)
     };
     if (value.isArray()) {
         const QJsonArray list = value.toArray();
+        // A list whose members are of different kinds is a tuple (a head object, then a list of items):
+        // each member is told in turn.
+        bool mixed = false;
+        for (const QJsonValue& member : list)
+            mixed = mixed || member.type() != list.first().type();
+        if (mixed) {
+            std::string out;
+            for (const QJsonValue& member : list) {
+                out += out.empty() ? "a list of " + std::to_string(list.size()) + ": " : ", then ";
+                out += member.isObject() ? "{" + codeList(sortedKeys(member.toObject())) + "}" : keysOf(member);
+            }
+            return out;
+        }
         if (!list.isEmpty() && list.first().isObject())
             return "a list of {" + codeList(sortedKeys(list.first().toObject())) + "}";
         return "a list";
@@ -1435,30 +1454,60 @@ TEST_F(RouteAccessTest, TheApiDocumentListsEveryRouteWithWhoMayCallItAndItsKeys)
         written += line.text + "\n";
     written += "\n" + std::string(kApiDocEnd);
 
+    // Each route's own refusals, from the table the router holds the routes' answers to: every row names a
+    // route of the server that is no fixture's.
+    std::set<std::pair<std::string, std::string>> routes;
+    for (const auto& route : server->router().routeTable()) {
+        if (route.access != Access::Admin)
+            routes.insert({ route.method, route.pattern });
+    }
+    std::vector<standin::RouteRefusal> refusals = standin::routeRefusals();
+    std::stable_sort(refusals.begin(), refusals.end(), [](const standin::RouteRefusal& a, const standin::RouteRefusal& b) {
+        return std::tuple(std::string(a.pattern), std::string(a.method), a.status)
+            < std::tuple(std::string(b.pattern), std::string(b.method), b.status);
+    });
+    std::string refusalsWritten = std::string(kRefusalsBegin) + "\n\n" + "| method | path | status | when |\n"
+        + "|---|---|---|---|\n";
+    for (const standin::RouteRefusal& refusal : refusals) {
+        EXPECT_TRUE(routes.count({ refusal.method, refusal.pattern }))
+            << "routeRefusals() names " << refusal.method << ' ' << refusal.pattern << ", which the server has not";
+        refusalsWritten += "| " + std::string(refusal.method) + " | `" + refusal.pattern + "` | "
+            + std::to_string(refusal.status) + " | " + refusal.when + " |\n";
+    }
+    refusalsWritten += "\n" + std::string(kRefusalsEnd);
+
     const QString path = QDir::cleanPath(testsupport::testDataPath(u"/../../docs/API.md"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    const std::string document = file.readAll().toStdString();
+    std::string document = file.readAll().toStdString();
     file.close();
-    const auto begin = document.find(kApiDocBegin);
-    const auto end = document.find(kApiDocEnd);
-    ASSERT_NE(begin, std::string::npos) << "docs/API.md lacks its line " << kApiDocBegin;
-    ASSERT_NE(end, std::string::npos) << "docs/API.md lacks its line " << kApiDocEnd;
-    const std::string current = document.substr(begin, end + std::strlen(kApiDocEnd) - begin);
-    if (current == written)
-        return;
-    if (qEnvironmentVariable("VELTMOOR_WRITE_API_DOC") == QLatin1String("1")) {
+    bool rewritten = false;
+    for (const auto& [beginMark, endMark, part] : { std::tuple { kApiDocBegin, kApiDocEnd, &written },
+             std::tuple { kRefusalsBegin, kRefusalsEnd, &refusalsWritten } }) {
+        const auto begin = document.find(beginMark);
+        const auto end = document.find(endMark);
+        ASSERT_NE(begin, std::string::npos) << "docs/API.md lacks its line " << beginMark;
+        ASSERT_NE(end, std::string::npos) << "docs/API.md lacks its line " << endMark;
+        const std::string current = document.substr(begin, end + std::strlen(endMark) - begin);
+        if (current == *part)
+            continue;
+        if (qEnvironmentVariable("VELTMOOR_WRITE_API_DOC") == QLatin1String("1")) {
+            document = document.substr(0, begin) + *part + document.substr(end + std::strlen(endMark));
+            rewritten = true;
+            continue;
+        }
+        // The first line that differs, to say which route drifted.
+        std::istringstream was(current), is(*part);
+        std::string a, b;
+        while (std::getline(was, a) && std::getline(is, b) && a == b) {
+        }
+        ADD_FAILURE() << "docs/API.md no longer lists the routes as the server has them; first difference:\n  document: "
+                      << a << "\n  server:   " << b
+                      << "\nVELTMOOR_WRITE_API_DOC=1 build/debug/tests/tst_server "
+                         "--gtest_filter='RouteAccessTest.TheApiDocument*' rewrites those parts of the document";
+    }
+    if (rewritten) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray::fromStdString(document.substr(0, begin) + written + document.substr(end + std::strlen(kApiDocEnd))));
-        return;
+        file.write(QByteArray::fromStdString(document));
     }
-    // The first line that differs, to say which route drifted.
-    std::istringstream was(current), is(written);
-    std::string a, b;
-    while (std::getline(was, a) && std::getline(is, b) && a == b) {
-    }
-    ADD_FAILURE() << "docs/API.md no longer lists the routes as the server has them; first difference:\n  document: "
-                  << a << "\n  server:   " << b
-                  << "\nVELTMOOR_WRITE_API_DOC=1 build/debug/tests/tst_server "
-                     "--gtest_filter='RouteAccessTest.TheApiDocument*' rewrites that part of the document";
 }
