@@ -1396,7 +1396,7 @@ def step_discuss_new(w):
     w.tap_until("id=sharing: NEW", "--", "id=userNameLabel", "text=CASEY CLIENT")
     w.click("id=userNameLabel", "text=CASEY CLIENT")
     w.wait_for("id=chatTable")
-    w.wait_for("id=chatPartner", "text=CASEY CLIENT")
+    w.wait_for("id=chatPartner", "text=Casey Client")
 
 
 def step_discuss_send(w):
