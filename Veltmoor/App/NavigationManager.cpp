@@ -249,10 +249,7 @@ void NavigationManager::Container::presentModal(platform::ViewController* viewCo
 
 void NavigationManager::willNavigateToBuilding(const QString& buildingID, bool singleBuildingView)
 {
-    bool isNumber = false;
-    buildingID.toLongLong(&isNumber);
-    if (!isNumber)
-        return;
+    // Whatever the text, the service says whether it names a building; one it does not leaves all as it was.
     const std::function<bool()> isLatest = pendingLoadGuard();
     m_pendingLoad = APIClient::sharedClient().buildingDetails(buildingID, false,
         [this, isLatest, singleBuildingView](const APIResponse<std::shared_ptr<Building>>& response) {

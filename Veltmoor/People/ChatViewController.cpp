@@ -395,7 +395,7 @@ void ChatViewController::updateForConversation(std::shared_ptr<Conversation> con
         setConversation(conversation);
         m_chatPartnerName = conversation->nameToShow ? conversation->nameToShow : conversation->clientName;
         if (navBarTitleLabel)
-            navBarTitleLabel->setText(m_chatPartnerName.value_or(QString()).toUpper());
+            navBarTitleLabel->setText(m_chatPartnerName.value_or(QString()));
         m_ccBarShown = false;
         if (ccContainer)
             ccContainer->setHidden(true);
@@ -425,7 +425,7 @@ void ChatViewController::updateForConversation(std::shared_ptr<Conversation> con
         if (chatPartner) {
             m_chatPartnerName = chatPartner->fullName();
             if (navBarTitleLabel)
-                navBarTitleLabel->setText(m_chatPartnerName->toUpper());
+                navBarTitleLabel->setText(*m_chatPartnerName);
             if (tablet)
                 hideEmptyChatButton();
         } else if (tablet) {

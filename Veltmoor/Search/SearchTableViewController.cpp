@@ -41,6 +41,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 const QSet<SearchFormTableViewRowKeys>& SearchTableViewController::UnselectableRows()
 {
@@ -433,7 +434,7 @@ void SearchTableViewController::applyButtonTapped()
 
 void SearchTableViewController::displayButtonSpinner()
 {
-    if (!m_buttonLoadingSpinner->isHidden())
+    if (std::exchange(m_buttonSpinnerShown, true))
         return;
     m_buttonLoadingSpinner->setHidden(false);
     m_buttonLoadingSpinner->setAlpha(0);
@@ -450,7 +451,7 @@ void SearchTableViewController::displayButtonSpinner()
 
 void SearchTableViewController::hideButtonSpinner()
 {
-    if (m_buttonLoadingSpinner->isHidden())
+    if (!std::exchange(m_buttonSpinnerShown, false))
         return;
     QPointer<SearchTableViewController> self(this);
     platform::animate(
@@ -462,7 +463,7 @@ void SearchTableViewController::hideButtonSpinner()
             self->m_applyButton->setTitle(QStringLiteral("SHOW"));
         },
         [self](bool) {
-            if (!self)
+            if (!self || self->m_buttonSpinnerShown)
                 return;
             self->m_buttonLoadingSpinner->stopAnimating();
             self->m_buttonLoadingSpinner->setHidden(true);

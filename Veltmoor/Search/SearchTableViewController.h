@@ -384,6 +384,9 @@ private:
     int m_pageIndex = 1;
     bool m_viewDidAppear = false;
     bool m_performingSearch = false;
+    // Whether the apply button asks for its spinner: its fade-out ends in hiding it only when no apply
+    // asked for it again meanwhile.
+    bool m_buttonSpinnerShown = false;
     bool m_saveButtonShown = false;
     // The criteria of the search as the form was given it: the search counts as changed only when what it
     // hands over differs from them, never for the form having been opened, edited back or closed.

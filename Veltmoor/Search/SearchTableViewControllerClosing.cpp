@@ -91,10 +91,16 @@ void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> 
 
 void SearchTableViewController::dismissDidFail(bool isDirty, std::function<void(bool)> completion)
 {
+    // The alert says the search did not run: SHOW no longer turns under it, and turns again for a retry.
+    const bool applying = m_buttonSpinnerShown;
+    hideButtonSpinner();
     QPointer<SearchTableViewController> self(this);
-    auto retry = [self, isDirty, completion] {
-        if (self)
-            self->dismiss(isDirty, completion);
+    auto retry = [self, isDirty, completion, applying] {
+        if (!self)
+            return;
+        if (applying)
+            self->displayButtonSpinner();
+        self->dismiss(isDirty, completion);
     };
     auto cancel = [completion] {
         if (completion)

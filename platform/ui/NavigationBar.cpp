@@ -2,6 +2,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ViewDump.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -77,6 +78,8 @@ public:
         m_color = color;
         m_highlightedColor = highlighted;
         m_enabled = enabled;
+        // The button draws and refuses presses itself; the view dump still says that it takes none.
+        setProperty(ViewDump::takesNoPressProperty, !enabled);
         update();
         // The bar places buttons by their natural width, which a new title or font changes.
         if (auto* bar = qobject_cast<View*>(parentWidget()))

@@ -154,7 +154,7 @@ void describeTree(QString& out, QWidget* widget, const QRect& clip)
         return;
     QStringList flags;
     const QString text = textOf(widget, flags);
-    if (!widget->isEnabled())
+    if (!widget->isEnabled() || widget->property(ViewDump::takesNoPressProperty).toBool())
         flags << QStringLiteral("disabled");
     if (widget->hasFocus())
         flags << QStringLiteral("focused");

@@ -34,6 +34,10 @@ class ViewDump : public QObject
 {
 public:
     static constexpr const char* environmentVariable = "VELTMOOR_VIEW_DUMP";
+    // A view that stays an enabled widget but takes no press of its own accord (a navigation bar's button
+    // whose item is disabled) sets this property true; the account flags it "disabled" as it does a
+    // disabled widget.
+    static constexpr const char* takesNoPressProperty = "takesNoPress";
 
     // Starts watching for requests when the environment asks for it; none otherwise.
     static std::unique_ptr<ViewDump> startFromEnvironment();

@@ -90,6 +90,8 @@ TABLET_ROAD = (
     ("form-saved-price-close", s.step_form_saved_price_close),
     ("form-amenity-saved", s.step_form_amenity_saved),
     ("tablet-map-after-show", s.step_map_after_show),
+    ("tablet-settings-reset-password", t.step_tablet_settings_reset_password),
+    ("tablet-contacts-after-settings", t.step_tablet_contacts_after_settings),
     ("tablet-slow-save-log-out", t.step_tablet_slow_save_log_out),
 )
 
@@ -147,12 +149,14 @@ PHONE_ROAD = (
     ("clients-groups", s.step_clients_groups),
     ("clients-add", s.step_clients_add),
     ("clients-add-send", s.step_clients_add_send),
+    ("clients-add-group-done", s.step_clients_add_group_done),
     ("clients-close", s.step_clients_close),
     ("tags", s.step_tags),
     ("tags-swipe", s.step_tags_swipe),
     ("tags-apply", s.step_tags_apply),
     ("tags-share", s.step_tags_share),
     ("tags-share-message", s.step_tags_share_message),
+    ("tags-share-send-above-done", s.step_share_send_above_done),
     ("tags-share-back", s.step_tags_share_back),
     ("tags-change-keeps-share", s.step_tags_change_keeps_share),
     ("compare-add", s.step_compare_add),

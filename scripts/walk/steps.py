@@ -1396,7 +1396,7 @@ def step_discuss_new(w):
     w.tap_until("id=sharing: NEW", "--", "id=userNameLabel", "text=CASEY CLIENT")
     w.click("id=userNameLabel", "text=CASEY CLIENT")
     w.wait_for("id=chatTable")
-    w.wait_for("id=chatPartner", "text=CASEY CLIENT")
+    w.wait_for("id=chatPartner", "text=Casey Client")
 
 
 def step_discuss_send(w):
@@ -2214,3 +2214,64 @@ def step_tags_after_restart(w):
         raise StepFailed('the tagged listing\'s detail says "Tap to add tags" after a restart')
     w.wait_for(f"text={w.kept_tag}")
 
+
+
+# ---- The share form's SEND over the keyboard ----------------------------------------------------------
+
+def step_share_send_above_done(w):
+    """While MESSAGE edits, the form's SEND stands whole above the keyboard's Done bar; a click into the message
+    itself keeps the keyboard, its bar and the form where they stand, and the typing goes on in the message."""
+    done = w.wait_still("text=Done")
+    send = w.wait_for("id=Send Button")
+    # The bar that holds Done: the toolbar whose frame holds the button, else the button itself.
+    bars = [v for v in w.matches("classre=Toolbar") if v.y <= done.y and v.bottom >= done.bottom]
+    bar_top = min([v.y for v in bars] + [done.y])
+    if send.bottom > bar_top:
+        raise StepFailed(f"SEND ends at y {send.bottom}, under the Done bar's top at y {bar_top}")
+    before = recipient_top(w)
+    box = w.wait_for("id=Message Box")
+    w.click_at(box.x + box.w // 2, box.y + min(box.h // 2, 40))
+    w.wait_for("text=Done")
+    w.wait_still("id=Recipient Email Field")
+    after = recipient_top(w)
+    if after is None or abs(after - before) > 2:
+        raise StepFailed(f"a click into MESSAGE moved the form from y {before} to y {after}")
+    w.key("ctrl+End")
+    w.type_text(" twice")
+    w.wait_for("re=walked by.* twice")
+    if w.last("id=Send Button").bottom > bar_top:
+        raise StepFailed("SEND went under the Done bar while MESSAGE was typed into")
+
+
+# ---- ADD CLIENT's group picker, then Done at once (phone) --------------------------------------------------
+
+def step_clients_add_group_done(w):
+    """ADD CLIENT's group picker goes by itself a moment after a group is chosen: a press on its Done made right
+    after the choice and let go once the form stands again sends nothing (no invitation, the form still open,
+    the group taken). The form's back then returns to the list."""
+    import json
+    def outbox():
+        return len(json.loads(w.admin_get("/__admin/outbox")).get("mails", []))
+    w.tap_until("id=addContactButton", "--", "text=ADD CLIENT")
+    w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("Dora Quick")
+    w.tap_until("id=clientEmailField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("dora.quick@example.com")
+    w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
+    w.wait_at_rest()
+    done = w.wait_for("id=groupPickerDone")
+    row = w.wait_for("id=groupLabel", "text=Buyers")
+    mails = outbox()
+    w.click_view(row)
+    w.xdotool("mousemove", *done.center(), "mousedown", 1)
+    with w.untimed():
+        w.wait_gone("text=SELECT A GROUP")
+        w.wait_for("id=clientGroupField", "text=Buyers")
+        w.wait_at_rest()
+        w.xdotool("mouseup", 1)
+        w.wait_at_rest()
+    if outbox() != mails or not w.shows("text=ADD CLIENT"):
+        raise StepFailed("a press on the picker's Done let go over the form sent the invitation or closed it")
+    w.click("id=NavigationBar.back")
+    w.wait_gone("text=ADD CLIENT")
+    w.wait_for("id=userNameLabel")

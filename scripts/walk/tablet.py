@@ -655,3 +655,26 @@ def step_tablet_pdf_of_unsaved_edits(w):
         raise StepFailed("the stand-in gives no state of the demo saved search after the PDF")
     if before != after:
         raise StepFailed("sending the PDF changed the saved search on the stand-in")
+
+
+# ---- Settings' RESET PASSWORD and back, then the contacts --------------------------------------------------
+
+def step_tablet_settings_reset_password(w):
+    """The panel's profile, its RESET PASSWORD: the reset form with the agent's address; its back returns to the
+    settings, whose own back closes them."""
+    to_home(w)
+    w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
+    w.tap_until("id=accountName", "--", "id=settingsName")
+    w.tap_until("id=settingsResetPassword", "--", "id=ForgotPasswordEmail")
+    w.wait_for("id=ForgotPasswordSubmit")
+    w.click("id=ForgotPasswordBack")
+    w.wait_gone("id=ForgotPasswordEmail")
+    w.wait_for("id=settingsName")
+    w.click("id=settingsBack")
+    w.wait_gone("id=settingsName")
+
+
+def step_tablet_contacts_after_settings(w):
+    """CLIENTS after the settings' round: the contacts state loads the demo agent's clients."""
+    panel_row(w, "accountActionView")
+    w.wait_for("id=userNameLabel", "text=CASEY CLIENT")

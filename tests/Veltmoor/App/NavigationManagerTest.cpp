@@ -458,15 +458,22 @@ TEST_F(NavigationManagerLoads, OnlyTheLatestNavigationOpensItsLoadedListing)
     EXPECT_EQ(stackOf(manager), QStringList { "default" });
 }
 
-TEST_F(NavigationManagerLoads, ABuildingByNumberOrByNumberTextOpensOnceLoaded)
+TEST_F(NavigationManagerLoads, ABuildingByNumberOrByTextOpensOnceLoaded)
 {
     manager.willNavigateToBuilding(1, false);
     ASSERT_TRUE(manager.pendingLoad());
     ASSERT_TRUE(testsupport::waitUntil([&] { return !shell.calls.isEmpty(); }, 10000));
     EXPECT_EQ(shell.calls, QStringList({ "prepare buildingDetail", "building 1" }));
     shell.calls.clear();
-    manager.willNavigateToBuilding(QStringLiteral("the-granary"), true); // not a number: nothing
-    EXPECT_FALSE(manager.pendingLoad());
+    // Any text is asked for as an identifier; one that names no building changes nothing.
+    manager.willNavigateToBuilding(QStringLiteral("the-granary"), true);
+    ASSERT_TRUE(manager.pendingLoad());
+    EXPECT_TRUE(manager.pendingLoad()->url().path().endsWith(QStringLiteral("/building/the-granary")))
+        << manager.pendingLoad()->url().toString().toStdString();
+    EXPECT_EQ(QUrlQuery(manager.pendingLoad()->url()).queryItemValue(QStringLiteral("slug")), QStringLiteral("0"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !manager.pendingLoad(); }, 10000));
+    EXPECT_TRUE(shell.calls.isEmpty());
+    EXPECT_EQ(stackOf(manager), QStringList({ "default", "buildingDetail" }));
     manager.willNavigateToBuilding(QStringLiteral("1"), true);
     ASSERT_TRUE(manager.pendingLoad());
     // The identifier goes as text, not as a slug (the search's token may ride along).

@@ -259,7 +259,7 @@ TEST_F(ChatThread, TheThreeStatesOfTheScreen)
         c->chatPartner = ShortContact("client@x.com", "Casey", "Client");
     });
     EXPECT_EQ(chat->tableView->numberOfRows(0), 0);
-    EXPECT_EQ(chat->navBarTitleLabel->text(), "CASEY CLIENT");
+    EXPECT_EQ(chat->navBarTitleLabel->text(), "Casey Client");
     EXPECT_TRUE(chat->ccCheckmark->isHighlighted());
     EXPECT_FALSE(chat->ccContainer->isHiddenView());
     EXPECT_TRUE(chat->noChatScreen->isHiddenView());
@@ -277,14 +277,19 @@ TEST_F(ChatThread, TheThreeStatesOfTheScreen)
     chat->updateForConversation(nullptr, true);
     settle();
     EXPECT_FALSE(chat->noChatScreen->isHiddenView());
-    EXPECT_EQ(chat->navBarTitleLabel->text(), "CASEY CLIENT");
+    EXPECT_EQ(chat->navBarTitleLabel->text(), "Casey Client");
 
-    // A discussion chosen in the pane.
-    chat->updateForConversation(discussion({ { false, "Hello", 5 } }), true);
+    // A discussion chosen in the pane, titled with the other's name as written, else the client's name.
+    chat->updateForConversation(discussion({ { false, "Hello", 5 } }, QJsonObject { { "name_to_show", "Ann McLee" } }), true);
     settle();
     EXPECT_TRUE(chat->noChatScreen->isHiddenView());
     EXPECT_EQ(chat->tableView->numberOfRows(0), 1);
     EXPECT_TRUE(chat->ccContainer->isHiddenView());
+    EXPECT_EQ(chat->navBarTitleLabel->text(), "Ann McLee");
+    chat->updateForConversation(
+        discussion({ { false, "Hello", 5 } }, QJsonObject { { "name_to_show", QJsonValue() }, { "client_name", "dana de Vries" } }), true);
+    settle();
+    EXPECT_EQ(chat->navBarTitleLabel->text(), "dana de Vries");
 
     // Nothing: title empty, the empty state in front of the old rows.
     chat->context.reset();

@@ -670,7 +670,7 @@ TEST_F(ContactList, ShareModeOpensTheFoundDiscussionOrANewOneOnThePhone)
         EXPECT_EQ(chat->chatPartner->email, clientEmail);
         EXPECT_EQ(chat->context, subject);
         EXPECT_EQ(bool(chat->conversation()), existing);
-        EXPECT_EQ(chat->navBarTitleLabel->text(), QStringLiteral("CASEY CLIENT"));
+        EXPECT_EQ(chat->navBarTitleLabel->text(), QStringLiteral("Casey Client"));
         // The header names what is discussed: the found discussion's own listing, else the subject.
         const std::shared_ptr<MessageContext> shown = existing ? chat->conversation()->subjectContext() : subject;
         ASSERT_TRUE(shown);

@@ -934,6 +934,9 @@ TEST_F(SearchFormHosts, PhoneApplyFailuresKeepTheFormAndTheCurrentSearch)
     for (const auto& action : alert->actions())
         titles << action->title().value_or(QString()).toUpper();
     EXPECT_TRUE(titles.contains(QStringLiteral("RETRY")) && titles.contains(QStringLiteral("CANCEL"))) << titles.join(',').toStdString();
+    // Said as failed, the apply no longer turns under the alert.
+    EXPECT_TRUE(form->buttonLoadingSpinner()->isHidden());
+    EXPECT_EQ(form->applyButton()->title(platform::ControlState::normal), QStringLiteral("SHOW"));
     savePicture(QStringLiteral("search-form-apply-failed-phone.png"));
     for (const auto& action : alert->actions()) {
         if (action->title().value_or(QString()).toUpper() == QStringLiteral("CANCEL")) {
@@ -974,6 +977,8 @@ TEST_F(SearchFormHosts, PhoneApplyFailuresKeepTheFormAndTheCurrentSearch)
     ASSERT_TRUE(noRoot);
     EXPECT_EQ(noRoot->alertTitle().value_or(QString()).toUpper(), QStringLiteral("UNABLE TO LOAD"));
     EXPECT_FALSE(form->performingSearch());
+    EXPECT_TRUE(form->buttonLoadingSpinner()->isHidden());
+    EXPECT_EQ(form->applyButton()->title(platform::ControlState::normal), QStringLiteral("SHOW"));
     auto tap = [&](AlertController* alert, const QString& title) {
         for (const auto& action : alert->actions()) {
             if (action->title().value_or(QString()).toUpper() == title) {
@@ -998,6 +1003,9 @@ TEST_F(SearchFormHosts, PhoneApplyFailuresKeepTheFormAndTheCurrentSearch)
     ASSERT_TRUE(noRoot);
     form->rootViewController = root;
     tap(noRoot, QStringLiteral("RETRY"));
+    // The retry turns again while the root runs it.
+    EXPECT_FALSE(form->buttonLoadingSpinner()->isHidden());
+    EXPECT_TRUE(form->buttonLoadingSpinner()->isAnimating());
     ASSERT_TRUE(waitClosed(root));
     EXPECT_EQ(SearchModelManager::sharedManager().currentSearch()->textSearchTerms(), QStringLiteral("loft"));
 
@@ -1032,6 +1040,8 @@ TEST_F(SearchFormHosts, TabletHandsOverThroughTheNavigationAndRetriesAfterAFailu
     EXPECT_EQ(shell.alertTitle, QStringLiteral("Unable to load"));
     ASSERT_TRUE(shell.retry && shell.cancel);
     EXPECT_FALSE(form->performingSearch());
+    EXPECT_TRUE(form->buttonLoadingSpinner()->isHidden());
+    EXPECT_EQ(form->applyButton()->title(platform::ControlState::normal), QStringLiteral("SHOW"));
     EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
     // A refused search never reaches the panes.
     EXPECT_TRUE(shell.defined.isEmpty());

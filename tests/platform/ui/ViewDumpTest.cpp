@@ -6,7 +6,10 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
@@ -138,6 +141,36 @@ TEST(ViewDump, ListsVisibleViewsWithTheirFramesOnTheDisplayAndTheirTexts)
     EXPECT_EQ(linesWith(dump, QStringLiteral("[E-mail]")).size(), 1);
     // Parents come before their children, so that the last line a point falls in is the one on top.
     EXPECT_LT(dump.indexOf(QStringLiteral("\tplatform::View\t")), dump.indexOf(QStringLiteral("\tCut\t")));
+}
+
+// A navigation bar draws its buttons itself and refuses a press on a disabled item's: the account says
+// which of them takes none, as it does for a disabled widget, so that the walk can see a Next not yet open.
+TEST(ViewDump, FlagsTheNavigationBarsDisabledButtons)
+{
+    View window;
+    window.resize(320, 100);
+    auto* bar = new NavigationBar(&window);
+    bar->setFrame(QRectF(0, 0, 320, 44));
+    NavigationItem item;
+    auto* next = new BarButtonItem(QStringLiteral("Next"), BarButtonItem::Style::plain, [] {}, &item);
+    next->setAccessibilityIdentifier(QStringLiteral("bar button: next"));
+    next->setEnabled(false);
+    item.setRightBarButtonItem(next);
+    bar->setItems(&item, nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto flagsOfNext = [&] {
+        for (const QString& line : ViewDump::describe(&window).split(u'\n')) {
+            const QStringList fields = line.split(u'\t');
+            if (fields.size() >= 8 && fields[6] == QStringLiteral("bar button: next"))
+                return fields[7];
+        }
+        return QStringLiteral("(not shown)");
+    };
+    EXPECT_EQ(flagsOfNext(), QStringLiteral("disabled"));
+    next->setEnabled(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(flagsOfNext(), QString());
 }
 
 // A view that slides takes no press until it stands, however still it looks near the end of its slide,
