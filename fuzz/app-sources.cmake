@@ -207,6 +207,7 @@ set(FUZZ_APP_SOURCES
   platform/ui/RestingGeometry.cpp
   platform/ui/SceneRegistry.cpp
   platform/ui/ScrollView.cpp
+  platform/ui/ShadowBlur.cpp
   platform/ui/Screen.cpp
   platform/ui/SegmentedControl.cpp
   platform/ui/SegueRegistry.cpp

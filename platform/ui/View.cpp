@@ -8,6 +8,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayerAnimation.h"
+#include "platform/ui/ShadowBlur.h"
 #include "platform/ui/TextField.h"
 
 #include <QApplication>
@@ -27,50 +28,6 @@ namespace {
 
 QColor s_defaultTint(0, 122, 255);
 bool s_animationsEnabled = true;
-
-// A separable box blur run three times, close enough to a Gaussian for shadows.
-QImage blurred(const QImage& source, int radius)
-{
-    if (radius <= 0)
-        return source;
-    QImage img = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int w = img.width(), h = img.height();
-    // The pixels are walked through one pointer: asking the image for a line per pixel would check
-    // for a shared copy every time, which cost more than the blur itself.
-    QRgb* const pixels = reinterpret_cast<QRgb*>(img.bits());
-    const qsizetype stride = img.bytesPerLine() / qsizetype(sizeof(QRgb));
-    std::vector<QRgb> copy;
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int horizontal = 0; horizontal < 2; ++horizontal) {
-            const int len = horizontal ? w : h;
-            const int lines = horizontal ? h : w;
-            const qsizetype step = horizontal ? 1 : stride;
-            copy.resize(static_cast<size_t>(len));
-            for (int line = 0; line < lines; ++line) {
-                QRgb* const first = horizontal ? pixels + qsizetype(line) * stride : pixels + line;
-                auto px = [&](int i) -> QRgb* { return first + qsizetype(i) * step; };
-                for (int i = 0; i < len; ++i)
-                    copy[size_t(i)] = *px(i);
-                long sa = 0, sr = 0, sg = 0, sb = 0;
-                auto add = [&](int i, int sign) {
-                    if (i < 0 || i >= len)
-                        return;
-                    QRgb c = copy[size_t(i)];
-                    sa += sign * qAlpha(c), sr += sign * qRed(c), sg += sign * qGreen(c), sb += sign * qBlue(c);
-                };
-                for (int i = -radius; i <= radius; ++i)
-                    add(i, 1);
-                const int n = 2 * radius + 1;
-                for (int i = 0; i < len; ++i) {
-                    *px(i) = qRgba(int(sr / n), int(sg / n), int(sb / n), int(sa / n));
-                    add(i - radius, -1);
-                    add(i + radius + 1, 1);
-                }
-            }
-        }
-    }
-    return img;
-}
 
 // QWidget::render first readies the whole window the widget stands in (pending moves and resizes sent,
 // layouts activated, from the top-level all the way down), as a picture taken at any time needs. An
@@ -475,7 +432,7 @@ private:
                     p.fillRect(QRectF(QPointF(0, 0), QSizeF(pm.size()) / dpr), m_view->shadowColor());
                 }
             }
-            shadow = blurred(shape, int(blur * dpr / 2));
+            shadow = shadowBlurred(shape, int(blur * dpr / 2));
             shadow.setDevicePixelRatio(dpr);
             if (path) {
                 m_shadowKey = key;
