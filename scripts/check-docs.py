@@ -3,8 +3,9 @@
 
     scripts/check-docs.py [--root DIR] [--build-dir DIR] [FILE.md ...]
 
-Every `code span`, every line of a fenced or indented code block and every link's target in README.md and
-docs/*.md (or the files given) is read for the names a reader would copy:
+Every `code span`, every line of a fenced or indented code block and every link's target in README.md,
+docs/*.md and the guides beside what they describe (bench/README.md, tests/README.md, scripts/walk/README.md),
+or in the files given, is read for the names a reader would copy:
 
 - programs: test programs (tst_*), benchmarks (bench_*), `--target NAME`, `veltmoor`, `veltmoor-server`:
   targets of the build tree (its docs-check-targets.txt, written when it is configured); a target that only a
@@ -46,6 +47,8 @@ EXTERNAL_PROGRAMS = {
     "python3", "bash", "sh", "pngtopnm", "pamscale", "pnmmargin", "pnmpad", "pnmcat", "pnmtopng", "setarch",
     "gdb", "valgrind", "perf", "xdotool", "Xvfb", "ulimit", "nice", "env", "kill", "grep", "cat", "node", "npm",
 }
+# The guides kept beside what they describe, checked with README.md and docs/*.md.
+GUIDES_BESIDE_THEIR_CODE = ("bench/README.md", "tests/README.md", "scripts/walk/README.md")
 # The folders and files at the repository's top whose paths a document may name.
 SOURCE_EXTENSIONS = (".cpp", ".h", ".py", ".sh", ".cmake", ".md", ".json", ".supp", ".txt", ".mjs", ".qrc")
 ENV_RE = re.compile(r"(?<![\w./-])([A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+)(?![\w(])")
@@ -612,7 +615,8 @@ def main(argv: list[str]) -> int:
     root = args.root.resolve()
     build_dir = args.build_dir if args.build_dir is not None else root / "build" / "debug"
     project = Project(root, build_dir.resolve())
-    files = [f.resolve() for f in args.files] or [root / "README.md", *sorted((root / "docs").glob("*.md"))]
+    files = [f.resolve() for f in args.files] or [root / "README.md", *sorted((root / "docs").glob("*.md")),
+                                                  *[root / f for f in GUIDES_BESIDE_THEIR_CODE if (root / f).is_file()]]
     checker = Checker(project)
     for path in files:
         checker.check_file(path)

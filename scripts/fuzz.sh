@@ -22,8 +22,21 @@
 # optimized; the check runs a fixed number and is built on every change, so the fuzz-check preset
 # (build/fuzz-check) is not: it builds in about 70 % of the processor time and runs 10000 inputs in
 # about three times as long, which together is less.
+#
+# The targets are fuzz/targets/*.cpp (each named after its file), their seeds fuzz/corpus/<target>/ and
+# their dictionaries fuzz/dict/. A finding mended keeps its input in fuzz/corpus/<target>/, named after
+# what it found, so that every later check replays it. The fuzz build compiles only the app sources the
+# decoders reach (fuzz/app-sources.cmake): when its link misses a symbol, run python3 fuzz/list-sources.py
+# after a debug build. A target may use 2 GB of memory at most.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+case "${1:-}" in
+  -h | --help)
+    # This file's opening comment.
+    sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'
+    exit 0 ;;
+esac
 
 mode=explore
 if [ "${1:-}" = --check ]; then

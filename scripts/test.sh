@@ -74,7 +74,8 @@ export QT_QPA_PLATFORM=offscreen
 stage tests ctest --preset "$preset" -j "$((jobs * 2))"
 
 # Then the walk of the run command: the real program under a virtual display, driven from outside
-# on the phone's main road and the tablet's first screen (screenshots in build/<preset>/walk/).
+# along each device's whole road, the steps of PHONE_ROAD and TABLET_ROAD in scripts/walk/__main__.py
+# (screenshots in build/<preset>/walk/).
 stage walk bash scripts/walk.sh --no-build phone tablet
 
 # Then the fuzz check (scripts/fuzz.sh --check): every fuzz target replays its corpus, the kept

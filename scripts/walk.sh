@@ -7,10 +7,8 @@
 #   scripts/walk.sh [--no-build] [phone|tablet]...     # both devices by default
 #   VELTMOOR_PRESET=asan scripts/walk.sh ...           # the sanitizers' build: any report fails the walk
 #
-# The driver is scripts/walk/ (Python 3): its steps, their waits and budgets, and the settings it reads
-# (VELTMOOR_WALK_TIMEOUT, VELTMOOR_WALK_BUDGETS, VELTMOOR_WALK_DISPLAY, VELTMOOR_WALK_PHONE_DISPLAY,
-# VELTMOOR_WALK_TABLET_DISPLAY, VELTMOOR_WALK_TRACE) are described in its __main__.py and in
-# docs/DEVELOPING.md.
+# The driver is scripts/walk/ (Python 3): `scripts/walk.sh --help` lists the settings it reads, and
+# scripts/walk/README.md says how it clicks, waits and times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The driver needs Python 3; install-deps.sh installs it where it is missing (and the driver runs the

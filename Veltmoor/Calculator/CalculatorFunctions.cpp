@@ -2,30 +2,30 @@
 
 #include <cmath>
 
-float CalculatorFunctions::MonthlyMortgagePayment(float interestRate, float mortgageAmount, qint64 mortgageTerm)
+double CalculatorFunctions::MonthlyMortgagePayment(double interestRate, double mortgageAmount, qint64 mortgageTerm)
 {
     const qint64 months = 12 * mortgageTerm;
-    if (interestRate == 0.0f)
-        return mortgageAmount / float(months);
+    if (interestRate == 0.0)
+        return mortgageAmount / double(months);
     // Two divisions rather than one by 1200: that is the order the figures were always worked out in.
-    const float yearly = interestRate / 100.0f;
-    const float monthly = yearly / 12.0f;
-    const float growth = 1.0f + monthly;
-    const float power = powf(growth, float(months));
-    const float numerator = monthly * power;
-    const float denominator = power - 1.0f;
-    const float scaled = mortgageAmount * numerator;
+    const double yearly = interestRate / 100.0;
+    const double monthly = yearly / 12.0;
+    const double growth = 1.0 + monthly;
+    const double power = std::pow(growth, double(months));
+    const double numerator = monthly * power;
+    const double denominator = power - 1.0;
+    const double scaled = mortgageAmount * numerator;
     return scaled / denominator;
 }
 
-float CalculatorFunctions::MonthlyPropertyPayment(float monthlyMortgagePayment, float HOAFee, qint64 realEstateTax)
+double CalculatorFunctions::MonthlyPropertyPayment(double monthlyMortgagePayment, double HOAFee, qint64 realEstateTax)
 {
-    const float withFee = monthlyMortgagePayment + HOAFee;
-    return withFee + float(realEstateTax);
+    const double withFee = monthlyMortgagePayment + HOAFee;
+    return withFee + double(realEstateTax);
 }
 
-float CalculatorFunctions::MortgageAmountForDownPaymentPercentage(float price, float downPaymentPercentage)
+double CalculatorFunctions::MortgageAmountForDownPaymentPercentage(double price, double downPaymentPercentage)
 {
-    const float down = price * downPaymentPercentage;
+    const double down = price * downPaymentPercentage;
     return price - down;
 }

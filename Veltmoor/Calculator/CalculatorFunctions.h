@@ -2,9 +2,10 @@
 
 #include <QtGlobal>
 
-// The mortgage arithmetic behind every monthly-cost figure of the app. Everything runs in single
-// precision one operation at a time (this file is built without floating-point contraction), so a
-// figure comes out the same on every processor and the same wherever it is worked out.
+// The mortgage arithmetic behind every monthly-cost figure of the app, in double precision one operation
+// at a time (this file is built without floating-point contraction), so a figure comes out the same on
+// every processor and the same wherever it is worked out. Single precision is too coarse for the prices
+// of this market: its 24 bits left a $45,000,000 listing's payment 23 cents out.
 class CalculatorFunctions
 {
 public:
@@ -12,9 +13,9 @@ public:
 
     // The monthly payment of principal and interest of a fixed-rate loan: rate in percent a year,
     // principal in dollars, term in years.
-    static float MonthlyMortgagePayment(float interestRate, float mortgageAmount, qint64 mortgageTerm);
+    static double MonthlyMortgagePayment(double interestRate, double mortgageAmount, qint64 mortgageTerm);
     // What owning costs a month: payment plus HOA fee plus tax, in that order.
-    static float MonthlyPropertyPayment(float monthlyMortgagePayment, float HOAFee, qint64 realEstateTax);
+    static double MonthlyPropertyPayment(double monthlyMortgagePayment, double HOAFee, qint64 realEstateTax);
     // The loan left after a down payment given as a fraction of the price.
-    static float MortgageAmountForDownPaymentPercentage(float price, float downPaymentPercentage);
+    static double MortgageAmountForDownPaymentPercentage(double price, double downPaymentPercentage);
 };

@@ -94,13 +94,13 @@ void CalculatorMortgageChildViewController::viewDidLoad()
     namespace Default = Constants::Calculator::Default;
     if (parentVC && parentVC->property) {
         const Property& listing = *parentVC->property;
-        const float price = float(listing.price.toDouble());
-        propertySalePrice = std::isfinite(price) ? price : 0.0f;
+        const double price = listing.price.toDouble();
+        propertySalePrice = std::isfinite(price) ? price : 0.0;
         propertyOfferPriceMinValue = propertySalePrice * Default::Multiplier::Price::Min;
         propertyOfferPriceMaxValue = propertySalePrice * Default::Multiplier::Price::Max;
         if (listing.hoaFee) {
-            const float fee = float(listing.hoaFee->toDouble());
-            propertyHoaFee = std::isfinite(fee) ? fee : 0.0f;
+            const double fee = listing.hoaFee->toDouble();
+            propertyHoaFee = std::isfinite(fee) ? fee : 0.0;
         }
         if (listing.realEstateTax)
             propertyRealEstateTax = *listing.realEstateTax;

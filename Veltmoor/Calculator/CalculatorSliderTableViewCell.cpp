@@ -73,7 +73,7 @@ void moveCalculatorSlider(PropertyCalculatorController& figures, platform::Table
             if (auto* down = dynamic_cast<CalculatorSliderTableViewCell*>(
                     table->cellForRow({ 0, int(MortgageRow::downPayment) }))) {
                 down->cellSubtitleLabel->setText(figures.rowState(MortgageRow::downPayment).subtitle);
-                down->cellSlider->setValue(figures.propertyDownPaymentPercentage);
+                down->cellSlider->setValue(float(figures.propertyDownPaymentPercentage));
             }
             redraw();
         }

@@ -54,12 +54,12 @@ void CalculatorTableViewCell::setUpAppearance(const std::shared_ptr<Property>& p
         return;
     const Property& listing = *property;
     totalMonthlyPaymentLabel->setText(
-        Constants::sharedFullCurrencyFormatter().string(double(listing.totalMonthlyPayment)).value_or(QString()));
-    const float angle = PaymentPie::monthlyRotation(
-        listing.additionalMonthliesPercentage, listing.monthlyMortgagePaymentPercentage, listing.tax != 0);
+        Constants::sharedFullCurrencyFormatter().string(listing.totalMonthlyPayment).value_or(QString()));
+    const float angle = PaymentPie::monthlyRotation(float(listing.additionalMonthliesPercentage),
+        float(listing.monthlyMortgagePaymentPercentage), listing.tax != 0);
     PaymentPie::show(chartView,
-        { double(listing.additionalMonthliesPercentage), double(listing.monthlyMortgagePaymentPercentage),
-            double(listing.monthlyTaxesPercentage) },
+        { listing.additionalMonthliesPercentage, listing.monthlyMortgagePaymentPercentage,
+            listing.monthlyTaxesPercentage },
         UIConstants::Calculator::Colors::Monthly(), double(angle), true, listing.totalMonthlyPayment > 0);
 }
 

@@ -123,24 +123,24 @@ void MortgageCalculatorMonthlyCollectionViewCell::updateCellContentAsMonthly(boo
     setShown({ taxesLabel, taxesTitleLabel }, propertyHoaFee != 0);
     setShown({ monthiesLabel, monthliesTitleLabel }, propertyRealEstateTax != 0);
 
-    const float total = monthlyPropertyPayment;
-    const float building = propertyHoaFee / total;
-    const float mortgage = mortgagePayment / total;
-    const float rest = 1.0f - building;
-    const float taxes = rest - mortgage;
-    const float angle = PaymentPie::monthlyRotation(building, mortgage, propertyRealEstateTax != 0);
-    PaymentPie::show(chartView, { double(building), double(mortgage), double(taxes) },
+    const double total = monthlyPropertyPayment;
+    const double building = propertyHoaFee / total;
+    const double mortgage = mortgagePayment / total;
+    const double rest = 1.0 - building;
+    const double taxes = rest - mortgage;
+    const float angle = PaymentPie::monthlyRotation(float(building), float(mortgage), propertyRealEstateTax != 0);
+    PaymentPie::show(chartView, { building, mortgage, taxes },
         UIConstants::Calculator::Colors::Monthly(), double(angle), animate, total > 0);
     layoutSubviews();
 }
 
 void MortgageCalculatorMonthlyCollectionViewCell::updateCellContentAsOverall(bool animate)
 {
-    const float principal = mortgageAmount;
-    const float interest = totalInterest;
-    const float total = principal + interest;
-    const float principalShare = principal / total;
-    const float interestShare = 1.0f - principalShare;
+    const double principal = mortgageAmount;
+    const double interest = totalInterest;
+    const double total = principal + interest;
+    const double principalShare = principal / total;
+    const double interestShare = 1.0 - principalShare;
 
     setDollars(mortgageAmountLabel, double(principal));
     // Long whole-dollar texts (a million and up) take the short form beside the ring.
@@ -158,10 +158,10 @@ void MortgageCalculatorMonthlyCollectionViewCell::updateCellContentAsOverall(boo
     setShown({ monthiesLabel, monthliesTitleLabel }, false);
     setShown({ taxesLabel, taxesTitleLabel }, true);
 
-    const float degrees = interestShare * 360.0f;
-    const float angle = degrees / 2.0f;
-    PaymentPie::show(chartView, { double(principalShare), double(interestShare) },
-        UIConstants::Calculator::Colors::Overall(), double(angle), animate, total > 0);
+    const double degrees = interestShare * 360.0;
+    const double angle = degrees / 2.0;
+    PaymentPie::show(chartView, { principalShare, interestShare }, UIConstants::Calculator::Colors::Overall(), angle,
+        animate, total > 0);
     layoutSubviews();
 }
 

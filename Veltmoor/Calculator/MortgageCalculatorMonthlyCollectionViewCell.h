@@ -44,13 +44,13 @@ public:
     QPointer<platform::Label> monthiesLabel;
     QPointer<platform::Label> monthliesTitleLabel;
 
-    float propertyHoaFee = 0;
+    double propertyHoaFee = 0;
     qint64 propertyRealEstateTax = 0;
-    float mortgageAmount = 0;
-    float mortgagePayment = 0;
-    float monthlyPropertyPayment = 0;
-    float totalPayment = 0;
-    float totalInterest = 0;
+    double mortgageAmount = 0;
+    double mortgagePayment = 0;
+    double monthlyPropertyPayment = 0;
+    double totalPayment = 0;
+    double totalInterest = 0;
 
     void awakeFromNib();
     // Copies the seven figures the pages show from the calculator that owns them.

@@ -10,9 +10,9 @@
 
 namespace {
 
-QString dollars(float amount)
+QString dollars(double amount)
 {
-    return Constants::sharedFullCurrencyFormatter().string(double(amount)).value_or(QString());
+    return Constants::sharedFullCurrencyFormatter().string(amount).value_or(QString());
 }
 
 QString localized(const char* text)
@@ -25,17 +25,18 @@ QString termText(qint64 term)
     return QString::number(term) + u' ' + localized("years");
 }
 
-// Whole tenths, truncated: a knob at 0.29 stands for 20 %.
-float downPaymentStep(float value)
+// Whole tenths, truncated: a knob at 0.29 stands for 20 %. The knob's place is counted in its own single
+// precision, so that a knob at 0.3 stands for 30 %; the fraction is then exact to double precision.
+double downPaymentStep(float value)
 {
     const float tenths = value * 10.0f;
-    return std::trunc(tenths) / 10.0f;
+    return double(std::trunc(tenths)) / 10.0;
 }
 
-QString downPaymentText(float fraction, float downPayment)
+QString downPaymentText(double fraction, double downPayment)
 {
-    const float percent = fraction * 100.0f;
-    return QString::asprintf("%0.0f%%", double(percent)) + QStringLiteral(" (") + dollars(downPayment)
+    const double percent = fraction * 100.0;
+    return QString::asprintf("%0.0f%%", percent) + QStringLiteral(" (") + dollars(downPayment)
         + QStringLiteral(")");
 }
 
@@ -82,8 +83,8 @@ void PropertyCalculatorController::deriveCalculatorFigures()
     mortgagePayment = CalculatorFunctions::MonthlyMortgagePayment(propertyInterestRate, mortgageAmount, propertyTerm);
     monthlyPropertyPayment
         = CalculatorFunctions::MonthlyPropertyPayment(mortgagePayment, propertyHoaFee, propertyRealEstateTax);
-    const float yearly = mortgagePayment * 12.0f;
-    totalPayment = yearly * float(propertyTerm);
+    const double yearly = mortgagePayment * 12.0;
+    totalPayment = yearly * double(propertyTerm);
     totalInterest = totalPayment - mortgageAmount;
 }
 
@@ -102,16 +103,16 @@ PropertyCalculatorController::RowState PropertyCalculatorController::rowState(Mo
         // A listing priced at 0 leaves nothing to slide over: the knob rests at the left end.
         state.enabled = salePriceSliderEnabled();
         if (state.enabled) {
-            const float span = propertyOfferPriceMaxValue - propertyOfferPriceMinValue;
-            const float knob = (propertySalePrice - propertyOfferPriceMinValue) / span;
-            state.knob = std::isfinite(knob) ? knob : 0.0f;
+            const double span = propertyOfferPriceMaxValue - propertyOfferPriceMinValue;
+            const double knob = (propertySalePrice - propertyOfferPriceMinValue) / span;
+            state.knob = std::isfinite(knob) ? float(knob) : 0.0f;
         }
         break;
     }
     case MortgageRow::downPayment:
         state.title = localized("Down payment").toUpper();
         state.subtitle = downPaymentText(propertyDownPaymentPercentage, propertyDownPayment);
-        state.knob = propertyDownPaymentPercentage;
+        state.knob = float(propertyDownPaymentPercentage);
         state.maximum = 0.9f;
         break;
     case MortgageRow::term:
@@ -121,8 +122,8 @@ PropertyCalculatorController::RowState PropertyCalculatorController::rowState(Mo
         break;
     case MortgageRow::interestRate:
         state.title = localized("Interest rate").toUpper();
-        state.subtitle = QString::asprintf("%0.2f%%", double(propertyInterestRate));
-        state.knob = propertyInterestRate / 10.0f;
+        state.subtitle = QString::asprintf("%0.2f%%", propertyInterestRate);
+        state.knob = float(propertyInterestRate / 10.0);
         break;
     }
     return state;
@@ -137,27 +138,27 @@ float PropertyCalculatorController::applySliderValue(MortgageRow row, float valu
     case MortgageRow::salePrice: {
         if (!salePriceSliderEnabled())
             return 0.0f;
-        const float span = propertyOfferPriceMaxValue - propertyOfferPriceMinValue;
-        const float offset = value * span;
+        const double span = propertyOfferPriceMaxValue - propertyOfferPriceMinValue;
+        const double offset = double(value) * span;
         propertySalePrice = propertyOfferPriceMinValue + offset;
         // The down payment follows the new price at the fraction the user chose.
-        applySliderValue(MortgageRow::downPayment, propertyDownPaymentPercentage);
+        propertyDownPayment = propertySalePrice * propertyDownPaymentPercentage;
         return value;
     }
     case MortgageRow::downPayment: {
-        const float fraction = downPaymentStep(value);
+        const double fraction = downPaymentStep(value);
         propertyDownPaymentPercentage = fraction;
         propertyDownPayment = propertySalePrice * fraction;
-        return fraction;
+        return float(fraction);
     }
     case MortgageRow::term:
         propertyTerm = termValueForSliderValue(value);
         return sliderForTermValue(propertyTerm);
     case MortgageRow::interestRate: {
-        const float fortieths = value * 40.0f;
-        const float step = std::trunc(fortieths) / 40.0f;
-        propertyInterestRate = step * 10.0f;
-        return step;
+        // Steps of a quarter percent, the knob's place counted in its own single precision.
+        const float fortieths = std::trunc(value * 40.0f);
+        propertyInterestRate = double(fortieths) / 4.0;
+        return fortieths / 40.0f;
     }
     }
     return value;

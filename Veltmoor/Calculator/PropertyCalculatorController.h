@@ -7,7 +7,8 @@
 
 // The calculator figures of whatever object owns them, and the rules of the four slider rows over them,
 // so that the calculator screen and a calculator embedded elsewhere read, snap and derive alike.
-// Amounts, rates and fractions are single precision; the term and the tax whole numbers.
+// Amounts, rates and fractions are double precision, a knob's place single; the term and the tax whole
+// numbers.
 class PropertyCalculatorController
 {
 public:
@@ -27,20 +28,20 @@ public:
         bool enabled = true;
     };
 
-    float propertyOfferPriceMinValue = Constants::Calculator::Default::Price::Min;
-    float propertyOfferPriceMaxValue = Constants::Calculator::Default::Price::Max;
-    float propertySalePrice = 0;
-    float propertyDownPayment = 0;
-    float propertyDownPaymentPercentage = Constants::Calculator::Default::DownPaymentPercentage;
+    double propertyOfferPriceMinValue = Constants::Calculator::Default::Price::Min;
+    double propertyOfferPriceMaxValue = Constants::Calculator::Default::Price::Max;
+    double propertySalePrice = 0;
+    double propertyDownPayment = 0;
+    double propertyDownPaymentPercentage = Constants::Calculator::Default::DownPaymentPercentage;
     qint64 propertyTerm = Constants::Calculator::Default::MortgageTerm;
-    float propertyInterestRate = Constants::Calculator::Default::InterestRate;
-    float propertyHoaFee = 0;
+    double propertyInterestRate = Constants::Calculator::Default::InterestRate;
+    double propertyHoaFee = 0;
     qint64 propertyRealEstateTax = 0;
-    float mortgageAmount = 0;
-    float mortgagePayment = 0;
-    float monthlyPropertyPayment = 0;
-    float totalPayment = 0;
-    float totalInterest = 0;
+    double mortgageAmount = 0;
+    double mortgagePayment = 0;
+    double monthlyPropertyPayment = 0;
+    double totalPayment = 0;
+    double totalInterest = 0;
 
     // The loan term of a term-slider position: 5, 7, 10, 15 or 30 years (30 below 0 or not a number).
     static qint64 termValueForSliderValue(float value);

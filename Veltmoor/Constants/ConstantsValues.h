@@ -138,9 +138,9 @@ struct Fraction
 const QList<Fraction>& fractions();
 
 namespace Calculator::Default {
-inline constexpr float DownPaymentPercentage = 0.2f;
+inline constexpr double DownPaymentPercentage = 0.2;
 // Percent a year.
-inline constexpr float InterestRate = 4.75f;
+inline constexpr double InterestRate = 4.75;
 // Years.
 inline constexpr int MortgageTerm = 30;
 inline constexpr float CapturedDeduction = 0;
@@ -152,13 +152,13 @@ inline constexpr float Max = 0.25f;
 } // namespace Discount
 // Initial bounds of the offer-price slider.
 namespace Price {
-inline constexpr float Max = 45000000;
-inline constexpr float Min = 0;
+inline constexpr double Max = 45000000;
+inline constexpr double Min = 0;
 } // namespace Price
 // Once a listing's price is known, the slider runs from price × Min to price × Max.
 namespace Multiplier::Price {
-inline constexpr float Min = 0.3f;
-inline constexpr float Max = 1.5f;
+inline constexpr double Min = 0.3;
+inline constexpr double Max = 1.5;
 } // namespace Multiplier::Price
 } // namespace Calculator::Default
 

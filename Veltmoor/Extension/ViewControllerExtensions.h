@@ -39,7 +39,8 @@ bool openWebLink(const QString& urlText, platform::ViewController* screen = null
 // Where the feature-request mail of privilegePrompt goes (a build setting).
 QString featureRequestRecipient();
 
-// "NOT NOW" and "LOG IN"; logging in signs the current user out, which brings up the sign-in screens.
+// "NOT NOW" and "LOG IN"; logging in brings up the sign-in screens without signing anybody out, so a
+// guest's search and compare list outlive the trip to sign-in.
 void loginPrompt(
     platform::ViewController* self, const QString& message = QStringLiteral("Please log in to access this feature"));
 // "CANCEL" and "I WANT THIS!", which opens a mail draft asking for the feature.

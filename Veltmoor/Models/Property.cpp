@@ -1087,10 +1087,10 @@ std::optional<double> Property::lastPriceChangePct() const
 void Property::computeDefaultPropertyCalculatorValues()
 {
     namespace Default = Constants::Calculator::Default;
-    const float hoa = hoaFee ? float(hoaFee->toDouble()) : 0.0f;
-    additionalMonthlies = std::isfinite(hoa) ? hoa : 0.0f;
-    const float asking = float(price.toDouble());
-    askingPrice = std::isfinite(asking) ? asking : 0.0f;
+    const double hoa = hoaFee ? hoaFee->toDouble() : 0.0;
+    additionalMonthlies = std::isfinite(hoa) ? hoa : 0.0;
+    const double asking = price.toDouble();
+    askingPrice = std::isfinite(asking) ? asking : 0.0;
     tax = realEstateTax.value_or(0);
     mortgageAmount = CalculatorFunctions::MortgageAmountForDownPaymentPercentage(askingPrice, Default::DownPaymentPercentage);
     monthlyMortgagePayment
@@ -1100,7 +1100,7 @@ void Property::computeDefaultPropertyCalculatorValues()
     // whether there is a total to share out (the summary row only shows from one dollar a month).
     additionalMonthliesPercentage = additionalMonthlies / totalMonthlyPayment;
     monthlyMortgagePaymentPercentage = monthlyMortgagePayment / totalMonthlyPayment;
-    monthlyTaxesPercentage = 1.0f - additionalMonthliesPercentage - monthlyMortgagePaymentPercentage;
+    monthlyTaxesPercentage = 1.0 - additionalMonthliesPercentage - monthlyMortgagePaymentPercentage;
 }
 
 // --- Derived values ---

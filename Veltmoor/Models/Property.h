@@ -309,17 +309,17 @@ public:
     std::optional<qint64> taxDeductible;
     std::optional<qint64> realEstateTax;
     std::optional<QString> taxDeductibleExp;
-    // Calculator defaults, in the calculator's single precision (the tax in whole dollars).
-    float askingPrice = 0;
-    float monthlyTax = 0;
-    float additionalMonthlies = 0;
-    float monthlyMortgagePayment = 0;
-    float mortgageAmount = 0;
-    float totalMonthlyPayment = 0;
+    // Calculator defaults, in the calculator's double precision (the tax in whole dollars).
+    double askingPrice = 0;
+    double monthlyTax = 0;
+    double additionalMonthlies = 0;
+    double monthlyMortgagePayment = 0;
+    double mortgageAmount = 0;
+    double totalMonthlyPayment = 0;
     qint64 tax = 0;
-    float additionalMonthliesPercentage = 0;
-    float monthlyMortgagePaymentPercentage = 0;
-    float monthlyTaxesPercentage = 0;
+    double additionalMonthliesPercentage = 0;
+    double monthlyMortgagePaymentPercentage = 0;
+    double monthlyTaxesPercentage = 0;
 
     // Building and unit flags.
     bool buildingRooftop = false, buildingPool = false, buildingGarage = false, buildingLaundry = false,

@@ -19,6 +19,26 @@ release build, which the run command runs (VELTMOOR_PRESET=release scripts/walk.
 budget; the debug build, which the test command walks, prints each time beside its budget and fails none on
 time: a debug build on a loaded two-core machine takes one and a half to three times as long as the release
 build and says nothing of what a user waits for. VELTMOOR_WALK_BUDGETS=enforce|report chooses otherwise.
+How the walk works is in scripts/walk/README.md.
+"""
+
+SETTINGS = """Settings (environment):
+  VELTMOOR_WALK_TIMEOUT        how long a step polls for what it expects, in seconds (20; 60 for the
+                               asan preset)
+  VELTMOOR_PRESET              debug (the default); release walks the build the run command runs, with
+                               its budgets enforced; asan fails on any sanitizer report in the logs
+  VELTMOOR_WALK_BUDGETS        enforce (the release build's default) or report (the debug build's)
+  VELTMOOR_WALK_DISPLAY        the X display to use; by default the first free one from 0
+  VELTMOOR_WALK_PHONE_DISPLAY, VELTMOOR_WALK_TABLET_DISPLAY
+                               the virtual screen's size (1280x1000, 1400x1100)
+  VELTMOOR_WALK_TRACE          set: every wait is printed
+  VELTMOOR_JOBS                build jobs when the walk builds (nproc)
+In scripts/walk/__main__.py:
+  PENDING_STEPS                steps that run and report but do not fail the walk (while their screen
+                               is being mended)
+  SLOW_STEPS                   steps still over their budget in the release build, each with its reason;
+                               they print their time and fail nothing
+  STEP_BUDGETS_MS              a step's budget where it is not the 300 ms of DEFAULT_BUDGET_MS
 """
 
 import os
@@ -347,6 +367,11 @@ def main(argv):
             devices.append(arg)
         elif arg == "--no-build":
             build = False
+        elif arg in ("-h", "--help"):
+            print("usage: scripts/walk.sh [--no-build] [phone|tablet]...\n")
+            print(__doc__.strip() + "\n")
+            print(SETTINGS, end="")
+            return 0
         else:
             err("usage: scripts/walk.sh [--no-build] [phone|tablet]...")
             return 2

@@ -1,4 +1,4 @@
-// The mortgage arithmetic, the term slider's bands and the slider rows' snapping, worked out in single
+// The mortgage arithmetic, the term slider's bands and the slider rows' snapping, worked out in double
 // precision, and a listing's default monthly figures, which must equal the calculator's opening ones.
 #include "Veltmoor/Calculator/CalculatorFunctions.h"
 #include "Veltmoor/Calculator/PropertyCalculatorController.h"
@@ -15,18 +15,8 @@ namespace {
 
 using Row = PropertyCalculatorController::MortgageRow;
 
-// Within one unit in the last place of `expected`: power routines may differ in their last bit.
-::testing::AssertionResult withinOneUlp(float actual, float expected)
-{
-    const float up = std::nextafter(expected, std::numeric_limits<float>::infinity());
-    const float down = std::nextafter(expected, -std::numeric_limits<float>::infinity());
-    if (actual >= down && actual <= up)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual << " is more than one unit in the last place from " << expected;
-}
-
 // The calculator of a listing at 1,000,000 as the screen opens it.
-PropertyCalculatorController opening(float hoa = 0, qint64 tax = 0)
+PropertyCalculatorController opening(double hoa = 0, qint64 tax = 0)
 {
     PropertyCalculatorController figures;
     figures.propertySalePrice = 1'000'000;
@@ -41,31 +31,47 @@ PropertyCalculatorController opening(float hoa = 0, qint64 tax = 0)
 
 } // namespace
 
-TEST(CalculatorFunctions, MonthlyPaymentsInSinglePrecision)
+TEST(CalculatorFunctions, MonthlyPaymentsInDoublePrecision)
 {
     // Exact where the arithmetic is exact.
-    EXPECT_EQ(CalculatorFunctions::MonthlyMortgagePayment(0, 360'000, 30), 1000.0f);
-    EXPECT_EQ(CalculatorFunctions::MonthlyMortgagePayment(4.75f, 0, 30), 0.0f);
-    EXPECT_EQ(CalculatorFunctions::MortgageAmountForDownPaymentPercentage(1'000'000, 0.2f), 800'000.0f);
-    EXPECT_EQ(CalculatorFunctions::MortgageAmountForDownPaymentPercentage(999'999, 0.2f), 799'999.1875f);
-    // Elsewhere the single-precision steps, one at a time (double precision would give 4,173.18).
+    EXPECT_EQ(CalculatorFunctions::MonthlyMortgagePayment(0, 360'000, 30), 1000.0);
+    EXPECT_EQ(CalculatorFunctions::MonthlyMortgagePayment(4.75, 0, 30), 0.0);
+    EXPECT_EQ(CalculatorFunctions::MortgageAmountForDownPaymentPercentage(1'000'000, 0.2), 800'000.0);
+    EXPECT_DOUBLE_EQ(CalculatorFunctions::MortgageAmountForDownPaymentPercentage(999'999, 0.2), 799'999.2);
     struct Case
     {
-        float rate;
-        float principal;
+        double rate;
+        double principal;
         qint64 term;
-        float expected;
+        double expected;
     };
-    for (const Case& c : { Case { 4.75f, 800'000, 30, 4173.17333984375f }, Case { 4.75f, 1'000'000, 15, 7778.3046875f },
-             Case { 10, 100'000, 5, 2124.706298828125f }, Case { 4.5f, 800'000, 30, 4053.49951171875f } }) {
+    // Single precision gave 4,173.17 for the first and was 23 cents short of the last: its 24 bits hold a
+    // price of tens of millions to a few dollars.
+    for (const Case& c : { Case { 4.75, 800'000, 30, 4173.1786920249 }, Case { 4.75, 1'000'000, 15, 7778.3191771032 },
+             Case { 10, 100'000, 5, 2124.7044711268 }, Case { 4.5, 800'000, 30, 4053.4824786071 },
+             Case { 4.75, 36'000'000, 30, 187'793.0411411209 } }) {
         SCOPED_TRACE(testing::Message() << c.rate << "% of " << c.principal << " over " << c.term);
-        EXPECT_TRUE(withinOneUlp(CalculatorFunctions::MonthlyMortgagePayment(c.rate, c.principal, c.term), c.expected));
+        EXPECT_NEAR(CalculatorFunctions::MonthlyMortgagePayment(c.rate, c.principal, c.term), c.expected, 1e-6);
     }
-    EXPECT_NEAR(CalculatorFunctions::MonthlyMortgagePayment(4.75f, 800'000, 30), 4173.17, 0.005);
     // The monthly total adds left to right, the tax last.
-    EXPECT_TRUE(withinOneUlp(CalculatorFunctions::MonthlyPropertyPayment(4173.18f, 1200.50f, 850), 6223.68017578125f));
+    EXPECT_DOUBLE_EQ(CalculatorFunctions::MonthlyPropertyPayment(4173.18, 1200.50, 850), 6223.68);
     // A rate that is not a number gives a payment that is not a number; nothing throws.
-    EXPECT_TRUE(std::isnan(CalculatorFunctions::MonthlyMortgagePayment(std::nanf(""), 800'000, 30)));
+    EXPECT_TRUE(std::isnan(CalculatorFunctions::MonthlyMortgagePayment(std::nan(""), 800'000, 30)));
+}
+
+TEST(PropertyCalculatorDefaults, ALargeListingsPaymentIsRightToTheCent)
+{
+    // The market's dearest listings cost tens of millions: each figure the listing shows is to the cent.
+    const Property listing(QJsonObject { { "id", 8 }, { "listing_price", 45'000'000 } });
+    EXPECT_EQ(listing.mortgageAmount, 36'000'000.0);
+    EXPECT_NEAR(listing.monthlyMortgagePayment, 187'793.04, 0.005);
+    EXPECT_NEAR(listing.totalMonthlyPayment, 187'793.04, 0.005);
+    PropertyCalculatorController calculator;
+    calculator.propertySalePrice = 45'000'000;
+    calculator.applySliderValue(Row::downPayment, 0.2f);
+    calculator.deriveCalculatorFigures();
+    EXPECT_EQ(calculator.propertyDownPayment, 9'000'000.0);
+    EXPECT_EQ(calculator.mortgagePayment, listing.monthlyMortgagePayment);
 }
 
 TEST(CalculatorFunctions, TermSliderBands)
@@ -119,12 +125,12 @@ TEST(CalculatorRows, OpeningFigures)
         EXPECT_EQ(state.maximum, c.maximum) << c.title;
         EXPECT_TRUE(state.enabled);
     }
-    EXPECT_EQ(figures.mortgageAmount, 800'000.0f);
-    EXPECT_TRUE(withinOneUlp(figures.mortgagePayment, 4173.17333984375f));
-    EXPECT_NEAR(figures.totalPayment, 1'502'342, 1);
-    EXPECT_NEAR(figures.totalInterest, 702'342, 1);
+    EXPECT_EQ(figures.mortgageAmount, 800'000.0);
+    EXPECT_NEAR(figures.mortgagePayment, 4173.1786920249, 1e-6);
+    EXPECT_NEAR(figures.totalPayment, 1'502'344.33, 0.01);
+    EXPECT_NEAR(figures.totalInterest, 702'344.33, 0.01);
     // With an HOA fee and a tax.
-    EXPECT_NEAR(opening(1200, 850).monthlyPropertyPayment, 6223.17, 0.01);
+    EXPECT_NEAR(opening(1200, 850).monthlyPropertyPayment, 6223.18, 0.005);
 }
 
 TEST(CalculatorRows, SliderMovesSnapAndDerive)
@@ -135,24 +141,24 @@ TEST(CalculatorRows, SliderMovesSnapAndDerive)
         float moved;
         const char* subtitle;
         float knob;
-        float loan;
-        float payment;
-        float totalPaid;
+        double loan;
+        double payment;
+        double totalPaid;
     };
     // The five figures after each move: loan, payment, and (through them) total paid and interest.
     const Case cases[] = {
-        { Row::downPayment, 0.29f, "20% ($200,000)", 0.2f, 800'000, 4173.1733f, 1'502'342.4f },
-        { Row::downPayment, 0.9f, "90% ($900,000)", 0.9f, 100'000, 521.64667f, 187'792.8f },
-        { Row::downPayment, 0.05f, "0% ($0)", 0, 1'000'000, 5216.4668f, 1'877'928 },
-        { Row::interestRate, 0.4749f, "4.50%", 0.45f, 800'000, 4053.4995f, 1'459'259.8f },
-        { Row::interestRate, 0.475f, "4.75%", 0.475f, 800'000, 4173.1733f, 1'502'342.4f },
-        { Row::interestRate, 1, "10.00%", 1, 800'000, 7020.5742f, 2'527'406.8f },
+        { Row::downPayment, 0.29f, "20% ($200,000)", 0.2f, 800'000, 4173.1787, 1'502'344.33 },
+        { Row::downPayment, 0.9f, "90% ($900,000)", 0.9f, 100'000, 521.6473, 187'793.04 },
+        { Row::downPayment, 0.05f, "0% ($0)", 0, 1'000'000, 5216.4734, 1'877'930.41 },
+        { Row::interestRate, 0.4749f, "4.50%", 0.45f, 800'000, 4053.4825, 1'459'253.69 },
+        { Row::interestRate, 0.475f, "4.75%", 0.475f, 800'000, 4173.1787, 1'502'344.33 },
+        { Row::interestRate, 1, "10.00%", 1, 800'000, 7020.5726, 2'527'406.12 },
         // No interest: the loan shared over the months.
-        { Row::interestRate, 0.024f, "0.00%", 0, 800'000, 2222.2222f, 800'000 },
-        { Row::term, 0.3f, "7 years", 0.25f, 800'000, 11213.364f, 941'922.6f },
-        { Row::term, 0.95f, "30 years", 1, 800'000, 4173.1733f, 1'502'342.4f },
+        { Row::interestRate, 0.024f, "0.00%", 0, 800'000, 2222.2222, 800'000 },
+        { Row::term, 0.3f, "7 years", 0.25f, 800'000, 11213.3892, 941'924.69 },
+        { Row::term, 0.95f, "30 years", 1, 800'000, 4173.1787, 1'502'344.33 },
         // The down payment follows the price at its fraction.
-        { Row::salePrice, 1, "$1,500,000", 1, 1'200'000, 6259.7598f, 2'253'513.5f },
+        { Row::salePrice, 1, "$1,500,000", 1, 1'200'000, 6259.7680, 2'253'516.49 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << int(c.row) << " to " << c.moved);
@@ -161,9 +167,9 @@ TEST(CalculatorRows, SliderMovesSnapAndDerive)
         figures.deriveCalculatorFigures();
         EXPECT_EQ(figures.rowState(c.row).subtitle, c.subtitle);
         EXPECT_NEAR(figures.mortgageAmount, c.loan, 0.01);
-        EXPECT_NEAR(figures.mortgagePayment, c.payment, 0.01);
-        EXPECT_NEAR(figures.totalPayment, c.totalPaid, 0.5);
-        EXPECT_NEAR(figures.totalInterest, c.totalPaid - c.loan, 0.5);
+        EXPECT_NEAR(figures.mortgagePayment, c.payment, 0.0001);
+        EXPECT_NEAR(figures.totalPayment, c.totalPaid, 0.005);
+        EXPECT_NEAR(figures.totalInterest, c.totalPaid - c.loan, 0.005);
         if (c.row == Row::salePrice) {
             EXPECT_EQ(figures.rowState(Row::downPayment).subtitle, "20% ($300,000)");
             EXPECT_EQ(figures.propertyDownPayment, 300'000.0f);
@@ -212,7 +218,7 @@ TEST(PropertyCalculatorDefaults, EqualTheCalculatorsOpeningFigures)
     EXPECT_EQ(listing.mortgageAmount, calculator.mortgageAmount);
     EXPECT_EQ(listing.monthlyMortgagePayment, calculator.mortgagePayment);
     EXPECT_EQ(listing.totalMonthlyPayment, calculator.monthlyPropertyPayment);
-    EXPECT_NEAR(listing.totalMonthlyPayment, 6223.17, 0.01);
+    EXPECT_NEAR(listing.totalMonthlyPayment, 6223.18, 0.005);
     EXPECT_EQ(listing.tax, 850);
     EXPECT_NEAR(listing.additionalMonthliesPercentage + listing.monthlyMortgagePaymentPercentage
             + listing.monthlyTaxesPercentage,

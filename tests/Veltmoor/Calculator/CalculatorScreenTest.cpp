@@ -425,8 +425,8 @@ TEST_F(CalculatorScreens, TheModalOpensOnTheListingsFiguresOnBothDevices)
 }
 
 // The listing's summary row and the calculator it opens show one set of figures, worked out by the same
-// single-precision formulas: at prices where single and double precision part by dollars, with fees in
-// cents and taxes, the row's total is the monthly page's, to the last digit of what each keeps.
+// formulas: at prices where single and double precision part by dollars, with fees in cents and taxes,
+// the row's total is the monthly page's, to the last digit of what each keeps.
 TEST_F(CalculatorScreens, TheSummaryRowAndTheModalShowTheSameFigures)
 {
     struct Case

@@ -710,21 +710,22 @@ TEST(PropertyValues, FieldsByKeyAndCopies)
 TEST(PropertyCalculator, DefaultMonthlyCosts)
 {
     const Property p(object(R"({"listing_price": 1000000, "hoa_fee": 1500, "real_estate_tax": 800})"));
-    EXPECT_FLOAT_EQ(p.mortgageAmount, 800000);
-    EXPECT_NEAR(p.monthlyMortgagePayment, 4173.17, 0.01);
-    EXPECT_NEAR(p.totalMonthlyPayment, 6473.17, 0.01);
+    EXPECT_DOUBLE_EQ(p.mortgageAmount, 800000);
+    EXPECT_NEAR(p.monthlyMortgagePayment, 4173.18, 0.005);
+    EXPECT_NEAR(p.totalMonthlyPayment, 6473.18, 0.005);
     EXPECT_NEAR(p.additionalMonthliesPercentage, 0.2317, 0.0001);
     EXPECT_NEAR(p.monthlyMortgagePaymentPercentage, 0.6447, 0.0001);
     EXPECT_NEAR(p.monthlyTaxesPercentage, 0.1236, 0.0001);
     EXPECT_EQ(p.tax, 800);
 
     const Property bare(object(R"({"listing_price": 1000000, "hoa_fee": "$1,234.56"})"));
-    EXPECT_FLOAT_EQ(bare.additionalMonthlies, 1234.56f);
+    EXPECT_DOUBLE_EQ(bare.additionalMonthlies, 1234.56);
     EXPECT_EQ(bare.tax, 0);
 
-    // The figures are the calculator's single-precision ones, as the calculator screen works them out.
+    // The figures are the calculator's double-precision ones, as the calculator screen works them out: a
+    // price of tens of millions is kept to the dollar (single precision rounded it to a multiple of 4).
     const Property dear(object(R"({"listing_price": 45000001})"));
-    EXPECT_EQ(dear.askingPrice, 45000001.0f);
+    EXPECT_EQ(dear.askingPrice, 45000001.0);
 
     // Nothing to share out: no share at all. Shares of 0 would say the fee, the loan and the tax each take
     // nothing of a total, and would not add up to the whole; the places that show shares ask for a total
