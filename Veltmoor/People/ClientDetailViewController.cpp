@@ -178,6 +178,7 @@ void ClientDetailViewController::loadView()
     m_conversationsButtonLabel->setAccessibilityIdentifier(QStringLiteral("conversationsButtonLabel"));
     m_conversationsButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
     m_conversationsButtonLabel->setTextColor(Qt::black);
+    m_conversationsButton->takeTapsOf(m_conversationsButtonLabel);
     setView(root);
 }
 

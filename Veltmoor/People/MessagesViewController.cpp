@@ -135,6 +135,7 @@ void MessagesViewController::loadView()
     m_recommendButtonLabel->setAccessibilityIdentifier(QStringLiteral("recommendButtonLabel"));
     m_recommendButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
     m_recommendButtonLabel->setTextColor(Qt::black);
+    m_recommendButton->takeTapsOf(m_recommendButtonLabel);
 
 
     // The scene's floating-button room and table edge; configureRecommendButton() adjusts them.

@@ -19,6 +19,7 @@
 #include "platform/ui/TextField.h"
 
 #include "PeopleScreenTest.h"
+#include "../Views/CaptionTaps.h"
 #include "support/PostedWork.h"
 
 namespace {
@@ -193,6 +194,24 @@ TEST(ClientCard, ShowsWhatThePersonsDataAllowsPerRole)
         EXPECT_DOUBLE_EQ(card->transparentOverlayHeightConstraint(), card->clientImageView()->frame().width() / 1.25);
         EXPECT_DOUBLE_EQ(card->transparentOverlayHeightConstraint(), 80);
     }
+}
+
+TEST(ClientCard, TheWordsBesideTheDiscussionsButtonOpenTheDiscussionsWithThePerson)
+{
+    RoleSwitch role(Role::Broker);
+    VeltmoorUserListViewController list;
+    fillGroups(list);
+    CardOnScreen shown(&list, person(7, 1, {}));
+    ClientDetailViewController* card = shown.card;
+    captiontest::expectCaptionActsAsItsButton(card->conversationsButtonLabel(), card->conversationsButton(), [&] {
+        auto* stack = qobject_cast<platform::NavigationController*>(card->presentedViewController());
+        ASSERT_TRUE(stack);
+        auto* inbox = qobject_cast<MessagesViewController*>(stack->viewControllers().value(0));
+        ASSERT_TRUE(inbox);
+        EXPECT_TRUE(inbox->allMessages);
+        card->dismiss(false);
+        uitest::ScreenFixture::settle();
+    });
 }
 
 TEST(ClientCard, WithoutAPersonTheNameAndEMailAreEmptyAndAClearedChoiceKeepsTheField)

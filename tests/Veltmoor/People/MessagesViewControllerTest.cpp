@@ -882,7 +882,11 @@ TEST_F(Inbox, TheClientsListFromTheInbox)
             made->selectedContact = ShortContact(clientEmail, "Casey", "Client");
         });
         if (c.viaFloatingButton) {
-            uitest::click(inbox->recommendButton());
+            // The agent goes by the words beside the disc, the client by the disc.
+            if (c.account == agentEmail)
+                uitest::click(inbox->recommendButtonLabel());
+            else
+                uitest::click(inbox->recommendButton());
         } else {
             inbox->showEmptyScreen(EmptyScreenType::conversations);
             settle();
