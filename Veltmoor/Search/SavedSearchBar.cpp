@@ -47,6 +47,11 @@ void SavedSearchBar::registerNib()
         name->setTextColor(QColor(0x2b, 0x2d, 0x3a));
         name->setTextAlignment(platform::TextAlignment::Center);
         name->setLineBreakMode(platform::LineBreakMode::TruncateTail);
+        // A long name takes a second line and a smaller size before it is cut: the bar between the account
+        // and save buttons is short, and a name cut there is not read anywhere else on the screen.
+        name->setNumberOfLines(2);
+        name->setAdjustsFontSizeToFitWidth(true);
+        name->setMinimumScaleFactor(0.6);
         anchors::pinEdge(name, Attribute::left, bar, kChevronSpace);
         anchors::pinEdge(name, Attribute::right, bar, -kChevronSpace);
         anchors::pinEdge(name, Attribute::top, bar, 2);

@@ -162,6 +162,35 @@ TEST_F(BarAndMenu, TheBarIsMadeClosedAndItsStatusLineFollowsTheSearchState)
     EXPECT_EQ(b->statusText(), QString());
 }
 
+// A name too long for one line of the phone's bar shrinks and takes a second line before anything of it is
+// cut; a short one stays on one line at its size. (What no size and two lines can hold is cut at its end.)
+TEST_F(BarAndMenu, ALongNameShrinksOntoTwoLinesBeforeItIsCut)
+{
+    SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
+    SavedSearchBar* b = SavedSearchBar::loadFromNib(QRectF(60, 60, 230, 41));
+    showOn(platform::DeviceProfile::phone(), b);
+    const struct
+    {
+        QString name;
+        bool whole;
+        bool smaller;
+    } cases[] = {
+        { "Soho lofts", true, false },
+        { "Upper East Side two bedrooms near the park", true, true },
+        { "Upper East Side two bedrooms near the park with a doorman, a gym and outdoor space", true, true },
+        { QString("Loft ").repeated(60), false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        b->setSavedSearchNameTo(c.name);
+        settle();
+        EXPECT_EQ(b->savedSearchName->text(), c.name.toUpper());
+        EXPECT_EQ(b->savedSearchName->isTruncated(), !c.whole);
+        EXPECT_EQ(b->savedSearchName->actualScaleFactor() < 1, c.smaller);
+        EXPECT_GE(b->savedSearchName->actualScaleFactor(), 0.6);
+    }
+}
+
 TEST_F(BarAndMenu, TheStatusLineFadesOutChangesItsTextAndFadesBackIn)
 {
     SavedSearchBar* b = bar();
