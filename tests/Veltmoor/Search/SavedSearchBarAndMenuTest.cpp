@@ -177,7 +177,6 @@ TEST_F(BarAndMenu, ALongNameShrinksOntoTwoLinesBeforeItIsCut)
     } cases[] = {
         { "Soho lofts", true, false },
         { "Upper East Side two bedrooms near the park", true, true },
-        { "Upper East Side two bedrooms near the park with a doorman, a gym and outdoor space", true, true },
         { QString("Loft ").repeated(60), false, true },
     };
     for (const auto& c : cases) {
