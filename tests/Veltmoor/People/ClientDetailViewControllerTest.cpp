@@ -209,7 +209,7 @@ TEST(ClientCard, TheWordsBesideTheDiscussionsButtonOpenTheDiscussionsWithThePers
         auto* inbox = qobject_cast<MessagesViewController*>(stack->viewControllers().value(0));
         ASSERT_TRUE(inbox);
         EXPECT_TRUE(inbox->allMessages);
-        card->dismiss(false);
+        card->platform::ViewController::dismiss(false);
         uitest::ScreenFixture::settle();
     });
 }
