@@ -131,7 +131,7 @@ TEST(ViewDump, ListsVisibleViewsWithTheirFramesOnTheDisplayAndTheirTexts)
     EXPECT_EQ(frameOf(QStringLiteral("Shown")), QRect(10, 20, 100, 30)) << qPrintable(dump);
     EXPECT_EQ(linesWith(dump, QStringLiteral("Shown")).value(0).split(u'\t').value(6), QStringLiteral("shownLabel"));
     EXPECT_EQ(linesWith(dump, QStringLiteral("Shown")).value(0).split(u'\t').value(7), QString());
-    EXPECT_EQ(linesWith(dump, QStringLiteral("Much longer")).value(0).split(u'\t').value(7), QStringLiteral("truncated"));
+    EXPECT_EQ(linesWith(dump, QStringLiteral("Much longer than its frame")).value(0).split(u'\t').value(7), QStringLiteral("truncated"));
     EXPECT_TRUE(linesWith(dump, QStringLiteral("Hidden")).isEmpty());
     EXPECT_TRUE(linesWith(dump, QStringLiteral("Faded")).isEmpty());
     EXPECT_EQ(frameOf(QStringLiteral("Cut")), QRect(230, 130, 20, 20));
