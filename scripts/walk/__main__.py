@@ -68,6 +68,7 @@ TABLET_ROAD = (
     ("tablet-search-form", t.step_tablet_search_form),
     ("tablet-custom-boundary", t.step_tablet_custom_boundary),
     ("tablet-save-name", t.step_tablet_save_name),
+    ("tablet-save-form-titled", t.step_tablet_save_form_titled),
     ("tablet-save-name-type", t.step_tablet_save_name_type),
     ("tablet-search-price", t.step_tablet_search_price),
     ("tablet-save-search", t.step_tablet_save_search),
@@ -82,6 +83,7 @@ TABLET_ROAD = (
     ("tablet-contacts", t.step_tablet_contacts),
     ("tablet-add-client-group-done", t.step_tablet_add_client_group_done),
     ("tablet-discussions", t.step_tablet_discussions),
+    ("tablet-discussion-read-and-blank-reply", t.step_tablet_discussion_read_and_blank_reply),
     ("tablet-discussions-search", t.step_tablet_discussions_search),
     ("tablet-my-listings", t.step_tablet_my_listings),
     ("tablet-price-click-keeps", t.step_tablet_price_click_keeps),
@@ -89,6 +91,7 @@ TABLET_ROAD = (
     ("tablet-home-again", t.step_tablet_home_again),
     ("form-saved-price-close", s.step_form_saved_price_close),
     ("form-amenity-saved", s.step_form_amenity_saved),
+    ("tablet-overwrite-dated", t.step_tablet_overwrite_dated),
     ("tablet-map-after-show", s.step_map_after_show),
     ("tablet-slow-save-log-out", t.step_tablet_slow_save_log_out),
 )
@@ -143,10 +146,12 @@ PHONE_ROAD = (
     ("clients-swipe", s.step_clients_swipe),
     ("clients-card", s.step_clients_card),
     ("clients-card-discussions", s.step_clients_card_discussions),
+    ("clients-card-header-and-words", s.step_clients_card_header_and_words),
     ("clients-card-group", s.step_clients_card_group),
     ("clients-groups", s.step_clients_groups),
     ("clients-add", s.step_clients_add),
     ("clients-add-send", s.step_clients_add_send),
+    ("clients-add-by-words", s.step_clients_add_by_words),
     ("clients-close", s.step_clients_close),
     ("tags", s.step_tags),
     ("tags-swipe", s.step_tags_swipe),
@@ -186,6 +191,7 @@ PHONE_ROAD = (
     ("form-saved-price-close", s.step_form_saved_price_close),
     ("form-amenity-saved", s.step_form_amenity_saved),
     ("map-after-show", s.step_map_after_show),
+    ("save-long-name", s.step_save_long_name),
 )
 
 # The phone's new tag on the demo search's first listing, then a restart in a home of its own, signed in again
