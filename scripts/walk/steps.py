@@ -1494,7 +1494,8 @@ def recipients_once(w):
     no second row of the same addresses above it."""
     w.wait_at_rest()
     w.dump_now()
-    shown = [v.text for v in w.views if v.cls == "platform::Label" and "@" in v.text]
+    # A copy in capitals (the spelling of the hidden bubbles) counts as a second one.
+    shown = [v.text.lower() for v in w.views if v.cls == "platform::Label" and "@" in v.text]
     if not shown:
         raise StepFailed('the "To" field shows no address')
     twice = sorted({text for text in shown if shown.count(text) > 1})
