@@ -47,11 +47,6 @@ void SavedSearchBar::registerNib()
         name->setTextColor(QColor(0x2b, 0x2d, 0x3a));
         name->setTextAlignment(platform::TextAlignment::Center);
         name->setLineBreakMode(platform::LineBreakMode::TruncateTail);
-        // A long name takes a second line and a smaller size before it is cut: the bar between the account
-        // and save buttons is short, and a name cut there is not read anywhere else on the screen.
-        name->setNumberOfLines(2);
-        name->setAdjustsFontSizeToFitWidth(true);
-        name->setMinimumScaleFactor(0.6);
         anchors::pinEdge(name, Attribute::left, bar, kChevronSpace);
         anchors::pinEdge(name, Attribute::right, bar, -kChevronSpace);
         anchors::pinEdge(name, Attribute::top, bar, 2);
@@ -172,10 +167,42 @@ void SavedSearchBar::open()
     });
 }
 
+void SavedSearchBar::layoutSubviews()
+{
+    platform::View::layoutSubviews();
+    fitName();
+}
+
+void SavedSearchBar::fitName()
+{
+    // The bar between the account and save buttons is short, and a name cut there is read nowhere else on
+    // the screen: a long one gets smaller, then a second line, before anything of it is cut.
+    platform::Label* name = savedSearchName;
+    if (!name || name->bounds().width() <= 0)
+        return;
+    constexpr double nameSize = 15;
+    constexpr double smallest = 0.6;
+    name->setFont(UIFont::semiBoldFont(nameSize));
+    name->setNumberOfLines(1);
+    name->setAdjustsFontSizeToFitWidth(true);
+    name->setMinimumScaleFactor(smallest);
+    if (!name->isTruncated())
+        return;
+    name->setAdjustsFontSizeToFitWidth(false);
+    name->setNumberOfLines(2);
+    // Two lines at the smallest size that lets both stand in the name's height.
+    for (const double scale : { smallest, 0.55, 0.5 }) {
+        name->setFont(UIFont::semiBoldFont(nameSize * scale));
+        if (name->sizeThatFits(QSizeF(name->bounds().width(), 0)).height() <= name->bounds().height() + 0.5)
+            break;
+    }
+}
+
 void SavedSearchBar::setSavedSearchNameTo(const QString& name)
 {
     m_rawName = name;
     savedSearchName->setText(name.toUpper());
+    fitName();
     if (SearchModelManager::sharedManager().currentSearchState == SearchState::clean)
         endSearchInterfaceState();
 }

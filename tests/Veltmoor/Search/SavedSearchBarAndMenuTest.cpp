@@ -177,16 +177,24 @@ TEST_F(BarAndMenu, ALongNameShrinksOntoTwoLinesBeforeItIsCut)
     } cases[] = {
         { "Soho lofts", true, false },
         { "Upper East Side two bedrooms near the park", true, true },
+        { "Walk two bedrooms by the park 1234", true, true },
         { QString("Loft ").repeated(60), false, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         b->setSavedSearchNameTo(c.name);
         settle();
-        EXPECT_EQ(b->savedSearchName->text(), c.name.toUpper());
-        EXPECT_EQ(b->savedSearchName->isTruncated(), !c.whole);
-        EXPECT_EQ(b->savedSearchName->actualScaleFactor() < 1, c.smaller);
-        EXPECT_GE(b->savedSearchName->actualScaleFactor(), 0.6);
+        platform::Label* shown = b->savedSearchName;
+        EXPECT_EQ(shown->text(), c.name.toUpper());
+        EXPECT_EQ(shown->isTruncated(), !c.whole);
+        const QFont font = shown->font();
+        const double size = (font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize()) * shown->actualScaleFactor();
+        EXPECT_EQ(size < 15, c.smaller) << size;
+        EXPECT_GE(size, 7.5);
+        // What is drawn stands in the name's own height, above the status line.
+        EXPECT_LE(shown->sizeThatFits(QSizeF(shown->bounds().width(), 0)).height(), shown->bounds().height() + 0.5);
+        if (c.name.startsWith("Walk"))
+            saveGallery(b, QStringLiteral("saved-search-bar-long-name-phone.png"));
     }
 }
 
