@@ -367,8 +367,12 @@ void registerWrites(Router& router, ServerContext& context)
                     = name ? SqlValue(name->toStdString()) : (state->name ? SqlValue(*state->name) : SqlValue(nullptr));
                 const bool isSaved
                     = request.body.contains("is_saved") ? truthy(request.body.value("is_saved")) : state->isSaved;
-                if (!context.database.execute("UPDATE search_states SET name = ?, is_saved = ?, doc = ? WHERE id = ?",
-                        { nameValue, std::int64_t(isSaved), docText(doc), state->id }))
+                // A saved search's time is when it was last saved: the list's "SAVED <date>" of a search
+                // overwritten today reads today. An unsaved state keeps its time, by which the newest are kept.
+                const std::string savedAt = isSaved ? nowText().toStdString() : state->createdAt;
+                if (!context.database.execute(
+                        "UPDATE search_states SET name = ?, is_saved = ?, doc = ?, created_at = ? WHERE id = ?",
+                        { nameValue, std::int64_t(isSaved), docText(doc), savedAt, state->id }))
                     return false;
                 state = ownState(context.database, std::to_string(state->id), request.userId);
                 return state.has_value();

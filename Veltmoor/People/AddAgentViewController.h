@@ -61,6 +61,7 @@ public:
     platform::View* emailContainer() const { return m_emailContainer; }
     platform::View* messageContainer() const { return m_messageContainer; }
     CircleButton* addButton() const { return m_addButton; }
+    platform::Label* addButtonLabel() const { return m_addButtonLabel; }
     platform::BarButtonItem* inviteBarButton() const { return m_inviteBarButton; }
     // The floating button's distance above the bottom edge.
     double addAgentButtonBottomConstraint() const { return m_addAgentButtonBottom; }

@@ -807,8 +807,14 @@ void ChatViewController::sendButtonTapped()
     const std::shared_ptr<User> sender = UserManager::sharedManager().currentUser();
     const QString senderId = sender ? sender->objectId() : QString();
     if (m_conversation) {
-        if (text.isEmpty())
+        if (text.isEmpty()) {
+            // The blanks are not kept either: the next message would go out indented by them.
+            if (!messageInputTextView->text().isEmpty()) {
+                messageInputTextView->setText(QString());
+                textViewDidChange(messageInputTextView);
+            }
             return;
+        }
         m_sendingMessage = true;
         comment = Comment::local(text);
         addSentMessageToUI(comment);

@@ -1,5 +1,7 @@
 #include "Veltmoor/People/ClientDetailViewController.h"
 
+#include "platform/ui/GradientLayer.h"
+
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/Alerts/VLVisualStyle.h"
@@ -106,7 +108,12 @@ void ClientDetailViewController::loadView()
     m_imageHeader->setClipsToBounds(true);
     m_imageHeader->setImage(headerImage());
     m_transparentOverlay = new platform::View(root);
-    m_transparentOverlay->setBackgroundColor(QColor(255, 255, 255, 40));
+    m_transparentOverlay->setAccessibilityIdentifier(QStringLiteral("transparentOverlay"));
+    // The veil lightens the picture towards the arc from nothing at its top, so the header reads as one
+    // picture and not as two bands of different shades.
+    m_transparentOverlayShade = std::make_shared<platform::GradientLayer>();
+    m_transparentOverlayShade->setColors({ QColor(255, 255, 255, 0), QColor(255, 255, 255, 40) });
+    m_transparentOverlay->addSublayer(m_transparentOverlayShade);
 
     m_headerArcOverlayBorder = new platform::View(root);
     m_headerArcOverlayBorder->setBackgroundColor(QColor(0xe4, 0xe5, 0xe8));
@@ -178,6 +185,7 @@ void ClientDetailViewController::loadView()
     m_conversationsButtonLabel->setAccessibilityIdentifier(QStringLiteral("conversationsButtonLabel"));
     m_conversationsButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
     m_conversationsButtonLabel->setTextColor(Qt::black);
+    m_conversationsButton->takeTapsOf(m_conversationsButtonLabel);
     setView(root);
 }
 
@@ -345,6 +353,7 @@ void ClientDetailViewController::viewDidLayoutSubviews()
         UIViewExtension::makeCircular(circle);
     m_transparentOverlayHeight = m_clientImageView->frame().width() / 1.25;
     m_transparentOverlay->setFrame(QRectF(0, headerBottom - m_transparentOverlayHeight, width, m_transparentOverlayHeight));
+    m_transparentOverlayShade->setFrame(m_transparentOverlay->bounds());
 
     double y = centre.y() + pictureSide / 2 + 12;
     m_clientNameField->setFrame(QRectF(sideInset, y, width - 2 * sideInset, 26));

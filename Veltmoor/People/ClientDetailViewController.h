@@ -20,6 +20,7 @@ class CircleButton;
 class VeltmoorUserListViewController;
 namespace platform {
 class Button;
+class GradientLayer;
 class ImageView;
 class Label;
 class TextField;
@@ -117,6 +118,7 @@ private:
     QPointer<platform::Label> m_clientNameField;
     QPointer<platform::Label> m_contactEmailValue;
     QPointer<platform::View> m_transparentOverlay;
+    std::shared_ptr<platform::GradientLayer> m_transparentOverlayShade;
     double m_transparentOverlayHeight = 0;
     QPointer<platform::View> m_contactCompanyContainer;
     QPointer<platform::Label> m_companyLabel;

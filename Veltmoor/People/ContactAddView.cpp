@@ -191,6 +191,7 @@ ContactAddView::InviteStrip ContactAddView::makeInviteStrip(platform::View* root
     strip.caption = new platform::Label(QStringLiteral("SEND INVITATION"), strip.container);
     strip.caption->setFont(Constants::Fonts::semiBoldFont(12));
     strip.caption->setTextColor(Qt::black);
+    strip.button->takeTapsOf(strip.caption);
     return strip;
 }
 

@@ -135,6 +135,7 @@ void MessagesViewController::loadView()
     m_recommendButtonLabel->setAccessibilityIdentifier(QStringLiteral("recommendButtonLabel"));
     m_recommendButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
     m_recommendButtonLabel->setTextColor(Qt::black);
+    m_recommendButton->takeTapsOf(m_recommendButtonLabel);
 
 
     // The scene's floating-button room and table edge; configureRecommendButton() adjusts them.
@@ -428,6 +429,26 @@ void MessagesViewController::keyboardWillChangeFrame(const platform::Notificatio
 
 // ---- The list
 
+namespace {
+
+// Where the list holds the discussion: the same record, or the service's newer record of it.
+qsizetype indexOfShown(const QList<std::shared_ptr<Conversation>>& list, const std::shared_ptr<Conversation>& shown)
+{
+    if (!shown)
+        return -1;
+    if (const qsizetype same = list.indexOf(shown); same >= 0)
+        return same;
+    if (shown->objectId().isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i)->objectId() == shown->objectId())
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 void MessagesViewController::filterMessagesForContact(const std::optional<ShortContact>& contact, bool shouldReloadChatIfVisible)
 {
     ConversationsManager& store = ConversationsManager::SharedManager();
@@ -442,7 +463,19 @@ void MessagesViewController::filterMessagesForContact(const std::optional<ShortC
         } else {
             // The thread beside the list stays as it is: its discussion keeps the selection while the list
             // still holds it (a message of it went or came), and only otherwise does the first take it.
-            const qsizetype open = selectedMessage ? displayedMessages.indexOf(selectedMessage) : -1;
+            const qsizetype open = indexOfShown(displayedMessages, selectedMessage);
+            if (open >= 0) {
+                // A list loaded again from the service holds the discussion as a new record, read as the
+                // service had it when the load left: one opened meanwhile came back unread. It is open
+                // beside the list, so it is read, on the service too.
+                const std::shared_ptr<Conversation> reloaded = displayedMessages.at(open);
+                if (reloaded != selectedMessage && selectedMessage->read.value_or(false)
+                    && !reloaded->read.value_or(false)) {
+                    reloaded->read = true;
+                    APIClient::sharedClient().markConversationAsRead(reloaded->objectId(), [](APIResponse<bool>) {});
+                }
+                selectedMessage = reloaded;
+            }
             if (open > 0)
                 selected = platform::IndexPath { 0, int(open) };
             else

@@ -92,6 +92,7 @@ void VeltmoorUserListViewController::loadView()
     m_addButtonLabel->setAccessibilityIdentifier(QStringLiteral("addButtonLabel"));
     m_addButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
     m_addButtonLabel->setTextColor(Qt::black);
+    m_addButton->takeTapsOf(m_addButtonLabel);
     setView(root);
 }
 

@@ -167,10 +167,42 @@ void SavedSearchBar::open()
     });
 }
 
+void SavedSearchBar::layoutSubviews()
+{
+    platform::View::layoutSubviews();
+    fitName();
+}
+
+void SavedSearchBar::fitName()
+{
+    // The bar between the account and save buttons is short, and a name cut there is read nowhere else on
+    // the screen: a long one gets smaller, then a second line, before anything of it is cut.
+    platform::Label* name = savedSearchName;
+    if (!name || name->bounds().width() <= 0)
+        return;
+    constexpr double nameSize = 15;
+    constexpr double smallest = 0.6;
+    name->setFont(UIFont::semiBoldFont(nameSize));
+    name->setNumberOfLines(1);
+    name->setAdjustsFontSizeToFitWidth(true);
+    name->setMinimumScaleFactor(smallest);
+    if (!name->isTruncated())
+        return;
+    name->setAdjustsFontSizeToFitWidth(false);
+    name->setNumberOfLines(2);
+    // Two lines at the smallest size that lets both stand in the name's height.
+    for (const double scale : { smallest, 0.55, 0.5 }) {
+        name->setFont(UIFont::semiBoldFont(nameSize * scale));
+        if (name->sizeThatFits(QSizeF(name->bounds().width(), 0)).height() <= name->bounds().height() + 0.5)
+            break;
+    }
+}
+
 void SavedSearchBar::setSavedSearchNameTo(const QString& name)
 {
     m_rawName = name;
     savedSearchName->setText(name.toUpper());
+    fitName();
     if (SearchModelManager::sharedManager().currentSearchState == SearchState::clean)
         endSearchInterfaceState();
 }

@@ -100,8 +100,14 @@ public:
     // The layout "SavedSearchBar".
     static void registerNib();
 
+protected:
+    void layoutSubviews() override;
+
 private:
     void transitionStatus(const QString& text, const QColor& color);
+    // The name on one line, shrunk as far as 0.6 of its size; one longer still on two lines at that size,
+    // cut only where two lines cannot hold it.
+    void fitName();
 
     QString m_rawName;
 };

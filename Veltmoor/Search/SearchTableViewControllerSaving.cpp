@@ -66,6 +66,8 @@ void SearchTableViewController::beginSaving(const std::shared_ptr<SearchModel>& 
 {
     if (current)
         setModel(current->copy());
+    // The form shows no criteria while it saves: its bar says what it is for.
+    navigationItem()->setTitle(QStringLiteral("SAVE SEARCH"));
     // Each time the form is about to show: no rows, no apply button and no save button (loading the
     // view would bring that button back).
     viewWillAppearClosure = [](SearchTableViewController* form) {

@@ -1,6 +1,7 @@
 #include "Veltmoor/Views/CircleButton.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 #include <QPointer>
 
@@ -65,4 +66,19 @@ void CircleButton::renderImage(const QImage& image)
         enableTintColor ? platform::ImageRenderingMode::alwaysTemplate : platform::ImageRenderingMode::alwaysOriginal);
     setImage(image, platform::ControlState::normal);
     setImage(image, platform::ControlState::selected);
+}
+
+void CircleButton::takeTapsOf(platform::View* caption)
+{
+    if (!caption)
+        return;
+    caption->setUserInteractionEnabled(true);
+    QPointer<CircleButton> self(this);
+    caption->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer& recognizer) {
+        if (!self || recognizer.state() != platform::GestureRecognizer::recognized)
+            return;
+        if (!self->isEnabled() || self->isHiddenView())
+            return;
+        self->sendActions(platform::ControlEvent::touchUpInside);
+    }));
 }

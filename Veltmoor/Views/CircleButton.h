@@ -33,6 +33,10 @@ public:
     // when enableTintColor is false) for the normal and selected states.
     void fadeToImage(const QImage& image);
 
+    // A caption drawn beside the button ("SEND INVITATION", "ADD NEW CLIENT") reads as a part of it: a tap
+    // on the caption acts as a tap on the button, and does nothing while the button is disabled or hidden.
+    void takeTapsOf(platform::View* caption);
+
 private:
     void style(double radius, const QColor& backgroundColor, const QColor& iconColor, double borderWidth);
     void renderImage(const QImage& image);

@@ -46,8 +46,12 @@ QString oneLine(QString text)
 
 QString textOf(QWidget* widget, QStringList& flags)
 {
-    if (auto* label = qobject_cast<Label*>(widget))
+    if (auto* label = qobject_cast<Label*>(widget)) {
+        // What the label shows is cut short of its text (an ellipsis, lines left out).
+        if (label->isTruncated())
+            flags << QStringLiteral("truncated");
         return label->text();
+    }
     if (auto* field = qobject_cast<TextField*>(widget)) {
         const QString text = field->text();
         if (text.isEmpty())

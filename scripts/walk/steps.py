@@ -1494,7 +1494,8 @@ def recipients_once(w):
     no second row of the same addresses above it."""
     w.wait_at_rest()
     w.dump_now()
-    shown = [v.text for v in w.views if v.cls == "platform::Label" and "@" in v.text]
+    # A copy in capitals (the spelling of the hidden bubbles) counts as a second one.
+    shown = [v.text.lower() for v in w.views if v.cls == "platform::Label" and "@" in v.text]
     if not shown:
         raise StepFailed('the "To" field shows no address')
     twice = sorted({text for text in shown if shown.count(text) > 1})
@@ -2275,3 +2276,74 @@ def step_clients_add_group_done(w):
     w.click("id=NavigationBar.back")
     w.wait_gone("text=ADD CLIENT")
     w.wait_for("id=userNameLabel")
+# ---- Captions that act as their buttons, the client card's header, a long saved-search name -----------
+# The words beside a floating round button ("ADD NEW CLIENT", "SEND INVITATION", "SEE OUR DISCUSSIONS") take
+# the click the disc takes; the client card's header shades into its arc without a band; a long name saved
+# from the bar is shown whole in it, on two lines if need be.
+
+def step_clients_add_by_words(w):
+    """"ADD NEW CLIENT" opens the form as the round button does; "SEND INVITATION" with nothing typed asks
+    for the name and the address; the back arrow returns to the list."""
+    w.tap_until("text=ADD NEW CLIENT", "--", "text=ADD CLIENT")
+    w.wait_at_rest()
+    w.click("text=SEND INVITATION")
+    w.wait_for("text=EMAIL AND NAME ARE REQUIRED.")
+    w.click("text=OK")
+    w.wait_dismissed(404, "text=EMAIL AND NAME ARE REQUIRED.")
+    w.click("id=NavigationBar.back")
+    w.wait_gone("text=ADD CLIENT")
+    w.wait_for("id=userNameLabel", "text=PRIYA RAMAN")
+
+
+def steepest_step_down(x, top, bottom):
+    """The largest change of any colour channel from one pixel row to the next down the display's column x
+    between top and bottom, and the row where it is."""
+    from driver import _rgb, _root_image  # pylint: disable=import-outside-toplevel
+    image = _root_image()
+    if image is None:
+        raise StepFailed("no picture of the display")
+    steepest, at = 0, top
+    above = _rgb(image, x, top)
+    for y in range(top + 1, bottom):
+        below = _rgb(image, x, y)
+        if above and below:
+            step = max(abs(a - b) for a, b in zip(above, below))
+            if step > steepest:
+                steepest, at = step, y
+        above = below
+    return steepest, at
+
+
+def step_clients_card_header_and_words(w):
+    """The card's header is one picture lightening towards its arc (no row steps to a band of another shade
+    down its left edge), and the words "SEE OUR DISCUSSIONS" open the inbox narrowed to the client, as the
+    round button does; its close control returns to the card."""
+    w.wait_for("text=CLIENT DETAIL")
+    w.wait_at_rest()
+    veil = w.wait_for("id=transparentOverlay")
+    steepest, at = steepest_step_down(veil.x + 12, veil.y - 20, veil.bottom - 2)
+    if steepest > 8:
+        raise StepFailed(f"the card's header steps by {steepest} at y {at} (its veil starts at {veil.y})")
+    w.tap_until("text=SEE OUR DISCUSSIONS", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.wait_for("id=noResultsLabel")
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+    w.wait_for("text=CLIENT DETAIL")
+
+
+def step_save_long_name(w):
+    """The changed search saved under a long new name (SAVE, SAVE AS...): the bar shows the whole name, on two
+    lines and smaller where one line cannot hold it, nothing of it cut."""
+    w.click("id=saveSearchButton")
+    w.click("text=SAVE AS...")
+    w.wait_dismissed(404, "text=SAVE AS...")
+    w.wait_for("id=TextInputSave")
+    w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
+    name = walk_name("Walk two bedrooms by the park")
+    w.type_text(name)
+    w.wait_for("class=platform::TextField", f"text={name}")
+    w.click("id=TextInputSave")
+    w.wait_gone("id=TextInputSave")
+    shown = w.wait_for(f"text={name}")
+    if shown.has_flag("truncated"):
+        raise StepFailed(f'the bar cuts the name "{name}"')

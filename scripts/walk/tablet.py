@@ -678,3 +678,77 @@ def step_tablet_contacts_after_settings(w):
     """CLIENTS after the settings' round: the contacts state loads the demo agent's clients."""
     panel_row(w, "accountActionView")
     w.wait_for("id=userNameLabel", "text=CASEY CLIENT")
+# ---- The saving form's title, the discussion open beside the list, a reply after blanks, an overwrite's date
+# The saving form says what it is for; the discussion the list opens by itself is read (its row has no dot,
+# even once the list has loaded again and a reply has gone); blanks alone are not sent and do not stay in the
+# input to indent the next reply; a search saved over (OVERWRITE) is listed as saved today.
+
+def step_tablet_save_form_titled(w):
+    """The bar's SAVE with the never-saved search: the bare saving form's bar reads SAVE SEARCH over the name
+    field; CANCEL closes it."""
+    w.click("id=iPadNavigationBarSave")
+    w.wait_for("text=CANCEL")
+    w.wait_for("text=SAVE SEARCH")
+    w.click("text=CANCEL")
+    w.wait_gone("text=CANCEL")
+
+
+def topmost_discussion_row(w):
+    rows = [v for v in w.matches("idprefix=discussion: ") if v.w > 100]
+    if not rows:
+        raise StepFailed("the discussions list shows no row")
+    return min(rows, key=lambda v: v.y)
+
+
+def no_dot_on_the_open_row(w):
+    """The topmost row, the discussion open beside the list, shows no unread dot."""
+    w.dump_now()
+    row = topmost_discussion_row(w)
+    dots = [v for v in w.matches("id=unreadMarker") if row.y <= v.y + v.h / 2 <= row.bottom]
+    if dots:
+        raise StepFailed(f"the open discussion's row ({row.id}) shows its unread dot")
+
+
+def step_tablet_discussion_read_and_blank_reply(w):
+    """The panel's DISCUSSIONS opened the first discussion beside the list: its row shows no unread dot. A
+    reply of blanks alone is not sent and leaves the input empty; the reply typed next goes out as typed, its
+    bubble and the row's preview without the blanks, and the row still shows no dot."""
+    w.wait_for("id=chatTable")
+    w.wait_for("id=messageInput")
+    w.wait_at_rest()
+    no_dot_on_the_open_row(w)
+    bubbles = len(w.matches("class=RightChatBubbleTableViewCell"))
+    w.click("id=messageInput")
+    w.type_text("   ")
+    w.wait_for("id=messageInput", "re=^ +$")
+    w.click("id=sendButton")
+    w.wait_for("id=messageInput", "re=^(\\[.*\\])?$")
+    w.dump_now()
+    if len(w.matches("class=RightChatBubbleTableViewCell")) != bubbles:
+        raise StepFailed("a reply of blanks was sent")
+    reply = steps.walk_name("Walk tablet reply")
+    w.click("id=messageInput")
+    w.type_text(reply)
+    w.wait_for("id=messageInput", f"text={reply}")
+    w.click("id=sendButton")
+    w.wait_for("class=platform::Label", f"text={reply}")
+    w.wait_for("id=messagePreview", f"text={reply}")
+    w.wait_at_rest()
+    no_dot_on_the_open_row(w)
+
+
+def step_tablet_overwrite_dated(w):
+    """After the OVERWRITE of the demo rentals search, MY SAVED SEARCHES lists it as saved today; its X closes
+    the list."""
+    import datetime  # pylint: disable=import-outside-toplevel
+    to_home(w)
+    w.tap_until("id=savedSearchBarContainer", "--", "text=MY SAVED SEARCHES")
+    w.click("text=MY SAVED SEARCHES")
+    title = w.wait_for("text=Rentals under $5,000", "noflag=sliding")
+    days = {datetime.date.today(), datetime.datetime.now(datetime.timezone.utc).date()}
+    wanted = {f"SAVED {d.strftime('%B').upper()} {d.day}, {d.year}" for d in days}
+    lines = [v.text for v in w.matches("re=^saved ") if title.y <= v.y <= title.y + 50 and abs(v.x - title.x) < 40]
+    if not any(line.upper() in wanted for line in lines):
+        raise StepFailed(f"the overwritten search is listed as {lines or 'undated'}, not as {sorted(wanted)}")
+    w.click("id=closeSavedSearches")
+    w.wait_gone("id=SavedSearchesTableViewController")

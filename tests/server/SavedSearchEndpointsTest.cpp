@@ -272,7 +272,7 @@ TEST_F(SavedSearchEndpointsTest, StatesAreCreatedSavedAndChangedForTheTokensUser
     EXPECT_TRUE(annsStates.value(savedId).value("is_saved").toBool());
     EXPECT_TRUE(stored(bob).isEmpty());
 
-    // Overwrite keeps the identity and creation time, replaces what the body brings.
+    // Overwrite keeps the identity, replaces what the body brings (its time: below).
     const QJsonObject before = json(send("GET", "/api/search/state/" + std::to_string(savedId), ann));
     auto overwritten = send("PUT", "/api/search/state/" + std::to_string(savedId), ann,
         QJsonObject { { "search_params", QJsonObject { { "nh", "99" } } }, { "is_saved", "true" } });
@@ -280,7 +280,6 @@ TEST_F(SavedSearchEndpointsTest, StatesAreCreatedSavedAndChangedForTheTokensUser
     ASSERT_EQ(overwritten->status, 200) << overwritten->body;
     const QJsonObject after = json(send("GET", "/api/search/state/" + std::to_string(savedId), ann));
     EXPECT_EQ(after.value("id"), before.value("id"));
-    EXPECT_EQ(after.value("created_at"), before.value("created_at"));
     EXPECT_EQ(after.value("name"), QJsonValue("Lofts"));
     EXPECT_EQ(after.value("ui_state"), QJsonValue("Grid"));
     EXPECT_EQ(after.value("search_params").toObject().value("nh"), QJsonValue("99"));
@@ -304,6 +303,38 @@ TEST_F(SavedSearchEndpointsTest, StatesAreCreatedSavedAndChangedForTheTokensUser
     EXPECT_EQ(json(deleted), (QJsonObject { { "response", "success" } }));
     expectError(send("DELETE", "/api/search/state/" + std::to_string(savedId), ann), 404);
     expectError(send("GET", "/api/search/state/" + std::to_string(savedId), ann), 404);
+}
+
+// A saved search is dated by its last save: overwritten, the list says it was saved now and shows it first,
+// while an unsaved state changed the same way keeps its time (the newest of those are the ones kept).
+TEST_F(SavedSearchEndpointsTest, AnOverwriteDatesTheSavedSearchToItsSave)
+{
+    const QList<std::int64_t> ids = putStates(ann,
+        QJsonArray {
+            QJsonObject { { "name", "Older" }, { "created_at", "2026-01-01T00:00:00.000+0000" } },
+            QJsonObject { { "name", "Newer" }, { "created_at", "2026-01-05T00:00:00.000+0000" } },
+            QJsonObject { { "is_saved", "false" }, { "created_at", "2026-01-02T00:00:00.000+0000" } },
+        });
+    ASSERT_EQ(ids.size(), 3);
+    const auto list = [&] { return json(send("GET", "/api/favorites/searches", ann)).value("searches").toArray(); };
+    ASSERT_EQ(names(list()), (QStringList { "Newer", "Older" }));
+
+    const QDateTime overwriteStarted = QDateTime::currentDateTimeUtc().addSecs(-1);
+    for (const std::int64_t id : { ids[0], ids[2] }) {
+        auto overwritten = send("PUT", "/api/search/state/" + std::to_string(id), ann,
+            QJsonObject { { "search_params", QJsonObject { { "nh", "99" } } } });
+        ASSERT_TRUE(overwritten);
+        ASSERT_EQ(overwritten->status, 200) << overwritten->body;
+    }
+    const QJsonArray after = list();
+    ASSERT_EQ(names(after), (QStringList { "Older", "Newer" }));
+    const auto stateTime = [&](std::int64_t id) {
+        const QString text = json(send("GET", "/api/search/state/" + std::to_string(id), ann)).value("created_at").toString();
+        return QDateTime::fromString(text.left(23) + "Z", Qt::ISODateWithMs);
+    };
+    EXPECT_GE(stateTime(ids[0]), overwriteStarted);
+    EXPECT_TRUE(after.first().toObject().value("created_at").toString().startsWith(overwriteStarted.toString("yyyy-MM-dd")));
+    EXPECT_EQ(stateTime(ids[2]), QDateTime(QDate(2026, 1, 2), QTime(0, 0), Qt::UTC));
 }
 
 TEST_F(SavedSearchEndpointsTest, MalformedBodiesAreRefusedWithoutChanges)

@@ -24,6 +24,7 @@
 #include "platform/ui/TextView.h"
 
 #include "PeopleScreenTest.h"
+#include "../Views/CaptionTaps.h"
 #include "support/PostedWork.h"
 
 namespace {
@@ -264,6 +265,34 @@ TEST(AddClientForm, ValidationInOrderKeepsTheInputAndLetsTheAgentSendAgain)
     }
 }
 
+// The words beside the round send button send as the button does: nothing typed, both forms refuse.
+TEST(AddClientForm, TheWordsBesideTheSendButtonSendAsTheButtonDoes)
+{
+    {
+        RoleSwitch role(Role::Broker);
+        FormOnScreen<AddClientViewController> shown(platform::DeviceProfile::phone());
+        AddClientViewController* form = shown.form;
+        EXPECT_EQ(form->inviteButtonLabel()->text(), "SEND INVITATION");
+        captiontest::expectCaptionActsAsItsButton(form->inviteButtonLabel(), form->inviteButton(), [&] {
+            auto* refused = qobject_cast<AlertController*>(form->presentedViewController());
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(screentest::upperTitle(refused), "EMAIL AND NAME ARE REQUIRED.");
+            tapAlertButton(refused, "OK");
+        });
+    }
+    {
+        RoleSwitch role(Role::Client);
+        FormOnScreen<AddAgentViewController> shown(platform::DeviceProfile::phone());
+        AddAgentViewController* form = shown.form;
+        captiontest::expectCaptionActsAsItsButton(form->addButtonLabel(), form->addButton(), [&] {
+            auto* refused = qobject_cast<AlertController*>(form->presentedViewController());
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(screentest::upperTitle(refused), "EMAIL IS REQUIRED.");
+            tapAlertButton(refused, "OK");
+        });
+    }
+}
+
 TEST(AddClientForm, ReturnMovesFromNameToEMailToThePickerAndTheGroupFieldFollowsTheListsGroups)
 {
     RoleSwitch role(Role::Broker);
@@ -325,7 +354,8 @@ TEST_F(AddContactOnTheService, TheAgentInvitesAClientAndTheListScrollsToIt)
     signIn(agentEmail);
     VeltmoorUserListViewController* list = openList();
     ASSERT_TRUE(loaded(list));
-    uitest::click(list->addButton());
+    // The agent goes by the words, "ADD NEW CLIENT" and then "SEND INVITATION", rather than the discs.
+    uitest::click(list->addButtonLabel());
     auto* form = waitForTop<AddClientViewController>();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->delegate.data(), list);
@@ -354,7 +384,7 @@ TEST_F(AddContactOnTheService, TheAgentInvitesAClientAndTheListScrollsToIt)
     // Two quick taps: one invitation.
     const int mailsBefore = int(outbox().size());
     server->setFault("/api/clients", QJsonObject { { "delay_ms", 300 } });
-    uitest::click(form->inviteButton());
+    uitest::click(form->inviteButtonLabel());
     EXPECT_TRUE(form->attemptingClientAdd);
     EXPECT_FALSE(form->inviteButton()->isEnabled());
     form->handleAddClient();

@@ -19,6 +19,7 @@
 #include "platform/ui/TextField.h"
 
 #include "PeopleScreenTest.h"
+#include "../Views/CaptionTaps.h"
 #include "support/PostedWork.h"
 
 namespace {
@@ -193,6 +194,55 @@ TEST(ClientCard, ShowsWhatThePersonsDataAllowsPerRole)
         EXPECT_DOUBLE_EQ(card->transparentOverlayHeightConstraint(), card->clientImageView()->frame().width() / 1.25);
         EXPECT_DOUBLE_EQ(card->transparentOverlayHeightConstraint(), 80);
     }
+}
+
+TEST(ClientCard, TheWordsBesideTheDiscussionsButtonOpenTheDiscussionsWithThePerson)
+{
+    RoleSwitch role(Role::Broker);
+    VeltmoorUserListViewController list;
+    fillGroups(list);
+    CardOnScreen shown(&list, person(7, 1, {}));
+    ClientDetailViewController* card = shown.card;
+    captiontest::expectCaptionActsAsItsButton(card->conversationsButtonLabel(), card->conversationsButton(), [&] {
+        auto* stack = qobject_cast<platform::NavigationController*>(card->presentedViewController());
+        ASSERT_TRUE(stack);
+        auto* inbox = qobject_cast<MessagesViewController*>(stack->viewControllers().value(0));
+        ASSERT_TRUE(inbox);
+        EXPECT_TRUE(inbox->allMessages);
+        card->platform::ViewController::dismiss(false);
+        uitest::ScreenFixture::settle();
+    });
+}
+
+// The header is one picture lightening towards the arc: down its left edge no row steps from the one above
+// as the top of a band of another shade would.
+TEST(ClientCard, TheHeaderShadesTowardsTheArcWithoutABand)
+{
+    RoleSwitch role(Role::Broker);
+    VeltmoorUserListViewController list;
+    fillGroups(list);
+    CardOnScreen shown(&list, person(7, 1, {}));
+    ClientDetailViewController* card = shown.card;
+    uitest::ScreenFixture::settle();
+    const QImage page = card->view()->grab().toImage();
+    const double scale = page.height() / card->view()->bounds().height();
+    const QRectF veil = card->transparentOverlay()->frame();
+    ASSERT_GT(veil.height(), 0);
+    const int x = int(10 * scale);
+    int steepest = 0;
+    int atRow = -1;
+    for (int y = int((veil.top() - 20) * scale); y < int((veil.bottom() - 2) * scale); ++y) {
+        const QColor above = page.pixelColor(x, y);
+        const QColor below = page.pixelColor(x, y + 1);
+        const int step = std::max({ std::abs(above.red() - below.red()), std::abs(above.green() - below.green()),
+            std::abs(above.blue() - below.blue()) });
+        if (step > steepest) {
+            steepest = step;
+            atRow = y;
+        }
+    }
+    EXPECT_LE(steepest, 6) << "a step of " << steepest << " at row " << atRow << " (the veil starts at "
+                           << veil.top() * scale << ")";
 }
 
 TEST(ClientCard, WithoutAPersonTheNameAndEMailAreEmptyAndAClearedChoiceKeepsTheField)

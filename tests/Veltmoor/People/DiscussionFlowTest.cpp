@@ -522,12 +522,23 @@ TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
             EXPECT_FALSE(alert());
             EXPECT_EQ(rows(chat), before);
             EXPECT_EQ(lastFace(), tablet);
+            // The blanks go with the refusal: what is typed next does not start with them.
+            EXPECT_EQ(chat->messageInputTextView->text(), QString());
         }
 
         server->setFault("/api/comments", QJsonObject { { "status", 422 } });
-        chat->messageInputTextView->setText("Is the price firm?");
+        uitest::click(chat->messageInputTextView.data());
+        uitest::type(chat->messageInputTextView.data(), "   ");
+        uitest::click(chat->sendButton.data());
+        settle();
+        EXPECT_EQ(chat->messageInputTextView->text(), QString());
+        uitest::click(chat->messageInputTextView.data());
+        uitest::type(chat->messageInputTextView.data(), "Is the price firm?");
+        EXPECT_EQ(chat->messageInputTextView->text(), "Is the price firm?");
         uitest::click(chat->sendButton.data());
         ASSERT_TRUE(sent(chat));
+        // The refused text comes back as it went: without the blanks refused before it.
+        EXPECT_EQ(chat->messageInputTextView->text(), "Is the price firm?");
         ASSERT_TRUE(alert());
         const QString told = alert()->alertTitle().value_or("") + "\n" + alert()->message().value_or("");
         EXPECT_FALSE(told.contains("Unprocessable", Qt::CaseInsensitive)) << told.toStdString();

@@ -24,6 +24,7 @@
 #include "support/PostedWork.h"
 #include "support/TestPaths.h"
 
+#include <QApplication>
 #include <QFile>
 
 using namespace peopletest;
@@ -391,11 +392,20 @@ TEST_F(ListingAgentForms, EachRecipientShowsOnceAndAClickAnywhereInTheMessageEdi
         EXPECT_EQ(form->emails, (QStringList { ida, ole, desk }));
         EXPECT_FALSE(form->contactButtonsContainer->isVisibleTo(form->view()));
         EXPECT_EQ(form->contactButtonsContainer->frame().height(), 0);
-        // What the form shows of an address is the "To" field's tag alone, never a second one.
+        // What the form shows of an address is the "To" field's tag alone, never a second one: not in
+        // capitals (the bubbles' own spelling) and not in a window of its own beside the screen.
         for (const QString& address : { ida, ole, desk }) {
             int shown = 0;
-            for (const auto* label : form->view()->findChildren<platform::Label*>())
-                shown += label->isVisibleTo(form->view()) && label->text() == address;
+            QList<platform::Label*> labels = form->view()->window()->findChildren<platform::Label*>();
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top != form->view()->window() && top->isVisible()) {
+                    labels += top->findChildren<platform::Label*>();
+                    if (auto* alone = qobject_cast<platform::Label*>(top))
+                        labels << alone;
+                }
+            }
+            for (const auto* label : labels)
+                shown += label->isVisible() && label->text().compare(address, Qt::CaseInsensitive) == 0;
             EXPECT_LE(shown, 1) << address.toStdString();
         }
         int tags = 0;

@@ -287,6 +287,26 @@ TEST_F(Inbox, OnTheTabletTheThreadPaneFollowsTheFirstRow)
     EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, 0 }));
     detailtest::savePage(ui->window, "discussions-inbox-tablet.png");
 
+    // The list loaded again by a request that left before the opened discussion was marked read (the
+    // panel's DISCUSSIONS starts one as the list opens): the service's new record of it says unread. It is
+    // the discussion beside the list, so it stays read and its row shows no dot; nothing else opens.
+    {
+        ASSERT_TRUE(inbox->selectedMessage);
+        EXPECT_TRUE(inbox->selectedMessage->read.value_or(false));
+        QList<std::shared_ptr<Conversation>> reloaded;
+        for (const auto& held : *ConversationsManager::SharedManager().conversations())
+            reloaded << std::make_shared<Conversation>(*held);
+        reloaded.first()->read = false;
+        ConversationsManager::SharedManager().setConversationsForTesting(reloaded);
+        settle();
+        EXPECT_EQ(inbox->selectedMessage, reloaded.first());
+        EXPECT_TRUE(reloaded.first()->read.value_or(false));
+        ASSERT_TRUE(row(inbox, 0));
+        EXPECT_TRUE(row(inbox, 0)->unreadMarker->isHiddenView());
+        EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, 0 }));
+        EXPECT_EQ(shell.opened, QStringList { all.first() });
+    }
+
     // A store event only moves the selection; a push opens the first discussion again.
     inbox->selectedMessage = nullptr;
     inbox->conversationsTable()->deselectRow(IndexPath { 0, 0 }, false);
@@ -882,7 +902,11 @@ TEST_F(Inbox, TheClientsListFromTheInbox)
             made->selectedContact = ShortContact(clientEmail, "Casey", "Client");
         });
         if (c.viaFloatingButton) {
-            uitest::click(inbox->recommendButton());
+            // The agent goes by the words beside the disc, the client by the disc.
+            if (c.account == agentEmail)
+                uitest::click(inbox->recommendButtonLabel());
+            else
+                uitest::click(inbox->recommendButton());
         } else {
             inbox->showEmptyScreen(EmptyScreenType::conversations);
             settle();

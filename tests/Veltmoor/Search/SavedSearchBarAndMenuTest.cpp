@@ -162,6 +162,42 @@ TEST_F(BarAndMenu, TheBarIsMadeClosedAndItsStatusLineFollowsTheSearchState)
     EXPECT_EQ(b->statusText(), QString());
 }
 
+// A name too long for one line of the phone's bar shrinks and takes a second line before anything of it is
+// cut; a short one stays on one line at its size. (What no size and two lines can hold is cut at its end.)
+TEST_F(BarAndMenu, ALongNameShrinksOntoTwoLinesBeforeItIsCut)
+{
+    SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
+    SavedSearchBar* b = SavedSearchBar::loadFromNib(QRectF(60, 60, 230, 41));
+    showOn(platform::DeviceProfile::phone(), b);
+    const struct
+    {
+        QString name;
+        bool whole;
+        bool smaller;
+    } cases[] = {
+        { "Soho lofts", true, false },
+        { "Upper East Side two bedrooms near the park", true, true },
+        { "Walk two bedrooms by the park 1234", true, true },
+        { QString("Loft ").repeated(60), false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        b->setSavedSearchNameTo(c.name);
+        settle();
+        platform::Label* shown = b->savedSearchName;
+        EXPECT_EQ(shown->text(), c.name.toUpper());
+        EXPECT_EQ(shown->isTruncated(), !c.whole);
+        const QFont font = shown->font();
+        const double size = (font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize()) * shown->actualScaleFactor();
+        EXPECT_EQ(size < 15, c.smaller) << size;
+        EXPECT_GE(size, 7.5);
+        // What is drawn stands in the name's own height, above the status line.
+        EXPECT_LE(shown->sizeThatFits(QSizeF(shown->bounds().width(), 0)).height(), shown->bounds().height() + 0.5);
+        if (c.name.startsWith("Walk"))
+            saveGallery(b, QStringLiteral("saved-search-bar-long-name-phone.png"));
+    }
+}
+
 TEST_F(BarAndMenu, TheStatusLineFadesOutChangesItsTextAndFadesBackIn)
 {
     SavedSearchBar* b = bar();

@@ -1350,6 +1350,8 @@ TEST_F(SearchFormSaving, TabletSaveOnlyModeLeavesTheCurrentSearchUntilTheSaveSuc
     server->setFault(QStringLiteral("/api/search/state/%1/save_as").arg(search->searchId()), QJsonObject { { "status", 500 } });
     form->beginSaving(search, true);
     ASSERT_TRUE(form->textInputViewController());
+    // Without its rows the form says what it is for.
+    EXPECT_EQ(form->navigationItem()->title(), QStringLiteral("SAVE SEARCH"));
     form->textInputViewController(form->textInputViewController(), QStringLiteral("Tablet search"), std::nullopt);
     ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(form->navigationController()) || alertOn(form); }, 10000));
     EXPECT_FALSE(search->name());

@@ -115,6 +115,10 @@ TEST(ViewDump, ListsVisibleViewsWithTheirFramesOnTheDisplayAndTheirTexts)
     auto* empty = new TextField(&window);
     empty->setPlaceholder(QStringLiteral("E-mail"));
     empty->setFrame(QRectF(120, 140, 100, 30));
+    // A label whose text does not fit says so, so that the walk can tell a name cut short.
+    auto* longer = new Label(&window);
+    longer->setText(QStringLiteral("Much longer than its frame"));
+    longer->setFrame(QRectF(120, 170, 40, 20));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -129,6 +133,8 @@ TEST(ViewDump, ListsVisibleViewsWithTheirFramesOnTheDisplayAndTheirTexts)
     };
     EXPECT_EQ(frameOf(QStringLiteral("Shown")), QRect(10, 20, 100, 30)) << qPrintable(dump);
     EXPECT_EQ(linesWith(dump, QStringLiteral("Shown")).value(0).split(u'\t').value(6), QStringLiteral("shownLabel"));
+    EXPECT_EQ(linesWith(dump, QStringLiteral("Shown")).value(0).split(u'\t').value(7), QString());
+    EXPECT_EQ(linesWith(dump, QStringLiteral("Much longer than its frame")).value(0).split(u'\t').value(7), QStringLiteral("truncated"));
     EXPECT_TRUE(linesWith(dump, QStringLiteral("Hidden")).isEmpty());
     EXPECT_TRUE(linesWith(dump, QStringLiteral("Faded")).isEmpty());
     EXPECT_EQ(frameOf(QStringLiteral("Cut")), QRect(230, 130, 20, 20));
