@@ -258,6 +258,8 @@ class Project:
             # Python's argument parsers and tuples of flags an argument is looked up in.
             for call in re.findall(r"add_argument\(([^)]*)\)", code):
                 flags |= set(re.findall(r"""["'](--[a-z][\w-]*)["']""", call))
+            if "ArgumentParser(" in code and "add_help=False" not in code:
+                flags.add("--help")
             for group in re.findall(r"\bin\s*[(\[{]([^)\]}]*)[)\]}]", code):
                 flags |= set(re.findall(r"""["'](--[a-z][\w-]*)["']""", group))
             # What the script hands its arguments to takes them too.
@@ -277,7 +279,10 @@ class Project:
         """The options a program's option parsing compares an argument with (`arg == "--port"`)."""
         key = "program:" + group
         if key not in self._flags:
-            self._flags[key] = set(re.findall(r"""(?:==|!=)\s*u?["'](--[a-z][\w-]*)["']""", self.text_of(group)))
+            text = self.text_of(group)
+            self._flags[key] = set(re.findall(r"""(?:==|!=)\s*u?["'](--[a-z][\w-]*)["']""", text))
+            # An argument looked for among all of them: `std::find(args.begin(), args.end(), "--help")`.
+            self._flags[key] |= set(re.findall(r"""\bfind\([^;]*?["'](--[a-z][\w-]*)["']\s*\)""", text))
         return self._flags[key]
 
     def scopes(self) -> dict[str, list[tuple[str, str, list[str]]]]:
