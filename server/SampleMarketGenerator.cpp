@@ -233,6 +233,14 @@ bool isClosed(int status)
     return status == 400 || status == 500 || status == 840 || status == 850;
 }
 
+// A listing whose header reads it closed (sold or rented), against its last ask: its price history's last
+// step is its closing. One an administrator orphaned after it closed reads as on the market, against its
+// previous ask, so its last step stays an ask.
+bool closesOnItsLastStep(int status)
+{
+    return status == 400 || status == 500;
+}
+
 // Rented, or rented before an administrator orphaned the listing: the closings of a rental.
 bool isRentalClosing(int status)
 {
@@ -1077,7 +1085,7 @@ void SampleMarketGenerator::ListingMaker::addHistory(QJsonObject& doc)
     };
     // Listed at the first ask, then each later ask on its day. A closed listing's last step is its closing,
     // recorded with the closing's status; any other status is recorded at the price asked now.
-    const bool closed = isClosed(plan.statusCode);
+    const bool closed = closesOnItsLastStep(plan.statusCode);
     const size_t asks = closed && pricePath.size() > 1 ? pricePath.size() - 1 : pricePath.size();
     int entries = 0;
     for (size_t k = 0; k < asks; ++k)
@@ -1219,7 +1227,7 @@ QJsonObject SampleMarketGenerator::ListingMaker::ownHistory()
     double price = first;
     pricePath.clear();
     pricePath.emplace_back(std::round(price), listDay);
-    const bool closed = isClosed(plan.statusCode);
+    const bool closed = closesOnItsLastStep(plan.statusCode);
     const int closingDay = plan.saleDaysAfter >= 0 ? std::max(2, plan.saleDaysAfter) : plan.listDaysAgo;
     QJsonArray activity;
     activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Listed") },

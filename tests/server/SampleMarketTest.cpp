@@ -356,7 +356,7 @@ TEST(SampleMarketFigures, EveryRecordOfTheFullMarketAgreesWithItself)
                     recorded.append(entry.toObject().value("price").toDouble());
                 // A closed listing's last ask is followed by its closing, recorded with the closing's status.
                 const int status = doc.value("status_code").toInt();
-                const bool closed = status == 400 || status == 500 || status == 840 || status == 850;
+                const bool closed = status == 400 || status == 500;
                 if (closed && asks.size() > 1 && recorded.size() == asks.size())
                     return recorded == asks;
                 if (status != 100)
