@@ -151,10 +151,21 @@ std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& co
     return sorted;
 }
 
+// The caller's title for the list, else what the list holds, in the nouns the app counts its records by:
+// a list of closed sales is not titled "Listings".
 QString titleFor(const QJsonObject& body)
 {
     const QJsonValue title = body.value("title");
-    return title.isString() && !title.toString().isEmpty() ? title.toString() : QStringLiteral("Listings");
+    if (title.isString() && !title.toString().isEmpty())
+        return title.toString();
+    const QString index = body.value("index").toString();
+    const QString category = body.value("category").toString();
+    const bool houses = category == QLatin1String("houses");
+    if (index == QLatin1String("historicals"))
+        return houses ? QStringLiteral("Townhouse Sales") : QStringLiteral("Closed Sales");
+    if (index == QLatin1String("houses"))
+        return QStringLiteral("Townhouses");
+    return houses ? QStringLiteral("Townhouse Listings") : QStringLiteral("Listings");
 }
 
 } // namespace

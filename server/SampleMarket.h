@@ -22,8 +22,9 @@ bool seedSampleMarket(Database& database, int size, std::string& error, bool* se
 // The generation of the sample market's seeder, recorded with every market it stores. 2: a building
 // lists no more homes at once than it has, each home once, block and lot follow the address, recorded
 // sales come oldest first and the median trend is drawn by year. 3: a closed listing closes as its kind
-// does (a sale sold, a rental rented).
-inline constexpr int kSampleMarketSeedVersion = 3;
+// does (a sale sold, a rental rented). 4: a listing's price change is the last step of its own price
+// history, which its status history shows ask by ask, and a closed listing's last step is its closing.
+inline constexpr int kSampleMarketSeedVersion = 4;
 
 // The seeder generation of the stored market: none while there is no market, 1 for a market seeded
 // before generations were recorded. A market is never seeded again over its users' accounts, tags and

@@ -233,6 +233,14 @@ bool isClosed(int status)
     return status == 400 || status == 500 || status == 840 || status == 850;
 }
 
+// A listing whose header reads it closed (sold or rented), against its last ask: its price history's last
+// step is its closing. One an administrator orphaned after it closed reads as on the market, against its
+// previous ask, so its last step stays an ask.
+bool closesOnItsLastStep(int status)
+{
+    return status == 400 || status == 500;
+}
+
 // Rented, or rented before an administrator orphaned the listing: the closings of a rental.
 bool isRentalClosing(int status)
 {
@@ -799,9 +807,11 @@ struct SampleMarketGenerator::ListingMaker
         addRules(doc);
         addAgents(doc);
         addPhotos(doc);
-        addHistory(doc);
         addOpenHouses(doc);
         addUnitHistory(doc);
+        // The status history and the change the header shows follow the price path the unit history drew:
+        // both histories name the same previous ask, and the change is the last step of that path.
+        addHistory(doc);
         addParties(doc);
         addNeighbours(doc);
         return doc;
@@ -839,6 +849,9 @@ struct SampleMarketGenerator::ListingMaker
     std::int64_t tax = 0;
     // The first listing agent, worked out by the agents step; the open houses name them.
     QJsonObject agent;
+    // The listing's asks, oldest first, each with its day, as its own unit history shows them; the last
+    // is the price asked now (for a closed listing, the price it closed at). Worked out by ownHistory().
+    std::vector<std::pair<double, QDate>> pricePath;
 };
 
 QJsonObject SampleMarketGenerator::listing(size_t index) const
@@ -908,10 +921,6 @@ void SampleMarketGenerator::ListingMaker::addMoney(QJsonObject& doc)
     doc.insert("must_have_tax_benefit", taxBenefit);
     doc.insert("tax_benefit_desc",
         taxBenefit ? QStringLiteral("A twenty-year abatement on the city's share of the property tax.") : QString());
-    doc.insert("price_percent_change",
-        plan.firstPrice == plan.price
-            ? 0.0
-            : rounded(static_cast<double>(plan.price - plan.firstPrice) / static_cast<double>(plan.firstPrice), 4));
 }
 
 void SampleMarketGenerator::ListingMaker::addFeatures(QJsonObject& doc)
@@ -1074,14 +1083,26 @@ void SampleMarketGenerator::ListingMaker::addHistory(QJsonObject& doc)
             { "created_at", timestamp(day, plan.listMinute) },
         });
     };
-    historyEntry(1, plan.firstPrice, 100, listDay);
-    int entries = 1;
+    // Listed at the first ask, then each later ask on its day. A closed listing's last step is its closing,
+    // recorded with the closing's status; any other status is recorded at the price asked now.
+    const bool closed = closesOnItsLastStep(plan.statusCode);
+    const size_t asks = closed && pricePath.size() > 1 ? pricePath.size() - 1 : pricePath.size();
+    int entries = 0;
+    for (size_t k = 0; k < asks; ++k)
+        historyEntry(++entries, static_cast<std::int64_t>(pricePath[k].first), 100, pricePath[k].second);
     const int span = plan.saleDaysAfter >= 0 ? plan.saleDaysAfter : plan.listDaysAgo;
-    if (plan.firstPrice != plan.price)
-        historyEntry(++entries, plan.price, 100, listDay.addDays(std::max(1, span / 2)));
     if (plan.statusCode != 100)
         historyEntry(++entries, plan.price, plan.statusCode, listDay.addDays(std::max(2, span)));
     doc.insert("history", history);
+
+    // The change the listing header shows: the last step of the path, against the previous ask (for a
+    // closed listing, its closing against its last ask).
+    double change = 0;
+    if (pricePath.size() > 1) {
+        const double previous = pricePath[pricePath.size() - 2].first;
+        change = rounded((pricePath.back().first - previous) / previous, 4);
+    }
+    doc.insert("price_percent_change", change);
 }
 
 void SampleMarketGenerator::ListingMaker::addOpenHouses(QJsonObject& doc)
@@ -1103,7 +1124,9 @@ void SampleMarketGenerator::ListingMaker::addOpenHouses(QJsonObject& doc)
                 { "listing_agent_id", QString::number(agent.value("id").toInteger()) },
                 { "start_time", startTime },
                 { "end_time", timestamp(day, end) },
-                { "date", isoDay(day) },
+                // The day as the listing's open-house badge writes it ("Sun, Jan 10"), so the list of open
+                // houses and the badge read alike.
+                { "date", QLocale(QLocale::English).toString(day, QStringLiteral("ddd, MMM d")) },
                 { "start_string", clockText(start) },
                 { "end_string", clockText(end) },
                 { "public", k != 2 },
@@ -1202,6 +1225,10 @@ QJsonObject SampleMarketGenerator::ListingMaker::ownHistory()
     // The whole way from the first price to the current one, as a sum of logarithms.
     const double way = std::log(static_cast<double>(plan.price) / first);
     double price = first;
+    pricePath.clear();
+    pricePath.emplace_back(std::round(price), listDay);
+    const bool closed = closesOnItsLastStep(plan.statusCode);
+    const int closingDay = plan.saleDaysAfter >= 0 ? std::max(2, plan.saleDaysAfter) : plan.listDaysAgo;
     QJsonArray activity;
     activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Listed") },
         { "time", isoDay(listDay) }, { "terminus", false },
@@ -1217,8 +1244,17 @@ QJsonObject SampleMarketGenerator::ListingMaker::ownHistory()
         price = k + 1 == changes ? static_cast<double>(plan.price)
                                  : price * std::exp(std::log(1 - cuts[static_cast<size_t>(k)]) * way / drawn);
         const double change = (std::round(price) - std::round(previous)) / std::round(previous);
-        activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Price changed") },
-            { "time", isoDay(listDay.addDays(std::min(plan.listDaysAgo, 3 * (k + 1)))) }, { "terminus", false },
+        // A closed listing's last step is its closing, on the closing's day; every ask before it comes
+        // before that day.
+        const bool closing = closed && k + 1 == changes;
+        const QDate day = closing ? listDay.addDays(closingDay)
+                                  : listDay.addDays(std::min(closed ? closingDay - 1 : plan.listDaysAgo, 3 * (k + 1)));
+        pricePath.emplace_back(std::round(price), day);
+        const QString title = !closing ? QStringLiteral("Price changed")
+            : plan.rental              ? QStringLiteral("Rented")
+                                       : QStringLiteral("Sold");
+        activity.append(QJsonObject { { "price", std::round(price) }, { "title", title },
+            { "time", isoDay(day) }, { "terminus", false },
             { "links", QJsonArray() }, { "pct_change", std::round(change * 1000) / 10 },
             { "pct_change_text", QStringLiteral("price change") } });
     }

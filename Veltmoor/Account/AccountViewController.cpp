@@ -12,6 +12,7 @@
 #include "Veltmoor/App/PlaceholderViewController.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
@@ -544,7 +545,15 @@ void AccountViewController::logout(QObject*)
 
 void AccountViewController::handleInviteButton(QObject*)
 {
-    platform::services::Messaging::shared().presentMessenger(view()->window());
+    platform::services::Messaging& messaging = platform::services::Messaging::shared();
+    if (!messaging.canPresentMessenger()) {
+        // No messenger here: the panel says so in the app's own alert, as its other notices do.
+        present(Constants::Alert(QStringLiteral("Messages"), QStringLiteral("Messaging is not available on this computer."),
+                    QStringLiteral("OK")),
+            true);
+        return;
+    }
+    messaging.presentMessenger(view()->window());
 }
 
 void AccountViewController::tourButtonTapped(QObject*)

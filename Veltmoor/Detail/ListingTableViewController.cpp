@@ -527,8 +527,14 @@ void ListingTableViewController::loadListingDetailsDidSucceed(const std::shared_
     if (m_viewModel)
         m_viewModel->property = merged;
     loadOpenHouses(merged);
-    if (propertyInfoHeaderView)
+    if (propertyInfoHeaderView) {
+        // The header was drawn from what the opener held (a discussion's subject, a building's unit),
+        // which may lack the listing's kind or its price per foot: its price words and ribbon are drawn
+        // again from the record, so a rental opened that way reads RENT, not ASKING.
+        propertyInfoHeaderView->loadPriceLabels(merged);
+        propertyInfoHeaderView->loadStatusRibbon(merged);
         propertyInfoHeaderView->reloadPriceContainer(merged, true);
+    }
     merged->recalculateMoreInfoItems();
     merged->preloadSimilarAndOtherInBuildingImages();
     merged->loadThumbImage();

@@ -10,6 +10,7 @@
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 
 #include <QDate>
 
@@ -124,7 +125,8 @@ void MarketReportHistoricalPeriodSelectorViewController::configureConfirmButton(
 
 void MarketReportHistoricalPeriodSelectorViewController::configureNavBar()
 {
-    // The scene's own buttons stand in for the bar's on both devices.
+    // The scene's own buttons stand in for the bar's on both devices; the bar says what the wheels choose.
+    navigationItem()->setTitle(QStringLiteral("Year Range").toUpper());
 }
 
 void MarketReportHistoricalPeriodSelectorViewController::dismiss()

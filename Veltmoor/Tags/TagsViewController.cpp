@@ -35,6 +35,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -124,6 +125,11 @@ void TagsViewController::viewWillAppear(bool animated)
     if (refetchTags) {
         allTagsFetched = false;
         refetchTags = false;
+        // Back from a listing or building opened from the items: they come again (a tag may have changed
+        // there), in the place the user left them.
+        m_itemsOffsetToKeep.reset();
+        if (m_cellType == CellType::entity && !entities.isEmpty() && tableView())
+            m_itemsOffsetToKeep = tableView()->contentOffset();
         fetchTags(true);
         viewModel()->setEntities(entities, false);
         showCurrentBarView(false);
@@ -312,8 +318,12 @@ void TagsViewController::endSearchWith(const QSet<QString>& tagNames)
 
 void TagsViewController::endSearchWithoutAnimationWith(const QSet<QString>& tagNames)
 {
+    std::optional<QPointF> keep = std::exchange(m_itemsOffsetToKeep, std::nullopt);
+    if (tagNames != selectedTagNameSet)
+        keep.reset(); // another choice lists other items: from the top
     selectedTagNameSet = tagNames;
-    fetchEntitiesWithNewSearchTags(selectedTagNameSet);
+    if (m_cellType == CellType::entity)
+        restartEntities(selectedTagNameSet, {}, keep);
     searchEntered = true;
 }
 

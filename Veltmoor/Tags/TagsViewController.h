@@ -230,7 +230,9 @@ private:
     platform::TableViewCell* entitiesTableViewCellForRowAt(const platform::IndexPath& path);
     void entitiesTableViewDidSelectRowAt(const platform::IndexPath& path);
     // Resets the paging and asks for page 1, cancelling a page still out.
-    void restartEntities(const QSet<QString>& names, std::function<void(bool)> completion);
+    // With `keepOffset`, page 1 comes back in place at that offset instead of at the top.
+    void restartEntities(const QSet<QString>& names, std::function<void(bool)> completion,
+        std::optional<QPointF> keepOffset = std::nullopt);
     void fetchNextPageOfEntitiesFor(
         const QSet<QString>& names, EntitySortingKey sortKey, std::function<void(bool)> completion = {});
     // Drops the page request still out; its completion hears true, as for a cancelled request.
@@ -250,4 +252,9 @@ private:
     // Each page request's number: an answer of an earlier one (cancelled or replaced) is dropped.
     quint64 m_entitiesSerial = 0;
     std::function<void(bool)> m_entitiesCompletion;
+    // Where the items list stood when the screen went under one it opened: the list fetched again on the
+    // way back keeps the place, when the same tags are chosen.
+    std::optional<QPointF> m_itemsOffsetToKeep;
+    // The offset page 1 of the restart under way comes back at (none: the top).
+    std::optional<QPointF> m_pageOneOffset;
 };

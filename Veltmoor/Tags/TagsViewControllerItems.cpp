@@ -25,6 +25,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
+#include <algorithm>
+#include <utility>
+
 // ---- Sorting and paging
 
 void TagsViewController::sortOptionChanged(int row)
@@ -44,9 +47,11 @@ void TagsViewController::fetchEntitiesWithNewSortingKey(EntitySortingKey)
     restartEntities(selectedTagNameSet, {});
 }
 
-void TagsViewController::restartEntities(const QSet<QString>& names, std::function<void(bool)> completion)
+void TagsViewController::restartEntities(
+    const QSet<QString>& names, std::function<void(bool)> completion, std::optional<QPointF> keepOffset)
 {
     cancelEntitiesRequest();
+    m_pageOneOffset = keepOffset;
     showLoadingSpinner(tableView());
     viewModel()->restartPaging();
     annotationDetailMode = false;
@@ -99,7 +104,16 @@ void TagsViewController::fetchNextPageOfEntitiesFor(
             self->m_entitiesRequest.reset();
             self->viewModel()->pageAnswered(page);
             platform::TableView* list = self->tableView();
-            if (page == 1) {
+            if (page == 1 && self->m_pageOneOffset) {
+                // The same list fetched again: it stays where it stood, as far as its rows now reach.
+                const QPointF offset = *std::exchange(self->m_pageOneOffset, std::nullopt);
+                self->hideLoadingSpinner(list);
+                self->reloadTableViewData();
+                list->layoutIfNeeded();
+                const double least = list->minimumContentOffset().y();
+                const double most = std::max(least, list->maximumContentOffset().y());
+                list->setContentOffset(QPointF(offset.x(), std::clamp(offset.y(), least, most)));
+            } else if (page == 1) {
                 // The rows of the list replaced go back to the top first.
                 if (list->numberOfSections() > 0 && list->numberOfRows(0) > 0)
                     list->scrollToRow(platform::IndexPath { 0, 0 }, platform::TableView::ScrollPosition::top, true);

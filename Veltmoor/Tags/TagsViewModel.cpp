@@ -4,6 +4,8 @@
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Network/EntitiesResponse.h"
+#include "VeltmoorUtils/Enums/PropertyType.h"
+#include "VeltmoorUtils/Enums/VisiblePropertyType.h"
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 #include "VeltmoorUtils/Pluralize.h"
 #include "platform/core/Json.h"
@@ -161,7 +163,7 @@ std::optional<QString> TagsViewModel::propertyType(const Entity& entity) const
     if (const auto property = entity.property())
         return ListingViewModel::propertyType(*property);
     if (const auto building = entity.building())
-        return building->propertyTypeCode;
+        return propertyType(*building);
     return std::nullopt;
 }
 
@@ -226,6 +228,28 @@ std::optional<QString> TagsViewModel::address(const Building& building)
     if (building.displayName)
         return building.displayName;
     return building.displayAddress;
+}
+
+std::optional<QString> TagsViewModel::propertyType(const Building& building)
+{
+    // The service keeps a building's type as the listings' number ("540"): the row names the type it
+    // stands for, as a listing's row does ("CONDO"). A code that is no number is shown as it came.
+    const std::optional<QString>& code = building.propertyTypeCode;
+    if (!code)
+        return std::nullopt;
+    bool number = false;
+    const int raw = code->trimmed().toInt(&number);
+    if (!number)
+        return code;
+    const std::optional<PropertyType> type = PropertyType::fromRawValue(raw);
+    const std::optional<VisiblePropertyType> visible
+        = type ? VisiblePropertyType::fromPropertyType(*type) : std::nullopt;
+    if (visible)
+        return visible->toString().toUpper();
+    // A kind the listings' types do not show (commercial, land): the building's own word for it.
+    if (building.buildingType && !building.buildingType->isEmpty())
+        return building.buildingType->toUpper();
+    return std::nullopt;
 }
 
 std::optional<QString> TagsViewModel::neighborhood(const Building& building)

@@ -81,6 +81,7 @@ public:
     // ---- Row texts of a building
     static std::optional<QString> address(const Building& building);
     static std::optional<QString> neighborhood(const Building& building);
+    static std::optional<QString> propertyType(const Building& building);
     // The whole-dollar average sale price; none when it is not above 0.
     static std::optional<QString> averagePrice(const Building& building);
     static std::optional<platform::AttributedString> averagePriceAttributedSting(const Building& building);

@@ -20,6 +20,8 @@ public:
     void registerUnidentifiedUser() override;
     void reset() override;
     void presentMessenger(QWidget* parent = nullptr) override;
+    // There is no messenger on this machine: an app can tell its user in its own alert.
+    bool canPresentMessenger() const override { return false; }
 
     // The user last registered: an identifier, "" for an anonymous user, none after reset.
     std::optional<QString> currentUser() const;

@@ -25,6 +25,8 @@ public:
     virtual void reset() = 0;
     // Shows the messenger over `parent` (the active window when none is given).
     virtual void presentMessenger(QWidget* parent = nullptr) = 0;
+    // Whether there is a messenger to show: without one, the app says so in its own words.
+    virtual bool canPresentMessenger() const { return true; }
 };
 
 } // namespace platform::services

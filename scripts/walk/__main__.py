@@ -115,6 +115,8 @@ TABLET_ROAD = (
     ("tablet-map-after-show", s.step_map_after_show),
     ("tablet-settings-reset-password", t.step_tablet_settings_reset_password),
     ("tablet-contacts-after-settings", t.step_tablet_contacts_after_settings),
+    ("tablet-listing-words", t.step_tablet_listing_words),
+    ("tablet-help", t.step_tablet_help),
     ("tablet-slow-save-log-out", t.step_tablet_slow_save_log_out),
 )
 
@@ -184,6 +186,7 @@ PHONE_ROAD = (
     ("tags-share-send-above-done", s.step_share_send_above_done),
     ("tags-share-back", s.step_tags_share_back),
     ("tags-change-keeps-share", s.step_tags_change_keeps_share),
+    ("tags-back-keeps-place", s.step_tags_back_keeps_place),
     ("compare-add", s.step_compare_add),
     ("compare-open", s.step_compare_open),
     ("compare-hint", s.step_compare_hint),
@@ -211,6 +214,7 @@ PHONE_ROAD = (
     ("account-thread-reply", s.step_thread_reply),
     ("account-invite", s.step_account_invite),
     ("account-settings", s.step_account_settings),
+    ("account-help", s.step_account_help),
     ("account-close", s.step_account_close),
     ("form-saved-price-close", s.step_form_saved_price_close),
     ("form-amenity-saved", s.step_form_amenity_saved),
@@ -241,6 +245,7 @@ CLIENT = (
     ("client-agent-card", s.step_client_agent_card),
     ("client-add-agent", s.step_client_add_agent),
     ("client-discussions-search", s.step_client_discussions_search),
+    ("client-discussion-rental-header", s.step_discussion_rental_header),
 )
 # A guest, signed out: the discussions from a row and from the panel, the price range on the pad, the tags.
 GUEST = (

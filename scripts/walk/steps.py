@@ -1,6 +1,9 @@
 """The phone's steps and the helpers both devices share. Each step takes the driver (`w`) and raises
 StepFailed with its reason when the app does not show what it should."""
 
+import glob
+import json
+import os
 import random
 import re
 import sys
@@ -2347,3 +2350,121 @@ def step_save_long_name(w):
     shown = w.wait_for(f"text={name}")
     if shown.has_flag("truncated"):
         raise StepFailed(f'the bar cuts the name "{name}"')
+# ---- A listing's words wherever it was opened from; the tagged items after Back -------------------------
+
+def public_listing(w, listing_id):
+    """The stand-in's whole record of a listing, as anyone may read it."""
+    try:
+        answer = json.loads(w.api_call(f"/api/v3/listings/{listing_id}"))
+    except (OSError, ValueError) as error:
+        raise StepFailed(f"the stand-in did not give listing {listing_id}: {error}") from None
+    return answer.get("listing", answer)
+
+
+# The first of the demo discussions is about this rental of the walk's market (the stand-in seeds them
+# about its first listings on the market that anyone may see).
+DEMO_RENTAL_DISCUSSED = 4
+
+
+def step_discussion_rental_header(w):
+    """The panel's DISCUSSIONS (the client's: the agent's walk took the thread about this rental off the
+    agent's list), the demo thread about a rental, its header: the listing opens from what the discussion
+    names of it (no kind, no price per foot), and once its record is in its header reads RENT with the rent per
+    foot, never ASKING."""
+    rental = public_listing(w, DEMO_RENTAL_DISCUSSED)
+    if rental.get("sale_or_rental") != "R":
+        raise StepFailed(f"listing {DEMO_RENTAL_DISCUSSED} of the demo discussions is not a rental")
+    street = rental.get("address", "").upper()
+    w.tap_until("id=Account Bar Button", "--", "id=discussionsActionView")
+    w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.tap_until("id=messageRelatedItem", f"prefix={street}", "--", "id=chatTable")
+    w.tap_until("id=chatHeader", "--", "id=NavigationBar.back")
+    w.wait_for(r"re=^RENT \(\$[0-9,]+ / FT")
+    w.wait_gone(r"re=^ASKING( \(|$)")
+    w.tap_until("id=NavigationBar.back", "--", "id=chatTable")
+    w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+    close_panel(w)
+
+
+# The first page of the tagged items, as the app asks for it.
+TAGGED_ITEMS_PAGE = "/tags/items?current_page=1&"
+
+
+def answers_taken(w, address_part):
+    """The app's log lines (its newest home's, the file and the one it rolled over to) of the answers it took
+    from the stand-in for requests whose address holds `address_part`: a set, each line with its time."""
+    logs = glob.glob(os.path.join(w.work, "*", "data", "**", "services.jsonl"), recursive=True)
+    if not logs:
+        return set()
+    newest = max(logs, key=os.path.getmtime)
+    taken = set()
+    for path in (newest, os.path.join(os.path.dirname(newest), "services.1.jsonl")):
+        if os.path.exists(path):
+            with open(path, encoding="utf-8", errors="replace") as file:
+                taken.update(line for line in file
+                             if "Receiving SUCCESSFUL server response" in line and address_part in line)
+    return taken
+
+
+def shown_rows(w):
+    """The address lines of the list shown whole in the app's window, top first (the last dump)."""
+    top, bottom = w.window_y, w.window_y + w.window_h
+    return sorted((v for v in w.matches("idprefix=ADDRESS: ") if v.y >= top and v.bottom <= bottom),
+                  key=lambda v: v.y)
+
+
+def no_type_by_number(w):
+    """No row of the list names its type by the service's number ("540 | ...")."""
+    numbered = [v for v in w.matches("idprefix=LISTING TYPE: ") if re.match(r"LISTING TYPE: [0-9]+ ", v.id)]
+    if numbered:
+        raise StepFailed(f"a row names its type by a number: {numbered[0].id!r}")
+
+
+def step_tags_back_keeps_place(w):
+    """Down the tagged items, a row opened and Back: the items come again (the item's tags may have changed
+    there) and the list stands where the user left it; no building's row names its type by a number."""
+    w.wait_for("text=TAGGED ITEMS")
+    w.wait_still("idprefix=ADDRESS: ")
+    no_type_by_number(w)
+    before = shown_rows(w)
+    x, y = w.middle()
+    w.wheel(x, y, 4)
+
+    def first_row():
+        w.dump_now()
+        rows = shown_rows(w)
+        return rows[0].id if rows else None
+    w.until(first_row, lambda first: first and before and first != before[0].id,
+            lambda first: "the tagged items did not scroll")
+    row = w.wait_still(f"id={shown_rows(w)[1].id}")
+    no_type_by_number(w)
+    w.click_view(row)
+    w.wait_for("id=NavigationBar.back")
+    pages = answers_taken(w, TAGGED_ITEMS_PAGE)
+    w.click("id=NavigationBar.back")
+    w.wait_for("text=TAGGED ITEMS")
+    # The app logs an answer as it takes it, then hands it to the list: a dump asked for after the log
+    # shows the list as the answer left it.
+    w.until(lambda: answers_taken(w, TAGGED_ITEMS_PAGE), lambda taken: bool(taken - pages),
+            lambda taken: "the tagged items did not come again after Back", timeout=w.step_timeout)
+    back = w.wait_still(f"id={row.id}")
+    if abs(back.y - row.y) > 2:
+        raise StepFailed(f"the row opened stood at {row.y} and stands at {back.y} after Back")
+
+
+def help_says_no_messenger(w):
+    """HELP on the open panel: the app's own alert says there is no messenger here; OK closes it."""
+    w.tap_until("id=inviteFriendsButton", "--", "text=MESSAGES")
+    w.wait_for("text=MESSAGING IS NOT AVAILABLE ON THIS COMPUTER.")
+    if w.shows("id=screenAlert"):
+        raise StepFailed("HELP showed the platform's own dialog beside the app's alert")
+    w.click("text=OK")
+    w.wait_dismissed(404, "text=MESSAGES")
+    w.wait_for("id=accountWrapperView")
+
+
+def step_account_help(w):
+    """The panel's HELP, in the app's own alert."""
+    help_says_no_messenger(w)

@@ -1,6 +1,7 @@
 """The tablet's steps: its landing, its panes and bar, and the road the tablet tour walks."""
 
 import json
+import re
 import urllib.error
 
 import steps
@@ -752,3 +753,57 @@ def step_tablet_overwrite_dated(w):
         raise StepFailed(f"the overwritten search is listed as {lines or 'undated'}, not as {sorted(wanted)}")
     w.click("id=closeSavedSearches")
     w.wait_gone("id=SavedSearchesTableViewController")
+# ---- The listing header's words, HELP --------------------------------------------------------------------
+
+CLOSED_WORDS = ("SOLD", "RENTED")
+
+
+def header_texts(w, pane):
+    """The listing header's price word, ribbon and price change in the inspector pane (the last dump): each the
+    text, or None."""
+    inside = [v for v in w.views if v.x >= pane.x - 2 and v.right <= pane.right + 2]
+
+    def first(pattern):
+        found = [v for v in inside if re.search(pattern, v.text)]
+        return min(found, key=lambda v: v.y).text if found else None
+    return (first(r"^(ASKING|RENT|SOLD|RENTED)( \(|$)"), first(r"^(SOLD|RENTED|CONTRACT|POM|TOM|LEAD|FUTURE)$"),
+            first(r"VS\. (PREVIOUS|LAST ASK)$"))
+
+
+def step_tablet_listing_words(w):
+    """A results row's listing in the inspector: its header says one status in all its words (a closed
+    listing's word and ribbon SOLD or RENTED, its change against the last ask; any other's against the previous
+    ask), and its change is the newest step its unit history shows."""
+    to_home(w)
+    step_tablet_listing(w)
+    pane = w.wait_for("id=inspectionContainer")
+    w.wait_for(r"re=^(ASKING|RENT|SOLD|RENTED)( \(|$)")
+    w.dump_now()
+    word, ribbon, change = header_texts(w, pane)
+    closed = word is not None and word.split(" ")[0] in CLOSED_WORDS
+    if closed != (ribbon in CLOSED_WORDS):
+        raise StepFailed(f"the header's price word {word!r} and its ribbon {ribbon!r} say different statuses")
+    if change is not None and change.endswith("LAST ASK") != closed:
+        raise StepFailed(f"the header's change {change!r} names the wrong ask for {word!r}")
+    if change is None:
+        note(w, "the walk's listing has no price change to compare with its unit history")
+    else:
+        # The unit history's newest row: its change, to a tenth of a percent.
+        x, y, top, bottom = inspector_scroll_area(w)
+        w.scroll_to(x, y, top, bottom, "text=Unit History")
+        w.click("text=Unit History")
+        row = w.scroll_to(x, y, top, bottom, r"re=^[0-9.]+% price change$")
+        shown = float(re.search(r"([0-9.]+)%", change).group(1))
+        newest = float(row.text.split("%")[0])
+        if abs(shown - newest) > 0.051:
+            raise StepFailed(f"the header reads {change!r}, its unit history's newest step {row.text!r}")
+    to_home(w)
+
+
+def step_tablet_help(w):
+    """The panel's HELP: no messenger on this machine, said in the app's own alert over the panel (no dialog of
+    the platform's); its OK leaves the panel open."""
+    to_home(w)
+    w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
+    steps.help_says_no_messenger(w)
+    steps.close_panel(w)

@@ -178,6 +178,28 @@ TEST_F(ReportDetailEndpoints, TheListPdfIsForAgentsAndTheReportMailForTheReports
     EXPECT_EQ(lastMail()["kind"], "report_details_pdf");
     EXPECT_EQ(lastMail()["to"], QJsonArray({ agent.email }));
 
+    // The mail names what the list holds: a piece's own title, else its records' kind.
+    const struct {
+        QJsonObject query;
+        const char* subject;
+    } subjects[] = {
+        { query, "Listings" },
+        { { { "index", "historicals" }, { "category", "historicals" } }, "Closed Sales" },
+        { { { "index", "historicals" }, { "category", "houses" } }, "Townhouse Sales" },
+        { { { "index", "houses" }, { "category", "houses" } }, "Townhouses" },
+        { { { "index", "listings" }, { "category", "houses" } }, "Townhouse Listings" },
+        { { { "index", "historicals" }, { "title", "Similar Listings" } }, "Similar Listings" },
+    };
+    for (const auto& c : subjects) {
+        SCOPED_TRACE(c.subject);
+        const auto sent = post(agent, "/report/details.pdf", c.query);
+        if (sent.status == 403)
+            continue; // an index behind a privilege the agent lacks is not this check's
+        ASSERT_EQ(sent.status, 200) << sent.body.constData();
+        mails = server->adminGet("/__admin/outbox")["mails"].toArray();
+        EXPECT_EQ(lastMail()["subject"].toString(), QString::fromLatin1(c.subject));
+    }
+
     // A saved search of the agent's with a report.
     const auto states = server->request("POST", "/__admin/searches",
         json({ { "user_id", agent.id.toLongLong() }, { "states", QJsonArray { QJsonObject { { "name", "Mine" } } } } }));

@@ -286,6 +286,18 @@ TEST(SampleMarketFigures, EveryRecordOfTheFullMarketAgreesWithItself)
         }
         return std::nullopt;
     };
+    const auto ownActivity = [](const QJsonObject& doc) {
+        const QJsonObject history = doc.value("unit").toObject().value("history").toObject();
+        for (const char* side : { "sales", "rentals" }) {
+            for (const QJsonValue& deal : history.value(QLatin1String(side)).toArray()) {
+                const QJsonObject object = deal.toObject();
+                if (object.value("listings").toArray().at(0).toObject().value("id").toInteger()
+                    == doc.value("id").toInteger())
+                    return object.value("activity").toArray();
+            }
+        }
+        return QJsonArray();
+    };
     const std::vector<Invariant> listingInvariants = {
         { "a sale's monthlies are its common charges plus its taxes",
             [&](const QJsonObject& doc) {
@@ -312,10 +324,44 @@ TEST(SampleMarketFigures, EveryRecordOfTheFullMarketAgreesWithItself)
             [&](const QJsonObject& doc) {
                 return doc.value("history").toArray().last().toObject().value("price").toDouble() == price(doc);
             } },
-        { "the change against the previous ask runs from the first ask",
+        // What the listing header reads as the change against the previous ask (or, closed, against the
+        // last ask) is the last step its unit history shows, and its status history names the same asks.
+        { "the change is the last step of the unit's own history",
             [&](const QJsonObject& doc) {
-                const double first = doc.value("history").toArray().first().toObject().value("price").toDouble();
-                return std::abs(doc.value("price_percent_change").toDouble() - (price(doc) - first) / first) < 0.0001;
+                const QJsonArray activity = ownActivity(doc);
+                const double change = doc.value("price_percent_change").toDouble();
+                if (activity.size() < 2)
+                    return change == 0;
+                const double last = activity.at(activity.size() - 1).toObject().value("price").toDouble();
+                const double previous = activity.at(activity.size() - 2).toObject().value("price").toDouble();
+                return std::abs(change - (last - previous) / previous) < 0.0001;
+            } },
+        // The open houses' list and the badge over the photo name the day alike.
+        { "the next open house is the first open house's day and start",
+            [](const QJsonObject& doc) {
+                const QJsonArray openHouses = doc.value("open_houses").toArray();
+                if (openHouses.isEmpty())
+                    return !doc.contains("next_open_house");
+                const QJsonObject first = openHouses.first().toObject();
+                return doc.value("next_open_house").toString()
+                    == first.value("date").toString() + QStringLiteral(", ") + first.value("start_string").toString();
+            } },
+        { "the status history's asks are the unit history's",
+            [&](const QJsonObject& doc) {
+                QList<double> asks;
+                for (const QJsonValue& entry : ownActivity(doc))
+                    asks.append(entry.toObject().value("price").toDouble());
+                QList<double> recorded;
+                for (const QJsonValue& entry : doc.value("history").toArray())
+                    recorded.append(entry.toObject().value("price").toDouble());
+                // A closed listing's last ask is followed by its closing, recorded with the closing's status.
+                const int status = doc.value("status_code").toInt();
+                const bool closed = status == 400 || status == 500;
+                if (closed && asks.size() > 1 && recorded.size() == asks.size())
+                    return recorded == asks;
+                if (status != 100)
+                    recorded.removeLast(); // the status entry, at the price asked now
+                return recorded == asks;
             } },
     };
 

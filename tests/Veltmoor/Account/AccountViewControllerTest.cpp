@@ -66,7 +66,9 @@ struct CountingMessaging : platform::services::Messaging
     void registerUnidentifiedUser() override { }
     void reset() override { }
     void presentMessenger(QWidget*) override { ++presented; }
+    bool canPresentMessenger() const override { return available; }
     int presented = 0;
+    bool available = true;
 };
 
 // The tablet's shell as the panel reaches it: each request it hears, in order.
@@ -453,6 +455,35 @@ TEST_F(AccountPanel, LoggingOutAsksFirstAndAGuestLogsInAtOnce)
         NavigationManager::sharedInstance().setContainer(nullptr);
         panel.clear();
         ui.reset();
+    }
+}
+
+// Where there is no messenger, HELP says so in the app's own alert, as every other notice of the panel
+// does, and the panel stays open under it.
+TEST_F(AccountPanel, HelpWithoutAMessengerSaysSoInTheAppsAlert)
+{
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        RequestShell shell;
+        NavigationManager::sharedInstance().setContainer(&shell);
+        messaging->available = false;
+        messaging->presented = 0;
+        signInAs("broker");
+        open(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        uitest::click(panel->inviteFriendsButton);
+        settle();
+        EXPECT_EQ(messaging->presented, 0);
+        auto* alert = qobject_cast<AlertController*>(topPresented(panel));
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(upperTitle(alert), "MESSAGES");
+        EXPECT_EQ(actionTitles(alert), QStringList({ "OK" }));
+        picture("account-help-unavailable");
+        runAction(alert, "OK");
+        settle();
+        EXPECT_FALSE(panel->isClosing());
+        panel.clear();
+        ui.reset();
+        NavigationManager::sharedInstance().setContainer(nullptr);
     }
 }
 

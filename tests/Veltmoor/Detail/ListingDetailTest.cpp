@@ -9,6 +9,8 @@
 #include "Veltmoor/Detail/ListingDetailViewModel.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Detail/OpenHousesTableViewCell.h"
+#include "Veltmoor/Detail/PropertyInfoHeaderView.h"
+#include "Veltmoor/Views/PaddingLabel.h"
 #include "Veltmoor/Detail/UnitHistoryTableViewCell.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/MarketReports/AnalyticsTableViewCell.h"
@@ -174,7 +176,7 @@ TEST_F(ListingDetailScreen, NineOpenHousesShowSixRowsEndingInViewAll)
         screen->cellForRow(screen->tableView, platform::IndexPath(int(Section::openHouses), 0)));
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->centerLabel->isHidden());
-    EXPECT_EQ(first->cellTitleLabel->text(), "2030-01-10");
+    EXPECT_EQ(first->cellTitleLabel->text(), "Thu, Jan 10");
 }
 
 TEST_F(ListingDetailScreen, TabletMakesTheSceneWithItsListingOnlyAndLaysOutAtTheInspectorWidth)
@@ -1094,6 +1096,73 @@ TEST_F(ListingDetailScreen, TheAreaMapLoadsFromTheStandInAndItsKeyNeverReachesTh
         settle();
         return !screen->mapImage->image().isNull();
     }));
+}
+
+// The header's words, whatever record the listing was opened with: the price word, the ribbon and the
+// price change say the same status as the listing itself, for a sale and a rental on the market, in
+// contract and closed. A discussion's subject, or a building's unit, names neither the kind nor the price
+// per foot; the words follow the record once it is in.
+TEST_F(ListingDetailScreen, TheHeaderWordsAgreeWithTheListingHoweverItWasOpened)
+{
+    struct Case
+    {
+        const char* name;
+        bool rental;
+        int status;
+        QString word; // before the price per foot
+        QString ribbon; // empty: no ribbon
+        QString change;
+    };
+    const QList<Case> cases {
+        { "sale on the market", false, 100, QStringLiteral("ASKING"), QString(), QStringLiteral("↓ 5% VS. PREVIOUS") },
+        { "sale in contract", false, 240, QStringLiteral("ASKING"), QStringLiteral("CONTRACT"),
+            QStringLiteral("↓ 5% VS. PREVIOUS") },
+        { "sale sold", false, 500, QStringLiteral("SOLD"), QStringLiteral("SOLD"), QStringLiteral("↓ 5% VS. LAST ASK") },
+        { "rental on the market", true, 100, QStringLiteral("RENT"), QString(), QStringLiteral("↓ 5% VS. PREVIOUS") },
+        { "rental in contract", true, 240, QStringLiteral("RENT"), QStringLiteral("CONTRACT"),
+            QStringLiteral("↓ 5% VS. PREVIOUS") },
+        { "rental rented", true, 400, QStringLiteral("RENTED"), QStringLiteral("RENTED"),
+            QStringLiteral("↓ 5% VS. LAST ASK") },
+    };
+    QJsonArray stored;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        QJsonObject json = fullListingJson();
+        json.insert(QStringLiteral("id"), 900 + i);
+        json.insert(QStringLiteral("slug"), QStringLiteral("header-words-%1").arg(i));
+        json.insert(QStringLiteral("sale_or_rental"), cases[i].rental ? QStringLiteral("R") : QStringLiteral("S"));
+        json.insert(QStringLiteral("status_code"), cases[i].status);
+        json.insert(QStringLiteral("price_percent_change"), -0.05);
+        stored.append(json);
+    }
+    ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/listings"), QJsonDocument(stored).toJson()).status, 200);
+
+    auto check = [&](ListingTableViewController* screen, const Case& c) {
+        ASSERT_TRUE(screen && screen->propertyInfoHeaderView);
+        PropertyInfoHeaderView* header = screen->propertyInfoHeaderView;
+        EXPECT_EQ(header->askingPriceSQFTLabel->text(), c.word + QStringLiteral(" ($1,241 / FT2)"));
+        EXPECT_EQ(header->statusLabel->isHidden(), c.ribbon.isEmpty());
+        if (!c.ribbon.isEmpty())
+            EXPECT_EQ(header->statusLabel->text(), c.ribbon);
+        EXPECT_FALSE(header->vsPreviousLabel->isHidden());
+        EXPECT_EQ(header->vsPreviousLabel->text(), c.change);
+    };
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const QJsonObject full = stored.at(i).toObject();
+        // What a discussion names of its listing, and the whole record.
+        QJsonObject subject;
+        for (const char* key : { "id", "slug", "address", "address_with_unit", "main_img", "price", "listing_price",
+                 "num_bedrooms", "num_baths", "status_code", "property_type_code", "building_id" })
+            subject.insert(QLatin1String(key), full.value(QLatin1String(key)));
+        for (const QJsonObject& opener : { subject, full }) {
+            SCOPED_TRACE(std::string(c.name) + (opener.contains(QStringLiteral("sale_or_rental")) ? " (whole)" : " (subject)"));
+            ListingTableViewController* screen = open(listing(opener));
+            ASSERT_TRUE(loaded(screen));
+            check(screen, c);
+            navigation.reset();
+            fixture.reset();
+        }
+    }
 }
 
 // ---- The look: gallery/listing-detail-NN-phone.png and -tablet.png beside the test program ----

@@ -13,6 +13,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/TextField.h"
 
@@ -218,6 +220,10 @@ TEST_F(MarketReportEditing, YearRangesAreWholeYearsAppliedOnlyWithTheirChart)
         settle();
         MarketReportHistoricalPeriodSelectorViewController* years = picker();
         ASSERT_TRUE(years);
+        // Its bar names what the two wheels choose.
+        EXPECT_EQ(years->navigationItem()->title(), QStringLiteral("YEAR RANGE"));
+        ASSERT_TRUE(years->navigationController());
+        EXPECT_EQ(years->navigationController()->navigationBar()->titleText(), QStringLiteral("YEAR RANGE"));
         const auto& range = *screen->chartsCollectionDataSourceArray.at(0).model->chartSelection;
         EXPECT_EQ(years->years.at(years->fromPicker->selectedRow(0)), MarketReportHistoricalPeriodSelectorViewController::yearOf(range.dateStart));
         EXPECT_EQ(years->years.at(years->toPicker->selectedRow(0)), MarketReportHistoricalPeriodSelectorViewController::yearOf(range.dateEnd));

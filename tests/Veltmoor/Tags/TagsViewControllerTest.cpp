@@ -903,6 +903,35 @@ TEST_F(TagsScreen, BackFromAListingTheTagsComeAgainWithTheChoiceKept)
     EXPECT_EQ(screen->entities.size(), serviceTag("Favorites").value("taggings_count").toInt());
 }
 
+// Back from an item opened further down the list, the items come again in the place the user left them;
+// the same tags chosen list the same items, so nothing moves under the user's finger.
+TEST_F(TagsScreen, BackFromAnItemTheListStaysWhereItWas)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Open house tour"), QStringLiteral("Favorites") });
+    ASSERT_GT(screen->entities.size(), 20);
+    platform::TableView* table = screen->tableView();
+    table->scrollToRow(IndexPath { 0, 12 }, platform::TableView::ScrollPosition::top, false);
+    settle();
+    const QPointF left = table->contentOffset();
+    ASSERT_GT(left.y(), 0);
+    screen->didSelectRow(table, IndexPath { 0, 12 });
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return navigation->topViewController() != screen;
+    }));
+    navigation->popViewController(false);
+    settle();
+    ASSERT_TRUE(tagsLoaded(screen));
+    ASSERT_TRUE(itemsLoaded(screen));
+    EXPECT_EQ(table->contentOffset(), left);
+
+    // Another choice lists other items: from the top, as ever.
+    screen->sortOptionChanged(3);
+    ASSERT_TRUE(itemsLoaded(screen));
+    EXPECT_EQ(table->contentOffset(), table->minimumContentOffset());
+}
+
 // The whole road on the phone: the shell's account button, the panel's "MY TAGS" over the panel, two tags
 // applied, a re-sort, a page more by a drag, a listing and back, a bubble taken away, the mail, and the
 // way back to the panel.

@@ -219,6 +219,34 @@ TEST(TagsViewModel, RowTextsOfAListingABuildingAndAnEmptyItem)
     EXPECT_FALSE(l || t || g);
 }
 
+// A building's row names its type in words, as a listing's row does, never the service's number for it.
+TEST(TagsViewModel, ABuildingsTypeIsNamedNotNumbered)
+{
+    TagsViewModel model;
+    const struct {
+        const char* json;
+        std::optional<QString> type;
+    } cases[] = {
+        { R"({"id": 1, "type": "Building", "property_type_code": "540"})", QStringLiteral("CONDO") },
+        { R"({"id": 2, "type": "Building", "property_type_code": "550"})", QStringLiteral("CO-OP") },
+        { R"({"id": 3, "type": "Building", "property_type_code": "530"})", QStringLiteral("CO-OP") },
+        { R"({"id": 4, "type": "Building", "property_type_code": "560"})", QStringLiteral("TOWNHOUSE") },
+        { R"({"id": 5, "type": "Building", "property_type_code": "400"})", QStringLiteral("RENTAL") },
+        { R"({"id": 6, "type": "Building", "property_type_code": "100", "building_type": "Commercial"})",
+            QStringLiteral("COMMERCIAL") },
+        { R"({"id": 7, "type": "Building", "property_type_code": "100"})", std::nullopt },
+        { R"({"id": 8, "type": "Building", "property_type_code": "9999"})", std::nullopt },
+        { R"({"id": 9, "type": "Building", "property_type_code": "Loft building"})", QStringLiteral("Loft building") },
+        { R"({"id": 10, "type": "Building"})", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Entity building(object(c.json));
+        ASSERT_TRUE(building.building());
+        EXPECT_EQ(model.propertyType(building), c.type);
+    }
+}
+
 TEST(TagsViewModel, BuildingTextsTable)
 {
     struct Case
