@@ -45,11 +45,6 @@ const QString tagsTableViewCellIdentifier = QStringLiteral("TagsTableViewCellIde
 TagsViewController::TagsViewController(QObject* parent)
     : BaseEditTagViewController(parent)
     , m_viewModel(std::make_unique<TagsViewModel>())
-    , entities(m_viewModel->entities)
-    , totalEntitiesForSearch(m_viewModel->totalEntitiesForSearch)
-    , currentPage(m_viewModel->currentPage)
-    , maxPage(m_viewModel->maxPage)
-    , currentlyFetchingEntities(m_viewModel->currentlyFetchingEntities)
     , m_placeholderImage(UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage()))
 {
 }
@@ -57,8 +52,7 @@ TagsViewController::TagsViewController(QObject* parent)
 TagsViewController::~TagsViewController()
 {
     // A page still out goes with the screen, and nobody is left to hear of it.
-    m_entitiesCompletion = nullptr;
-    cancelEntitiesRequest();
+    m_viewModel->forgetEntitiesRequest();
     if (m_emptyScreen)
         m_emptyScreen->delegate = nullptr;
     if (textInputController)
@@ -82,7 +76,7 @@ QStringList TagsViewController::selectedTagIDs()
 
 const QList<Entity>& TagsViewController::shownEntities() const
 {
-    return annotationDetailMode ? annotationDetailEntities : entities;
+    return annotationDetailMode ? annotationDetailEntities : m_viewModel->entities;
 }
 
 int TagsViewController::supportedInterfaceOrientations() const
@@ -125,7 +119,7 @@ void TagsViewController::viewWillAppear(bool animated)
         allTagsFetched = false;
         refetchTags = false;
         fetchTags(true);
-        viewModel()->setEntities(entities, false);
+        viewModel()->setEntities(m_viewModel->entities, false);
         showCurrentBarView(false);
     }
     if (!showBottomButton)
@@ -287,7 +281,7 @@ void TagsViewController::beginSearch()
     if (DeviceManager::sharedInstance().iPhone())
         return;
     annotationDetailMode = false;
-    entities.clear();
+    m_viewModel->entities.clear();
     reloadTableView();
 }
 
