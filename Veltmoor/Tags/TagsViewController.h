@@ -48,7 +48,7 @@ class TagsViewController : public BaseEditTagViewController,
 {
     Q_OBJECT
 
-    // Made with the screen, before the state below that is bound to it.
+    // Made with the screen; it holds the items pane's items, their paging and the page request out.
     std::unique_ptr<TagsViewModel> m_viewModel;
     bool m_selectionCountShown = false;
 
@@ -96,7 +96,6 @@ public:
     QPointer<TextInputViewController> textInputController;
     std::function<void(const QString&, const std::optional<QString>&)> textInputViewControllerSubmissionHandler;
 
-    // The items pane's items, their paging and the page request out are the model's.
     TagsViewModel* viewModel();
     CellType cellType() const { return m_cellType; }
     // Every assignment (also of the pane shown) switches the chrome and reloads the table from the top.
