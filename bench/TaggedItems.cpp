@@ -188,7 +188,7 @@ struct ThousandItems
         window->makeKeyAndVisible();
         platform::AnimationClock::advance(1000);
         tags->setCellType(TagsViewController::CellType::entity);
-        tags->entities = allItems().mid(0, 1000);
+        tags->viewModel()->entities = allItems().mid(0, 1000);
         tags->tableView()->reloadData();
     }
     ~ThousandItems() { window->setRootViewController(nullptr); }

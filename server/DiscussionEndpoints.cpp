@@ -436,7 +436,9 @@ std::optional<std::int64_t> startDiscussion(Database& database, std::int64_t age
     return id;
 }
 
-void registerDiscussionEndpoints(Router& router, ServerContext& context)
+namespace {
+
+void registerNotifications(Router& router, ServerContext& context)
 {
     router.add("GET", "/api/notifications.json", { Access::User },
         [&context](const ApiRequest& request, httplib::Response& response) { listDiscussions(context, request, response, 20); });
@@ -510,7 +512,10 @@ void registerDiscussionEndpoints(Router& router, ServerContext& context)
             });
             sendJson(response, 200, QJsonObject { { "contacts", contacts } });
         });
+}
 
+void registerComments(Router& router, ServerContext& context)
+{
     router.add("GET", "/api/comments", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
         const auto id = positiveId(request.queryValue("commentable_id").value_or(std::string()));
         if (!id || request.queryValue("commentable_type").value_or("Notification") != "Notification") {
@@ -587,11 +592,23 @@ void registerDiscussionEndpoints(Router& router, ServerContext& context)
             }
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
+}
 
+void registerSharing(Router& router, ServerContext& context)
+{
     router.add("POST", "/api/v2/share_with_client", { Access::Broker },
         [&context](const ApiRequest& request, httplib::Response& response) { share(context, request, response, true); });
     router.add("POST", "/share_with_agent", { Access::Client },
         [&context](const ApiRequest& request, httplib::Response& response) { share(context, request, response, false); });
+}
+
+} // namespace
+
+void registerDiscussionEndpoints(Router& router, ServerContext& context)
+{
+    registerNotifications(router, context);
+    registerComments(router, context);
+    registerSharing(router, context);
 }
 
 } // namespace standin

@@ -389,7 +389,9 @@ std::vector<Migration> listingDraftMigrations()
     };
 }
 
-void registerListingDraftEndpoints(Router& router, ServerContext& context)
+namespace {
+
+void registerDraftLists(Router& router, ServerContext& context)
 {
     Database& db = context.database;
 
@@ -424,6 +426,11 @@ void registerListingDraftEndpoints(Router& router, ServerContext& context)
             drafts.append(draftAnswer(db, draft));
         sendJson(response, 200, QJsonObject { { "drafts", drafts } });
     });
+}
+
+void registerDraftWrites(Router& router, ServerContext& context)
+{
+    Database& db = context.database;
 
     // Only agents list homes (the new-listing flow is theirs alone), so only they make or change drafts;
     // the reads stay open to every signed-in user and show a client none.
@@ -461,6 +468,11 @@ void registerListingDraftEndpoints(Router& router, ServerContext& context)
             }
             answerStoredDraft(db, draft->id, 200, response);
         });
+}
+
+void registerDraftImages(Router& router, ServerContext& context)
+{
+    Database& db = context.database;
 
     router.add("POST", "/api/listing_drafts/:id/images", { Access::Broker, false },
         [&db](const ApiRequest& request, httplib::Response& response) {
@@ -544,6 +556,15 @@ void registerListingDraftEndpoints(Router& router, ServerContext& context)
             response.status = 200;
             response.set_content(row->text(1), row->text(0));
         });
+}
+
+} // namespace
+
+void registerListingDraftEndpoints(Router& router, ServerContext& context)
+{
+    registerDraftLists(router, context);
+    registerDraftWrites(router, context);
+    registerDraftImages(router, context);
 }
 
 } // namespace standin

@@ -395,7 +395,9 @@ std::string listingTextForCaller(
     });
 }
 
-void registerMarketEndpoints(Router& router, ServerContext& context)
+namespace {
+
+void registerFixtures(Router& router, ServerContext& context)
 {
     router.add("POST", "/__admin/listings", { Access::Admin, false },
         [&context](const ApiRequest& request, httplib::Response& response) {
@@ -405,7 +407,10 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
         [&context](const ApiRequest& request, httplib::Response& response) {
             storeDocuments(request, response, context, false);
         });
+}
 
+void registerSearches(Router& router, ServerContext& context)
+{
     // One search serves the list and the map alike: the same criteria, read from the JSON body of a
     // result page or from the query string of the located results, give the same listings.
     MarketSearch* search = &context.market;
@@ -505,7 +510,10 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 ids.append(static_cast<qint64>(id));
             sendMarketJson(request, response, ids);
         });
+}
 
+void registerReportSearch(Router& router, ServerContext& context)
+{
     router.add("POST", "/report/search", { Access::Public },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const QString index = request.body.value("index").toString();
@@ -612,7 +620,10 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 QJsonObject {
                     { "hits", QJsonObject { { "total", static_cast<qint64>(found.size()) }, { "hits", hits } } } });
         });
+}
 
+void registerListingRoutes(Router& router, ServerContext& context)
+{
     // The calculator items ("k", "tax_rate", "deduction") change nothing in the stored record.
     router.add("GET", "/api/v3/listings/:id", { Access::Public },
         [&context](const ApiRequest& request, httplib::Response& response) {
@@ -673,7 +684,10 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             sendJson(
                 response, 200, QJsonObject { { "adjustments", adjustments }, { "adjusted", price + adjustments } });
         });
+}
 
+void registerBuildingRoutes(Router& router, ServerContext& context)
+{
     router.add("POST", "/buildings/building_typeahead", { Access::Public },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const QJsonValue query = request.body.value("query");
@@ -729,7 +743,10 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             shown["tags"] = userTagsOnBuilding(context.database, visibility, user.value_or(0), *buildingId);
             sendMarketJson(request, response, shown);
         });
+}
 
+void registerCharts(Router& router, ServerContext& context)
+{
     // The two market-report charts of a listing or a building ("index" 0 and 1), computed from the market
     // as the caller may see it.
     for (const bool forBuilding : { false, true }) {
@@ -759,6 +776,18 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 sendMarketJson(request, response, reply.answer.toObject());
             });
     }
+}
+
+} // namespace
+
+void registerMarketEndpoints(Router& router, ServerContext& context)
+{
+    registerFixtures(router, context);
+    registerSearches(router, context);
+    registerReportSearch(router, context);
+    registerListingRoutes(router, context);
+    registerBuildingRoutes(router, context);
+    registerCharts(router, context);
 }
 
 std::vector<Migration> marketMigrations()

@@ -229,7 +229,9 @@ std::optional<QJsonObject> shownRecord(
     return typed.value_or(typedPerson(record->value("email").toString(), QString()));
 }
 
-void registerPeopleEndpoints(Router& router, ServerContext& context)
+namespace {
+
+void registerContactLists(Router& router, ServerContext& context)
 {
     router.add("GET", "/api/contacts", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
         QJsonArray contacts;
@@ -267,7 +269,10 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             });
         sendJson(response, 200, clients);
     });
+}
 
+void registerAgentLinks(Router& router, ServerContext& context)
+{
     router.add("GET", "/my_agents", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
         std::vector<std::pair<std::int64_t, std::int64_t>> links;
         context.database.query("SELECT id, agent_id FROM clients WHERE user_id = ? ORDER BY id", { request.userId },
@@ -298,7 +303,10 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             }
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
+}
 
+void registerClientBook(Router& router, ServerContext& context)
+{
     router.add("GET", "/api/lists", { Access::Broker }, [&context](const ApiRequest& request, httplib::Response& response) {
         if (!ungroupedList(context.database, request.userId)) {
             sendError(response, 500, "The lists could not be read");
@@ -416,7 +424,10 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             auto row = db.queryOne(std::string(kClientColumns) + " WHERE id = ?", { client->integer(0) });
             sendJson(response, 200, clientJson(context, request, *row));
         });
+}
 
+void registerAgentInvitation(Router& router, ServerContext& context)
+{
     // A client invites their agent. An agent may not: an agent is never another agent's client. An agent
     // who already has an account gets the caller among their clients, as a link the client asked for.
     router.add("POST", "/invite_agent", { Access::Client }, [&context](const ApiRequest& request, httplib::Response& response) {
@@ -471,7 +482,10 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
         if (mailed)
             sendJson(response, 200, QJsonObject { { "success", true } });
     });
+}
 
+void registerListRenames(Router& router, ServerContext& context)
+{
     router.add("PUT", "/api/lists/:id", { Access::Broker }, [&context](const ApiRequest& request, httplib::Response& response) {
         const auto id = positiveId(request.param("id"));
         if (!id || !ownList(context.database, request.userId, *id)) {
@@ -494,6 +508,17 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
         }
         sendJson(response, 200, QJsonObject { { "id", qint64(*id) }, { "name", name.toString() } });
     });
+}
+
+} // namespace
+
+void registerPeopleEndpoints(Router& router, ServerContext& context)
+{
+    registerContactLists(router, context);
+    registerAgentLinks(router, context);
+    registerClientBook(router, context);
+    registerAgentInvitation(router, context);
+    registerListRenames(router, context);
 }
 
 std::vector<Migration> peopleMigrations()

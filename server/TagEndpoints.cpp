@@ -684,7 +684,9 @@ std::map<std::int64_t, QJsonArray> userTagsOnListings(Database& db, const Market
     return tags;
 }
 
-void registerTagEndpoints(Router& router, ServerContext& context)
+namespace {
+
+void registerTagReads(Router& router, ServerContext& context)
 {
     Database& db = context.database;
 
@@ -726,6 +728,11 @@ void registerTagEndpoints(Router& router, ServerContext& context)
                     "?)",
                     { request.userId, kindText(*kind), *id }));
         });
+}
+
+void registerTagging(Router& router, ServerContext& context)
+{
+    Database& db = context.database;
 
     // One name on (or off) several items of one kind; the tag is made when first used.
     router.add(
@@ -823,6 +830,11 @@ void registerTagEndpoints(Router& router, ServerContext& context)
             }
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
+}
+
+void registerTagEdits(Router& router, ServerContext& context)
+{
+    Database& db = context.database;
 
     // A new tag under a new name with the items of one of the user's tags.
     router.add(
@@ -932,7 +944,15 @@ void registerTagEndpoints(Router& router, ServerContext& context)
         }
         sendJson(response, 200, QJsonObject { { "success", true } });
     });
+}
 
+} // namespace
+
+void registerTagEndpoints(Router& router, ServerContext& context)
+{
+    registerTagReads(router, context);
+    registerTagging(router, context);
+    registerTagEdits(router, context);
     registerItemRoutes(router, context);
 }
 

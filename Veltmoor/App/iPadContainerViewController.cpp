@@ -1169,7 +1169,7 @@ void iPadContainerViewController::updateInterfaceForMultipleEntityAnnotationDeta
             identifiers.insert(QString::number(*item->itemId));
     if (TagsViewController* tags = tagsScreenIn(inspectorViewController())) {
         QList<Entity> selected;
-        for (const Entity& entity : std::as_const(tags->entities)) {
+        for (const Entity& entity : std::as_const(tags->viewModel()->entities)) {
             const std::shared_ptr<Building> building = entity.building();
             const std::shared_ptr<Property> property = entity.property();
             if ((building && identifiers.contains(building->objectId()))

@@ -46,11 +46,6 @@ const QString tagsTableViewCellIdentifier = QStringLiteral("TagsTableViewCellIde
 TagsViewController::TagsViewController(QObject* parent)
     : BaseEditTagViewController(parent)
     , m_viewModel(std::make_unique<TagsViewModel>())
-    , entities(m_viewModel->entities)
-    , totalEntitiesForSearch(m_viewModel->totalEntitiesForSearch)
-    , currentPage(m_viewModel->currentPage)
-    , maxPage(m_viewModel->maxPage)
-    , currentlyFetchingEntities(m_viewModel->currentlyFetchingEntities)
     , m_placeholderImage(UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage()))
 {
 }
@@ -58,8 +53,7 @@ TagsViewController::TagsViewController(QObject* parent)
 TagsViewController::~TagsViewController()
 {
     // A page still out goes with the screen, and nobody is left to hear of it.
-    m_entitiesCompletion = nullptr;
-    cancelEntitiesRequest();
+    m_viewModel->forgetEntitiesRequest();
     if (m_emptyScreen)
         m_emptyScreen->delegate = nullptr;
     if (textInputController)
@@ -83,7 +77,7 @@ QStringList TagsViewController::selectedTagIDs()
 
 const QList<Entity>& TagsViewController::shownEntities() const
 {
-    return annotationDetailMode ? annotationDetailEntities : entities;
+    return annotationDetailMode ? annotationDetailEntities : m_viewModel->entities;
 }
 
 int TagsViewController::supportedInterfaceOrientations() const
@@ -128,10 +122,10 @@ void TagsViewController::viewWillAppear(bool animated)
         // Back from a listing or building opened from the items: they come again (a tag may have changed
         // there), in the place the user left them.
         m_itemsOffsetToKeep.reset();
-        if (m_cellType == CellType::entity && !entities.isEmpty() && tableView())
+        if (m_cellType == CellType::entity && !m_viewModel->entities.isEmpty() && tableView())
             m_itemsOffsetToKeep = tableView()->contentOffset();
         fetchTags(true);
-        viewModel()->setEntities(entities, false);
+        viewModel()->setEntities(m_viewModel->entities, false);
         showCurrentBarView(false);
     }
     if (!showBottomButton)
@@ -293,7 +287,7 @@ void TagsViewController::beginSearch()
     if (DeviceManager::sharedInstance().iPhone())
         return;
     annotationDetailMode = false;
-    entities.clear();
+    m_viewModel->entities.clear();
     reloadTableView();
 }
 

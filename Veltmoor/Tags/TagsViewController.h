@@ -48,7 +48,7 @@ class TagsViewController : public BaseEditTagViewController,
 {
     Q_OBJECT
 
-    // Made with the screen, before the state below that is bound to it.
+    // Made with the screen; it holds the items pane's items, their paging and the page request out.
     std::unique_ptr<TagsViewModel> m_viewModel;
     bool m_selectionCountShown = false;
 
@@ -93,13 +93,6 @@ public:
     std::function<void()> connectionEstablishedHandler;
     // The received tags by originalName; entries are added or replaced, never removed.
     QHash<QString, Tag> tagsByID;
-    // The view model's items and paging, under the screen's names for them (no copy): every loaded item,
-    // page after page, and where the paging stands.
-    QList<Entity>& entities;
-    int& totalEntitiesForSearch;
-    int& currentPage;
-    int& maxPage;
-    bool& currentlyFetchingEntities;
     QPointer<TextInputViewController> textInputController;
     std::function<void(const QString&, const std::optional<QString>&)> textInputViewControllerSubmissionHandler;
 
@@ -120,8 +113,6 @@ public:
     CoachMarksController* coachMarksController() const { return m_coachMarksController.get(); }
     // The overlay's source: the tour is switched off here, so it has no steps.
     int numberOfCoachMarks(const platform::CoachMarksController* controller) const override;
-    // Whether a page request is out now (it can be cancelled).
-    bool hasEntitiesRequestInFlight() const { return bool(m_entitiesRequest); }
     // Portrait on the phone, landscape left and right on the tablet.
     int supportedInterfaceOrientations() const;
 
@@ -162,7 +153,6 @@ public:
     // ---- The items pane
     void sortOptionChanged(int row) override;
     void fetchEntitiesWithNewSortingKey(EntitySortingKey key);
-    static int calculateMaxPage(int total) { return TagsViewModel::calculateMaxPage(total); }
     void displayNewlyFetchedEntities(const QList<Entity>& loaded);
     void selectAllItems(bool select) override;
     void presentContactListingAgentsVC() override;
@@ -235,8 +225,6 @@ private:
         std::optional<QPointF> keepOffset = std::nullopt);
     void fetchNextPageOfEntitiesFor(
         const QSet<QString>& names, EntitySortingKey sortKey, std::function<void(bool)> completion = {});
-    // Drops the page request still out; its completion hears true, as for a cancelled request.
-    void cancelEntitiesRequest();
     void updateShareButton();
 
     CellType m_cellType = CellType::tag;
@@ -248,10 +236,6 @@ private:
     QPointer<EmptyScreen> m_emptyScreen;
     std::unique_ptr<CoachMarksController> m_coachMarksController;
     QImage m_placeholderImage;
-    TagsViewModel::RequestHandle m_entitiesRequest;
-    // Each page request's number: an answer of an earlier one (cancelled or replaced) is dropped.
-    quint64 m_entitiesSerial = 0;
-    std::function<void(bool)> m_entitiesCompletion;
     // Where the items list stood when the screen went under one it opened: the list fetched again on the
     // way back keeps the place, when the same tags are chosen.
     std::optional<QPointF> m_itemsOffsetToKeep;

@@ -50,28 +50,12 @@ void TagsViewController::fetchEntitiesWithNewSortingKey(EntitySortingKey)
 void TagsViewController::restartEntities(
     const QSet<QString>& names, std::function<void(bool)> completion, std::optional<QPointF> keepOffset)
 {
-    cancelEntitiesRequest();
+    m_viewModel->cancelEntitiesRequest();
     m_pageOneOffset = keepOffset;
     showLoadingSpinner(tableView());
     viewModel()->restartPaging();
     annotationDetailMode = false;
     fetchNextPageOfEntitiesFor(names, viewModel()->entitySortingKey, std::move(completion));
-}
-
-void TagsViewController::cancelEntitiesRequest()
-{
-    ++m_entitiesSerial;
-    if (m_entitiesRequest) {
-        // Never completes: nothing of its answer reaches the model or the list.
-        m_entitiesRequest->cancelWithoutCompletion();
-        m_entitiesRequest.reset();
-    }
-    currentlyFetchingEntities = false;
-    if (m_entitiesCompletion) {
-        auto completion = std::move(m_entitiesCompletion);
-        m_entitiesCompletion = nullptr;
-        completion(true);
-    }
 }
 
 void TagsViewController::fetchNextPageOfEntitiesFor(
@@ -92,73 +76,58 @@ void TagsViewController::fetchNextPageOfEntitiesFor(
             tagList.append(*found);
     }
 
-    const quint64 serial = ++m_entitiesSerial;
-    const int page = *next;
-    m_entitiesCompletion = std::move(completion);
+    // The model holds the request and the completion; what the list does with the outcome reaches the
+    // screen only while it lives.
     QPointer<TagsViewController> self(this);
-    m_entitiesRequest = viewModel()->fetchEntities(
-        page, tagList,
-        [self, serial, page, sortKey, tagList] {
-            if (!self || serial != self->m_entitiesSerial)
+    TagsViewModel::PageHandlers handlers;
+    handlers.answered = [self, sortKey, tagList](int page) {
+        if (!self)
+            return;
+        platform::TableView* list = self->tableView();
+        if (page == 1 && self->m_pageOneOffset) {
+            // The same list fetched again: it stays where it stood, as far as its rows now reach.
+            const QPointF offset = *std::exchange(self->m_pageOneOffset, std::nullopt);
+            self->hideLoadingSpinner(list);
+            self->reloadTableViewData();
+            list->layoutIfNeeded();
+            const double least = list->minimumContentOffset().y();
+            const double most = std::max(least, list->maximumContentOffset().y());
+            list->setContentOffset(QPointF(offset.x(), std::clamp(offset.y(), least, most)));
+        } else if (page == 1) {
+            // The rows of the list replaced go back to the top first.
+            if (list->numberOfSections() > 0 && list->numberOfRows(0) > 0)
+                list->scrollToRow(platform::IndexPath { 0, 0 }, platform::TableView::ScrollPosition::top, true);
+            self->hideLoadingSpinner(list);
+            self->reloadTableViewData();
+            self->scrollTableViewToTop();
+        } else {
+            self->displayNewlyFetchedEntities(self->m_viewModel->entities);
+        }
+        self->showBarView(BarViewType::dropdownBar, true);
+        // The server's count of the applied tags' items, not the rows loaded so far.
+        self->setTotalNumberOfItems(self->m_viewModel->totalEntitiesForSearch, EntitySorting::name(sortKey));
+        if (!DeviceManager::sharedInstance().iPhone())
+            NavigationManager::sharedInstance().shouldUpdateInterface(tagList);
+    };
+    handlers.failed = [self] {
+        if (!self)
+            return;
+        DebugManager::debug(QStringLiteral("failed to fetch entities"));
+        self->hideLoadingSpinner(self->tableView());
+    };
+    handlers.unheardFailure = [self] {
+        if (!self)
+            return;
+        ViewControllerExtension::presentLoadFailureNotification(self, [self] {
+            if (!self || self->m_cellType != CellType::entity || self->m_viewModel->currentlyFetchingEntities)
                 return;
-            self->m_entitiesRequest.reset();
-            self->viewModel()->pageAnswered(page);
-            platform::TableView* list = self->tableView();
-            if (page == 1 && self->m_pageOneOffset) {
-                // The same list fetched again: it stays where it stood, as far as its rows now reach.
-                const QPointF offset = *std::exchange(self->m_pageOneOffset, std::nullopt);
-                self->hideLoadingSpinner(list);
-                self->reloadTableViewData();
-                list->layoutIfNeeded();
-                const double least = list->minimumContentOffset().y();
-                const double most = std::max(least, list->maximumContentOffset().y());
-                list->setContentOffset(QPointF(offset.x(), std::clamp(offset.y(), least, most)));
-            } else if (page == 1) {
-                // The rows of the list replaced go back to the top first.
-                if (list->numberOfSections() > 0 && list->numberOfRows(0) > 0)
-                    list->scrollToRow(platform::IndexPath { 0, 0 }, platform::TableView::ScrollPosition::top, true);
-                self->hideLoadingSpinner(list);
-                self->reloadTableViewData();
-                self->scrollTableViewToTop();
-            } else {
-                self->displayNewlyFetchedEntities(self->entities);
-            }
-            self->showBarView(BarViewType::dropdownBar, true);
-            // The server's count of the applied tags' items, not the rows loaded so far.
-            self->setTotalNumberOfItems(self->totalEntitiesForSearch, EntitySorting::name(sortKey));
-            if (!DeviceManager::sharedInstance().iPhone())
-                NavigationManager::sharedInstance().shouldUpdateInterface(tagList);
-            auto done = std::move(self->m_entitiesCompletion);
-            self->m_entitiesCompletion = nullptr;
-            if (done)
-                done(true);
-        },
-        [self, serial](const platform::Error& error) {
-            if (!self || serial != self->m_entitiesSerial)
-                return;
-            self->m_entitiesRequest.reset();
-            DebugManager::debug(QStringLiteral("failed to fetch entities"));
-            self->viewModel()->pageFailed();
-            self->hideLoadingSpinner(self->tableView());
-            auto done = std::move(self->m_entitiesCompletion);
-            self->m_entitiesCompletion = nullptr;
-            const bool cancelled = error.code == Constants::HTTPClient::ErrorCode::Cancelled;
-            if (done) {
-                done(cancelled);
-                return;
-            }
-            if (cancelled)
-                return;
-            QPointer<TagsViewController> screen = self;
-            ViewControllerExtension::presentLoadFailureNotification(self, [screen] {
-                if (!screen || screen->m_cellType != CellType::entity || screen->currentlyFetchingEntities)
-                    return;
-                if (screen->currentPage == 0)
-                    screen->restartEntities(screen->selectedTagNameSet, {});
-                else
-                    screen->fetchNextPageOfEntitiesFor(screen->selectedTagNameSet, screen->viewModel()->entitySortingKey);
-            });
+            if (self->m_viewModel->currentPage == 0)
+                self->restartEntities(self->selectedTagNameSet, {});
+            else
+                self->fetchNextPageOfEntitiesFor(self->selectedTagNameSet, self->viewModel()->entitySortingKey);
         });
+    };
+    viewModel()->requestEntitiesPage(*next, tagList, std::move(completion), std::move(handlers));
 }
 
 void TagsViewController::displayNewlyFetchedEntities(const QList<Entity>& loaded)
@@ -166,6 +135,7 @@ void TagsViewController::displayNewlyFetchedEntities(const QList<Entity>& loaded
     platform::TableView* table = tableView();
     // The list may be the loaded items themselves: the rows shown are what it had before.
     const int oldCount = table->numberOfSections() > 0 ? table->numberOfRows(0) : 0;
+    QList<Entity>& entities = m_viewModel->entities;
     if (&loaded != &entities)
         entities = loaded;
     const int newCount = int(entities.size());
@@ -197,7 +167,7 @@ void TagsViewController::entitiesTableViewDidScroll(platform::ScrollView* scroll
     if (!searchEntered || !scrollView)
         return;
     const double left = scrollView->contentSize().height() - scrollView->frame().height() - scrollView->contentOffset().y();
-    if (!currentlyFetchingEntities && left <= pagingDistance)
+    if (!m_viewModel->currentlyFetchingEntities && left <= pagingDistance)
         fetchNextPageOfEntitiesFor(selectedTagNameSet, viewModel()->entitySortingKey);
 }
 
@@ -249,13 +219,13 @@ platform::TableViewCell* TagsViewController::entitiesTableViewCellForRowAt(const
             }
             return state;
         };
-        const std::optional<bool> selected = flip(self->entities);
+        const std::optional<bool> selected = flip(self->m_viewModel->entities);
         if (self->annotationDetailMode)
             flip(self->annotationDetailEntities);
         if (!selected)
             return;
         QList<Entity> one;
-        for (const Entity& item : self->entities) {
+        for (const Entity& item : self->m_viewModel->entities) {
             if (item.objectId() == id) {
                 one.append(item);
                 break;
@@ -321,7 +291,7 @@ void TagsViewController::presentDiscussionsViewController(int row)
 
 void TagsViewController::selectAllItems(bool select)
 {
-    viewModel()->setEntities(entities, select);
+    viewModel()->setEntities(m_viewModel->entities, select);
     for (Entity& item : annotationDetailEntities)
         item.isSelected = select;
     BaseEditTagViewController::selectAllItems(select);
@@ -344,7 +314,7 @@ QList<Entity> selectedOf(const QList<Entity>& entities)
 void TagsViewController::presentContactListingAgentsVC()
 {
     QStringList ids;
-    for (const Entity& item : selectedOf(entities))
+    for (const Entity& item : selectedOf(m_viewModel->entities))
         ids.append(item.objectId());
     setListingIDs(ids);
     BaseEditTagViewController::presentContactListingAgentsVC();
@@ -353,14 +323,14 @@ void TagsViewController::presentContactListingAgentsVC()
 void TagsViewController::presentReportWizardVC()
 {
     QList<Entity> copies;
-    for (const Entity& item : selectedOf(entities))
+    for (const Entity& item : selectedOf(m_viewModel->entities))
         copies.append(item.copy());
     ViewControllerExtension::pushToReportWizard(this, copies);
 }
 
 void TagsViewController::presentTagSelectedListingsVC()
 {
-    const QList<Entity> selected = selectedOf(entities);
+    const QList<Entity> selected = selectedOf(m_viewModel->entities);
     ViewControllerExtension::pushVC(this,
         ViewControllerExtension::editTagsViewController(this, selected, BaseTagsVewModel::uniqueTagsFromEntities(selected)));
 }

@@ -99,7 +99,7 @@ void TagsViewController::finishedFetchingTags(bool keepSelection)
             } else {
                 shouldBeginSearch = true;
             }
-            entities.clear();
+            m_viewModel->entities.clear();
             selectedTags.clear();
             setCellType(CellType::tag);
         } else {
@@ -254,7 +254,7 @@ void TagsViewController::applyButtonTouched(platform::Button* sender)
         present(Constants::NoConnectivityAlert(), true);
         return;
     }
-    entities.clear();
+    m_viewModel->entities.clear();
     reloadTableViewData();
     setCellType(CellType::entity);
     endSearchWith(selectedTagNameSet);

@@ -15,6 +15,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
+
+TagsViewModel::~TagsViewModel()
+{
+    forgetEntitiesRequest();
+}
 
 QVariantMap TagsViewModel::entitiesParameters(
     int page, int pageSize, const QList<Tag>& tagList, const std::optional<QString>& type) const
@@ -68,6 +74,69 @@ void TagsViewModel::takeEntitiesAnswer(int page, const QJsonObject& answer)
         if (std::optional<Entity> entity = entityFromRawData(element.toObject()))
             entities.append(*entity);
     }
+}
+
+// ---- The page request out
+
+void TagsViewModel::requestEntitiesPage(
+    int page, const QList<Tag>& tagList, std::function<void(bool)> completion, PageHandlers handlers)
+{
+    const quint64 serial = ++m_entitiesSerial;
+    m_entitiesCompletion = std::move(completion);
+    std::weak_ptr<int> alive = m_entitiesAlive;
+    m_entitiesRequest = fetchEntities(
+        page, tagList,
+        [this, alive, serial, page, answered = std::move(handlers.answered)] {
+            if (alive.expired() || serial != m_entitiesSerial)
+                return;
+            m_entitiesRequest.reset();
+            pageAnswered(page);
+            if (answered)
+                answered(page);
+            if (alive.expired())
+                return;
+            auto done = std::exchange(m_entitiesCompletion, nullptr);
+            if (done)
+                done(true);
+        },
+        [this, alive, serial, failed = std::move(handlers.failed),
+            unheard = std::move(handlers.unheardFailure)](const platform::Error& error) {
+            if (alive.expired() || serial != m_entitiesSerial)
+                return;
+            m_entitiesRequest.reset();
+            pageFailed();
+            if (failed)
+                failed();
+            if (alive.expired())
+                return;
+            auto done = std::exchange(m_entitiesCompletion, nullptr);
+            const bool cancelled = error.code == Constants::HTTPClient::ErrorCode::Cancelled;
+            if (done) {
+                done(cancelled);
+                return;
+            }
+            if (!cancelled && unheard)
+                unheard();
+        });
+}
+
+void TagsViewModel::cancelEntitiesRequest()
+{
+    ++m_entitiesSerial;
+    if (m_entitiesRequest) {
+        // Never completes: nothing of its answer reaches the model or the list.
+        m_entitiesRequest->cancelWithoutCompletion();
+        m_entitiesRequest.reset();
+    }
+    currentlyFetchingEntities = false;
+    if (auto completion = std::exchange(m_entitiesCompletion, nullptr))
+        completion(true);
+}
+
+void TagsViewModel::forgetEntitiesRequest()
+{
+    m_entitiesCompletion = nullptr;
+    cancelEntitiesRequest();
 }
 
 // ---- Paging

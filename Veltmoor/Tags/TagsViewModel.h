@@ -20,6 +20,8 @@ public:
     using StatusTexts = std::tuple<std::optional<QString>, std::optional<QColor>, std::optional<QColor>>;
 
     TagsViewModel() = default;
+    // A page still out goes with the model, and nobody is left to hear of it.
+    ~TagsViewModel() override;
 
     // The tagged items fetched so far, page after page, in the server's order.
     QList<Entity> entities;
@@ -64,6 +66,31 @@ public:
     // Takes one page's answer into entities and totalEntities.
     void takeEntitiesAnswer(int page, const QJsonObject& answer);
 
+    // ---- The page request out: one at a time, with its completion
+    // What the screen does as a page request ends. Each runs only while the model lives and the request is
+    // the one out; a request cancelled or replaced runs none of them.
+    struct PageHandlers
+    {
+        // The answer of `page` is in entities and the paging.
+        std::function<void(int page)> answered;
+        // The page failed (or was cancelled), before the completion hears of it.
+        std::function<void()> failed;
+        // The failure was no cancellation and no completion was given to hear of it: the screen says so.
+        std::function<void()> unheardFailure;
+    };
+    // Asks for `page` of the items of `tagList` (fetchEntities), holding the request and `completion` until it
+    // ends: the completion hears true after an answer, and whether it was cancelled after a failure. A page
+    // still out is no longer listened to.
+    void requestEntitiesPage(
+        int page, const QList<Tag>& tagList, std::function<void(bool)> completion, PageHandlers handlers);
+    // Whether a page request is out now (it can be cancelled).
+    bool hasEntitiesRequestInFlight() const { return bool(m_entitiesRequest); }
+    // Drops the page request still out: nothing of its answer reaches the model or the screen, and its
+    // completion hears true, as for a cancelled request. Nothing is being fetched afterwards.
+    void cancelEntitiesRequest();
+    // The same, the completion dropped unheard: whoever gave it is going.
+    void forgetEntitiesRequest();
+
     // ---- Row texts of an item: the listing's when it has one, else the building's, else none.
     std::optional<QString> openHouse(const Entity& entity) const;
     StatusTexts status(const Entity& entity) const;
@@ -103,5 +130,10 @@ public:
     void addTag(const Tag& tag);
 
 private:
+    RequestHandle m_entitiesRequest;
+    // Each page request's number: an answer of an earlier one (cancelled or replaced) is dropped.
+    quint64 m_entitiesSerial = 0;
+    std::function<void(bool)> m_entitiesCompletion;
+    // Released first as the model goes, so no answer still on its way reaches the members above.
     std::shared_ptr<int> m_entitiesAlive = std::make_shared<int>(0);
 };

@@ -100,6 +100,7 @@ TABLET_ROAD = (
     ("tablet-recorded-sales", t.step_tablet_recorded_sales),
     ("tablet-account", t.step_tablet_account),
     ("tablet-tags", t.step_tablet_tags),
+    ("tablet-tags-items", t.step_tablet_tags_items),
     ("tablet-contacts", t.step_tablet_contacts),
     ("tablet-add-client-group-done", t.step_tablet_add_client_group_done),
     ("tablet-discussions", t.step_tablet_discussions),

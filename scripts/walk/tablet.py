@@ -283,6 +283,18 @@ def step_tablet_tags(w):
     bar_shows(w, "id=iPadNavigationBarTitle", "text=MY TAGS")
 
 
+def step_tablet_tags_items(w):
+    """Favorites and Open house tour chosen by their rows in MY TAGS and applied: their items come with the
+    server's count, SHARE stands over them, and their rows come to rest in the inspector."""
+    w.tap_until("idprefix=label: Favorites", "--", "idprefix=image: tag selected ")
+    w.click("idprefix=label: Open house tour")
+    w.wait_for("text=Open house tour")
+    w.click("text=APPLY")
+    w.wait_for("re=^[0-9]+ items$")
+    w.wait_for("id=Share Tagged Items Button")
+    w.wait_still("class=ListingTableViewCell")
+
+
 def panel_row(w, row):
     """From home, the bar's user button's panel, then one of its rows: the state it opens, the panel gone."""
     to_home(w)

@@ -658,7 +658,7 @@ TEST_F(TabletShell, TagsStateShowsTaggedItemsAndNarrowsToAMarker)
     auto unrelated = std::make_shared<Building>(QJsonObject { { "id", 1 }, { "display_address", "Y" } });
     // The items pane, as after the user has chosen tags.
     tags->setCellType(TagsViewController::CellType::entity);
-    tags->entities = { Entity(listing), Entity(building), Entity(unrelated) };
+    tags->viewModel()->entities = { Entity(listing), Entity(building), Entity(unrelated) };
     const QList<std::shared_ptr<MapPropertyItem>> marker { itemWithId(listingId), itemWithId(2), itemWithId(std::nullopt) };
     navigation().willRevealTaggedMapAnnotationDetail(marker);
     settle();

@@ -178,7 +178,7 @@ protected:
         return testsupport::waitUntil(
             [screen] {
                 settle();
-                return !screen->currentlyFetchingEntities && !screen->hasEntitiesRequestInFlight();
+                return !screen->viewModel()->currentlyFetchingEntities && !screen->viewModel()->hasEntitiesRequestInFlight();
             },
             15000);
     }
@@ -258,8 +258,8 @@ protected:
                 table->layoutIfNeeded();
             }
             // A press on a screen still sliding in is dropped with its drag.
-            return left() <= TagsViewController::pagingDistance && !screen->currentlyFetchingEntities
-                && !screen->hasEntitiesRequestInFlight() && !platform::transitionTiming::isSliding(table);
+            return left() <= TagsViewController::pagingDistance && !screen->viewModel()->currentlyFetchingEntities
+                && !screen->viewModel()->hasEntitiesRequestInFlight() && !platform::transitionTiming::isSliding(table);
         });
         EXPECT_TRUE(ready) << "the list never stood at its end, idle, for the drag (left: " << left() << ")";
         const QPointF middle(table->width() / 2, table->height() / 2);
@@ -383,8 +383,8 @@ TEST_F(TagsScreen, AClientsSharedTagsStandFirstAndOpenTheirItems)
     settle();
 
     applyTags(screen, { QStringLiteral("Casey's shortlist") });
-    EXPECT_EQ(screen->totalEntitiesForSearch, 7); // six listings and a building
-    EXPECT_EQ(screen->entities.size(), 7);
+    EXPECT_EQ(screen->viewModel()->totalEntitiesForSearch, 7); // six listings and a building
+    EXPECT_EQ(screen->viewModel()->entities.size(), 7);
 }
 
 TEST_F(TagsScreen, TypingFiltersAndATextWithoutTagsShowsNoResults)
@@ -426,13 +426,13 @@ TEST_F(TagsScreen, ApplyWithNothingChosenOrOfflineStaysInTheTagPane)
     EXPECT_EQ(screentest::upperTitle(shown), QStringLiteral("SOMETHING WENT WRONG!"));
     EXPECT_EQ(screen->cellType(), CellType::tag);
     EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Favorites" }));
-    EXPECT_FALSE(screen->currentlyFetchingEntities);
+    EXPECT_FALSE(screen->viewModel()->currentlyFetchingEntities);
     screentest::runAction(shown, screentest::actionTitles(shown).value(0));
     // A tap on the overlay while offline keeps the search open and fetches nothing.
     screen->transparentViewTapped();
     settle();
     EXPECT_FALSE(screen->searchEntered);
-    EXPECT_FALSE(screen->currentlyFetchingEntities);
+    EXPECT_FALSE(screen->viewModel()->currentlyFetchingEntities);
 }
 
 // A retry left by a fetch that failed offline runs once: a fetch that comes through clears it.
@@ -536,9 +536,9 @@ TEST_F(TagsScreen, AppliedTagsListTheirItemsWithTheServersCountAndPageByADrag)
     EXPECT_TRUE(screen->searchEntered);
     const int total = serviceTag("Open house tour").value("taggings_count").toInt()
         + serviceTag("Favorites").value("taggings_count").toInt();
-    EXPECT_EQ(screen->totalEntitiesForSearch, total);
-    EXPECT_EQ(screen->maxPage, TagsViewController::calculateMaxPage(total));
-    EXPECT_EQ(screen->entities.size(), 50);
+    EXPECT_EQ(screen->viewModel()->totalEntitiesForSearch, total);
+    EXPECT_EQ(screen->viewModel()->maxPage, TagsViewModel::calculateMaxPage(total));
+    EXPECT_EQ(screen->viewModel()->entities.size(), 50);
     // The bar counts what the server holds, not the rows loaded so far.
     EXPECT_TRUE(screen->dropdownBarView()->topLabel->text().startsWith(QString::number(total)))
         << screen->dropdownBarView()->topLabel->text().toStdString();
@@ -547,14 +547,14 @@ TEST_F(TagsScreen, AppliedTagsListTheirItemsWithTheServersCountAndPageByADrag)
 
     dragNearEnd(screen);
     // The drag's start asks for the next page: its request is out before "loaded" can mean that page.
-    EXPECT_EQ(screen->currentPage, 2);
+    EXPECT_EQ(screen->viewModel()->currentPage, 2);
     ASSERT_TRUE(itemsLoaded(screen));
-    EXPECT_EQ(screen->currentPage, 2);
-    EXPECT_EQ(screen->entities.size(), std::min(100, total));
-    EXPECT_EQ(screen->numberOfRows(screen->tableView(), 0), screen->entities.size());
+    EXPECT_EQ(screen->viewModel()->currentPage, 2);
+    EXPECT_EQ(screen->viewModel()->entities.size(), std::min(100, total));
+    EXPECT_EQ(screen->numberOfRows(screen->tableView(), 0), screen->viewModel()->entities.size());
     // Listings and buildings alike.
     bool building = false;
-    for (const Entity& item : screen->entities)
+    for (const Entity& item : screen->viewModel()->entities)
         building = building || item.type() == EntityType::building;
     EXPECT_TRUE(building);
 
@@ -562,8 +562,8 @@ TEST_F(TagsScreen, AppliedTagsListTheirItemsWithTheServersCountAndPageByADrag)
     screen->sortOptionChanged(3);
     ASSERT_TRUE(itemsLoaded(screen));
     EXPECT_EQ(screen->viewModel()->entitySortingKey, EntitySortingKey::priceLowestFirst);
-    EXPECT_EQ(screen->currentPage, 1);
-    EXPECT_EQ(screen->entities.size(), 50);
+    EXPECT_EQ(screen->viewModel()->currentPage, 1);
+    EXPECT_EQ(screen->viewModel()->entities.size(), 50);
 
     // Two items chosen through their select buttons.
     selectTwo(screen);
@@ -578,7 +578,7 @@ TEST_F(TagsScreen, CreateReportOpensTheWizardOverTheChosenItems)
     applyTags(screen, { QStringLiteral("Open house tour") });
     selectTwo(screen);
     QStringList chosen;
-    for (const Entity& item : screen->entities) {
+    for (const Entity& item : screen->viewModel()->entities) {
         if (item.isSelected)
             chosen << item.objectId();
     }
@@ -606,10 +606,10 @@ TEST_F(TagsScreen, TheTagButtonCountsTheItemsTags)
     TagsViewController* screen = open();
     applyTags(screen, { QStringLiteral("Favorites") });
     int row = 0;
-    while (row < screen->entities.size() && !screen->entities.at(row).property())
+    while (row < screen->viewModel()->entities.size() && !screen->viewModel()->entities.at(row).property())
         ++row;
-    ASSERT_LT(row, screen->entities.size());
-    const std::shared_ptr<Property> listing = screen->entities.at(row).property();
+    ASSERT_LT(row, screen->viewModel()->entities.size());
+    const std::shared_ptr<Property> listing = screen->viewModel()->entities.at(row).property();
     struct Case
     {
         int tags;
@@ -646,14 +646,14 @@ TEST_F(TagsScreen, AFailedPageIsAskedForAgain)
     AlertController* shown = waitForAlert();
     ASSERT_TRUE(shown);
     EXPECT_EQ(screentest::actionTitles(shown), QStringList({ "CANCEL", "RETRY" }));
-    EXPECT_EQ(screen->currentPage, 1);
+    EXPECT_EQ(screen->viewModel()->currentPage, 1);
     EXPECT_FALSE(screen->loadingSpinner()->isVisible());
-    EXPECT_EQ(screen->entities.size(), 50);
+    EXPECT_EQ(screen->viewModel()->entities.size(), 50);
     server->clearFaults();
     screentest::runAction(shown, QStringLiteral("RETRY"));
     ASSERT_TRUE(itemsLoaded(screen));
-    EXPECT_EQ(screen->currentPage, 2);
-    EXPECT_GT(screen->entities.size(), 50);
+    EXPECT_EQ(screen->viewModel()->currentPage, 2);
+    EXPECT_GT(screen->viewModel()->entities.size(), 50);
 }
 
 // The screen's items and paging are its view model's, so an item chosen on one page is still chosen,
@@ -663,22 +663,17 @@ TEST_F(TagsScreen, ItemsAndPagingAreTheViewModelsAndAChoiceOutlivesTheNextPage)
     TagsViewController* screen = open();
     applyTags(screen, { QStringLiteral("Open house tour"), QStringLiteral("Favorites") });
     TagsViewModel* model = screen->viewModel();
-    EXPECT_EQ(&screen->entities, &model->entities);
-    EXPECT_EQ(&screen->currentPage, &model->currentPage);
-    EXPECT_EQ(&screen->maxPage, &model->maxPage);
-    EXPECT_EQ(&screen->totalEntitiesForSearch, &model->totalEntitiesForSearch);
-    EXPECT_EQ(&screen->currentlyFetchingEntities, &model->currentlyFetchingEntities);
-    ASSERT_GT(screen->maxPage, 1);
+    ASSERT_GT(model->maxPage, 1);
 
     selectTwo(screen);
-    const QString first = screen->entities.at(0).objectId();
+    const QString first = model->entities.at(0).objectId();
     dragNearEnd(screen);
     ASSERT_TRUE(itemsLoaded(screen));
-    ASSERT_EQ(screen->currentPage, 2);
-    ASSERT_GT(screen->entities.size(), 50);
-    EXPECT_EQ(screen->entities.at(0).objectId(), first);
-    EXPECT_TRUE(screen->entities.at(0).isSelected);
-    EXPECT_TRUE(screen->entities.at(1).isSelected);
+    ASSERT_EQ(model->currentPage, 2);
+    ASSERT_GT(model->entities.size(), 50);
+    EXPECT_EQ(model->entities.at(0).objectId(), first);
+    EXPECT_TRUE(model->entities.at(0).isSelected);
+    EXPECT_TRUE(model->entities.at(1).isSelected);
     EXPECT_EQ(model->numberOfHashedSelections(), 2);
     screen->tableView()->scrollToRow(IndexPath { 0, 0 }, platform::TableView::ScrollPosition::top, false);
     settle();
@@ -695,17 +690,17 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
     applyTags(screen, { QStringLiteral("Open house tour"), QStringLiteral("Favorites") });
     server->setFault(itemsPath, QJsonObject { { "delay_ms", 600000 } }); // held until cleared
     screen->sortOptionChanged(4);
-    ASSERT_TRUE(screen->hasEntitiesRequestInFlight());
+    ASSERT_TRUE(screen->viewModel()->hasEntitiesRequestInFlight());
     screen->sortOptionChanged(3);
     server->clearFaults();
     ASSERT_TRUE(itemsLoaded(screen));
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn()); // the overtaken answer too
     settle();
     EXPECT_EQ(screen->viewModel()->entitySortingKey, EntitySortingKey::priceLowestFirst);
-    ASSERT_GE(screen->entities.size(), 2);
+    ASSERT_GE(screen->viewModel()->entities.size(), 2);
     const auto price = [](const Entity& item) { return item.property() ? item.property()->price.toDouble() : 0; };
     double previous = 0;
-    for (const Entity& item : screen->entities) {
+    for (const Entity& item : screen->viewModel()->entities) {
         if (!item.property())
             continue;
         EXPECT_GE(price(item), previous);
@@ -715,7 +710,7 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
     // A bubble taken away while a page loads: the items of the remaining tag only, and the mail names it alone.
     server->setFault(itemsPath, QJsonObject { { "delay_ms", 600000 } }); // held until cleared
     screen->sortOptionChanged(2);
-    ASSERT_TRUE(screen->hasEntitiesRequestInFlight());
+    ASSERT_TRUE(screen->viewModel()->hasEntitiesRequestInFlight());
     screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, 2);
     server->clearFaults();
     ASSERT_TRUE(itemsLoaded(screen));
@@ -724,7 +719,7 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
     EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Open house tour" }));
     EXPECT_EQ(screen->viewModel()->selectedTags, screen->selectedTagNameSet);
     EXPECT_EQ(screen->selectedTagIDs(), QStringList({ screen->tagsByID.value("Open house tour").idString() }));
-    EXPECT_EQ(screen->totalEntitiesForSearch, serviceTag("Open house tour").value("taggings_count").toInt());
+    EXPECT_EQ(screen->viewModel()->totalEntitiesForSearch, serviceTag("Open house tour").value("taggings_count").toInt());
 
     // A refresh that replaces a page still out reports no failure.
     server->setFault(itemsPath, QJsonObject { { "delay_ms", 600000 } }); // held until cleared
@@ -741,6 +736,28 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
     AlertController* shown = waitForAlert();
     ASSERT_TRUE(shown);
     EXPECT_EQ(screentest::upperTitle(shown), QStringLiteral("REFRESH NOT COMPLETED"));
+}
+
+// A page still on its way when the screen goes reaches nothing: not the screen, not its model, not the
+// completion it was asked with.
+TEST_F(TagsScreen, APageArrivingAfterTheScreenHasGoneDoesNothing)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Favorites") });
+    server->setFault(itemsPath, QJsonObject { { "delay_ms", 600000 } }); // held until cleared
+    int completions = 0;
+    screen->fetchEntitiesWithNewSearchTags(screen->selectedTagNameSet, [&completions](bool) { ++completions; });
+    ASSERT_TRUE(screen->viewModel()->hasEntitiesRequestInFlight());
+    const QPointer<TagsViewController> gone(screen);
+    navigation.reset();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !gone;
+    }));
+    server->clearFaults();
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    ASSERT_TRUE(testsupport::runPostedSoFar());
+    EXPECT_EQ(completions, 0);
 }
 
 TEST_F(TagsScreen, RemovingTheLastBubbleReturnsToTheTags)
@@ -873,8 +890,8 @@ TEST_F(TagsScreen, AnyTagNameIsSentInsideItsOwnValue)
         200);
     TagsViewController* screen = open();
     applyTags(screen, { name });
-    EXPECT_EQ(screen->totalEntitiesForSearch, 1);
-    EXPECT_EQ(screen->entities.size(), 1);
+    EXPECT_EQ(screen->viewModel()->totalEntitiesForSearch, 1);
+    EXPECT_EQ(screen->viewModel()->entities.size(), 1);
     server->request("DELETE", QStringLiteral("/tags/%1").arg(screen->tagsByID.value(name).id), {},
         { { "authorization", token.toUtf8() } });
 }
@@ -900,7 +917,7 @@ TEST_F(TagsScreen, BackFromAListingTheTagsComeAgainWithTheChoiceKept)
     EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Favorites" }));
     EXPECT_EQ(bubbles(screen), QStringList({ "Favorites" }));
     EXPECT_EQ(screen->cellType(), CellType::entity);
-    EXPECT_EQ(screen->entities.size(), serviceTag("Favorites").value("taggings_count").toInt());
+    EXPECT_EQ(screen->viewModel()->entities.size(), serviceTag("Favorites").value("taggings_count").toInt());
 }
 
 // Back from an item opened further down the list, the items come again in the place the user left them;
@@ -909,7 +926,7 @@ TEST_F(TagsScreen, BackFromAnItemTheListStaysWhereItWas)
 {
     TagsViewController* screen = open();
     applyTags(screen, { QStringLiteral("Open house tour"), QStringLiteral("Favorites") });
-    ASSERT_GT(screen->entities.size(), 20);
+    ASSERT_GT(screen->viewModel()->entities.size(), 20);
     platform::TableView* table = screen->tableView();
     table->scrollToRow(IndexPath { 0, 12 }, platform::TableView::ScrollPosition::top, false);
     settle();
@@ -985,15 +1002,15 @@ TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
     EXPECT_EQ(screen->currentSort(), EntitySortingKey::priceHighestFirst);
     dragNearEnd(screen);
     // The drag's start asks for the next page: its request is out before "loaded" can mean that page.
-    EXPECT_EQ(screen->currentPage, 2);
+    EXPECT_EQ(screen->viewModel()->currentPage, 2);
     ASSERT_TRUE(itemsLoaded(screen));
-    EXPECT_EQ(screen->currentPage, 2);
+    EXPECT_EQ(screen->viewModel()->currentPage, 2);
 
     // A listing and back: the tags come again, the choice kept.
     int row = 0;
-    while (row < screen->entities.size() && !screen->entities.at(row).property())
+    while (row < screen->viewModel()->entities.size() && !screen->viewModel()->entities.at(row).property())
         ++row;
-    ASSERT_LT(row, screen->entities.size());
+    ASSERT_LT(row, screen->viewModel()->entities.size());
     screen->tableView()->scrollToRow(IndexPath { 0, row }, platform::TableView::ScrollPosition::top, false);
     settle();
     screen->didSelectRow(screen->tableView(), IndexPath { 0, row });
@@ -1188,7 +1205,7 @@ TEST_F(TagsScreen, OnTheTabletTheShellDrivesTheAnnotationModeAndHearsTheTags)
     EXPECT_TRUE(manager.currentState().multipleEntityMode);
     // The map spot's items only.
     screen->annotationDetailMode = true;
-    screen->annotationDetailEntities = screen->entities.mid(1, 2);
+    screen->annotationDetailEntities = screen->viewModel()->entities.mid(1, 2);
     std::optional<bool> reloaded;
     screen->reloadTableView([&](bool done) { reloaded = done; });
     settle();
@@ -1198,7 +1215,7 @@ TEST_F(TagsScreen, OnTheTabletTheShellDrivesTheAnnotationModeAndHearsTheTags)
     screen->beginSearch();
     settle();
     EXPECT_FALSE(screen->annotationDetailMode);
-    EXPECT_TRUE(screen->entities.isEmpty());
+    EXPECT_TRUE(screen->viewModel()->entities.isEmpty());
     // The title-and-description input goes to the shell's modal.
     screen->addTextInputView("Title", "Give it a title", std::nullopt, [](const QString&, const std::optional<QString>&) { });
     ASSERT_EQ(shell.textInputs.size(), 1);
@@ -1435,7 +1452,7 @@ TEST(TagsScreenParts, PagesItemIdsAndTheTextInputHandOff)
     };
     for (const PageCase& c : { PageCase { 0, 0 }, PageCase { 1, 1 }, PageCase { 50, 1 }, PageCase { 51, 2 },
              PageCase { 120, 3 } })
-        EXPECT_EQ(TagsViewController::calculateMaxPage(c.total), c.pages) << c.total;
+        EXPECT_EQ(TagsViewModel::calculateMaxPage(c.total), c.pages) << c.total;
 
     const auto lists = TagsViewController::generateIDLists(
         { Entity(std::make_shared<Property>(QJsonObject { { "id", 7 } })), Entity(std::make_shared<Building>(QJsonObject { { "id", 9 } })),

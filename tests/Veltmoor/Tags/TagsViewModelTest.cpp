@@ -373,6 +373,98 @@ TEST_F(TagsViewModelCalls, AFailedOrCancelledPageChangesNothing)
     EXPECT_EQ(model.totalEntities, 1);
 }
 
+// The page request the model holds for its screen: a page asked for again is heard alone, a cancelled
+// one tells its completion at once and nothing after, a failure goes to the completion or else is
+// reported, and a model that goes with a page out hears nothing of it.
+TEST_F(TagsViewModelCalls, OnlyThePageRequestOutIsHeardAndNothingOnceTheModelGoes)
+{
+    StandInServer server;
+    ASSERT_TRUE(server.isRunning());
+    const StandInServer::Account account = server.createUser(QJsonObject { { "email", "ann@example.com" } });
+    auto user = std::make_shared<User>(account.user);
+    user->setAuthToken(account.token);
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+    APIClient::setRootURL(server.rootURL());
+    const QString items = QStringLiteral("/api/v3/tags/items");
+    const QJsonObject held { { "delay_ms", 600000 } }; // until cleared
+    const QList<Tag> tags { Tag(QStringLiteral("A")) };
+
+    struct Heard
+    {
+        int answered = 0;
+        int failed = 0;
+        int unheard = 0;
+        QList<bool> completions;
+    };
+    const auto handlersFor = [](Heard& heard) {
+        TagsViewModel::PageHandlers handlers;
+        handlers.answered = [&heard](int) { ++heard.answered; };
+        handlers.failed = [&heard] { ++heard.failed; };
+        handlers.unheardFailure = [&heard] { ++heard.unheard; };
+        return handlers;
+    };
+    const auto completionFor = [](Heard& heard) { return [&heard](bool done) { heard.completions.append(done); }; };
+    const auto settled = [&server] {
+        server.clearFaults();
+        return testsupport::waitUntilAnswersAreIn() && testsupport::runPostedSoFar();
+    };
+
+    {
+        SCOPED_TRACE("asked again");
+        TagsViewModel model;
+        Heard first;
+        Heard second;
+        server.setFault(items, held);
+        model.requestEntitiesPage(1, tags, completionFor(first), handlersFor(first));
+        model.requestEntitiesPage(1, tags, completionFor(second), handlersFor(second));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(first.answered + first.failed + int(first.completions.size()), 0);
+        EXPECT_EQ(second.answered, 1);
+        EXPECT_EQ(second.completions, QList<bool> { true });
+        EXPECT_FALSE(model.hasEntitiesRequestInFlight());
+    }
+    {
+        SCOPED_TRACE("cancelled");
+        TagsViewModel model;
+        Heard heard;
+        server.setFault(items, held);
+        model.restartPaging();
+        model.requestEntitiesPage(1, tags, completionFor(heard), handlersFor(heard));
+        ASSERT_TRUE(model.hasEntitiesRequestInFlight());
+        model.cancelEntitiesRequest();
+        EXPECT_EQ(heard.completions, QList<bool> { true });
+        EXPECT_FALSE(model.hasEntitiesRequestInFlight());
+        EXPECT_FALSE(model.currentlyFetchingEntities);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(heard.answered + heard.failed, 0);
+        EXPECT_EQ(heard.completions.size(), 1);
+    }
+    for (const bool withCompletion : { true, false }) {
+        SCOPED_TRACE(withCompletion ? "failed, a completion waiting" : "failed, nobody waiting");
+        TagsViewModel model;
+        Heard heard;
+        server.setFault(items, QJsonObject { { "status", 500 } });
+        model.requestEntitiesPage(1, tags, withCompletion ? completionFor(heard) : std::function<void(bool)>(),
+            handlersFor(heard));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return heard.failed > 0; }));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(heard.failed, 1);
+        EXPECT_EQ(heard.answered, 0);
+        EXPECT_EQ(heard.completions, withCompletion ? QList<bool> { false } : QList<bool>());
+        EXPECT_EQ(heard.unheard, withCompletion ? 0 : 1);
+    }
+    {
+        SCOPED_TRACE("the model goes");
+        auto model = std::make_unique<TagsViewModel>();
+        Heard heard;
+        server.setFault(items, held);
+        model->requestEntitiesPage(1, tags, completionFor(heard), handlersFor(heard));
+        model.reset();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(heard.answered + heard.failed + heard.unheard + int(heard.completions.size()), 0);
+    }
+}
+
 TEST_F(TagsViewModelCalls, APageOfListingsAndBuildingsFromTheStandIn)
 {
     StandInServer server;
