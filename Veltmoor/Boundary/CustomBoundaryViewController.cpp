@@ -87,7 +87,7 @@ void CustomBoundaryViewController::loadView()
     root->addSubview(m_colorPickerView);
 
     m_undoButton = new platform::Button(platform::Button::Type::custom);
-    m_undoButton->setImage(UIImage::named(QStringLiteral("iconUndo")).value_or(QImage()));
+    m_undoButton->setImage(UIImage::named(QStringLiteral("boundaryUndo")).value_or(QImage()));
     root->addSubview(m_undoButton);
     m_addBoundaryButton = new platform::Button(platform::Button::Type::custom);
     m_addBoundaryButton->setImage(UIImage::named(QStringLiteral("iconAddNew")).value_or(QImage()));

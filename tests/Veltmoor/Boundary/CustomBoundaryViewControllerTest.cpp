@@ -9,6 +9,7 @@
 #include "Veltmoor/Results/MapViewHelpers.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PolygonOverlay.h"
 #include "platform/ui/Button.h"
@@ -213,6 +214,10 @@ TEST_F(BoundaryScreen, OpenedToDrawOnASearchWithoutBoundaries)
         EXPECT_FALSE(screen->isUndoButtonShown());
         EXPECT_EQ(screen->undoButton()->alpha(), 0);
         EXPECT_EQ(screen->undoButton()->accessibilityIdentifier(), QStringLiteral("Undo Button"));
+        // The undo arrow is the editor's own picture; the market report's PDF button has another.
+        EXPECT_EQ(screen->undoButton()->image(platform::ControlState::normal),
+            UIImage::named(QStringLiteral("boundaryUndo")).value_or(QImage()));
+        EXPECT_FALSE(screen->undoButton()->image(platform::ControlState::normal).isNull());
         EXPECT_EQ(screen->editingToolBarHeight(), 56);
         EXPECT_EQ(screen->editingToolBarView()->frame().height(), 56);
         EXPECT_EQ(screen->colorPickerViewHeight(), 0);
