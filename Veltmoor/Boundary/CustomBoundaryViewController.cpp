@@ -128,6 +128,13 @@ void CustomBoundaryViewController::viewDidLoad()
         });
     setupViews();
     m_viewModel->setDrawingState(m_initialDrawingState);
+    // The map opens on the search's own area, whatever the state: at the city's default zoom the whole
+    // market was a patch of the map and a boundary a dot. The map frames it once it has its size.
+    QList<Coordinate> area = m_viewModel->allBoundaryCoordinates();
+    if (area.isEmpty())
+        area = m_openingArea;
+    if (!area.isEmpty())
+        m_customBoundaryView->zoomToCoordinates(area);
 }
 
 void CustomBoundaryViewController::setupViews()

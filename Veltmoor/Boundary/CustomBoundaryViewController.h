@@ -67,6 +67,10 @@ public:
     // Set before the view loads: preEditing to draw a new boundary, none to show the list.
     void setInitialDrawingState(DrawingState state) { m_initialDrawingState = state; }
     DrawingState initialDrawingState() const { return m_initialDrawingState; }
+    // Where the search looks (its neighborhoods' outlines, or the market's): the map opens framed on it
+    // when the search has no boundary of its own; with boundaries it opens framed on them.
+    void setOpeningArea(const QList<platform::map::Coordinate>& area) { m_openingArea = area; }
+    const QList<platform::map::Coordinate>& openingArea() const { return m_openingArea; }
 
     CustomBoundaryViewModel* viewModel() const { return m_viewModel.get(); }
     QColor polygonColor() const { return m_polygonColor; }
@@ -160,6 +164,7 @@ private:
     void endNameEditing();
 
     DrawingState m_initialDrawingState = DrawingState::none;
+    QList<platform::map::Coordinate> m_openingArea;
     std::unique_ptr<CustomBoundaryViewModel> m_viewModel;
     QColor m_polygonColor;
 
