@@ -90,6 +90,10 @@ TABLET_ROAD = (
     ("form-saved-price-close", s.step_form_saved_price_close),
     ("form-amenity-saved", s.step_form_amenity_saved),
     ("tablet-map-after-show", s.step_map_after_show),
+    ("tablet-contact-headers", t.step_tablet_contact_headers),
+    ("tablet-boundary-opens-on-the-search", t.step_tablet_boundary_opens_on_the_search),
+    ("tablet-pdf-button-picture", t.step_tablet_pdf_button_picture),
+    ("tablet-reorder-each-x", t.step_tablet_reorder_each_x),
     ("tablet-slow-save-log-out", t.step_tablet_slow_save_log_out),
 )
 
