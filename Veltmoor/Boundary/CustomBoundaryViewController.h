@@ -154,6 +154,7 @@ protected:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
+    void showOpeningArea();
     void safeAreaInsetsDidChange() override;
 
 private:
@@ -165,6 +166,7 @@ private:
 
     DrawingState m_initialDrawingState = DrawingState::none;
     QList<platform::map::Coordinate> m_openingArea;
+    bool m_shownOpeningArea = false;
     std::unique_ptr<CustomBoundaryViewModel> m_viewModel;
     QColor m_polygonColor;
 

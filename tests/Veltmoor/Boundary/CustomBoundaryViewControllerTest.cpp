@@ -344,7 +344,13 @@ TEST_F(BoundaryScreen, TheMapOpensOnTheSearchsOwnArea)
                 }
                 return spanned.width() > size.width() / 2 || spanned.height() > size.height() / 2;
             }, 5000);
-            EXPECT_TRUE(framed) << "zoom " << map->model().camera().zoom;
+            QString where;
+            for (const Coordinate& coordinate : c.framed) {
+                const QPointF at = MapViewHelpers::point(*map, coordinate);
+                where += QStringLiteral(" (%1, %2)").arg(at.x()).arg(at.y());
+            }
+            EXPECT_TRUE(framed) << "zoom " << map->model().camera().zoom << " in " << map->model().viewSize().width()
+                                << " x " << map->model().viewSize().height() << ":" << where.toStdString();
         }
     }
 }
