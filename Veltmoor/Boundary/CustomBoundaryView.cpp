@@ -4,6 +4,7 @@
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "Veltmoor/Extension/Geometry.h"
+#include "platform/map/CameraUpdate.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PolygonOverlay.h"
 #include "platform/map/PolylineOverlay.h"
@@ -72,6 +73,9 @@ void CustomBoundaryView::layoutSubviews()
         // which must know the size the canvas has now.
         m_mapView->layoutIfNeeded();
     }
+    // Until the user works on it, the map shows the area it opened on at whatever size it takes.
+    if (resized)
+        applyOpeningFrame();
     if (m_canvasView)
         m_canvasView->setFrame(bounds());
     // A new size moves every coordinate on the screen, as a camera move does: draw again where they are.
@@ -122,6 +126,28 @@ void CustomBoundaryView::zoomToCoordinates(const QList<Coordinate>& coordinates)
 {
     if (m_mapView)
         MapViewHelpers::zoomToCoordinates(*m_mapView, coordinates);
+}
+
+void CustomBoundaryView::showCoordinates(const QList<Coordinate>& coordinates)
+{
+    if (!m_mapView || coordinates.isEmpty())
+        return;
+    platform::map::CoordinateBounds bounds(coordinates.first(), coordinates.first());
+    for (const Coordinate& coordinate : coordinates)
+        bounds = bounds.including(coordinate);
+    m_openingFrame = bounds;
+    applyOpeningFrame();
+}
+
+void CustomBoundaryView::applyOpeningFrame()
+{
+    if (!m_mapView || !m_openingFrame)
+        return;
+    // A framing asked for earlier and still on its way must not move the map after this one.
+    MapViewHelpers::supersedePendingZoom(*m_mapView);
+    const bool framing = std::exchange(m_applyingOpeningFrame, true);
+    m_mapView->model().moveCamera(platform::map::CameraUpdate::fit(*m_openingFrame));
+    m_applyingOpeningFrame = framing;
 }
 
 QPointF CustomBoundaryView::point(const Coordinate& coordinate) const
@@ -198,6 +224,9 @@ void CustomBoundaryView::drawEditingCircles(const std::optional<QList<Coordinate
 
 void CustomBoundaryView::notifyActivity()
 {
+    // The user works on the map: a later change of its size keeps the camera where they left it.
+    if (!m_applyingOpeningFrame)
+        m_openingFrame.reset();
     if (delegate)
         delegate->shouldShowBoundaryView(this);
 }

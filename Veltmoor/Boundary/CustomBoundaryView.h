@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/map/CoordinateBounds.h"
+
 #include "platform/ui/Delegate.h"
 #include "Veltmoor/Boundary/CanvasView.h"
 #include "platform/map/Coordinate.h"
@@ -81,6 +83,9 @@ public:
     void setMapViewStyle(const QUrl& url);
     // Animates the camera onto the coordinates (none: nothing).
     void zoomToCoordinates(const QList<platform::map::Coordinate>& coordinates);
+    // Frames the coordinates at once, without a camera move to watch (where the map opens): taps made as it
+    // shows land where they are meant. Applied once the map has its size when it has none yet.
+    void showCoordinates(const QList<platform::map::Coordinate>& coordinates);
     QPointF point(const platform::map::Coordinate& coordinate) const;
     // Every polygon, line and marker off the map, and the canvas empty.
     void clear();
@@ -136,5 +141,9 @@ private:
     bool m_isMapMoving = false;
     double m_labelTop = 72;
     std::shared_ptr<platform::map::PolylineOverlay> m_progressLine;
+    // The area the map opened on, kept in sight across changes of size until the user works on the map.
+    std::optional<platform::map::CoordinateBounds> m_openingFrame;
+    bool m_applyingOpeningFrame = false;
+    void applyOpeningFrame();
     QHash<const platform::map::Overlay*, QVariant> m_userData;
 };

@@ -87,7 +87,7 @@ void CustomBoundaryViewController::loadView()
     root->addSubview(m_colorPickerView);
 
     m_undoButton = new platform::Button(platform::Button::Type::custom);
-    m_undoButton->setImage(UIImage::named(QStringLiteral("iconUndo")).value_or(QImage()));
+    m_undoButton->setImage(UIImage::named(QStringLiteral("boundaryUndo")).value_or(QImage()));
     root->addSubview(m_undoButton);
     m_addBoundaryButton = new platform::Button(platform::Button::Type::custom);
     m_addBoundaryButton->setImage(UIImage::named(QStringLiteral("iconAddNew")).value_or(QImage()));
@@ -128,6 +128,18 @@ void CustomBoundaryViewController::viewDidLoad()
         });
     setupViews();
     m_viewModel->setDrawingState(m_initialDrawingState);
+    showOpeningArea();
+}
+
+void CustomBoundaryViewController::showOpeningArea()
+{
+    // The map opens on the search's own area, whatever the state: at the city's default zoom the whole
+    // market was a patch of the map and a boundary a dot. Framed at once, with no camera move under the
+    // first taps.
+    QList<Coordinate> area = m_viewModel->allBoundaryCoordinates();
+    if (area.isEmpty())
+        area = m_openingArea;
+    m_customBoundaryView->showCoordinates(area);
 }
 
 void CustomBoundaryViewController::setupViews()
@@ -179,6 +191,13 @@ void CustomBoundaryViewController::setupViews()
 void CustomBoundaryViewController::viewDidAppear(bool animated)
 {
     BaseViewController::viewDidAppear(animated);
+    // Framed again at the map's own size once the screen stands (it was laid out at another while it came in).
+    if (!m_shownOpeningArea) {
+        m_shownOpeningArea = true;
+        if (platform::map::MapView* map = m_customBoundaryView->mapView())
+            map->layoutIfNeeded();
+        showOpeningArea();
+    }
     // The back button asks first while a boundary is in progress.
     if (platform::NavigationController* navigation = navigationController()) {
         QPointer<CustomBoundaryViewController> self(this);

@@ -67,6 +67,10 @@ public:
     // Set before the view loads: preEditing to draw a new boundary, none to show the list.
     void setInitialDrawingState(DrawingState state) { m_initialDrawingState = state; }
     DrawingState initialDrawingState() const { return m_initialDrawingState; }
+    // Where the search looks (its neighborhoods' outlines, or the market's): the map opens framed on it
+    // when the search has no boundary of its own; with boundaries it opens framed on them.
+    void setOpeningArea(const QList<platform::map::Coordinate>& area) { m_openingArea = area; }
+    const QList<platform::map::Coordinate>& openingArea() const { return m_openingArea; }
 
     CustomBoundaryViewModel* viewModel() const { return m_viewModel.get(); }
     QColor polygonColor() const { return m_polygonColor; }
@@ -150,6 +154,7 @@ protected:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
+    void showOpeningArea();
     void safeAreaInsetsDidChange() override;
 
 private:
@@ -160,6 +165,8 @@ private:
     void endNameEditing();
 
     DrawingState m_initialDrawingState = DrawingState::none;
+    QList<platform::map::Coordinate> m_openingArea;
+    bool m_shownOpeningArea = false;
     std::unique_ptr<CustomBoundaryViewModel> m_viewModel;
     QColor m_polygonColor;
 

@@ -28,6 +28,8 @@
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Network/DeviceReachability.h"
 #include "Veltmoor/Search/Region.h"
+#include <QJsonArray>
+#include "Veltmoor/Search/Neighborhood.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -506,6 +508,42 @@ void SearchTableViewController::presentNeighborhoodSearchViewController()
         delete picker;
 }
 
+namespace {
+
+// Every position of a GeoJSON geometry's "coordinates", at any depth ([longitude, latitude] pairs).
+void collectPositions(const QJsonValue& value, QList<platform::map::Coordinate>& into)
+{
+    if (!value.isArray())
+        return;
+    const QJsonArray array = value.toArray();
+    if (array.size() >= 2 && array.at(0).isDouble() && array.at(1).isDouble()) {
+        const platform::map::Coordinate position { array.at(1).toDouble(), array.at(0).toDouble() };
+        if (position.isValid())
+            into.append(position);
+        return;
+    }
+    for (const QJsonValue& part : array)
+        collectPositions(part, into);
+}
+
+} // namespace
+
+QList<platform::map::Coordinate> SearchTableViewController::searchArea()
+{
+    // The search's neighborhoods, or the whole market when it names none.
+    QList<platform::map::Coordinate> area;
+    const std::shared_ptr<Region> region = m_viewModel.region();
+    if (!region)
+        return area;
+    QList<std::shared_ptr<Neighborhood>> neighborhoods = region->selectedNeighborhoodObjects();
+    if (neighborhoods.isEmpty())
+        neighborhoods = region->neighborhoods();
+    for (const std::shared_ptr<Neighborhood>& neighborhood : neighborhoods)
+        if (neighborhood)
+            collectPositions(neighborhood->geometry().value(QStringLiteral("coordinates")), area);
+    return area;
+}
+
 void SearchTableViewController::presentCustomBoundariesViewController(DrawingState state)
 {
     auto* drawing = StoryboardNames::storyboard(StoryboardName::search)
@@ -515,6 +553,7 @@ void SearchTableViewController::presentCustomBoundariesViewController(DrawingSta
         return;
     drawing->delegate = this;
     drawing->setInitialDrawingState(state);
+    drawing->setOpeningArea(searchArea());
     if (platform::NavigationController* navigation = navigationController())
         navigation->pushViewController(drawing, true);
     else

@@ -226,6 +226,8 @@ public:
     void handleSliderChanged(VLRangeSlider* slider);
     void presentNeighborhoodSearchViewController();
     void presentCustomBoundariesViewController(DrawingState state);
+    // The area the search looks at, for the drawing map to open on.
+    QList<platform::map::Coordinate> searchArea();
     void presentBuildingSearchViewController();
     void present(platform::ViewController* rootViewController);
 

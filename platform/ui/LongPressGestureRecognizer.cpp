@@ -21,6 +21,13 @@ void LongPressGestureRecognizer::began(const Touch& touch)
 {
     m_start = touch.global;
     stopTimer();
+    // No minimum duration: the press is long from its touch-down. Waiting for the clock even for 0 ms would
+    // lose a click whose release is handled before the clock's next turn.
+    if (m_duration <= 0) {
+        if (state() == State::possible)
+            setState(State::began);
+        return;
+    }
     QPointer<LongPressGestureRecognizer> self(this);
     m_timer = AnimationClock::schedule(
         m_duration * 1000.0,

@@ -2,6 +2,10 @@
 
 #include "platform/ui/View.h"
 
+#include <QFont>
+
+#include <optional>
+
 class QLabel;
 
 namespace platform {
@@ -24,9 +28,13 @@ protected:
     void layoutSubviews() override;
 
 private:
+    void fitTitleToHeight(int height);
+
     QString m_reuseIdentifier;
     View* m_contentView = nullptr;
     QLabel* m_textLabel = nullptr;
+    QFont m_titleFont;
+    std::optional<QFont> m_fittedFont;
 };
 
 } // namespace platform

@@ -118,6 +118,10 @@ TABLET_ROAD = (
     ("tablet-contacts-after-settings", t.step_tablet_contacts_after_settings),
     ("tablet-listing-words", t.step_tablet_listing_words),
     ("tablet-help", t.step_tablet_help),
+    ("tablet-contact-headers", t.step_tablet_contact_headers),
+    ("tablet-boundary-opens-on-the-search", t.step_tablet_boundary_opens_on_the_search),
+    ("tablet-pdf-button-picture", t.step_tablet_pdf_button_picture),
+    ("tablet-reorder-each-x", t.step_tablet_reorder_each_x),
     ("tablet-slow-save-log-out", t.step_tablet_slow_save_log_out),
 )
 

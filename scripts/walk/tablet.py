@@ -819,3 +819,107 @@ def step_tablet_help(w):
     w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
     steps.help_says_no_messenger(w)
     steps.close_panel(w)
+# ---- Lists, the market report's controls and the drawing map -------------------------------------------------
+
+def _display():
+    """The display's picture now, and a reader of its pixels as (r, g, b)."""
+    import driver
+    image = driver._root_image()
+    if image is None:
+        raise StepFailed("no picture of the display")
+    return lambda x, y: tuple(driver._rgb(image, x, y))
+
+
+def _gray(rgb):
+    return (rgb[0] * 299 + rgb[1] * 587 + rgb[2] * 114) // 1000
+
+
+def step_tablet_contact_headers(w):
+    """The panel's CLIENTS: every section's letter stands inside its header, clear of its top and of the row
+    below (the headers after the first are 15 points high, less than the letter's line)."""
+    to_home(w)
+    panel_row(w, "accountActionView")
+    w.wait_for("id=userNameLabel")
+    w.wait_at_rest()
+    table = w.wait_for("id=clientsTable")
+    headers = [h for h in w.matches("class=platform::TableViewHeaderFooterView")
+               if h.y > table.y and h.bottom < table.bottom and h.h >= 15]
+    if len(headers) < 3:
+        raise StepFailed(f"the clients' list shows {len(headers)} whole section headers, not at least 3")
+    pixel = _display()
+    for header in headers:
+        background = _gray(pixel(header.right - 5, header.y + header.h // 2))
+        ink = [y for y in range(header.y - 2, header.bottom + 3)
+               if any(_gray(pixel(x, y)) < background - 60 for x in range(header.x + 8, header.x + 40))]
+        if not ink:
+            raise StepFailed(f"the section header at y {header.y} shows no letter")
+        if ink[0] < header.y + 1 or ink[-1] > header.bottom - 2:
+            raise StepFailed(f"the letter of the {header.h}-point header at y {header.y} reaches rows {ink[0]} to "
+                             f"{ink[-1]}, over its edges (header {header.y} to {header.bottom - 1})")
+    to_home(w)
+
+
+def step_tablet_pdf_button_picture(w):
+    """The demo saved search's charts: the report's PDF button shows a page (its left edge a white line down the
+    picture) going out by mail, not the boundary editor's undo arrow."""
+    to_home(w)
+    open_saved_search(w, "Two bedrooms under three million")
+    w.wait_for(CHART_TILE_CLASSES, count=2, untimed=True)
+    button = w.wait_still("id=reportPDF", timeout=None)
+    w.wait_at_rest()
+    pixel = _display()
+    x = button.x + round(button.w * 16.5 / 56)
+    column = [pixel(x, button.y + round(button.h * t / 56)) for t in range(16, 36)]
+    white = sum(1 for rgb in column if min(rgb) > 200)
+    if white < len(column) * 0.7:
+        raise StepFailed(f"the PDF button's picture has no page edge ({white} of {len(column)} pixels white)")
+
+
+def step_tablet_reorder_each_x(w):
+    """A chart held down opens the reorder screen over the shell; a click on each tile's X, once, takes that
+    tile off, and the last one's closes the screen with the charts gone."""
+    tile = w.wait_still(CHART_TILE_CLASSES)
+    cx, cy = tile.center()
+    w.xdotool("mousemove", cx, cy, "mousedown", 1)
+    with w.untimed():
+        w.wait_for("id=MarketReportChartReorderViewController")
+    w.xdotool("mouseup", 1)
+    w.wait_at_rest()
+    count = len(w.matches("id=removeChart"))
+    if count < 2:
+        raise StepFailed(f"the reorder screen shows {count} tiles")
+    while count > 0:
+        w.wait_at_rest()
+        # The first tile's X, in reading order.
+        x = min(w.matches("id=removeChart"), key=lambda view: (view.y, view.x))
+        w.click_view(x)
+        before = count
+        if before == 1:
+            w.wait_gone("id=MarketReportChartReorderViewController")
+            break
+        w.until(lambda: (w.dump_now(), len(w.matches("id=removeChart")))[1], lambda n: n == before - 1,
+                lambda n: f"one click on a tile's X left {n} tiles of {before}")
+        count = before - 1
+    w.wait_gone(CHART_TILE_CLASSES)
+
+
+def step_tablet_boundary_opens_on_the_search(w):
+    """The search form's CUSTOM BOUNDARIES opens its map on the search's own area: the market fills the map
+    (land all round its middle), not a patch of it in the open sea."""
+    to_home(w)
+    open_search_form(w)
+    w.tap_until("id=Add Button: CUSTOM BOUNDARIES", "--", "text=Tap the map to begin drawing a boundary")
+    area = w.wait_still("class=CustomBoundaryView")
+    w.wait_at_rest()
+
+    def land_round_the_middle():
+        pixel = _display()
+        sea = pixel(area.x + 3, area.bottom - 4)
+        cx, cy = area.center()
+        points = [(cx + dx * area.w // 5, cy + dy * area.h // 5) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
+        return sum(1 for p in points if max(abs(a - b) for a, b in zip(pixel(*p), sea)) > 12)
+    w.until(land_round_the_middle, lambda n: n >= 7,
+            lambda n: f"the drawing map shows land at {n} of 9 points round its middle", pause=0.3)
+    w.click("id=NavigationBar.back")
+    w.wait_for("id=Apply search")
+    close_form_by_backdrop(w)

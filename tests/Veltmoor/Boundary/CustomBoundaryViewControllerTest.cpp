@@ -9,6 +9,7 @@
 #include "Veltmoor/Results/MapViewHelpers.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PolygonOverlay.h"
 #include "platform/ui/Button.h"
@@ -72,7 +73,7 @@ protected:
     void TearDown() override { ui.reset(); }
 
     CustomBoundaryViewController* open(DrawingState state, const QList<Polygon>& list = {},
-        const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
+        const platform::DeviceProfile& profile = platform::DeviceProfile::phone(), const QList<Coordinate>& opening = {})
     {
         ui.reset();
         ui = std::make_unique<uitest::ScreenFixture>(profile);
@@ -92,6 +93,7 @@ protected:
         EXPECT_TRUE(screen);
         screen->delegate = &owner;
         screen->setInitialDrawingState(state);
+        screen->setOpeningArea(opening);
         navigation->pushViewController(screen, true);
         settle();
         return screen;
@@ -213,6 +215,10 @@ TEST_F(BoundaryScreen, OpenedToDrawOnASearchWithoutBoundaries)
         EXPECT_FALSE(screen->isUndoButtonShown());
         EXPECT_EQ(screen->undoButton()->alpha(), 0);
         EXPECT_EQ(screen->undoButton()->accessibilityIdentifier(), QStringLiteral("Undo Button"));
+        // The undo arrow is the editor's own picture; the market report's PDF button has another.
+        EXPECT_EQ(screen->undoButton()->image(platform::ControlState::normal),
+            UIImage::named(QStringLiteral("boundaryUndo")).value_or(QImage()));
+        EXPECT_FALSE(screen->undoButton()->image(platform::ControlState::normal).isNull());
         EXPECT_EQ(screen->editingToolBarHeight(), 56);
         EXPECT_EQ(screen->editingToolBarView()->frame().height(), 56);
         EXPECT_EQ(screen->colorPickerViewHeight(), 0);
@@ -293,6 +299,60 @@ TEST_F(BoundaryScreen, OpenedOnTheListOfBoundaries)
     settle();
     EXPECT_TRUE(screen->viewModel()->showBoundaryList);
     EXPECT_EQ(screen->tagCollectionContainer()->frame().height(), 218);
+}
+
+// The map opens on the search's own area in every state: framed on the search's boundaries when it has any
+// (a new one is drawn among them), else on the area its opener hands it (the search's neighborhoods). At the
+// city's default zoom the market was a patch of the map and a stored boundary a dot.
+TEST_F(BoundaryScreen, TheMapOpensOnTheSearchsOwnArea)
+{
+    const QList<Polygon> list = storedList(3);
+    QList<Coordinate> boundaryPoints;
+    for (const Polygon& p : list)
+        boundaryPoints << p.coordinates;
+    const QList<Coordinate> neighborhoods { { 40.70, -74.02 }, { 40.73, -74.02 }, { 40.73, -73.99 }, { 40.70, -73.99 } };
+    struct Case
+    {
+        const char* name;
+        DrawingState state;
+        QList<Polygon> boundaries;
+        QList<Coordinate> opening;
+        QList<Coordinate> framed;
+    };
+    const QList<Case> cases {
+        { "the list of boundaries", DrawingState::none, list, neighborhoods, boundaryPoints },
+        { "a new boundary among stored ones", DrawingState::preEditing, list, neighborhoods, boundaryPoints },
+        { "the first boundary of a search", DrawingState::preEditing, {}, neighborhoods, neighborhoods },
+    };
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(device) + ": " + c.name);
+            CustomBoundaryViewController* screen = open(c.state, c.boundaries, profile, c.opening);
+            ASSERT_TRUE(screen);
+            platform::map::MapView* map = screen->customBoundaryView()->mapView();
+            // Framed: every point in sight, and together they span most of the map one way or the other.
+            const bool framed = testsupport::waitUntil([&] {
+                settle();
+                const QSizeF size = map->model().viewSize();
+                QRectF spanned;
+                for (const Coordinate& coordinate : c.framed) {
+                    const QPointF at = MapViewHelpers::point(*map, coordinate);
+                    if (!QRectF(QPointF(0, 0), size).adjusted(-1, -1, 1, 1).contains(at))
+                        return false;
+                    spanned = spanned.isNull() ? QRectF(at, QSizeF(0.001, 0.001)) : spanned.united(QRectF(at, QSizeF(0.001, 0.001)));
+                }
+                return spanned.width() > size.width() / 2 || spanned.height() > size.height() / 2;
+            }, 5000);
+            QString where;
+            for (const Coordinate& coordinate : c.framed) {
+                const QPointF at = MapViewHelpers::point(*map, coordinate);
+                where += QStringLiteral(" (%1, %2)").arg(at.x()).arg(at.y());
+            }
+            EXPECT_TRUE(framed) << "zoom " << map->model().camera().zoom << " in " << map->model().viewSize().width()
+                                << " x " << map->model().viewSize().height() << ":" << where.toStdString();
+        }
+    }
 }
 
 TEST_F(BoundaryScreen, DrawingClosingAndSavingThroughTheWindow)

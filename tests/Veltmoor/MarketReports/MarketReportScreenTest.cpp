@@ -4,6 +4,7 @@
 #include "MarketReportScreenTest.h"
 
 #include "Veltmoor/App/OnboardingProcessManager.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
 #include "Veltmoor/MarketReports/MarketReportBarChartTableViewCell.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/charts/BarChartView.h"
@@ -127,6 +128,22 @@ TEST_F(MarketReportScreen, TheDemoReportShowsItsSixChartsOnPhoneAndTablet)
 // The phone's charts tab starts its search's report loading as it flips in: the screen, first shown
 // while the charts are on their way, waits for them, and never offers the data sets of an empty report
 // over the grid in the meantime (nor after).
+// The PDF button mails the report: its picture is its own ("iconUndo", a PDF going out by mail), never the
+// undo arrow the boundary editor shows, which told the user the button took something back.
+TEST_F(MarketReportScreen, ThePdfButtonShowsAPictureOfItsOwnNotTheUndoArrow)
+{
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        show(tablet);
+        const QImage pdf = screen->pdfFloatingButton->image(platform::ControlState::normal);
+        ASSERT_FALSE(pdf.isNull());
+        EXPECT_EQ(pdf, UIImage::named(QStringLiteral("iconUndo")).value_or(QImage()));
+        const QImage undo = UIImage::named(QStringLiteral("boundaryUndo")).value_or(QImage());
+        ASSERT_FALSE(undo.isNull());
+        EXPECT_NE(pdf.convertToFormat(QImage::Format_ARGB32), undo.convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
 TEST_F(MarketReportScreen, AReportStillLoadingWhenTheScreenFirstShowsOffersNoDataSets)
 {
     token = signInDemo(agentEmail, demoPassword);

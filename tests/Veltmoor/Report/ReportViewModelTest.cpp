@@ -154,6 +154,14 @@ void checkDefinitions(ReportViewModel& model, const QJsonObject& source)
             EXPECT_EQ(sheet[0].jsonKey(), "description");
             EXPECT_EQ(sheet[1].uiType, UIType::halfWidth);
             EXPECT_EQ(sheet[2].uiType, UIType::fullWidth);
+            // Every box of the show sheet says what it takes: a text without a placeholder is an empty box.
+            for (const Element& element : sheet) {
+                if (element.elementType == ElementType::text) {
+                    EXPECT_FALSE(element.placeholder.value_or(QString()).isEmpty())
+                        << configuration.identifier.toStdString() << ": "
+                        << element.title.value_or(QString()).toStdString();
+                }
+            }
         }
     }
     for (ElementType kind : ElementType::allCases())

@@ -300,6 +300,30 @@ TEST_F(GestureTest, LongPressBeginsAfterItsDuration)
     EXPECT_TRUE(rec.states.isEmpty());
 }
 
+// A press with no minimum duration is a long press from its touch-down: a click whose release comes before the
+// clock moves on (a quick click, or one on a busy display) still begins and ends it, and a press held and let go
+// later does the same. A recognizer that waited for its clock first took such a click for nothing.
+TEST_F(GestureTest, ALongPressOfNoDurationBeginsAtTheTouchDown)
+{
+    Recorder rec;
+    auto* press = new LongPressGestureRecognizer(rec.action());
+    press->setMinimumPressDuration(0);
+    root.addGestureRecognizer(press);
+    for (int click = 0; click < 3; ++click) {
+        SCOPED_TRACE(click);
+        rec.states.clear();
+        QTest::mousePress(&root, Qt::LeftButton, {}, QPoint(50, 50));
+        EXPECT_EQ(rec.states, QList<State> { State::began });
+        QTest::mouseRelease(&root, Qt::LeftButton, {}, QPoint(50, 50), 1);
+        EXPECT_EQ(rec.states, (QList<State> { State::began, State::ended }));
+        AnimationClock::advance(100);
+        EXPECT_EQ(rec.states.size(), 2);
+    }
+    rec.states.clear();
+    drag(&root, QPoint(50, 50), QPoint(90, 50), 2);
+    EXPECT_EQ(rec.states, (QList<State> { State::began, State::changed, State::changed, State::ended }));
+}
+
 TEST_F(GestureTest, SwipeDirection)
 {
     struct Case

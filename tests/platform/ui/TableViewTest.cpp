@@ -2,9 +2,11 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/ListBatchUpdate.h"
 #include "platform/ui/SwipeActionsView.h"
+#include "platform/ui/TableViewHeaderFooterView.h"
 
 #include "WindowInput.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
@@ -134,6 +136,61 @@ TEST_F(TableViewTest, HeadersFootersAndTableHeaderViewTakeTheirPlace)
     QCoreApplication::processEvents();
     table.layoutIfNeeded();
     EXPECT_EQ(table.rectForRow({ 0, 0 }).top(), 29);
+}
+
+// A section's title stands inside its header at every height a list gives it: its letters clear the header's top
+// and bottom edges, where a header lower than its font's line drew them onto the row below. A taller header of
+// the same view, reused, shows the title in its own size again.
+TEST_F(TableViewTest, ATitleHeaderDrawsItsTitleInsideItsHeight)
+{
+    struct Heights : Model
+    {
+        QList<qreal> header;
+        qreal heightForHeader(TableView*, int s) override { return header.value(s, 28); }
+        QString titleForHeader(TableView*, int s) override { return QString(QChar(u'A' + s)) + QStringLiteral("gy"); }
+    };
+    Heights heights;
+    heights.header = { 30, 15, 12, 20, 28, 15 };
+    for (int s = 0; s < heights.header.size(); ++s)
+        heights.sections << rows(QString(QChar(u'a' + s)), 1);
+    table.setDataSource(&heights);
+    table.setDelegate(&heights);
+    table.reloadData();
+    table.layoutIfNeeded();
+    int sizeAt28 = 0;
+    for (int s = 0; s < heights.header.size(); ++s) {
+        SCOPED_TRACE(heights.header.at(s));
+        auto* header = qobject_cast<TableViewHeaderFooterView*>(table.headerView(s));
+        ASSERT_NE(header, nullptr);
+        // The size of the app's section letters.
+        QFont letters = header->textLabel()->font();
+        letters.setPixelSize(17);
+        header->textLabel()->setFont(letters);
+        header->setNeedsLayout();
+        header->layoutIfNeeded();
+        ASSERT_EQ(header->height(), int(heights.header.at(s)));
+        const QImage picture = header->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = picture.pixel(picture.width() - 1, 0);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qGray(picture.pixel(x, y)) < qGray(background) - 40) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(top, 0) << "no title drawn";
+        EXPECT_GE(top, 1) << "the title touches the header's top";
+        EXPECT_LE(bottom, picture.height() - 2) << "the title touches the row below";
+        if (heights.header.at(s) == 28)
+            sizeAt28 = header->textLabel()->fontInfo().pixelSize();
+    }
+    // A header with room for its line keeps the font its label was given.
+    EXPECT_EQ(sizeAt28, 17);
+    table.setDataSource(&model);
+    table.setDelegate(&model);
 }
 
 // A bare view ends a table's separators and takes no room: a view never given a frame has no height (Qt
