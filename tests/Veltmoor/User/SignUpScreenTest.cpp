@@ -5,9 +5,11 @@
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/User/SignupViewController.h"
 #include "platform/net/UrlOpener.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/WindowInput.h"
 
@@ -152,6 +154,27 @@ TEST_F(SignupScreen, TermsOpenTheSitesTermsPageWithoutItsChromeInTheSignInStack)
     EXPECT_EQ(page->urlToLoad.value_or(QString()), "https://market.example/terms?nochrome=1");
     EXPECT_EQ(page->screenTitle.value_or(QString()), "TERMS AND PRIVACY");
     EXPECT_TRUE(page->shouldHideNoInternetScreenWhenPoppingBack);
+}
+
+// The sign-in screens' stack hides its bar: the terms page pushed onto it shows the bar with its close while it is
+// on top (without it the page could not be left), and the sign-up screen has its bar hidden again once back.
+TEST_F(SignupScreen, TheTermsPageOverTheSignInStackCanBeLeftByItsBar)
+{
+    auto* screen = show(new SignupViewController);
+    platform::NavigationController* stack = screen->navigationController();
+    ASSERT_TRUE(stack);
+    stack->setNavigationBarHidden(true);
+    screen->termsAndPrivacyTapped();
+    uitest::ScreenFixture::settle();
+    auto* page = qobject_cast<WebViewViewController*>(stack->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(stack->isNavigationBarHidden());
+    ASSERT_TRUE(page->navigationItem()->leftBarButtonItem());
+    EXPECT_EQ(page->navigationItem()->leftBarButtonItem()->accessibilityIdentifier(), QStringLiteral("webPageClose"));
+    page->backAction();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return stack->topViewController() == screen; }));
+    uitest::ScreenFixture::settle();
+    EXPECT_TRUE(stack->isNavigationBarHidden());
 }
 
 // A sign-up typed and sent through the window, and the service refusing it for each reason it can: only its
