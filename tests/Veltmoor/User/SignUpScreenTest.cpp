@@ -156,25 +156,34 @@ TEST_F(SignupScreen, TermsOpenTheSitesTermsPageWithoutItsChromeInTheSignInStack)
     EXPECT_TRUE(page->shouldHideNoInternetScreenWhenPoppingBack);
 }
 
-// The sign-in screens' stack hides its bar: the terms page pushed onto it shows the bar with its close while it is
-// on top (without it the page could not be left), and the sign-up screen has its bar hidden again once back.
+// The sign-in screens' stack hides its bar: the terms page pushed onto it shows the bar while it is on top, with
+// its way out (the phone's close, the tablet's back: the tablet's close would end a modal, and the sign-in screens
+// are in none), which returns to the form with the bar hidden again. Without it the page could not be left.
 TEST_F(SignupScreen, TheTermsPageOverTheSignInStackCanBeLeftByItsBar)
 {
-    auto* screen = show(new SignupViewController);
-    platform::NavigationController* stack = screen->navigationController();
-    ASSERT_TRUE(stack);
-    stack->setNavigationBarHidden(true);
-    screen->termsAndPrivacyTapped();
-    uitest::ScreenFixture::settle();
-    auto* page = qobject_cast<WebViewViewController*>(stack->topViewController());
-    ASSERT_TRUE(page);
-    EXPECT_FALSE(stack->isNavigationBarHidden());
-    ASSERT_TRUE(page->navigationItem()->leftBarButtonItem());
-    EXPECT_EQ(page->navigationItem()->leftBarButtonItem()->accessibilityIdentifier(), QStringLiteral("webPageClose"));
-    page->backAction();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return stack->topViewController() == screen; }));
-    uitest::ScreenFixture::settle();
-    EXPECT_TRUE(stack->isNavigationBarHidden());
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        useDevice(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        auto* screen = show(new SignupViewController);
+        platform::NavigationController* stack = screen->navigationController();
+        ASSERT_TRUE(stack);
+        stack->setNavigationBarHidden(true);
+        screen->termsAndPrivacyTapped();
+        uitest::ScreenFixture::settle();
+        auto* page = qobject_cast<WebViewViewController*>(stack->topViewController());
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(stack->isNavigationBarHidden());
+        platform::BarButtonItem* way = page->navigationItem()->leftBarButtonItem();
+        ASSERT_TRUE(way);
+        EXPECT_EQ(way->accessibilityIdentifier(), tablet ? QStringLiteral("webPageBack") : QStringLiteral("webPageClose"));
+        if (tablet)
+            page->navigateBack();
+        else
+            page->backAction();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return stack->topViewController() == screen; }));
+        uitest::ScreenFixture::settle();
+        EXPECT_TRUE(stack->isNavigationBarHidden());
+    }
 }
 
 // A sign-up typed and sent through the window, and the service refusing it for each reason it can: only its
