@@ -184,10 +184,16 @@ void PhotosEditView::didSelectItem(platform::CollectionView* view, const platfor
     auto* cell = dynamic_cast<SelectImageCollectionViewCell*>(view->cellForItem(path));
     if (!cell || !selectionsClosure)
         return;
-    const bool wasSelected = selectionsClosure().value(path.row, false);
     if (selectClosure)
         selectClosure(path.row);
-    cell->setCellSelected(!wasSelected);
+    // The owner may have redrawn the grid as it took the tap (the cell tapped may now show another photo) or
+    // refused it (its limit reached): the photo's cell shows what the owner now holds.
+    if (auto* shown = dynamic_cast<SelectImageCollectionViewCell*>(view->cellForItem(path))) {
+        shown->setCellSelected(selectionsClosure().value(path.row, false));
+        if (indexLabelClosure)
+            if (const std::optional<QString> text = indexLabelClosure(path.row))
+                shown->setLabelText(text);
+    }
 }
 
 void PhotosEditView::handlePanGesture(platform::PanGestureRecognizer* gesture)

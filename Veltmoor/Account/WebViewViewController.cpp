@@ -25,6 +25,8 @@
 #include <QPixmap>
 #include <QTextBrowser>
 
+#include <utility>
+
 namespace {
 
 class WebPageView : public platform::View
@@ -125,6 +127,26 @@ void WebViewViewController::configureNavBar()
         back->setAccessibilityIdentifier(QStringLiteral("webPageBack"));
         item->setLeftBarButtonItem(back);
     }
+}
+
+void WebViewViewController::viewWillAppear(bool animated)
+{
+    VeltmoorViewController::viewWillAppear(animated);
+    // The page's way out is on its bar: pushed onto a stack that hides its bar (the sign-in screens'), the bar
+    // shows while the page is on top, or the page could not be left.
+    platform::NavigationController* navigation = navigationController();
+    if (navigation && navigation->isNavigationBarHidden()) {
+        m_showsHiddenBar = true;
+        navigation->setNavigationBarHidden(false, animated);
+    }
+}
+
+void WebViewViewController::viewWillDisappear(bool animated)
+{
+    VeltmoorViewController::viewWillDisappear(animated);
+    if (platform::NavigationController* navigation = navigationController();
+        navigation && std::exchange(m_showsHiddenBar, false))
+        navigation->setNavigationBarHidden(true, animated);
 }
 
 QUrl WebViewViewController::addressToLoad() const

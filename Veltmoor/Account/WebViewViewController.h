@@ -71,6 +71,8 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
 
 private:
@@ -82,4 +84,6 @@ private:
     bool m_finished = false;
     bool m_failed = false;
     int m_loads = 0;
+    // The bar of a stack that hides its own (the sign-in screens'), shown while the page is on top.
+    bool m_showsHiddenBar = false;
 };

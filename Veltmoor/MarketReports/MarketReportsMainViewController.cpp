@@ -1061,8 +1061,13 @@ void MarketReportsMainViewController::createChartWith(
     const ChartSelection& selection, std::optional<int> row, std::function<void(bool)> completion)
 {
     const std::shared_ptr<SearchModel> search = SearchModelManager::sharedManager().currentSearchModel();
-    if (!search || !selection.chartSelectionElement)
+    if (!search || !selection.chartSelectionElement) {
+        // Nothing to chart: the chosen row stops turning and the user hears of it, as of a refused chart.
+        ViewControllerExtension::presentConnectionErrorNotification(this);
+        if (completion)
+            completion(false);
         return;
+    }
     const int target = row.value_or(placeholderCellIndexPath.item());
     cancelCreateRequest();
     m_createTarget = target >= 0 && target < chartsCollectionDataSourceArray.size()

@@ -25,7 +25,10 @@ void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> 
 {
     const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
     if (!search) {
+        // Nothing to hand over yet: the search is asked for, and this hand-over is said as failed (Retry
+        // tries again, once it has come) rather than left turning with no answer to come.
         fetchSearchModel();
+        dismissDidFail(asDirty, std::move(completion));
         return;
     }
     setPerformingSearch(true);

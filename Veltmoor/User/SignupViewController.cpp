@@ -273,6 +273,10 @@ void SignupViewController::termsAndPrivacyTapped()
     web->urlToLoad = termsAndPrivacyUrl().toString();
     web->screenTitle = platform::localized(QStringLiteral("TERMS AND PRIVACY"));
     web->shouldHideNoInternetScreenWhenPoppingBack = true;
+    // The tablet's close ends the modal its container shows, and the sign-in screens are in none: the page is
+    // left by its back, which returns to this form.
+    if (!DeviceManager::sharedInstance().iPhone())
+        web->shouldDisplayNavBack = true;
     navigation->pushViewController(web, true);
 }
 

@@ -123,6 +123,7 @@ TABLET_ROAD = (
     ("tablet-pdf-button-picture", t.step_tablet_pdf_button_picture),
     ("tablet-reorder-each-x", t.step_tablet_reorder_each_x),
     ("tablet-slow-save-log-out", t.step_tablet_slow_save_log_out),
+    ("tablet-terms-left-loading", s.step_terms_left_loading),
 )
 
 PHONE_ROAD = (
@@ -225,6 +226,14 @@ PHONE_ROAD = (
     ("form-amenity-saved", s.step_form_amenity_saved),
     ("map-after-show", s.step_map_after_show),
     ("save-long-name", s.step_save_long_name),
+    # The long name saved the changed search: another change for the steps that want one not saved.
+    ("map-after-show-again", s.step_map_after_show),
+    ("unsaved-switch", s.step_unsaved_switch),
+    ("saved-searches-new-while-held", s.step_new_search_while_held),
+    ("cma-sale-over-rental", s.step_cma_sale_over_rental),
+    ("cma-show-sheet-photo", s.step_cma_show_sheet_photo),
+    ("cma-required-delivery", s.step_cma_required_delivery),
+    ("compare-before-restart", s.step_compare_before_restart),
 )
 
 # The phone's new tag on the demo search's first listing, then a restart in a home of its own, signed in again
@@ -242,6 +251,7 @@ SLOW_SAVE = (
     ("slow-save-list", s.step_list),
     ("slow-save-welcome-tour", s.step_welcome_tour),
     ("slow-save-log-out", s.step_slow_save_log_out),
+    ("slow-save-terms-left-loading", s.step_terms_left_loading),
 )
 CLIENT = (
     ("client-sign-in", s.step_client_sign_in),
@@ -291,7 +301,9 @@ def killed(w, home):
 
 
 def walk_phone(w):
-    road(w, PHONE_ROAD)
+    # The compare list outlives a clean restart in the same home.
+    if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
+        w.run_step("compare-after-restart", s.step_compare_after_restart)
     if w.run_step("tag-list-after-create", s.step_tag_list_after_create) and restarted(w, "agent-home-again"):
         road(w, TAGS_AFTER_RESTART)
     if restarted(w, "slow-save-home"):

@@ -2468,3 +2468,253 @@ def help_says_no_messenger(w):
 def step_account_help(w):
     """The panel's HELP, in the app's own alert."""
     help_says_no_messenger(w)
+
+
+# ---- Another saved search over one with unsaved changes (phone) -------------------------------------------
+
+def open_saved_searches_phone(w):
+    """MY SAVED SEARCHES from the phone's saved-search bar, from whatever stands over the results."""
+    back_out_to_results(w, 6)
+    w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
+    w.tap_until("id=My Saved Searches Button", "--", "id=SavedSearchesTableViewController")
+
+
+def step_unsaved_switch(w):
+    """The current search edited and shown (the bar says it is not saved) is not left for another without a
+    question: "+" in MY SAVED SEARCHES asks first, and Cancel keeps the list; a saved search chosen asks again,
+    and Discard loads it, saved as it was."""
+    back_out_to_results(w, 6)
+    w.wait_at_rest()
+    if not search_is_unsaved(w):
+        raise StepFailed("the bar does not say that the edited search is not saved")
+    open_saved_searches_phone(w)
+    w.wait_for("text=Two bedrooms under three million")
+    w.click("id=New Search Button")
+    answer_save_changes(w, "Cancel")
+    w.wait_for("id=SavedSearchesTableViewController")
+    w.click("text=Two bedrooms under three million")
+    answer_save_changes(w, "Discard")
+    w.wait_gone("id=SavedSearchesTableViewController")
+    w.wait_for("text=Two bedrooms under three million")
+    w.wait_gone("re=^(unsaved|tap to save changes)$", untimed=True)
+
+
+# ---- The saved searches' "+" while the search chosen is still running (phone) -----------------------------
+
+def step_new_search_while_held(w):
+    """A saved search chosen while the stand-in holds its results: the list closes and the search runs; the
+    list opened again meanwhile has its "+" disabled (it would do nothing), and enabled once the results
+    come. The list's X closes it."""
+    w.stand_in_fault("/search/fetch", delay_ms=600000)  # held until lifted
+    try:
+        open_saved_searches_phone(w)
+        w.click("text=Rentals under $5,000")
+        w.wait_gone("id=SavedSearchesTableViewController")
+        w.wait_gone("text=MY SAVED SEARCHES")
+        w.wait_for("id=HUDFrameView")
+        w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
+        w.tap_until("id=My Saved Searches Button", "--", "id=SavedSearchesTableViewController")
+        w.wait_for("id=New Search Button", "flag=disabled", "noflag=sliding")
+    finally:
+        w.stand_in_fault()
+    # Once the results are in, the phone closes what it presents over them (this list too) and shows the search;
+    # a list still open has its "+" enabled again, and its X closes it.
+    w.poll(lambda: not w.matches("id=SavedSearchesTableViewController")
+           or w.matches("id=New Search Button", "noflag=disabled"),
+           "the saved searches' \"+\" stays disabled after the search's results came")
+    if w.matches("id=SavedSearchesTableViewController"):
+        w.click("id=closeSavedSearches")
+        w.wait_gone("id=SavedSearchesTableViewController")
+    w.wait_for("text=Rentals under $5,000")
+
+
+# ---- A CMA over a rental: the Sale CMA takes none of it, the Rental CMA's show sheet wants a photo, and its last
+# step a recipient and a subject (phone) -------------------------------------------------------------------
+
+def bar_next(w, *flags):
+    """The wizard's Next as the dump shows it (its bar item's view, flagged disabled while it takes no tap)."""
+    return w.wait_for("id=bar button: next", *flags)
+
+
+def step_cma_sale_over_rental(w):
+    """The first rental of the demo agent's rentals, its share sheet's CREATE REPORT: the Sale CMA lists no
+    comparable (a rental is not one) and its Next is disabled; back in the report types, the Rental CMA lists
+    the rental and its Next takes a tap."""
+    back_out_to_results(w, 6)
+    to_list_view(w)
+    w.wait_for("text=Rentals under $5,000")
+    w.wait_still("class=ListingTableViewCell")
+    rows = sorted((v for v in w.matches("class=ListingTableViewCell") if v.x >= w.window_x), key=lambda v: v.y)
+    if not rows:
+        raise StepFailed("the rentals list no listing")
+    w.click_at(rows[0].x + rows[0].w // 2, rows[0].y + rows[0].h // 3)
+    w.wait_for("id=Share Button", untimed=True)
+    w.wait_at_rest()
+    w.tap_until("id=Share Button", "--", "text=SHARE THIS LISTING:")
+    w.click("text=CREATE REPORT")
+    w.wait_dismissed(404, "text=SHARE THIS LISTING:")
+    w.wait_for("id=ReportWizardViewController")
+    with w.untimed():
+        w.wait_for("text=Comparative Market Analysis")
+    w.click("text=Comparative Market Analysis")
+    w.click("text=Sale CMA")
+    w.wait_for("id=NavigationBar", "text=Sale CMA")
+    bar_next(w, "flag=disabled")
+    w.wait_at_rest()
+    if w.shows("class=ReportListingCollectionViewCell"):
+        raise StepFailed("the Sale CMA lists the rental among its comparables")
+    w.click("id=bar button: back")
+    w.click("text=Rental CMA")
+    w.wait_for("class=ReportListingCollectionViewCell")
+    bar_next(w, "noflag=disabled")
+
+
+def photo_badges(w):
+    """The badges (numbers) the photo picker's photos show in the last dump, by photo, top left first: the labels
+    drawn within each photo's cell, after it and before the next one."""
+    cells = sorted(w.matches("class=SelectImageCollectionViewCell"), key=lambda v: v.line)
+    badges = []
+    for at, cell in enumerate(cells):
+        end = cells[at + 1].line if at + 1 < len(cells) else None
+        badges.append((cell.y, cell.x, [v.text for v in w.views if v.cls == "platform::Label" and v.line > cell.line
+                                        and (end is None or v.line < end) and v.inside(*cell.frame)]))
+    return [texts for _, _, texts in sorted(badges)]
+
+
+def step_cma_show_sheet_photo(w):
+    """Next to the rental's show sheet, whose photo is required: Next is disabled until one is chosen. The Photos
+    row opens the picker; a click on the first photo gives it the badge 1 (and no other photo a badge), 1/10;
+    the picker's close, and Next takes a tap."""
+    w.wait_gone("id=HUDFrameView", untimed=True)
+    w.click("id=bar button: next")
+    photos = w.wait_for("class=platform::Label", "text=Photos")
+    bar_next(w, "flag=disabled")
+    w.wait_at_rest()
+    rows = [v for v in w.matches("class=PhotoPreviewView") if v.y <= photos.y < v.bottom]
+    if not rows:
+        raise StepFailed("the show sheet's Photos row is not a photo row")
+    buttons = [v for v in w.matches("class=platform::Button") if v.inside(*rows[-1].frame)]
+    w.click_view(buttons[-1] if buttons else rows[-1])
+    w.wait_for("class=PhotosEditView")
+    w.wait_for("text=0/10")
+    w.wait_at_rest()
+    cells = sorted(w.matches("class=SelectImageCollectionViewCell"), key=lambda v: (v.y, v.x))
+    if len(cells) < 2:
+        raise StepFailed(f"the photo picker shows {len(cells)} photo(s)")
+    w.click_view(cells[0])
+    w.wait_for("text=1/10")
+    w.wait_at_rest()
+    w.dump_now()
+    badges = photo_badges(w)
+    if badges[0] != ["1"] or any(b for b in badges[1:]):
+        raise StepFailed(f"after a click on the first photo the picker's badges read {badges}")
+    picker = w.last("class=PhotosEditView")
+    close = [v for v in w.matches("class=platform::Button") if v.inside(*picker.frame) and v.y < picker.y + 60]
+    if not close:
+        raise StepFailed("the photo picker shows no close button")
+    w.click_view(close[-1])
+    w.wait_gone("class=PhotosEditView")
+    bar_next(w, "noflag=disabled")
+
+
+def step_cma_required_delivery(w):
+    """Next past the options to the last step: GENERATE REPORT is disabled until both a recipient and a subject
+    are given (a recipient alone leaves it so), then makes the report; OK on "REPORT CREATED" takes the wizard
+    back to the listing."""
+    w.click("id=bar button: next")
+    w.wait_for("text=Choose what the report shows")
+    w.wait_at_rest()
+    bar_next(w, "noflag=disabled")
+    w.click("id=bar button: next")
+    w.wait_for("id=reportWizardApplyButton", "flag=disabled")
+    w.wait_at_rest()
+    w.tap_until("id=Tag Cell: Search Text Field", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("casey.client@example.com")
+    w.key("Return")
+    w.wait_for("id=Remove Button: casey.client@example.com")
+    w.wait_at_rest()
+    if w.shows("id=reportWizardApplyButton", "noflag=disabled"):
+        raise StepFailed("GENERATE REPORT takes a tap with a recipient and no subject")
+    w.tap_until("id=Subject textField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("Walk rental analysis")
+    w.key("Return")
+    w.wait_for("id=reportWizardApplyButton", "noflag=disabled")
+    w.tap_until("id=reportWizardApplyButton", "--", "text=REPORT CREATED")
+    w.wait_for("re=^rental cma was created with 1 listing")
+    w.click("text=OK")
+    w.wait_dismissed(404, "text=REPORT CREATED")
+    w.wait_gone("id=ReportWizardViewController")
+    w.wait_for("id=Share Button")
+
+
+# ---- The quick compare across a restart in the same home (phone) -------------------------------------------
+
+def compare_columns(w):
+    """The account panel's QUICK COMPARE: each column's texts (address, prices, rooms), left to right; the screen
+    left open."""
+    back_out_to_results(w, 6)
+    w.tap_until("id=Account Bar Button", "--", "id=compareActionView")
+    w.tap_until("id=compareActionView", "--", "id=compareCollectionView")
+    w.wait_for("class=CompareCell")
+    w.wait_for(r"re=^\$[0-9.,]+[kmb]?$")
+    w.wait_at_rest()
+    w.dump_now()
+    # Each column's texts: those drawn within it, after it and before the next column (the results under the
+    # screen are drawn before it).
+    cells = sorted(w.matches("class=CompareCell"), key=lambda v: v.line)
+    columns = []
+    for at, cell in enumerate(cells):
+        end = cells[at + 1].line if at + 1 < len(cells) else None
+        texts = [v.text for v in w.views if v.text and v.line > cell.line and (end is None or v.line < end)
+                 and v.inside(*cell.frame)]
+        columns.append((cell.x, " | ".join(texts)))
+    return [texts for _, texts in sorted(columns)]
+
+
+def step_compare_before_restart(w):
+    """The compare list as the road leaves it (one listing), kept for after the restart; its screen closed."""
+    w.compare_before = compare_columns(w)
+    if len(w.compare_before) != 1:
+        raise StepFailed(f"the compare screen shows {len(w.compare_before)} columns, not the 1 left")
+    w.tap_until("id=bar button: close", "--", "id=compareActionView")
+    close_panel(w)
+
+
+def step_compare_after_restart(w):
+    """After a clean restart in the same home: signed in still, the compare screen shows the same listing."""
+    w.wait_for("id=Account Bar Button")
+    now = compare_columns(w)
+    if now != getattr(w, "compare_before", None):
+        raise StepFailed(f"the compare screen shows {now} after the restart, {getattr(w, 'compare_before', None)} "
+                         "before")
+    w.tap_until("id=bar button: close", "--", "id=compareActionView")
+    close_panel(w)
+
+
+# ---- A web page left while it loads: the sign-up's terms, held by the stand-in ------------------------------
+
+def step_terms_left_loading(w):
+    """From the landing, SIGN UP and its terms link while the stand-in holds the page: the page shows (on the
+    phone with its progress) and its bar's way out (the phone's close, the tablet's back); it, taken while the page
+    still loads, returns to the sign-up form with no progress
+    left, and the form takes a click at once."""
+    w.wait_at_rest()
+    if not w.shows("id=LandingSignUp"):
+        w.click("id=SigninBack")
+    w.tap_until("id=LandingSignUp", "--", "id=SignupView")
+    w.stand_in_fault("/terms", delay_ms=600000)  # held until lifted
+    try:
+        w.click("id=SignupTermsAndPrivacy")
+        w.wait_for("id=WebViewViewController")
+        # The phone shows its progress over the page while it loads; the tablet only the page.
+        if w.device == "phone":
+            w.wait_for("id=HUDFrameView")
+        w.click("id=webPageClose" if w.device == "phone" else "id=webPageBack")
+        w.wait_gone("id=WebViewViewController")
+        w.wait_for("id=SignupView")
+        w.wait_gone("id=HUDFrameView")
+    finally:
+        w.stand_in_fault()
+    w.tap_until("id=SignupFullName", "--", "class=QLineEdit", "flag=focused")
+    w.click("id=SignupBack")
+    w.wait_for("id=LandingSignUp")

@@ -173,6 +173,39 @@ TEST_F(PhotoViews, TheGridFillsFromTheOwnerAndTapsToggle)
     EXPECT_TRUE(view->subtitleLabel->text().isEmpty());
 }
 
+// An owner that redraws the grid as it takes a tap (the report form does) or refuses one (its limit reached):
+// after each tap every photo shows what the owner holds, the tapped one and no other.
+TEST_F(PhotoViews, ATapShowsTheOwnersChoiceWhenTheOwnerRedrawsOrRefuses)
+{
+    for (const bool refuses : { false, true }) {
+        SCOPED_TRACE(refuses ? "refused" : "taken");
+        PhotoOwner owner;
+        auto view = picker(owner, 5);
+        for (bool& chosen : owner.selections)
+            chosen = false;
+        view->reloadData();
+        kittest::settleAll(view.get());
+        PhotosEditView* grid = view.get();
+        view->selectClosure = [&owner, grid, refuses](int n) {
+            owner.selected << n;
+            if (!refuses)
+                owner.selections[n] = !owner.selections[n];
+            grid->reloadData();
+        };
+        for (const int tapped : { 0, 2, 0 }) {
+            view->collectionView->tapItem(platform::IndexPath(0, tapped));
+            kittest::settleAll(view.get());
+            for (int n = 0; n < 5; ++n) {
+                SelectImageCollectionViewCell* cell = photoCell(*view, n);
+                ASSERT_NE(cell, nullptr);
+                EXPECT_EQ(cell->highlightView()->borderWidth(), owner.selections[n] ? 3 : 1)
+                    << "photo " << n << " after a tap on " << tapped;
+                EXPECT_EQ(cell->label()->isHiddenView(), !owner.selections[n]) << "photo " << n;
+            }
+        }
+    }
+}
+
 TEST_F(PhotoViews, EachCellCarriesOneReorderRecognizerOnItsBadge)
 {
     PhotoOwner owner;

@@ -511,6 +511,44 @@ TEST_F(MarketReportScreen, ATownhouseTemplateWithoutThePrivilegeAsksForIt)
     }
 }
 
+// A template chosen once the current search is gone (a log-out, a reset) makes no chart: its row stops
+// turning and the user is told, as a chart the stand-in refuses is, on both devices.
+TEST_F(MarketReportScreen, ATemplateChosenWithoutACurrentSearchStopsItsRowAndSaysSo)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        show(tablet);
+        load(savedSearch(QStringLiteral("Rentals under $5,000")), 0);
+        ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
+        screen->chartClassSelected(ChartListingType::currentListing);
+        settle();
+        ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
+        panel->tableView()->layoutIfNeeded();
+        platform::TableViewCell* row = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
+        ASSERT_TRUE(row);
+        SearchModelManager::sharedManager().clearCurrentSearch();
+        uitest::click(row);
+        AlertController* told = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            told = qobject_cast<AlertController*>(panel->presentedViewController());
+            if (!told)
+                told = qobject_cast<AlertController*>(screen->presentedViewController());
+            return told != nullptr;
+        }));
+        EXPECT_EQ(screentest::upperTitle(told), QStringLiteral("SOMETHING WENT WRONG!"));
+        EXPECT_FALSE(row->isSelected());
+        EXPECT_TRUE(screen->placeholderCellVisible);
+        EXPECT_EQ(screen->chartCount(), 1);
+        // A direct call answers too, with no chart made.
+        std::optional<bool> made;
+        screen->createChartWith(ChartSelection(panel->templateAt(platform::IndexPath(0, 0))), std::nullopt,
+            [&](bool ok) { made = ok; });
+        ASSERT_TRUE(made.has_value());
+        EXPECT_FALSE(*made);
+    }
+}
+
 TEST_F(MarketReportScreen, TheGridDrawsEveryKindOfChart)
 {
     token = signInDemo(agentEmail, demoPassword);

@@ -1021,6 +1021,41 @@ TEST_F(SearchFormHosts, PhoneApplyFailuresKeepTheFormAndTheCurrentSearch)
     EXPECT_EQ(SearchModelManager::sharedManager().currentSearch()->textSearchTerms(), QStringLiteral("loft"));
 }
 
+// SHOW before the form's search has come: the apply says it failed (Retry and Cancel) and stops turning,
+// instead of turning for ever; Retry once the search is in hands it over.
+TEST_F(SearchFormHosts, ShowBeforeTheSearchHasLoadedStopsAndSaysSo)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    iPhoneRootViewController* root = phoneRoot(search);
+    SearchTableViewController* form = openForm(root);
+    ASSERT_TRUE(form);
+    SearchModelManager::sharedManager().clearCurrentSearch();
+    form->viewModel().setSearchModel(nullptr);
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "delay_ms", 600000 } }); // held
+    form->applyButtonTapped();
+    ui->settle();
+    EXPECT_TRUE(form->isFetchingSearchModel());
+    AlertController* alert = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->alertTitle().value_or(QString()).toUpper(), QStringLiteral("UNABLE TO LOAD"));
+    EXPECT_TRUE(screentest::actionTitles(alert).contains(QStringLiteral("RETRY")));
+    EXPECT_FALSE(form->performingSearch());
+    EXPECT_TRUE(form->buttonLoadingSpinner()->isHidden());
+    EXPECT_EQ(form->applyButton()->title(platform::ControlState::normal), QStringLiteral("SHOW"));
+    server->clearFaults();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return form->viewModel().searchModel() != nullptr; }, 10000));
+    for (const auto& action : alert->actions()) {
+        if (action->title().value_or(QString()).toUpper() == QStringLiteral("RETRY")) {
+            alert->platform::ViewController::dismiss(false);
+            if (action->handler())
+                action->handler()(*action);
+        }
+    }
+    ASSERT_TRUE(waitClosed(root));
+    EXPECT_FALSE(root->presentedViewController());
+}
+
 TEST_F(SearchFormHosts, TabletHandsOverThroughTheNavigationAndRetriesAfterAFailure)
 {
     const std::shared_ptr<SearchModel> search = defaultSearch();

@@ -5,9 +5,11 @@
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/User/SignupViewController.h"
 #include "platform/net/UrlOpener.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/WindowInput.h"
 
@@ -152,6 +154,36 @@ TEST_F(SignupScreen, TermsOpenTheSitesTermsPageWithoutItsChromeInTheSignInStack)
     EXPECT_EQ(page->urlToLoad.value_or(QString()), "https://market.example/terms?nochrome=1");
     EXPECT_EQ(page->screenTitle.value_or(QString()), "TERMS AND PRIVACY");
     EXPECT_TRUE(page->shouldHideNoInternetScreenWhenPoppingBack);
+}
+
+// The sign-in screens' stack hides its bar: the terms page pushed onto it shows the bar while it is on top, with
+// its way out (the phone's close, the tablet's back: the tablet's close would end a modal, and the sign-in screens
+// are in none), which returns to the form with the bar hidden again. Without it the page could not be left.
+TEST_F(SignupScreen, TheTermsPageOverTheSignInStackCanBeLeftByItsBar)
+{
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        useDevice(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        auto* screen = show(new SignupViewController);
+        platform::NavigationController* stack = screen->navigationController();
+        ASSERT_TRUE(stack);
+        stack->setNavigationBarHidden(true);
+        screen->termsAndPrivacyTapped();
+        uitest::ScreenFixture::settle();
+        auto* page = qobject_cast<WebViewViewController*>(stack->topViewController());
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(stack->isNavigationBarHidden());
+        platform::BarButtonItem* way = page->navigationItem()->leftBarButtonItem();
+        ASSERT_TRUE(way);
+        EXPECT_EQ(way->accessibilityIdentifier(), tablet ? QStringLiteral("webPageBack") : QStringLiteral("webPageClose"));
+        if (tablet)
+            page->navigateBack();
+        else
+            page->backAction();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return stack->topViewController() == screen; }));
+        uitest::ScreenFixture::settle();
+        EXPECT_TRUE(stack->isNavigationBarHidden());
+    }
 }
 
 // A sign-up typed and sent through the window, and the service refusing it for each reason it can: only its
