@@ -2249,23 +2249,31 @@ def step_share_send_above_done(w):
 
 # ---- ADD CLIENT's group picker, then Done at once (phone) --------------------------------------------------
 
-def step_clients_add_group_done(w):
-    """ADD CLIENT's group picker goes by itself a moment after a group is chosen: a press on its Done made right
-    after the choice and let go once the form stands again sends nothing (no invitation, the form still open,
-    the group taken). The form's back then returns to the list."""
-    import json
-    def outbox():
-        return len(json.loads(w.admin_get("/__admin/outbox")).get("mails", []))
-    w.tap_until("id=addContactButton", "--", "text=ADD CLIENT")
+def outbox_size(w):
+    """How many mails the stand-in has sent."""
+    import json  # pylint: disable=import-outside-toplevel
+    return len(json.loads(w.admin_get("/__admin/outbox")).get("mails", []))
+
+
+def add_client_up_to_group(w, add_button):
+    """ADD CLIENT opened by `add_button`, a name and an address typed and its group picker open at rest: the
+    picker's Done and its Buyers row."""
+    w.tap_until(add_button, "--", "text=ADD CLIENT")
     w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
     w.type_text("Dora Quick")
     w.tap_until("id=clientEmailField", "--", "class=QLineEdit", "flag=focused")
     w.type_text("dora.quick@example.com")
     w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
     w.wait_at_rest()
-    done = w.wait_for("id=groupPickerDone")
-    row = w.wait_for("id=groupLabel", "text=Buyers")
-    mails = outbox()
+    return w.wait_for("id=groupPickerDone"), w.wait_for("id=groupLabel", "text=Buyers")
+
+
+def step_clients_add_group_done(w):
+    """ADD CLIENT's group picker goes by itself a moment after a group is chosen: a press on its Done made right
+    after the choice and let go once the form stands again sends nothing (no invitation, the form still open,
+    the group taken). The form's back then returns to the list."""
+    done, row = add_client_up_to_group(w, "id=addContactButton")
+    mails = outbox_size(w)
     w.click_view(row)
     w.xdotool("mousemove", *done.center(), "mousedown", 1)
     with w.untimed():
@@ -2274,7 +2282,7 @@ def step_clients_add_group_done(w):
         w.wait_at_rest()
         w.xdotool("mouseup", 1)
         w.wait_at_rest()
-    if outbox() != mails or not w.shows("text=ADD CLIENT"):
+    if outbox_size(w) != mails or not w.shows("text=ADD CLIENT"):
         raise StepFailed("a press on the picker's Done let go over the form sent the invitation or closed it")
     w.click("id=NavigationBar.back")
     w.wait_gone("text=ADD CLIENT")

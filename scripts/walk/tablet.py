@@ -309,25 +309,13 @@ def step_tablet_contacts(w):
     w.wait_for("id=userNameLabel")
 
 
-def outbox_size(w):
-    return len(json.loads(w.admin_get("/__admin/outbox")).get("mails", []))
-
-
 def step_tablet_add_client_group_done(w):
     """ADD CLIENT's group picker closes by itself a moment (0.4 s) after a group is chosen, and its Done stands
     where the form's INVITE does: a press on Done made right after the choice and let go once the picker has
     slid away and the form stands (the release over INVITE) sends nothing. The form's X then closes it."""
     # The shell's bar holds the contacts' add button on the tablet.
-    w.tap_until("id=contacts_add", "--", "text=ADD CLIENT")
-    w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
-    w.type_text("Dora Quick")
-    w.tap_until("id=clientEmailField", "--", "class=QLineEdit", "flag=focused")
-    w.type_text("dora.quick@example.com")
-    w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
-    w.wait_at_rest()
-    done = w.wait_for("id=groupPickerDone")
-    row = w.wait_for("id=groupLabel", "text=Buyers")
-    mails = outbox_size(w)
+    done, row = steps.add_client_up_to_group(w, "id=contacts_add")
+    mails = steps.outbox_size(w)
     w.click_view(row)
     # At once, while the picker still stands: the press on Done, held.
     w.xdotool("mousemove", *done.center(), "mousedown", 1)
@@ -337,7 +325,7 @@ def step_tablet_add_client_group_done(w):
         w.wait_at_rest()
         w.xdotool("mouseup", 1)
         w.wait_at_rest()
-    if outbox_size(w) != mails or not w.shows("text=ADD CLIENT"):
+    if steps.outbox_size(w) != mails or not w.shows("text=ADD CLIENT"):
         raise StepFailed("a press on the picker's Done let go over the form's INVITE sent the invitation")
     w.click("id=closeAddClient")
     w.wait_gone("text=ADD CLIENT")
