@@ -2525,8 +2525,11 @@ def step_new_search_while_held(w):
         w.wait_for("id=New Search Button", "flag=disabled", "noflag=sliding")
     finally:
         w.stand_in_fault()
-    # Once the results are in, the phone closes what it presents over them (this list too) and shows the search;
-    # a list still open has its "+" enabled again, and its X closes it.
+    # Once the results are in (the progress card gone), the phone closes what it presents over them (this list
+    # too) and shows the search: the screen at rest, a list still open has its "+" enabled again, and its X
+    # closes it.
+    w.wait_gone("id=HUDFrameView", untimed=True)
+    w.wait_at_rest()
     w.poll(lambda: not w.matches("id=SavedSearchesTableViewController")
            or w.matches("id=New Search Button", "noflag=disabled"),
            "the saved searches' \"+\" stays disabled after the search's results came")
