@@ -10,6 +10,7 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/FileLocations.h"
+#include "platform/map/MapView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
