@@ -1575,6 +1575,14 @@ def step_contact_agents(w):
 # ---- The report wizard: opened from a listing's share sheet, a building comparison chosen, walked to its
 # last step and created on the stand-in, then left.
 
+def open_report_wizard_from_listing(w):
+    """The report wizard from the open listing's share sheet (CREATE REPORT), sliding in."""
+    w.tap_until("id=Share Button", "--", "text=SHARE THIS LISTING:")
+    w.click("text=CREATE REPORT")
+    w.wait_dismissed(404, "text=SHARE THIS LISTING:")
+    w.wait_for("id=ReportWizardViewController")
+
+
 def step_report_open(w):
     # Out of the compare screen; the panel's MY TAGS, its tagged items (the walk's search may hold none).
     w.tap_until("id=bar button: close", "--", "id=tagsActionView")
@@ -1601,10 +1609,7 @@ def step_report_open(w):
         w.wait_gone("id=NavigationBar.back")
     if not opened:
         raise StepFailed("no tagged item opened as a listing with a share button")
-    w.tap_until("id=Share Button", "--", "text=SHARE THIS LISTING:")
-    w.click("text=CREATE REPORT")
-    w.wait_dismissed(404, "text=SHARE THIS LISTING:")
-    w.wait_for("id=ReportWizardViewController")
+    open_report_wizard_from_listing(w)
     # The wizard slides in from its first frame; it loads its report types once it is on display and shows
     # them through its refresh's two fades.
     with w.untimed():
@@ -2268,11 +2273,11 @@ def add_client_up_to_group(w, add_button):
     return w.wait_for("id=groupPickerDone"), w.wait_for("id=groupLabel", "text=Buyers")
 
 
-def step_clients_add_group_done(w):
-    """ADD CLIENT's group picker goes by itself a moment after a group is chosen: a press on its Done made right
-    after the choice and let go once the form stands again sends nothing (no invitation, the form still open,
-    the group taken). The form's back then returns to the list."""
-    done, row = add_client_up_to_group(w, "id=addContactButton")
+def add_client_group_then_done(w, add_button, failure):
+    """ADD CLIENT's group picker goes by itself a moment after a group is chosen: Buyers chosen, a press on the
+    picker's Done made at once, while it still stands, and let go once the form stands again must send
+    nothing and leave the form open with the group taken (`failure` says otherwise)."""
+    done, row = add_client_up_to_group(w, add_button)
     mails = outbox_size(w)
     w.click_view(row)
     w.xdotool("mousemove", *done.center(), "mousedown", 1)
@@ -2283,7 +2288,15 @@ def step_clients_add_group_done(w):
         w.xdotool("mouseup", 1)
         w.wait_at_rest()
     if outbox_size(w) != mails or not w.shows("text=ADD CLIENT"):
-        raise StepFailed("a press on the picker's Done let go over the form sent the invitation or closed it")
+        raise StepFailed(failure)
+
+
+def step_clients_add_group_done(w):
+    """ADD CLIENT's group picker goes by itself a moment after a group is chosen: a press on its Done made right
+    after the choice and let go once the form stands again sends nothing (no invitation, the form still open,
+    the group taken). The form's back then returns to the list."""
+    add_client_group_then_done(
+        w, "id=addContactButton", "a press on the picker's Done let go over the form sent the invitation or closed it")
     w.click("id=NavigationBar.back")
     w.wait_gone("text=ADD CLIENT")
     w.wait_for("id=userNameLabel")
@@ -2561,10 +2574,7 @@ def step_cma_sale_over_rental(w):
     w.click_at(rows[0].x + rows[0].w // 2, rows[0].y + rows[0].h // 3)
     w.wait_for("id=Share Button", untimed=True)
     w.wait_at_rest()
-    w.tap_until("id=Share Button", "--", "text=SHARE THIS LISTING:")
-    w.click("text=CREATE REPORT")
-    w.wait_dismissed(404, "text=SHARE THIS LISTING:")
-    w.wait_for("id=ReportWizardViewController")
+    open_report_wizard_from_listing(w)
     with w.untimed():
         w.wait_for("text=Comparative Market Analysis")
     w.click("text=Comparative Market Analysis")

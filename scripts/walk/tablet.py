@@ -314,19 +314,8 @@ def step_tablet_add_client_group_done(w):
     where the form's INVITE does: a press on Done made right after the choice and let go once the picker has
     slid away and the form stands (the release over INVITE) sends nothing. The form's X then closes it."""
     # The shell's bar holds the contacts' add button on the tablet.
-    done, row = steps.add_client_up_to_group(w, "id=contacts_add")
-    mails = steps.outbox_size(w)
-    w.click_view(row)
-    # At once, while the picker still stands: the press on Done, held.
-    w.xdotool("mousemove", *done.center(), "mousedown", 1)
-    with w.untimed():
-        w.wait_gone("text=SELECT A GROUP")
-        w.wait_for("id=clientGroupField", "text=Buyers")
-        w.wait_at_rest()
-        w.xdotool("mouseup", 1)
-        w.wait_at_rest()
-    if steps.outbox_size(w) != mails or not w.shows("text=ADD CLIENT"):
-        raise StepFailed("a press on the picker's Done let go over the form's INVITE sent the invitation")
+    steps.add_client_group_then_done(
+        w, "id=contacts_add", "a press on the picker's Done let go over the form's INVITE sent the invitation")
     w.click("id=closeAddClient")
     w.wait_gone("text=ADD CLIENT")
 
