@@ -111,6 +111,15 @@ void ChatViewController::setConversation(std::shared_ptr<Conversation> conversat
         return;
     m_conversation->addDummyCommentIfNecessary();
     m_rows = m_conversation->comments.value_or(QList<std::shared_ptr<Comment>>());
+    markShownConversationRead();
+}
+
+void ChatViewController::markShownConversationRead()
+{
+    if (!m_onScreen || !m_conversation || !m_conversation->conversationID || m_conversation->read.value_or(false))
+        return;
+    m_conversation->read = true;
+    APIClient::sharedClient().markConversationAsRead(m_conversation->objectId(), [](APIResponse<bool>) {});
 }
 
 void ChatViewController::updateSendButtonLook()
@@ -321,6 +330,8 @@ void ChatViewController::viewWillAppear(bool animated)
 void ChatViewController::viewDidAppear(bool animated)
 {
     VeltmoorViewController::viewDidAppear(animated);
+    m_onScreen = true;
+    markShownConversationRead();
     if (iPhone() && messageInputTextView)
         messageInputTextView->becomeFirstResponder();
 }
@@ -328,6 +339,7 @@ void ChatViewController::viewDidAppear(bool animated)
 void ChatViewController::viewDidDisappear(bool animated)
 {
     VeltmoorViewController::viewDidDisappear(animated);
+    m_onScreen = false;
     m_keyboardObserver.reset();
 }
 

@@ -90,6 +90,10 @@ public:
     // Points the screen at a discussion, or at the new discussion of `context` and `chatPartner`, or at
     // nothing (the tablet then shows its empty state).
     void updateForConversation(std::shared_ptr<Conversation> conversation, bool shouldReloadTable = false);
+    // The discussion on screen is read, whichever road opened it (the inbox, a client's or an agent's row, a
+    // share, a push, a link) and whenever a fresh copy of it comes while it shows: its row and its next load
+    // say so.
+    void markShownConversationRead();
     // Loads the messages of the shown discussion again (the pull-up and the new-message push).
     void refreshTableViewContent();
     // Tablet: the contact list in share mode, to start a discussion about `context`.
@@ -189,6 +193,8 @@ private:
     bool m_isFirstMessage = true;
     bool m_sendingMessage = false;
     bool m_ccBarShown = false;
+    // Between viewDidAppear and viewDidDisappear: the discussion is in front of the user.
+    bool m_onScreen = false;
     // Local messages whose send failed before their bubble was added (behind an animation): they are
     // never added.
     QList<std::shared_ptr<Comment>> m_withdrawn;

@@ -309,6 +309,29 @@ protected:
         settle();
     }
     // A listing the demo agent discusses with the demo client.
+    // The signed-in user's discussion about this listing, as the service lists it.
+    QJsonObject discussionAbout(qint64 listing) const
+    {
+        for (const QJsonValue& n : get("/api/notifications.json?sent=both").json().value("notifications").toArray())
+            if (n.toObject().value("n_type").toString() == "LISTINGS" && n.toObject().value("content").toInteger() == listing)
+                return n.toObject();
+        return {};
+    }
+    std::optional<bool> discussionRead(qint64 listing) const
+    {
+        const QJsonObject found = discussionAbout(listing);
+        return found.isEmpty() ? std::nullopt : std::optional<bool>(found.value("read").toBool());
+    }
+    // The signed-in user writes in the discussion about this listing, which makes it unread for the other side.
+    void reply(qint64 listing, const QString& text) const
+    {
+        const QJsonObject body { { "body", text }, { "commentable_id", discussionAbout(listing).value("id") },
+            { "commentable_type", "Notification" } };
+        const auto answer = server->request("POST", "/api/comments", QJsonDocument(body).toJson(),
+            { { "authorization", token.toUtf8() }, { "content-type", "application/json" } });
+        EXPECT_LT(answer.status, 300) << answer.body.toStdString();
+    }
+
     std::shared_ptr<MessageContext> discussedListing(bool withDiscussion) const
     {
         const QJsonObject answer = get("/api/notifications.json?sent=both").json();
@@ -650,6 +673,14 @@ TEST_F(ContactList, ShareModeOpensTheFoundDiscussionOrANewOneOnThePhone)
     for (const bool existing : { true, false }) {
         SCOPED_TRACE(existing ? "found" : "new");
         const std::shared_ptr<MessageContext> subject = discussedListing(existing);
+        const qint64 listing = subject->objectId().toLongLong();
+        if (existing) {
+            // The client writes again, so the agent has not read the discussion yet.
+            signIn(clientEmail);
+            reply(listing, QStringLiteral("Is it still available?"));
+            signIn(agentEmail);
+            EXPECT_EQ(discussionRead(listing), false);
+        }
         VeltmoorUserListViewController* list = open(platform::DeviceProfile::phone(), true, [&](auto* l) {
             l->shareMode = true;
             l->context = subject;
@@ -675,6 +706,11 @@ TEST_F(ContactList, ShareModeOpensTheFoundDiscussionOrANewOneOnThePhone)
         const std::shared_ptr<MessageContext> shown = existing ? chat->conversation()->subjectContext() : subject;
         ASSERT_TRUE(shown);
         EXPECT_EQ(UILabelExtension::superscriptedText(chat->headerTitleLabel).value_or(QString()), shown->addressDisplay().toUpper());
+        // The found discussion, opened from the client's row, is read as it would be from the inbox.
+        if (existing) {
+            EXPECT_TRUE(chat->conversation()->read.value_or(false));
+            EXPECT_TRUE(testsupport::waitUntil([&] { return discussionRead(listing) == true; }));
+        }
         navigation.reset();
     }
 }
