@@ -308,7 +308,6 @@ protected:
         uitest::drag(cell, middle, middle - QPointF(cell->width() * 0.6, 0));
         settle();
     }
-    // A listing the demo agent discusses with the demo client.
     // The signed-in user's discussion about this listing, as the service lists it.
     QJsonObject discussionAbout(qint64 listing) const
     {
@@ -331,7 +330,7 @@ protected:
             { { "authorization", token.toUtf8() }, { "content-type", "application/json" } });
         EXPECT_LT(answer.status, 300) << answer.body.toStdString();
     }
-
+    // A listing the demo agent discusses with the demo client.
     std::shared_ptr<MessageContext> discussedListing(bool withDiscussion) const
     {
         const QJsonObject answer = get("/api/notifications.json?sent=both").json();
