@@ -7,6 +7,8 @@ packages=(
   build-essential clang cmake ninja-build ccache pkg-config git lld
   qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-qpa-plugins
   qtkeychain-qt6-dev libicu-dev libsqlite3-dev libcpp-httplib-dev libssl-dev libsodium-dev
+  # The stand-in's HTTP layer: Boost.Beast on Boost.Asio (1.74, header-only).
+  libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-inter fontconfig xvfb xauth
   # The walk of the run command (scripts/walk.sh): input from outside, screenshots, and its own

@@ -1,6 +1,6 @@
 #include "FaultTable.h"
 
-#include "Connections.h"
+#include "HttpServer.h"
 #include "JsonReply.h"
 
 #include <httplib.h>
@@ -206,10 +206,10 @@ bool FaultTable::apply(const httplib::Request& request, httplib::Response& respo
         --m_delayed;
     }
     if (fault->drop) {
-        Connections::closeConnectionOf(request);
-        // Whatever httplib tries to write now fails on the closed connection; the status keeps
-        // it from being taken for an answer should the socket not have been found.
+        // The HTTP layer closes the connection and sends nothing; the status keeps the answer from
+        // being taken for a success by any other reader of it.
         sendError(response, 500, "The connection was to be dropped");
+        response.set_header(kDropConnectionHeader, "1");
         return true;
     }
     if (fault->garble) {

@@ -1,6 +1,6 @@
 #include "SignInThrottle.h"
 
-#include "ParkingHttpServer.h"
+#include "PeerKeys.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,14 +2,13 @@
 
 #include "AccountEndpoints.h"
 #include "AdminEndpoints.h"
-#include "Connections.h"
 #include "JsonReply.h"
 #include "ListingDraftEndpoints.h"
 #include "MapEndpoints.h"
 #include "MapTiles.h"
 #include "MarketCharts.h"
 #include "MarketEndpoints.h"
-#include "ParkingHttpServer.h"
+#include "HttpServer.h"
 #include "PushRegistrationEndpoints.h"
 #include "AccessRequestEndpoints.h"
 #include "SampleMarket.h"
@@ -45,8 +44,8 @@
 namespace standin {
 
 namespace {
-// Workers serve requests, not connections (a connection idle between its requests is parked, see
-// ParkingHttpServer): enough for requests held by a delay fault beside a busy run's.
+// Workers serve requests, not connections (a connection idle between its requests is read by the I/O
+// threads, see HttpServer): enough for requests held by a delay fault beside a busy run's.
 constexpr size_t kWorkerThreads = 128;
 // Requests one kept connection may carry before it is closed (httplib's default of 5 had every client
 // reconnect every fifth request).
@@ -62,8 +61,9 @@ constexpr size_t kDescriptorsBesideConnections = 256;
 // to a core) the memory of a few large requests was kept once for each of a hundred heaps.
 constexpr int kAllocatorHeaps = 4;
 constexpr size_t kMaxBodyBytes = 32 * 1024 * 1024;
-// Marks a GET whose body is read as a POST's (see installRoutes).
-constexpr const char* kGetWithBodyHeader = "X-Veltmoor-Get-With-Body";
+// The request bodies held at once, all connections together: past it a body is refused 503 before it
+// is read, so the number of connections never multiplies the memory.
+constexpr size_t kBodyBudgetBytes = 256 * 1024 * 1024;
 } // namespace
 
 VeltmoorServer::VeltmoorServer(ServerOptions options)
@@ -138,41 +138,29 @@ bool VeltmoorServer::open(std::string& error)
     const size_t maxConnections = std::min<size_t>(kMaxConnections,
         descriptors.rlim_cur > 2 * kDescriptorsBesideConnections ? descriptors.rlim_cur - kDescriptorsBesideConnections
                                                                  : descriptors.rlim_cur / 2);
-    auto http = std::make_unique<ParkingHttpServer>(kWorkerThreads, maxConnections, m_options.keepAliveSeconds);
-    http->setPeerShare(std::max<size_t>(1, maxConnections / kPeerShareDivisor));
+    HttpServer::Limits limits;
+    limits.workers = kWorkerThreads;
+    limits.maxConnections = maxConnections;
+    limits.peerShare = std::max<size_t>(1, maxConnections / kPeerShareDivisor);
+    limits.idleSeconds = std::max(1, m_options.keepAliveSeconds);
+    limits.keepAliveRequests = kKeepAliveRequests;
+    limits.maxBodyBytes = kMaxBodyBytes;
+    limits.bodyBudget = kBodyBudgetBytes;
+    m_http = std::make_unique<HttpServer>(limits);
     // An upload's caller is checked from its head, and every body is bounded by its route, so a refused
     // caller's body or one over the bound is never read.
-    http->setHeadCheck([this](const RequestHead& head, const std::string&) {
+    m_http->setHeadCheck([this](const RequestHead& head, const std::string&) {
         const Router::HeadVerdict verdict
             = m_router.headVerdict(head.method, head.path, head.header("authorization").value_or(std::string()));
-        return ParkingHttpServer::HeadDecision { verdict.maxBodyBytes, verdict.status, verdict.message };
+        return HeadDecision { verdict.maxBodyBytes, verdict.status, verdict.message,
+            verdict.maxBodyBytes == kMaxJsonBodyBytes ? Router::jsonBodyTooLarge() : std::string() };
     });
-    m_http = std::move(http);
-    m_http->set_payload_max_length(kMaxBodyBytes);
-    // What the answers' Keep-Alive header tells clients: the idle time after which a connection closes.
-    m_http->set_keep_alive_timeout(m_options.keepAliveSeconds);
-    m_http->set_keep_alive_max_count(kKeepAliveRequests);
-    // Headers and body go out as separate writes; without this the body waits for the
-    // client's delayed acknowledgement (tens of milliseconds per answer).
-    m_http->set_tcp_nodelay(true);
     installRoutes();
-    // The listening socket, kept to widen its queue below.
-    m_http->set_socket_options([this](socket_t socket) {
-        httplib::default_socket_options(socket);
-        m_listeningSocket = socket;
-    });
-
-    m_port = m_options.port == 0 ? m_http->bind_to_any_port(m_options.host)
-                                 : (m_http->bind_to_port(m_options.host, m_options.port) ? m_options.port : -1);
+    m_port = m_http->bind(m_options.host, m_options.port);
     if (m_port <= 0) {
         error = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
         return false;
     }
-    // httplib listens with a queue of five connections: clients connecting at once beyond that (a
-    // load of fifty, the app's first requests) have their handshake dropped and retried a second later,
-    // and their first request fails or waits that second. Listening again only widens the queue.
-    if (m_listeningSocket >= 0)
-        ::listen(m_listeningSocket, SOMAXCONN);
     return true;
 }
 
@@ -208,102 +196,11 @@ void VeltmoorServer::installRoutes()
     registerMapEndpoints(m_router, *context, MapTiles::cacheFolderFor(m_options.databasePath));
     m_context = context;
 
-    auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+    m_http->setHandler([this](const httplib::Request& request, httplib::Response& response) {
         // Faults never touch the admin paths, so a test can always lift them.
         if (!request.path.starts_with("/__admin/") && m_faults.apply(request, response))
             return;
         m_router.dispatch(request, response);
-    };
-    // httplib reads a body whose length is not declared until the connection closes, so a
-    // keep-alive POST with no body would wait out the read time-out and fail. HTTP/1.1 says such
-    // a request has no body: requests that may carry one are read here, and only what they
-    // declare (Content-Length or chunked) is read.
-    // A JSON body past its bound is read to its end (the connection goes on) but not kept.
-    auto handleWithBody
-        = [this, handle](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
-              const bool chunked = request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
-              if (!request.has_header("Content-Length") && !chunked) {
-                  handle(request, response);
-                  return;
-              }
-              const size_t bound
-                  = m_router.boundsBodyOf(request) ? kMaxJsonBodyBytes : std::numeric_limits<size_t>::max();
-              bool overBound = false;
-              httplib::Request withBody = request;
-              // A GET that declared a body was passed to this reader under another method (below).
-              if (request.has_header(kGetWithBodyHeader)) {
-                  withBody.method = "GET";
-                  withBody.headers.erase(kGetWithBodyHeader);
-              }
-              bool ok = false;
-              if (request.is_multipart_form_data()) {
-                  httplib::MultipartFormData* part = nullptr;
-                  ok = reader(
-                      [&](const httplib::MultipartFormData& header) {
-                          part = &withBody.files.emplace(header.name, header)->second;
-                          return true;
-                      },
-                      [&](const char* data, size_t length) {
-                          if (!part)
-                              return false;
-                          part->content.append(data, length);
-                          return true;
-                      });
-              } else {
-                  ok = reader([&](const char* data, size_t length) {
-                      overBound = overBound || withBody.body.size() + length > bound;
-                      if (overBound)
-                          std::string().swap(withBody.body);
-                      else
-                          withBody.body.append(data, length);
-                      return true;
-                  });
-              }
-              if (ok && overBound) {
-                  // Refused as the router refuses it, after the faults as every request.
-                  if (!m_faults.apply(request, response))
-                      sendError(response, 413, Router::jsonBodyTooLarge());
-                  return;
-              }
-              if (!ok) {
-                  const int status = response.status >= 400 ? response.status : 400;
-                  sendError(response, status, "The request body could not be read: " + reasonPhrase(status));
-                  return;
-              }
-              handle(withBody, response);
-          };
-    // The contract lets a GET carry a JSON body (the tags of one item are asked for that way), but
-    // httplib reads the body of a POST, PUT, PATCH or DELETE only, and would take a GET's body for the
-    // next request on the connection. A GET that declares a body goes to the body reader as a POST,
-    // marked with a header of our own (one a client sent is dropped first), and is a GET again there.
-    m_http->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
-        // httplib hands over the request it owns as const; it is its own object, not a constant one.
-        auto& own = const_cast<httplib::Request&>(request);
-        own.headers.erase(kGetWithBodyHeader);
-        const bool chunked = request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
-        const std::string length = request.get_header_value("Content-Length");
-        if (request.method == "GET" && (chunked || length.find_first_not_of('0') != std::string::npos)) {
-            own.method = "POST";
-            own.set_header(kGetWithBodyHeader, "1");
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    m_http->Get(".*", handle);
-    m_http->Post(".*", handleWithBody);
-    m_http->Put(".*", handleWithBody);
-    m_http->Patch(".*", handleWithBody);
-    m_http->Delete(".*", handleWithBody); // DELETE with a declared body
-    m_http->Delete(".*", handle); // DELETE without one
-    m_http->Options(".*", handle);
-
-    // Failures httplib finds itself (a bad request line, a body over the limit) get the error
-    // shape too.
-    m_http->set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty())
-            sendError(response, response.status, reasonPhrase(response.status));
-    });
-    m_http->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        sendError(response, 500, "Internal server error");
     });
 }
 
@@ -318,7 +215,7 @@ bool VeltmoorServer::serve()
         m_serving = false;
         return true;
     }
-    const bool served = m_http->listen_after_bind();
+    const bool served = m_http->run();
     m_serving = false;
     return served;
 }
@@ -329,15 +226,8 @@ void VeltmoorServer::stop()
     m_faults.release();
     if (!m_http)
         return;
-    // httplib's stop() does nothing until its loop runs: a serve() under way is waited for until it
-    // does (or ends), sleeping between looks.
-    while (m_serving && !m_http->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Ends the loop under way, or the one about to start, and every connection.
     m_http->stop();
-    // Workers idling on keep-alive connections would otherwise hold the stop up until the
-    // clients' connections time out.
-    if (m_port > 0)
-        Connections::closeAllOnPort(m_port);
 }
 
 bool VeltmoorServer::startInBackground(std::string& error)
@@ -351,7 +241,7 @@ bool VeltmoorServer::startInBackground(std::string& error)
     // The socket is bound, so connections queue even before the loop runs; waiting for it keeps
     // an early stop() from being lost. The wait sleeps between looks: a thread that only yields
     // keeps a core of a loaded machine from the server thread it waits for.
-    while (!m_http->is_running() && !m_serveEnded)
+    while (!m_http->isRunning() && !m_serveEnded)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }

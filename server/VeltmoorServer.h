@@ -12,12 +12,9 @@
 #include <string>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
-
 namespace standin {
 
+class HttpServer;
 struct ServerContext;
 
 // The stand-in server: storage, routes and the HTTP listener. main() opens it and serves until
@@ -64,7 +61,7 @@ private:
     FaultTable m_faults;
     Router m_router;
     std::shared_ptr<ServerContext> m_context; // what the route handlers refer to
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<HttpServer> m_http;
     std::thread m_thread;
     std::atomic<bool> m_serveEnded { false };
     // A stop asked for, and whether serve() is under way: a stop that comes before the loop runs
@@ -72,7 +69,6 @@ private:
     std::atomic<bool> m_stopAsked { false };
     std::atomic<bool> m_serving { false };
     int m_port = -1;
-    int m_listeningSocket = -1;
     std::string m_adminKey;
 };
 

@@ -1,7 +1,7 @@
 // Connections kept open between requests hold no worker: more idle kept connections than workers
 // leave a new client answered, and each idle one still answers on the same connection; past the bound
 // on connections a new one is refused with the error body.
-#include "ParkingHttpServer.h"
+#include "HttpServer.h"
 #include "VeltmoorServer.h"
 
 #include "support/Slowdown.h"
@@ -86,28 +86,39 @@ private:
     bool m_connected = false;
 };
 
-// A ParkingHttpServer of two workers and at most four connections, answering "ok" on "/", on a thread
+// An HttpServer of two workers and at most four connections, answering "ok" on "/", on a thread
 // of its own.
+standin::HttpServer::Limits smallLimits()
+{
+    standin::HttpServer::Limits limits;
+    limits.workers = 2;
+    limits.maxConnections = 4;
+    limits.peerShare = 4;
+    limits.idleSeconds = 600;
+    return limits;
+}
+
 class ParkingServer : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        server.Get("/", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content("ok", "text/plain");
-        });
-        // Holds its worker until released.
-        server.Get("/hold", [this](const httplib::Request&, httplib::Response& response) {
+        server.setHandler([this](const httplib::Request& request, httplib::Response& response) {
+            if (request.path == "/") {
+                response.set_content("ok", "text/plain");
+                return;
+            }
+            // Holds its worker until released.
             std::unique_lock lock(holdMutex);
             ++held;
             holdChanged.notify_all();
             holdChanged.wait(lock, [this] { return released; });
             response.set_content("held", "text/plain");
         });
-        port = server.bind_to_any_port("127.0.0.1");
+        port = server.bind("127.0.0.1", 0);
         ASSERT_GT(port, 0);
-        thread = std::thread([this] { server.listen_after_bind(); });
-        ASSERT_TRUE(testsupport::waitUntil([this] { return server.is_running(); }, kGuardSeconds * 1000));
+        thread = std::thread([this] { server.run(); });
+        ASSERT_TRUE(testsupport::waitUntil([this] { return server.isRunning(); }, kGuardSeconds * 1000));
     }
     void TearDown() override
     {
@@ -127,7 +138,7 @@ protected:
     std::condition_variable holdChanged;
     int held = 0;
     bool released = false;
-    standin::ParkingHttpServer server { 2, 4, 600 };
+    standin::HttpServer server { smallLimits() };
     int port = 0;
     std::thread thread;
 };

@@ -1,0 +1,917 @@
+#include "HttpServer.h"
+
+#include "JsonReply.h"
+#include "PeerKeys.h"
+#include "RequestParts.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <unordered_map>
+
+namespace standin {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// What one read asks for, and the most a connection keeps read ahead of its parser (a pipelined
+// request waits there while the one before it is served).
+constexpr std::size_t kReadBytes = 64 * 1024;
+constexpr std::size_t kFirstReadBytes = 2048;
+constexpr std::size_t kBufferBytes = 2 * kReadBytes + kMaxHeadBytes;
+// A chunked body's length is not known from its head: it takes its share of the budget this much at a time.
+constexpr std::size_t kChunkedReserveStep = 1024 * 1024;
+// Refused connections kept lingering at most; past it one is closed at once, so a flood of them
+// cannot take the descriptors lingering keeps.
+constexpr std::size_t kMaxLingering = 1024;
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string answerText(int status, const httplib::Response& response, bool keepAlive, int idleSeconds,
+    std::size_t requestsLeft, bool headOnly)
+{
+    const std::string_view reason = http::obsolete_reason(http::int_to_status(unsigned(status)));
+    std::string text = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason == "<unknown-status>" ? "Unknown" : reason) + "\r\n";
+    bool hasRetryAfter = false;
+    for (const auto& [name, value] : response.headers) {
+        // A header the answer sets itself, or one whose text could end the head early.
+        if (equalsNoCase(name, "Content-Length") || equalsNoCase(name, "Connection") || equalsNoCase(name, "Keep-Alive")
+            || equalsNoCase(name, "Transfer-Encoding") || equalsNoCase(name, kDropConnectionHeader)
+            || name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+            continue;
+        hasRetryAfter = hasRetryAfter || equalsNoCase(name, "Retry-After");
+        text += name + ": " + value + "\r\n";
+    }
+    // Every busy or too-many answer says when to ask again.
+    if ((status == 429 || status == 503) && !hasRetryAfter)
+        text += "Retry-After: 1\r\n";
+    const bool bodiless = status < 200 || status == 204 || status == 304;
+    if (!bodiless)
+        text += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    if (keepAlive)
+        text += "Connection: keep-alive\r\nKeep-Alive: timeout=" + std::to_string(idleSeconds)
+            + ", max=" + std::to_string(requestsLeft) + "\r\n";
+    else
+        text += "Connection: close\r\n";
+    text += "\r\n";
+    if (!bodiless && !headOnly)
+        text += response.body;
+    return text;
+}
+
+std::string errorText(int status, const std::string& message)
+{
+    httplib::Response response;
+    sendError(response, status, message);
+    return answerText(status, response, false, 0, 0, false);
+}
+
+// A bounded pool of workers: a task past the queue's bound is refused, never kept waiting.
+class WorkerPool
+{
+public:
+    WorkerPool(std::size_t workers, std::size_t queue)
+        : m_bound(queue)
+    {
+        for (std::size_t i = 0; i < workers; ++i)
+            m_threads.emplace_back([this] { work(); });
+    }
+    ~WorkerPool() { shutdown(); }
+
+    bool tryPost(std::function<void()> task)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopped || m_tasks.size() >= m_bound)
+            return false;
+        m_tasks.push_back(std::move(task));
+        m_ready.notify_one();
+        return true;
+    }
+
+    void shutdown()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopped && m_threads.empty())
+                return;
+            m_stopped = true;
+            m_ready.notify_all();
+        }
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+        m_tasks.clear();
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [this] { return m_stopped || !m_tasks.empty(); });
+                if (m_stopped)
+                    return;
+                task = std::move(m_tasks.front());
+                m_tasks.pop_front();
+            }
+            task();
+        }
+    }
+
+    const std::size_t m_bound;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<std::function<void()>> m_tasks;
+    std::vector<std::thread> m_threads;
+    bool m_stopped = false;
+};
+
+} // namespace
+
+std::optional<std::string> RequestHead::header(std::string_view name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (equalsNoCase(key, name))
+            return value;
+    }
+    return std::nullopt;
+}
+
+class Session;
+
+struct HttpServer::State
+{
+    explicit State(Limits limits)
+        : limits(limits)
+        , pool(limits.workers, limits.queue)
+        , acceptor(net::make_strand(io))
+    {
+    }
+
+    Limits limits;
+    std::function<void(const httplib::Request&, httplib::Response&)> handler;
+    std::function<HeadDecision(const RequestHead&, const std::string&)> headCheck;
+
+    std::mutex counts;
+    std::unordered_map<std::string, std::size_t> perPeer;
+    std::size_t open = 0;
+    std::size_t lingering = 0;
+    std::atomic<std::size_t> bodyBytes { 0 };
+    std::mutex sessionsMutex;
+    std::set<std::weak_ptr<Session>, std::owner_less<std::weak_ptr<Session>>> sessions;
+    std::atomic<bool> stopping { false };
+
+    WorkerPool pool;
+    net::io_context io;
+    tcp::acceptor acceptor;
+    std::vector<std::thread> ioThreads;
+
+    bool reserveBody(std::size_t bytes)
+    {
+        std::size_t held = bodyBytes.load();
+        do {
+            if (held + bytes > limits.bodyBudget)
+                return false;
+        } while (!bodyBytes.compare_exchange_weak(held, held + bytes));
+        return true;
+    }
+    void releaseBody(std::size_t bytes) { bodyBytes -= bytes; }
+
+    void accept();
+};
+
+// One connection: its requests read, one at a time, by the parser on the I/O threads; each handed
+// whole to a worker and its answer written before the next is read (pipelined ones wait in the buffer).
+class Session : public std::enable_shared_from_this<Session>
+{
+public:
+    Session(HttpServer::State& state, tcp::socket socket, std::string peer, bool counted)
+        : m_state(state)
+        , m_stream(std::move(socket))
+        , m_timer(m_stream.get_executor())
+        , m_buffer(kBufferBytes)
+        , m_peer(std::move(peer))
+        , m_counted(counted)
+    {
+        beast::error_code ec;
+        const tcp::endpoint remote = m_stream.socket().remote_endpoint(ec);
+        const tcp::endpoint local = m_stream.socket().local_endpoint(ec);
+        m_remoteAddress = remote.address().to_string();
+        m_remotePort = remote.port();
+        m_localAddress = local.address().to_string();
+        m_localPort = local.port();
+        m_stream.socket().set_option(tcp::no_delay(true), ec);
+    }
+
+    ~Session()
+    {
+        releaseBody();
+        std::lock_guard lock(m_state.counts);
+        if (m_lingering)
+            --m_state.lingering;
+        if (m_counted) {
+            const auto fromPeer = m_state.perPeer.find(m_peer);
+            if (fromPeer != m_state.perPeer.end() && --fromPeer->second == 0)
+                m_state.perPeer.erase(fromPeer);
+            --m_state.open;
+        }
+    }
+
+    void start()
+    {
+        {
+            std::lock_guard lock(m_state.sessionsMutex);
+            // Closed sessions leave their entries behind: dropped once they are as many as the open ones.
+            if (m_state.sessions.size() > 2 * m_state.limits.maxConnections / 8 + 64)
+                std::erase_if(m_state.sessions, [](const auto& weak) { return weak.expired(); });
+            m_state.sessions.insert(weak_from_this());
+        }
+        net::dispatch(m_stream.get_executor(), [self = shared_from_this()] { self->nextRequest(); });
+    }
+
+    // The connection was over a bound as it was accepted: answered 503 and closed.
+    void refuseAtAccept()
+    {
+        net::dispatch(m_stream.get_executor(), [self = shared_from_this()] {
+            self->refuse(503, "The server has as many connections open as it takes; try again shortly");
+        });
+    }
+
+    void shutDown()
+    {
+        net::post(m_stream.get_executor(), [self = shared_from_this()] {
+            self->m_closed = true;
+            beast::error_code ec;
+            self->m_stream.socket().shutdown(tcp::socket::shutdown_both, ec);
+            self->m_stream.socket().close(ec);
+        });
+    }
+
+private:
+    using Parser = http::request_parser<http::string_body>;
+
+    void nextRequest()
+    {
+        if (m_closed)
+            return;
+        releaseBody();
+        if (m_buffer.size() == 0)
+            m_buffer.shrink_to_fit();
+        m_parser.emplace();
+        m_parser->header_limit(std::uint32_t(kMaxHeadBytes));
+        // The body's bound is its route's, known once the head is checked.
+        m_parser->body_limit(std::numeric_limits<std::uint64_t>::max());
+        m_parser->eager(false);
+        m_headStarted = false;
+        m_continueSent = false;
+        m_head = RequestHead();
+        m_headBytes.clear();
+        readHead();
+    }
+
+    // A request line of "HTTP/1.2" to "HTTP/1.9" is read as HTTP/1.1, which a 1.x server serves it as.
+    void versionAsOneOne()
+    {
+        auto data = m_buffer.data();
+        char* bytes = static_cast<char*>(data.data());
+        const std::string_view text(bytes, std::min<std::size_t>(data.size(), kMaxRequestLineBytes + 2));
+        const std::size_t lineEnd = text.find("\r\n");
+        if (lineEnd == std::string_view::npos || lineEnd < 8)
+            return;
+        char* version = bytes + lineEnd - 8;
+        if (std::string_view(version, 7) == "HTTP/1." && version[7] >= '2' && version[7] <= '9')
+            version[7] = '1';
+    }
+
+    void readHead()
+    {
+        // A server passes over empty lines before a request (some clients end a body with one).
+        while (m_headBytes.empty() && m_buffer.size() >= 2 && std::string_view(static_cast<const char*>(m_buffer.data().data()), 2) == "\r\n")
+            m_buffer.consume(2);
+        if (m_buffer.size() > 0) {
+            if (!m_headStarted) {
+                m_headStarted = true;
+                m_headDeadline = Clock::now() + std::chrono::seconds(HttpServer::kHeadSeconds);
+            }
+            if (m_headBytes.empty())
+                versionAsOneOne();
+            beast::error_code ec;
+            const std::size_t used = m_parser->put(m_buffer.data(), ec);
+            if (ec && ec != http::error::need_more) {
+                refuseFraming(ec);
+                return;
+            }
+            // The parser takes the request line and whole header lines as they come: what it took is
+            // kept for the look at the head's lines below.
+            m_headBytes.append(static_cast<const char*>(m_buffer.data().data()), used);
+            m_buffer.consume(used);
+            if (m_headBytes.size() + m_buffer.size() > kMaxHeadBytes && !m_parser->is_header_done()) {
+                refuseFraming(http::error::header_limit);
+                return;
+            }
+            if (m_parser->is_header_done()) {
+                // A header line folded over two (obsolete, and read another way by another reader).
+                if (m_headBytes.find("\r\n ") != std::string::npos || m_headBytes.find("\r\n\t") != std::string::npos) {
+                    refuse(400, "A header line is folded over two lines");
+                    return;
+                }
+                std::string().swap(m_headBytes);
+                onHead();
+                return;
+            }
+        }
+        const Clock::time_point deadline
+            = m_headStarted ? m_headDeadline : Clock::now() + std::chrono::seconds(m_state.limits.idleSeconds);
+        read(deadline, [this](bool timedOut) {
+            if (timedOut && m_headStarted)
+                refuse(408, "The request did not come in time");
+            else if (timedOut)
+                close();
+            else
+                readHead();
+        });
+    }
+
+    // Reads what comes into the buffer by `deadline`, then `then(timedOut)`; a closed or failed
+    // connection is closed.
+    template <typename Then> void read(Clock::time_point deadline, Then then)
+    {
+        const std::size_t room = m_buffer.max_size() - m_buffer.size();
+        if (room == 0) {
+            refuse(431, "The request head is over " + std::to_string(kMaxHeadBytes / 1024) + " KB");
+            return;
+        }
+        // The deadline is a timer of the connection's own: its running out cancels the read and leaves
+        // the connection open for the answer that says so.
+        m_stream.expires_never();
+        const std::uint64_t generation = ++m_readGeneration;
+        m_timedOut = false;
+        m_timer.expires_at(deadline);
+        m_timer.async_wait([self = shared_from_this(), generation](beast::error_code ec) {
+            if (ec || generation != self->m_readGeneration || self->m_closed)
+                return;
+            self->m_timedOut = true;
+            beast::error_code ignored;
+            self->m_stream.socket().cancel(ignored);
+        });
+        // A connection waiting for its next request reads a little at a time: ten thousand idle ones
+        // must not each hold a full read's room.
+        const std::size_t want = m_buffer.size() == 0 ? kFirstReadBytes : kReadBytes;
+        m_stream.async_read_some(m_buffer.prepare(std::min(room, want)),
+            [self = shared_from_this(), then](beast::error_code ec, std::size_t bytes) {
+                ++self->m_readGeneration;
+                self->m_timer.cancel();
+                if (self->m_closed)
+                    return;
+                self->m_buffer.commit(bytes);
+                if (self->m_timedOut) {
+                    then(true);
+                    return;
+                }
+                if (ec) {
+                    self->close();
+                    return;
+                }
+                self->m_lastProgress = Clock::now();
+                then(false);
+            });
+    }
+
+    void refuseFraming(const beast::error_code& ec)
+    {
+        if (ec == http::error::header_limit) {
+            const std::string_view text(static_cast<const char*>(m_buffer.data().data()),
+                std::min<std::size_t>(m_buffer.size(), kMaxRequestLineBytes + 2));
+            if (m_headBytes.empty() && text.find("\r\n") == std::string_view::npos && m_buffer.size() > kMaxRequestLineBytes)
+                refuse(414, "The request line is over " + std::to_string(kMaxRequestLineBytes / 1024) + " KB");
+            else
+                refuse(431, "The request head is over " + std::to_string(kMaxHeadBytes / 1024) + " KB");
+            return;
+        }
+        if (ec == http::error::body_limit) {
+            refuse(413, m_overBoundMessage.empty() ? "The request body is over its bound" : m_overBoundMessage);
+            return;
+        }
+        refuse(400, "The request is malformed: " + ec.message());
+    }
+
+    // The checks of a head the parser has read, before anything of its body is.
+    void onHead()
+    {
+        const auto& message = m_parser->get();
+        m_version = message.version();
+        if (m_version < 10 || m_version > 11) {
+            refuse(505, "HTTP/1.x only");
+            return;
+        }
+        const std::string_view target = message.target();
+        if (target.size() + message.method_string().size() + 10 > kMaxRequestLineBytes) {
+            refuse(414, "The request line is over " + std::to_string(kMaxRequestLineBytes / 1024) + " KB");
+            return;
+        }
+        std::size_t lines = 0, hosts = 0, lengths = 0, codings = 0;
+        bool chunkedOnly = true;
+        for (const auto& field : message) {
+            ++lines;
+            const std::string_view name = field.name_string();
+            const std::string_view value = trimmed(field.value());
+            if (equalsNoCase(name, "Host"))
+                ++hosts;
+            else if (equalsNoCase(name, "Content-Length")) {
+                ++lengths;
+                if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos) {
+                    refuse(400, "Content-Length must be one number");
+                    return;
+                }
+            } else if (equalsNoCase(name, "Transfer-Encoding")) {
+                ++codings;
+                chunkedOnly = chunkedOnly && equalsNoCase(value, "chunked");
+            } else if (equalsNoCase(name, "Content-Encoding") && !equalsNoCase(value, "identity")) {
+                m_contentEncoded = true;
+            }
+            m_head.headers.emplace_back(std::string(name), std::string(field.value()));
+        }
+        if (lines > kMaxHeaderLines) {
+            refuse(431, "The request has more than " + std::to_string(kMaxHeaderLines) + " header lines");
+            return;
+        }
+        if (hosts != 1) {
+            refuse(400, hosts == 0 ? "The request names no Host" : "The request names more than one Host");
+            return;
+        }
+        if (lengths > 1) {
+            refuse(400, "The request has more than one Content-Length");
+            return;
+        }
+        if (codings > 0 && (codings > 1 || !chunkedOnly)) {
+            refuse(400, "The only transfer coding taken is chunked");
+            return;
+        }
+        if (codings > 0 && lengths > 0) {
+            refuse(400, "Content-Length beside Transfer-Encoding");
+            return;
+        }
+        if (m_contentEncoded) {
+            refuse(415, "A compressed body (Content-Encoding) is not taken");
+            return;
+        }
+        m_head.method = std::string(message.method_string());
+        m_head.path = std::string(target.substr(0, target.find('?')));
+        m_keepAlive = m_parser->keep_alive();
+        const bool hasBody = m_parser->chunked() || (m_parser->content_length() && *m_parser->content_length() > 0);
+        if (!hasBody) {
+            dispatch();
+            return;
+        }
+        // The checks of a body's head may ask the database: a worker makes them.
+        const bool posted = m_state.pool.tryPost([self = shared_from_this()] {
+            HeadDecision decision { self->m_state.limits.maxBodyBytes, 0, {}, {} };
+            if (self->m_state.headCheck)
+                decision = self->m_state.headCheck(self->m_head, self->m_remoteAddress);
+            net::post(self->m_stream.get_executor(), [self, decision] { self->onHeadDecision(decision); });
+        });
+        if (!posted)
+            refuse(503, "The server is busy; try again shortly");
+    }
+
+    void onHeadDecision(const HeadDecision& decision)
+    {
+        if (m_closed)
+            return;
+        if (decision.status >= 400) {
+            refuse(decision.status, decision.message);
+            return;
+        }
+        const std::size_t bound = std::min(decision.maxBodyBytes, m_state.limits.maxBodyBytes);
+        m_overBoundMessage = decision.overBoundMessage.empty()
+            ? "The request body is over " + std::to_string(bound / 1024) + " KB"
+            : decision.overBoundMessage;
+        const auto length = m_parser->content_length();
+        if (length && *length > bound) {
+            refuse(413, m_overBoundMessage);
+            return;
+        }
+        if (!reserveBody(length ? std::size_t(*length) : std::min(bound, kChunkedReserveStep))) {
+            refuse(503, "The server holds as many request bodies as it takes; try again shortly");
+            return;
+        }
+        m_parser->body_limit(std::uint64_t(bound));
+        m_parser->eager(true);
+        m_bodyStart = m_lastProgress = Clock::now();
+        // One interim answer, to a 1.1 client that waits for it, once its head is taken.
+        bool expects = false;
+        for (const auto& [name, value] : m_head.headers)
+            expects = expects || (equalsNoCase(name, "Expect") && equalsNoCase(trimmed(value), "100-continue"));
+        if (expects && m_version >= 11 && !m_continueSent) {
+            m_continueSent = true;
+            static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+            m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds));
+            net::async_write(m_stream, net::buffer(kContinue), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                if (self->m_closed)
+                    return;
+                if (ec) {
+                    self->close();
+                    return;
+                }
+                self->readBody();
+            });
+            return;
+        }
+        readBody();
+    }
+
+    bool reserveBody(std::size_t bytes)
+    {
+        if (!m_state.reserveBody(bytes))
+            return false;
+        m_reserved += bytes;
+        return true;
+    }
+    void releaseBody()
+    {
+        m_state.releaseBody(m_reserved);
+        m_reserved = 0;
+    }
+
+    void readBody()
+    {
+        if (m_buffer.size() > 0) {
+            beast::error_code ec;
+            const std::size_t used = m_parser->put(m_buffer.data(), ec);
+            m_buffer.consume(used);
+            if (ec && ec != http::error::need_more) {
+                refuseFraming(ec);
+                return;
+            }
+            // A chunked body takes more of the budget as it grows.
+            const std::size_t held = m_parser->get().body().size();
+            while (held > m_reserved) {
+                if (!reserveBody(kChunkedReserveStep)) {
+                    refuse(503, "The server holds as many request bodies as it takes; try again shortly");
+                    return;
+                }
+            }
+            if (m_parser->is_done()) {
+                dispatch();
+                return;
+            }
+        }
+        const Clock::time_point stalled = m_lastProgress + std::chrono::seconds(HttpServer::kBodyStallSeconds);
+        const Clock::time_point slowest = m_bodyStart + std::chrono::seconds(HttpServer::kHeadSeconds)
+            + std::chrono::seconds(m_parser->get().body().size() / HttpServer::kMinBodyBytesPerSecond);
+        const Clock::time_point deadline = std::min(stalled, slowest);
+        if (deadline <= Clock::now()) {
+            refuse(408, "The request body did not come in time");
+            return;
+        }
+        read(deadline, [this](bool timedOut) {
+            if (timedOut)
+                refuse(408, "The request body did not come in time");
+            else
+                readBody();
+        });
+    }
+
+    // The request whole: a worker answers it, and the answer is written from here.
+    void dispatch()
+    {
+        auto request = std::make_shared<httplib::Request>();
+        http::request<http::string_body> message = m_parser->release();
+        request->method = m_head.method;
+        request->target = std::string(message.target());
+        request->version = "HTTP/1.1";
+        const std::size_t query = request->target.find('?');
+        request->path = percentDecoded(std::string_view(request->target).substr(0, query), false);
+        if (query != std::string::npos)
+            readQuery(std::string_view(request->target).substr(query + 1), request->params);
+        // The head's fields only: a chunked body's trailers are dropped.
+        for (const auto& [name, value] : m_head.headers)
+            request->headers.emplace(name, value);
+        request->body = std::move(message.body());
+        request->remote_addr = m_remoteAddress;
+        request->remote_port = m_remotePort;
+        request->local_addr = m_localAddress;
+        request->local_port = m_localPort;
+        if (request->is_multipart_form_data()
+            && !readMultipartForm(request->get_header_value("Content-Type"), request->body, request->files)) {
+            httplib::Response refused;
+            sendError(refused, 400, "The request body is not a multipart form");
+            write(400, refused);
+            return;
+        }
+        const bool posted = m_state.pool.tryPost([self = shared_from_this(), request] {
+            auto response = std::make_shared<httplib::Response>();
+            response->status = -1;
+            try {
+                if (self->m_state.handler)
+                    self->m_state.handler(*request, *response);
+            } catch (...) {
+                *response = httplib::Response();
+                sendError(*response, 500, "Internal server error");
+            }
+            net::post(self->m_stream.get_executor(), [self, response] {
+                if (self->m_closed)
+                    return;
+                if (response->has_header(kDropConnectionHeader)) {
+                    self->close();
+                    return;
+                }
+                // A handler that sets no status answers 200, as the request and answer types have it.
+                self->write(response->status < 0 ? 200 : response->status, *response);
+            });
+        });
+        if (!posted) {
+            httplib::Response busy;
+            sendError(busy, 503, "The server is busy; try again shortly");
+            write(503, busy);
+        }
+    }
+
+    void write(int status, const httplib::Response& response)
+    {
+        releaseBody();
+        ++m_served;
+        const bool keepAlive = m_keepAlive && m_served < m_state.limits.keepAliveRequests && !m_state.stopping;
+        m_answer = answerText(status, response, keepAlive, m_state.limits.idleSeconds,
+            m_state.limits.keepAliveRequests - m_served, m_head.method == "HEAD");
+        m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds)
+            + std::chrono::seconds(m_answer.size() / HttpServer::kMinAnswerBytesPerSecond));
+        net::async_write(m_stream, net::buffer(m_answer), [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+            if (self->m_closed)
+                return;
+            std::string().swap(self->m_answer);
+            if (ec) {
+                self->close();
+                return;
+            }
+            if (keepAlive)
+                self->nextRequest();
+            else
+                self->linger();
+        });
+    }
+
+    // Answers `status` with the error body and closes the connection once the answer is written.
+    void refuse(int status, const std::string& message)
+    {
+        if (m_closed)
+            return;
+        releaseBody();
+        m_answer = errorText(status, message);
+        m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds));
+        net::async_write(m_stream, net::buffer(m_answer), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (self->m_closed)
+                return;
+            if (ec)
+                self->close();
+            else
+                self->linger();
+        });
+    }
+
+    // Shuts the connection for writing and reads and drops what its client still sends until it
+    // closes (or a while has passed): a close with bytes unread would reset the connection, and the
+    // client lose the answer it was sent.
+    void linger()
+    {
+        m_parser.reset();
+        m_buffer.clear();
+        {
+            std::lock_guard lock(m_state.counts);
+            m_lingering = m_state.lingering < kMaxLingering;
+            m_state.lingering += m_lingering ? 1 : 0;
+        }
+        beast::error_code ec;
+        m_stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+        if (!m_lingering || ec) {
+            close();
+            return;
+        }
+        m_stream.expires_after(std::chrono::seconds(HttpServer::kLingerSeconds));
+        drain();
+    }
+
+    void drain()
+    {
+        m_buffer.clear();
+        m_stream.async_read_some(m_buffer.prepare(kReadBytes), [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+            if (self->m_closed)
+                return;
+            self->m_drained += bytes;
+            if (ec || self->m_drained > HttpServer::kMaxLingerBytes)
+                self->close();
+            else
+                self->drain();
+        });
+    }
+
+    void close()
+    {
+        if (m_closed)
+            return;
+        m_closed = true;
+        releaseBody();
+        beast::error_code ec;
+        m_stream.socket().close(ec);
+    }
+
+    HttpServer::State& m_state;
+    beast::tcp_stream m_stream;
+    net::steady_timer m_timer;
+    std::uint64_t m_readGeneration = 0;
+    bool m_timedOut = false;
+    beast::flat_buffer m_buffer;
+    std::optional<Parser> m_parser;
+    RequestHead m_head;
+    std::string m_headBytes;
+    std::string m_answer;
+    std::string m_overBoundMessage;
+    std::string m_peer;
+    std::string m_remoteAddress;
+    std::string m_localAddress;
+    int m_remotePort = 0;
+    int m_localPort = 0;
+    unsigned m_version = 11;
+    bool m_counted = false;
+    bool m_lingering = false;
+    bool m_closed = false;
+    bool m_keepAlive = true;
+    bool m_headStarted = false;
+    bool m_continueSent = false;
+    bool m_contentEncoded = false;
+    std::size_t m_served = 0;
+    std::size_t m_reserved = 0;
+    std::size_t m_drained = 0;
+    Clock::time_point m_headDeadline;
+    Clock::time_point m_bodyStart;
+    Clock::time_point m_lastProgress;
+};
+
+void HttpServer::State::accept()
+{
+    acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+        if (stopping)
+            return;
+        if (!ec) {
+            beast::error_code peerError;
+            const std::string peer = peerKey(socket.remote_endpoint(peerError).address().to_string());
+            bool taken = false;
+            {
+                std::lock_guard lock(counts);
+                const auto fromPeer = perPeer.find(peer);
+                taken = !peerError && open < limits.maxConnections
+                    && (fromPeer == perPeer.end() || fromPeer->second < limits.peerShare);
+                if (taken) {
+                    ++perPeer[peer];
+                    ++open;
+                }
+            }
+            auto session = std::make_shared<Session>(*this, std::move(socket), peer, taken);
+            if (taken)
+                session->start();
+            else
+                session->refuseAtAccept();
+        } else if (ec == net::error::no_descriptors || ec == net::error::no_buffer_space) {
+            // Out of descriptors: the next accept waits a moment rather than spinning on the same error.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        accept();
+    });
+}
+
+HttpServer::HttpServer(Limits limits)
+    : m_state(std::make_shared<State>(limits))
+{
+}
+
+HttpServer::~HttpServer()
+{
+    stop();
+    m_state->pool.shutdown();
+    for (std::thread& thread : m_state->ioThreads) {
+        if (thread.joinable())
+            thread.join();
+    }
+}
+
+int HttpServer::bind(const std::string& host, int port)
+{
+    beast::error_code ec;
+    const net::ip::address address = net::ip::make_address(host == "localhost" ? "127.0.0.1" : host, ec);
+    if (ec)
+        return -1;
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+    tcp::acceptor& acceptor = m_state->acceptor;
+    acceptor.open(endpoint.protocol(), ec);
+    if (ec)
+        return -1;
+    acceptor.set_option(net::socket_base::reuse_address(true), ec);
+    acceptor.bind(endpoint, ec);
+    if (ec)
+        return -1;
+    acceptor.listen(net::socket_base::max_listen_connections, ec);
+    if (ec)
+        return -1;
+    return acceptor.local_endpoint().port();
+}
+
+bool HttpServer::run()
+{
+    State& state = *m_state;
+    if (!state.acceptor.is_open())
+        return false;
+    state.handler = m_handler;
+    state.headCheck = m_headCheck;
+    auto guard = net::make_work_guard(state.io);
+    state.accept();
+    for (std::size_t i = 1; i < state.limits.ioThreads; ++i)
+        state.ioThreads.emplace_back([&state] { state.io.run(); });
+    m_running = true;
+    state.io.run();
+    m_running = false;
+    for (std::thread& thread : state.ioThreads)
+        thread.join();
+    state.ioThreads.clear();
+    return true;
+}
+
+void HttpServer::stop()
+{
+    State& state = *m_state;
+    if (state.stopping.exchange(true))
+        return;
+    net::post(state.acceptor.get_executor(), [&state] {
+        beast::error_code ec;
+        state.acceptor.close(ec);
+    });
+    std::vector<std::shared_ptr<Session>> open;
+    {
+        std::lock_guard lock(state.sessionsMutex);
+        for (const auto& weak : state.sessions) {
+            if (auto session = weak.lock())
+                open.push_back(std::move(session));
+        }
+        state.sessions.clear();
+    }
+    for (const auto& session : open)
+        session->shutDown();
+    open.clear();
+    // Handlers under way finish on the workers; what they answer is dropped with the I/O loop.
+    state.pool.shutdown();
+    // The connections close on their own threads; a moment at most is given them.
+    const auto until = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < until && m_running) {
+        {
+            std::lock_guard lock(state.counts);
+            if (state.open == 0 && state.lingering == 0)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    state.io.stop();
+}
+
+std::size_t HttpServer::openConnections() const
+{
+    std::lock_guard lock(m_state->counts);
+    return m_state->open;
+}
+
+std::size_t HttpServer::bodyBytesHeld() const
+{
+    return m_state->bodyBytes.load();
+}
+
+} // namespace standin

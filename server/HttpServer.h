@@ -1,0 +1,124 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+// What may come before a request's body: its request line and header lines together, and how many
+// header lines. The app sends a dozen headers in well under 2 KB.
+inline constexpr std::size_t kMaxHeadBytes = 16 * 1024;
+inline constexpr std::size_t kMaxHeaderLines = 64;
+inline constexpr std::size_t kMaxRequestLineBytes = 8 * 1024;
+
+// The head of one request, as the checks made before its body is read see it.
+struct RequestHead
+{
+    std::string method;
+    std::string path; // the target without its query, not decoded
+    std::vector<std::pair<std::string, std::string>> headers; // names as sent
+
+    // The first value of a header named `name` (any case), or nothing.
+    std::optional<std::string> header(std::string_view name) const;
+};
+
+// What is decided on a request once its head is read, before its body is: the most its body may
+// take and the words of the refusal past it, or a refusal (a status of 400 or more, and its words).
+struct HeadDecision
+{
+    std::size_t maxBodyBytes = 0;
+    int status = 0;
+    std::string message;
+    std::string overBoundMessage;
+};
+
+// A response header a handler sets to have its connection closed with no answer at all (a fault
+// that drops the connection); it never goes out.
+inline constexpr const char* kDropConnectionHeader = "X-Veltmoor-Drop-Connection";
+
+// The HTTP/1.1 server: Boost.Beast's parser reads every request, once, on a few I/O threads that
+// also write every answer; the head checks and the handlers run on a bounded pool of workers. A
+// route sees what the parser read, given to it as httplib's request and answer types.
+//
+// Strict: a request whose framing another reader could take otherwise is answered 400 and its
+// connection closed (a bare LF, a bare CR or NUL in its head, a folded header line, a
+// Transfer-Encoding other than one "chunked", a Content-Length beside it, two Content-Lengths or
+// one not all digits, no Host or two); a Content-Encoding other than identity 415 before a byte of
+// the body is read. Trailers are read and dropped; HTTP/1.2 to 1.9 are served as 1.1.
+//
+// Every operation has a deadline of its own: the head kHeadSeconds from its first byte; a body
+// kBodyStallSeconds after its last progress, and at most kHeadSeconds plus its bytes at
+// kMinBodyBytesPerSecond from its head; an answer kAnswerSeconds plus its bytes at
+// kMinAnswerBytesPerSecond, written asynchronously, so that a client that does not read costs a
+// descriptor and its answer's bytes, never a worker. An idle kept-alive connection is closed after
+// the idle time. The bodies held at once are bounded together (Limits::bodyBudget).
+class HttpServer
+{
+public:
+    static constexpr int kHeadSeconds = 10;
+    static constexpr int kBodyStallSeconds = 10;
+    static constexpr std::size_t kMinBodyBytesPerSecond = 1024;
+    static constexpr int kAnswerSeconds = 10;
+    static constexpr std::size_t kMinAnswerBytesPerSecond = 64 * 1024;
+    // A closing connection is read and dropped until its client closes, at most this long and this much.
+    static constexpr int kLingerSeconds = 2;
+    static constexpr std::size_t kMaxLingerBytes = 2 * 1024 * 1024;
+
+    struct Limits
+    {
+        std::size_t workers = 128;
+        // Requests waiting for a worker at most; past it a request is answered 503 at once.
+        std::size_t queue = 4096;
+        std::size_t maxConnections = 10000;
+        std::size_t peerShare = 10000; // one peer's connections (an IPv6 peer by its /64)
+        int idleSeconds = 5;
+        std::size_t keepAliveRequests = 1000;
+        std::size_t maxBodyBytes = 32 * 1024 * 1024;
+        std::size_t bodyBudget = 256 * 1024 * 1024;
+        std::size_t ioThreads = 2;
+    };
+
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    using HeadCheck = std::function<HeadDecision(const RequestHead& head, const std::string& peer)>;
+
+    explicit HttpServer(Limits limits);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // Without one, every body may take Limits::maxBodyBytes.
+    void setHeadCheck(HeadCheck check) { m_headCheck = std::move(check); }
+
+    // Listens on `host`:`port` (a free port for 0); the port, or -1.
+    int bind(const std::string& host, int port);
+    // Serves until stop(); blocking.
+    bool run();
+    // From any thread: ends serving and every connection.
+    void stop();
+    bool isRunning() const { return m_running.load(); }
+
+    // Connections open now (refused ones lingering aside), and body bytes held by requests being read.
+    std::size_t openConnections() const;
+    std::size_t bodyBytesHeld() const;
+
+    struct State;
+
+private:
+    Handler m_handler;
+    HeadCheck m_headCheck;
+    std::shared_ptr<State> m_state;
+    std::atomic<bool> m_running { false };
+};
+
+} // namespace standin
