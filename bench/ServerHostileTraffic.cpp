@@ -7,6 +7,15 @@
 //   sign_ins        200 concurrent sign-ins with the caller's own right password
 //   idle_peer       10,500 idle connections from one peer (127.0.0.2)
 //   pipelined       100 tag writes in one packet on one connection, again when all are answered
+//   gzip_bare_lf    4 guests sending 1 MB "gzip" bodies to the fixture's path, the Content-Encoding
+//                   behind a bare LF, again when refused
+//   stopped_short   2,500 bodies stopped one byte short (half 2 MB of JSON to a tag write, half a
+//                   32 MB upload of an agent's), reconnecting when closed
+//   never_readers   500 connections asking for a results page of 100 and never reading it
+//   slow_readers    130 connections from one peer asking for results pages, reading 256 bytes a second
+//   smuggling       a Content-Length behind a bare LF whose body is a tag write, again when refused;
+//                   the tags it made are counted (smuggled_ran)
+// The normal client is signed in (a user's token on every request).
 // Reported for each: the normal client's p99 and its requests lost (no answer or not 200), the
 // server's resident memory over what it had idle before, and for the pipelined writes how many were
 // answered in order and how many were stored. Budget: p99 50 ms, 100 MB over idle, every pipelined
@@ -58,6 +67,8 @@ std::string g_host;
 int g_port = 0;
 qint64 g_serverPid = 0;
 std::vector<std::int64_t> g_listingIds;
+std::string g_userToken; // the normal client's
+std::string g_agentToken; // an agent's, for the uploads stopped short
 
 double residentMegabytes()
 {
@@ -128,6 +139,7 @@ void normalClient(Clock::time_point until, NormalRun& run, double& peakMegabytes
         httplib::Client client(g_host, g_port);
         client.set_connection_timeout(30, 0);
         client.set_read_timeout(30, 0);
+        client.set_default_headers({ { "authorization", g_userToken } });
         const Clock::time_point begin = Clock::now();
         const auto send = [&]() -> httplib::Result {
             switch (step % 3) {
@@ -390,12 +402,178 @@ void Pipelined(benchmark::State& state)
     state.counters["pipelined_stored"] = stored;
 }
 
+
+void GzipBareLf(benchmark::State& state)
+{
+    runBeside(state, [](Clock::time_point until) {
+        const std::string body(1024 * 1024, 'z');
+        const std::string request = "POST /__admin/users HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nX-A: a\n"
+                                    "Content-Encoding: gzip\r\nContent-Length: "
+            + std::to_string(body.size()) + "\r\n\r\n" + body;
+        std::vector<std::thread> senders;
+        for (int s = 0; s < 4; ++s) {
+            senders.emplace_back([&] {
+                asAttacker();
+                while (Clock::now() < until) {
+                    const int fd = connectFrom("127.0.0.7");
+                    if (fd < 0)
+                        continue;
+                    sendAll(fd, request);
+                    char buffer[4096];
+                    while (recv(fd, buffer, sizeof buffer, 0) > 0) { }
+                    close(fd);
+                }
+            });
+        }
+        for (std::thread& sender : senders)
+            sender.join();
+    });
+}
+
+void StoppedShort(benchmark::State& state)
+{
+    runBeside(state, [](Clock::time_point until) {
+        constexpr std::size_t kJson = 2 * 1024 * 1024;
+        constexpr std::size_t kUpload = 32 * 1024 * 1024;
+        const std::string json = "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nAuthorization: " + g_agentToken
+            + "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(kJson) + "\r\n\r\n";
+        const std::string upload = "POST /api/listing_drafts/1/images HTTP/1.1\r\nHost: x\r\nAuthorization: " + g_agentToken
+            + "\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(kUpload) + "\r\n\r\n";
+        // Sent up to a megabyte at a time across the connections, so that each gets its bytes out while
+        // the server takes or refuses them; one byte short of each body.
+        struct Short
+        {
+            int fd = -1;
+            std::size_t left = 0;
+        };
+        std::vector<Short> stopped(2500);
+        const std::string filler(1024 * 1024, ' ');
+        while (Clock::now() < until) {
+            for (std::size_t i = 0; i < stopped.size() && Clock::now() < until; ++i) {
+                Short& one = stopped[i];
+                if (one.fd >= 0 && answeredOrClosed(one.fd)) {
+                    close(one.fd);
+                    one.fd = -1;
+                }
+                if (one.fd < 0) {
+                    one.fd = connectFrom("127.0.0.8", true);
+                    if (one.fd < 0)
+                        continue;
+                    const bool isJson = i % 2 == 0;
+                    sendAll(one.fd, isJson ? json : upload);
+                    one.left = (isJson ? kJson : kUpload) - 1;
+                }
+                if (one.left > 0) {
+                    const ssize_t n
+                        = ::send(one.fd, filler.data(), std::min(one.left, filler.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+                    if (n > 0)
+                        one.left -= std::size_t(n);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        for (const Short& one : stopped)
+            close(one.fd);
+    });
+}
+
+// `count` connections from `source` asking for results pages of 100, read `bytesPerSecond` a second
+// (0: never read), reconnecting when the server closes one.
+void readers(Clock::time_point until, int count, const char* source, std::size_t bytesPerSecond)
+{
+    QJsonObject search = benchserver::defaultSearch();
+    search.insert("per_page", 100);
+    const std::string body = text(search);
+    const std::string request = "POST /search/fetch HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: "
+        + std::to_string(body.size()) + "\r\n\r\n" + body;
+    std::vector<int> fds(std::size_t(count), -1);
+    const int small = 4096;
+    while (Clock::now() < until) {
+        for (int& fd : fds) {
+            if (fd < 0) {
+                fd = connectFrom(source, true);
+                if (fd < 0)
+                    continue;
+                setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+                // Many requests on each, so that a page read is followed by another.
+                for (int i = 0; i < 8; ++i)
+                    sendAll(fd, request);
+            }
+            if (bytesPerSecond > 0) {
+                char buffer[4096];
+                const ssize_t n = recv(fd, buffer, std::min(sizeof buffer, bytesPerSecond), MSG_DONTWAIT);
+                if (n == 0 || (n < 0 && errno != EAGAIN)) {
+                    close(fd);
+                    fd = -1;
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    for (int fd : fds)
+        close(fd);
+}
+
+void NeverReaders(benchmark::State& state)
+{
+    runBeside(state, [](Clock::time_point until) { readers(until, 500, "127.0.0.9", 0); });
+}
+
+void SlowReaders(benchmark::State& state)
+{
+    runBeside(state, [](Clock::time_point until) { readers(until, 130, "127.0.0.10", 256); });
+}
+
+void Smuggling(benchmark::State& state)
+{
+    const std::optional<std::vector<std::string>> made
+        = loadclients::createUsers(g_host, g_port, QStringLiteral("Smuggled"), 1, 0);
+    if (!made) {
+        state.SkipWithError("a user could not be created");
+        return;
+    }
+    const std::string token = made->front();
+    int sent = 0;
+    runBeside(state, [&](Clock::time_point until) {
+        const std::string tag = text(QJsonObject { { "tag",
+            QJsonObject { { "type", "Listing" }, { "id", QJsonArray {} }, { "name", "smuggled" }, { "add", true } } } });
+        const std::string hidden = "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nAuthorization: " + token
+            + "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(tag.size()) + "\r\n\r\n" + tag;
+        const std::string request = "POST /locked HTTP/1.1\r\nHost: x\r\nX-A: a\nContent-Length: "
+            + std::to_string(hidden.size()) + "\r\n\r\n" + hidden;
+        while (Clock::now() < until) {
+            const int fd = connectFrom("127.0.0.11");
+            if (fd < 0)
+                continue;
+            sendAll(fd, request);
+            ++sent;
+            char buffer[4096];
+            while (recv(fd, buffer, sizeof buffer, 0) > 0) { }
+            close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    int ran = 0;
+    httplib::Client client(g_host, g_port);
+    if (const auto tags = client.Get("/tags", { { "authorization", token } })) {
+        for (const QJsonValue& tag : jsonOf(tags->body).toArray())
+            ran += tag.toObject().value("name").toString() == "smuggled" ? 1 : 0;
+    }
+    state.counters["smuggled_sent"] = sent;
+    state.counters["smuggled_ran"] = ran;
+}
+
 BENCHMARK(SlowHeaders)->Name("slow_headers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(ManyHeaders)->Name("many_headers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(ChunkedUpload)->Name("chunked_upload")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(SignIns)->Name("sign_ins")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(IdlePeer)->Name("idle_peer")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(Pipelined)->Name("pipelined")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(GzipBareLf)->Name("gzip_bare_lf")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(StoppedShort)->Name("stopped_short")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(NeverReaders)->Name("never_readers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SlowReaders)->Name("slow_readers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(Smuggling)->Name("smuggling")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -417,7 +595,16 @@ int main(int argc, char** argv)
         const auto flood = admin.Post("/__admin/users",
             text(QJsonObject { { "email", "flood@example.com" }, { "password", "password-for-load" } }),
             "application/json");
-        if (g_listingIds.empty() || !flood || flood->status / 100 != 2)
+        const auto agent = admin.Post("/__admin/users",
+            text(QJsonObject { { "email", "agent-of-load@example.com" }, { "password", "password-for-load" },
+                { "role", "broker" } }),
+            "application/json");
+        const auto user = loadclients::createUsers(g_host, g_port, QStringLiteral("Normal"), 1, 0);
+        if (agent && agent->status / 100 == 2)
+            g_agentToken = jsonOf(agent->body).toObject().value("authentication_token").toString().toStdString();
+        if (user)
+            g_userToken = user->front();
+        if (g_listingIds.empty() || !flood || flood->status / 100 != 2 || g_agentToken.empty() || g_userToken.empty())
             g_port = 0;
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -2,12 +2,13 @@
 
 // The stand-in server of the server targets: a small seeded market in a temporary folder, its
 // routes answered in-process (no socket is served), and the tokens of a signed-in agent and client. Requests
-// are made the way the HTTP library makes them: the path percent-decoded, the query items split
+// are made the way the HTTP layer makes them: the path percent-decoded, the query items split
 // and decoded.
 
 #include "FuzzSupport.h"
 
 #include "AccountEndpoints.h"
+#include "RequestParts.h"
 #include "VeltmoorServer.h"
 
 #include <httplib.h>
@@ -46,9 +47,9 @@ public:
         httplib::Request request;
         request.method = method;
         const size_t question = target.find('?');
-        request.path = httplib::detail::decode_url(target.substr(0, question), false);
+        request.path = standin::percentDecoded(target.substr(0, question), false);
         if (question != std::string::npos)
-            httplib::detail::parse_query_text(target.substr(question + 1), request.params);
+            standin::readQuery(target.substr(question + 1), request.params);
         request.body = body;
         request.remote_addr = "203.0.113.7"; // not loopback: the administration routes stay closed
         request.local_addr = "127.0.0.1";

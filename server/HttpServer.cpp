@@ -118,6 +118,12 @@ public:
         return true;
     }
 
+    std::size_t waiting()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_tasks.size();
+    }
+
     void shutdown()
     {
         {
@@ -907,6 +913,11 @@ std::size_t HttpServer::openConnections() const
 {
     std::lock_guard lock(m_state->counts);
     return m_state->open;
+}
+
+std::size_t HttpServer::waitingTasks() const
+{
+    return m_state->pool.waiting();
 }
 
 std::size_t HttpServer::bodyBytesHeld() const

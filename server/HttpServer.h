@@ -111,6 +111,8 @@ public:
     // Connections open now (refused ones lingering aside), and body bytes held by requests being read.
     std::size_t openConnections() const;
     std::size_t bodyBytesHeld() const;
+    // Requests and head checks waiting for a worker.
+    std::size_t waitingTasks() const;
 
     struct State;
 

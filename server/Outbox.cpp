@@ -70,6 +70,7 @@ bool recordMails(
     });
     if (limited) {
         sendError(response, 429, "Too many mails; try again in a minute");
+        response.set_header("Retry-After", "60");
         return false;
     }
     if (!stored) {

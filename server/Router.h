@@ -13,7 +13,6 @@
 namespace httplib {
 struct Request;
 struct Response;
-class Server;
 } // namespace httplib
 
 namespace standin {

@@ -49,9 +49,11 @@ struct Answer
 class RawConnection
 {
 public:
-    RawConnection(int port, const char* source = "127.0.0.1")
+    RawConnection(int port, const char* source = "127.0.0.1", int receiveBuffer = 0)
     {
         m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0)
+            setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in local {};
         local.sin_family = AF_INET;
         inet_pton(AF_INET, source, &local.sin_addr);
@@ -108,11 +110,50 @@ public:
         }
     }
 
+    // Appends what comes next to `received`; false when nothing comes within the guard or the connection closed.
+    bool receiveSome(std::string& received)
+    {
+        if (!receive())
+            return false;
+        received += m_received;
+        m_received.clear();
+        return true;
+    }
+
     // Whether something has come to read (an answer, or the close), without waiting.
     bool answerWaiting() const
     {
         pollfd one { m_fd, POLLIN, 0 };
         return !m_received.empty() || poll(&one, 1, 0) > 0;
+    }
+
+    // Reads all that comes until the server ends its side: true when it closed, false when the
+    // connection was reset (what had not come by then is lost) or nothing came within the guard.
+    bool readUntilEnd(std::string& received)
+    {
+        received += m_received;
+        m_received.clear();
+        char buffer[16384];
+        for (;;) {
+            pollfd one { m_fd, POLLIN, 0 };
+            if (poll(&one, 1, kGuardSeconds * 1000) <= 0)
+                return false;
+            const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
+            if (n == 0)
+                return true;
+            if (n < 0)
+                return false;
+            received.append(buffer, size_t(n));
+        }
+    }
+
+    // Whether the server closes the connection within the guard with nothing more to read.
+    bool closedWithNothingMore()
+    {
+        bool more = !m_received.empty();
+        while (receive())
+            more = true;
+        return m_closed && !more;
     }
 
     // Whether the server closes the connection (reading and dropping what it still sends) within the guard.
@@ -485,6 +526,213 @@ TEST_F(HostileTraffic, SignInsAndSignUpsPastThePasswordQueueAreAnsweredBusyAtOnc
     EXPECT_EQ(count("SELECT COUNT(*) FROM users"), users);
     held.pop_back();
     EXPECT_EQ(signIn("ann@example.com", "right-password").status, 200);
+}
+
+// Framing another reader could take otherwise is refused 400 and the connection closed; nothing behind
+// it runs. A bare LF once hid a Content-Encoding (whose body was then inflated without bound) or a
+// Content-Length (whose body ran as a second request) from one of the two readers of a request.
+TEST_F(HostileTraffic, FramingAReaderCouldTakeOtherwiseIsRefusedAndNothingBehindItRuns)
+{
+    const std::string agent = person("agent@example.com", "broker");
+    // What a smuggled request would do: make a tag.
+    const std::string tags = R"({"tag": {"type": "Listing", "id": ["1"], "name": "smuggled", "add": true}})";
+    const std::string smuggled = jsonRequest("POST", "/tags/set_tag", tags, agent);
+    const std::string length = std::to_string(smuggled.size());
+    const std::string adminHost = "127.0.0.1:" + std::to_string(server->port()) + "\r\n" + standin::kAdminKeyHeader
+        + ": " + server->adminKey();
+    // {"email": "inflated@example.com", "password": "a long password"}, compressed with gzip: a user
+    // the administration call would make once the body is inflated.
+    const std::string inflatedUser(
+        "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xab\x56\x4a\xcd\x4d\xcc\xcc\x51\xb2\x52\x50\xca\xcc\x4b\xcb\x49\x2c"
+        "\x49\x4d\x71\x48\xad\x48\xcc\x2d\xc8\x49\xd5\x4b\xce\xcf\x55\xd2\x51\x50\x2a\x48\x2c\x2e\x2e\xcf\x2f\x4a\x01"
+        "\xa9\x49\x54\xc8\xc9\xcf\x4b\x57\x80\x0b\xd5\x02\x00\xee\x57\x38\x10\x40\x00\x00\x00",
+        75);
+    const struct
+    {
+        const char* what;
+        std::string request;
+    } cases[] = {
+        { "a bare LF hiding a Content-Length",
+            "POST /locked HTTP/1.1\r\nHost: x\r\nX-A: a\nContent-Length: " + length + "\r\n\r\n" + smuggled },
+        { "a bare LF hiding a Content-Encoding",
+            "POST /__admin/users HTTP/1.1\r\nHost: " + adminHost + "\r\nContent-Type: application/json\r\nX-A: a\n"
+                "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(inflatedUser.size()) + "\r\n\r\n" + inflatedUser },
+        { "a bare LF ending the request line", "GET /locked HTTP/1.1\nHost: x\r\n\r\n" + smuggled },
+        { "a bare CR in a value", "GET /locked HTTP/1.1\r\nHost: x\r\nX-A: a\rContent-Length: " + length + "\r\n\r\n" + smuggled },
+        { "a NUL in a value", std::string("GET /locked HTTP/1.1\r\nHost: x\r\nX-A: a") + '\0' + "b\r\n\r\n" + smuggled },
+        { "chunked, then identity",
+            "POST /locked HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n\r\n"
+            "0\r\n\r\n" + smuggled },
+        { "a coding list not ending in chunked",
+            "POST /locked HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked, identity\r\n\r\n" + smuggled },
+        { "no Host", "GET /locked HTTP/1.1\r\n\r\n" + smuggled },
+        { "two Hosts", "GET /locked HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n" + smuggled },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawConnection connection(server->port());
+        connection.send(c.request);
+        const Answer answer = connection.read();
+        EXPECT_EQ(answer.status, 400) << answer.headers << answer.body;
+        EXPECT_EQ(answer.json().value("success"), false);
+        EXPECT_TRUE(connection.closedWithNothingMore()) << "nothing more is read or answered";
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tags"), 0) << "no smuggled request ran";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 1) << "the administration call behind a bare LF was not made";
+
+    // A compressed body is refused from its head, before a byte of it comes.
+    RawConnection compressed(server->port());
+    compressed.send("POST /__admin/users HTTP/1.1\r\nHost: " + adminHost
+        + "\r\nContent-Type: application/json\r\nContent-Encoding: GZIP\r\nContent-Length: 1048576\r\n\r\n");
+    EXPECT_EQ(compressed.read().status, 415);
+    EXPECT_TRUE(compressed.closedByServer());
+}
+
+// What HTTP/1.1 allows is served as it says: a transfer coding in any case, trailers (read and
+// dropped), a later 1.x version as 1.1, one 100 Continue for a 1.1 client that asks for it in any
+// case (and none for 1.0), and a 1.0 connection kept alive when it asks to be.
+TEST_F(HostileTraffic, WhatHttpAllowsIsServed)
+{
+    const std::string agent = person("agent@example.com", "broker");
+    const auto tagBody = [](const char* name) {
+        return text({ { "tag", QJsonObject { { "type", "Listing" }, { "id", QJsonArray {} }, { "name", name }, { "add", true } } } });
+    };
+    const auto chunked = [&](const char* coding, const std::string& body, const std::string& trailers) {
+        return "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nAuthorization: " + agent + "\r\nTransfer-Encoding: " + coding
+            + "\r\n\r\n" + QByteArray::number(qsizetype(body.size()), 16).toStdString() + "\r\n" + body + "\r\n0\r\n"
+            + trailers + "\r\n";
+    };
+    const struct
+    {
+        const char* what;
+        std::string request;
+        const char* tag;
+    } cases[] = {
+        { "ChUnKeD", chunked("ChUnKeD", tagBody("mixed case"), ""), "mixed case" },
+        { "trailers", chunked("chunked", tagBody("trailed"), "X-Checksum: 1\r\nX-Other: 2\r\n"), "trailed" },
+        { "HTTP/1.7", "GET /locked HTTP/1.7\r\nHost: x\r\n\r\n", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawConnection connection(server->port());
+        connection.send(c.request);
+        const Answer answer = connection.read();
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        if (c.tag)
+            EXPECT_EQ(count("SELECT COUNT(*) FROM tags WHERE name = '" + std::string(c.tag) + "'"), 1);
+        // The connection goes on.
+        connection.send("GET /locked HTTP/1.1\r\nHost: x\r\n\r\n");
+        EXPECT_EQ(connection.read().status, 200);
+    }
+
+    // One 100 Continue for an upper-case EXPECT, sent before the body, and none to HTTP/1.0.
+    for (const char* version : { "HTTP/1.1", "HTTP/1.0" }) {
+        SCOPED_TRACE(version);
+        const std::string body = tagBody(version);
+        RawConnection connection(server->port());
+        connection.send(std::string("POST /tags/set_tag ") + version + "\r\nHost: x\r\nAuthorization: " + agent
+            + "\r\nEXPECT: 100-CONTINUE\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+        const bool oneOne = std::string(version) == "HTTP/1.1";
+        if (oneOne) {
+            std::string interim;
+            while (interim.find("\r\n\r\n") == std::string::npos && connection.receiveSome(interim)) { }
+            EXPECT_EQ(interim, "HTTP/1.1 100 Continue\r\n\r\n");
+        }
+        connection.send(body);
+        std::string rest;
+        ASSERT_TRUE(connection.readUntilEnd(rest));
+        EXPECT_EQ(rest.find("100 Continue"), std::string::npos) << rest;
+        EXPECT_EQ(rest.substr(0, 12), "HTTP/1.1 200") << rest;
+    }
+
+    // HTTP/1.0 asking to be kept alive is kept alive.
+    RawConnection kept(server->port());
+    for (int i = 0; i < 2; ++i) {
+        kept.send("GET /locked HTTP/1.0\r\nHost: x\r\nConnection: keep-alive\r\n\r\n");
+        const Answer answer = kept.read();
+        ASSERT_EQ(answer.status, 200) << "request " << i;
+        EXPECT_NE(answer.headers.find("Connection: keep-alive"), std::string::npos) << answer.headers;
+    }
+}
+
+// A close closes in stages: the answer to a request that asked for the close is never lost to a
+// reset because the client sent more meanwhile. The client reads slowly (a small window), so the
+// answer is still on its way when the server is done with it.
+TEST_F(HostileTraffic, AnAnswerSentBeforeACloseIsNeverResetAway)
+{
+    const std::string user = person("reader@example.com");
+    RawConnection connection(server->port(), "127.0.0.1", 2048);
+    connection.send("GET /api/report_wizard_configurations HTTP/1.1\r\nHost: x\r\nAuthorization: " + user
+        + "\r\nConnection: close\r\n\r\n");
+    // Once the answer is under way, more bytes the server will not read.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connection.answerWaiting(); }, kGuardSeconds * 1000));
+    connection.send("GET /locked HTTP/1.1\r\nX-Pad: " + std::string(64 * 1024, 'x'));
+    std::string received;
+    EXPECT_TRUE(connection.readUntilEnd(received)) << "the connection was reset after " << received.size() << " bytes";
+    const size_t headEnd = received.find("\r\n\r\n");
+    ASSERT_NE(headEnd, std::string::npos);
+    const size_t length = std::stoul(received.substr(received.find("Content-Length: ") + 16));
+    EXPECT_GT(length, 8000u) << "an answer longer than the client's window";
+    EXPECT_EQ(received.size(), headEnd + 4 + length) << "the whole answer, and one answer only";
+}
+
+// A body stopped short is given up 10 s after its last byte, whatever it had sent; and the bodies held
+// at once are bounded together: past the bound a body is refused busy from its head, before it is read.
+TEST_F(HostileTraffic, BodiesStoppedShortAreGivenUpAndTheirMemoryIsBoundedTogether)
+{
+    const std::string agent = person("agent@example.com", "broker");
+    // 200 KB of a JSON body, one byte short, in one go: it used to be kept 10 s and then 1 s a KB (210 s).
+    RawConnection stopped(server->port());
+    const std::size_t declared = 200 * 1024;
+    stopped.send("POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nAuthorization: " + agent + "\r\nContent-Length: "
+        + std::to_string(declared) + "\r\n\r\n" + std::string(declared - 1, ' '));
+    const Answer late = stopped.read();
+    EXPECT_EQ(late.status, 408) << late.body;
+    EXPECT_TRUE(stopped.closedByServer());
+
+    // Uploads at the server's bound of 32 MB, declared and not sent: eight fill the 256 MB the bodies may
+    // hold together, and a ninth is answered busy at once, with when to ask again.
+    std::vector<std::unique_ptr<RawConnection>> held;
+    const std::string upload = "POST /api/listing_drafts/1/images HTTP/1.1\r\nHost: x\r\nAuthorization: " + agent
+        + "\r\nExpect: 100-continue\r\nContent-Length: " + std::to_string(32 * 1024 * 1024) + "\r\n\r\n";
+    for (int i = 0; i < 8; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server->port()));
+        held.back()->send(upload);
+        // Told to go on once its head is taken and its share held.
+        std::string interim;
+        while (interim.find("\r\n\r\n") == std::string::npos && held.back()->receiveSome(interim)) { }
+        ASSERT_EQ(interim, "HTTP/1.1 100 Continue\r\n\r\n") << "upload " << i;
+    }
+    RawConnection ninth(server->port());
+    ninth.send(upload);
+    const Answer busy = ninth.read();
+    EXPECT_EQ(busy.status, 503) << busy.body;
+    EXPECT_NE(busy.headers.find("Retry-After: "), std::string::npos) << busy.headers;
+    EXPECT_TRUE(ninth.closedByServer());
+    // What they held is given back as they close: another upload is taken.
+    held.clear();
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            RawConnection again(server->port());
+            again.send(upload);
+            std::string interim;
+            while (interim.find("\r\n\r\n") == std::string::npos && again.receiveSome(interim)) { }
+            return interim == "HTTP/1.1 100 Continue\r\n\r\n";
+        },
+        kGuardSeconds * 1000));
+}
+
+// Every busy or too-many answer says when to ask again, whichever route or fault gives it.
+TEST_F(HostileTraffic, EveryBusyOrTooManyAnswerSaysWhenToAskAgain)
+{
+    for (const int status : { 429, 503 }) {
+        standin::Fault fault;
+        fault.status = status;
+        server->faults().set("/locked", fault);
+        const Answer answer = get("/locked");
+        EXPECT_EQ(answer.status, status);
+        EXPECT_NE(answer.headers.find("Retry-After: "), std::string::npos) << answer.headers;
+    }
 }
 
 } // namespace

@@ -1,0 +1,302 @@
+// The HTTP layer on its own, with a few workers and handlers of the test's: what holds a worker (a
+// handler, a head's check) and what must not (a client that does not read its answer), how requests
+// split across reads are framed, and the busy answer of a full queue.
+#include "HttpServer.h"
+#include "RequestParts.h"
+
+#include "support/Slowdown.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const int kGuardSeconds = 20 * testsupport::kWaitScale;
+
+class Client
+{
+public:
+    explicit Client(int port, int receiveBuffer = 0)
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0)
+            setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        const int one = 1;
+        setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~Client() { close(m_fd); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool send(const std::string& bytes)
+    {
+        size_t sent = 0;
+        while (m_connected && sent < bytes.size()) {
+            const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += size_t(n);
+        }
+        return m_connected;
+    }
+
+    // The next answer's status line and body ("200 body"), or "" when none comes within the guard.
+    std::string read()
+    {
+        for (;;) {
+            const size_t end = m_received.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                const std::string head = m_received.substr(0, end);
+                const size_t at = head.find("Content-Length: ");
+                const size_t length = at == std::string::npos ? 0 : std::stoul(head.substr(at + 16));
+                if (m_received.size() >= end + 4 + length) {
+                    std::string answer = head.substr(9, 3) + " " + m_received.substr(end + 4, length);
+                    m_headers = head;
+                    m_received.erase(0, end + 4 + length);
+                    return answer;
+                }
+            }
+            pollfd one { m_fd, POLLIN, 0 };
+            if (poll(&one, 1, kGuardSeconds * 1000) <= 0)
+                return {};
+            char buffer[65536];
+            const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return {};
+            m_received.append(buffer, size_t(n));
+        }
+    }
+    const std::string& headers() const { return m_headers; }
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
+    std::string m_received;
+    std::string m_headers;
+};
+
+// A gate a handler or a head check waits at until the test opens it.
+struct Gate
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int waiting = 0;
+    bool open = false;
+
+    void pass()
+    {
+        std::unique_lock lock(mutex);
+        ++waiting;
+        changed.notify_all();
+        changed.wait(lock, [this] { return open; });
+    }
+    bool waitForWaiting(int count)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(kGuardSeconds), [&] { return waiting >= count; });
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+// An HttpServer of `workers` workers on a thread of its own: "/hold" waits at the gate, "/big"
+// answers 4 MB, "/echo" answers its body and its method; anything else "ok".
+class LayerServer : public ::testing::Test
+{
+protected:
+    void start(standin::HttpServer::Limits limits)
+    {
+        server = std::make_unique<standin::HttpServer>(limits);
+        server->setHandler([this](const httplib::Request& request, httplib::Response& response) {
+            if (request.path == "/hold")
+                gate.pass();
+            if (request.path == "/big")
+                response.set_content(std::string(4 * 1024 * 1024, 'b'), "text/plain");
+            else if (request.path == "/echo")
+                response.set_content(request.method + ":" + request.body, "text/plain");
+            else
+                response.set_content("ok", "text/plain");
+        });
+        server->setHeadCheck([this](const standin::RequestHead& head, const std::string&) {
+            if (head.path == "/checked")
+                headGate.pass();
+            return standin::HeadDecision { 1024 * 1024, 0, {}, {} };
+        });
+        port = server->bind("127.0.0.1", 0);
+        ASSERT_GT(port, 0);
+        thread = std::thread([this] { server->run(); });
+        ASSERT_TRUE(testsupport::waitUntil([this] { return server->isRunning(); }, kGuardSeconds * 1000));
+    }
+    void TearDown() override
+    {
+        gate.release();
+        headGate.release();
+        if (server)
+            server->stop();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    static standin::HttpServer::Limits limits(size_t workers, size_t queue = 64)
+    {
+        standin::HttpServer::Limits limits;
+        limits.workers = workers;
+        limits.queue = queue;
+        limits.idleSeconds = 60;
+        return limits;
+    }
+
+    Gate gate;
+    Gate headGate;
+    std::unique_ptr<standin::HttpServer> server;
+    int port = 0;
+    std::thread thread;
+};
+
+// Clients that never read their answer cost their connection and its answer's bytes, never a worker:
+// with more of them than workers, a normal client is still answered.
+TEST_F(LayerServer, ClientsThatNeverReadHoldNoWorker)
+{
+    start(limits(2));
+    std::vector<std::unique_ptr<Client>> neverReading;
+    for (int i = 0; i < 6; ++i) {
+        neverReading.push_back(std::make_unique<Client>(port, 4096));
+        ASSERT_TRUE(neverReading.back()->send("GET /big HTTP/1.1\r\nHost: x\r\n\r\n"));
+    }
+    for (int i = 0; i < 3; ++i) {
+        Client normal(port);
+        normal.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+        EXPECT_EQ(normal.read(), "200 ok") << "request " << i;
+    }
+}
+
+// A head's check (which may wait for the database) runs on a worker: while one waits, other
+// connections are read and answered.
+TEST_F(LayerServer, AHeadsCheckWaitingHoldsNoOtherConnection)
+{
+    start(limits(4));
+    Client upload(port);
+    upload.send("POST /checked HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nbody");
+    ASSERT_TRUE(headGate.waitForWaiting(1));
+    Client other(port);
+    other.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(other.read(), "200 ok");
+    headGate.release();
+    EXPECT_EQ(upload.read(), "200 ok");
+}
+
+// With every worker busy and the queue full, a request is answered 503 at once, with when to ask again;
+// the held requests are answered once the workers are free.
+TEST_F(LayerServer, AFullQueueIsAnsweredBusyAtOnce)
+{
+    start(limits(1, 1));
+    Client running(port);
+    running.send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(gate.waitForWaiting(1));
+    Client queued(port);
+    queued.send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server->waitingTasks() == 1; }, kGuardSeconds * 1000));
+    Client late(port);
+    late.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(late.read().substr(0, 3), "503");
+    EXPECT_NE(late.headers().find("Retry-After: 1"), std::string::npos) << late.headers();
+    gate.release();
+    EXPECT_EQ(running.read(), "200 ok");
+    EXPECT_EQ(queued.read(), "200 ok");
+}
+
+// Pipelined requests of every framing, sent a few bytes at a time however the pieces fall, are each
+// answered in order with the body their framing gives (a chunked one's trailers dropped).
+TEST_F(LayerServer, RequestsSplitAnywhereAreFramedAsTheySay)
+{
+    start(limits(2));
+    const std::string requests = "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello"
+                                 "GET /echo HTTP/1.1\r\nHost: x\r\n\r\n"
+                                 "\r\n" // an empty line between requests is passed over
+                                 "PUT /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                 "3\r\nabc\r\n2;ext=1\r\nde\r\n0\r\nX-Trailer: t\r\n\r\n"
+                                 "GET /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\n{1}";
+    for (const size_t step : { size_t(1), size_t(2), size_t(7), size_t(64), requests.size() }) {
+        SCOPED_TRACE(step);
+        Client client(port);
+        for (size_t at = 0; at < requests.size(); at += step)
+            ASSERT_TRUE(client.send(requests.substr(at, step)));
+        EXPECT_EQ(client.read(), "200 POST:hello");
+        EXPECT_EQ(client.read(), "200 GET:");
+        EXPECT_EQ(client.read(), "200 PUT:abcde");
+        EXPECT_EQ(client.read(), "200 GET:{1}");
+    }
+}
+
+// A multipart form is read from its framed body; a body that is not one is refused whole.
+TEST(RequestParts, MultipartFormsAreReadPartByPart)
+{
+    const std::string type = "multipart/form-data; boundary=\"b-1\"";
+    const std::string form = "preamble\r\n--b-1\r\nContent-Disposition: form-data; name=\"first_name\"\r\n\r\nAnn\r\n"
+                             "--b-1\r\nContent-Disposition: form-data; name=\"picture\"; filename=\"a;b.png\"\r\n"
+                             "Content-Type: image/png\r\n\r\n\x89PNG\r\n--b-\r\n--b-1--\r\n";
+    httplib::MultipartFormDataMap files;
+    ASSERT_TRUE(standin::readMultipartForm(type, form, files));
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.find("first_name")->second.content, "Ann");
+    const auto& picture = files.find("picture")->second;
+    EXPECT_EQ(picture.filename, "a;b.png");
+    EXPECT_EQ(picture.content_type, "image/png");
+    EXPECT_EQ(picture.content, "\x89PNG\r\n--b-");
+
+    const struct
+    {
+        const char* what;
+        std::string type;
+        std::string body;
+    } refused[] = {
+        { "no boundary", "multipart/form-data", form },
+        { "another type", "text/plain; boundary=b-1", form },
+        { "no closing delimiter", type, form.substr(0, form.rfind("--b-1--")) },
+        { "a part without a name", type, "--b-1\r\nContent-Disposition: form-data\r\n\r\nx\r\n--b-1--" },
+        { "a part without its head's end", type, "--b-1\r\nContent-Disposition: form-data; name=\"a\"\r\nx" },
+    };
+    for (const auto& c : refused) {
+        httplib::MultipartFormDataMap none;
+        EXPECT_FALSE(standin::readMultipartForm(c.type, c.body, none)) << c.what;
+        EXPECT_TRUE(none.empty()) << c.what;
+    }
+}
+
+// Query items and paths are decoded as a form's: '+' is a space in a query only, a malformed escape
+// stays as it came.
+TEST(RequestParts, QueriesAndPathsAreDecoded)
+{
+    httplib::Params params;
+    standin::readQuery("a=1+2&b=%41%zz&&c&=skipped&a=3", params);
+    const std::multimap<std::string, std::string> expected { { "a", "1 2" }, { "a", "3" }, { "b", "A%zz" }, { "c", "" } };
+    using Items = std::multimap<std::string, std::string>;
+    EXPECT_EQ(Items(params.begin(), params.end()), expected);
+    EXPECT_EQ(standin::percentDecoded("/api/a+b/%2F%", false), "/api/a+b//%");
+}
+
+} // namespace
