@@ -103,8 +103,9 @@ std::optional<Discussion> ownDiscussion(Database& db, std::int64_t userId, std::
     return Discussion::from(*row);
 }
 
-// What a discussion says of its item: the few keys a discussion row shows, its photo on the server the
-// request came to.
+// What a discussion says of its item: the few keys a discussion row and its header show, its photo on the
+// server the request came to. The kind ("sale_or_rental") goes with the price, so that a rent reads as one,
+// and the size with the rooms.
 QJsonObject subjectOf(Database& db, const Discussion& discussion, const std::string& origin)
 {
     auto row = db.queryOne(discussion.isBuilding ? "SELECT doc FROM buildings WHERE id = ?" : "SELECT doc FROM listings WHERE id = ?",
@@ -115,7 +116,7 @@ QJsonObject subjectOf(Database& db, const Discussion& discussion, const std::str
     QJsonObject subject;
     for (const char* key : { "id", "slug", "address", "address_with_unit", "display_address", "name", "main_img",
              "main_image", "price", "listing_price", "num_bedrooms", "num_baths", "status_code", "property_type_code",
-             "neighborhood_name", "building_id", "unit_number" }) {
+             "neighborhood_name", "building_id", "unit_number", "sale_or_rental", "sqft" }) {
         const QJsonValue value = doc.value(QLatin1String(key));
         if (!value.isUndefined())
             subject.insert(QLatin1String(key), value);

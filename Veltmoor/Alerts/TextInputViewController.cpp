@@ -110,7 +110,7 @@ void TextInputViewController::loadView()
 
     m_buttonContainer = new platform::View;
     m_cancelButton = rowButton(QStringLiteral("CANCEL"), DefaultVisualStyle::grey(0.7451));
-    m_saveButton = rowButton(QStringLiteral("SAVE"), DefaultVisualStyle::grey(0.21176));
+    m_saveButton = rowButton(saveButtonTitle, DefaultVisualStyle::grey(0.21176));
     m_cancelButton->setAccessibilityIdentifier(QStringLiteral("TextInputCancel"));
     m_saveButton->setAccessibilityIdentifier(QStringLiteral("TextInputSave"));
     m_buttonContainer->addSubview(m_cancelButton);

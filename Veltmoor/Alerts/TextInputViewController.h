@@ -55,6 +55,8 @@ public:
     std::optional<ValidationType> validationType;
     // On a tablet: whether keyboard changes move the modal's frame.
     bool presentedInModal = true;
+    // The confirming button's title: what the answer is for (a name is saved, a recipient is sent to).
+    QString saveButtonTitle = QStringLiteral("SAVE");
 
     static constexpr double fadeAnimationDuration = 0.3;
     static constexpr double positionAnimationDuration = 0.6;

@@ -181,7 +181,7 @@ inline InterfaceState::InterfaceState(const Entity& entity, bool singleEntityVie
             selectedCoordinatesForRefresh = mapLocation;
         }
         entityID = property->objectId();
-        title = property->address;
+        title = property->shownAddress();
     }
 }
 

@@ -83,6 +83,12 @@ void CalculatorMortgageChildViewController::loadView()
     pageControl = new platform::PageControl(m_chartArea);
     pageControl->setNumberOfPages(2);
     pageControl->setCurrentPageIndicatorTintColor(UIConstants::BaseColors::First());
+    // A click on the dots turns the pages as a drag does: the dot alone lit over the page it left said the
+    // other page was in view.
+    pageControl->addTarget(platform::ControlEvent::valueChanged, [this](platform::Control*) {
+        if (collectionView && pageControl)
+            collectionView->setContentOffset(QPointF(pageControl->currentPage() * collectionView->bounds().width(), 0), true);
+    }, this);
     if (iPhone())
         tableView->setTableHeaderView(m_chartArea);
     setView(root);

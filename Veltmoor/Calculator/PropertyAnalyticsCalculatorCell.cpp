@@ -38,6 +38,12 @@ PropertyAnalyticsCalculatorCell::PropertyAnalyticsCalculatorCell(QWidget* parent
     pageControl = new platform::PageControl(content);
     pageControl->setNumberOfPages(2);
     pageControl->setCurrentPageIndicatorTintColor(UIConstants::BaseColors::First());
+    // A click on the dots turns the pages as a drag does.
+    pageControl->addTarget(platform::ControlEvent::valueChanged, [this](platform::Control*) {
+        if (chartCollectionView && pageControl)
+            chartCollectionView->setContentOffset(
+                QPointF(pageControl->currentPage() * chartCollectionView->bounds().width(), 0), true);
+    }, this);
     awakeFromNib();
 }
 

@@ -184,7 +184,11 @@ void CompareCell::displayContentFromProperty(const Property& property)
         addressLabel, property.address ? std::optional<QString>(property.address->toUpper()) : std::nullopt);
     nhLabel->setText(property.neighborhood ? property.neighborhood->toUpper() : QString());
 
-    askingPriceLabel->setText(formatter.string(property.price.toDouble()).value_or(QString()));
+    // The price's caption and amount in the words of the listing's kind: a rental's column reads MONTHLY RENT.
+    askingPriceLabel->setText(property.withPricePeriod(formatter.string(property.price.toDouble()).value_or(QString())));
+    for (const Row& row : std::as_const(m_rows))
+        if (row.value == askingPriceLabel && row.caption)
+            row.caption->setText(property.priceCaption());
 
     if (property.monthlyPayment && property.monthlyPayment->toDouble() > 0) {
         setLabelNAValue(monthlyPriceLabel, formatter.string(property.monthlyPayment->toDouble()).value_or(QString()));

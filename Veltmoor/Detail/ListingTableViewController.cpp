@@ -319,8 +319,8 @@ void ListingTableViewController::configureTableView()
 
 void ListingTableViewController::configureNavBar()
 {
-    if (property && property->address && !property->address->isEmpty())
-        navigationItem()->setTitleView(UIViewExtension::navigationBarViewWithTitle(property->address->toUpper(), 16));
+    if (const std::optional<QString> title = property ? property->shownAddress() : std::nullopt)
+        navigationItem()->setTitleView(UIViewExtension::navigationBarViewWithTitle(title->toUpper(), 16));
     // The compare icon from the start, in the state the compare list has for this listing, so the
     // quick compare can be reached from every listing however it was opened.
     if (property) {
@@ -530,8 +530,10 @@ void ListingTableViewController::loadListingDetailsDidSucceed(const std::shared_
     if (propertyInfoHeaderView) {
         // The header was drawn from what the opener held (a discussion's subject, a building's unit),
         // which may lack the listing's kind or its price per foot: its price words and ribbon are drawn
-        // again from the record, so a rental opened that way reads RENT, not ASKING.
+        // again from the record, so a rental opened that way reads RENT, not ASKING; its rooms and size too,
+        // which a discussion's subject gives without the square feet.
         propertyInfoHeaderView->loadPriceLabels(merged);
+        propertyInfoHeaderView->loadBasicInformationFields(merged);
         propertyInfoHeaderView->loadStatusRibbon(merged);
         propertyInfoHeaderView->reloadPriceContainer(merged, true);
     }

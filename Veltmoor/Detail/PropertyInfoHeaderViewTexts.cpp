@@ -65,15 +65,12 @@ void PropertyInfoHeaderView::loadPriceLabels(const std::shared_ptr<Property>& pr
 {
     if (!property)
         return;
-    askingPriceLabel->setText(currencyText(property->price).value_or(QString()));
+    askingPriceLabel->setText(property->withPricePeriod(currencyText(property->price).value_or(QString())));
 
     // The word beside the price says whether the deal is closed, in the words of the listing's kind: the
     // status is the one the badge shows, so a record whose code names the other side's closing (a sale
     // coded rented) reads SOLD here as on its badge.
-    const ListingStatusCode status = property->shownStatus();
-    const bool closed = status == ListingStatusCode::sold || status == ListingStatusCode::rented;
-    const QString closedWord = property->isRental ? (closed ? QStringLiteral("RENTED") : QStringLiteral("RENT"))
-                                                  : (closed ? QStringLiteral("SOLD") : QStringLiteral("ASKING"));
+    const QString closedWord = property->priceWord();
     std::optional<QString> perFoot;
     if (property->listingPricePerSqFt)
         perFoot = currencyText(*property->listingPricePerSqFt);
@@ -154,7 +151,19 @@ void PropertyInfoHeaderView::reloadPriceContainer(const std::shared_ptr<Property
     const bool fading = m_separatorTicker != 0;
     platform::AnimationClock::removeTicker(m_separatorTicker);
     m_separatorTicker = 0;
-    if (!property || !property->closingURL || property->closingURL->isEmpty()) {
+    // Four lines (the price, its word, the change, CLOSING RECORD) are more than the column holds under its
+    // usual top margin: the closing record was cut by the rule below. Both columns then start higher, alike,
+    // so that their first lines stay level.
+    const bool closing = property && property->closingURL && !property->closingURL->isEmpty();
+    const bool fourLines = closing && !vsPreviousLabel->isHidden();
+    for (platform::StackView* column : { priceStackView.data(), monthliesStackView.data() }) {
+        if (!column)
+            continue;
+        platform::EdgeInsets margins = column->layoutMargins();
+        margins.top = fourLines ? 4 : 18;
+        column->setLayoutMargins(margins);
+    }
+    if (!closing) {
         acrisClosingButton->setHidden(true);
         if (fading)
             StackViewSeparator::setSeparatorColor(priceContainerStackView, QColor(Qt::lightGray));

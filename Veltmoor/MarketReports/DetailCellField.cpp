@@ -258,6 +258,8 @@ QString DetailCellField::formattedText(const QJsonValue& value, const ChartDetai
     }
     case DetailQueryField::askingPrice: {
         QString text = price(value);
+        if (pricesAreRent && !text.isEmpty())
+            text += QStringLiteral("/MO");
         text += wholePerFootSuffix(row(Key::kListingPricePerSqFtKey));
         return trimPipes(text);
     }

@@ -24,6 +24,8 @@ public:
 
     // The hit field shown, a field name of DetailQueryField.
     QString field;
+    // The list counts rentals: an asking price is a month's rent and reads "/MO".
+    bool pricesAreRent = false;
     // A thin gray divider along the left edge next to a value, the text inset 5 points from both sides.
     bool leftBorder() const { return m_leftBorder; }
     void setLeftBorder(bool leftBorder);

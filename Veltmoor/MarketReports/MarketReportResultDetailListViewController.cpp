@@ -17,7 +17,10 @@
 #include "Veltmoor/MarketReports/ChartListingType.h"
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListUITableViewCell.h"
+#include "Veltmoor/MarketReports/DetailCellField.h"
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
@@ -770,6 +773,14 @@ platform::TableViewCell* MarketReportResultDetailListViewController::cellForRow(
         identifier = cellIds().value(*key, identifier);
     auto* cell = dynamic_cast<MarketReportResultDetailListUITableViewCell*>(table->dequeueReusableCell(identifier, path));
     if (cell && m_tableViewDataSource && path.row >= 0 && path.row < m_tableViewDataSource->hits.size()) {
+        // The current listings of a rental search are rentals: their prices read per month, as everywhere.
+        const std::shared_ptr<SearchModel> search = SearchModelManager::sharedManager().currentSearchModel();
+        const bool rent = search && search->saleOrRental() == QStringLiteral("R") && selectedChartModel
+            && selectedChartModel->chartSelectionElement()
+            && selectedChartModel->chartSelectionElement()->searchIndex
+                == ChartListingType(ChartListingType::currentListing).searchIndex();
+        for (DetailCellField* label : cell->fieldLabels())
+            label->pricesAreRent = rent;
         cell->display(m_tableViewDataSource->hits.at(path.row));
         cell->contentView()->layoutIfNeeded();
         return cell;

@@ -1580,7 +1580,7 @@ void MarketReportsMainViewController::shouldGenerateReportPDF()
                 TextInputViewController::ValidationType::email, [self, user, reportID](const QString& address) {
                     if (self)
                         self->exportPDFWith(reportID, user->email(), address.trimmed(), true);
-                });
+                }, QStringLiteral("SEND"));
         });
     }));
     menu->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::destructive));
@@ -1675,11 +1675,13 @@ void MarketReportsMainViewController::exportPDFDidFail()
 }
 
 void MarketReportsMainViewController::addTextInputView(const QString& placeholder, const QString& errorMessage,
-    std::optional<TextInputViewController::ValidationType> validation, std::function<void(const QString&)> submissionHandler)
+    std::optional<TextInputViewController::ValidationType> validation, std::function<void(const QString&)> submissionHandler,
+    const QString& confirmTitle)
 {
     if (currentTextInputViewController)
         removeTextInputViewController();
     auto* input = new TextInputViewController;
+    input->saveButtonTitle = confirmTitle;
     input->textFieldPlaceholder = placeholder;
     input->emptySaveErrorMessage = errorMessage;
     input->setDelegate(this);

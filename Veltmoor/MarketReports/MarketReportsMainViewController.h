@@ -226,7 +226,8 @@ public:
     void exportPDFDidSucceed();
     void exportPDFDidFail();
     void addTextInputView(const QString& placeholder, const QString& errorMessage,
-        std::optional<TextInputViewController::ValidationType> validation, std::function<void(const QString&)> submissionHandler);
+        std::optional<TextInputViewController::ValidationType> validation, std::function<void(const QString&)> submissionHandler,
+        const QString& confirmTitle = QStringLiteral("SAVE"));
     void textInputViewController(
         TextInputViewController* controller, const QString& title, const std::optional<QString>& description) override;
     void textInputViewControllerCancelButtonTapped(TextInputViewController* controller) override;

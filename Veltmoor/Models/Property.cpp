@@ -1381,15 +1381,50 @@ QString Property::addressDisplay() const
     return addressWithUnit.value_or(QString());
 }
 
+std::optional<QString> Property::shownAddress() const
+{
+    if (addressWithUnit && !addressWithUnit->trimmed().isEmpty())
+        return addressWithUnit;
+    if (address && !address->trimmed().isEmpty())
+        return address;
+    return std::nullopt;
+}
+
 std::optional<QString> Property::info() const
 {
     const std::optional<QString> bedsText = getBedsString();
     const std::optional<QString> priceText = ShortCurrencyFormatter().string(price.toDouble());
     if (!priceText)
         return bedsText;
+    // A rental's rent reads "$4,500/MO RENT", never ASKING.
+    const QString priced = withPricePeriod(*priceText) + u' ' + priceWord();
     if (!bedsText)
-        return *priceText + QStringLiteral(" ASKING");
-    return *priceText + QStringLiteral(" ASKING  |  ") + *bedsText;
+        return priced;
+    return priced + QStringLiteral("  |  ") + *bedsText;
+}
+
+QString Property::pricePeriod() const
+{
+    return isRental ? QStringLiteral("/MO") : QString();
+}
+
+QString Property::withPricePeriod(const QString& amount) const
+{
+    return amount.isEmpty() ? amount : amount + pricePeriod();
+}
+
+QString Property::priceWord() const
+{
+    const ListingStatusCode status = shownStatus();
+    const bool closed = status == ListingStatusCode::sold || status == ListingStatusCode::rented;
+    if (isRental)
+        return closed ? QStringLiteral("RENTED") : QStringLiteral("RENT");
+    return closed ? QStringLiteral("SOLD") : QStringLiteral("ASKING");
+}
+
+QString Property::priceCaption() const
+{
+    return isRental ? QStringLiteral("MONTHLY RENT") : QStringLiteral("ASKING PRICE");
 }
 
 void Property::setAgentName()
@@ -1421,7 +1456,8 @@ RecordType Property::recordType() const
 
 std::optional<QString> Property::getPriceString() const
 {
-    return Constants::sharedFullCurrencyFormatter().string(price);
+    const std::optional<QString> amount = Constants::sharedFullCurrencyFormatter().string(price);
+    return amount ? std::optional<QString>(withPricePeriod(*amount)) : std::nullopt;
 }
 
 QString Property::getNeighborhoodString(bool isForUI) const
@@ -1606,7 +1642,10 @@ bool Property::contains(const QString& text)
         return false;
     if (const auto priceText = priceString(); priceText && plain(*priceText).contains(query))
         return true;
+    // The address as the service keeps it and as the rows show it, with its unit's "#".
     if (address && address->toLower().contains(query))
+        return true;
+    if (addressWithUnit && addressWithUnit->toLower().contains(query))
         return true;
     if (plain(neighborhoodSearchableString()).contains(query))
         return true;

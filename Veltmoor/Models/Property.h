@@ -189,7 +189,20 @@ public:
 
     // --- Display texts ---
     QString addressDisplay() const;
+    // The address a title or a filter names the listing by: the service's address with the unit, written as
+    // every row and header writes it ("#16E"), else `address`. A building's listings and a discussion's carry
+    // only the one or join the street and the unit with a blank, so `address` alone left such a listing
+    // without a title (its building's kept the bar) or a title without its "#", and unfound by its address.
+    std::optional<QString> shownAddress() const;
     std::optional<QString> info() const;
+    // The one rule for a price's words, by the listing's kind as shownStatus() is: a rental's amount is a
+    // month's rent and says so ("$3,400/MO"), a sale's stands alone; the word beside a price is ASKING or SOLD
+    // for a sale, RENT or RENTED for a rental; a column's caption is ASKING PRICE or MONTHLY RENT. Every
+    // screen that shows a listing's price takes its words from here.
+    QString pricePeriod() const;
+    QString withPricePeriod(const QString& amount) const;
+    QString priceWord() const;
+    QString priceCaption() const;
     void setAgentName();
     std::optional<QString> getBedsString() const;
     RecordType recordType() const;

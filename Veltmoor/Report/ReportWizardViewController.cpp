@@ -444,8 +444,12 @@ void ReportWizardViewController::updateButtons()
 
 void ReportWizardViewController::updateScrolling()
 {
-    if (collectionView)
-        collectionView->setScrollEnabled(collectionView->contentSize().height() > collectionView->frame().height());
+    // Measured after every change of the cards, laid out first: a list that grew after the step came (the
+    // listings of a chosen tag arrive later) was left unscrollable, its cards below the first out of reach.
+    if (!collectionView)
+        return;
+    collectionView->layoutIfNeeded();
+    collectionView->setScrollEnabled(collectionView->contentSize().height() > collectionView->frame().height());
 }
 
 // ---- Moving between steps

@@ -135,6 +135,7 @@ void ReportWizardViewController::deleteCard(ReportListingCollectionViewCell* cel
         return;
     const std::optional<Entity> removed = viewModel().removeEntity(*path);
     collectionView->reloadData();
+    updateScrolling();
     updateButtons();
     animateCloseActiveCell();
     if (!removed)
@@ -195,6 +196,7 @@ void ReportWizardViewController::tagListViewRemoveTagAtRow(TagListView*, int row
         collectionView->reloadItems({ *container });
     viewModel().removeEntitiesByTag(removed);
     collectionView->reloadData();
+    updateScrolling();
     updateButtons();
 }
 
@@ -247,6 +249,7 @@ void ReportWizardViewController::applyChosenTags(const QList<Tag>& chosen)
             if (!self)
                 return;
             self->collectionView->reloadData();
+            self->updateScrolling();
             self->updateButtons();
         },
         [self, chosen](const platform::Error&) {
@@ -255,6 +258,7 @@ void ReportWizardViewController::applyChosenTags(const QList<Tag>& chosen)
                 return;
             DebugManager::debug(QStringLiteral("failed to fetch entities"));
             self->collectionView->reloadData();
+            self->updateScrolling();
             ViewControllerExtension::presentFailureNotification(
                 self,
                 [self, chosen] {
@@ -294,8 +298,10 @@ void ReportWizardViewController::moveItem(
     // Renumbered once the drop has settled.
     QPointer<ReportWizardViewController> self(this);
     QTimer::singleShot(int(reloadAfterMoveDelay * 1000), this, [self] {
-        if (self && self->collectionView)
+        if (self && self->collectionView) {
             self->collectionView->reloadData();
+            self->updateScrolling();
+        }
     });
 }
 
@@ -432,6 +438,7 @@ void ReportWizardViewController::presentSubjectProperty()
         model.updateHashConfiguration(model.configuration);
         self->m_reportEdited = true;
         self->collectionView->reloadData();
+        self->updateScrolling();
     };
     present(navigation, true);
 }
@@ -490,6 +497,7 @@ void ReportWizardViewController::presentEditReportListingViewController(const En
                     self->viewModel().entities[*at].setListingEdit(edited);
                 self->m_reportEdited = true;
                 self->collectionView->reloadData();
+                self->updateScrolling();
             };
             sheet->updateProperty = [item](const QJsonObject& fields) {
                 if (const std::shared_ptr<Property> property = item.property())
@@ -526,4 +534,5 @@ void ReportWizardViewController::applyListingEditor(
     item.setListingEdit(edit);
     m_reportEdited = true;
     collectionView->reloadData();
+    updateScrolling();
 }

@@ -161,7 +161,7 @@ void SelectedPropertyCollectionViewCell::setUpAppearanceForProperty(Property& pr
         neighborhoodLabel->setHidden(true);
 
     ShortCurrencyFormatter formatter;
-    priceLabel->setText(formatter.string(property.price.toDouble()).value_or(QString()));
+    priceLabel->setText(property.withPricePeriod(formatter.string(property.price.toDouble()).value_or(QString())));
 
     if (property.beds && *property.beds > 0) {
         bedroomCountLabel->setText(QString::number(*property.beds) + QStringLiteral(" BD"));

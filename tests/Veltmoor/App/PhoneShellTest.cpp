@@ -1076,6 +1076,8 @@ TEST_F(PhoneShell, TheMarketReportsPromptsAreNotCoveredByTheTabBar)
     TextInputViewController* name = promptAfter(QStringLiteral("CLIENT EMAIL"));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->textField()->placeholder(), QStringLiteral("Save search as..."));
+    ASSERT_TRUE(name->saveButton()->currentAttributedTitle());
+    EXPECT_EQ(name->saveButton()->currentAttributedTitle()->string(), QStringLiteral("SAVE"));
     buttonsTakeTheTouches(name, "the name");
     picture(QStringLiteral("phone-shell-charts-pdf-name.png"));
     uitest::click(name->cancelButton());
@@ -1091,6 +1093,8 @@ TEST_F(PhoneShell, TheMarketReportsPromptsAreNotCoveredByTheTabBar)
     TextInputViewController* address = promptAfter(QStringLiteral("CLIENT EMAIL"));
     ASSERT_TRUE(address);
     EXPECT_EQ(address->textField()->placeholder(), QStringLiteral("Recipient email address..."));
+    ASSERT_TRUE(address->saveButton()->currentAttributedTitle());
+    EXPECT_EQ(address->saveButton()->currentAttributedTitle()->string(), QStringLiteral("SEND"));
     buttonsTakeTheTouches(address, "the address");
     picture(QStringLiteral("phone-shell-charts-pdf-client-email.png"));
     uitest::click(address->cancelButton());

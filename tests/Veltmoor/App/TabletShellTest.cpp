@@ -456,6 +456,51 @@ TEST_F(TabletShell, TheListingsBuildingOpensAsABuildingState)
     EXPECT_FALSE(container->mapAnimationCompletionHandler);
 }
 
+// A listing opened from its building's current listings, by a click on its row, is a listing state like one
+// from the results: the bar names the listing by its address with the unit, and holds the compare toggle. The
+// building's short records carry only that address, and the listing kept the building's title and no toggle.
+TEST_F(TabletShell, AListingOpenedFromItsBuildingTakesItsTitleAndTheCompareToggle)
+{
+    startHome();
+    std::shared_ptr<Property> property = listingWithLocation();
+    ASSERT_TRUE(property);
+    navigation().willNavigateToBuilding(int(*property->buildingId), false);
+    ASSERT_TRUE(waitFor([&] { return navigation().currentState().type == Type::buildingDetail; }));
+    if (navigation().currentState().mapLocation)
+        mapComesToRest();
+    settle();
+    auto* building = qobject_cast<BuildingTableViewController*>(inspected());
+    ASSERT_TRUE(building);
+    ASSERT_TRUE(waitFor([&] { settle(100); return !building->previewListings.isEmpty(); }));
+    answerQuestions();
+    const QString buildingTitle = bar()->stateTitleLabel()->text();
+    const std::shared_ptr<Property> chosen = building->previewListings.first();
+    ASSERT_TRUE(chosen->addressWithUnit);
+    const platform::IndexPath row { int(BuildingTableViewController::Section::teaser), 0 };
+    building->tableView->scrollToRow(row, platform::TableView::ScrollPosition::top, false);
+    settle();
+    QPointer<platform::TableViewCell> cell = building->tableView->cellForRow(row);
+    ASSERT_TRUE(cell);
+    // The row takes the click once nothing stands over it (the map's location question comes when it likes).
+    ASSERT_TRUE(waitFor([&] {
+        answerQuestions();
+        settle(50);
+        return cell && takesClickAtItsMiddle(cell) && uitest::waitUntilNoTapIsPending(cell, 0);
+    }));
+    uitest::click(cell, QPointF(cell->width() / 2, cell->height() / 2));
+    ASSERT_TRUE(waitFor([&] {
+        settle(100);
+        if (navigation().currentState().mapLocation && container->mapAnimationCompletionHandler)
+            mapComesToRest();
+        return qobject_cast<ListingTableViewController*>(inspected()) != nullptr;
+    }));
+    settle();
+    EXPECT_EQ(navigation().currentState().type, Type::propertyDetail);
+    EXPECT_EQ(bar()->stateTitleLabel()->text(), chosen->addressWithUnit->toUpper());
+    EXPECT_NE(bar()->stateTitleLabel()->text(), buildingTitle);
+    EXPECT_EQ(rowImages(), (QStringList { "home_icon", "plane_icon_circle", "Compare Bar Button" }));
+}
+
 // The building opened from its listing is laid out at the pane's width as it comes in, while the pane
 // still fades it in and its share button still waits to spring in: the table and its header's counters
 // do not wait out the button's spring.

@@ -144,6 +144,23 @@ TEST_F(EmbeddedCalculator, ShowsTheHostsFiguresAndWritesEveryMoveBack)
     EXPECT_EQ(lifetime->mortgagePaymentTitleLabel->text(), "PRINCIPAL");
 }
 
+// A click on the second dot brings the lifetime page, as a drag does.
+TEST_F(EmbeddedCalculator, AClickOnADotTurnsThePages)
+{
+    Host host;
+    PropertyAnalyticsCalculatorCell* cell = place(&host);
+    const double width = cell->chartCollectionView->bounds().width();
+    ASSERT_GT(width, 0);
+    uitest::click(cell->pageControl, cell->pageControl->dotRect(1).center());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return cell->chartCollectionView->contentOffset().x() == width;
+    })) << "offset " << cell->chartCollectionView->contentOffset().x();
+    ASSERT_TRUE(page(cell, 1));
+    EXPECT_EQ(cell->pageControl->currentPage(), 1);
+    EXPECT_EQ(page(cell, 1)->mortgagePaymentTitleLabel->text(), "PRINCIPAL");
+}
+
 TEST_F(EmbeddedCalculator, WithoutAHostItShowsEmptyRowsAndPagesAndIgnoresSliders)
 {
     PropertyAnalyticsCalculatorCell* cell = place(nullptr);

@@ -511,6 +511,31 @@ TEST_F(CalculatorScreens, DraggingTheSlidersSnapsAndRedrawsThePageInView)
     }
 }
 
+// A click on a dot turns the pages as a drag does, on both devices: the dot alone lit over the monthly page
+// said the other page was in view.
+TEST_F(CalculatorScreens, AClickOnADotTurnsThePages)
+{
+    for (bool tablet : { false, true }) {
+        SCOPED_TRACE(deviceName(tablet).toStdString());
+        CalculatorViewController* modal = open(listing(1'000'000, 1200, 850), tablet);
+        ASSERT_TRUE(modal && modal->calculator());
+        CalculatorMortgageChildViewController* screen = modal->calculator();
+        const double width = screen->collectionView->bounds().width();
+        ASSERT_GT(width, 0);
+        ASSERT_EQ(screen->visiblePage(), 0);
+        for (int target : { 1, 0 }) {
+            SCOPED_TRACE(target);
+            uitest::click(screen->pageControl, screen->pageControl->dotRect(target).center());
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                settle();
+                return screen->collectionView->contentOffset().x() == target * width;
+            })) << "offset " << screen->collectionView->contentOffset().x();
+            EXPECT_EQ(screen->pageControl->currentPage(), target);
+            EXPECT_EQ(screen->visiblePage(), target);
+        }
+    }
+}
+
 TEST_F(CalculatorScreens, PagesFollowTheContentOffsetWithHalvesAwayFromZero)
 {
     CalculatorViewController* modal = open(listing(1'000'000));

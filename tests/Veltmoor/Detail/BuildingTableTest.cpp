@@ -580,6 +580,45 @@ TEST_F(BuildingDetail, TheTeaserSwitchesFiltersAndShowsMore)
     EXPECT_EQ(screen->previewListings, building.activeListings);
 }
 
+// A building's listings come with their address only as the service writes it with the unit ("65 Dunmere
+// Place #41B"): the filter finds a listing by any part of it, the unit with or without its "#", and by price,
+// rooms and neighbourhood as before; the listing opened from such a row is titled by that address.
+TEST_F(BuildingDetail, TheFilterFindsAListingByTheAddressItsRowShows)
+{
+    auto unit = [](int id, const char* address, int price, int beds) {
+        return QJsonObject { { "id", id }, { "listing_price", price }, { "status_code", 100 }, { "sale_or_rental", "S" },
+            { "num_bedrooms", beds }, { "num_baths", 1 }, { "sqft", 900 }, { "address_with_unit", address },
+            { "nh", "Ashgrove" }, { "building_id", 65 } };
+    };
+    const QJsonArray listings { unit(1, "65 Dunmere Place #41B", 1384000, 2), unit(2, "65 Dunmere Place #3A", 990000, 1) };
+    BuildingTableViewController* screen = make(with(richBuilding(), { { "active_and_in_contract_listings", listings } }));
+    ASSERT_TRUE(screen);
+    screen->showMoreTableViewCellTouchedMoreButton(nullptr, nullptr);
+    auto ids = [screen] {
+        QStringList shown;
+        for (const auto& listing : screen->previewListings)
+            shown << listing->objectId();
+        return shown;
+    };
+    const struct
+    {
+        const char* query;
+        QStringList found;
+    } cases[] = {
+        { "41B", { "1" } }, { "#41B", { "1" } }, { "41b", { "1" } }, { "Dunmere", { "1", "2" } },
+        { "65 Dunmere Place #41B", { "1" } }, { "#3a", { "2" } }, { "1384000", { "1" } }, { "$990,000", { "2" } },
+        { "2 beds", { "1" } }, { "ashgrove", { "1", "2" } }, { "Quarry", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        screen->searchPreviewListing(QString::fromUtf8(c.query));
+        EXPECT_EQ(ids(), c.found);
+    }
+    screen->searchPreviewListing(QString());
+    ASSERT_EQ(ids(), (QStringList { "1", "2" }));
+    EXPECT_EQ(screen->previewListings.first()->shownAddress(), QStringLiteral("65 Dunmere Place #41B"));
+}
+
 TEST_F(BuildingDetail, TheShowMoreRowAtTheLimit)
 {
     const QJsonObject full = richBuilding();

@@ -219,7 +219,8 @@ TEST_F(ListingHeader, PriceWordsFollowTheKindAndStatusAndThePricePerFoot)
         property->statusCode = c.status;
         property->listingPricePerSqFt = c.perFoot;
         header->loadPriceLabels(property);
-        EXPECT_EQ(header->askingPriceLabel->text(), QStringLiteral("$1,250,000"));
+        // A rent is a month's, as on every other screen.
+        EXPECT_EQ(header->askingPriceLabel->text(), c.rental ? QStringLiteral("$1,250,000/MO") : QStringLiteral("$1,250,000"));
         EXPECT_EQ(header->askingPriceSQFTLabel->text(), c.word);
         const qsizetype two = c.word.indexOf(QStringLiteral("FT2"));
         if (two >= 0) {
@@ -372,6 +373,42 @@ TEST_F(ListingHeader, TheClosingRecordButtonFadesInBetweenTheSeparators)
         property->closingURL = address;
         header->reloadPriceContainer(property, true);
         EXPECT_TRUE(button->isHidden());
+    }
+}
+
+// A closed sale whose price changed shows all four lines of its price column (the price, SOLD with the price
+// per foot, the change, CLOSING RECORD): every one stands whole above the rule of the facts below it, on the
+// phone's width and the tablet pane's, where CLOSING RECORD was cut by that rule.
+TEST_F(ListingHeader, EveryLineOfTheFullPriceColumnStandsAboveTheRuleBelowIt)
+{
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    for (const double width : { 390.0, 512.0, 683.0 }) {
+        SCOPED_TRACE(width);
+        header = make(width, headerHeight());
+        auto property = listing();
+        property->statusCode = ListingStatusCode::sold;
+        property->listingPricePerSqFt = Decimal(1420);
+        property->pricePercentChange = -0.05;
+        property->monthlyPayment = Decimal(5400);
+        property->beds = 2;
+        property->baths = 2;
+        property->sqft = 880;
+        property->closingURL = QStringLiteral("https://records.example.com/doc?id=7");
+        load(property);
+        platform::AnimationClock::flush();
+        header->layoutIfNeeded();
+        header->priceContainerStackView->layoutIfNeeded();
+        ASSERT_FALSE(header->acrisClosingButton->isHidden());
+        ASSERT_FALSE(header->vsPreviousLabel->isHidden());
+        ASSERT_FALSE(header->basicDetailsContainer->isHidden());
+        const double rule = header->basicDetailsContainer->mapTo(header.get(), QPoint(0, 0)).y();
+        for (QWidget* line : std::initializer_list<QWidget*> { header->askingPriceLabel, header->askingPriceSQFTLabel,
+                 header->vsPreviousLabel, header->acrisClosingButton }) {
+            const QRect shown(line->mapTo(header.get(), QPoint(0, 0)), line->size());
+            EXPECT_LE(shown.bottom() + 1, rule) << line->metaObject()->className() << " at " << shown.y() << "+"
+                                                 << shown.height();
+            EXPECT_GE(shown.height(), line->sizeHint().height()) << line->metaObject()->className();
+        }
     }
 }
 

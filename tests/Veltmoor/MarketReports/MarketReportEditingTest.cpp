@@ -380,6 +380,9 @@ TEST_F(MarketReportEditing, TheReportPdfGoesToTheUserOrAClient)
         ASSERT_TRUE(testsupport::waitUntil([&] { return screen->currentTextInputViewController != nullptr; }));
         settle();
         TextInputViewController* input = screen->currentTextInputViewController;
+        // The recipient's sheet confirms what it does: it sends, it saves nothing.
+        ASSERT_TRUE(input->saveButton()->currentAttributedTitle());
+        EXPECT_EQ(input->saveButton()->currentAttributedTitle()->string(), QStringLiteral("SEND"));
         uitest::click(input->textField());
         uitest::type(input->textField(), QStringLiteral("buyer at example"));
         shoot(QStringLiteral("market-report-client-email"));

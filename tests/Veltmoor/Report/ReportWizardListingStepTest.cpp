@@ -11,6 +11,10 @@
 #include "VeltmoorUI/TagListView/TagListView.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/WindowInput.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"
 
@@ -320,6 +324,42 @@ TEST_F(ReportWizardListingStepTest, ALongListScrollsAndAnUnknownSupplementaryKin
     auto* header = wizard->viewForSupplementaryElement(
         collection(), platform::CollectionView::elementKindSectionHeader, { sectionOf(ListingSection::active), 0 });
     EXPECT_TRUE(dynamic_cast<HeaderCollectionReusableView*>(header));
+}
+
+// The listing step over two listings fits its screen; the listings of a chosen tag, which arrive after the step
+// came, make it longer than the screen: the wheel over the cards, through the window, then scrolls them to the
+// comparables below (the step kept the scrolling it measured when it came, and stood still).
+TEST_F(ReportWizardListingStepTest, ListingsAddedByTagScrollUnderTheWheel)
+{
+    const auto agent = server.createUser({ { "email", "agent@agents.example" }, { "role", "broker" } });
+    signIn(agent.token, agent.email, agent.id);
+    QJsonArray added;
+    for (int i = 0; i < 10; ++i)
+        added.append(QJsonObject { { "id", 900 + i }, { "listing_price", 1200000 + i * 1000 }, { "status_code", i < 5 ? 100 : 500 },
+            { "sale_or_rental", "S" }, { "num_bedrooms", 2 }, { "num_baths", 1 }, { "sqft", 900 },
+            { "address_with_unit", QStringLiteral("%1 Dunmere Place #%2B").arg(60 + i).arg(i + 1) },
+            { "address", QStringLiteral("%1 Dunmere Place").arg(60 + i) }, { "property_type_code", 540 } });
+    ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/listings"), QJsonDocument(added).toJson()).status, 200);
+    for (int i = 0; i < 10; ++i) {
+        const QJsonObject body { { "tag", QJsonObject { { "type", "Listing" }, { "id", QString::number(900 + i) },
+                                           { "tags", QJsonArray { "Comps" } } } } };
+        ASSERT_EQ(server.request("POST", QStringLiteral("/tags/add_tag"), QJsonDocument(body).toJson(),
+                      { { "authorization", agent.token.toUtf8() }, { "content-type", "application/json" } }).status, 200);
+    }
+    openSaleAnalysis({ listing(11, 100), listing(12, 500) });
+    settleAll();
+    ASSERT_LE(collection()->contentSize().height(), collection()->frame().height());
+    const int before = wizard->viewModel().entities.size();
+    wizard->applyChosenTags({ Tag(QStringLiteral("Comps")) });
+    ASSERT_TRUE(settleUntil([&] {
+        return wizard->viewModel().entities.size() >= before + 10 && !ZarHUD::sharedHUD().isVisible();
+    }));
+    settleAll();
+    ASSERT_GT(collection()->contentSize().height(), collection()->frame().height());
+    const QPointF middle(collection()->width() / 2, collection()->height() / 2);
+    uitest::wheel(collection(), middle, QPoint(0, -360));
+    EXPECT_TRUE(settleUntil([&] { return collection()->contentOffset().y() > 0; }))
+        << "the cards stand at " << collection()->contentOffset().y() << " of " << collection()->contentSize().height();
 }
 
 TEST_F(ReportWizardListingStepTest, TheTagsScreenOpensAsAPickerOfTheChosenTags)
