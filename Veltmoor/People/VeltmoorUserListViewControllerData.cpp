@@ -301,7 +301,10 @@ void VeltmoorUserListViewController::deleteContact(
             return;
         }
         // The service kept the client: the row stays, and the user hears why nothing changed.
-        ViewControllerExtension::presentConnectionErrorNotification(self);
+        if (response.isError())
+            ViewControllerExtension::presentConnectionErrorNotification(self, response.error());
+        else
+            ViewControllerExtension::presentConnectionErrorNotification(self);
     });
 }
 
@@ -346,6 +349,8 @@ void VeltmoorUserListViewController::updateMasterTableDataForRemovedContact(cons
     filterDataByGroup();
     filterDataByQuery(query);
     sectionTitlesByIndex = activeSections;
+    // The removed client leaves his group's count too: the groups screen and the group picker read it.
+    updateGroupMembershipCounts();
 }
 
 // ---- Filters

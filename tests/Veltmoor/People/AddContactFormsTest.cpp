@@ -500,7 +500,8 @@ TEST_F(AddContactOnTheService, ARefusedInvitationKeepsTheFormAndItsInput)
     form->handleAddClient();
     AlertController* refused = waitForAlert();
     ASSERT_TRUE(refused);
-    EXPECT_EQ(screentest::upperTitle(refused), "ERROR ADDING CLIENT. PLEASE TRY AGAIN.");
+    // The service's reason says what to change.
+    EXPECT_EQ(screentest::upperTitle(refused), "THIS ADDRESS IS ALREADY A CLIENT");
     EXPECT_EQ(screentest::actionTitles(refused), QStringList { "OK" });
     EXPECT_EQ(navigation->topViewController(), form);
     EXPECT_FALSE(form->attemptingClientAdd);
@@ -514,8 +515,17 @@ TEST_F(AddContactOnTheService, ARefusedInvitationKeepsTheFormAndItsInput)
     form->handleAddClient();
     refused = waitForAlert();
     ASSERT_TRUE(refused);
-    EXPECT_EQ(screentest::upperTitle(refused), "ERROR ADDING CLIENT. PLEASE TRY AGAIN.");
+    EXPECT_EQ(screentest::upperTitle(refused), "NO SUCH LIST");
     EXPECT_FALSE(serviceClientGroups().contains("kim.park@example.com"));
+    tapAlertButton(refused, "OK");
+    // A failure without a reason of the service's is told in the app's words.
+    form->selectedGroupId = serviceGroups().value("Buyers");
+    server->setFault("/api/clients", QJsonObject { { "status", 500 } });
+    form->handleAddClient();
+    refused = waitForAlert();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(screentest::upperTitle(refused), "ERROR ADDING CLIENT. PLEASE TRY AGAIN.");
+    server->clearFaults();
 }
 
 // An answer that comes after the user left the form still counts: an accepted client shows in the list

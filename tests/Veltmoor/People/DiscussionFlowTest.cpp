@@ -490,8 +490,9 @@ TEST_F(DiscussionFlow, ARefusedReplyPutsItsTextBackAndTellsWhy)
 }
 
 // A reply of nothing but spaces and line breaks is the empty reply it looks like: nothing goes to the
-// service, nothing is told, and the last bubble keeps its face. A refused reply is told in the app's words,
-// never the service's own text of the refusal, and the bubble before it takes its face back.
+// service, nothing is told, and the last bubble keeps its face. A reply refused as a request the app built
+// wrong (400) is told in the app's words, never the service's own text of it, and the bubble before it takes
+// its face back.
 TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
 {
     const auto listing = freshListing();
@@ -526,7 +527,7 @@ TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
             EXPECT_EQ(chat->messageInputTextView->text(), QString());
         }
 
-        server->setFault("/api/comments", QJsonObject { { "status", 422 } });
+        server->setFault("/api/comments", QJsonObject { { "status", 400 } });
         uitest::click(chat->messageInputTextView.data());
         uitest::type(chat->messageInputTextView.data(), "   ");
         uitest::click(chat->sendButton.data());
@@ -541,7 +542,7 @@ TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
         EXPECT_EQ(chat->messageInputTextView->text(), "Is the price firm?");
         ASSERT_TRUE(alert());
         const QString told = alert()->alertTitle().value_or("") + "\n" + alert()->message().value_or("");
-        EXPECT_FALSE(told.contains("Unprocessable", Qt::CaseInsensitive)) << told.toStdString();
+        EXPECT_FALSE(told.contains("Bad Request", Qt::CaseInsensitive)) << told.toStdString();
         EXPECT_EQ(alert()->message().value_or("").toUpper(), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
         alert()->platform::ViewController::dismiss(false);
         server->clearFaults();
