@@ -119,6 +119,9 @@ void ChatViewController::markShownConversationRead()
     if (!m_onScreen || !m_conversation || !m_conversation->conversationID || m_conversation->read.value_or(false))
         return;
     m_conversation->read = true;
+    // The road that opened the thread may hold a record of its own (a share's or a contact's lookup): the
+    // store's, which the inbox shows, is read as well.
+    ConversationsManager::SharedManager().markConversationRead(m_conversation->objectId());
     APIClient::sharedClient().markConversationAsRead(m_conversation->objectId(), [](APIResponse<bool>) {});
 }
 

@@ -412,6 +412,64 @@ TEST_F(DiscussionFlow, AClientAddressWithAPlusIsFoundBehindItsBubble)
     EXPECT_EQ(rows(chat), QStringList { "R:For your weekend list" });
 }
 
+// A discussion the sharing sheet opens (SEND WITHIN VELTMOOR, then the other side's bubble) is read, for the
+// agent and for the client alike: its inbox dot goes, on the service too.
+TEST_F(DiscussionFlow, TheSharingSheetsBubbleMarksTheDiscussionReadForEitherRole)
+{
+    auto readFor = [&](const QString& token, qint64 listing) -> std::optional<bool> {
+        const auto answer = server->request("GET", "/api/notifications.json?sent=both", {}, { { "authorization", token.toUtf8() } });
+        for (const QJsonValue& n : answer.json().value("notifications").toArray())
+            if (n.toObject().value("content").toInteger() == listing)
+                return n.toObject().value("read").toBool();
+        return std::nullopt;
+    };
+    for (const bool asClient : { true, false }) {
+        SCOPED_TRACE(asClient ? "client" : "agent");
+        const auto listing = freshListing();
+        const qint64 id = listing->objectId().toLongLong();
+        // The agent shares the listing; the client answers: each side has had a message it has not read.
+        const QString agentToken = signIn(agentEmail);
+        std::shared_ptr<Conversation> started;
+        APIClient::sharedClient().shareWithClient(listing->objectId(), UserManager::sharedManager().currentUser()->objectId(),
+            "Worth a look", clientEmail, false, true, false, [&](auto result) { started = result.isSuccess() ? result.value() : nullptr; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return started != nullptr; }));
+        const QString clientToken = signIn(clientEmail);
+        if (!asClient) {
+            const auto answered = server->request("POST", "/api/comments",
+                QJsonDocument(QJsonObject { { "body", "Is it still available?" }, { "commentable_id", started->objectId() },
+                                  { "commentable_type", "Notification" } })
+                    .toJson(),
+                { { "authorization", clientToken.toUtf8() }, { "content-type", "application/json" } });
+            ASSERT_LT(answered.status, 300) << answered.body.toStdString();
+            signIn(agentEmail);
+        }
+        const QString token = asClient ? clientToken : agentToken;
+        ASSERT_EQ(readFor(token, id), false);
+        ASSERT_TRUE(loadStore());
+        ListingTableViewController* screen = openListing(listing);
+        SharingViewController* sheet = openSheet(screen, 2);
+        ASSERT_TRUE(sheet);
+        uitest::click(bubble(sheet, asClient ? agentEmail : clientEmail));
+        ChatViewController* chat = presentedThread(sheet);
+        ASSERT_TRUE(chat);
+        ASSERT_TRUE(chat->conversation());
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return readFor(token, id) == true;
+        })) << "still unread on the service";
+        EXPECT_TRUE(chat->conversation()->read.value_or(false));
+        // The inbox reads the store: its record of the discussion is read too, before any reload.
+        std::shared_ptr<Conversation> held;
+        for (const auto& record : ConversationsManager::SharedManager().conversations().value_or(QList<std::shared_ptr<Conversation>>()))
+            if (record->objectId() == chat->conversation()->objectId())
+                held = record;
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(held->read.value_or(false)) << "the inbox still shows it unread";
+        navigation.reset();
+        ui.reset();
+    }
+}
+
 TEST_F(DiscussionFlow, PushesOfANewMessageAndOfADeletedDiscussionReachTheOpenThread)
 {
     const auto listing = freshListing();
