@@ -22,6 +22,7 @@
 #include "Veltmoor/People/RightChatBubbleTableViewCell.h"
 #include "Veltmoor/People/SharingContactCell.h"
 #include "Veltmoor/People/SharingViewController.h"
+#include "Veltmoor/People/UserListTableViewCell.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
@@ -412,9 +413,11 @@ TEST_F(DiscussionFlow, AClientAddressWithAPlusIsFoundBehindItsBubble)
     EXPECT_EQ(rows(chat), QStringList { "R:For your weekend list" });
 }
 
-// A discussion the sharing sheet opens (SEND WITHIN VELTMOOR, then the other side's bubble) is read, for the
-// agent and for the client alike: its inbox dot goes, on the service too.
-TEST_F(DiscussionFlow, TheSharingSheetsBubbleMarksTheDiscussionReadForEitherRole)
+// A discussion opened by a road that looks it up itself is read, for the agent and for the client alike: on
+// the service, and in the store the inbox draws its unread dots from. The roads: the sharing sheet's bubble
+// (SEND WITHIN VELTMOOR, then the other side's bubble) and the contact list's row in share mode (the sheet's
+// NEW, then the other side's row).
+TEST_F(DiscussionFlow, EveryRoadThatLooksADiscussionUpMarksItReadForEitherRole)
 {
     auto readFor = [&](const QString& token, qint64 listing) -> std::optional<bool> {
         const auto answer = server->request("GET", "/api/notifications.json?sent=both", {}, { { "authorization", token.toUtf8() } });
@@ -423,8 +426,9 @@ TEST_F(DiscussionFlow, TheSharingSheetsBubbleMarksTheDiscussionReadForEitherRole
                 return n.toObject().value("read").toBool();
         return std::nullopt;
     };
-    for (const bool asClient : { true, false }) {
-        SCOPED_TRACE(asClient ? "client" : "agent");
+    for (const auto& [asClient, bySheet] : { std::pair { true, true }, std::pair { false, true }, std::pair { true, false },
+             std::pair { false, false } }) {
+        SCOPED_TRACE(std::string(asClient ? "client" : "agent") + (bySheet ? ", sheet's bubble" : ", contact list's row"));
         const auto listing = freshListing();
         const qint64 id = listing->objectId().toLongLong();
         // The agent shares the listing; the client answers: each side has had a message it has not read.
@@ -447,10 +451,40 @@ TEST_F(DiscussionFlow, TheSharingSheetsBubbleMarksTheDiscussionReadForEitherRole
         ASSERT_EQ(readFor(token, id), false);
         ASSERT_TRUE(loadStore());
         ListingTableViewController* screen = openListing(listing);
-        SharingViewController* sheet = openSheet(screen, 2);
-        ASSERT_TRUE(sheet);
-        uitest::click(bubble(sheet, asClient ? agentEmail : clientEmail));
-        ChatViewController* chat = presentedThread(sheet);
+        const QString partner = asClient ? agentEmail : clientEmail;
+        ChatViewController* chat = nullptr;
+        if (bySheet) {
+            SharingViewController* sheet = openSheet(screen, 2);
+            ASSERT_TRUE(sheet);
+            uitest::click(bubble(sheet, partner));
+            chat = presentedThread(sheet);
+        } else {
+            platform::NavigationController* contacts = Storyboard::Instantiate::ContactsVC();
+            ASSERT_TRUE(contacts);
+            auto* list = qobject_cast<VeltmoorUserListViewController*>(contacts->viewControllers().value(0));
+            ASSERT_TRUE(list);
+            list->shareMode = true;
+            list->context = std::make_shared<PropertyMessageContext>(listing);
+            navigation->present(contacts, false);
+            UserListTableViewCell* row = nullptr;
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                settle();
+                row = nullptr;
+                platform::TableView* table = list->clientsTable();
+                for (int sct = 0; table && sct < table->numberOfSections() && !row; ++sct)
+                    for (int r = 0; r < table->numberOfRows(sct) && !row; ++r)
+                        if (const auto contact = list->contactAt(IndexPath { sct, r }); contact && contact->user
+                            && contact->user->email() == partner)
+                            row = qobject_cast<UserListTableViewCell*>(table->cellForRow(IndexPath { sct, r }));
+                return row != nullptr;
+            }));
+            uitest::click(row);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                settle();
+                chat = qobject_cast<ChatViewController*>(contacts->topViewController());
+                return chat != nullptr && chat->isAppeared();
+            }));
+        }
         ASSERT_TRUE(chat);
         ASSERT_TRUE(chat->conversation());
         EXPECT_TRUE(testsupport::waitUntil([&] {
@@ -465,6 +499,9 @@ TEST_F(DiscussionFlow, TheSharingSheetsBubbleMarksTheDiscussionReadForEitherRole
                 held = record;
         ASSERT_TRUE(held);
         EXPECT_TRUE(held->read.value_or(false)) << "the inbox still shows it unread";
+        if (navigation->presentedViewController())
+            navigation->presentedViewController()->dismiss(false);
+        settle();
         navigation.reset();
         ui.reset();
     }
