@@ -1,5 +1,6 @@
 #include "AccountEndpoints.h"
 
+#include "PeopleEndpoints.h"
 #include "PeopleSeed.h"
 #include "SavedSearchEndpoints.h"
 #include "TagSeed.h"
@@ -91,6 +92,11 @@ std::optional<std::int64_t> userIdForEmail(Database& db, const std::string& emai
 void sendSignedIn(ServerContext& context, const ApiRequest& request, httplib::Response& response, std::int64_t userId,
     int status, std::optional<std::string> token = std::nullopt)
 {
+    // An address agents invited before it had an account becomes their client as the session starts.
+    if (!takeUpInvitations(context, userId)) {
+        sendError(response, 500, "The account's invitations could not be taken up; please try again");
+        return;
+    }
     if (!token)
         token = context.users.issueToken(userId);
     auto record = context.users.record(userId, request.origin());

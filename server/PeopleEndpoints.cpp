@@ -77,8 +77,9 @@ QJsonObject personOf(ServerContext& context, const ApiRequest& request, const Sq
 
 QJsonObject clientJson(ServerContext& context, const ApiRequest& request, const SqlRow& row)
 {
+    // "has_account": whether the address has an account yet, that is whether a discussion can start.
     return QJsonObject { { "id", qint64(row.integer(0)) }, { "list", QJsonObject { { "id", qint64(row.integer(1)) } } },
-        { "user", personOf(context, request, row) } };
+        { "user", personOf(context, request, row) }, { "has_account", !row.isNull(2) } };
 }
 
 std::optional<SqlRow> ownClient(Database& db, std::int64_t agentId, const std::string& idText)
@@ -87,6 +88,15 @@ std::optional<SqlRow> ownClient(Database& db, std::int64_t agentId, const std::s
     if (!id)
         return std::nullopt;
     return db.queryOne(std::string(kClientColumns) + " WHERE id = ? AND agent_id = ?", { *id, agentId });
+}
+
+// What an account an agent linked without its asking is told: which link, and how to end it.
+QJsonObject agentLinkNotice(std::int64_t clientId)
+{
+    return QJsonObject { { "id", qint64(clientId) }, { "asked_by", "agent" },
+        { "notice", "An agent added you as their client. If you did not ask for it, end it: it "
+                    "shows them nothing of your account but what they typed." },
+        { "end", "DELETE /my_agents/" + QString::number(clientId) } };
 }
 
 bool ownList(Database& db, std::int64_t agentId, std::int64_t listId)
@@ -201,6 +211,49 @@ std::optional<std::int64_t> addClient(Database& database, std::int64_t agentId, 
         return id.has_value();
     });
     return id;
+}
+
+bool takeUpInvitations(ServerContext& context, std::int64_t userId)
+{
+    Database& db = context.database;
+    const auto document = context.users.document(userId);
+    if (!document || isAgentAccount(db, userId))
+        return true;
+    const std::string key = UserStore::emailKey(document->value("email").toString().trimmed().toStdString());
+    struct Waiting
+    {
+        std::int64_t id;
+        std::int64_t agent;
+        std::int64_t clientAsked;
+        QString email;
+        QString name;
+    };
+    return db.transaction([&] {
+        std::vector<Waiting> waiting;
+        db.query("SELECT id, agent_id, client_asked, email, name FROM clients WHERE email_key = ? AND user_id IS NULL "
+                 "AND agent_id <> ? ORDER BY id",
+            { key, userId }, [&](const SqlRow& row) {
+                waiting.push_back({ row.integer(0), row.integer(1), row.integer(2),
+                    QString::fromStdString(row.text(3)), QString::fromStdString(row.text(4)) });
+                return true;
+            });
+        for (const Waiting& entry : waiting) {
+            if (!db.execute("UPDATE clients SET user_id = ? WHERE id = ?", { userId, entry.id }))
+                return false;
+            if (entry.clientAsked != 0)
+                continue;
+            // The invitation went before there was an account to end the link from: the notice comes now,
+            // from the agent who made it, as it would have come with the invitation.
+            QJsonObject doc { { "subject", "Your agent on Veltmoor" }, { "recipient_name", entry.name },
+                { "link", agentLinkNotice(entry.id) }, { "from", senderAddress(context, entry.agent) },
+                { "to", QJsonArray { entry.email } }, { "cc", QJsonArray {} } };
+            if (!db.execute("INSERT INTO outbox (user_id, kind, doc, created_at) VALUES (?, 'client_link', ?, "
+                            "strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+                    { entry.agent, QJsonDocument(doc).toJson(QJsonDocument::Compact).toStdString() }))
+                return false;
+        }
+        return true;
+    });
 }
 
 std::optional<QJsonObject> shownRecord(
@@ -364,13 +417,8 @@ void registerClientBook(Router& router, ServerContext& context)
                 { "recipient_name", invitation->name } };
             // The account holder hears who took them on and how to end it, unless they asked for it.
             auto asked = db.queryOne("SELECT client_asked FROM clients WHERE id = ?", { *clientId });
-            if (account && asked && asked->integer(0) == 0) {
-                content.insert("link",
-                    QJsonObject { { "id", qint64(*clientId) }, { "asked_by", "agent" },
-                        { "notice", "An agent added you as their client. If you did not ask for it, end it: it "
-                                    "shows them nothing of your account but what they typed." },
-                        { "end", "DELETE /my_agents/" + QString::number(*clientId) } });
-            }
+            if (account && asked && asked->integer(0) == 0)
+                content.insert("link", agentLinkNotice(*clientId));
             OutgoingMail mail { "client_invitation", QStringList { invitation->email }, {}, content };
             mailed = recordMail(context, request.userId, mail, response);
             return mailed;

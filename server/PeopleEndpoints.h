@@ -61,6 +61,13 @@ enum class LinkAsker { agent, client, both };
 std::optional<std::int64_t> addClient(Database& database, std::int64_t agentId, std::int64_t listId, const QString& email,
     const QString& name, LinkAsker asker);
 
+// Links `userId`'s account to every invitation agents made to its address before it existed (or before
+// this change linked them): each such agent's entry then names the account, and the account holder is
+// mailed, per agent, the notice and the way to end the link that an account the agent added gets in its
+// invitation. Agents' accounts take up nothing. Called whenever a session starts (sign-up, sign-in).
+// False when the links could not be stored; nothing is then changed.
+bool takeUpInvitations(ServerContext& context, std::int64_t userId);
+
 // What `viewer` may see of the account `subject`: the whole record when it is the viewer's own, or when
 // a link joins the two that the subject asked for; when only the viewer asked, what the viewer typed (the
 // address, and the name given for a client); without a link, the address alone. The keys are those

@@ -362,6 +362,9 @@ std::variant<SettingsViewController::Form, QString> SettingsViewController::form
     form.lastName = user.lastName();
     // First word the first name, the rest the last name; one word clears the last name.
     const QString cleaned = utils::stringWithoutExtraWhiteSpace(name);
+    // An emptied name cannot be stored (the account keeps one) and must not pass for a saved change.
+    if (cleaned.isEmpty() && !user.firstName().trimmed().isEmpty())
+        return QStringLiteral("Please enter a name");
     if (!cleaned.isEmpty()) {
         const qsizetype space = cleaned.indexOf(u' ');
         form.firstName = space < 0 ? cleaned : cleaned.left(space);
@@ -433,10 +436,11 @@ void SettingsViewController::saveButtonTapped(QObject*)
     APIClient::sharedClient().updateUser(*edited, fileKey, imageData, form.parameters,
         [self, edited, picture, session, progress](APIResponse<bool> response) mutable {
             progress.reset();
-            // A refusal is told in the app's own words; what the service said of it is for the log.
+            // A refusal the service gave a reason for (an address another account has) says it; any
+            // other failure is told in the app's own words.
             std::optional<QString> failure;
             if (response.isError())
-                failure = QString();
+                failure = APIClient::refusalReason(response.error()).value_or(QString());
             // The picture is stored (and announced) only for the user who is current once it is taken.
             if (!failure && UserManager::sharedManager().updateCurrentUserWithEditedUserData(edited, session)
                 && picture)

@@ -984,6 +984,17 @@ void iPadContainerViewController::updateInterfaceForAnnotationDetail(const QList
         m_navigationBar->updateInterfaceForAnnotationDetail(*current.title);
 }
 
+namespace {
+
+// The bar's title for a discussion with `partner`: the name, or the address of someone without one.
+QString partnerTitle(const ShortContact& partner)
+{
+    const QString name = partner.fullName().trimmed();
+    return name.isEmpty() ? partner.email.toUpper() : name;
+}
+
+} // namespace
+
 void iPadContainerViewController::updateInterfaceForContacts()
 {
     InterfaceState& current = NavigationManager::sharedInstance().currentState();
@@ -1032,6 +1043,10 @@ void iPadContainerViewController::updateInterfaceForDiscussions(
     }
     if (m_navigationBar)
         m_navigationBar->updateInterfaceForDiscussions(context);
+    // A new discussion has no row in the inbox beside it yet: the bar names whom it is with, as it names
+    // the partner of a discussion opened from its row.
+    if (newMessageTo)
+        updateInterfaceForNavigationTitle(partnerTitle(*newMessageTo));
 }
 
 namespace {
@@ -1057,7 +1072,7 @@ void iPadContainerViewController::updateInterfaceForNewMessageWith(
         thread->chatPartner = selectedContact;
         thread->updateForConversation(nullptr, true);
     }
-    NavigationManager::sharedInstance().currentStateShouldUpdateNavigationBarWith(selectedContact.fullName());
+    NavigationManager::sharedInstance().currentStateShouldUpdateNavigationBarWith(partnerTitle(selectedContact));
 }
 
 void iPadContainerViewController::updateInterfaceForDiscussion(std::shared_ptr<Conversation> conversation)

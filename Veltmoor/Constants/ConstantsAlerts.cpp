@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Alerts/VLVisualStyle.h"
 
 namespace Constants {
@@ -26,6 +27,17 @@ AlertController* NoConnectivityAlert()
 {
     auto* alert = makeAlert(
         QStringLiteral("SOMETHING WENT WRONG!"), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("OK"), AlertActionStyle::preferred));
+    alert->setActionLayout(ActionLayout::automatic);
+    return alert;
+}
+
+AlertController* FailureAlert(const platform::Error& error)
+{
+    const std::optional<QString> reason = APIClient::refusalReason(error);
+    if (!reason)
+        return NoConnectivityAlert();
+    auto* alert = makeAlert(QStringLiteral("OOPS!"), *reason);
     alert->addAction(std::make_shared<AlertAction>(QStringLiteral("OK"), AlertActionStyle::preferred));
     alert->setActionLayout(ActionLayout::automatic);
     return alert;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Error.h"
+
 #include "Veltmoor/Alerts/ActionLayout.h"
 
 #include <QString>
@@ -17,6 +19,9 @@ namespace Constants {
 
 // "Something went wrong", asking to check the connection, with one OK button.
 AlertController* NoConnectivityAlert();
+// A failed request told as the user should hear it: the service's own reason for a refusal under
+// "OOPS!" when it gave one (APIClient::refusalReason), else NoConnectivityAlert().
+AlertController* FailureAlert(const platform::Error& error);
 // One button; with no layout the alert keeps its own default.
 AlertController* Alert(const QString& title, const QString& message, const QString& buttonTitle,
     std::optional<ActionLayout> actionLayout = ActionLayout::automatic);

@@ -342,6 +342,11 @@ void presentConnectionErrorNotification(
             message.value_or(QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN")), QStringLiteral("OK")));
 }
 
+void presentConnectionErrorNotification(platform::ViewController* self, const platform::Error& error)
+{
+    show(self, Constants::FailureAlert(error));
+}
+
 // Bar buttons --------------------------------------------------------------------------------
 
 platform::BarButtonItem* closeBarButton(const std::function<void(platform::Button*)>& buttonClosure)

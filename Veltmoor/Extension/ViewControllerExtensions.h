@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Error.h"
+
 #include <QImage>
 #include <QString>
 #include <QUrl>
@@ -82,6 +84,9 @@ void presentFailureNotification(platform::ViewController* self, Action retry = {
 // Leaves the HUD alone.
 void presentConnectionErrorNotification(platform::ViewController* self,
     const std::optional<QString>& title = std::nullopt, const std::optional<QString>& message = std::nullopt);
+// The same for a failed request: the service's own reason for a refusal when it gave one
+// (Constants::FailureAlert), else the connection message. Leaves the HUD alone.
+void presentConnectionErrorNotification(platform::ViewController* self, const platform::Error& error);
 
 // The address a phone number is called at: "tel:" with its digits, and a leading '+' when it has one; empty
 // when it holds no digit.

@@ -1089,7 +1089,7 @@ void MarketReportsMainViewController::createChartWith(
             const std::shared_ptr<ChartBaseModel> replaced = self->m_createTarget;
             if (answer.isError()) {
                 if (self->createChartRequest)
-                    ViewControllerExtension::presentConnectionErrorNotification(self);
+                    ViewControllerExtension::presentConnectionErrorNotification(self, answer.error());
                 if (completion)
                     completion(false);
                 return;
@@ -1141,7 +1141,7 @@ void MarketReportsMainViewController::retryFailedChart(int row)
             if (!self || generation != self->m_generation)
                 return;
             if (answer.isError()) {
-                ViewControllerExtension::presentConnectionErrorNotification(self);
+                ViewControllerExtension::presentConnectionErrorNotification(self, answer.error());
                 return;
             }
             // Wherever the failed chart stands now (the user may have moved it), the answer replaces it.

@@ -271,6 +271,20 @@ void APIClient::parseSuccessOrErrorResponse(const QJsonValue& answer, const Dict
         errorClosure);
 }
 
+std::optional<QString> APIClient::refusalReason(const platform::Error& error)
+{
+    if (error.domain != ViewModelError::domain || error.code < 400 || error.code > 499 || error.code == 400
+        || error.code == 405)
+        return std::nullopt;
+    const QVariant message = error.userInfo.value(ViewModelError::messageKey);
+    if (message.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString reason = message.toString().simplified();
+    if (reason.isEmpty() || reason == QLatin1String("Request failed") || reason == QLatin1String("Unknown error"))
+        return std::nullopt;
+    return reason;
+}
+
 std::optional<platform::Error> APIClient::failureOfAnsweredRequest(const NetworkAPI::Response& response)
 {
     if (response.isHttpSuccess())

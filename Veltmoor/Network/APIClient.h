@@ -147,6 +147,12 @@ public:
     static std::optional<platform::Error> errorFromDict(const QJsonObject& dictionary);
     // The error for an answer with a non-2xx status that is no error envelope.
     static platform::Error httpStatusError(int statusCode, const QJsonValue& answer);
+    // The service's own reason for refusing a request, when it gave one meant for the user: the "error"
+    // text of a 4xx answer (or of an error envelope with a 4xx "status"), such as "This client has not
+    // made an account yet". Nothing for a transport failure, a 5xx, an answer that could not be read, a
+    // refusal without a text, the app's own placeholders, and a 400 or 405 (a request the app built
+    // wrong: its text is for the log). Screens show it in place of the connection message.
+    static std::optional<QString> refusalReason(const platform::Error& error);
     // The failure of an answer read by its operation: none for a 2xx status, else the server's error when
     // the body holds one, else the status.
     static std::optional<platform::Error> failureOfAnsweredRequest(const NetworkAPI::Response& response);

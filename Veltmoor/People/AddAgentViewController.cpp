@@ -252,9 +252,11 @@ void AddAgentViewController::handleAddAgent(QObject*)
         }
         self->setSending(false);
         if (response.isError()) {
-            platform::dispatchMain(self, [self] {
+            const QString told = APIClient::refusalReason(response.error())
+                                     .value_or(QStringLiteral("Error adding agent. Please try again."));
+            platform::dispatchMain(self, [self, told] {
                 if (self)
-                    self->addFailure(QStringLiteral("Error adding agent. Please try again."));
+                    self->addFailure(told);
             });
             return;
         }

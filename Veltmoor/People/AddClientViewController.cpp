@@ -364,9 +364,12 @@ void AddClientViewController::handleAddClient(QObject*)
             }
             if (response.isError()) {
                 self->setSending(false);
-                platform::dispatchMain(self, [self] {
+                // The service's reason (an address already a client, an agent's address) says what to change.
+                const QString told = APIClient::refusalReason(response.error())
+                                         .value_or(QStringLiteral("Error adding client. Please try again."));
+                platform::dispatchMain(self, [self, told] {
                     if (self)
-                        self->addFailure(QStringLiteral("Error adding client. Please try again."));
+                        self->addFailure(told);
                 });
                 return;
             }

@@ -119,6 +119,9 @@ void ChatViewController::markShownConversationRead()
     if (!m_onScreen || !m_conversation || !m_conversation->conversationID || m_conversation->read.value_or(false))
         return;
     m_conversation->read = true;
+    // The road that opened the thread may hold a record of its own (a share's or a contact's lookup): the
+    // store's, which the inbox shows, is read as well.
+    ConversationsManager::SharedManager().markConversationRead(m_conversation->objectId());
     APIClient::sharedClient().markConversationAsRead(m_conversation->objectId(), [](APIResponse<bool>) {});
 }
 
@@ -927,16 +930,18 @@ void ChatViewController::sendButtonTapped()
 }
 
 void ChatViewController::sendFailedOffScreen(
-    const QString& thread, const QString& text, const QString& senderId, const platform::Error&)
+    const QString& thread, const QString& text, const QString& senderId, const platform::Error& error)
 {
     // Someone else signed in meanwhile: the message and its failure are not theirs to see.
     const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
     if (!user || user->objectId() != senderId)
         return;
     ConversationsManager::SharedManager().keepUnsentText(thread, text);
-    AlertController* alert = Constants::NoConnectivityAlert();
-    // What the service said of its refusal is for the log, not for the user.
-    alert->setMessage(QStringLiteral("YOUR MESSAGE WAS NOT SENT. IT WAITS IN ITS DISCUSSION"));
+    AlertController* alert = Constants::FailureAlert(error);
+    // The service's reason, when it gave one, says why; the user also hears where the text waits.
+    const std::optional<QString> reason = APIClient::refusalReason(error);
+    alert->setMessage(reason ? reason->toUpper() + QStringLiteral(". YOUR MESSAGE WAITS IN ITS DISCUSSION")
+                             : QStringLiteral("YOUR MESSAGE WAS NOT SENT. IT WAITS IN ITS DISCUSSION"));
     alert->present(true);
 }
 
@@ -958,14 +963,14 @@ void ChatViewController::restoreText(const QString& text)
     textViewDidChange(messageInputTextView);
 }
 
-void ChatViewController::sendFailed(const std::shared_ptr<Comment>& comment, const QString& text, const platform::Error&)
+void ChatViewController::sendFailed(const std::shared_ptr<Comment>& comment, const QString& text, const platform::Error& error)
 {
     if (m_rows.contains(comment))
         removeSentMessageFromUI(comment);
     else
         m_withdrawn.append(comment);
     restoreText(text);
-    Constants::NoConnectivityAlert()->present(true);
+    Constants::FailureAlert(error)->present(true);
 }
 
 void ChatViewController::addSentMessageToUI(const std::shared_ptr<Comment>& comment)
@@ -1168,7 +1173,7 @@ void ChatViewController::deleteMessageAtIndexPath(const IndexPath& indexPath)
             return;
         }
         if (!result.isSuccess()) {
-            Constants::NoConnectivityAlert()->present(true);
+            Constants::FailureAlert(result.error())->present(true);
             return;
         }
         // The message with that id, wherever rows moved it while the request was out.

@@ -188,6 +188,15 @@ bool ConversationsManager::updateConversationFromPushNotification(qint64 identif
     return true;
 }
 
+void ConversationsManager::markConversationRead(const QString& objectId)
+{
+    if (!m_conversations || objectId.isEmpty())
+        return;
+    for (const std::shared_ptr<Conversation>& held : std::as_const(*m_conversations))
+        if (held && held->objectId() == objectId)
+            held->read = true;
+}
+
 void ConversationsManager::updateConversation(const std::shared_ptr<Conversation>& conversation)
 {
     if (!conversation)

@@ -58,6 +58,10 @@ public:
     // A push brought a new message: moves the discussion first and posts
     // "NewCommentForMessageViaPushNotification". False, and nothing posted, when it is not held.
     bool updateConversationFromPushNotification(qint64 identifier);
+    // The discussion numbered `objectId` was read on another record of it (a thread opened from a share, a
+    // contact's row, a push): the held record says so too, so the inbox drawn from it shows no unread
+    // mark. Nothing is posted: the inbox reads the flag when it next draws its rows.
+    void markConversationRead(const QString& objectId);
     // A reloaded discussion replaces the held one in its place and posts "DidAddConversation".
     void updateConversation(const std::shared_ptr<Conversation>& conversation);
     // A new discussion goes first, replacing any entry for the same discussion; "DidAddConversation" is

@@ -243,7 +243,7 @@ void SharingViewController::presentChatViewForContact(const ShortContact& contac
             if (!self)
                 return;
             if (!result.isSuccess()) {
-                Constants::NoConnectivityAlert()->present(true);
+                Constants::FailureAlert(result.error())->present(true);
                 return;
             }
             const QList<std::shared_ptr<Conversation>>& found = result.value();

@@ -20,6 +20,8 @@ public:
     explicit UserListTableViewCell(QWidget* parent = nullptr);
 
     QPointer<platform::Label> userNameLabel;
+    // "NO ACCOUNT YET" at the row's end, for a client who cannot be written to yet; hidden otherwise.
+    QPointer<platform::Label> noAccountLabel;
     QPointer<platform::View> containerView;
 
 protected:

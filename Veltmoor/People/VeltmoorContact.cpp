@@ -25,6 +25,7 @@ VeltmoorContact::VeltmoorContact(const QJsonObject& rawData)
     }
     if (const std::optional<QJsonObject> person = platform::json::object(rawData, kUserKey))
         user = std::make_shared<User>(*person);
+    hasAccount = platform::json::boolean(rawData, QStringLiteral("has_account"));
     displayName = getDisplayName();
 }
 

@@ -27,6 +27,10 @@ public:
     explicit VeltmoorContact(const QJsonObject& rawData);
 
     std::optional<qint64> groupId;
+    // From "has_account": whether the person has an account yet. An invited address without one cannot
+    // be written to; absent (an agent's entry, an older service) counts as one that can.
+    std::optional<bool> hasAccount;
+    bool canBeMessaged() const { return hasAccount.value_or(true); }
     std::shared_ptr<User> user;
     // Computed once when the record is built; a later change of `user` leaves it as it was.
     QString displayName;

@@ -301,7 +301,10 @@ void VeltmoorUserListViewController::deleteContact(
             return;
         }
         // The service kept the client: the row stays, and the user hears why nothing changed.
-        ViewControllerExtension::presentConnectionErrorNotification(self);
+        if (response.isError())
+            ViewControllerExtension::presentConnectionErrorNotification(self, response.error());
+        else
+            ViewControllerExtension::presentConnectionErrorNotification(self);
     });
 }
 
@@ -346,6 +349,8 @@ void VeltmoorUserListViewController::updateMasterTableDataForRemovedContact(cons
     filterDataByGroup();
     filterDataByQuery(query);
     sectionTitlesByIndex = activeSections;
+    // The removed client leaves his group's count too: the groups screen and the group picker read it.
+    updateGroupMembershipCounts();
 }
 
 // ---- Filters
@@ -478,8 +483,10 @@ std::optional<platform::IndexPath> VeltmoorUserListViewController::getIndexPathF
 void VeltmoorUserListViewController::doScrollToName()
 {
     if (const std::optional<platform::IndexPath> path = getIndexPathForName(); path && clientsTable()) {
-        clientsTable()->scrollToRow(*path, platform::TableView::ScrollPosition::top, true);
-        clientsTable()->selectRow(*path, true, platform::TableView::ScrollPosition::top);
+        // Only as far as the row needs to be seen: taking it to the top hid the clients above it (the
+        // first of them too) whenever it stood in view already.
+        clientsTable()->scrollToRow(*path, platform::TableView::ScrollPosition::none, true);
+        clientsTable()->selectRow(*path, true, platform::TableView::ScrollPosition::none);
         QPointer<VeltmoorUserListViewController> self(this);
         const platform::IndexPath highlighted = *path;
         QTimer::singleShot(int(highlightSeconds * 1000), this, [self, highlighted] {

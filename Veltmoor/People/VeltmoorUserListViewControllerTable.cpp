@@ -78,6 +78,12 @@ platform::TableViewCell* VeltmoorUserListViewController::cellForRow(platform::Ta
     // A row without a contact stays empty.
     const std::shared_ptr<VeltmoorContact> contact = contactAt(path);
     cell->userNameLabel->setText(contact ? contact->displayName.toUpper() : QString());
+    // Starting a discussion needs an account on the other side: the picker says who has none yet.
+    const bool captioned = shareMode && contact && !contact->canBeMessaged();
+    if (cell->noAccountLabel && cell->noAccountLabel->isHiddenView() == captioned) {
+        cell->noAccountLabel->setHidden(!captioned);
+        cell->setNeedsLayout();
+    }
     return cell;
 }
 
@@ -114,6 +120,14 @@ void VeltmoorUserListViewController::didSelectRow(platform::TableView* table, co
     // A picker's opener hears of the choice first.
     if (clientSelectionDelegate)
         clientSelectionDelegate->didSelectClient(contact->objectId(), contact->user ? contact->user->email() : QString());
+    if (shareMode && !contact->canBeMessaged()) {
+        // No discussion can start before the client has an account: say so now, not after a message.
+        table->deselectRow(path, true);
+        present(Constants::Alert(QStringLiteral("This client has not made an account yet"),
+                    QStringLiteral("A discussion can start once they sign up with the invited address"), QStringLiteral("OK")),
+            true);
+        return;
+    }
     if (shareMode)
         launchChat(contact);
     else
@@ -358,7 +372,7 @@ void VeltmoorUserListViewController::launchChat(const std::shared_ptr<VeltmoorCo
             // one discussion in two, so the user hears of the failure instead.
             if (!result.isSuccess()) {
                 self->m_openingChat = false;
-                ViewControllerExtension::presentConnectionErrorNotification(self);
+                ViewControllerExtension::presentConnectionErrorNotification(self, result.error());
                 return;
             }
             const QList<std::shared_ptr<Conversation>>& found = result.value();

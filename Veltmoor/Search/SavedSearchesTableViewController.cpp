@@ -563,7 +563,10 @@ void SavedSearchesTableViewController::deleteSavedSearch(int row)
         if (!self)
             return;
         if (!response.valueIfSuccess()) {
-            ViewControllerExtension::presentConnectionErrorNotification(self);
+            if (response.isError())
+                ViewControllerExtension::presentConnectionErrorNotification(self, response.error());
+            else
+                ViewControllerExtension::presentConnectionErrorNotification(self);
             return;
         }
         // The current search is no longer saved, whether or not it has changes since: its host must not

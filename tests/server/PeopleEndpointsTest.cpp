@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using testsupport::StandInServer;
@@ -262,6 +264,65 @@ TEST_F(PeopleEndpoints, ALinkTheOtherSideDidNotAskForShowsTheAskerOnlyWhatItType
     EXPECT_EQ(ownClients().size(), 1);
     EXPECT_EQ(answer(dana, "GET", "/my_agents").toArray().at(0)["user"]["id"].toInteger(), agent.id.toLongLong());
     EXPECT_EQ(call(agent, "POST", "/api/clients", { { "email", "dana@example.com" }, { "name", "Dana" } }).status, 409);
+}
+
+// An address invited before it has an account becomes the client once it signs up (or, for an account made
+// before the stand-in did this, signs in): the agent's entry names the account, discussions can start, and the
+// newcomer is told of each agent's link and how to end it, as an existing account is in its invitation.
+TEST_F(PeopleEndpoints, ASignUpTakesUpTheInvitationsMadeToItsAddress)
+{
+    const qint64 byAgent = invite(agent, "Nadia.Newman@example.com", "Nadia Newman");
+    const qint64 byOther = invite(other, "nadia.newman@example.com", "N. Newman");
+    const QJsonArray before = answer(agent, "GET", "/api/clients").toArray();
+    ASSERT_EQ(before.size(), 1);
+    EXPECT_EQ(before.at(0)["has_account"], false);
+    const QJsonObject share { { "broker_share",
+        QJsonObject { { "broker_id", "" }, { "clients", "Nadia.Newman@example.com" }, { "message", "Look" },
+            { "resources", QJsonArray { "listings, 101" } }, { "cc", "0" }, { "external_link", "0" } } } };
+    const auto refused = call(agent, "POST", "/api/v2/share_with_client", share);
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_EQ(parsed(refused.body)["error"], "This client has not made an account yet");
+    const qsizetype mailsBefore = outbox().size();
+
+    const auto created = server.request("POST", "/accounts",
+        json({ { "user", QJsonObject { { "email", "nadia.newman@EXAMPLE.com" }, { "password", "long enough pw" },
+                              { "name", "Nadia Newman" } } } }));
+    ASSERT_EQ(created.status, 201) << created.body.constData();
+    const StandInServer::Account nadia { QString::number(parsed(created.body)["id"].toInteger()), "nadia.newman@example.com",
+        parsed(created.body)["authentication_token"].toString() };
+
+    const QJsonArray agents = answer(nadia, "GET", "/my_agents").toArray();
+    ASSERT_EQ(agents.size(), 2);
+    EXPECT_EQ(agents.at(0)["id"].toInteger(), byAgent);
+    EXPECT_EQ(agents.at(0)["user"]["id"].toInteger(), agent.id.toLongLong());
+    EXPECT_EQ(agents.at(1)["id"].toInteger(), byOther);
+    const QJsonArray after = answer(agent, "GET", "/api/clients").toArray();
+    EXPECT_EQ(after.at(0)["has_account"], true);
+    // The agent still sees only what it typed: the newcomer did not ask for the link.
+    EXPECT_EQ(after.at(0)["user"]["internal_full_name"], "Nadia Newman");
+    EXPECT_FALSE(after.at(0)["user"].toObject().contains("id"));
+
+    const QJsonArray mails = outbox();
+    ASSERT_EQ(mails.size(), mailsBefore + 2);
+    for (const auto& [index, link, from] : { std::tuple { mailsBefore, byAgent, agent.email },
+             std::tuple { mailsBefore + 1, byOther, other.email } }) {
+        const QJsonObject mail = mails.at(index).toObject();
+        EXPECT_EQ(mail["kind"], "client_link");
+        EXPECT_EQ(mail["from"].toString().toLower(), from.toLower());
+        EXPECT_EQ(mail["link"]["end"], QString("DELETE /my_agents/%1").arg(link));
+        EXPECT_FALSE(mail["link"]["notice"].toString().isEmpty());
+    }
+    EXPECT_EQ(answer(agent, "POST", "/api/v2/share_with_client", share)["client_email"].toString().toLower(),
+        "nadia.newman@example.com");
+
+    // A later sign-in takes up nothing twice; the way to end a link works.
+    const qsizetype mailsAfterShare = outbox().size();
+    const auto signedIn = server.request("POST", "/accounts/sign_in",
+        json({ { "user", QJsonObject { { "email", "nadia.newman@example.com" }, { "password", "long enough pw" } } } }));
+    ASSERT_EQ(signedIn.status, 200) << signedIn.body.constData();
+    EXPECT_EQ(outbox().size(), mailsAfterShare);
+    EXPECT_EQ(answer(nadia, "DELETE", QString("/my_agents/%1").arg(byOther)).toObject(), QJsonObject({ { "success", true } }));
+    EXPECT_TRUE(answer(other, "GET", "/api/clients").toArray().isEmpty());
 }
 
 // An agent is never a client: not by an agent's invitation, whatever the address's spelling, and not by

@@ -43,6 +43,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QApplication>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -184,8 +185,6 @@ TEST(ProfileForm, NamesAddressAndCompanyBecomeThePartsInOrder)
             { { "user[first_name]", "Mary" }, { "user[last_name]", "Ann van Dyke" }, { "user[company]", "Own Co" } } },
         { "one word clears the last name", "Cher", "ann@example.com", "Own Co",
             { { "user[first_name]", "Cher" }, { "user[last_name]", "" }, { "user[company]", "Own Co" } } },
-        { "an empty name sends neither name", "   ", "ann@example.com", "",
-            { { "user[company]", "" } } },
         { "a changed address goes trimmed, after the names", "Ann Lee", "  new@example.com ", " Typed Co",
             { { "user[first_name]", "Ann" }, { "user[last_name]", "Lee" }, { "user[email]", "new@example.com" },
                 { "user[company]", " Typed Co" } } },
@@ -199,6 +198,15 @@ TEST(ProfileForm, NamesAddressAndCompanyBecomeThePartsInOrder)
     auto bad = SettingsViewController::formFrom(*user, "Ann", "not an address", "");
     ASSERT_TRUE(std::holds_alternative<QString>(bad));
     EXPECT_EQ(std::get<QString>(bad), "Invalid email address");
+    // An emptied name is refused, not kept behind a "saved"; a user who never had a name may leave it empty.
+    auto emptied = SettingsViewController::formFrom(*user, " \t ", "ann@example.com", "");
+    ASSERT_TRUE(std::holds_alternative<QString>(emptied));
+    EXPECT_EQ(std::get<QString>(emptied), "Please enter a name");
+    auto nameless = std::make_shared<User>(QJsonObject { { "id", "6" }, { "email", "nn@example.com" } });
+    auto kept = SettingsViewController::formFrom(*nameless, "", "nn@example.com", "Co");
+    ASSERT_TRUE(std::holds_alternative<SettingsViewController::Form>(kept));
+    EXPECT_EQ(std::get<SettingsViewController::Form>(kept).parameters,
+        (QList<QPair<QString, QString>> { { "user[company]", "Co" } }));
 
     user->setLoginMethod(LoginMethod::Google);
     auto google = SettingsViewController::formFrom(*user, "Ann", "other@example.com", "");
@@ -430,6 +438,70 @@ TEST_F(ProfileEditor, AnEmptiedLastNameOrCompanyIsSavedEmptyAndStaysEmptyAfterAF
     EXPECT_EQ(editor->companyTextField->text(), "");
 }
 
+// What the editor says of a save against what the service then holds, edit by edit, typed as a user types:
+// "SUCCESSFULLY SAVED" only when the account holds what the form shows; a refusal keeps the account as it
+// was and the typing as it was typed.
+TEST_F(ProfileEditor, SavedMeansStoredAndEveryEditThatCannotBeStoredSaysWhy)
+{
+    struct Case
+    {
+        const char* what;
+        QString name, company;
+        QString told; // the alert's title
+        QString firstName, lastName, storedCompany; // what the service holds afterwards
+    };
+    const Case cases[] {
+        { "a new name", "Bea Ray", "Own Co", "SUCCESSFULLY SAVED", "Bea", "Ray", "Own Co" },
+        { "one word", "Cher", "Own Co", "SUCCESSFULLY SAVED", "Cher", "", "Own Co" },
+        { "a new company", "Ann Lee", "Ray & Co", "SUCCESSFULLY SAVED", "Ann", "Lee", "Ray & Co" },
+        { "the name emptied", "", "Own Co", "PLEASE ENTER A NAME", "Ann", "Lee", "Own Co" },
+        { "the name emptied with a new company", "", "Other Co", "PLEASE ENTER A NAME", "Ann", "Lee", "Own Co" },
+        { "a name of blanks", "   ", "Own Co", "PLEASE ENTER A NAME", "Ann", "Lee", "Own Co" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        signInNew({ { "company", "Own Co" } });
+        open();
+        // The name last: SAVE is clicked while it still has the keyboard, as the user did.
+        for (platform::TextField* field : { editor->companyTextField.data(), editor->nameTextField.data() }) {
+            uitest::click(field);
+            settle();
+            ASSERT_TRUE(field->isEditing());
+            QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Delete);
+            const QString text = field == editor->nameTextField.data() ? c.name : c.company;
+            if (!text.isEmpty())
+                uitest::type(field, text);
+            ASSERT_EQ(field->text(), text);
+        }
+        platform::View* save = shownView(ui->screen.get(), QStringLiteral("settingsSave"));
+        ASSERT_TRUE(save);
+        uitest::click(save);
+        ASSERT_TRUE(saved());
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return topAlert(editor->navigationController()) != nullptr;
+        }));
+        EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), c.told);
+        const QJsonObject shown = shownOnServer();
+        EXPECT_EQ(shown.value("first_name").toString(), c.firstName);
+        EXPECT_EQ(shown.value("last_name").toString(), c.lastName);
+        EXPECT_EQ(shown.value("company").toString(), c.storedCompany);
+        const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
+        EXPECT_EQ(user->firstName(), c.firstName);
+        EXPECT_EQ(user->company(), c.storedCompany);
+        // What was typed stays in the form either way.
+        EXPECT_EQ(editor->nameTextField->text(), c.name);
+        EXPECT_EQ(editor->companyTextField->text(), c.company);
+        closeAlerts(editor->navigationController());
+        // The next case's screen replaces this one once no field has the keyboard.
+        platform::TextInput::endEditing(editor->view(), true);
+        settle();
+        editor.clear();
+        ui.reset();
+    }
+}
+
 // Every answer that writes the signed-in user, its token or its archive, held back by the stand-in while
 // the user signs out or someone else signs in: when it lands it writes nothing, so nobody is signed back in
 // and the one who signed in meanwhile stays, with their own token, also after a relaunch.
@@ -565,8 +637,8 @@ TEST_F(ProfileEditor, ATakenAddressIsRefusedAndLeavesTheUserAsItWasEverywhere)
     ASSERT_TRUE(saved());
     AlertController* alert = topAlert(editor->navigationController());
     EXPECT_EQ(upperTitle(alert), "SOMETHING WENT WRONG. PLEASE TRY AGAIN.");
-    // The app's words alone: what the stand-in said of the refusal is for the log.
-    EXPECT_TRUE(alert->message().value_or(QString()).isEmpty());
+    // The service's reason says what to change.
+    EXPECT_EQ(alert->message().value_or(QString()).toUpper(), "ANOTHER ACCOUNT HAS THIS E-MAIL ADDRESS");
     const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
     EXPECT_EQ(user->firstName(), "Ann");
     EXPECT_EQ(user->email(), account.email);

@@ -30,6 +30,7 @@
 #include "Veltmoor/Models/PropertyMessageContext.h"
 #include "Veltmoor/MyListings/MyListingsViewController.h"
 #include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/ShortContact.h"
 #include "Veltmoor/People/MessagesViewController.h"
 #include "Veltmoor/Results/MapPropertyItem.h"
 #include "Veltmoor/Results/MapPropertyList.h"
@@ -944,6 +945,38 @@ TEST_F(TabletShell, DiscussionsForAListingShowTheThreadBesideTheList)
     state->fullscreenViewController = nullptr;
     container->updateInterfaceForDiscussions(nullptr, nullptr, nullptr);
     EXPECT_FALSE(state->fullscreenViewController);
+}
+
+// A new discussion with a client (the contact list's row in share mode: SEND WITHIN VELTMOOR, NEW, the client)
+// has no row in the inbox beside it until its first message: the bar names the client from the start, as it
+// names the partner of a discussion opened from its row; a client without a name is named by the address.
+TEST_F(TabletShell, ANewDiscussionNamesItsClientBeforeTheFirstMessage)
+{
+    startHome();
+    std::shared_ptr<Property> property = homeList()->properties().first();
+    auto context = std::make_shared<PropertyMessageContext>(property);
+    ShortContact named;
+    named.email = QStringLiteral("nadia.newman@example.com");
+    named.firstName = QStringLiteral("Nadia");
+    named.lastName = QStringLiteral("Newman");
+    ShortContact nameless;
+    nameless.email = QStringLiteral("quiet@example.com");
+    for (const auto& [partner, title] : { std::pair { named, QStringLiteral("NADIA NEWMAN") },
+             std::pair { nameless, QStringLiteral("QUIET@EXAMPLE.COM") } }) {
+        SCOPED_TRACE(title.toStdString());
+        navigation().shouldPresentDiscussionsInterface(context, &partner);
+        settle(2500);
+        const InterfaceState& state = navigation().currentState();
+        auto* thread = qobject_cast<ChatViewController*>(state.fullscreenViewController.data());
+        ASSERT_TRUE(thread);
+        ASSERT_TRUE(thread->chatPartner);
+        EXPECT_EQ(thread->chatPartner->email, partner.email);
+        EXPECT_EQ(bar()->stateTitleLabel()->text().toUpper(), title);
+        if (partner.email == named.email)
+            save(QStringLiteral("tablet-shell-new-discussion-tablet.png"));
+        navigation().shouldReturnToPreviousState();
+        settle(2500);
+    }
 }
 
 // The map's locations fail: the alert; "RETRY" that fails again shows it again; "CONTINUE" fills the

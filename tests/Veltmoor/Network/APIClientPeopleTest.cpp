@@ -1,7 +1,9 @@
 // Discussions, shares, clients, agents, groups, listing-agent mail and the profile upload through the
 // API client: against the stand-in server over real HTTP, and against a recording peer for the exact
 // requests and for answers the server never gives.
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Enums/ContextType.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/People/ClientGroup.h"
@@ -457,6 +459,87 @@ TEST_F(APIClientPeople, AnswerShapes)
             EXPECT_TRUE(got.startsWith("error ") && got != "error 200") << c.name << ": " << got.toStdString();
         else
             EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+// What the user hears of a failed request, by the shape of the answer, on the three roads an answer takes
+// (a call that reads its answer itself, one read through the envelope, the share that starts a discussion):
+// the service's own reason for a refusal, else the connection message.
+TEST_F(APIClientPeople, ARefusalIsToldByTheServicesReasonAndEverythingElseAsAConnectionFailure)
+{
+    RecordingHttpServer peer;
+    APIClient::setRootURL(peer.rootURL());
+    signIn(QStringLiteral("tok"));
+    const QString connection = QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
+    struct Case
+    {
+        const char* name;
+        int status;
+        QByteArray body;
+        std::optional<QString> reason; // none: the connection message
+        // Whether the calls that read their answer themselves see the refusal too: an error envelope
+        // in a 2xx answer is the envelope's to read.
+        bool everyRoad = true;
+    };
+    const Case cases[] {
+        { "422 with a reason", 422, R"({"error": "This client has not made an account yet"})",
+            "This client has not made an account yet" },
+        { "404", 404, R"({"error": "No such client"})", "No such client" },
+        { "409", 409, R"({"error": "This address is already a client"})", "This address is already a client" },
+        { "429", 429, R"({"error": "Too many mails; try again in a minute"})", "Too many mails; try again in a minute" },
+        { "envelope in a 422", 422, R"({"success": false, "status": "422", "error": "An agent cannot be a client"})",
+            "An agent cannot be a client" },
+        { "envelope in a 200", 200, R"({"success": false, "status": "409", "error": "This address is already a client"})",
+            "This address is already a client", false },
+        { "blanks around the reason", 403, R"({"error": "  Only its author\n may delete a message "})",
+            "Only its author may delete a message" },
+        { "400: the app built it wrong", 400, R"({"error": "Expected {\"body\": text}"})", std::nullopt },
+        { "405", 405, R"({"error": "GET is not allowed on /api/clients; use POST"})", std::nullopt },
+        { "500 with a text", 500, R"({"error": "The client could not be stored"})", std::nullopt },
+        { "503", 503, R"({"error": "busy"})", std::nullopt },
+        { "422 without a text", 422, R"({"success": false})", std::nullopt },
+        { "422 with an empty text", 422, R"({"error": "  "})", std::nullopt },
+        { "422 with a number", 422, R"({"error": 7})", std::nullopt },
+        { "422 not JSON", 422, "<html>nope</html>", std::nullopt },
+        { "envelope with a 5xx status", 200, R"({"success": false, "status": "500", "error": "Oops"})", std::nullopt, false },
+        { "success false alone", 200, R"({"success": false})", std::nullopt, false },
+    };
+    auto told = [&](const platform::Error& error) {
+        std::unique_ptr<AlertController> alert(Constants::FailureAlert(error));
+        return alert->message().value_or(QString());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.answer(c.status, c.body);
+        const auto added = await<std::shared_ptr<VeltmoorContact>>(
+            [](auto done) { api().addClient("nadia@example.com", "Nadia", "", 0, false, done); });
+        std::optional<platform::Error> enveloped;
+        bool answered = false;
+        api().contactBrokersForAListingV2(QJsonObject { { "message", "hi" } }, [&] { answered = true; },
+            [&](const platform::Error& error) {
+                enveloped = error;
+                answered = true;
+            });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return answered; }));
+        const auto shared = await<std::shared_ptr<Conversation>>([](auto done) {
+            api().shareWithClient("101", "1", "Look", "nadia@example.com", false, true, false, done);
+        });
+        for (const auto& [road, error] : { std::pair { "raw", added.errorIfFailed() },
+                 std::pair { "envelope", enveloped ? static_cast<const platform::Error*>(&*enveloped) : nullptr },
+                 std::pair { "share", shared.errorIfFailed() } }) {
+            SCOPED_TRACE(road);
+            if (!c.everyRoad && std::string_view(road) != "envelope")
+                continue;
+            ASSERT_TRUE(error);
+            EXPECT_EQ(APIClient::refusalReason(*error), c.reason);
+            EXPECT_EQ(told(*error), c.reason ? c.reason->toUpper() : connection);
+        }
+    }
+    // A transport failure and the app's own parse error are the connection's.
+    for (const platform::Error& error : { platform::Error(QStringLiteral("NSURLErrorDomain"), -1004),
+             APIClient::couldNotParseError(QJsonValue(QStringLiteral("x"))) }) {
+        EXPECT_EQ(APIClient::refusalReason(error), std::nullopt);
+        EXPECT_EQ(told(error), connection);
     }
 }
 

@@ -405,6 +405,43 @@ TEST_F(AddContactOnTheService, TheAgentInvitesAClientAndTheListScrollsToIt)
     screentest::runAction(done, "OK");
 }
 
+// The list the form returns to shows the new client highlighted, scrolled only as far as it must: a client
+// filed near the top leaves the first clients where they were, in view, on either device.
+TEST_F(AddContactOnTheService, TheListScrollsNoFurtherThanTheNewClientNeeds)
+{
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = openList();
+    ASSERT_TRUE(loaded(list));
+    uitest::click(list->addButtonLabel());
+    auto* form = waitForTop<AddClientViewController>();
+    ASSERT_TRUE(form);
+    uitest::click(form->clientNameField());
+    form->clientNameField()->insertText("Dora Quick");
+    uitest::click(form->clientEmailField());
+    form->clientEmailField()->insertText("dora.quick@example.com");
+    form->updateCurrentGroupAs(serviceGroups().value("Buyers"));
+    uitest::click(form->inviteButtonLabel());
+    ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
+    AlertController* done = waitForAlert();
+    ASSERT_TRUE(done);
+    screentest::runAction(done, "OK");
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        const auto selected = list->clientsTable()->indexPathForSelectedRow();
+        return selected && list->contactAt(*selected)->user->email() == "dora.quick@example.com";
+    }));
+    platform::TableView* table = list->clientsTable();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !table->isAnimatingScroll() && !table->isDecelerating();
+    }));
+    const double top = table->contentOffset().y() + table->adjustedContentInset().top;
+    EXPECT_GE(table->rectForRow(IndexPath { 0, 0 }).top(), top - 0.5) << "CASEY CLIENT is above the view";
+    const QRectF added = table->rectForRow(*table->indexPathForSelectedRow());
+    EXPECT_LE(added.bottom(), table->contentOffset().y() + table->bounds().height() - table->adjustedContentInset().bottom + 0.5);
+    save("add-client-list-after-phone.png");
+}
+
 // A group tapped closes the picker a moment later by itself, and on the tablet the picker's Done stands where
 // the form's INVITE does: a tap meant for Done that comes as the picker goes (during its slide back to the
 // form, or pressed before and let go after the pop began) never invites the client, on either device.
@@ -500,7 +537,8 @@ TEST_F(AddContactOnTheService, ARefusedInvitationKeepsTheFormAndItsInput)
     form->handleAddClient();
     AlertController* refused = waitForAlert();
     ASSERT_TRUE(refused);
-    EXPECT_EQ(screentest::upperTitle(refused), "ERROR ADDING CLIENT. PLEASE TRY AGAIN.");
+    // The service's reason says what to change.
+    EXPECT_EQ(screentest::upperTitle(refused), "THIS ADDRESS IS ALREADY A CLIENT");
     EXPECT_EQ(screentest::actionTitles(refused), QStringList { "OK" });
     EXPECT_EQ(navigation->topViewController(), form);
     EXPECT_FALSE(form->attemptingClientAdd);
@@ -514,8 +552,17 @@ TEST_F(AddContactOnTheService, ARefusedInvitationKeepsTheFormAndItsInput)
     form->handleAddClient();
     refused = waitForAlert();
     ASSERT_TRUE(refused);
-    EXPECT_EQ(screentest::upperTitle(refused), "ERROR ADDING CLIENT. PLEASE TRY AGAIN.");
+    EXPECT_EQ(screentest::upperTitle(refused), "NO SUCH LIST");
     EXPECT_FALSE(serviceClientGroups().contains("kim.park@example.com"));
+    tapAlertButton(refused, "OK");
+    // A failure without a reason of the service's is told in the app's words.
+    form->selectedGroupId = serviceGroups().value("Buyers");
+    server->setFault("/api/clients", QJsonObject { { "status", 500 } });
+    form->handleAddClient();
+    refused = waitForAlert();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(screentest::upperTitle(refused), "ERROR ADDING CLIENT. PLEASE TRY AGAIN.");
+    server->clearFaults();
 }
 
 // An answer that comes after the user left the form still counts: an accepted client shows in the list
@@ -612,6 +659,24 @@ TEST_F(AddContactOnTheService, OnTheTabletTheFormIsAModalThatReloadsTheListAndCl
     EXPECT_TRUE(list->isWaitingForContacts || list->didLoadContacts);
     EXPECT_FALSE(form->presentedViewController());
     EXPECT_TRUE(serviceClientGroups().contains("lou.ferris@example.com"));
+    // The list comes back at rest on the new client, scrolled no further than it must: with every client in
+    // the pane's height, the first one stays in view.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        const auto selected = list->clientsTable()->indexPathForSelectedRow();
+        return selected && list->contactAt(*selected)->user->email() == "lou.ferris@example.com";
+    }));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !list->clientsTable()->isDecelerating() && !list->clientsTable()->isAnimatingScroll();
+    }));
+    platform::TableView* table = list->clientsTable();
+    const double room = table->bounds().height() - table->adjustedContentInset().top - table->adjustedContentInset().bottom;
+    if (table->contentSize().height() <= room)
+        EXPECT_LE(table->contentOffset().y(), -table->adjustedContentInset().top + 0.5);
+    const QRectF first = table->rectForRow(IndexPath { 0, 0 });
+    EXPECT_GE(first.top(), table->contentOffset().y() + table->adjustedContentInset().top - 0.5) << "the first client is above the view";
+    save("add-client-done-tablet.png");
 }
 
 TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)

@@ -22,6 +22,7 @@
 #include "Veltmoor/People/RightChatBubbleTableViewCell.h"
 #include "Veltmoor/People/SharingContactCell.h"
 #include "Veltmoor/People/SharingViewController.h"
+#include "Veltmoor/People/UserListTableViewCell.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
@@ -412,6 +413,100 @@ TEST_F(DiscussionFlow, AClientAddressWithAPlusIsFoundBehindItsBubble)
     EXPECT_EQ(rows(chat), QStringList { "R:For your weekend list" });
 }
 
+// A discussion opened by a road that looks it up itself is read, for the agent and for the client alike: on
+// the service, and in the store the inbox draws its unread dots from. The roads: the sharing sheet's bubble
+// (SEND WITHIN VELTMOOR, then the other side's bubble) and the contact list's row in share mode (the sheet's
+// NEW, then the other side's row).
+TEST_F(DiscussionFlow, EveryRoadThatLooksADiscussionUpMarksItReadForEitherRole)
+{
+    auto readFor = [&](const QString& token, qint64 listing) -> std::optional<bool> {
+        const auto answer = server->request("GET", "/api/notifications.json?sent=both", {}, { { "authorization", token.toUtf8() } });
+        for (const QJsonValue& n : answer.json().value("notifications").toArray())
+            if (n.toObject().value("content").toInteger() == listing)
+                return n.toObject().value("read").toBool();
+        return std::nullopt;
+    };
+    for (const auto& [asClient, bySheet] : { std::pair { true, true }, std::pair { false, true }, std::pair { true, false },
+             std::pair { false, false } }) {
+        SCOPED_TRACE(std::string(asClient ? "client" : "agent") + (bySheet ? ", sheet's bubble" : ", contact list's row"));
+        const auto listing = freshListing();
+        const qint64 id = listing->objectId().toLongLong();
+        // The agent shares the listing; the client answers: each side has had a message it has not read.
+        const QString agentToken = signIn(agentEmail);
+        std::shared_ptr<Conversation> started;
+        APIClient::sharedClient().shareWithClient(listing->objectId(), UserManager::sharedManager().currentUser()->objectId(),
+            "Worth a look", clientEmail, false, true, false, [&](auto result) { started = result.isSuccess() ? result.value() : nullptr; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return started != nullptr; }));
+        const QString clientToken = signIn(clientEmail);
+        if (!asClient) {
+            const auto answered = server->request("POST", "/api/comments",
+                QJsonDocument(QJsonObject { { "body", "Is it still available?" }, { "commentable_id", started->objectId() },
+                                  { "commentable_type", "Notification" } })
+                    .toJson(),
+                { { "authorization", clientToken.toUtf8() }, { "content-type", "application/json" } });
+            ASSERT_LT(answered.status, 300) << answered.body.toStdString();
+            signIn(agentEmail);
+        }
+        const QString token = asClient ? clientToken : agentToken;
+        ASSERT_EQ(readFor(token, id), false);
+        ASSERT_TRUE(loadStore());
+        ListingTableViewController* screen = openListing(listing);
+        const QString partner = asClient ? agentEmail : clientEmail;
+        ChatViewController* chat = nullptr;
+        if (bySheet) {
+            SharingViewController* sheet = openSheet(screen, 2);
+            ASSERT_TRUE(sheet);
+            uitest::click(bubble(sheet, partner));
+            chat = presentedThread(sheet);
+        } else {
+            platform::NavigationController* contacts = Storyboard::Instantiate::ContactsVC();
+            ASSERT_TRUE(contacts);
+            auto* list = qobject_cast<VeltmoorUserListViewController*>(contacts->viewControllers().value(0));
+            ASSERT_TRUE(list);
+            list->shareMode = true;
+            list->context = std::make_shared<PropertyMessageContext>(listing);
+            navigation->present(contacts, false);
+            UserListTableViewCell* row = nullptr;
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                settle();
+                row = nullptr;
+                platform::TableView* table = list->clientsTable();
+                for (int sct = 0; table && sct < table->numberOfSections() && !row; ++sct)
+                    for (int r = 0; r < table->numberOfRows(sct) && !row; ++r)
+                        if (const auto contact = list->contactAt(IndexPath { sct, r }); contact && contact->user
+                            && contact->user->email() == partner)
+                            row = qobject_cast<UserListTableViewCell*>(table->cellForRow(IndexPath { sct, r }));
+                return row != nullptr;
+            }));
+            uitest::click(row);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                settle();
+                chat = qobject_cast<ChatViewController*>(contacts->topViewController());
+                return chat != nullptr && chat->isAppeared();
+            }));
+        }
+        ASSERT_TRUE(chat);
+        ASSERT_TRUE(chat->conversation());
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return readFor(token, id) == true;
+        })) << "still unread on the service";
+        EXPECT_TRUE(chat->conversation()->read.value_or(false));
+        // The inbox reads the store: its record of the discussion is read too, before any reload.
+        std::shared_ptr<Conversation> held;
+        for (const auto& record : ConversationsManager::SharedManager().conversations().value_or(QList<std::shared_ptr<Conversation>>()))
+            if (record->objectId() == chat->conversation()->objectId())
+                held = record;
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(held->read.value_or(false)) << "the inbox still shows it unread";
+        if (navigation->presentedViewController())
+            navigation->presentedViewController()->dismiss(false);
+        settle();
+        navigation.reset();
+        ui.reset();
+    }
+}
+
 TEST_F(DiscussionFlow, PushesOfANewMessageAndOfADeletedDiscussionReachTheOpenThread)
 {
     const auto listing = freshListing();
@@ -490,8 +585,9 @@ TEST_F(DiscussionFlow, ARefusedReplyPutsItsTextBackAndTellsWhy)
 }
 
 // A reply of nothing but spaces and line breaks is the empty reply it looks like: nothing goes to the
-// service, nothing is told, and the last bubble keeps its face. A refused reply is told in the app's words,
-// never the service's own text of the refusal, and the bubble before it takes its face back.
+// service, nothing is told, and the last bubble keeps its face. A reply refused as a request the app built
+// wrong (400) is told in the app's words, never the service's own text of it, and the bubble before it takes
+// its face back.
 TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
 {
     const auto listing = freshListing();
@@ -526,7 +622,7 @@ TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
             EXPECT_EQ(chat->messageInputTextView->text(), QString());
         }
 
-        server->setFault("/api/comments", QJsonObject { { "status", 422 } });
+        server->setFault("/api/comments", QJsonObject { { "status", 400 } });
         uitest::click(chat->messageInputTextView.data());
         uitest::type(chat->messageInputTextView.data(), "   ");
         uitest::click(chat->sendButton.data());
@@ -541,7 +637,7 @@ TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
         EXPECT_EQ(chat->messageInputTextView->text(), "Is the price firm?");
         ASSERT_TRUE(alert());
         const QString told = alert()->alertTitle().value_or("") + "\n" + alert()->message().value_or("");
-        EXPECT_FALSE(told.contains("Unprocessable", Qt::CaseInsensitive)) << told.toStdString();
+        EXPECT_FALSE(told.contains("Bad Request", Qt::CaseInsensitive)) << told.toStdString();
         EXPECT_EQ(alert()->message().value_or("").toUpper(), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
         alert()->platform::ViewController::dismiss(false);
         server->clearFaults();

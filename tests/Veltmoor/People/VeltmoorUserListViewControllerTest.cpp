@@ -19,8 +19,15 @@
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
 #include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/AddClientViewController.h"
 #include "Veltmoor/People/ClientDetailViewController.h"
+#include "Veltmoor/People/ClientGroupSelectionTableViewCell.h"
+#include "Veltmoor/People/ClientGroupSelectionViewController.h"
+#include "Veltmoor/People/ClientGroupsTableViewCell.h"
+#include "Veltmoor/People/ClientGroupsViewController.h"
+#include "Veltmoor/People/ShortContact.h"
 #include "Veltmoor/People/UserListTableViewCell.h"
+#include "Veltmoor/People/VeltmoorContact.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/EmptyScreen.h"
@@ -459,12 +466,53 @@ TEST_F(ContactList, ARowDraggedLeftOffersTheRemovalWhichRemovesTheClientOnTheSer
     EXPECT_FALSE(serviceClientNames().contains(removedName));
     EXPECT_FALSE(rowNames(list).contains(removedName.toUpper()));
     EXPECT_EQ(list->allContacts.size(), 11);
-    // The count keeps the removed client until the next load.
+    // The removed client leaves his group's count at once: the groups add up to the clients listed.
     int counted = 0;
     for (int n : list->groupMembershipCount)
         counted += n;
-    EXPECT_EQ(counted, 12);
+    EXPECT_EQ(counted, 11);
     EXPECT_FALSE(alert());
+    // GROUPS, opened after the removal, and ADD CLIENT's SELECT A GROUP count him no more.
+    const qint64 ungrouped = serviceGroups().value("Not Grouped");
+    EXPECT_EQ(list->groupMembershipCount.value(ungrouped), 1);
+    // GROUPS in the bar, clicked where it stands.
+    platform::View* groupsInBar = nullptr;
+    for (platform::View* view : navigation->view()->findChildren<platform::View*>())
+        if (view->accessibilityIdentifier() == QStringLiteral("groupsButton") && view->isVisible())
+            groupsInBar = view;
+    ASSERT_TRUE(groupsInBar);
+    uitest::click(groupsInBar);
+    ClientGroupsViewController* groups = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        auto* stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
+        groups = stack ? qobject_cast<ClientGroupsViewController*>(stack->topViewController()) : nullptr;
+        return groups && !groups->isBeingPresented();
+    }));
+    QStringList groupCounts;
+    for (int r = 0; r < groups->groupsTableView()->numberOfRows(0); ++r) {
+        groups->groupsTableView()->scrollToRow(IndexPath { 0, r }, platform::TableView::ScrollPosition::middle, false);
+        settle();
+        if (auto* cell = qobject_cast<ClientGroupsTableViewCell*>(groups->groupsTableView()->cellForRow(IndexPath { 0, r })))
+            groupCounts << cell->editGroupNameField->text() + "=" + cell->groupMembersCount->text();
+    }
+    EXPECT_TRUE(groupCounts.contains("Not Grouped=1 Client")) << groupCounts.join(", ").toStdString();
+    navigation->dismiss(false);
+    settle();
+    list->handleAddClient();
+    auto* form = waitForTop<AddClientViewController>();
+    ASSERT_TRUE(form);
+    uitest::click(form->groupCoverButton());
+    auto* picker = waitForTop<ClientGroupSelectionViewController>();
+    ASSERT_TRUE(picker);
+    QStringList pickerCounts;
+    for (int r = 0; r < picker->groupsTableView()->numberOfRows(0); ++r) {
+        if (auto* cell = qobject_cast<ClientGroupSelectionTableViewCell*>(picker->groupsTableView()->cellForRow(IndexPath { 0, r })))
+            pickerCounts << cell->groupLabel->text() + "=" + cell->numberOfMembersLabel->text();
+    }
+    EXPECT_TRUE(pickerCounts.contains("Not Grouped=1 Client")) << pickerCounts.join(", ").toStdString();
+    navigation->popToRootViewController(false);
+    settle();
 
     // On the tablet the same drag uncovers the same action.
     list = open(platform::DeviceProfile::tablet());
@@ -712,6 +760,97 @@ TEST_F(ContactList, ShareModeOpensTheFoundDiscussionOrANewOneOnThePhone)
         }
         navigation.reset();
     }
+}
+
+// A client the agent invited before she had an account: the picker says she has none yet and her row starts
+// no discussion; a thread opened for her all the same says the service's reason when SEND is refused, not the
+// connection message. Once she signs up with the invited address she is the agent's client: the picker shows
+// her as any other, and the discussion starts.
+TEST_F(ContactList, AnInvitedClientIsWrittenToOnceSheSignsUpAndThePickerSaysWhoCannotBeYet)
+{
+    signIn(agentEmail);
+    const QString nadia = QStringLiteral("nadia.newman@example.com");
+    const auto invited = server->request("POST", "/api/clients",
+        QJsonDocument(QJsonObject { { "name", "Nadia Newman" }, { "email", nadia }, { "message", "" }, { "list_id", 0 } })
+            .toJson(),
+        { { "authorization", token.toUtf8() }, { "content-type", "application/json" } });
+    ASSERT_EQ(invited.status, 200) << invited.body.toStdString();
+    // A listing the agent discusses with another client: none with Nadia yet.
+    const std::shared_ptr<MessageContext> subject = discussedListing(true);
+    VeltmoorUserListViewController* list = open(platform::DeviceProfile::phone(), true, [&](auto* l) {
+        l->shareMode = true;
+        l->context = subject;
+    });
+    ASSERT_TRUE(loaded(list));
+    UserListTableViewCell* cell = row(list, pathOf(list, nadia));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->noAccountLabel->isHiddenView());
+    EXPECT_EQ(cell->noAccountLabel->text(), "NO ACCOUNT YET");
+    EXPECT_FALSE(cell->userNameLabel->frame().intersects(cell->noAccountLabel->frame()));
+    UserListTableViewCell* casey = row(list, pathOf(list, clientEmail));
+    ASSERT_TRUE(casey);
+    EXPECT_TRUE(casey->noAccountLabel->isHiddenView());
+    save("contacts-share-no-account-phone.png");
+    cell = row(list, pathOf(list, nadia));
+    uitest::click(cell);
+    AlertController* told = waitForAlert();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(screentest::upperTitle(told), "THIS CLIENT HAS NOT MADE AN ACCOUNT YET");
+    EXPECT_EQ(navigation->topViewController(), list);
+    peopletest::tapAlertButton(told, "OK");
+
+    // A thread opened for her another way: SEND tells the service's reason.
+    list->openChatView(ShortContact(*VeltmoorContact(QJsonObject { { "user", QJsonObject { { "email", nadia },
+        { "first_name", "Nadia" }, { "last_name", "Newman" } } } }).user));
+    ChatViewController* chat = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        chat = qobject_cast<ChatViewController*>(navigation->topViewController());
+        return chat != nullptr && chat->isAppeared();
+    }));
+    uitest::click(chat->messageInputTextView.data());
+    uitest::type(chat->messageInputTextView.data(), "Welcome, Nadia");
+    uitest::click(chat->sendButton.data());
+    told = waitForAlert();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->message().value_or(QString()).toUpper(), "THIS CLIENT HAS NOT MADE AN ACCOUNT YET");
+    EXPECT_EQ(chat->messageInputTextView->text(), "Welcome, Nadia");
+    peopletest::tapAlertButton(told, "OK");
+    navigation.reset();
+
+    // She signs up with the invited address.
+    const auto created = server->request("POST", "/accounts",
+        QJsonDocument(QJsonObject { { "user", QJsonObject { { "email", nadia }, { "password", "long enough pw" },
+                                                 { "name", "Nadia Newman" } } } })
+            .toJson(),
+        { { "content-type", "application/json" } });
+    ASSERT_EQ(created.status, 201) << created.body.toStdString();
+    list = open(platform::DeviceProfile::phone(), true, [&](auto* l) {
+        l->shareMode = true;
+        l->context = subject;
+    });
+    ASSERT_TRUE(loaded(list));
+    cell = row(list, pathOf(list, nadia));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->noAccountLabel->isHiddenView());
+    uitest::click(cell);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        chat = qobject_cast<ChatViewController*>(navigation->topViewController());
+        return chat != nullptr && chat->isAppeared();
+    }));
+    EXPECT_FALSE(alert());
+    EXPECT_EQ(chat->chatPartner->email, nadia);
+    uitest::click(chat->messageInputTextView.data());
+    uitest::type(chat->messageInputTextView.data(), "Welcome, Nadia");
+    uitest::click(chat->sendButton.data());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return chat->conversation() != nullptr || alert() != nullptr;
+    }));
+    EXPECT_FALSE(alert()) << (alert() ? alert()->message().value_or(QString()).toStdString() : std::string());
+    EXPECT_TRUE(chat->conversation());
+    navigation.reset();
 }
 
 TEST_F(ContactList, AFailedLookupStartsNoDiscussionAndSaysSo)
