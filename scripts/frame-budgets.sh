@@ -107,6 +107,7 @@ fi
 programs=$(awk '{ print $1 }' <<<"$catalogue" | awk '!seen[$0]++')
 
 if [ "$build" = yes ]; then
+  bash scripts/install-deps.sh
   cmake --preset release >/dev/null
   targets=()
   for p in $programs; do targets+=("bench_$p"); done

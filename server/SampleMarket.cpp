@@ -136,6 +136,12 @@ std::vector<Migration> sampleMarketMigrations()
                 version INTEGER NOT NULL
             );
         )sql" },
+        // A market seeded before carried a fixed "next_open_house" text in each listing with open houses,
+        // which named a past day once that day had gone; the app reads the next one from the dates.
+        { 23, "sample market listings without a fixed next open house", R"sql(
+            UPDATE listings SET doc = json_remove(doc, '$.next_open_house')
+                WHERE json_type(doc, '$.next_open_house') IS NOT NULL;
+        )sql" },
     };
 }
 

@@ -1143,10 +1143,9 @@ void SampleMarketGenerator::ListingMaker::addOpenHouses(QJsonObject& doc)
             for (int k = count; k < total; ++k)
                 addOpenHouse(k, extra);
         }
-        doc.insert("next_open_house",
-            QLocale(QLocale::English).toString(firstSunday, QStringLiteral("ddd, MMM d")) + QStringLiteral(", ")
-                + openHouses.first().toObject().value("start_string").toString());
     }
+    // No "next_open_house" text: one written at seeding names a day that passes while the market is kept
+    // (a badge of Dec 27 on Dec 31). The app finds the next one among "open_house_dates" by its own clock.
     doc.insert("open_houses", openHouses);
     doc.insert("open_house_dates", openHouseDates);
 }

@@ -83,6 +83,12 @@ QString perFoot(const QJsonValue& value)
     return text.isEmpty() ? QString() : u'(' + text + QStringLiteral("/") + kSquareFeet + u')';
 }
 
+QString perBedroom(const QJsonValue& value)
+{
+    const QString text = price(value);
+    return text.isEmpty() ? QString() : u'(' + text + QStringLiteral("/BR)");
+}
+
 // " (" + $ + "/ft²)" of a whole number above 0, or nothing.
 QString wholePerFootSuffix(const QJsonValue& value)
 {
@@ -230,9 +236,12 @@ QString DetailCellField::formattedText(const QJsonValue& value, const ChartDetai
     case DetailQueryField::propertyType:
         return textOf(value).value_or(QString());
     case DetailQueryField::salePrice:
+        return price(value);
     case DetailQueryField::askingPricePerBr:
     case DetailQueryField::selvoPricePerBr:
-        return price(value);
+        // Worded as the price per foot beside it is: a bare amount in the row's third column read as a
+        // second price, with no heading to say it is per bedroom.
+        return perBedroom(value);
     case DetailQueryField::salePricePerSqFt:
     case DetailQueryField::askingPricePerSqFt:
     case DetailQueryField::selvoPricePerSqFt:

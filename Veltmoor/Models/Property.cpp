@@ -1,5 +1,7 @@
 #include "Veltmoor/Models/Property.h"
 
+#include "platform/core/Clock.h"
+
 #include "Veltmoor/Calculator/CalculatorFunctions.h"
 
 #include "Veltmoor/Constants/ConstantsPath.h"
@@ -1157,8 +1159,9 @@ std::optional<QString> Property::pricePercentChangeString() const
 void Property::setOpenHouses(const QList<std::shared_ptr<OpenHouse>>& list)
 {
     openHouses = list;
-    // Compared as instants, so the local time (a look-up of the zone at every call) is not needed.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // Compared as instants, so the local time (a look-up of the zone at every call) is not needed. The
+    // app's clock, so that a badge names the next open house as of the day a test fixes.
+    const QDateTime now = platform::Clock::now().toUTC();
     std::shared_ptr<OpenHouse> next;
     for (const auto& openHouse : openHouses) {
         if (openHouse && openHouse->startTime && *openHouse->startTime > now

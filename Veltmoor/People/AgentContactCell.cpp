@@ -102,10 +102,10 @@ void AgentContactCell::setupAppearance(const Agent& shown)
     phoneButtonAnchor->setHidden(!hasPhone);
     phoneButton->setUserInteractionEnabled(hasPhone);
 
-    const bool hasEmail = shown.email.has_value();
-    emailButton->setHidden(!hasEmail);
-    emailButtonAnchor->setHidden(!hasEmail);
-    emailButton->setUserInteractionEnabled(hasEmail);
+    const bool mailable = canBeMailed(shown);
+    emailButton->setHidden(!mailable);
+    emailButtonAnchor->setHidden(!mailable);
+    emailButton->setUserInteractionEnabled(mailable);
     setNeedsLayout();
 }
 
@@ -123,9 +123,16 @@ void AgentContactCell::addToEmailList()
     toggleEmailAgent(false);
 }
 
+bool AgentContactCell::canBeMailed(const Agent& agent)
+{
+    const std::optional<QString> name = agent.name();
+    return agent.email && ((name && !name->isEmpty()) || (agent.company && !agent.company->isEmpty()));
+}
+
 void AgentContactCell::toggleEmailAgent(bool silently)
 {
-    if (!agent)
+    // A row that offers no mail button lights nothing: its agent is never written to.
+    if (!agent || !canBeMailed(*agent))
         return;
     const bool selectNow = !emailButtonSelected;
     QPointer<AgentContactCell> self(this);

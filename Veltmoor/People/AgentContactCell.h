@@ -48,6 +48,9 @@ public:
     WeakDelegate<AgentContactCellDelegate> delegate;
 
     void setupAppearance(const Agent& agent);
+    // Whether the row offers its mail button: the agent needs an address, and a name or a company to be
+    // written to (an agent known only by an address gets no mail, so the row offers none).
+    static bool canBeMailed(const Agent& agent);
     void makeCall();
     void addToEmailList();
     // Flips the look and the flag; with `silently` false the delegate hears of it too. The form passes true

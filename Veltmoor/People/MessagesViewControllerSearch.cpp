@@ -207,6 +207,19 @@ void MessagesViewController::contactsTableViewTapped(platform::GestureRecognizer
         didSelectRow(table, *row);
         return;
     }
+    // A click on the discussions seen through the veil, with nothing typed (a text cleared) and the inbox
+    // not narrowed: the search ends without a reload and the discussion clicked opens. The click had only
+    // ended the search, the inbox greyed until it did.
+    const bool nothingTyped = !m_searchBar || m_searchBar->text().isEmpty();
+    if (platform::TableView* inbox = m_conversationsTable; inbox && nothingTyped && !selectedContact) {
+        const QPointF at = recognizer.location(inbox) + inbox->contentOffset();
+        const std::optional<platform::IndexPath> discussion = inbox->indexPathForRow(at);
+        if (discussion && discussion->row < inbox->numberOfRows(discussion->section)) {
+            endSearchWithoutReload();
+            didSelectRow(inbox, *discussion);
+            return;
+        }
+    }
     endSearch(std::nullopt);
 }
 

@@ -102,8 +102,7 @@ QString SendMessageViewController::displayName(const Agent& agent)
 
 bool SendMessageViewController::canBeRecipient(const Agent& agent)
 {
-    const std::optional<QString> name = agent.name();
-    return agent.email && ((name && !name->isEmpty()) || (agent.company && !agent.company->isEmpty()));
+    return AgentContactCell::canBeMailed(agent);
 }
 
 void SendMessageViewController::loadView()
@@ -302,12 +301,6 @@ void SendMessageViewController::decorateAgentContactCell(AgentContactCell* cell,
             const bool chosen = recipients.contains(*agent.email);
             cell->emailButtonSelected = chosen;
             cell->setEmailHighlighted(chosen);
-            // Its mail button would choose nobody: an agent who cannot be written to offers none.
-            if (!canBeRecipient(agent)) {
-                cell->emailButton->setHidden(true);
-                cell->emailButtonAnchor->setHidden(true);
-                cell->emailButton->setUserInteractionEnabled(false);
-            }
         }
     }
     cell->delegate = this;

@@ -68,9 +68,9 @@ void VeltmoorUserListViewController::loadView()
     m_transParentView->setHidden(true);
     auto* overlayTap = new platform::TapGestureRecognizer;
     QPointer<VeltmoorUserListViewController> self(this);
-    overlayTap->addTarget([self](platform::GestureRecognizer&) {
+    overlayTap->addTarget([self](platform::GestureRecognizer& tap) {
         if (self)
-            self->transParentViewTapped();
+            self->transParentViewTapped(&tap);
     });
     m_transParentView->addGestureRecognizer(overlayTap);
 

@@ -134,7 +134,8 @@ public:
     void refreshDisplayedData();
     // The search text as typed: filters at once and reloads the table.
     void applySearchText(const QString& text);
-    void transParentViewTapped();
+    // Ends the search editing; a tap on a row seen through the overlay then opens that row.
+    void transParentViewTapped(platform::GestureRecognizer* tap = nullptr);
     std::optional<platform::IndexPath> getIndexPathForName() const;
     void doScrollToName();
     void timerHandler(const platform::IndexPath& path);

@@ -179,8 +179,11 @@ void VeltmoorUserListViewController::bounceFirstCell()
 
 // ---- Search bar
 
-bool VeltmoorUserListViewController::searchBarShouldBeginEditing(platform::SearchBar*)
+bool VeltmoorUserListViewController::searchBarShouldBeginEditing(platform::SearchBar* bar)
 {
+    // A search already typed shows its answer undimmed: the overlay is for a search not yet typed.
+    if (bar && !bar->text().isEmpty())
+        return true;
     platform::View* overlay = transParentView();
     overlay->setAlpha(0);
     overlay->setHidden(false);
@@ -234,13 +237,33 @@ void VeltmoorUserListViewController::searchBarSearchButtonClicked(platform::Sear
 void VeltmoorUserListViewController::searchBarTextDidChange(platform::SearchBar*, const QString& text)
 {
     applySearchText(text);
+    // The rows a text finds are the answer the user looks for: shown dimmed, the first click on one only
+    // took the dimming away. The overlay comes back when the text is emptied while the field edits.
+    platform::View* overlay = transParentView();
+    if (!text.isEmpty()) {
+        fadeOutOverlay(searchOverlayFadeDuration);
+    } else if (overlay && overlay->isHidden() && searchBar() && searchBar()->searchTextField()
+        && searchBar()->searchTextField()->isFirstResponder()) {
+        searchBarShouldBeginEditing(nullptr);
+    }
 }
 
-void VeltmoorUserListViewController::transParentViewTapped()
+void VeltmoorUserListViewController::transParentViewTapped(platform::GestureRecognizer* tap)
 {
+    // The row under the click, as the user saw it through the overlay: it takes the click once the search
+    // has ended (the click had only ended the search).
+    std::optional<platform::IndexPath> below;
+    if (platform::TableView* table = clientsTable(); tap && table) {
+        const QPointF point = tap->location(table) + table->contentOffset();
+        const std::optional<platform::IndexPath> row = table->indexPathForRow(point);
+        if (row && row->row < table->numberOfRows(row->section) && contactAt(*row))
+            below = row;
+    }
     if (searchBar())
         searchBar()->resignFirstResponder();
     fadeOutOverlay(UIConstants::panelRevealAnimationSpeed);
+    if (below && clientsTable())
+        didSelectRow(clientsTable(), *below);
 }
 
 void VeltmoorUserListViewController::scrollViewWillBeginDragging(platform::ScrollView*)

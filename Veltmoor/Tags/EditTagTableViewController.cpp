@@ -353,6 +353,11 @@ void EditTagTableViewController::saveTag()
         return;
     const Tag working = *tag;
     const Tag snapshot = *m_originalTag;
+    // The service keeps names up to its bound: a longer one is said here, with the edits kept.
+    if (const std::optional<QString> problem = Tag::nameLengthProblem(working.originalName)) {
+        ViewControllerExtension::presentMessageAlert(this, QStringLiteral("Tag was not saved"), *problem, QStringLiteral("Ok"));
+        return;
+    }
     QPointer<EditTagTableViewController> self(this);
     const auto duplicated = duplicateTagClosure;
     const auto deleted = deleteTagClosure;
@@ -437,6 +442,15 @@ void EditTagTableViewController::duplicateTag(const QString& name)
         return;
     const Tag working = *tag;
     QPointer<EditTagTableViewController> self(this);
+    if (const std::optional<QString> problem = Tag::nameLengthProblem(name)) {
+        // The name comes back for the user to shorten.
+        ViewControllerExtension::presentMessageAlert(this, QStringLiteral("Tag was not duplicated"), *problem,
+            QStringLiteral("Ok"), [self, name] {
+                if (self)
+                    self->promptDuplicateTagName(name);
+            });
+        return;
+    }
     const auto duplicated = duplicateTagClosure;
     viewModel()->copyTag(
         working, name,

@@ -252,6 +252,14 @@ void EditTagsViewController::barViewButtonTouched(platform::Button* sender)
 void EditTagsViewController::createTag(const QString& name, std::function<void(bool)> successClosure)
 {
     QPointer<EditTagsViewController> self(this);
+    // A name past the service's bound would be refused whatever the user tried again: say the bound and
+    // keep the typing, so that it can be shortened.
+    if (const std::optional<QString> problem = Tag::nameLengthProblem(name)) {
+        if (successClosure)
+            successClosure(false);
+        ViewControllerExtension::presentMessageAlert(this, tagNotCreatedTitle, *problem, okTitle);
+        return;
+    }
     viewModel()->setTag(
         name, true, listingEntityIDs(), buildingEntityIDs(), true,
         [self, name, successClosure](const std::optional<Tag>& answered) {

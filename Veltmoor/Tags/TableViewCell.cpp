@@ -14,6 +14,7 @@
 #include "platform/ui/TableView.h"
 
 #include <QDebug>
+#include <QFontMetricsF>
 
 #include <climits>
 
@@ -40,12 +41,18 @@ platform::TableViewCell* TableViewCell::tag(const Tag& tag, platform::TableView*
     cell->titleLabel->setFont(UIFont::semiBoldFont(13));
     cell->titleLabel->setTextColor(UIColor::gray96());
     if (const std::optional<QString> count = countText(tag.taggingsCount)) {
-        cell->titleLabel->setText(tag.originalName + *count);
+        const QFont countFont = UIFont::semiBoldGloberFont(10);
+        // A name too long for the row gives way, never the count behind it: the label's own cut took
+        // the end of the line, the count with it.
+        const double room = TagTableViewCell::titleWidth(tableView->frame().width())
+            - QFontMetricsF(countFont).horizontalAdvance(*count);
+        const QString name = QFontMetricsF(cell->titleLabel->font()).elidedText(tag.originalName, Qt::ElideRight, std::max(0.0, room));
+        cell->titleLabel->setText(name + *count);
         QColor grey = UIColor::gray96();
         grey.setAlphaF(0.8f);
         platform::TextAttributes attributes;
         attributes.foregroundColor = grey;
-        attributes.font = UIFont::semiBoldGloberFont(10);
+        attributes.font = countFont;
         UILabelExtension::updateText(cell->titleLabel, *count, attributes);
     } else {
         cell->titleLabel->setText(tag.originalName);

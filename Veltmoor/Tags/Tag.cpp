@@ -1,5 +1,7 @@
 #include "Veltmoor/Tags/Tag.h"
 
+#include "platform/core/Text.h"
+
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/Json.h"
 
@@ -61,4 +63,14 @@ std::optional<QString> Tag::clientName() const
 QJsonObject Tag::updateParams() const
 {
     return QJsonObject { { QStringLiteral("name"), originalName }, { QStringLiteral("alert"), isAlerted } };
+}
+
+std::optional<QString> Tag::nameLengthProblem(const QString& name)
+{
+    const int length = platform::text::graphemeCount(name);
+    if (length <= kMaximumNameLength)
+        return std::nullopt;
+    return QStringLiteral("A tag name can have up to %1 characters; this one has %2. Please shorten it.")
+        .arg(kMaximumNameLength)
+        .arg(length);
 }

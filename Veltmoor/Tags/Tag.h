@@ -34,6 +34,11 @@ public:
     // when it holds a whole number, else "tag_id"; "tagger_id" only as a whole number.
     static std::optional<Tag> fromRawData(const QJsonObject& rawData);
 
+    // The longest name the service keeps, in characters as the user sees them.
+    static constexpr int kMaximumNameLength = 200;
+    // Why `name` cannot be a tag's name, in words for the user; nothing when it can be sent.
+    static std::optional<QString> nameLengthProblem(const QString& name);
+
     // The server's identifier; 0 for a tag made on the device.
     qint64 id = 0;
     // The text the tag was built with: the list filter and the name order go by it.

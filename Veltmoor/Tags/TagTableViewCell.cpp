@@ -35,6 +35,11 @@ std::optional<QImage> TagTableViewCell::notificationImage(bool alerted)
     return UIImage::named(alerted ? QStringLiteral("iosNotifications") : QStringLiteral("iosNotificationsOff"));
 }
 
+double TagTableViewCell::titleWidth(double rowWidth)
+{
+    return std::max(0.0, rowWidth - titleLeft - titleRightMargin);
+}
+
 void TagTableViewCell::layoutSubviews()
 {
     platform::TableViewCell::layoutSubviews();
@@ -47,7 +52,7 @@ void TagTableViewCell::layoutSubviews()
     m_slideableView->setFrame(QRectF(front.x(), 0, b.width(), b.height()));
     activeImageView->setFrame(QRectF(15, 0, 24, b.height()));
     notificationImageView->setFrame(QRectF(b.width() - 39, 0, 24, b.height()));
-    titleLabel->setFrame(QRectF(50, 0, std::max(0.0, b.width() - 50 - 45), b.height()));
+    titleLabel->setFrame(QRectF(titleLeft, 0, titleWidth(b.width()), b.height()));
 }
 
 void TagTableViewCell::setAccIDs(const QString& identifier, bool isSelected, bool isAlerted)

@@ -29,6 +29,10 @@ public:
     static constexpr double buttonWidth = 60;
     static constexpr double pullDistance = 35;
     static constexpr double overpull = 30;
+    // The title's place in the row: from the mark to short of the bell.
+    static constexpr double titleLeft = 50;
+    static constexpr double titleRightMargin = 45;
+    static double titleWidth(double rowWidth);
 
     explicit TagTableViewCell(const QString& reuseIdentifier = identifier, QWidget* parent = nullptr);
 

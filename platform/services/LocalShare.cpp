@@ -37,6 +37,11 @@ void LocalShare::share(const ShareContent& content, QWidget* anchor, std::functi
     const bool copies = !content.excludedActivityTypes.contains(ActivityType::copyToPasteboard);
     if (copies && !copied.isEmpty())
         Pasteboard::general().setString(copied);
+    // A photo alone is copied as a picture, and the menu says so: there is no link to mail.
+    if (copied.isEmpty() && !content.image.isNull()) {
+        sharePhoto(content, anchor, copies, std::move(completion));
+        return;
+    }
     EventLog::shared().record(QStringLiteral("share"), QStringLiteral("call"), QStringLiteral("share"),
         { { QStringLiteral("url"), content.url.toString(QUrl::FullyEncoded) }, { QStringLiteral("text"), content.text },
             { QStringLiteral("subject"), content.subject }, { QStringLiteral("image"), !content.image.isNull() },
@@ -66,6 +71,27 @@ void LocalShare::share(const ShareContent& content, QWidget* anchor, std::functi
         else
             QDesktopServices::openUrl(link);
     });
+    m_menu = menu;
+    ScreenDialog::popup(menu, anchor);
+}
+
+void LocalShare::sharePhoto(
+    const ShareContent& content, QWidget* anchor, bool copies, std::function<void(bool completed)> completion)
+{
+    if (copies)
+        Pasteboard::general().setImage(content.image);
+    EventLog::shared().record(QStringLiteral("share"), QStringLiteral("call"), QStringLiteral("share"),
+        { { QStringLiteral("image"), true }, { QStringLiteral("copied"), copies },
+            { QStringLiteral("excluded"), content.excludedActivityTypes.join(u',') } });
+    if (completion)
+        completion(copies);
+    if (!anchor || !copies)
+        return;
+    delete m_menu.data();
+    auto* menu = new QMenu(anchor);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("sharePhotoCopied"));
+    menu->addAction(tr("Photo copied"))->setEnabled(false);
     m_menu = menu;
     ScreenDialog::popup(menu, anchor);
 }

@@ -9,7 +9,8 @@
 namespace platform::services {
 
 // Copies the link (or, without one, the text) to the clipboard at once, then offers to
-// send the content by mail in a small menu at the anchor. Mail opens through the URL
+// send the content by mail in a small menu at the anchor. A photo without a link or text is
+// copied as a picture, and the menu says "Photo copied". Mail opens through the URL
 // opener (QDesktopServices unless replaced). Recorded in the EventLog as service "share".
 class LocalShare : public QObject, public Share
 {
@@ -27,6 +28,8 @@ public:
     QMenu* currentMenu() const { return m_menu.data(); }
 
 private:
+    void sharePhoto(const ShareContent& content, QWidget* anchor, bool copies, std::function<void(bool completed)> completion);
+
     UrlOpener m_opener;
     QPointer<QMenu> m_menu;
 };

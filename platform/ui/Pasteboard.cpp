@@ -38,4 +38,16 @@ void ClipboardPasteboard::setString(const QString& string)
         clipboard->setText(string);
 }
 
+QImage ClipboardPasteboard::image() const
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->image() : QImage();
+}
+
+void ClipboardPasteboard::setImage(const QImage& image)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(image);
+}
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -18,6 +19,8 @@ public:
     virtual ~Pasteboard() = default;
     virtual QString string() const = 0;
     virtual void setString(const QString& string) = 0;
+    virtual QImage image() const = 0;
+    virtual void setImage(const QImage& image) = 0;
 };
 
 // Over the application's clipboard (QClipboard).
@@ -26,6 +29,8 @@ class ClipboardPasteboard : public Pasteboard
 public:
     QString string() const override;
     void setString(const QString& string) override;
+    QImage image() const override;
+    void setImage(const QImage& image) override;
 };
 
 // Keeps the text in memory and counts the writes.
@@ -38,10 +43,17 @@ public:
         m_string = string;
         ++m_writes;
     }
+    QImage image() const override { return m_image; }
+    void setImage(const QImage& image) override
+    {
+        m_image = image;
+        ++m_writes;
+    }
     int writes() const { return m_writes; }
 
 private:
     QString m_string;
+    QImage m_image;
     int m_writes = 0;
 };
 

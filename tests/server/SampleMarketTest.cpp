@@ -150,7 +150,6 @@ const KeyKind kListingKeys[] = {
     { "tags", Kind::List },
     { "open_house_dates", Kind::List },
     { "open_houses", Kind::List },
-    { "next_open_house", Kind::Text, Presence::Sometimes },
     { "history", Kind::List },
     { "price_percent_change", Kind::Number },
     { "sale_or_rental", Kind::Text },
@@ -336,15 +335,27 @@ TEST(SampleMarketFigures, EveryRecordOfTheFullMarketAgreesWithItself)
                 const double previous = activity.at(activity.size() - 2).toObject().value("price").toDouble();
                 return std::abs(change - (last - previous) / previous) < 0.0001;
             } },
-        // The open houses' list and the badge over the photo name the day alike.
-        { "the next open house is the first open house's day and start",
+        // The badge over the photo names the next open house by the app's clock, read from the dates: a
+        // text fixed at seeding named a day that had passed once the market was a month old.
+        { "no listing carries a next open house fixed at seeding",
+            [](const QJsonObject& doc) { return !doc.contains("next_open_house"); } },
+        { "the dates the badge is read from are the open houses' starts, earliest first",
             [](const QJsonObject& doc) {
                 const QJsonArray openHouses = doc.value("open_houses").toArray();
-                if (openHouses.isEmpty())
-                    return !doc.contains("next_open_house");
-                const QJsonObject first = openHouses.first().toObject();
-                return doc.value("next_open_house").toString()
-                    == first.value("date").toString() + QStringLiteral(", ") + first.value("start_string").toString();
+                const QJsonArray dates = doc.value("open_house_dates").toArray();
+                if (dates.size() != openHouses.size())
+                    return false;
+                for (qsizetype i = 0; i < dates.size(); ++i) {
+                    const QString start = openHouses.at(i).toObject().value("start_time").toString();
+                    if (dates.at(i).toString() != start || (i > 0 && dates.at(i - 1).toString() >= start))
+                        return false;
+                }
+                return true;
+            } },
+        { "only a listing on the market has open houses",
+            [](const QJsonObject& doc) {
+                const int status = doc.value("status_code").toInt();
+                return doc.value("open_houses").toArray().isEmpty() || status == 100 || status == 200;
             } },
         { "the status history's asks are the unit history's",
             [&](const QJsonObject& doc) {
@@ -523,7 +534,6 @@ TEST(SampleMarketSeed, NestedRecordsHaveTheKeysTheirRecordsRead)
         const QJsonArray dates = listing.value("open_house_dates").toArray();
         const QJsonArray houses = listing.value("open_houses").toArray();
         EXPECT_EQ(dates.size(), houses.size());
-        EXPECT_EQ(listing.contains("next_open_house"), !houses.isEmpty());
         for (qsizetype i = 0; i < houses.size(); ++i, ++openHouses) {
             const QJsonObject house = houses[i].toObject();
             expectKinds(house,
@@ -992,6 +1002,35 @@ TEST(SampleMarketSchema, HyphenatedSlugsOfAnEarlierSeedBecomeLettersAndDigits)
         EXPECT_EQ(stored[2].second.value("slug"), QLatin1String("ab-c2"));
         EXPECT_EQ(stored[3].first, "abc2");
     }
+}
+
+// A market seeded before kept a fixed "next_open_house" text, which went stale as the days passed: the
+// server starting on it drops the text and keeps the open houses the app reads the next one from.
+TEST(SampleMarketSchema, AnEarlierSeedsFixedNextOpenHouseIsDropped)
+{
+    std::string error;
+    auto db = Database::open(":memory:", error);
+    ASSERT_TRUE(db) << error;
+    std::vector<Migration> before;
+    for (const Migration& step : schemaMigrations()) {
+        if (step.version < 23)
+            before.push_back(step);
+    }
+    ASSERT_TRUE(db->migrate(before, error)) << error;
+    const std::string stale = R"({"id": 1, "next_open_house": "Sun, Dec 27, 11:00 AM",
+        "open_house_dates": ["2026-12-27T11:00:00.000+0000", "2027-01-03T11:00:00.000+0000"]})";
+    ASSERT_TRUE(db->execute("INSERT INTO listings (id, slug, doc) VALUES (1, 'a1', ?)", { stale }));
+    ASSERT_TRUE(db->execute("INSERT INTO listings (id, slug, doc) VALUES (2, 'a2', '{\"id\": 2}')"));
+    ASSERT_TRUE(db->migrate(schemaMigrations(), error)) << error;
+    std::map<std::int64_t, QJsonObject> stored;
+    db->query("SELECT id, doc FROM listings", {}, [&](const SqlRow& row) {
+        stored[row.integer(0)] = QJsonDocument::fromJson(QByteArray::fromStdString(row.text(1))).object();
+        return true;
+    });
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_FALSE(stored[1].contains("next_open_house"));
+    EXPECT_EQ(stored[1].value("open_house_dates").toArray().size(), 2);
+    EXPECT_EQ(stored[2], (QJsonObject { { "id", 2 } }));
 }
 
 TEST(SampleMarketSeed, HeaderCaseBuildingsShowEachLookOfTheBuildingHeader)

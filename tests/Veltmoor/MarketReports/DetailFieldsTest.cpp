@@ -101,7 +101,10 @@ TEST(DetailCellField, FieldTexts)
         { "sale_price", { { "sale_price", 0 } }, "" },
         { "sale_price", { { "sale_price", 1250000 } }, "$1,250,000" },
         { "sale_price", { { "sale_price", "1250000" } }, "" },
-        { "adjusted_price_per_br", { { "adjusted_price_per_br", 750000 } }, "$750,000" },
+        // Per bedroom is said, as per foot is: a bare amount read as another price.
+        { "adjusted_price_per_br", { { "adjusted_price_per_br", 750000 } }, "($750,000/BR)" },
+        { "listing_price_per_br", { { "listing_price_per_br", 412500 } }, "($412,500/BR)" },
+        { "listing_price_per_br", { { "listing_price_per_br", 0 } }, "" },
         { "sale_price_per_sqft", { { "sale_price_per_sqft", 1500 } }, "($1,500/" + ft + ")" },
         { "adjusted_price_per_sqft", { { "adjusted_price_per_sqft", 980.4 } }, "($980/" + ft + ")" },
         { "above_area_square_ft", { { "above_area_square_ft", 1500 } }, "1,500" + ft },

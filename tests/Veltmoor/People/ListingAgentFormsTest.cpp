@@ -357,6 +357,13 @@ TEST_F(ListingAgentForms, AnAgentIsChosenAndMailedOnlyWithAnAddressAndANameOrCom
             if (!c.chosen) {
                 form->toggleEmailRecipient(form->agents.at(row));
                 EXPECT_FALSE(form->recipients.contains(c.email));
+                // Nor does the row light itself up for nobody (the cell's own toggle had).
+                const QColor tint = cell->emailButton->tintColor();
+                cell->toggleEmailAgent();
+                settle();
+                EXPECT_FALSE(cell->emailButtonSelected);
+                EXPECT_EQ(cell->emailButton->tintColor(), tint);
+                EXPECT_FALSE(AgentContactCell::canBeMailed(form->agents.at(row)));
             }
         }
         if (DeviceManager::sharedInstance().iPhone()) {

@@ -535,6 +535,26 @@ TEST_F(Inbox, ContactSearchThroughTheWindow)
     EXPECT_FALSE(inbox->selectedContact);
     EXPECT_EQ(inbox->searchBar()->text(), "casey");
     EXPECT_EQ(inbox->displayedMessages.size(), everything);
+
+    // A text typed and cleared leaves the inbox greyed while the field edits: a click on a discussion seen
+    // there opens it at once (the first click had only taken the grey away).
+    uitest::click(field);
+    settle();
+    typeFresh("zzz");
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Backspace);
+    settle();
+    ASSERT_EQ(inbox->searchBar()->text(), "");
+    ASSERT_FALSE(inbox->selectedContact);
+    platform::TableView* discussions = inbox->conversationsTable();
+    ASSERT_GT(discussions->numberOfRows(0), 0);
+    platform::TableViewCell* firstRow = discussions->cellForRow(IndexPath { 0, 0 });
+    ASSERT_TRUE(firstRow);
+    uitest::click(firstRow);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return qobject_cast<ChatViewController*>(navigation->topViewController()) != nullptr;
+    }));
 }
 
 // On both devices each side finds its discussions by the other: the agent by a client, the client by an

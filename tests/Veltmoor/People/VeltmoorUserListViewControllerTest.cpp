@@ -439,6 +439,52 @@ TEST_F(ContactList, TypingNarrowsOnEveryKeystrokeAndTheTextSurvivesAReload)
     }
 }
 
+// The rows a typed text finds stand undimmed and take the first click (the overlay stayed over them and
+// the first click only took it away); with nothing typed the list is dimmed, and a click on a row seen through
+// the dimming ends the search and opens that row.
+TEST_F(ContactList, TheRowsASearchFindsTakeTheFirstClick)
+{
+    signIn(agentEmail);
+    for (const bool typed : { true, false }) {
+        SCOPED_TRACE(typed ? "a text typed" : "nothing typed");
+        VeltmoorUserListViewController* list = open(platform::DeviceProfile::phone());
+        ASSERT_TRUE(loaded(list));
+        platform::TextField* field = list->searchBar()->searchTextField();
+        uitest::click(field);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return !list->transParentView()->isHidden() && list->transParentView()->alpha() == 1.0;
+        }));
+        if (typed) {
+            const auto dimmed = [&](bool wanted) {
+                return testsupport::waitUntil([&] {
+                    settle();
+                    return list->transParentView()->isHidden() != wanted;
+                });
+            };
+            uitest::type(field, "ra");
+            ASSERT_TRUE(dimmed(false));
+            // Emptied while it edits, the list is dimmed again; typed again, it is not.
+            for (int i = 0; i < 2; ++i)
+                uitest::key(field, Qt::Key_Backspace);
+            ASSERT_TRUE(dimmed(true));
+            uitest::type(field, "ra");
+            ASSERT_TRUE(dimmed(false));
+            EXPECT_TRUE(field->isFirstResponder());
+        }
+        const QStringList names = rowNames(list);
+        ASSERT_FALSE(names.isEmpty());
+        UserListTableViewCell* first = row(list, IndexPath { 0, 0 });
+        ASSERT_TRUE(first);
+        uitest::click(first);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return qobject_cast<ClientDetailViewController*>(navigation->topViewController()) != nullptr;
+        }));
+        navigation.reset();
+    }
+}
+
 TEST_F(ContactList, ARowDraggedLeftOffersTheRemovalWhichRemovesTheClientOnTheServiceAndInTheTable)
 {
     signIn(agentEmail);

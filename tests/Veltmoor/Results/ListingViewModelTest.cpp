@@ -12,6 +12,10 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "platform/net/UrlError.h"
+#include "platform/core/Clock.h"
+#include "Veltmoor/Models/OpenHouse.h"
+#include "Veltmoor/Extension/VeltmoorDateFormatter.h"
+#include "Veltmoor/Constants/ConstantsValues.h"
 
 #include "../Network/NetworkTestSupport.h"
 #include "../Network/RecordingHttpServer.h"
@@ -20,6 +24,8 @@
 #include "support/StandInServer.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
+#include <QTimeZone>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -285,6 +291,47 @@ TEST_F(ListingTexts, RowTextsOfTheListing)
     EXPECT_EQ(model.openHouse(p), std::nullopt);
     p.nextOpenHouse = QStringLiteral("Sun 1pm");
     EXPECT_EQ(model.openHouse(p), QStringLiteral("OH: SUN 1PM"));
+}
+
+// The open-house badge names the next open house as of the app's day, read from the listing's dates as the
+// stand-in sends them: on Dec 31 a listing whose open houses were Dec 27 and Jan 3 is badged for Jan 3, and
+// one whose open houses have all passed has no badge (a text fixed when the market was made had badged both
+// for Dec 27). The day is the app's clock, years from the machine's, so the wall clock decides nothing.
+TEST_F(ListingTexts, OpenHouseBadgeNamesTheNextOpenHouseAsOfTodayOrNone)
+{
+    platform::Clock::setNow(QDateTime(QDate(2036, 12, 31), QTime(12, 0), Qt::UTC));
+    const auto reset = qScopeGuard([] { platform::Clock::reset(); });
+    const auto at = [](int y, int m, int d, int h) { return QDateTime(QDate(y, m, d), QTime(h, 0), Qt::UTC); };
+    const auto text = [](const QDateTime& start) { return start.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz+0000")); };
+    struct Case
+    {
+        const char* name;
+        QList<QDateTime> dates;
+        std::optional<QDateTime> badged;
+    };
+    const Case cases[] = {
+        { "one past, one coming", { at(2036, 12, 27, 11), at(2037, 1, 3, 11) }, at(2037, 1, 3, 11) },
+        { "all past", { at(2036, 12, 13, 11), at(2036, 12, 20, 13) }, std::nullopt },
+        { "earlier today", { at(2036, 12, 31, 11) }, std::nullopt },
+        { "coming, out of order", { at(2037, 1, 10, 14), at(2037, 1, 3, 12) }, at(2037, 1, 3, 12) },
+        { "none", {}, std::nullopt },
+    };
+    ListingViewModel model;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonArray dates;
+        for (const QDateTime& date : c.dates)
+            dates.append(text(date));
+        Property p;
+        p.updateProperty(QJsonObject { { "id", 5 }, { "status_code", 100 }, { "open_house_dates", dates } });
+        if (!c.badged) {
+            EXPECT_EQ(model.openHouse(p), std::nullopt);
+            continue;
+        }
+        OpenHouse expected(QJsonObject { { "start_time", text(*c.badged) }, { "end_time", text(*c.badged) } });
+        EXPECT_EQ(model.openHouse(p),
+            (QStringLiteral("OH: ") + Constants::Date::Formatter().openHouseTimeFormat(expected)).toUpper());
+    }
 }
 
 TEST_F(ListingTexts, ExclusivityBadgeOnlyForABrokerOfTheListingsBrokerage)

@@ -579,6 +579,20 @@ TEST_F(TagScreens, TagRowsTable)
         EXPECT_EQ(row->notificationImageView->isHidden(), !c.alerted);
         EXPECT_EQ(row->frame().height(), 54);
     }
+    // A name longer than the row gives way to the count, which ends the line whole within the label (the
+    // label's own cut had taken the count off the end).
+    {
+        const QString longName = QString(QStringLiteral("Weekend open houses ")).repeated(10).trimmed();
+        s.others = { tag(longName, 1, 12) };
+        s.reloadTableViewData();
+        s.tableView()->layoutIfNeeded();
+        auto* row = dynamic_cast<TagTableViewCell*>(s.tableView()->cellForRow(IndexPath(0, 0)));
+        ASSERT_TRUE(row);
+        const QString shown = row->titleLabel->text();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("…   12 items"))) << shown.toStdString();
+        EXPECT_TRUE(longName.startsWith(shown.left(shown.indexOf(u'…'))));
+        EXPECT_LE(row->titleLabel->sizeThatFits(QSizeF(10000, 54)).width(), row->titleLabel->frame().width() + 0.5);
+    }
     EXPECT_EQ(TableViewCell::tagHeaderViewHeight(nullptr, 3), 42);
     EXPECT_EQ(TableViewCell::tagCellHeight(nullptr, IndexPath(4, 4)), 54);
     std::unique_ptr<platform::View> header(TableViewCell::tagHeaderView(s.tableView(), 0, "Other Tags"));

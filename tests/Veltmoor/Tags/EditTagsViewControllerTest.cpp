@@ -22,6 +22,7 @@
 #include "Veltmoor/Views/EmptyScreen.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/net/HttpActivity.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
@@ -365,6 +366,42 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
     EXPECT_EQ(field()->text(), QStringLiteral("Attic"));
     EXPECT_TRUE(screen->barViewButton()->isEnabled());
     EXPECT_FALSE(screen->selectedTagNameSet.contains(QStringLiteral("Attic")));
+
+    // A name past the service's 200 characters: the bound is said before anything is sent, and the typing
+    // stays to be shortened (the service's refusal had read as a failure worth trying again).
+    server.clearFaults();
+    screen->clearSearchText();
+    settle();
+    const QString tooLong = QString(QStringLiteral("Loft ")).repeated(53) + QStringLiteral("Attic");
+    uitest::type(field(), tooLong);
+    settle();
+    const qint64 sentBefore = platform::sentHttpRequests();
+    uitest::click(screen->barViewButton());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return alert() != nullptr;
+    }));
+    EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("TAG WAS NOT CREATED"));
+    EXPECT_TRUE(alert()->message().value_or(QString()).contains(QStringLiteral("200")));
+    EXPECT_TRUE(alert()->message().value_or(QString()).contains(QStringLiteral("270")));
+    EXPECT_EQ(platform::sentHttpRequests(), sentBefore);
+    alert()->dismiss(false);
+    settle();
+    EXPECT_EQ(field()->text(), tooLong);
+    EXPECT_TRUE(screen->barViewButton()->isEnabled());
+
+    // At the bound the name is kept.
+    screen->clearSearchText();
+    settle();
+    const QString longest = QString(QStringLiteral("Loft ")).repeated(39) + QStringLiteral("Attic");
+    ASSERT_EQ(longest.size(), 200);
+    uitest::type(field(), longest);
+    settle();
+    uitest::click(screen->barViewButton());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return screen->selectedTagNameSet.contains(longest);
+    }));
 }
 
 // A tag created from the field, through the window and on the clock: once the list has come to rest after

@@ -626,6 +626,48 @@ TEST_F(ServiceStandInsTest, PhotoGalleryActionButtonAsksTheDelegateThenSharesThe
     Share::setShared(nullptr);
 }
 
+// The viewer's own Share for a photo (the phone's building and listing viewers leave it to the viewer): the
+// photo is copied as a picture and the menu at the button says so, where nothing had shown at all.
+TEST_F(ServiceStandInsTest, APhotoSharedFromTheViewerIsCopiedAndSaysSo)
+{
+    auto pasteboard = std::make_shared<MemoryPasteboard>();
+    Pasteboard::setGeneral(pasteboard);
+    Share::setShared(std::make_shared<LocalShare>());
+    uitest::ScreenFixture fixture(DeviceProfile::phone());
+    auto* root = new ViewController;
+    fixture.show(root);
+    fixture.screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+    Photos photos;
+    photos.items = { { filled(Qt::blue), {}, {}, "One", {}, {} } };
+    ActionDelegate delegate;
+    LocalPhotoGallery gallery;
+    gallery.setDelegate(&delegate);
+    gallery.show(&photos, 0, root->view());
+    QPushButton* action = gallery.actionButton();
+    ASSERT_TRUE(action);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return action->isVisible(); }));
+    QWidget* window = action->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, action->mapTo(window, action->rect().center()));
+    EXPECT_EQ(delegate.asked, QList<int> { 0 });
+    EXPECT_EQ(pasteboard->image().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_TRUE(pasteboard->string().isEmpty());
+    EXPECT_EQ(delegate.completed, QList<std::optional<QString>> { std::nullopt });
+    auto* share = dynamic_cast<LocalShare*>(&Share::shared());
+    ASSERT_TRUE(share);
+    QMenu* menu = share->currentMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return menu->isVisible(); }));
+    QStringList said;
+    for (QAction* item : menu->actions())
+        said.append(item->text());
+    EXPECT_EQ(said, QStringList { QStringLiteral("Photo copied") });
+    menu->close();
+    gallery.dismiss();
+    Share::setShared(nullptr);
+    Pasteboard::setGeneral(nullptr);
+}
+
 TEST_F(ServiceStandInsTest, ShareKeepsItsItemsAndLeavesOutWhatTheCallerExcludes)
 {
     auto pasteboard = std::make_shared<MemoryPasteboard>();
