@@ -889,9 +889,10 @@ SavedSearchBar* iPhoneRootViewController::savedSearchBar()
         return m_savedSearchBar;
     const double width = std::max(0.0,
         ViewControllerExtension::rightBarButtonItemsMinX(this) - 8 - ViewControllerExtension::trailing);
-    platform::NavigationController* navigation = navigationController();
-    const double height = navigation ? navigation->navigationBar()->frame().height() : 41;
-    SavedSearchBar* bar = SavedSearchBar::loadFromNib(QRectF(8, 0, width, height > 0 ? height : 41));
+    // As tall as the bar's row of buttons: the bar is made before its navigation bar has been laid out, and the
+    // height it had then (a new widget's 30 points) left the name too little room for its second line, which
+    // ran into the status line below it.
+    SavedSearchBar* bar = SavedSearchBar::loadFromNib(QRectF(8, 0, width, platform::NavigationBar::barHeight));
     bar->delegate = this;
     QPointer<iPhoneRootViewController> self(this);
     bar->reloadClosure = [self] {

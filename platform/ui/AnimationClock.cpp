@@ -1,5 +1,7 @@
 #include "platform/ui/AnimationClock.h"
 
+#include "platform/ui/UiActivity.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -140,8 +142,10 @@ void AnimationClock::fireDueTimers(double upTo)
         // What a frame called out to may have destroyed the timer's context.
         if (timer.hasContext && !timer.context)
             continue;
-        if (timer.fn)
+        if (timer.fn) {
+            UiActivity::timerFired(timer.context);
             timer.fn();
+        }
     }
 }
 
@@ -227,6 +231,8 @@ void AnimationClock::flush()
 void AnimationClock::tick()
 {
     double t = now();
+    if (!d->tickers.empty())
+        UiActivity::frameTicked();
     std::vector<Id> ids;
     for (auto& [id, fn] : d->tickers)
         ids.push_back(id);

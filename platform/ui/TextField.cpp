@@ -1,7 +1,10 @@
 #include "platform/ui/TextField.h"
 
+#include "platform/ui/EditorFocus.h"
+
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EditorFocus.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 
@@ -499,6 +502,17 @@ protected:
             return;
         }
         QLineEdit::mousePressEvent(event);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QLineEdit::showEvent(event);
+        textinput::takeFocusWhileEditing(this, m_owner->isFirstResponder());
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QLineEdit::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange)
+            textinput::takeFocusWhileEditing(this, m_owner->isFirstResponder());
     }
     void focusInEvent(QFocusEvent* event) override
     {

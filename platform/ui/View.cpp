@@ -10,6 +10,7 @@
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/ShadowBlur.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/UiActivity.h"
 
 #include <QApplication>
 #include <QGraphicsEffect>
@@ -1203,6 +1204,7 @@ void View::performLayout()
 {
     m_needsLayout = false;
     m_inLayout = true;
+    UiActivity::laidOut(this);
     Q_EMIT willLayoutSubviews();
     AnchorLayout::apply(this);
     layoutSubviews();
@@ -1510,6 +1512,7 @@ void View::draw(QPainter&, const QRectF&) { }
 
 void View::paintEvent(QPaintEvent* event)
 {
+    UiActivity::painted(this, event->rect());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline = outlinePath();

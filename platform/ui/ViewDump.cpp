@@ -14,6 +14,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/UiActivity.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -237,6 +238,19 @@ bool ViewDump::answerRequest()
     QFile::remove(request);
     const QDateTime taken = QDateTime::currentDateTimeUtc();
     const QByteArray account = describeVisibleWindows().toUtf8();
+    // What the views and the clock have done so far, for a reader that checks that a screen left alone
+    // does nothing: two accounts a while apart give what it did between them.
+    QSaveFile activity(m_path + QStringLiteral(".activity"));
+    if (activity.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        const UiActivity::Counts counts = UiActivity::counts();
+        activity.write(QStringLiteral("layouts %1\npaints %2\ntimers %3\nframes %4\n")
+                           .arg(counts.layouts)
+                           .arg(counts.paints)
+                           .arg(counts.timers)
+                           .arg(counts.frames)
+                           .toLatin1());
+        activity.commit();
+    }
     // The input's time first: a reader that finds the account finds the input it followed.
     QSaveFile input(m_path + QStringLiteral(".input"));
     if (input.open(QIODevice::WriteOnly | QIODevice::Text)) {

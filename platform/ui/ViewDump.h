@@ -18,7 +18,8 @@ namespace platform {
 // removes it and writes the account to "<file>" (through a temporary file and a rename, so a reader
 // never sees half of it). The file's time is when the account was taken: the walk times what a user
 // waits for by it, so the app answers promptly. A normal run never writes anything.
-// Beside it, "<file>.input" holds the time (milliseconds since the epoch) at which the display
+// Beside it, "<file>.activity" holds what the views and the clock have done since the app started (its
+// lines "layouts N", "paints N", "timers N", "frames N"; see UiActivity), and "<file>.input" the time (milliseconds since the epoch) at which the display
 // delivered the last press, release, key or wheel turn: a driver that times from the moment its own
 // input command returns starts its clock late (xdotool exits some 100 ms after the click it made).
 //

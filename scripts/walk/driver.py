@@ -533,6 +533,17 @@ class Walk:
         raise StepFailed(f"the app wrote no view dump within {limit} s of its own "
                          f"(its threads then: {self.walk_dir}/app-threads.txt)")
 
+    def activity(self):
+        """What the app's views and clock had done when it wrote the last dump (its layouts, paints, timers
+        and frames since it started, from the file beside the dump), {} when it wrote none."""
+        counts = {}
+        with contextlib.suppress(FileNotFoundError, ValueError):
+            with open(self.dump + ".activity", encoding="ascii") as file:
+                for line in file:
+                    name, _, value = line.partition(" ")
+                    counts[name] = int(value)
+        return counts
+
     def main_thread_sched(self):
         """The kernel's account of the app's main thread (see main_thread_sched), None without one."""
         return main_thread_sched(getattr(self.app, "pid", None))

@@ -119,6 +119,29 @@ def step_welcome_tour(w):
     w.wait_for("idprefix=Listing Results: ")
 
 
+def step_stands_still(w):
+    """The screen left alone draws nothing: over a second in which nobody touches the app, no view is laid
+    out or painted and its clock fires no timer nor frame (a view that changed in its own layout what that
+    layout reads laid the screen out and painted it on every frame, a core's worth while it stood). The
+    second is looked at again while something still comes (a picture's answer), five times at most."""
+    w.wait_at_rest()
+    did = {}
+    for _ in range(5):
+        w.dump_now()
+        before = w.activity()
+        if not before:
+            raise StepFailed("the app wrote no account of what its views did beside the dump")
+        # The idle second itself, measured by the app's own counts on either side.
+        time.sleep(1.0)
+        w.dump_now()
+        after = w.activity()
+        did = {name: after.get(name, 0) - before[name] for name in before}
+        if not any(did.values()):
+            return
+    raise StepFailed("the screen keeps drawing while nobody touches it: in its last second "
+                     + ", ".join(f"{count} {name}" for name, count in did.items()))
+
+
 def step_listing_hint(w):
     """The first listing detail: the share button's hint once its buttons have bounced. The hint comes by
     itself when the share button's spring ends, a second after the listing opened: no input asks for it, and

@@ -5,6 +5,7 @@
 
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/DismissableNavigationController.h"
@@ -67,7 +68,9 @@
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -1651,4 +1654,68 @@ TEST_F(PhoneShell, LeavingASearchWithUnsavedChangesAsksFirst)
     screentest::runAction(asked(), QStringLiteral("DISCARD"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return root->barTitle().toUpper() == QStringLiteral("MY NEW SEARCH"); }, 15000));
     EXPECT_TRUE(SearchModelManager::sharedManager().currentSearchIsUnnamed);
+}
+
+// A long name saved from the bar, typed into the save form through the window: the form's field has the keys
+// and shows its caret as it opens, no click into it first (it was made to edit before it stood in the window,
+// and edited without the focus), and the bar shows the name on two lines clear of the status line below it,
+// as it does when the app starts again on that search.
+TEST_F(PhoneShell, ALongSavedNameStandsClearOfTheStatusLineAndItsFieldTakesTheKeysAtOnce)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(testsupport::waitUntil([&] { ui->settle(); return !ZarHUD::sharedHUD().isVisible(); }, 10000));
+    // The display gives the window the activation with the click on SAVE.
+    if (!ui->screen->isVisible())
+        ui->screen->show();
+    QWindow* window = uitest::windowHandleOf(ui->screen.get());
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+    root->requestSaveCurrentSearchAsNewSearch();
+    ui->settle();
+    TextInputViewController* input = root->textInputViewController();
+    ASSERT_TRUE(input);
+    platform::TextField* field = input->textField();
+    ASSERT_TRUE(testsupport::waitUntil([&] { ui->settle(); return field->isVisible() && field->isFirstResponder(); }, 5000));
+    auto* editor = field->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    // The caret blinks in the widget that has the focus of the active window.
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    // Too long for one line of the bar at any size it may shrink to.
+    const QString name = QStringLiteral("Walk two bedrooms by the park with a doorman and a gym 1234");
+    uitest::type(ui->screen.get(), name);
+    ui->settle();
+    EXPECT_EQ(field->text(), name);
+    click(input->saveButton());
+    ASSERT_TRUE(testsupport::waitUntil([&] { ui->settle(); return savedSearchNames().contains(name) && !root->textInputViewController(); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { ui->settle(); return root->savedSearchBar()->name() == name; }, 10000));
+
+    // Where each line's text is drawn, in the window: a label draws its lines centred in its height.
+    const auto drawn = [&](platform::Label* label) {
+        const double height = label->sizeThatFits(QSizeF(label->width(), 0)).height() * label->actualScaleFactor();
+        const double top = label->mapTo(root->view()->window(), QPoint(0, 0)).y() + (label->height() - height) / 2;
+        return std::pair { top, top + height };
+    };
+    const auto standsClear = [&](const char* when) {
+        SavedSearchBar* bar = root->savedSearchBar();
+        bar->layoutIfNeeded();
+        SCOPED_TRACE(when);
+        EXPECT_EQ(bar->savedSearchName->text(), name.toUpper());
+        EXPECT_FALSE(bar->savedSearchName->isTruncated());
+        EXPECT_EQ(bar->savedSearchName->numberOfLines(), 2);
+        const auto [nameTop, nameBottom] = drawn(bar->savedSearchName);
+        const auto [statusTop, statusBottom] = drawn(bar->subtext);
+        Q_UNUSED(statusBottom);
+        EXPECT_LE(nameBottom, statusTop + 0.5) << "the name's second line runs into the status line";
+        EXPECT_GE(nameTop, bar->mapTo(root->view()->window(), QPoint(0, 0)).y() - 0.5) << "the name rises out of the bar";
+    };
+    standsClear("saved");
+    ui->screen->grab().save(testsupport::galleryFolder() + QStringLiteral("phone-shell-long-saved-name-phone.png"));
+
+    // The app started again: its bar made anew, the search loaded under that name.
+    root = launch();
+    ASSERT_TRUE(root);
+    root->didLoadSearchWithName(name, false);
+    ui->settle();
+    standsClear("after a restart");
 }

@@ -105,11 +105,13 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/UiActivity.h"
 #include "platform/ui/ViewDump.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInput.h"
 
 #include "StandInScreenTest.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -417,6 +419,7 @@ struct Row
     int clicked = 0; // of those, clicked at their place
     int disabled = 0; // of those, disabled when reached (not clicked)
     QStringList states; // the states the screen was left in, each with its way out
+    int standing = 0; // the states in which the screen was left alone for a second and looked at
     QStringList findings; // what a user would see as broken, each once
     QStringList known; // of those, the ones listed as known, with their reason
     void find(const QString& finding)
@@ -991,6 +994,7 @@ public:
         if (!opened.root)
             opened.root = opened.screen->view();
         row.how = QString::fromLatin1(wayName(opened.way));
+        checkStandsStill(QStringLiteral("fresh"), row);
         typeIntoEveryField(opened, row);
         if (opened.screen && opened.root && opened.root->isVisible()) {
             leave(opened, row, false);
@@ -1015,6 +1019,7 @@ public:
                     displayClick(first);
                     uitest::type(first, QStringLiteral("12"));
                     EXPECT_TRUE(isEditing(first)) << qPrintable(nameOf(first));
+                    checkStandsStill(QStringLiteral("editing"), row);
                     leave(again, row, true);
                 } else {
                     leave(again, row, false);
@@ -1026,6 +1031,7 @@ public:
                 ADD_FAILURE() << "the shell is not back at home";
             recover();
         }
+        judge(row);
         rows << row;
     }
 
@@ -1344,6 +1350,59 @@ public:
         }
     }
 
+    // A screen that stands asks for nothing more: over the next second of the clock no view is laid out or
+    // painted and no timer fires, besides what shows moving on purpose (a spinner, the caret of the field that
+    // edits, an animation that loops), which stays inside its own place and its own rate. A view that changes
+    // in its own layout what that layout reads (a label's font set as its bar lays out) lays the screen out and
+    // paints it on every turn for ever, and burns a core while nobody touches the app. `held`: the screen's
+    // requests are held back by the stand-in, so it stands without their answers.
+    void checkStandsStill(const QString& state, Row& row, bool held = false)
+    {
+        static const QRegularExpression moving(QStringLiteral("\\b(sliding|fading|moving)\\b"));
+        auto answersIn = [&] {
+            if (!held)
+                testsupport::waitUntilPhotosAreIn();
+        };
+        answersIn();
+        testsupport::waitUntil([&] {
+            settle(50);
+            return !moving.match(platform::ViewDump::describeVisibleWindows()).hasMatch();
+        }, 5000);
+        auto finished = [] { return platform::sentHttpRequests() - platform::unfinishedHttpRequests(); };
+        // What the opening or the last input started (a keyboard coming up, a spring, a picture fading in)
+        // runs to its end within a few seconds, and the screen then stands a whole second without asking for
+        // anything. One that never stands still for a second does it for ever. A second in which an answer
+        // came is looked at again.
+        QStringList last;
+        for (int second = 0; second < 6; ++second) {
+            const qint64 before = finished();
+            const qint64 sentBefore = platform::sentHttpRequests();
+            platform::UiActivity::Watch watch;
+            settle(1000);
+            if (finished() != before && platform::sentHttpRequests() == sentBefore) {
+                answersIn();
+                continue;
+            }
+            last.clear();
+            if (const QString account = watch.account(); !account.isEmpty())
+                last << account;
+            for (const QString& fast : watch.overRate())
+                last << QStringLiteral("faster than it says, %1").arg(fast);
+            if (platform::sentHttpRequests() != sentBefore)
+                last << QStringLiteral("%1 requests sent").arg(platform::sentHttpRequests() - sentBefore);
+            if (crawlDebug())
+                std::fprintf(stderr, "STANDS %s (%s), second %d: %s; on purpose: %s\n", qPrintable(row.screen),
+                    qPrintable(state), second + 1, last.isEmpty() ? "still" : qPrintable(last.join(QStringLiteral("; "))),
+                    qPrintable(watch.declared().join(QStringLiteral("; "))));
+            if (last.isEmpty()) {
+                ++row.standing;
+                return;
+            }
+        }
+        row.find(QStringLiteral("does not stand still (%1): in its sixth second %2")
+                     .arg(state, last.isEmpty() ? QStringLiteral("answers still came") : last.join(QStringLiteral("; "))));
+    }
+
     // The pass over the controls: on the screen opened fresh, each control a user can press is clicked at its
     // place through the window, one at a time (a control out of sight first scrolled into reach by the wheel); a
     // click must change what the window shows (the control's own state, the screen, a question, another screen),
@@ -1497,6 +1556,7 @@ public:
             // What came over the screen is looked at too, then left.
             const Opened now = topmost();
             checkLooks(now.root ? now.root.data() : now.screen ? now.screen->view() : nullptr, row, false);
+            checkStandsStill(QStringLiteral("after %1").arg(pressable.name), row);
             platform::NavigationController* stack = stackOf(opened);
             if (opened.root && stack && before.stackTop && stack->topViewController() != before.stackTop
                 && stack->viewControllers().contains(before.stackTop.data())) {
@@ -1726,6 +1786,8 @@ public:
                 if (opened.screen) {
                     setPlace(where(row, QStringLiteral("putting it in its state %1").arg(state)));
                     putInState(opened, state, row);
+                    if (way == ways.first())
+                        checkStandsStill(state, row, state == QLatin1String("request on its way"));
                     if (byLinkFirst) {
                         setPlace(where(row, QStringLiteral("leaving it by %1 in its state %2").arg(linkWay(), state)));
                         bool back = false;
@@ -2491,6 +2553,8 @@ public:
             if (!row.unreached.isEmpty())
                 std::printf("%-6s %-6s |   out of reach: %s\n", deviceName(device), roleName(role),
                     qPrintable(row.unreached.join(QStringLiteral(", "))));
+            for (const QString& finding : row.findings)
+                std::printf("%-6s %-6s |   FINDING: %s\n", deviceName(device), roleName(role), qPrintable(finding));
         }
         std::printf("%-6s %-6s | %-44s | %-9s | %6d | %7d | %5d | %lld ms\n\n", deviceName(device), roleName(role),
             qPrintable(QStringLiteral("%1 screens").arg(rows.size())), "", fields, reached, typed, ms);

@@ -335,3 +335,32 @@ TEST(ActivityIndicator, SpinsOnTheClockAndHidesWhenStopped)
     EXPECT_FALSE(spinner.isHiddenView());
     AnimationClock::setMode(AnimationClock::Mode::realTime);
 }
+
+// A spinner out of sight (under a view that is hidden, or started before it shows) still animates but turns
+// on no timer: one left spinning under a hidden list woke the app twelve times a second behind every screen.
+TEST(ActivityIndicator, TurnsOnlyWhileItShows)
+{
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    View pane(QRectF(0, 0, 100, 100));
+    pane.setHidden(true);
+    auto* spinner = new ActivityIndicator(ActivityIndicator::Style::medium, &pane);
+    spinner->startAnimating();
+    const int still = spinner->phase();
+    AnimationClock::advance(1000);
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_EQ(spinner->phase(), still) << "turned while its pane was hidden";
+    pane.setHidden(false);
+    pane.show();
+    ASSERT_TRUE(spinner->isVisible());
+    AnimationClock::advance(250);
+    EXPECT_NE(spinner->phase(), still);
+    pane.hide();
+    const int hidden = spinner->phase();
+    AnimationClock::advance(1000);
+    EXPECT_EQ(spinner->phase(), hidden);
+    pane.show();
+    spinner->stopAnimating();
+    EXPECT_FALSE(spinner->isAnimating());
+    AnimationClock::advance(1000);
+    AnimationClock::setMode(AnimationClock::Mode::realTime);
+}
