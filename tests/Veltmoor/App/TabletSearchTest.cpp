@@ -817,9 +817,10 @@ platform::TextField* fieldNamed(QWidget* root, const QString& identifier)
 
 } // namespace
 
-// In the active window, as the user has it: a click into the name field of the bar SAVE's prompt brings the
-// keyboard up while the bare saving form lies under the prompt, and the name types; then EDIT SEARCH's price
-// fields take a click and keys each, the form following the keyboard for its own rows only.
+// In the active window, as the user has it: a click into the name field of the bar SAVE's prompt, over the bare
+// saving form, edits it with no keyboard coming up and the prompt standing still, and the name types; then EDIT
+// SEARCH's price fields take a click and keys each, their number pad up, the form following it for its own
+// rows only.
 TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
 {
     startHome();
@@ -839,20 +840,15 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
     const QPointF saveBefore = onScreen(input->saveButton());
     uitest::click(input->textField());
     EXPECT_TRUE(input->textField()->isEditing());
-    EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+    // Text is typed on the desktop's keyboard: none comes up, and the prompt stays where it is.
+    EXPECT_FALSE(platform::Keyboard::shared().isVisible());
     uitest::type(input->textField(), QStringLiteral("Corner lots"));
     EXPECT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
     settle(600);
     answerQuestions();
-    // The prompt moved up for the keyboard, which now lies where its SAVE stood: a tap there is the
-    // keyboard's, not the backdrop's, and neither closes the prompt nor drops the name.
-    EXPECT_LT(onScreen(input->saveButton()).y(), saveBefore.y());
-    ASSERT_TRUE(platform::Keyboard::shared().frame().contains(saveBefore));
-    uitest::click(screen.get(), saveBefore);
-    settle(500);
+    EXPECT_EQ(onScreen(input->saveButton()), saveBefore);
     ASSERT_TRUE(container->modal());
     ASSERT_EQ(saving->textInputViewController(), input);
-    EXPECT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
     answerQuestions();
     uitest::click(input->cancelButton());
     settle(500);
