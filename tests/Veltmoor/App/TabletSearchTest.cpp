@@ -16,6 +16,7 @@
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
@@ -882,6 +883,58 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
     }
     platform::TextInput::endEditing(nullptr, true);
     settle(500);
+}
+
+// One saved state behind the bar's two signs: a change of the charts alone (the report's tiles changed) brings
+// SAVE beside "UNSAVED", and SAVE AS... then a name stores it, after which the bar says it is saved ("TAP TO
+// EDIT OR SAVE" in black) and SAVE goes. SAVE is clicked only where it shows.
+TEST_F(TabletSearch, TheBarsSaveAndItsUnsavedFollowOneSavedState)
+{
+    startHome();
+    const std::shared_ptr<SearchModel> search = namedCurrentSearch(QStringLiteral("Harbour lofts"));
+    // As loaded from the saved searches: stored as it is.
+    search->setIsModified(false);
+    searches().currentSearchState = SearchState::clean;
+    navigation().didLoadSearchWithName(QStringLiteral("Harbour lofts"), false);
+    bar()->updateInterfaceForDefaultState();
+    settle(800);
+    SavedSearchBar* status = bar()->savedSearchBar();
+    EXPECT_TRUE(bar()->saveButton()->isHidden());
+    EXPECT_EQ(status->statusText(), SavedSearchBar::CleanStateText);
+
+    auto* reports = qobject_cast<MarketReportsMainViewController*>(
+        container->analyticsPaneViewController()->currentViewController());
+    ASSERT_TRUE(reports);
+    // What every change of the tiles ends in (a reorder, a tile deleted or added from the ribbon, a year range).
+    reports->didModifyCurrentSearchModel();
+    settle(800);
+    EXPECT_EQ(searches().currentSearchState, SearchState::dirty);
+    EXPECT_EQ(status->statusText(), SavedSearchBar::DirtyStateText);
+    ASSERT_FALSE(bar()->saveButton()->isHidden()) << "UNSAVED without SAVE";
+
+    answerQuestions();
+    uitest::click(bar()->saveButton());
+    settle(500);
+    ASSERT_TRUE(alert());
+    choose(QStringLiteral("SAVE AS..."));
+    settle(500);
+    SearchTableViewController* form = container->modalForm();
+    ASSERT_TRUE(form);
+    TextInputViewController* input = form->textInputViewController();
+    ASSERT_TRUE(input);
+    answerQuestions();
+    uitest::click(input->textField());
+    uitest::type(input->textField(), QStringLiteral("Harbour lofts reordered"));
+    settle(300);
+    answerQuestions();
+    uitest::click(input->saveButton());
+    ASSERT_TRUE(waitFor([&] { return !container->modal(); }));
+    settle();
+    EXPECT_EQ(searches().currentSearchState, SearchState::clean);
+    EXPECT_EQ(searches().currentSearch()->name(), QStringLiteral("Harbour lofts reordered"));
+    EXPECT_EQ(status->statusText(), SavedSearchBar::CleanStateText);
+    EXPECT_EQ(status->statusColor(), Constants::Colors::blackColor());
+    EXPECT_TRUE(bar()->saveButton()->isHidden());
 }
 
 // Leaving a search with unsaved changes for another asks first, whichever change it was (the form's, which
