@@ -37,6 +37,7 @@
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TextField.h"
 
+#include "Veltmoor/User/UserManager.h"
 #include "TabletShellFixture.h"
 #include "support/PostedWork.h"
 #include "platform/ui/TableViewCell.h"
@@ -649,6 +650,35 @@ TEST_F(TabletSearch, AnUnnamedSearchGoesStraightToNaming)
         EXPECT_EQ(container->namesLoaded.value(0), qMakePair(QStringLiteral("Corner lots"), false));
         EXPECT_TRUE(container->namesLoaded.contains(qMakePair(QStringLiteral("Corner lots"), true)));
     }
+}
+
+// A guest's SAVE asks to log in over the empty save sheet; either answer takes the sheet away with the question,
+// so no sheet with nothing but its X is left behind (LOG IN then brings the sign-in up).
+TEST_F(TabletSearch, AGuestsSaveAsksToLogInAndLeavesNoEmptySheet)
+{
+    startHome();
+    UserManager::sharedManager().purgeCurrentUser();
+    searches().currentSearchIsUnnamed = true;
+    searches().currentSearch()->name().reset();
+    const auto asked = []() -> AlertController* {
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController())
+                return alert;
+        return nullptr;
+    };
+    clickSave();
+    settle(500);
+    ASSERT_TRUE(container->modalForm());
+    AlertController* question = asked();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(screentest::upperTitle(question), QStringLiteral("PLEASE LOG IN TO SAVE SEARCH FILTERS."));
+    EXPECT_FALSE(container->modalForm()->textInputViewController());
+    screentest::runAction(question, QStringLiteral("NOT NOW"));
+    settle(800);
+    EXPECT_FALSE(container->modal());
+    EXPECT_FALSE(container->currentModalViewController());
+    EXPECT_FALSE(asked());
+    EXPECT_TRUE(searches().currentSearchIsUnnamed);
 }
 
 // A named search: the Save button gets "SAVE SEARCH". CANCEL sends nothing; OVERWRITE sends one PUT to
