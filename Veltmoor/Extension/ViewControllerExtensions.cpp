@@ -301,6 +301,12 @@ void presentAlert(platform::ViewController* self, const QString& message, const 
     });
 }
 
+void askBeforeDiscarding(platform::ViewController* self, Action discard)
+{
+    prompt(self, QStringLiteral("DISCARD CHANGES?"), QStringLiteral("The changes made will be lost."),
+        QStringLiteral("CANCEL"), {}, QStringLiteral("DISCARD"), std::move(discard));
+}
+
 void presentSaveChangesQuestion(platform::ViewController* self, Action save, Action discard, bool offerCancel, Action cancel)
 {
     afterHUD(self, [=](platform::ViewController* screen) {

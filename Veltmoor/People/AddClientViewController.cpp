@@ -404,10 +404,28 @@ void AddClientViewController::handleAddClient(QObject* sender)
 
 void AddClientViewController::backButtonTapped(QObject*)
 {
-    if (DeviceManager::sharedInstance().iPhone()) {
-        if (platform::NavigationController* navigation = navigationController())
-            navigation->popViewController(true);
+    QPointer<AddClientViewController> self(this);
+    const auto leave = [self] {
+        if (!self)
+            return;
+        if (DeviceManager::sharedInstance().iPhone()) {
+            if (platform::NavigationController* navigation = self->navigationController())
+                navigation->popViewController(true);
+            return;
+        }
+        NavigationManager::sharedInstance().didDismissModal();
+    };
+    // A name, an address or a message typed goes only when the user says so; a form left as it came goes at once.
+    if (!attemptingClientAdd && hasTypedInput()) {
+        ViewControllerExtension::askBeforeDiscarding(this, leave);
         return;
     }
-    NavigationManager::sharedInstance().didDismissModal();
+    leave();
+}
+
+bool AddClientViewController::hasTypedInput() const
+{
+    const auto typed = [](const QString& text) { return !text.trimmed().isEmpty(); };
+    return (m_clientNameField && typed(m_clientNameField->text())) || (m_clientEmailField && typed(m_clientEmailField->text()))
+        || (m_messageTextView && typed(m_messageTextView->text()));
 }

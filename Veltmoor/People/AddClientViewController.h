@@ -64,6 +64,8 @@ public:
     // ---- Actions
     void handleAddClient(QObject* sender = nullptr);
     void backButtonTapped(QObject* sender = nullptr);
+    // Whether the user typed a name, an address or a message.
+    bool hasTypedInput() const;
     void selectGroupButtonTapped(QObject* sender = nullptr);
     void presentGroupSelectionView();
     void ccSenderButtonToggled(QObject* sender = nullptr);

@@ -643,6 +643,71 @@ TEST_F(AddContactOnTheService, OnTheTabletTheFormIsAModalThatReloadsTheListAndCl
     EXPECT_TRUE(serviceClientGroups().contains("lou.ferris@example.com"));
 }
 
+// The tablet form's X (and the backdrop, its cancel) drops nothing typed without asking: a form left as it came
+// closes at once; one with a name, an address or a message typed asks "DISCARD CHANGES?", whose CANCEL keeps
+// the form and the typing and whose DISCARD closes it. The X is clicked through the window.
+TEST_F(AddContactOnTheService, OnTheTabletTheXAsksBeforeItDropsWhatWasTyped)
+{
+    signIn(agentEmail);
+    const struct
+    {
+        const char* name;
+        std::function<void(AddClientViewController*)> type;
+    } cases[] = {
+        { "nothing typed", {} },
+        { "a name", [](AddClientViewController* form) { form->clientNameField()->setText(QStringLiteral("Nadia Newman")); } },
+        { "an address", [](AddClientViewController* form) { form->clientEmailField()->setText(QStringLiteral("nadia@example.com")); } },
+        { "a message", [](AddClientViewController* form) { form->messageTextView()->setText(QStringLiteral("Hello")); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingShell shell;
+        NavigationManager::sharedInstance().setContainer(&shell);
+        VeltmoorUserListViewController* list = openList(platform::DeviceProfile::tablet());
+        ASSERT_TRUE(loaded(list));
+        shell.inspected = navigation.get();
+        NavigationManager::sharedInstance().shouldPresentAddContactModal();
+        ASSERT_TRUE(shell.modal);
+        auto* stack = qobject_cast<platform::NavigationController*>(shell.modal.get());
+        ASSERT_TRUE(stack);
+        auto* form = qobject_cast<AddClientViewController*>(stack->viewControllers().value(0));
+        ASSERT_TRUE(form);
+        navigation->present(shell.modal.release(), false);
+        settle();
+        if (c.type)
+            c.type(form);
+        platform::View* close = platform::View::findView(stack->navigationBar(), QStringLiteral("closeAddClient"));
+        ASSERT_TRUE(close);
+        shell.calls.clear();
+        uitest::click(close);
+        settle();
+        if (!c.type) {
+            EXPECT_FALSE(screentest::topAlert(stack));
+            EXPECT_TRUE(shell.calls.contains("dismiss modal"));
+        } else {
+            AlertController* asked = screentest::topAlert(stack);
+            ASSERT_TRUE(asked);
+            EXPECT_EQ(screentest::upperTitle(asked), "DISCARD CHANGES?");
+            EXPECT_EQ(screentest::actionTitles(asked), (QStringList { "DISCARD", "CANCEL" }));
+            tapAlertButton(asked, "CANCEL");
+            settle();
+            EXPECT_FALSE(shell.calls.contains("dismiss modal"));
+            EXPECT_TRUE(form->hasTypedInput());
+            form->cancel();
+            settle();
+            asked = screentest::topAlert(stack);
+            ASSERT_TRUE(asked) << "the backdrop's cancel dropped the typing without asking";
+            tapAlertButton(asked, "DISCARD");
+            settle();
+            EXPECT_TRUE(shell.calls.contains("dismiss modal"));
+        }
+        if (navigation->presentedViewController())
+            navigation->dismiss(false);
+        settle();
+        NavigationManager::sharedInstance().cleanup();
+    }
+}
+
 TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
 {
     signIn(clientEmail);
