@@ -194,6 +194,12 @@ void iPadNavigationBar::configureNotifications()
     m_authSucceedNotificationObserver = center.addObserver(Constants::NotificationKey::AuthenticatedSuccessfully, refresh);
     m_profilePictureLoadedNotificationObserver
         = center.addObserver(Constants::NotificationKey::ProfilePictureLoaded, refresh);
+    // SAVE comes and goes with the search's saved state, whatever changed it (the form, the charts, a save).
+    m_savedStateObserver = center.addObserver(SearchModelManager::savedStateDidChangeNotification,
+        [self](const platform::Notification&) {
+            if (self)
+                self->updateSaveButton();
+        });
 }
 
 void iPadNavigationBar::updateUserButtonImage()
@@ -402,6 +408,7 @@ void iPadNavigationBar::savedSearchBarAnimate(bool animating)
 void iPadNavigationBar::prepareForStateTransition(NavigationManager::StateType toState)
 {
     loadViewIfNeeded();
+    m_inDefaultState = toState == NavigationManager::StateType::default_;
     if (m_saveButton)
         m_saveButton->setHidden(true);
     using State = NavigationManager::StateType;
@@ -415,16 +422,19 @@ void iPadNavigationBar::updateInterfaceForDefaultState()
 {
     prepareForStateTransition(NavigationManager::StateType::default_);
     setButtons({}, RowRefresh::batch);
-    const std::shared_ptr<SearchModel> search = SearchModelManager::sharedManager().currentSearch();
-    if (m_saveButton && search && search->canBeSaved())
-        m_saveButton->setHidden(false);
+    updateSaveButton();
 }
 
 void iPadNavigationBar::hideSaveButtonUnlessSavable()
 {
-    const std::shared_ptr<SearchModel> search = SearchModelManager::sharedManager().currentSearch();
-    if (m_saveButton && !(search && search->canBeSaved()))
-        m_saveButton->setHidden(true);
+    updateSaveButton();
+}
+
+void iPadNavigationBar::updateSaveButton()
+{
+    // One answer for SAVE and for the status line's "UNSAVED": the search manager's.
+    if (m_saveButton)
+        m_saveButton->setHidden(!(m_inDefaultState && SearchModelManager::sharedManager().currentSearchCanBeSaved()));
 }
 
 void iPadNavigationBar::updateInterfaceForSearch()

@@ -82,6 +82,8 @@ public:
     // Takes the bar's SAVE away once the current search holds nothing left to save (named and stored as it
     // is), as after an overwrite; it comes back with the home look while the search can be saved.
     void hideSaveButtonUnlessSavable();
+    // SAVE shows in the home look while the current search has anything to save.
+    void updateSaveButton();
     void updateInterfaceForSearch();
     void updateInterfaceForContacts(const QString& title);
     void updateInterfaceForTags(const QString& title);
@@ -135,6 +137,8 @@ private:
     platform::ObserverToken m_authLogoutNotificationObserver;
     platform::ObserverToken m_authSucceedNotificationObserver;
     platform::ObserverToken m_profilePictureLoadedNotificationObserver;
+    platform::ObserverToken m_savedStateObserver;
+    bool m_inDefaultState = false;
     // The look last asked for (true: home) and whether a switch is running.
     bool m_wantsHomeLook = true;
     bool m_lookTransitionRunning = false;

@@ -124,10 +124,21 @@ std::optional<QUrl> featureRequestUrl(const QString& recipient, const QString& s
 
 void loginPrompt(platform::ViewController* self, const QString& message)
 {
+    loginPrompt(self, message, {});
+}
+
+void loginPrompt(platform::ViewController* self, const QString& message, const std::function<void()>& answered)
+{
     auto* alert = makeAlert(platform::localized(message, message), QString());
-    alert->addAction(button(QStringLiteral("Not Now"), AlertActionStyle::destructive));
-    alert->addAction(button(
-        QStringLiteral("Log In"), AlertActionStyle::preferred, [] { UserManager::sharedManager().showSignIn(); }));
+    alert->addAction(button(QStringLiteral("Not Now"), AlertActionStyle::destructive, [answered] {
+        if (answered)
+            answered();
+    }));
+    alert->addAction(button(QStringLiteral("Log In"), AlertActionStyle::preferred, [answered] {
+        if (answered)
+            answered();
+        UserManager::sharedManager().showSignIn();
+    }));
     alert->setActionLayout(ActionLayout::automatic);
     show(self, alert);
 }
@@ -288,6 +299,12 @@ void presentAlert(platform::ViewController* self, const QString& message, const 
         alert->addAction(button(okTitle, AlertActionStyle::preferred, ok));
         show(screen, alert);
     });
+}
+
+void askBeforeDiscarding(platform::ViewController* self, Action discard)
+{
+    prompt(self, QStringLiteral("DISCARD CHANGES?"), QStringLiteral("The changes made will be lost."),
+        QStringLiteral("CANCEL"), {}, QStringLiteral("DISCARD"), std::move(discard));
 }
 
 void presentSaveChangesQuestion(platform::ViewController* self, Action save, Action discard, bool offerCancel, Action cancel)

@@ -45,6 +45,9 @@ QString featureRequestRecipient();
 // guest's search and compare list outlive the trip to sign-in.
 void loginPrompt(
     platform::ViewController* self, const QString& message = QStringLiteral("Please log in to access this feature"));
+// The same, calling `answered` once either is chosen (before the sign-in comes up): a screen opened only for
+// what the guest may not do goes with it.
+void loginPrompt(platform::ViewController* self, const QString& message, const std::function<void()>& answered);
 // "CANCEL" and "I WANT THIS!", which opens a mail draft asking for the feature.
 void privilegePrompt(platform::ViewController* self,
     const QString& message = QStringLiteral("Sorry, you don't have access to this feature"),
@@ -55,6 +58,9 @@ void placeCallPrompt(
 // A confirming button on the right, and a dismissing one on its left when `rightTitle` is given.
 void prompt(platform::ViewController* self, const QString& title, const QString& subtitle, const QString& leftTitle,
     Action leftOption = {}, const std::optional<QString>& rightTitle = std::nullopt, Action rightOption = {});
+// The question a form with unsaved input asks before it is closed: "DISCARD CHANGES?", "The changes made will
+// be lost.", CANCEL (stays) and DISCARD (runs `discard`), as the report wizard asks before it drops a report.
+void askBeforeDiscarding(platform::ViewController* self, Action discard);
 // A prompt among the questions asked of a user who has just come in (may we notify them, may we use their
 // location): they are asked one at a time, in the order asked. One asked while another of them is open waits
 // until that one has been answered and has gone; one whose screen has gone by its turn is not asked.

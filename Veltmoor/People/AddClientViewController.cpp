@@ -12,7 +12,9 @@
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/People/ClientGroupSelectionViewController.h"
+#include "platform/ui/AnimationClock.h"
 #include "Veltmoor/People/ContactFormRow.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Views/CircleButton.h"
@@ -168,6 +170,15 @@ void AddClientViewController::viewWillAppear(bool animated)
     observeKeyboard();
 }
 
+void AddClientViewController::viewDidAppear(bool animated)
+{
+    VeltmoorViewController::viewDidAppear(animated);
+    if (m_pickerShown) {
+        m_pickerShown = false;
+        m_inviteQuietUntil = platform::AnimationClock::now() + inviteQuietAfterPickerMs;
+    }
+}
+
 void AddClientViewController::viewDidDisappear(bool animated)
 {
     disappear(this);
@@ -299,6 +310,7 @@ void AddClientViewController::presentGroupSelectionView()
     }
     platform::TextField::endEditing(view(), true);
     picker->delegate = this;
+    m_pickerShown = true;
     navigation->pushViewController(picker, true);
 }
 
@@ -335,9 +347,13 @@ void AddClientViewController::presentValidationAlert(const QString& text)
     setSending(false);
 }
 
-void AddClientViewController::handleAddClient(QObject*)
+void AddClientViewController::handleAddClient(QObject* sender)
 {
     if (attemptingClientAdd)
+        return;
+    // The bar's INVITE stands where the picker's Done stood: a tap on it just after the picker went was
+    // meant for Done. The floating button and Return are nowhere near it.
+    if (sender && sender == m_inviteBarButton.data() && platform::AnimationClock::now() < m_inviteQuietUntil)
         return;
     setSending(true);
     const QString name = utils::stringWithoutExtraWhiteSpace(m_clientNameField->text());
@@ -391,10 +407,28 @@ void AddClientViewController::handleAddClient(QObject*)
 
 void AddClientViewController::backButtonTapped(QObject*)
 {
-    if (DeviceManager::sharedInstance().iPhone()) {
-        if (platform::NavigationController* navigation = navigationController())
-            navigation->popViewController(true);
+    QPointer<AddClientViewController> self(this);
+    const auto leave = [self] {
+        if (!self)
+            return;
+        if (DeviceManager::sharedInstance().iPhone()) {
+            if (platform::NavigationController* navigation = self->navigationController())
+                navigation->popViewController(true);
+            return;
+        }
+        NavigationManager::sharedInstance().didDismissModal();
+    };
+    // A name, an address or a message typed goes only when the user says so; a form left as it came goes at once.
+    if (!attemptingClientAdd && hasTypedInput()) {
+        ViewControllerExtension::askBeforeDiscarding(this, leave);
         return;
     }
-    NavigationManager::sharedInstance().didDismissModal();
+    leave();
+}
+
+bool AddClientViewController::hasTypedInput() const
+{
+    const auto typed = [](const QString& text) { return !text.trimmed().isEmpty(); };
+    return (m_clientNameField && typed(m_clientNameField->text())) || (m_clientEmailField && typed(m_clientEmailField->text()))
+        || (m_messageTextView && typed(m_messageTextView->text()));
 }

@@ -48,6 +48,10 @@ public:
     bool ccSender = true;
     // A send is under way; another waits for its answer.
     bool attemptingClientAdd = false;
+    // How long after the form stands again on its return from the group picker the bar's INVITE takes no
+    // tap: the picker closes itself a moment after a group is tapped, and its Done stands where that INVITE
+    // does, so a tap aimed at Done just after the form came back would send the invitation.
+    static constexpr double inviteQuietAfterPickerMs = 700;
     // The chosen group; a send needs one.
     std::optional<qint64> selectedGroupId;
 
@@ -60,6 +64,8 @@ public:
     // ---- Actions
     void handleAddClient(QObject* sender = nullptr);
     void backButtonTapped(QObject* sender = nullptr);
+    // Whether the user typed a name, an address or a message.
+    bool hasTypedInput() const;
     void selectGroupButtonTapped(QObject* sender = nullptr);
     void presentGroupSelectionView();
     void ccSenderButtonToggled(QObject* sender = nullptr);
@@ -92,6 +98,7 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
@@ -118,4 +125,8 @@ private:
     QPointer<platform::ImageView> m_ccSenderCheckmark;
     QPointer<platform::BarButtonItem> m_inviteBarButton;
     double m_sendInvitationButtonBottom = 8;
+    // The group picker was pushed over the form; the form's next appearance is its return from it.
+    bool m_pickerShown = false;
+    // Until this time of the animation clock, a tap on INVITE is taken as one meant for the group picker.
+    double m_inviteQuietUntil = 0;
 };

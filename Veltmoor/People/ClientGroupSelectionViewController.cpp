@@ -183,7 +183,8 @@ void ClientGroupSelectionViewController::shouldDismissAfterDelay()
 {
     QPointer<ClientGroupSelectionViewController> self(this);
     ++m_pendingDismissals;
-    QTimer::singleShot(int(dismissDelay * 1000), [self] {
+    // On the UI clock, as the slide that follows it.
+    platform::AnimationClock::schedule(dismissDelay * 1000, [self] {
         if (!self)
             return;
         --self->m_pendingDismissals;

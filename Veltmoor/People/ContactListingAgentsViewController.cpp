@@ -353,6 +353,8 @@ void ContactListingAgentsViewController::sendButtonTouched()
 {
     if (m_sending)
         return;
+    if (!takeTypedCcAddress())
+        return;
     m_sending = true;
     showSendButton(false);
     QPointer<ContactListingAgentsViewController> self(this);
@@ -365,6 +367,35 @@ void ContactListingAgentsViewController::sendButtonTouched()
             if (self)
                 self->sendingFailed();
         });
+}
+
+bool ContactListingAgentsViewController::takeTypedCcAddress()
+{
+    // An address typed into CC and not yet made a recipient (no Return, or refused and marked) goes with the
+    // mail or stops it with the reason: the user meant it to be copied, and a mail sent without it says nothing.
+    TagListView* list = ccEmailTextInputView ? ccEmailTextInputView->tagContainerView() : nullptr;
+    if (!list)
+        return true;
+    platform::TextField* field = list->searchTextField();
+    const QString typed = (field ? field->text() : list->searchText()).trimmed();
+    if (typed.isEmpty())
+        return true;
+    ContactViewModel& model = viewModel();
+    if (StringExtension::isValidEmail(typed)) {
+        ccEmailTextInputView->showInvalidInput(false);
+        list->setSearchText(QString());
+        if (!model.ccEmails.contains(typed, Qt::CaseInsensitive))
+            model.ccEmails.append(typed);
+        ccEmailTextInputView->setTagListViewMode(model.ccTagListViewMode());
+        ccEmailTextInputView->reloadTagContainerView();
+        return true;
+    }
+    ccEmailTextInputView->showInvalidInput(true);
+    present(Constants::Alert(QStringLiteral("Invalid email address"),
+                QStringLiteral("\u201C%1\u201D in CC is not an email address. Correct it or remove it to send.").arg(typed),
+                QStringLiteral("OK")),
+        true);
+    return false;
 }
 
 void ContactListingAgentsViewController::sendingFailed()

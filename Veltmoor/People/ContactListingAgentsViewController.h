@@ -88,6 +88,8 @@ private:
     void updateScrollViewBottomInset();
     void layoutForm();
     void sendingFailed();
+    // Takes the address typed into CC as a recipient, or refuses it with the reason; false stops the send.
+    bool takeTypedCcAddress();
 
     std::unique_ptr<ContactViewModel> m_viewModel;
     bool m_sending = false;

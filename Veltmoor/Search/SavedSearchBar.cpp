@@ -3,12 +3,14 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Search/SavedSearchBarDelegate.h"
+#include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/AnchorLayout.h"
@@ -30,7 +32,13 @@ using Attribute = platform::AnchorConstraint::Attribute;
 
 SavedSearchBar::SavedSearchBar(const QRectF& frame, QWidget* parent)
     : platform::View(frame, parent)
+    , m_targetStatusText(CleanStateText)
+    , m_targetStatusColor(Constants::Colors::blackColor())
 {
+    // The status line follows the search manager's saved state wherever that is set (a save from a sheet,
+    // the charts, a search loaded), not only the calls that reach this bar.
+    m_savedStateObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        SearchModelManager::savedStateDidChangeNotification, [this](const platform::Notification&) { followSavedState(); });
 }
 
 void SavedSearchBar::registerNib()
@@ -227,6 +235,7 @@ void SavedSearchBar::setSavedSearchNameTo(const QString& name)
 
 void SavedSearchBar::setSubtextTo(const QString& text)
 {
+    m_targetStatusText = text.toUpper();
     subtext->setText(text.toUpper());
 }
 
@@ -239,8 +248,32 @@ void SavedSearchBar::beginSearchInterfaceState()
 
 void SavedSearchBar::searchDidBecomeDirty()
 {
-    SearchModelManager::sharedManager().currentSearchState = SearchState::dirty;
-    const QString shown = subtext->text();
+    SearchModelManager& manager = SearchModelManager::sharedManager();
+    // A change of the charts alone counts as a change of the search, which SAVE then stores.
+    if (const std::shared_ptr<SearchModel> search = manager.currentSearch())
+        search->setIsModified(true);
+    // Heard by followSavedState(), which says so on the status line.
+    manager.currentSearchState = SearchState::dirty;
+}
+
+void SavedSearchBar::followSavedState()
+{
+    if (!subtext)
+        return;
+    if (SearchModelManager::sharedManager().currentSearchState == SearchState::dirty) {
+        showDirty();
+        return;
+    }
+    // Saved. On the phone the open form's line stands until the form closes (endSearchInterfaceState).
+    if (searchInterfaceState == SearchInterfaceState::open && DeviceManager::sharedInstance().iPhone())
+        return;
+    if (m_targetStatusText != CleanStateText || m_targetStatusColor != Constants::Colors::blackColor())
+        transitionStatus(CleanStateText, Constants::Colors::blackColor());
+}
+
+void SavedSearchBar::showDirty()
+{
+    const QString shown = m_targetStatusText;
     if (shown == DirtyStateText || shown == SearchInterfaceStateText)
         return;
     QString text;
@@ -277,6 +310,8 @@ QColor SavedSearchBar::statusColor() const
 
 void SavedSearchBar::transitionStatus(const QString& text, const QColor& color)
 {
+    m_targetStatusText = text;
+    m_targetStatusColor = color;
     QPointer<platform::Label> label = subtext;
     platform::animate(
         statusFadeSeconds,

@@ -2,8 +2,10 @@
 
 #include "Veltmoor/Views/WeakDelegate.h"
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/View.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -105,9 +107,16 @@ protected:
 
 private:
     void transitionStatus(const QString& text, const QColor& color);
+    // The status line for the search manager's saved state, as it changes.
+    void followSavedState();
+    void showDirty();
     // The name on one line, shrunk as far as 0.6 of its size; one longer still on two lines at that size,
     // cut only where two lines cannot hold it.
     void fitName();
 
     QString m_rawName;
+    // What the status line shows once its fade ends.
+    QString m_targetStatusText;
+    QColor m_targetStatusColor;
+    platform::ObserverToken m_savedStateObserver;
 };

@@ -86,14 +86,27 @@ void SearchModelManager::setSearchToDefault(std::function<void(std::shared_ptr<S
         completion(search);
 }
 
+CurrentSearchState& CurrentSearchState::operator=(SearchState state)
+{
+    m_value = state;
+    platform::NotificationCenter::defaultCenter().post(SearchModelManager::savedStateDidChangeNotification);
+    return *this;
+}
+
+bool SearchModelManager::currentSearchCanBeSaved() const
+{
+    return m_currentSearch && (currentSearchState == SearchState::dirty || m_currentSearch->canBeSaved());
+}
+
 void SearchModelManager::updateCurrentSearch(std::shared_ptr<SearchModel> search)
 {
     m_currentSearch = std::move(search);
-    if (!m_currentSearch)
-        return;
-    if (m_currentSearch->sort())
-        m_currentSort = *m_currentSearch->sort();
-    applyToRegion(*m_currentSearch);
+    if (m_currentSearch) {
+        if (m_currentSearch->sort())
+            m_currentSort = *m_currentSearch->sort();
+        applyToRegion(*m_currentSearch);
+    }
+    platform::NotificationCenter::defaultCenter().post(savedStateDidChangeNotification);
 }
 
 void SearchModelManager::updateToSort(PropertySortingKey key)

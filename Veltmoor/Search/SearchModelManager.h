@@ -5,6 +5,7 @@
 #include "platform/core/NotificationCenter.h"
 
 #include <QList>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,21 @@ class SearchModel;
 
 // Whether the current search changed since it was loaded, created or saved.
 enum class SearchState { dirty, clean };
+
+// The current search's saved state, held in one place: every assignment is announced
+// (SearchModelManager::savedStateDidChangeNotification), so what shows it (the bar's status line, the tablet's
+// SAVE) follows this one value wherever it is set.
+class CurrentSearchState
+{
+public:
+    CurrentSearchState& operator=(SearchState state);
+    operator SearchState() const { return m_value; }
+    friend bool operator==(const CurrentSearchState& a, SearchState b) { return a.m_value == b; }
+    friend bool operator!=(const CurrentSearchState& a, SearchState b) { return a.m_value != b; }
+
+private:
+    SearchState m_value = SearchState::clean;
+};
 
 // Holds the one current search of both shells and what travels with it: the order of its results,
 // whether it still lacks a name on the service, whether it changed, and the market report's requests.
@@ -36,7 +52,12 @@ public:
     bool currentSearchIsUnnamed = false;
     bool shouldLoadMarketReports = false;
     bool shouldRefreshMarketReports = false;
-    SearchState currentSearchState = SearchState::clean;
+    CurrentSearchState currentSearchState;
+    // Posted on every assignment of currentSearchState and whenever another search becomes current.
+    static inline const QString savedStateDidChangeNotification = QStringLiteral("CurrentSearchSavedStateDidChange");
+    // Whether the current search has anything to save: changed since it was loaded or saved (its criteria or
+    // its charts), or never named. The one answer behind the bar's SAVE and its "UNSAVED".
+    bool currentSearchCanBeSaved() const;
     QList<qint64> currentPropertyIDs;
     // The saved search whose save-as stopped after the search itself was stored (its market report is
     // missing or short of charts). Saving it again completes that save over it: another save-as would

@@ -99,7 +99,7 @@ void SearchTableViewController::loadView()
             platform::ControlEvent::touchUpInside,
             [self](platform::Control*) {
                 if (self)
-                    self->dismissForm();
+                    self->closeButtonTapped();
             },
             button);
     });
@@ -306,6 +306,36 @@ void SearchTableViewController::searchWasModified(
     // copy that are closed away with the X, or typed back, change nothing.
     search->searchWasModified(column, direction, shouldRemove);
     showSaveBarButton(true);
+}
+
+void SearchTableViewController::closeButtonTapped()
+{
+    closeAskingFirst([](SearchTableViewController* form) { form->dismissForm(); });
+}
+
+void SearchTableViewController::cancel()
+{
+    closeAskingFirst([](SearchTableViewController* form) { form->dismissWithoutSave(); });
+}
+
+void SearchTableViewController::closeAskingFirst(std::function<void(SearchTableViewController*)> close)
+{
+    // Closing without SHOW drops what changed since the form opened (neighbourhoods, prices, rooms, types,
+    // amenities, dates), so the user is asked first, as every form that holds unsaved work asks. The
+    // save-only sheet holds no changes of its own.
+    const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
+    // The neighbourhoods chosen live in the shared geography until the search is handed over.
+    if (const std::shared_ptr<Region> region = Region::sharedInstance(); search && region && !cancelSavingSearchClosure)
+        didEnterSearchWithNeighborhoods(region->selectedNeighborhoodRefIDs());
+    if (!cancelSavingSearchClosure && search && changedSinceOpened(*search)) {
+        QPointer<SearchTableViewController> self(this);
+        ViewControllerExtension::askBeforeDiscarding(this, [self, close] {
+            if (self)
+                close(self);
+        });
+        return;
+    }
+    close(this);
 }
 
 bool SearchTableViewController::changedSinceOpened(SearchModel& search) const

@@ -146,7 +146,8 @@ public:
     void dismissWithoutSave();
     void dismissForm();
     // On the tablet the form is a modal pane: a tap beside it closes it without handing anything over.
-    void cancel() override { dismissWithoutSave(); }
+    // The tablet's backdrop: closes as the X does, asking first when the criteria changed.
+    void cancel() override;
     void networkStatusChanged(const platform::Notification* notification = nullptr) override;
 
     // The saved-search list's answers.
@@ -394,6 +395,9 @@ private:
     // hands over differs from them, never for the form having been opened, edited back or closed.
     QJsonObject m_criteriaWhenOpened;
     bool changedSinceOpened(SearchModel& search) const;
+    // The bar's X: closes the form, asking first when its criteria changed since it opened.
+    void closeButtonTapped();
+    void closeAskingFirst(std::function<void(SearchTableViewController*)> close);
     // Whether a typed range of the search has its minimum above its maximum: the form does not search then.
     bool hasRangeTheWrongWayRound() const;
     static QJsonObject criteriaOf(SearchModel& search);

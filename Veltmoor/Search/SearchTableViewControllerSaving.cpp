@@ -175,7 +175,12 @@ TextInputViewController* SearchTableViewController::requestSaveCurrentSearchAsNe
         return nullptr;
     }
     if (UserManager::sharedManager().currentUserRole() == Role::Unknown) {
-        ViewControllerExtension::loginPrompt(this, QStringLiteral("Please log in to save search filters."));
+        // The tablet's save sheet shows nothing but this question: it goes with the answer, never left empty.
+        QPointer<SearchTableViewController> self(this);
+        ViewControllerExtension::loginPrompt(this, QStringLiteral("Please log in to save search filters."), [self] {
+            if (self && !DeviceManager::sharedInstance().iPhone() && self->cancelSavingSearchClosure)
+                self->cancelSavingSearchClosure(self);
+        });
         enableSaveButton();
         return nullptr;
     }

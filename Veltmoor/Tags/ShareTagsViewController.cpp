@@ -243,8 +243,27 @@ void ShareTagsViewController::configure(ContactSearchTable* contactsTable)
 
 void ShareTagsViewController::backButtonTapped()
 {
-    if (platform::NavigationController* navigation = navigationController())
-        navigation->popViewController(true);
+    QPointer<ShareTagsViewController> self(this);
+    const auto leave = [self] {
+        if (!self)
+            return;
+        if (platform::NavigationController* navigation = self->navigationController())
+            navigation->popViewController(true);
+    };
+    // What was typed (an address, a title, a message) goes only when the user says so.
+    if (hasTypedInput()) {
+        ViewControllerExtension::askBeforeDiscarding(this, leave);
+        return;
+    }
+    leave();
+}
+
+bool ShareTagsViewController::hasTypedInput() const
+{
+    const auto typed = [](const QString& text) { return !text.trimmed().isEmpty(); };
+    return (recipientEmailTextField && typed(recipientEmailTextField->text()))
+        || (titleTextField && typed(titleTextField->text()))
+        || (messageTextBox && messageTextBox->textView() && typed(messageTextBox->textView()->text()));
 }
 
 // ---- The suggestions

@@ -52,6 +52,8 @@ public:
     static constexpr double minimumMessageHeight = 60;
 
     void backButtonTapped();
+    // Whether the user typed into the address, the title or the message.
+    bool hasTypedInput() const;
     void revealContactsTable();
     void hideContactsTable();
 

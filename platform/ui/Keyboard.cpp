@@ -140,7 +140,7 @@ void Keyboard::focusChanged(QWidget* old, QWidget* now)
         return;
     Screen* screen = Screen::main();
     const bool inside = now && screen && now->window() == screen;
-    if (inside && isTextInput(now)) {
+    if (inside && isTextInput(now) && bringsKeyboardUp(now)) {
         const QRectF frame = frameForEditingInput();
         if (!m_visible)
             simulateShow(frame);
@@ -149,6 +149,22 @@ void Keyboard::focusChanged(QWidget* old, QWidget* now)
     } else if (m_visible && (!now || !screen || now->window() == screen)) {
         simulateHide();
     }
+}
+
+bool Keyboard::bringsKeyboardUp(const QWidget* input)
+{
+    if (!Device::current().isPad())
+        return true;
+    // The tablet is worked with the desktop's own keyboard: nothing comes up for text, and a screen that
+    // made room for a keyboard nobody sees would move its fields from under the pointer as one takes the
+    // focus, so the next click lands elsewhere. Only a number field brings up its pad, which is drawn.
+    const TextField* field = nullptr;
+    for (const QWidget* w = input; w && !field; w = w->parentWidget()) {
+        field = qobject_cast<const TextField*>(w);
+        if (w->isWindow())
+            break;
+    }
+    return field && (field->keyboardType() == KeyboardType::numberPad || field->keyboardType() == KeyboardType::decimalPad);
 }
 
 QRectF Keyboard::frameForEditingInput() const

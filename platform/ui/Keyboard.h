@@ -62,6 +62,9 @@ public:
 
     // Whether focus on `widget` brings the keyboard up.
     static bool isTextInput(const QWidget* widget);
+    // Whether the device shows a keyboard for the text input `input`: the phone's keyboard for every input;
+    // on the tablet, only the number pad of a number field (text is typed on the desktop's keyboard).
+    static bool bringsKeyboardUp(const QWidget* input);
 
     // The text input editing now (or, where none edits, the text input holding the focus), when it lies
     // inside `scope`; null otherwise. A screen reads its own responder through this, never the

@@ -51,6 +51,7 @@ public:
         if (QLayout* layout = dialog->layout())
             layout->setSizeConstraint(QLayout::SetNoConstraint);
         dialog->setMinimumSize(0, 0);
+        m_watchedScreen = screen;
         screen->installEventFilter(this);
         place();
     }
@@ -79,7 +80,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_screen) {
+        // Compared as objects: the screen's own events come while it is torn down (its part as a Screen gone).
+        if (watched == m_watchedScreen.data()) {
             if (event->type() == QEvent::Resize)
                 place();
             // A window made while the dialog is open is stacked over everything; the dialog stays on top.
@@ -99,6 +101,7 @@ protected:
 
 private:
     QPointer<Screen> m_screen;
+    QPointer<QObject> m_watchedScreen;
     QPointer<QDialog> m_dialog;
     View* m_panel = nullptr;
     QLabel* m_title = nullptr;

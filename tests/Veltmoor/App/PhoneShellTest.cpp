@@ -1349,8 +1349,9 @@ TEST_F(PhoneShell, SearchContainerTitlesTheCurrentSearch)
 // ---- The search form's price fields through the window
 
 // Max typed, then a Min above it, both clicked and typed in the active window: the form keeps the Min editing
-// (it refuses a range whose low end is above its high end), and the form's X closes the form all the same;
-// the field ends its editing while its stack is torn down, and the shell goes on taking input.
+// (it refuses a range whose low end is above its high end), and the form's X, asking first whether to drop the
+// changed prices (CANCEL keeps them, DISCARD goes on), closes the form all the same; the field ends its editing
+// while its stack is torn down, and the shell goes on taking input.
 TEST_F(PhoneShell, AMinAboveTheMaxStillEditingClosesWithTheFormsX)
 {
     iPhoneRootViewController* root = launch();
@@ -1408,6 +1409,29 @@ TEST_F(PhoneShell, AMinAboveTheMaxStillEditingClosesWithTheFormsX)
         : nullptr;
     ASSERT_TRUE(close);
     click(close);
+    // The prices changed: the X asks first, as every form with unsaved work does. CANCEL keeps the form and
+    // its prices; the X again and DISCARD close it all the same.
+    AlertController* asked = nullptr;
+    const auto question = [&] {
+        asked = nullptr;
+        return testsupport::waitUntil([&] {
+            ui->settle();
+            asked = form ? screentest::topAlert(form->navigationController()) : nullptr;
+            return asked != nullptr;
+        }, 5000);
+    };
+    ASSERT_TRUE(question());
+    EXPECT_EQ(screentest::upperTitle(asked), QStringLiteral("DISCARD CHANGES?"));
+    EXPECT_EQ(screentest::actionTitles(asked), QStringList({ "DISCARD", "CANCEL" }));
+    runAction(asked, QStringLiteral("CANCEL"));
+    ui->settle();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(root->presentedViewController(), form->navigationController());
+    EXPECT_EQ(digits(min->text()), QStringLiteral("5000000"));
+    EXPECT_EQ(digits(max->text()), QStringLiteral("30000000"));
+    click(close);
+    ASSERT_TRUE(question());
+    runAction(asked, QStringLiteral("DISCARD"));
     ASSERT_TRUE(testsupport::waitUntil([&] {
         ui->settle();
         return !root->presentedViewController() && form.isNull();
@@ -1518,6 +1542,15 @@ TEST_F(PhoneShell, ASavedSearchsFormClosesWithItsXInEveryStateOfItsPrices)
                                                                     : nullptr;
         ASSERT_TRUE(close);
         click(close);
+        // A changed price makes the X ask first; DISCARD closes the form all the same.
+        AlertController* asked = nullptr;
+        testsupport::waitUntil([&] {
+            ui->settle();
+            asked = form ? screentest::topAlert(form->navigationController()) : nullptr;
+            return asked != nullptr || !root->presentedViewController();
+        }, 5000);
+        if (asked)
+            runAction(asked, QStringLiteral("DISCARD"));
         ASSERT_TRUE(testsupport::waitUntil([&] {
             ui->settle();
             return !root->presentedViewController() && form.isNull();

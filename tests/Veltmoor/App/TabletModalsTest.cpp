@@ -13,6 +13,8 @@
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
+#include "Veltmoor/People/AddAgentViewController.h"
+#include "Veltmoor/People/AddClientViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/ZarHUD/VeltmoorHUD.h"
@@ -21,6 +23,8 @@
 #include "platform/services/Share.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 #include "TabletShellFixture.h"
 #include "platform/ui/WindowInput.h"
@@ -265,6 +269,85 @@ TEST_F(TabletModals, OnlyATapOnTheDimmedAreaCancelsTheModal)
         EXPECT_EQ(container->currentModalViewController(), nullptr);
         EXPECT_TRUE(overlay()->isHiddenView());
         EXPECT_TRUE(overlay()->subviews().isEmpty());
+    }
+}
+
+// No keyboard comes up on the tablet (text is typed on the desktop's), so a sheet stays where it is as its
+// fields take the focus: each field clicked at the place it showed before the first click is the one that
+// edits, field after field, and the sheet never moves. A sheet that made room for a keyboard nobody sees
+// jumped up as its first field took the focus, and the next click landed in another field.
+TEST_F(TabletModals, ASheetStaysPutAndEachFieldClickedIsTheOneThatEdits)
+{
+    // The results map's location question would come over the sheets when the stand-in's answer lands: this
+    // install has answered it already.
+    std::optional<bool> recorded;
+    APIClient::sharedClient().updateAccessRequest(
+        LocationPrePermission::preGeoType, false, [&](APIResponse<bool> answer) { recorded = answer.isSuccess(); });
+    ASSERT_TRUE(waitFor([&] { return recorded.has_value(); }));
+    startShell(true);
+    struct SheetCase
+    {
+        const char* name;
+        std::function<platform::ViewController*()> present;
+    };
+    const SheetCase cases[] = {
+        { "add client",
+            [] {
+                auto* form = new AddClientViewController;
+                navigation().shouldPresentModalIn(new platform::NavigationController(form), Modal::AddContact::Frame.value());
+                return form;
+            } },
+        { "add agent",
+            [] {
+                auto* form = new AddAgentViewController;
+                navigation().shouldPresentModalIn(new platform::NavigationController(form), Modal::AddContact::Frame.value());
+                return form;
+            } },
+        { "text input",
+            [] {
+                auto* input = new TextInputViewController;
+                navigation().shouldPresentTextInputModal(input);
+                return input;
+            } },
+    };
+    QWindow* window = screen->windowHandle();
+    ASSERT_TRUE(window);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ViewController* sheet = c.present();
+        settle(600);
+        auto* shown = dynamic_cast<platform::ViewController*>(container->currentModalViewController());
+        platform::View* modal = shown ? shown->view() : sheet->view();
+        ASSERT_TRUE(modal);
+        const QRectF frame = modal->frame();
+        // Every input the sheet shows, with the place a user sees it at before clicking anything.
+        QList<QPair<QWidget*, QPoint>> inputs;
+        for (QWidget* w : sheet->view()->findChildren<QWidget*>()) {
+            if (!qobject_cast<platform::TextField*>(w) && !qobject_cast<platform::TextView*>(w))
+                continue;
+            if (!w->isVisibleTo(screen.get()) || !w->isEnabled() || w->width() < 4 || w->height() < 4)
+                continue;
+            // A field under a control of its own (the group field's cover opens the picker) is not clicked.
+            const QPoint at = uitest::windowPoint(w, QRectF(w->rect()).center());
+            QWidget* hit = w->window()->childAt(at);
+            if (hit != w && !w->isAncestorOf(hit))
+                continue;
+            inputs.append({ w, at });
+        }
+        ASSERT_FALSE(inputs.isEmpty());
+        for (const auto& [input, at] : inputs) {
+            SCOPED_TRACE(input->objectName().toStdString() + " " + input->metaObject()->className());
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            settle(600);
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && (focus == input || input->isAncestorOf(focus)))
+                << "the focus went to " << (focus ? focus->metaObject()->className() : "nothing");
+            EXPECT_EQ(modal->frame(), frame);
+        }
+        navigation().didDismissModal();
+        settle(600);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
@@ -36,6 +37,7 @@
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TextField.h"
 
+#include "Veltmoor/User/UserManager.h"
 #include "TabletShellFixture.h"
 #include "support/PostedWork.h"
 #include "platform/ui/TableViewCell.h"
@@ -650,6 +652,35 @@ TEST_F(TabletSearch, AnUnnamedSearchGoesStraightToNaming)
     }
 }
 
+// A guest's SAVE asks to log in over the empty save sheet; either answer takes the sheet away with the question,
+// so no sheet with nothing but its X is left behind (LOG IN then brings the sign-in up).
+TEST_F(TabletSearch, AGuestsSaveAsksToLogInAndLeavesNoEmptySheet)
+{
+    startHome();
+    UserManager::sharedManager().purgeCurrentUser();
+    searches().currentSearchIsUnnamed = true;
+    searches().currentSearch()->name().reset();
+    const auto asked = []() -> AlertController* {
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController())
+                return alert;
+        return nullptr;
+    };
+    clickSave();
+    settle(500);
+    ASSERT_TRUE(container->modalForm());
+    AlertController* question = asked();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(screentest::upperTitle(question), QStringLiteral("PLEASE LOG IN TO SAVE SEARCH FILTERS."));
+    EXPECT_FALSE(container->modalForm()->textInputViewController());
+    screentest::runAction(question, QStringLiteral("NOT NOW"));
+    settle(800);
+    EXPECT_FALSE(container->modal());
+    EXPECT_FALSE(container->currentModalViewController());
+    EXPECT_FALSE(asked());
+    EXPECT_TRUE(searches().currentSearchIsUnnamed);
+}
+
 // A named search: the Save button gets "SAVE SEARCH". CANCEL sends nothing; OVERWRITE sends one PUT to
 // the saved state, has the results drop their selection, and leaves the search current, named and clean.
 // SAVE AS... is not offered while the search is saved already and only its report is missing.
@@ -817,9 +848,10 @@ platform::TextField* fieldNamed(QWidget* root, const QString& identifier)
 
 } // namespace
 
-// In the active window, as the user has it: a click into the name field of the bar SAVE's prompt brings the
-// keyboard up while the bare saving form lies under the prompt, and the name types; then EDIT SEARCH's price
-// fields take a click and keys each, the form following the keyboard for its own rows only.
+// In the active window, as the user has it: a click into the name field of the bar SAVE's prompt, over the bare
+// saving form, edits it with no keyboard coming up and the prompt standing still, and the name types; then EDIT
+// SEARCH's price fields take a click and keys each, their number pad up, the form following it for its own
+// rows only.
 TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
 {
     startHome();
@@ -839,20 +871,15 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
     const QPointF saveBefore = onScreen(input->saveButton());
     uitest::click(input->textField());
     EXPECT_TRUE(input->textField()->isEditing());
-    EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+    // Text is typed on the desktop's keyboard: none comes up, and the prompt stays where it is.
+    EXPECT_FALSE(platform::Keyboard::shared().isVisible());
     uitest::type(input->textField(), QStringLiteral("Corner lots"));
     EXPECT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
     settle(600);
     answerQuestions();
-    // The prompt moved up for the keyboard, which now lies where its SAVE stood: a tap there is the
-    // keyboard's, not the backdrop's, and neither closes the prompt nor drops the name.
-    EXPECT_LT(onScreen(input->saveButton()).y(), saveBefore.y());
-    ASSERT_TRUE(platform::Keyboard::shared().frame().contains(saveBefore));
-    uitest::click(screen.get(), saveBefore);
-    settle(500);
+    EXPECT_EQ(onScreen(input->saveButton()), saveBefore);
     ASSERT_TRUE(container->modal());
     ASSERT_EQ(saving->textInputViewController(), input);
-    EXPECT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
     answerQuestions();
     uitest::click(input->cancelButton());
     settle(500);
@@ -886,6 +913,58 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
     }
     platform::TextInput::endEditing(nullptr, true);
     settle(500);
+}
+
+// One saved state behind the bar's two signs: a change of the charts alone (the report's tiles changed) brings
+// SAVE beside "UNSAVED", and SAVE AS... then a name stores it, after which the bar says it is saved ("TAP TO
+// EDIT OR SAVE" in black) and SAVE goes. SAVE is clicked only where it shows.
+TEST_F(TabletSearch, TheBarsSaveAndItsUnsavedFollowOneSavedState)
+{
+    startHome();
+    const std::shared_ptr<SearchModel> search = namedCurrentSearch(QStringLiteral("Harbour lofts"));
+    // As loaded from the saved searches: stored as it is.
+    search->setIsModified(false);
+    searches().currentSearchState = SearchState::clean;
+    navigation().didLoadSearchWithName(QStringLiteral("Harbour lofts"), false);
+    bar()->updateInterfaceForDefaultState();
+    settle(800);
+    SavedSearchBar* status = bar()->savedSearchBar();
+    EXPECT_TRUE(bar()->saveButton()->isHidden());
+    EXPECT_EQ(status->statusText(), SavedSearchBar::CleanStateText);
+
+    auto* reports = qobject_cast<MarketReportsMainViewController*>(
+        container->analyticsPaneViewController()->currentViewController());
+    ASSERT_TRUE(reports);
+    // What every change of the tiles ends in (a reorder, a tile deleted or added from the ribbon, a year range).
+    reports->didModifyCurrentSearchModel();
+    settle(800);
+    EXPECT_EQ(searches().currentSearchState, SearchState::dirty);
+    EXPECT_EQ(status->statusText(), SavedSearchBar::DirtyStateText);
+    ASSERT_FALSE(bar()->saveButton()->isHidden()) << "UNSAVED without SAVE";
+
+    answerQuestions();
+    uitest::click(bar()->saveButton());
+    settle(500);
+    ASSERT_TRUE(alert());
+    choose(QStringLiteral("SAVE AS..."));
+    settle(500);
+    SearchTableViewController* form = container->modalForm();
+    ASSERT_TRUE(form);
+    TextInputViewController* input = form->textInputViewController();
+    ASSERT_TRUE(input);
+    answerQuestions();
+    uitest::click(input->textField());
+    uitest::type(input->textField(), QStringLiteral("Harbour lofts reordered"));
+    settle(300);
+    answerQuestions();
+    uitest::click(input->saveButton());
+    ASSERT_TRUE(waitFor([&] { return !container->modal(); }));
+    settle();
+    EXPECT_EQ(searches().currentSearchState, SearchState::clean);
+    EXPECT_EQ(searches().currentSearch()->name(), QStringLiteral("Harbour lofts reordered"));
+    EXPECT_EQ(status->statusText(), SavedSearchBar::CleanStateText);
+    EXPECT_EQ(status->statusColor(), Constants::Colors::blackColor());
+    EXPECT_TRUE(bar()->saveButton()->isHidden());
 }
 
 // Leaving a search with unsaved changes for another asks first, whichever change it was (the form's, which

@@ -442,17 +442,32 @@ TEST_F(AddContactOnTheService, TheListScrollsNoFurtherThanTheNewClientNeeds)
     save("add-client-list-after-phone.png");
 }
 
-// A group tapped closes the picker a moment later by itself, and on the tablet the picker's Done stands where
-// the form's INVITE does: a tap meant for Done that comes as the picker goes (during its slide back to the
-// form, or pressed before and let go after the pop began) never invites the client, on either device.
+// A group tapped closes the picker a moment later by itself, and the picker's Done stands where the tablet form's
+// bar INVITE does: a tap meant for Done never invites the client, whenever it comes in the second after the
+// group tap as a user's does (on Done before the picker goes, during its slide back to the form, pressed before
+// and let go after the pop began, or once the form stands again), on either device. INVITE then takes its tap.
 TEST_F(AddContactOnTheService, ATapMeantForThePickersDoneNeverInvitesAsThePickerGoes)
 {
     signIn(agentEmail);
     int made = 0;
+    struct Timing
+    {
+        const char* name;
+        double pressAtMs; // after the group tap
+        double releaseAtMs;
+    };
+    const double slide = platform::NavigationController::slideDuration * 1000;
+    const double popAt = ClientGroupSelectionViewController::dismissDelay * 1000;
+    const Timing timings[] = {
+        { "a tap at 0.3 s, on Done before the picker goes", 300, 300 },
+        { "pressed on Done before the pop, let go during the slide", 300, popAt + slide / 2 },
+        { "a tap during the slide", popAt + slide / 2, popAt + slide / 2 },
+        { "a tap at 0.8 s, as the form stands again", 800, 800 },
+        { "a tap at 1 s", 1000, 1000 },
+    };
     for (const bool tablet : { true, false }) {
-        for (const bool pressedBefore : { false, true }) {
-            SCOPED_TRACE(std::string(tablet ? "tablet: " : "phone: ")
-                + (pressedBefore ? "pressed on Done before the pop, let go during it" : "a tap during the slide"));
+        for (const Timing& timing : timings) {
+            SCOPED_TRACE(std::string(tablet ? "tablet: " : "phone: ") + timing.name);
             RecordingShell shell;
             NavigationManager::sharedInstance().setContainer(&shell);
             VeltmoorUserListViewController* list
@@ -480,7 +495,8 @@ TEST_F(AddContactOnTheService, ATapMeantForThePickersDoneNeverInvitesAsThePicker
             uitest::click(form->groupCoverButton());
             ASSERT_TRUE(testsupport::waitUntil([&] {
                 settle();
-                return qobject_cast<ClientGroupSelectionViewController*>(stack->topViewController()) != nullptr;
+                return qobject_cast<ClientGroupSelectionViewController*>(stack->topViewController()) != nullptr
+                    && !stack->isTransitioning();
             }));
             auto* picker = qobject_cast<ClientGroupSelectionViewController*>(stack->topViewController());
             platform::View* done = platform::View::findView(stack->navigationBar(), QStringLiteral("groupPickerDone"));
@@ -492,29 +508,42 @@ TEST_F(AddContactOnTheService, ATapMeantForThePickersDoneNeverInvitesAsThePicker
             ASSERT_TRUE(row);
             const int mailsBefore = int(outbox().size());
 
-            // The slides run on the clock from here, as a display shows them.
+            // The picker's delay and the slides run on the clock from here, as a display shows them.
             platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
             uitest::click(row);
-            if (pressedBefore)
-                QTest::mousePress(window, Qt::LeftButton, {}, at, 300);
-            // The picker closes itself a moment after the choice.
-            ASSERT_TRUE(testsupport::waitUntil([&] { return stack->isTransitioning(); }));
-            const double slide = platform::NavigationController::slideDuration * 1000;
-            platform::AnimationClock::advance(slide / 2);
-            if (pressedBefore)
-                QTest::mouseRelease(window, Qt::LeftButton, {}, at, 50);
-            else
-                QTest::mouseClick(window, Qt::LeftButton, {}, at, 300);
-            platform::AnimationClock::advance(slide);
-            platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
-            settle();
+            const double tapped = platform::AnimationClock::now();
+            const auto until = [&](double ms) {
+                while (platform::AnimationClock::now() - tapped < ms) {
+                    platform::AnimationClock::advance(std::min(10.0, ms - (platform::AnimationClock::now() - tapped)));
+                    QCoreApplication::processEvents();
+                }
+            };
+            until(timing.pressAtMs);
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            until(timing.releaseAtMs);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+            until(popAt + slide + 200);
             EXPECT_EQ(stack->topViewController(), form);
             EXPECT_FALSE(form->attemptingClientAdd);
             EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
             EXPECT_EQ(int(outbox().size()), mailsBefore);
             EXPECT_FALSE(serviceClientGroups().contains(email));
             EXPECT_FALSE(form->clientGroupField()->text().isEmpty());
+
+            // On the tablet the same place is INVITE's a moment later, and it invites.
+            until(timing.releaseAtMs + popAt + slide + AddClientViewController::inviteQuietAfterPickerMs);
             if (tablet)
+                QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+            if (tablet) {
+                EXPECT_TRUE(form->attemptingClientAdd || serviceClientGroups().contains(email));
+                EXPECT_TRUE(testsupport::waitUntil([&] {
+                    settle();
+                    return serviceClientGroups().contains(email);
+                }));
+            }
+            settle();
+            if (tablet && navigation->presentedViewController())
                 navigation->dismiss(false);
             settle();
             NavigationManager::sharedInstance().cleanup();
@@ -677,6 +706,71 @@ TEST_F(AddContactOnTheService, OnTheTabletTheFormIsAModalThatReloadsTheListAndCl
     const QRectF first = table->rectForRow(IndexPath { 0, 0 });
     EXPECT_GE(first.top(), table->contentOffset().y() + table->adjustedContentInset().top - 0.5) << "the first client is above the view";
     save("add-client-done-tablet.png");
+}
+
+// The tablet form's X (and the backdrop, its cancel) drops nothing typed without asking: a form left as it came
+// closes at once; one with a name, an address or a message typed asks "DISCARD CHANGES?", whose CANCEL keeps
+// the form and the typing and whose DISCARD closes it. The X is clicked through the window.
+TEST_F(AddContactOnTheService, OnTheTabletTheXAsksBeforeItDropsWhatWasTyped)
+{
+    signIn(agentEmail);
+    const struct
+    {
+        const char* name;
+        std::function<void(AddClientViewController*)> type;
+    } cases[] = {
+        { "nothing typed", {} },
+        { "a name", [](AddClientViewController* form) { form->clientNameField()->setText(QStringLiteral("Nadia Newman")); } },
+        { "an address", [](AddClientViewController* form) { form->clientEmailField()->setText(QStringLiteral("nadia@example.com")); } },
+        { "a message", [](AddClientViewController* form) { form->messageTextView()->setText(QStringLiteral("Hello")); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingShell shell;
+        NavigationManager::sharedInstance().setContainer(&shell);
+        VeltmoorUserListViewController* list = openList(platform::DeviceProfile::tablet());
+        ASSERT_TRUE(loaded(list));
+        shell.inspected = navigation.get();
+        NavigationManager::sharedInstance().shouldPresentAddContactModal();
+        ASSERT_TRUE(shell.modal);
+        auto* stack = qobject_cast<platform::NavigationController*>(shell.modal.get());
+        ASSERT_TRUE(stack);
+        auto* form = qobject_cast<AddClientViewController*>(stack->viewControllers().value(0));
+        ASSERT_TRUE(form);
+        navigation->present(shell.modal.release(), false);
+        settle();
+        if (c.type)
+            c.type(form);
+        platform::View* close = platform::View::findView(stack->navigationBar(), QStringLiteral("closeAddClient"));
+        ASSERT_TRUE(close);
+        shell.calls.clear();
+        uitest::click(close);
+        settle();
+        if (!c.type) {
+            EXPECT_FALSE(screentest::topAlert(stack));
+            EXPECT_TRUE(shell.calls.contains("dismiss modal"));
+        } else {
+            AlertController* asked = screentest::topAlert(stack);
+            ASSERT_TRUE(asked);
+            EXPECT_EQ(screentest::upperTitle(asked), "DISCARD CHANGES?");
+            EXPECT_EQ(screentest::actionTitles(asked), (QStringList { "DISCARD", "CANCEL" }));
+            tapAlertButton(asked, "CANCEL");
+            settle();
+            EXPECT_FALSE(shell.calls.contains("dismiss modal"));
+            EXPECT_TRUE(form->hasTypedInput());
+            form->cancel();
+            settle();
+            asked = screentest::topAlert(stack);
+            ASSERT_TRUE(asked) << "the backdrop's cancel dropped the typing without asking";
+            tapAlertButton(asked, "DISCARD");
+            settle();
+            EXPECT_TRUE(shell.calls.contains("dismiss modal"));
+        }
+        if (navigation->presentedViewController())
+            navigation->dismiss(false);
+        settle();
+        NavigationManager::sharedInstance().cleanup();
+    }
 }
 
 TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)

@@ -670,6 +670,61 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormSendsAMailPerListingEachWithTheC
     }
 }
 
+// An address typed into CC and not made a bubble (no Return before SEND) goes with the mails, and one that is no
+// address stops SEND with the reason and keeps everything: none is dropped without a word. Typed and left by
+// clicking SEND at once, or by Return first (which marks a bad one and keeps it in the field).
+TEST_F(ListingAgentForms, AnAddressTypedIntoCcIsSentOrRefusedWithTheReasonNeverDropped)
+{
+    signIn(agentEmail);
+    struct CcCase
+    {
+        const char* typed;
+        bool returnFirst;
+        bool sends;
+    };
+    const CcCase cases[] = {
+        { "not-an-email", false, false },
+        { "bad@", true, false },
+        { "bad@", false, false },
+        { " boss@harbor.example", false, true },
+    };
+    for (const CcCase& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.returnFirst ? ", Return, SEND" : ", SEND"));
+        ContactListingAgentsViewController* form = openSeveral();
+        ASSERT_TRUE(form);
+        typeInto(form->messageTextInputView->textView, QStringLiteral("Still available?"));
+        platform::TextField* typing = form->ccEmailTextInputView->tagContainerView()->searchTextField();
+        ASSERT_TRUE(typing);
+        typeInto(typing, QString::fromLatin1(c.typed));
+        if (c.returnFirst) {
+            uitest::key(typing, Qt::Key_Return);
+            settle();
+        }
+        ASSERT_TRUE(form->sendButton->isEnabled());
+        uitest::click(form->sendButton);
+        if (!c.sends) {
+            AlertController* refused = waitForAlert();
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->alertTitle().value_or(QString()), "INVALID EMAIL ADDRESS");
+            EXPECT_TRUE(refused->message().value_or(QString()).contains(QString::fromLatin1(c.typed), Qt::CaseInsensitive));
+            save("contact-listing-agents-bad-cc-phone.png");
+            tapAlertButton(refused, "OK");
+            EXPECT_FALSE(form->isSending());
+            EXPECT_EQ(form->viewModel().ccEmails, QStringList { agentEmail });
+            EXPECT_EQ(form->ccEmailTextInputView->backgroundColor(), TextInputView::requiredBgColor());
+            EXPECT_EQ(form->ccEmailTextInputView->tagContainerView()->searchText().trimmed(), QString::fromLatin1(c.typed));
+            EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+            EXPECT_TRUE(newMails().isEmpty());
+            navigation->popViewController(false);
+            settle();
+            continue;
+        }
+        ASSERT_TRUE(mailsArrive(2));
+        for (const QJsonObject& mail : newMails())
+            EXPECT_EQ(texts(mail.value("cc")), (QStringList { agentEmail, "boss@harbor.example" }));
+    }
+}
+
 TEST_F(ListingAgentForms, OnTheTabletTheFormsAreModalsWithTheirOwnSendAndClose)
 {
     signIn(agentEmail);

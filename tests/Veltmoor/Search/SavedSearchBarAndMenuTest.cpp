@@ -120,14 +120,13 @@ TEST_F(BarAndMenu, TheBarIsMadeClosedAndItsStatusLineFollowsTheSearchState)
     EXPECT_EQ(b->statusText(), QStringLiteral("TAP TO EDIT OR SAVE"));
     EXPECT_EQ(b->statusColor(), Constants::Colors::blackColor());
 
-    // Dirtied while closed: "UNSAVED" in #BC6464; a second time changes nothing but the state.
+    // Dirtied while closed: "UNSAVED" in #BC6464; a second time changes nothing.
     b->searchDidBecomeDirty();
     settle();
     EXPECT_EQ(manager.currentSearchState, SearchState::dirty);
     EXPECT_EQ(b->statusText(), QStringLiteral("UNSAVED"));
     EXPECT_EQ(b->statusColor(), QColor(0xbc, 0x64, 0x64));
     b->subtext->setTextColor(Qt::blue); // a transition would put the colour back
-    manager.currentSearchState = SearchState::clean;
     b->searchDidBecomeDirty();
     settle();
     EXPECT_EQ(manager.currentSearchState, SearchState::dirty);

@@ -27,6 +27,7 @@
 #include "Veltmoor/Results/ListingTableViewCell.h"
 #include "Veltmoor/Results/ListingTopView.h"
 #include "Veltmoor/Tags/ShareTagsViewController.h"
+#include "platform/ui/NavigationBar.h"
 #include "Veltmoor/Views/VeltmoorActionButton.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Toolbar.h"
@@ -1388,6 +1389,54 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
     QStringList chosen = screen->selectedTagIDs();
     chosen.sort();
     EXPECT_EQ(ids, chosen);
+}
+
+// The share form's back drops nothing typed without asking: left as it came it goes at once; with an address, a
+// title or a message typed it asks "DISCARD CHANGES?": CANCEL keeps the form and the typing, DISCARD goes back
+// to the tagged items. The back arrow is clicked through the window.
+TEST_F(TagsScreen, TheShareFormsBackAsksBeforeItDropsWhatWasTyped)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Favorites") });
+    const struct
+    {
+        const char* name;
+        std::function<void(ShareTagsViewController*)> type;
+    } cases[] = {
+        { "nothing typed", {} },
+        { "a message", [](ShareTagsViewController* form) { form->messageTextBox->textView()->setText(QStringLiteral("See these")); } },
+        { "an address", [](ShareTagsViewController* form) { form->recipientEmailTextField->setText(QStringLiteral("jordan.lee@example.com")); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->beginSharingDialog(1);
+        tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
+        settle();
+        QPointer<ShareTagsViewController> form = qobject_cast<ShareTagsViewController*>(navigation->topViewController());
+        ASSERT_TRUE(form);
+        if (c.type)
+            c.type(form);
+        platform::View* back = platform::View::findView(navigation->navigationBar(), QStringLiteral("bar button: back"));
+        ASSERT_TRUE(back);
+        uitest::click(back);
+        settle();
+        if (c.type) {
+            AlertController* asked = waitForAlert();
+            ASSERT_TRUE(asked);
+            EXPECT_EQ(screentest::upperTitle(asked), QStringLiteral("DISCARD CHANGES?"));
+            tap(asked, QStringLiteral("CANCEL"));
+            settle();
+            ASSERT_EQ(navigation->topViewController(), form.data());
+            EXPECT_TRUE(form->hasTypedInput());
+            uitest::click(back);
+            settle();
+            tap(waitForAlert(), QStringLiteral("DISCARD"));
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return navigation->topViewController() != form.data();
+        }));
+    }
 }
 
 TEST_F(TagsScreen, SendStaysWholeAboveTheMessagesDoneBarAndTheTagsScreenSaysWhereTheMailWent)

@@ -51,7 +51,6 @@ TEST(Keyboard, FocusOnAFieldShowsAndFocusElsewhereHides)
     const QList<Case> cases = {
         { "notched phone", DeviceProfile::phone(), 336 },
         { "phone", plainPhone, 291 },
-        { "tablet", DeviceProfile::tablet(), 398 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +97,60 @@ TEST(Keyboard, FocusOnAFieldShowsAndFocusElsewhereHides)
         ScreenFixture::settle();
         fixture.screen->hide();
     }
+}
+
+// The tablet is typed on with the desktop's keyboard: a text input takes the focus with no keyboard coming up,
+// so no screen moves its fields from under the pointer; a number field brings up its drawn pad, the frame
+// screens keep clear of; text after it takes the pad down again.
+TEST(Keyboard, OnTheTabletOnlyANumberFieldBringsItsPadUp)
+{
+    ScreenFixture fixture(DeviceProfile::tablet());
+    auto* root = new ViewController;
+    fixture.show(root);
+    auto* line = new QLineEdit(root->view());
+    line->setGeometry(20, 100, 200, 36);
+    auto* text = new TextField(root->view());
+    text->setFrame(QRectF(20, 150, 200, 36));
+    auto* view = new TextView(root->view());
+    view->setFrame(QRectF(20, 200, 200, 80));
+    auto* number = new TextField(root->view());
+    number->setKeyboardType(KeyboardType::decimalPad);
+    number->setFrame(QRectF(20, 300, 200, 36));
+    auto* button = new QPushButton("Go", root->view());
+    button->setGeometry(20, 400, 80, 36);
+    button->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* w : std::initializer_list<QWidget*> { line, text, view, number, button })
+        w->show();
+    fixture.screen->show();
+    fixture.screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+    button->setFocus();
+    ScreenFixture::settle();
+    ASSERT_FALSE(Keyboard::shared().isVisible());
+
+    KeyboardLog log;
+    for (QWidget* input : std::initializer_list<QWidget*> { line, text, view }) {
+        uitest::click(input);
+        ScreenFixture::settle();
+        EXPECT_TRUE(input->hasFocus() || input->isAncestorOf(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(log.names(), QStringList());
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+
+    uitest::click(number);
+    ScreenFixture::settle();
+    ASSERT_TRUE(Keyboard::shared().isVisible());
+    ASSERT_FALSE(log.received.isEmpty());
+    EXPECT_EQ(log.received.first().name, Keyboard::willShowNotification);
+    EXPECT_EQ(log.received.first().userInfo.value(Keyboard::frameEndKey).toRectF().height(), 398);
+
+    log.received.clear();
+    uitest::click(text);
+    ScreenFixture::settle();
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    ASSERT_FALSE(log.received.isEmpty());
+    EXPECT_EQ(log.received.first().name, Keyboard::willHideNotification);
+    fixture.screen->hide();
 }
 
 TEST(Keyboard, TextViewsCountAndReadOnlyOnesDoNot)
