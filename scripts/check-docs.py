@@ -417,6 +417,33 @@ class Checker:
                 self.check_code_name(doc, snippet)
         for table in tables:
             self.check_table(doc, table)
+        self.check_install_claims(doc, path.read_text())
+
+    # "`scripts/a.sh` and `scripts/b.sh` call it first" (it being `scripts/install-deps.sh`), or "every script
+    # below calls it first": each script so named holds a call of install-deps.sh. A guide had said so of every
+    # script while two of them never called it.
+    def check_install_claims(self, doc: str, text: str) -> None:
+        claim = re.compile(r"calls? (?:it|`scripts/install-deps\.sh`) first")
+        script = re.compile(r"`(scripts/[\w./-]+\.sh)(?=[`\s])")
+        for paragraph in re.finditer(r"(?:[^\n]+\n?)+", text):
+            body = paragraph.group(0)
+            if "install-deps.sh" not in body:
+                continue
+            for said in claim.finditer(body):
+                before = body[:said.start()]
+                start = max(before.rfind(";"), before.rfind(". "), before.rfind(".\n"))
+                clause = before[start + 1:]
+                if "every script" in clause:
+                    named = script.findall(text[paragraph.start() + said.end():])
+                else:
+                    named = script.findall(clause)
+                line = text.count("\n", 0, paragraph.start() + said.start()) + 1
+                for name in dict.fromkeys(named):
+                    if name.endswith("install-deps.sh"):
+                        continue
+                    path = self.project.root / name
+                    if path.is_file() and "install-deps.sh" not in path.read_text(errors="replace"):
+                        self.fail(doc, line, f"`{name}` is said to call `scripts/install-deps.sh` first and does not")
 
     def check_link(self, doc: str, beside: Path, snippet: Snippet) -> None:
         target, _, anchor = snippet.text.partition("#")

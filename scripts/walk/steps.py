@@ -258,6 +258,23 @@ def step_listing_tags(w):
     w.wait_for(f"text={name}")
 
 
+def step_tag_name_bound(w):
+    """[phone] A tag name past the service's 200 characters is refused with the bound before anything is sent,
+    the typing kept to be shortened (it read "Tag was not created – please try again" every time)."""
+    w.wait_for("id=NavigationBar.back")
+    w.click_view(w.scroll_window_to(100, 120, "class=TagsContainerTableViewCell"))
+    w.wait_for("text=Add tag")
+    w.click(TAG_FIELD)
+    w.type_text("Loft " * 53 + "Attic")
+    w.click("id=button: create tag")
+    w.wait_for("re=200 CHARACTERS; THIS ONE HAS 270")
+    w.click("text=OK")
+    w.wait_gone("re=200 CHARACTERS; THIS ONE HAS 270")
+    w.wait_for("id=button: create tag")
+    w.click("id=bar button: back")
+    w.wait_for("class=TagsContainerTableViewCell")
+
+
 def step_calculator(w):
     """The listing's payment summary row (a listing for sale): its total and ring, then the calculator modal
     it opens, with its four slider rows and its chart pages."""
@@ -344,6 +361,48 @@ def step_building(w):
     w.click_view(w.scroll_window_to(100, 120, "prefix=Sales: "))
     # The building's header and its blocks.
     w.wait_for("re=^(active (sales?|rentals?)|pending|closings?)$")
+
+
+def step_building_photo_share(w):
+    """[phone] The building's photo viewer: Share copies the photo and says so (it showed nothing)."""
+    w.wait_at_rest()
+    w.dump_now()
+    photo = header_photo_of(w, w.window_x, w.window_w, w.window_y)
+    if photo is None:
+        raise StepFailed("no header photo")
+    w.click_view(photo)
+    w.wait_for("id=photoGalleryTitle", "re=^[0-9]+ of [0-9]+$")
+    w.click("id=photoGalleryAction")
+    w.wait_for("id=sharePhotoCopied")
+    w.key("Escape")
+    w.wait_gone("id=sharePhotoCopied")
+    w.click("id=photoGalleryClose")
+    w.wait_gone("id=photoGalleryTitle")
+
+
+OPEN_HOUSE_MONTHS = {m: i + 1 for i, m in enumerate(
+    ("JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"))}
+
+
+def step_open_house_badges(w):
+    """[phone, tablet] Every open-house badge of the results names a day still to come: the market's badges had
+    named the first open house of its making even once that day had passed ("OH: SUN, DEC 27" on Dec 31)."""
+    import datetime
+    w.wait_at_rest()
+    w.dump_now()
+    today = datetime.date.today()
+    seen = 0
+    for view in w.views:
+        found = re.match(r"^OH: [A-Z]{3}, ([A-Z]{3}) (\d+)", view.text or "")
+        if not found or found.group(1) not in OPEN_HOUSE_MONTHS:
+            continue
+        seen += 1
+        day = datetime.date(today.year, OPEN_HOUSE_MONTHS[found.group(1)], int(found.group(2)))
+        if day < today - datetime.timedelta(days=180):
+            day = day.replace(year=today.year + 1)
+        if day < today:
+            raise StepFailed(f"the badge {view.text!r} names a day that has passed ({day}, today {today})")
+    note(w, f"{seen} open-house badges, none past")
 
 
 def step_building_call(w):
@@ -1062,13 +1121,16 @@ def step_clients_search(w):
     w.wait_for("id=userNameLabel", "text=THEO BRANDT")
     w.wait_gone("id=userNameLabel", "text=CASEY CLIENT")
     w.wait_for("id=userNameLabel", "text=MARA QUIST")
+    # [phone] The rows a text finds stand undimmed while the field still edits: the first click is theirs.
+    w.wait_gone("id=transParentView")
+    w.wait_for("class=QLineEdit", "flag=focused")
 
 
 def step_clients_swipe(w):
     """A row dragged left with the mouse uncovers the removal; its tap removes the client."""
-    # The search key ends the editing and takes the dimming away from the rows.
+    # The search key ends the editing.
     w.key("Return")
-    w.wait_gone("id=transParentView")
+    w.wait_gone("class=QLineEdit", "flag=focused")
     w.swipe_left(w.wait_still("id=userNameLabel", "text=MARA QUIST"))
     w.click("class=platform::SwipeActionsView")
     w.wait_gone("id=userNameLabel", "text=MARA QUIST")

@@ -24,6 +24,8 @@ FILES = {
     "scripts/run.sh": 'case "$1" in --device) ;; --no-build) ;; esac\nport=${VELTMOOR_PORT:-8787}\npreset=${VELTMOOR_PRESET:-debug}\njobs=${VELTMOOR_JOBS:-2}\n'
                       '# not --colour, as scripts/test.sh --asan does\n"$bin/Veltmoor/veltmoor" --port-file x "$@"\n',
     "scripts/test.sh": 'if [ "${1:-}" = "--asan" ]; then cmake --preset asan; fi\n',
+    "scripts/install-deps.sh": 'apt-get install -y cmake\n',
+    "scripts/deps-first.sh": 'bash scripts/install-deps.sh\n',
     "scripts/walk.sh": 'exec python3 -B scripts/walk "$@"\n',
     "scripts/walk/__main__.py": 'import sys\nfor arg in sys.argv[1:]:\n    if arg == "--no-build":\n        pass\n'
                                 '    elif arg in ("--rounds", "--per-round"):\n        pass\n',
@@ -60,6 +62,8 @@ Run `scripts/run.sh --device tablet` or `VELTMOOR_PORT=9000 scripts/run.sh --no-
 
 `scripts/test.sh --asan`, `scripts/run.sh --api URL`, `scripts/walk.sh --no-build --rounds 2`, `APIClient::fetchListings()`,
 `TagsViewModel::fetch()`, `TagsViewModel::Page::number`, `QJsonDocument::fromJson`.
+
+`scripts/install-deps.sh` installs what is missing; `scripts/deps-first.sh` calls it first.
 
 | preset | what |
 |---|---|
@@ -98,6 +102,9 @@ BROKEN = [
     ("See [it](NOPE.md).", "link to `NOPE.md`"),
     ("See [its part](OTHER.md#no-such-part).", "a heading that `OTHER.md` does not have"),
     ("`build/nightly/tests/` holds.", "build tree `build/nightly/`"),
+    # A script said to call the installer first that does not.
+    ("`scripts/test.sh` calls `scripts/install-deps.sh` first.",
+        "`scripts/test.sh` is said to call `scripts/install-deps.sh` first and does not"),
 ]
 
 
