@@ -41,6 +41,8 @@ constexpr std::size_t kChunkedReserveStep = 1024 * 1024;
 // Refused connections kept lingering at most; past it one is closed at once, so a flood of them
 // cannot take the descriptors lingering keeps.
 constexpr std::size_t kMaxLingering = 1024;
+// What a request's answer is taken to hold until it is made.
+constexpr std::size_t kAnswerEstimate = 256 * 1024;
 
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
@@ -195,6 +197,9 @@ struct HttpServer::State
     std::size_t open = 0;
     std::size_t lingering = 0;
     std::atomic<std::size_t> bodyBytes { 0 };
+    std::unordered_map<std::string, std::size_t> bodyPerPeer;
+    std::unordered_map<std::string, std::size_t> answerPerPeer;
+    std::deque<std::weak_ptr<Session>> waitingForAnswers; // under counts
     std::mutex sessionsMutex;
     std::set<std::weak_ptr<Session>, std::owner_less<std::weak_ptr<Session>>> sessions;
     std::atomic<bool> stopping { false };
@@ -204,16 +209,56 @@ struct HttpServer::State
     tcp::acceptor acceptor;
     std::vector<std::thread> ioThreads;
 
-    bool reserveBody(std::size_t bytes)
+    // One peer holds at most a quarter of the bodies' budget, so that one peer's bodies stopped short
+    // leave room for everyone else's.
+    bool reserveBody(const std::string& peer, std::size_t bytes)
     {
-        std::size_t held = bodyBytes.load();
-        do {
-            if (held + bytes > limits.bodyBudget)
-                return false;
-        } while (!bodyBytes.compare_exchange_weak(held, held + bytes));
+        std::lock_guard lock(counts);
+        std::size_t& fromPeer = bodyPerPeer[peer];
+        if (bodyBytes + bytes > limits.bodyBudget || fromPeer + bytes > limits.bodyBudget / 4) {
+            if (fromPeer == 0)
+                bodyPerPeer.erase(peer);
+            return false;
+        }
+        fromPeer += bytes;
+        bodyBytes += bytes;
         return true;
     }
-    void releaseBody(std::size_t bytes) { bodyBytes -= bytes; }
+    void releaseBody(const std::string& peer, std::size_t bytes)
+    {
+        if (bytes == 0)
+            return;
+        std::lock_guard lock(counts);
+        bodyBytes -= bytes;
+        const auto fromPeer = bodyPerPeer.find(peer);
+        if (fromPeer != bodyPerPeer.end() && (fromPeer->second -= bytes) == 0)
+            bodyPerPeer.erase(fromPeer);
+    }
+
+    // What one peer's answers hold until they are written: each request takes kAnswerEstimate while
+    // it is served, and its answer's size once made. A peer past its share has its next request wait
+    // (unread by a worker) until its answers have gone, so clients that do not read cannot make the
+    // server keep answers without bound.
+    bool takeAnswerTurn(const std::string& peer)
+    {
+        std::lock_guard lock(counts);
+        return takeAnswerTurnLocked(peer);
+    }
+    bool takeAnswerTurnLocked(const std::string& peer)
+    {
+        std::size_t& fromPeer = answerPerPeer[peer];
+        if (fromPeer > 0 && fromPeer + kAnswerEstimate > limits.answerShare)
+            return false;
+        fromPeer += kAnswerEstimate;
+        return true;
+    }
+    void resizeAnswer(const std::string& peer, std::size_t from, std::size_t to)
+    {
+        std::lock_guard lock(counts);
+        answerPerPeer[peer] += to - from;
+    }
+    void releaseAnswer(const std::string& peer, std::size_t bytes);
+    void waitForAnswerTurn(const std::shared_ptr<Session>& session);
 
     void accept();
 };
@@ -244,6 +289,7 @@ public:
     ~Session()
     {
         releaseBody();
+        m_state.releaseAnswer(m_peer, m_answerHeld);
         std::lock_guard lock(m_state.counts);
         if (m_lingering)
             --m_state.lingering;
@@ -274,6 +320,8 @@ public:
             self->refuse(503, "The server has as many connections open as it takes; try again shortly");
         });
     }
+
+    const std::string& peer() const { return m_peer; }
 
     void shutDown()
     {
@@ -376,7 +424,11 @@ private:
     {
         const std::size_t room = m_buffer.max_size() - m_buffer.size();
         if (room == 0) {
-            refuse(431, "The request head is over " + std::to_string(kMaxHeadBytes / 1024) + " KB");
+            // Only a line the parser cannot take in part fills the buffer: the head's, or a chunk's size line.
+            if (m_parser->is_header_done())
+                refuse(400, "A chunk's size line is over " + std::to_string(kBufferBytes / 1024) + " KB");
+            else
+                refuse(431, "The request head is over " + std::to_string(kMaxHeadBytes / 1024) + " KB");
             return;
         }
         // The deadline is a timer of the connection's own: its running out cancels the read and leaves
@@ -560,14 +612,14 @@ private:
 
     bool reserveBody(std::size_t bytes)
     {
-        if (!m_state.reserveBody(bytes))
+        if (!m_state.reserveBody(m_peer, bytes))
             return false;
         m_reserved += bytes;
         return true;
     }
     void releaseBody()
     {
-        m_state.releaseBody(m_reserved);
+        m_state.releaseBody(m_peer, m_reserved);
         m_reserved = 0;
     }
 
@@ -637,6 +689,33 @@ private:
             write(400, refused);
             return;
         }
+        m_waiting = request;
+        if (!m_state.takeAnswerTurn(m_peer)) {
+            m_state.waitForAnswerTurn(shared_from_this());
+            return;
+        }
+        serve();
+    }
+
+public:
+    // The request waiting for its peer's answers to go: its turn is taken, it is served now.
+    void resume()
+    {
+        net::post(m_stream.get_executor(), [self = shared_from_this()] {
+            if (self->m_closed) {
+                self->m_state.releaseAnswer(self->m_peer, kAnswerEstimate);
+                return;
+            }
+            self->serve();
+        });
+    }
+
+private:
+    // A worker answers the request, its turn among its peer's answers taken.
+    void serve()
+    {
+        m_answerHeld = kAnswerEstimate;
+        auto request = std::move(m_waiting);
         const bool posted = m_state.pool.tryPost([self = shared_from_this(), request] {
             auto response = std::make_shared<httplib::Response>();
             response->status = -1;
@@ -672,12 +751,18 @@ private:
         const bool keepAlive = m_keepAlive && m_served < m_state.limits.keepAliveRequests && !m_state.stopping;
         m_answer = answerText(status, response, keepAlive, m_state.limits.idleSeconds,
             m_state.limits.keepAliveRequests - m_served, m_head.method == "HEAD");
+        if (m_answerHeld > 0) {
+            m_state.resizeAnswer(m_peer, m_answerHeld, m_answer.size());
+            m_answerHeld = m_answer.size();
+        }
         m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds)
             + std::chrono::seconds(m_answer.size() / HttpServer::kMinAnswerBytesPerSecond));
         net::async_write(m_stream, net::buffer(m_answer), [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
             if (self->m_closed)
                 return;
             std::string().swap(self->m_answer);
+            self->m_state.releaseAnswer(self->m_peer, self->m_answerHeld);
+            self->m_answerHeld = 0;
             if (ec) {
                 self->close();
                 return;
@@ -779,11 +864,54 @@ private:
     bool m_contentEncoded = false;
     std::size_t m_served = 0;
     std::size_t m_reserved = 0;
+    std::size_t m_answerHeld = 0; // of its peer's answers' share
+    std::shared_ptr<httplib::Request> m_waiting;
     std::size_t m_drained = 0;
     Clock::time_point m_headDeadline;
     Clock::time_point m_bodyStart;
     Clock::time_point m_lastProgress;
 };
+
+void HttpServer::State::releaseAnswer(const std::string& peer, std::size_t bytes)
+{
+    if (bytes == 0)
+        return;
+    std::vector<std::shared_ptr<Session>> resumed;
+    {
+        std::lock_guard lock(counts);
+        const auto fromPeer = answerPerPeer.find(peer);
+        if (fromPeer != answerPerPeer.end() && (fromPeer->second -= bytes) == 0)
+            answerPerPeer.erase(fromPeer);
+        // Those waiting whose peer has room again go on, in the order they came.
+        for (auto it = waitingForAnswers.begin(); it != waitingForAnswers.end();) {
+            std::shared_ptr<Session> session = it->lock();
+            if (!session) {
+                it = waitingForAnswers.erase(it);
+            } else if (session->peer() == peer && takeAnswerTurnLocked(peer)) {
+                resumed.push_back(std::move(session));
+                it = waitingForAnswers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const auto& session : resumed)
+        session->resume();
+}
+
+void HttpServer::State::waitForAnswerTurn(const std::shared_ptr<Session>& session)
+{
+    bool now = false;
+    {
+        std::lock_guard lock(counts);
+        // The peer's answers may have gone since the turn was refused.
+        now = takeAnswerTurnLocked(session->peer());
+        if (!now)
+            waitingForAnswers.push_back(session);
+    }
+    if (now)
+        session->resume();
+}
 
 void HttpServer::State::accept()
 {

@@ -84,7 +84,9 @@ public:
         int idleSeconds = 5;
         std::size_t keepAliveRequests = 1000;
         std::size_t maxBodyBytes = 32 * 1024 * 1024;
-        std::size_t bodyBudget = 256 * 1024 * 1024;
+        std::size_t bodyBudget = 256 * 1024 * 1024; // one peer's bodies a quarter of it
+        // The answers one peer's requests may hold at once until they are written.
+        std::size_t answerShare = 32 * 1024 * 1024;
         std::size_t ioThreads = 2;
     };
 

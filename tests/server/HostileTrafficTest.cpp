@@ -690,34 +690,41 @@ TEST_F(HostileTraffic, BodiesStoppedShortAreGivenUpAndTheirMemoryIsBoundedTogeth
     EXPECT_EQ(late.status, 408) << late.body;
     EXPECT_TRUE(stopped.closedByServer());
 
-    // Uploads at the server's bound of 32 MB, declared and not sent: eight fill the 256 MB the bodies may
-    // hold together, and a ninth is answered busy at once, with when to ask again.
+    // Uploads at the server's bound of 32 MB, declared and not sent, two from each of four peers: eight
+    // fill the 256 MB the bodies may hold together (a peer's share is a quarter of it). A third from one
+    // of those peers is over its share, and one from a fifth peer over the whole: each is answered busy
+    // at once, with when to ask again.
     std::vector<std::unique_ptr<RawConnection>> held;
     const std::string upload = "POST /api/listing_drafts/1/images HTTP/1.1\r\nHost: x\r\nAuthorization: " + agent
         + "\r\nExpect: 100-continue\r\nContent-Length: " + std::to_string(32 * 1024 * 1024) + "\r\n\r\n";
+    const auto toldToGoOn = [&](RawConnection& connection) {
+        std::string interim;
+        while (interim.find("\r\n\r\n") == std::string::npos && connection.receiveSome(interim)) { }
+        return interim == "HTTP/1.1 100 Continue\r\n\r\n";
+    };
+    const char* peers[] = { "127.0.5.1", "127.0.5.2", "127.0.5.3", "127.0.5.4" };
     for (int i = 0; i < 8; ++i) {
-        held.push_back(std::make_unique<RawConnection>(server->port()));
+        held.push_back(std::make_unique<RawConnection>(server->port(), peers[i / 2]));
         held.back()->send(upload);
         // Told to go on once its head is taken and its share held.
-        std::string interim;
-        while (interim.find("\r\n\r\n") == std::string::npos && held.back()->receiveSome(interim)) { }
-        ASSERT_EQ(interim, "HTTP/1.1 100 Continue\r\n\r\n") << "upload " << i;
+        ASSERT_TRUE(toldToGoOn(*held.back())) << "upload " << i;
     }
-    RawConnection ninth(server->port());
-    ninth.send(upload);
-    const Answer busy = ninth.read();
-    EXPECT_EQ(busy.status, 503) << busy.body;
-    EXPECT_NE(busy.headers.find("Retry-After: "), std::string::npos) << busy.headers;
-    EXPECT_TRUE(ninth.closedByServer());
+    for (const char* source : { "127.0.5.1", "127.0.6.1" }) {
+        SCOPED_TRACE(source);
+        RawConnection refused(server->port(), source);
+        refused.send(upload);
+        const Answer busy = refused.read();
+        EXPECT_EQ(busy.status, 503) << busy.body;
+        EXPECT_NE(busy.headers.find("Retry-After: "), std::string::npos) << busy.headers;
+        EXPECT_TRUE(refused.closedByServer());
+    }
     // What they held is given back as they close: another upload is taken.
     held.clear();
     EXPECT_TRUE(testsupport::waitUntil(
         [&] {
-            RawConnection again(server->port());
+            RawConnection again(server->port(), "127.0.6.1");
             again.send(upload);
-            std::string interim;
-            while (interim.find("\r\n\r\n") == std::string::npos && again.receiveSome(interim)) { }
-            return interim == "HTTP/1.1 100 Continue\r\n\r\n";
+            return toldToGoOn(again);
         },
         kGuardSeconds * 1000));
 }

@@ -98,7 +98,7 @@ standin::HttpServer::Limits smallLimits()
     return limits;
 }
 
-class ParkingServer : public ::testing::Test
+class SmallServer : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -143,7 +143,7 @@ protected:
     std::thread thread;
 };
 
-TEST_F(ParkingServer, IdleConnectionsHoldNoWorkerAndThoseOverTheBoundAreRefused)
+TEST_F(SmallServer, IdleConnectionsHoldNoWorkerAndThoseOverTheBoundAreRefused)
 {
     // Three idle kept connections, one more than the workers.
     std::vector<std::unique_ptr<KeptConnection>> idle;
@@ -180,7 +180,7 @@ TEST_F(ParkingServer, IdleConnectionsHoldNoWorkerAndThoseOverTheBoundAreRefused)
 
 // The bound is decided where connections are accepted: with every worker held, a connection past it is
 // still refused at once, and one within it is answered once a worker is free.
-TEST_F(ParkingServer, TheBoundIsDecidedAsConnectionsAreAcceptedWhateverTheWorkersDo)
+TEST_F(SmallServer, TheBoundIsDecidedAsConnectionsAreAcceptedWhateverTheWorkersDo)
 {
     std::vector<std::thread> holders;
     for (int i = 0; i < 2; ++i)
