@@ -78,7 +78,7 @@ if [ "$status" -ne 0 ] && [ -n "$log" ]; then
 fi
 
 # Sizes of the build trees, before they go.
-for tree in debug fuzz-check; do
+for tree in debug fuzz-check asan; do
   [ -d "$tmp/clone/build/$tree" ] && echo "size $(du -sm "$tmp/clone/build/$tree" | cut -f1)M build/$tree"
 done >"$tmp/sizes"
 
@@ -98,6 +98,8 @@ if grep -q '^fuzz ' "$stages"; then
   line "  (waited)" "$(sum side-build-wait 2)" "$(sum side-build-wait 3)"
   line "fuzz check" "$(sum fuzz 2)" "$(sum fuzz 3)"
 fi
+# The sanitized suite runs only where the run has the cores (scripts/test.sh): not at all on two.
+grep -q '^asan ' "$stages" && line "asan" "$(sum asan 2)" "$(sum asan 3)"
 times >"$tmp/times"
 line total "$total" "$(tail -n 1 "$tmp/times" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }')"
 if command -v ccache >/dev/null; then

@@ -24,13 +24,20 @@ cpu_seconds() {
 
 stage deps bash scripts/install-deps.sh
 
-# `scripts/test.sh --asan`: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
-# instead (the asan preset, its own full build in build/asan); any report fails the run.
-if [ "${1:-}" = "--asan" ]; then
-  jobs=${VELTMOOR_JOBS:-$(nproc)}
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer: the asan preset, its own full
+# build in build/asan, its tests one a core (the sanitizers keep a test busy, and at two a core their
+# memory would crowd the machine; each a process of its own, 600 s at most); any report
+# ends its test's process and so fails the run, a leak included.
+sanitized_suite() {
+  local jobs=$1
   cmake --preset asan
   cmake --build --preset asan -j "$jobs"
   ctest --preset asan -j "$jobs"
+}
+
+# `scripts/test.sh --asan`: that suite alone.
+if [ "${1:-}" = "--asan" ]; then
+  sanitized_suite "${VELTMOOR_JOBS:-$(nproc)}"
   exit
 fi
 
@@ -85,4 +92,15 @@ stage walk bash scripts/walk.sh --no-build phone tablet
 stage side-build-wait side_wait
 if [ "$fuzz" = yes ]; then
   stage fuzz bash scripts/fuzz.sh --check --no-build all
+fi
+
+# Last, the sanitized suite, where the machine has the cores for it: its build and its run cost about
+# three times the debug tree's processor time, some 20 minutes of 15 cores but two hours of two, beyond
+# a small machine's budget. VELTMOOR_ASAN_MIN_CORES sets the bound (0 runs it on any machine).
+asan_min_cores=${VELTMOOR_ASAN_MIN_CORES:-8}
+if [ "$(nproc)" -ge "$asan_min_cores" ]; then
+  stage asan sanitized_suite "$jobs"
+else
+  echo "test: skipped the sanitized suite (the asan preset): $(nproc) cores here, it runs on $asan_min_cores or more" \
+    "(VELTMOOR_ASAN_MIN_CORES); scripts/test.sh --asan runs it alone"
 fi
