@@ -83,10 +83,12 @@ TABLET_ROAD = (
     ("tablet-viewer-in-app-window", s.step_viewer_in_app_window),
     ("tablet-contact-agent", t.step_tablet_contact_agent),
     ("tablet-modal", t.step_tablet_modal),
+    ("tablet-calculator-dot", t.step_tablet_calculator_dot),
     ("tablet-backdrop-tap", t.step_tablet_backdrop_tap),
     ("tablet-back-home", t.step_tablet_back_home),
     ("tablet-search-menu", t.step_tablet_search_menu),
     ("tablet-search-menu-close", t.step_tablet_search_menu_close),
+    ("tablet-map-behind-address-search", t.step_tablet_map_behind_address_search),
     ("tablet-search-form", t.step_tablet_search_form),
     ("tablet-custom-boundary", t.step_tablet_custom_boundary),
     ("tablet-save-name", t.step_tablet_save_name),
@@ -100,6 +102,7 @@ TABLET_ROAD = (
     ("tablet-unsaved-switch", t.step_tablet_unsaved_switch),
     ("tablet-building", t.step_tablet_building),
     ("tablet-recorded-sales", t.step_tablet_recorded_sales),
+    ("tablet-building-listing", t.step_tablet_building_listing),
     ("tablet-account", t.step_tablet_account),
     ("tablet-tags", t.step_tablet_tags),
     ("tablet-tags-items", t.step_tablet_tags_items),
@@ -164,6 +167,7 @@ PHONE_ROAD = (
     ("building-call", s.step_building_call),
     ("building-charts", s.step_building_charts),
     ("building-charts-end", s.step_charts_row_end),
+    ("building-filter-by-address", s.step_building_filter_by_address),
     ("back-to-results", s.step_back_to_results),
     ("results-discuss", s.step_results_discuss),
     ("contact-agents", s.step_contact_agents),
@@ -239,6 +243,7 @@ PHONE_ROAD = (
     ("cma-sale-over-rental", s.step_cma_sale_over_rental),
     ("cma-show-sheet-photo", s.step_cma_show_sheet_photo),
     ("cma-required-delivery", s.step_cma_required_delivery),
+    ("cma-listings-by-tag-scroll", s.step_cma_listings_by_tag_scroll),
     ("compare-before-restart", s.step_compare_before_restart),
 )
 
@@ -275,6 +280,7 @@ GUEST = (
     ("guest-discussions-from-a-row", s.step_guest_discussions_from_a_row),
     ("guest-price-range", s.step_guest_price_range),
     ("guest-discussions-from-the-panel", s.step_guest_discussions_from_the_panel),
+    ("guest-account-clients", s.step_guest_account_clients),
     ("guest-tags", s.step_guest_tags),
 )
 

@@ -913,6 +913,11 @@ class Walk:
         rgb = _rgb(image, x, y) if image else None
         return " ".join(str(v) for v in rgb) if rgb else ""
 
+    def colours_at(self, points):
+        """The display's pixels at each (x, y) of one picture of it, as (r, g, b), None for one off the display."""
+        image = _root_image()
+        return [tuple(_rgb(image, x, y)) if image and _rgb(image, x, y) else None for x, y in points]
+
     def app_shown_windows(self):
         """The app's top-level windows the display shows."""
         out = _run_quiet(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)], 30)

@@ -422,6 +422,49 @@ def step_building_call(w):
     w.wait_gone("text=CANCEL")
 
 
+def step_building_filter_by_address(w):
+    """[phone] The building's listings filter ("Filter by price, address, beds...") finds the first listing by the
+    address its row shows: by its unit with and without the "#", by its street's name and by the whole address,
+    the row stays and NO MATCH never shows; an emptied field brings every listing back."""
+    # The field heads the listings: brought in first, then a notch of the wheel at a time until a row shows
+    # under it with the field still in sight.
+    w.scroll_window_to(100, 300, "class=platform::TextField")
+    row = None
+    for _ in range(8):
+        w.dump_now()
+        field = w.last("class=platform::TextField")
+        rows = [v for v in w.matches("idprefix=Address: ") if field and v.y > field.bottom
+                and v.bottom <= w.window_y + w.window_h - 60]
+        if field and field.y >= w.window_y + 60 and rows:
+            row = min(rows, key=lambda v: v.y)
+            break
+        x, y = w.middle()
+        w.wheel(x, y, 1)
+        w.wait_still("class=platform::TextField")
+    if row is None:
+        raise StepFailed("no listing row shows under the building's listings filter")
+    address = row.text
+    street, _, unit = address.partition(" #")
+    queries = [address, street.split(" ")[1] if " " in street else street]
+    if unit:
+        queries += [unit, "#" + unit]
+    for query in queries:
+        w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
+        w.key("ctrl+a")
+        w.key("BackSpace")
+        w.type_text(query.lower())
+        w.wait_for("class=platform::TextField", f"text={query.lower()}")
+        w.wait_for(f"text={address}")
+        w.wait_at_rest()
+        if w.shows("text=NO MATCH"):
+            raise StepFailed(f'the filter "{query.lower()}" finds nothing, with {address} listed')
+    w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
+    w.key("ctrl+a")
+    w.key("BackSpace")
+    w.key("Return")
+    w.wait_for(f"text={address}")
+
+
 def step_back_to_results(w):
     w.click("id=NavigationBar.back")
     w.wait_for("id=NavigationBar.back")
@@ -2059,6 +2102,15 @@ def step_guest_discussions_from_the_panel(w):
     w.wait_for("id=discussionsActionView")
 
 
+def step_guest_account_clients(w):
+    """[phone] A guest's account panel names its first row CLIENTS, as its Part has it for a user without a role,
+    beside DISCUSSIONS and MY TAGS, and offers LOG IN."""
+    if not w.shows("id=accountActionView"):
+        w.tap_until("id=Account Bar Button", "--", "id=accountActionView")
+    w.wait_for("text=CLIENTS")
+    w.wait_for("text=LOG IN")
+
+
 def step_guest_tags(w):
     """The panel's MY TAGS: the log-in state at once, with no load failure before or after it."""
     w.tap_until("id=tagsActionView", "--", "text=Nothing tagged yet!")
@@ -2073,13 +2125,14 @@ def step_guest_tags(w):
 
 
 def step_market_report_client_email(w):
-    """The report's PDF for a client: the address prompt's CANCEL and SAVE stand free of the tab bar (it steps
-    aside while the prompt is up) and inside the screen; CANCEL closes the prompt and the bar comes back."""
+    """[phone] The report's PDF for a client: the address prompt confirms with SEND (it sends the report, it saves
+    nothing); its CANCEL and SEND stand free of the tab bar (it steps aside while the prompt is up) and inside the
+    screen; CANCEL closes the prompt and the bar comes back."""
     w.click("id=reportPDF")
     w.wait_for("text=SEND REPORT PDF TO:")
     w.click("text=CLIENT EMAIL")
     w.wait_dismissed(404, "text=SEND REPORT PDF TO:")
-    w.wait_for("id=TextInputSave")
+    w.wait_for("id=TextInputSave", "text=SEND")
     w.wait_gone("flag=fading")
     for which in ("TextInputCancel", "TextInputSave"):
         button = w.wait_for(f"id={which}")
@@ -2484,9 +2537,16 @@ def step_discussion_rental_header(w):
     w.tap_until("id=Account Bar Button", "--", "id=discussionsActionView")
     w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
     w.tap_until("id=messageRelatedItem", f"prefix={street}", "--", "id=chatTable")
+    # [phone] The thread's header words the rent as one: "$4,500/MO RENT | 1 BEDROOM", never ASKING.
+    w.wait_for(r"re=^\$[0-9,.]+K?/MO RENT\b")
+    if w.shows(r"re=\bASKING\b"):
+        raise StepFailed("the thread's header words the rental as a sale")
     w.tap_until("id=chatHeader", "--", "id=NavigationBar.back")
     w.wait_for(r"re=^RENT \(\$[0-9,]+ / FT")
     w.wait_gone(r"re=^ASKING( \(|$)")
+    # Its rooms and size are drawn again from the record: the square feet the discussion did not name show.
+    if rental.get("sqft"):
+        w.wait_for("text=" + f"{int(rental['sqft']):,}")
     w.tap_until("id=NavigationBar.back", "--", "id=chatTable")
     w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSSIONS")
     w.click("id=closeMessages")
@@ -2749,6 +2809,63 @@ def step_cma_required_delivery(w):
     w.wait_for("re=^rental cma was created with 1 listing")
     w.click("text=OK")
     w.wait_dismissed(404, "text=REPORT CREATED")
+    w.wait_gone("id=ReportWizardViewController")
+    w.wait_for("id=Share Button")
+
+
+def step_cma_listings_by_tag_scroll(w):
+    """[phone] From the open listing, CREATE REPORT, Comparative Market Analysis, Sale CMA, "Add listings by tag",
+    Favorites chosen and the picker closed: the tag's listings come after the step, and the wheel over the cards
+    then scrolls them (the step stood still under the wheel and a drag, its cards below the first out of reach).
+    Back leaves the wizard, its changes discarded."""
+    w.wait_for("id=Share Button", untimed=True)
+    w.wait_at_rest()
+    open_report_wizard_from_listing(w)
+    with w.untimed():
+        w.wait_for("text=Comparative Market Analysis")
+    w.click("text=Comparative Market Analysis")
+    w.click("text=Sale CMA")
+    w.wait_for("id=NavigationBar", "text=Sale CMA")
+    w.wait_gone("id=HUDFrameView", untimed=True)
+    w.wait_at_rest()
+    w.tap_until("text=Add listings by tag", "--", "idprefix=label: Favorites")
+    w.tap_until("idprefix=label: Favorites", "--", "idprefix=image: tag selected ")
+    # A second tag, for more cards than the screen holds.
+    if w.shows("idprefix=label: Open house tour"):
+        w.click("idprefix=label: Open house tour")
+        w.wait_for("idprefix=image: tag selected ", count=2)
+    w.click("id=bar button: close")
+    w.wait_gone("idprefix=label: Favorites")
+    w.wait_gone("id=HUDFrameView", untimed=True)
+    w.wait_for("class=ReportListingCollectionViewCell")
+    w.wait_at_rest()
+    cards = w.wait_for("class=ReportListingCollectionViewCell")
+    lists = [v for v in w.matches("class=platform::CollectionView")
+             if v.x <= cards.x and v.right >= cards.right and v.y <= cards.y + 2]
+    if not lists:
+        raise StepFailed("no list holds the wizard's cards")
+    cards_list = max(lists, key=lambda v: v.w * v.h)
+    w.screenshot(os.path.join(w.walk_dir, "cma-tagged-cards.png"))
+    # Only the cards in sight are in the dump: one that the list's bottom edge cuts says there is more below.
+    cut = [v for v in w.matches("class=ReportListingCollectionViewCell") if v.y < cards_list.bottom < v.bottom]
+    top = min(v.y for v in w.matches("class=ReportListingCollectionViewCell"))
+    w.wheel(cards_list.x + cards_list.w // 2, cards_list.y + cards_list.h // 2, 3)
+    moved = w.poll(lambda: w.matches("class=ReportListingCollectionViewCell")
+                   and min(v.y for v in w.matches("class=ReportListingCollectionViewCell")) < top - 20, timeout=5)
+    if not moved and cut:
+        raise StepFailed("the wizard's cards stand still under the wheel, the last in sight cut by the list's edge")
+    if not moved:
+        shown = w.matches("class=ReportListingCollectionViewCell")
+        note(w, f"the tags' listings fit the screen ({len(shown)} cards in a list of {cards_list.h} points): "
+                "nothing to scroll")
+    for _ in range(3):
+        if w.shows("text=DISCARD"):
+            w.click("text=DISCARD")
+            break
+        if not w.shows("id=ReportWizardViewController"):
+            break
+        w.click("id=bar button: back")
+        w.wait_at_rest()
     w.wait_gone("id=ReportWizardViewController")
     w.wait_for("id=Share Button")
 

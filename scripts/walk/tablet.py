@@ -1,6 +1,7 @@
 """The tablet's steps: its landing, its panes and bar, and the road the tablet tour walks."""
 
 import json
+import os
 import re
 import urllib.error
 
@@ -121,6 +122,20 @@ def step_tablet_modal(w):
     w.wait_for("id=transparentOverlay")
     w.wait_for("text=SALE PRICE")
     w.wait_for("text=MONTHLY PAYMENT")
+
+
+def step_tablet_calculator_dot(w):
+    """[tablet] A click on the calculator's second page dot turns the page to the lifetime payments, as a drag
+    does (the dot alone lit, over the monthly page, said otherwise); a click on the first dot turns it back."""
+    if not w.shows("text=MORTGAGE CALCULATOR"):
+        note(w, "no calculator open: the walk's listing is a rental")
+        return
+    dots = w.wait_for("class=platform::PageControl")
+    w.click_at(dots.x + dots.w // 2 + 8, dots.y + dots.h // 2)
+    w.wait_for("text=LIFETIME PAYMENTS")
+    w.wait_at_rest()
+    w.click_at(dots.x + dots.w // 2 - 8, dots.y + dots.h // 2)
+    w.wait_gone("text=LIFETIME PAYMENTS")
 
 
 def step_tablet_backdrop_tap(w):
@@ -274,6 +289,22 @@ def step_tablet_recorded_sales(w):
     bar_shows(w, "id=iPadNavigationBarBack")
 
 
+def step_tablet_building_listing(w):
+    """[tablet] Back to the building, the first of its current listings by a click on its row: the listing is a
+    listing state as one from the results is, the bar titled by its address as the row writes it (its unit's "#"
+    kept) and holding the compare toggle; the building's title and a bar without the toggle were left before."""
+    if w.shows("text=ACRIS CLOSINGS"):
+        w.click("id=iPadNavigationBarBack")
+        w.wait_gone("text=ACRIS CLOSINGS")
+    x, y, top, bottom = inspector_scroll_area(w)
+    row = w.scroll_to(x, y, top, bottom, "idprefix=Address: ")
+    shown = row.text
+    w.click_view(row)
+    w.wait_for("id=plane_icon_circle")
+    bar_shows(w, "id=Compare Bar Button")
+    bar_shows(w, "id=iPadNavigationBarTitle", f"text={shown}")
+
+
 def step_tablet_tags(w):
     """The panel's MY TAGS: the tags state, the panel gone."""
     if not w.shows("id=tagsActionView"):
@@ -377,6 +408,39 @@ def step_tablet_search_menu(w):
             w.until(lambda: w.wait_for(f"text={what}").y, lambda y: y >= bar_bottom,
                     lambda y: f'"{what}" stays at y {y}, above the bar\'s bottom {bar_bottom}', timeout=5)
         w.wait_for("id=Close Button")
+
+
+def map_pane_colours(w):
+    """The distinct colours of a grid of points over the map pane's map: a map drawn with its tiles shows
+    several, a blank pane one."""
+    shown = w.wait_for("id=PropertiesMapView")
+    points = [(shown.x + shown.w * i // 8, shown.y + shown.h * j // 8) for i in range(1, 8) for j in range(1, 8)]
+    return {colour for colour in w.colours_at(points) if colour}
+
+
+def step_tablet_map_behind_address_search(w):
+    """[tablet] The search menu's SEARCH BY ADDRESS opens its modal over the dimmed panes: the map behind it is
+    still drawn, its markers among the views and more than one colour on the pane (a picture of it is kept).
+    What a user saw as a blank pane was the map's own content behind the modal, which stood higher than its
+    place as if for a keyboard."""
+    to_home(w)
+    w.wait_at_rest()
+    before = map_pane_colours(w)
+    w.tap_until("id=savedSearchBarContainer", "--", "id=transparentOverlay")
+    w.wait_for("text=SEARCH BY ADDRESS")
+    w.wait_at_rest()
+    w.click("text=SEARCH BY ADDRESS")
+    w.wait_for("class=platform::TextField")
+    w.wait_at_rest()
+    w.screenshot(os.path.join(w.walk_dir, "address-search-over-the-map.png"))
+    if not w.shows("class=MapMarker"):
+        raise StepFailed("the map behind the address search holds no marker")
+    during = map_pane_colours(w)
+    if len(before) > 2 and len(during) <= 1:
+        raise StepFailed(f"the map pane behind the address search is blank: {sorted(during)} (before: {len(before)} colours)")
+    # A click on the dimmed panes beside the modal closes it (the bottom of the screen is the keyboard's).
+    w.click_at(w.window_x + w.window_w - 40, w.window_y + 200)
+    w.wait_gone("id=transparentOverlay")
 
 
 def step_tablet_search_menu_close(w):

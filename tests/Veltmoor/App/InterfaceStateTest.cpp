@@ -102,7 +102,14 @@ TEST(InterfaceStateTest, AnOpenListingOrBuildingTakesItsKindAddressAndPlace)
     };
     Entity bareBuilding;
     bareBuilding.setType(EntityType::building);
+    // As a discussion's subject and a building's short listing give a listing: the street and unit joined by a
+    // blank, or only the address with the unit; the title is the address with the unit's "#" either way.
+    auto subject = std::make_shared<Property>(QJsonObject { { "id", 16 }, { "address", "185 Larchmont Place" },
+        { "unit_number", "16E" }, { "address_with_unit", "185 Larchmont Place #16E" } });
+    auto shortListing = std::make_shared<Property>(QJsonObject { { "id", 41 }, { "address_with_unit", "65 Dunmere Place #41B" } });
     const Case cases[] = {
+        { "a discussion's listing", Entity(subject), Type::propertyDetail, "16", "185 Larchmont Place #16E", std::nullopt },
+        { "a building's listing", Entity(shortListing), Type::propertyDetail, "41", "65 Dunmere Place #41B", std::nullopt },
         { "listing", Entity(listing(7, Property::Location { 40.71, -74.0 })), Type::propertyDetail, "7",
             "12 Quay Street #7", Coordinate { 40.71, -74.0 } },
         { "listing without a location", Entity(listing(8, std::nullopt)), Type::propertyDetail, "8",

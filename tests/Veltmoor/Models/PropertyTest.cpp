@@ -276,9 +276,12 @@ TEST(PropertyReading, TheAddressWithTheUnitIsNeverTheAddress)
     Property p(object(R"({"id": 1, "address_with_unit": "14 Harbor Street #4A", "nh": "Park"})"));
     EXPECT_EQ(p.addressWithUnit, QStringLiteral("14 Harbor Street #4A"));
     EXPECT_FALSE(p.address);
-    // The text filter searches the address only, so the address with the unit does not match.
-    EXPECT_FALSE(p.contains(QStringLiteral("harbor")));
+    // It is no address of the record's, but the filter looks in it too, as the listing's rows show it.
+    EXPECT_TRUE(p.contains(QStringLiteral("harbor")));
+    EXPECT_TRUE(p.contains(QStringLiteral("#4a")));
     EXPECT_TRUE(p.contains(QStringLiteral("park")));
+    EXPECT_FALSE(p.contains(QStringLiteral("quarry")));
+    EXPECT_EQ(p.shownAddress(), QStringLiteral("14 Harbor Street #4A"));
 
     p.updateProperty(object(R"({"address": "350 West 42nd Street", "unit_number": "12B"})"));
     EXPECT_EQ(p.address, QStringLiteral("350 West 42nd Street 12B"));
@@ -897,7 +900,8 @@ TEST(PropertyDisplay, LinesAndWords)
     EXPECT_EQ(p.neighborhoodString(), QStringLiteral("HARBOR"));
     p.updateProperty(object(R"({"nh": "Park", "sale_or_rental": "R", "listing_price": 2000})"));
     EXPECT_EQ(p.neighborhoodString(), QStringLiteral("PARK RENTAL"));
-    EXPECT_EQ(p.priceString(), QStringLiteral("$2,000"));
+    // A rent is a month's.
+    EXPECT_EQ(p.priceString(), QStringLiteral("$2,000/MO"));
     EXPECT_EQ(p.recordType(), RecordType::rentals);
     p.setPriceString(std::nullopt);
     EXPECT_FALSE(p.priceString());
