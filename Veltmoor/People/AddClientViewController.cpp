@@ -173,10 +173,15 @@ void AddClientViewController::viewWillAppear(bool animated)
 void AddClientViewController::viewDidAppear(bool animated)
 {
     VeltmoorViewController::viewDidAppear(animated);
-    if (m_pickerShown) {
-        m_pickerShown = false;
+    if (m_pickerClosingItself) {
+        m_pickerClosingItself = false;
         m_inviteQuietUntil = platform::AnimationClock::now() + inviteQuietAfterPickerMs;
     }
+}
+
+void AddClientViewController::groupPickerClosesItself()
+{
+    m_pickerClosingItself = true;
 }
 
 void AddClientViewController::viewDidDisappear(bool animated)
@@ -310,7 +315,6 @@ void AddClientViewController::presentGroupSelectionView()
     }
     platform::TextField::endEditing(view(), true);
     picker->delegate = this;
-    m_pickerShown = true;
     navigation->pushViewController(picker, true);
 }
 

@@ -71,6 +71,9 @@ public:
     void ccSenderButtonToggled(QObject* sender = nullptr);
     // Shows the group's name when the list knows the group; always records the choice.
     void updateCurrentGroupAs(qint64 groupId);
+    // The group picker goes by itself a moment after a group was tapped, with no tap on its Done: a tap the
+    // user aims at Done meanwhile is not INVITE's once the form is back.
+    void groupPickerClosesItself();
     void cancel() override { backButtonTapped(); }
 
     bool textFieldShouldReturn(platform::TextField* field) override;
@@ -125,8 +128,8 @@ private:
     QPointer<platform::ImageView> m_ccSenderCheckmark;
     QPointer<platform::BarButtonItem> m_inviteBarButton;
     double m_sendInvitationButtonBottom = 8;
-    // The group picker was pushed over the form; the form's next appearance is its return from it.
-    bool m_pickerShown = false;
+    // The group picker closes itself after a group was tapped; the form's next appearance is its return.
+    bool m_pickerClosingItself = false;
     // Until this time of the animation clock, a tap on INVITE is taken as one meant for the group picker.
     double m_inviteQuietUntil = 0;
 };

@@ -189,8 +189,11 @@ void ClientGroupSelectionViewController::shouldDismissAfterDelay()
             return;
         --self->m_pendingDismissals;
         if (platform::NavigationController* navigation = self->navigationController();
-            navigation && navigation->viewControllers().contains(self.data()))
+            navigation && navigation->viewControllers().contains(self.data())) {
+            if (auto* form = qobject_cast<AddClientViewController*>(self->delegate.data()))
+                form->groupPickerClosesItself();
             navigation->popViewController(true);
+        }
     });
 }
 

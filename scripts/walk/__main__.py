@@ -107,6 +107,7 @@ TABLET_ROAD = (
     ("tablet-tags", t.step_tablet_tags),
     ("tablet-tags-items", t.step_tablet_tags_items),
     ("tablet-contacts", t.step_tablet_contacts),
+    ("tablet-sheet-fields-stay", t.step_tablet_sheet_fields_stay),
     ("tablet-add-client-group-done", t.step_tablet_add_client_group_done),
     ("tablet-discussions", t.step_tablet_discussions),
     ("tablet-discussion-read-and-blank-reply", t.step_tablet_discussion_read_and_blank_reply),
@@ -127,8 +128,10 @@ TABLET_ROAD = (
     ("tablet-boundary-opens-on-the-search", t.step_tablet_boundary_opens_on_the_search),
     ("tablet-pdf-button-picture", t.step_tablet_pdf_button_picture),
     ("tablet-reorder-each-x", t.step_tablet_reorder_each_x),
+    ("tablet-charts-change-saves", t.step_tablet_charts_change_saves),
     ("tablet-slow-save-log-out", t.step_tablet_slow_save_log_out),
     ("tablet-terms-left-loading", s.step_terms_left_loading),
+    ("tablet-guest-save", t.step_tablet_guest_save),
 )
 
 PHONE_ROAD = (

@@ -589,9 +589,18 @@ def message_above(w, bar_queries, what):
         raise StepFailed(f"the message ends at y {message.bottom}, under {what} at {bar.y}")
 
 
-def close_search_form(w, gone="Apply search"):
-    """The search form's X: the button at the left end of the form's navigation bar; then waits until the
-    view named `gone` (SHOW, "Apply search", unless told) has gone with the form."""
+def discard_if_asked(w, gone):
+    """After a way out of a form was taken: the form goes (`gone`, a query, no longer shows) or it asks first
+    whether to drop its changes (DISCARD CHANGES?), which DISCARD answers as a user leaving it does."""
+    w.poll(lambda: w.matches("text=DISCARD CHANGES?") or not w.matches(gone), timeout=5)
+    if w.matches("text=DISCARD CHANGES?"):
+        w.click("text=DISCARD")
+        w.wait_dismissed(404, "text=DISCARD CHANGES?")
+    w.wait_gone(gone)
+
+
+def search_form_close_button(w):
+    """The search form's X: the button at the left end of the form's navigation bar."""
     # The tablet's form moves up over the number pad as it opens and back as it goes: the X is looked up
     # where the form stands.
     w.wait_at_rest()
@@ -600,14 +609,30 @@ def close_search_form(w, gone="Apply search"):
              if v.x < bar.x + 60 and v.y >= bar.y and v.bottom <= bar.bottom]
     if not close:
         raise StepFailed("no close button at the left of the form's bar")
-    w.click_view(close[-1])
-    w.wait_gone(f"id={gone}")
+    return close[-1]
+
+
+def close_search_form(w, gone="Apply search", asks=False):
+    """The search form's X; then waits until the view named `gone` (SHOW, "Apply search", unless told) has
+    gone with the form. A form whose criteria changed asks first (DISCARD CHANGES?), answered DISCARD; with
+    `asks` the question must come, and its CANCEL is tried first, which keeps the form."""
+    w.click_view(search_form_close_button(w))
+    if asks:
+        w.wait_for("text=DISCARD CHANGES?")
+        w.click("text=CANCEL")
+        w.wait_dismissed(404, "text=DISCARD CHANGES?")
+        if not w.shows(f"id={gone}"):
+            raise StepFailed("CANCEL on DISCARD CHANGES? closed the search form")
+        w.click_view(search_form_close_button(w))
+        w.wait_for("text=DISCARD CHANGES?")
+    discard_if_asked(w, f"id={gone}")
 
 
 def step_price_min_above_max(w):
     """A Max, and then a Min above that Max: the form refuses the range and says so above the pad's bar; a
-    click into the Max moves the editing there; back in the Min, still editing, the form's X closes the form
-    all the same: the app lives on, back on its results."""
+    click into the Max moves the editing there; back in the Min, still editing, [phone] the form's X asks
+    before it drops the prices (DISCARD CHANGES?): CANCEL keeps the form, DISCARD closes it all the same: the
+    app lives on, back on its results."""
     w.click(PRICE_MAX)
     w.wait_for("id=numberPad")
     w.type_text("3000000")
@@ -624,7 +649,7 @@ def step_price_min_above_max(w):
     w.wait_for(PRICE_MAX, r"re=^\$?30,?000,?000$")
     w.wait_for(PRICE_MIN, r"re=^\$?5,?000,?000$")
     w.click(PRICE_MIN)
-    close_search_form(w)
+    close_search_form(w, asks=True)
     w.wait_for("id=saveSearchButton")
 
 
@@ -1067,11 +1092,11 @@ def step_tags_share_message(w):
 
 
 def step_tags_share_back(w):
-    """Done puts the keyboard away and the form back; the back arrow returns to the tagged items."""
+    """Done puts the keyboard away and the form back; [phone] the back arrow with a message typed asks first
+    (DISCARD CHANGES?): CANCEL keeps the form and its message, DISCARD returns to the tagged items."""
     w.click("text=Done")
     w.wait_gone("text=Done")
-    w.click("id=bar button: back")
-    w.wait_gone("id=ShareTagsViewController")
+    leave_asking(w, "id=bar button: back", "id=ShareTagsViewController", ("id=Message Box",))
     w.wait_for("id=Share Tagged Items Button")
 
 
@@ -1691,6 +1716,25 @@ def step_contact_agents(w):
     w.wait_for("text=Walk inquiry about both listings")
     w.click("id=subjectInput")
     w.wait_gone("id=contactAgentsSendButton", "flag=disabled")
+    # [phone] An address typed into CC that is none ("bad@") stops SEND with the reason, and nothing goes;
+    # cleared, the mail goes.
+    cc = w.wait_for("id=ccInput")
+    typing = [v for v in w.matches("class=QLineEdit") if v.inside(cc.x, cc.y, cc.w, cc.h)]
+    if not typing:
+        raise StepFailed("CC shows no field to type an address into")
+    w.click_view(typing[-1])
+    w.type_text("bad@")
+    mails = outbox_size(w)
+    w.click("id=contactAgentsSendButton")
+    w.wait_for("text=INVALID EMAIL ADDRESS")
+    w.wait_for("re=bad@")
+    w.click("text=OK")
+    w.wait_dismissed(404, "text=INVALID EMAIL ADDRESS")
+    if outbox_size(w) != mails or not w.shows("id=contactAgentsSentence"):
+        raise StepFailed("SEND went with an address in CC that is none")
+    w.click_view(typing[-1])
+    w.key("ctrl+a", "BackSpace")
+    w.click("id=subjectInput")
     w.click("id=contactAgentsSendButton")
     w.wait_gone("id=contactAgentsSentence")
     outbox_holds(w, "contact_brokers_with_listings", "the listings' agents")
@@ -2427,6 +2471,43 @@ def add_client_group_then_done(w, add_button, failure):
         w.wait_at_rest()
     if outbox_size(w) != mails or not w.shows("text=ADD CLIENT"):
         raise StepFailed(failure)
+
+
+def group_then_done_after(w, delays_s, failure):
+    """[tablet] On an open ADD CLIENT form: for each delay, its group picker opened, Buyers tapped and the
+    picker's Done clicked that long after the tap, as a user aims at Done while the picker goes by itself and
+    the form comes back (0.3 to 1 s): no invitation goes (`failure` says otherwise) and the form stays."""
+    for delay in delays_s:
+        w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
+        w.wait_at_rest()
+        done, row = w.wait_for("id=groupPickerDone"), w.wait_for("id=groupLabel", "text=Buyers")
+        mails = outbox_size(w)
+        w.click_view(row)
+        # The user's own timing, not a wait for the screen: the click goes when the user's hand gets there.
+        w.xdotool("mousemove", *done.center(), "sleep", f"{delay:.2f}", "click", 1)
+        with w.untimed():
+            w.wait_gone("text=SELECT A GROUP")
+            w.wait_for("id=clientGroupField", "text=Buyers")
+            w.wait_at_rest()
+        if outbox_size(w) != mails or not w.shows("text=ADD CLIENT"):
+            raise StepFailed(f"{failure} ({delay} s after the group tap)")
+
+
+def leave_asking(w, close, form_query, kept_query):
+    """A form with typing in it left by `close`: "DISCARD CHANGES?" comes first; CANCEL keeps the form with
+    its typing (`kept_query`), then `close` again and DISCARD leave it."""
+    w.click(close)
+    w.wait_for("text=DISCARD CHANGES?")
+    w.click("text=CANCEL")
+    w.wait_dismissed(404, "text=DISCARD CHANGES?")
+    w.wait_for(*kept_query)
+    if not w.shows(form_query):
+        raise StepFailed("CANCEL on DISCARD CHANGES? left the form")
+    w.click(close)
+    w.wait_for("text=DISCARD CHANGES?")
+    w.click("text=DISCARD")
+    w.wait_dismissed(404, "text=DISCARD CHANGES?")
+    w.wait_gone(form_query)
 
 
 def step_clients_add_group_done(w):

@@ -340,15 +340,42 @@ def step_tablet_contacts(w):
     w.wait_for("id=userNameLabel")
 
 
+def step_tablet_sheet_fields_stay(w):
+    """[tablet] No keyboard comes up on the tablet: ADD CLIENT's sheet stays where it is as its fields take the
+    focus, so each field clicked at the place it showed before the first click takes what is typed next (the
+    sheet once jumped up for a keyboard nobody sees, and the address went into PERSONAL MESSAGE). [tablet] Its
+    X with that typing in it then asks first (DISCARD CHANGES?): CANCEL keeps it, DISCARD closes the form."""
+    w.tap_until("id=contacts_add", "--", "text=ADD CLIENT")
+    w.wait_at_rest()
+    fields = [(w.wait_for("id=clientNameField"), "Nora Still"),
+              (w.wait_for("id=clientEmailField"), "nora.still@example.com"),
+              (w.wait_for("id=messageTextView"), "Welcome")]
+    for view, text in fields:
+        # The place seen before the first click, as the user aims at it.
+        w.click_at(*view.center())
+        w.type_text(text)
+    with w.untimed():
+        w.wait_at_rest()
+    for view, text in fields:
+        now = w.wait_for(f"id={view.id}")
+        if now.frame != view.frame:
+            raise StepFailed(f"{view.id} moved from {view.frame} to {now.frame} as the fields took the focus")
+        if not w.poll(lambda v=view, t=text: w.matches(f"id={v.id}", f"text={t}"), timeout=5):
+            raise StepFailed(f"{text!r} did not land in {view.id}, the field clicked")
+    steps.leave_asking(w, "id=closeAddClient", "text=ADD CLIENT", ("id=clientNameField", "text=Nora Still"))
+
+
 def step_tablet_add_client_group_done(w):
     """ADD CLIENT's group picker closes by itself a moment (0.4 s) after a group is chosen, and its Done stands
     where the form's INVITE does: a press on Done made right after the choice and let go once the picker has
-    slid away and the form stands (the release over INVITE) sends nothing. The form's X then closes it."""
+    slid away and the form stands (the release over INVITE) sends nothing; [tablet] nor does a click on Done
+    0.5 s or 0.9 s after the group tap, landing as the form comes back. The form's X then asks before it drops
+    the typing, and DISCARD closes it."""
     # The shell's bar holds the contacts' add button on the tablet.
     steps.add_client_group_then_done(
         w, "id=contacts_add", "a press on the picker's Done let go over the form's INVITE sent the invitation")
-    w.click("id=closeAddClient")
-    w.wait_gone("text=ADD CLIENT")
+    steps.group_then_done_after(w, (0.5, 0.9), "a click aimed at the picker's Done sent the invitation")
+    steps.leave_asking(w, "id=closeAddClient", "text=ADD CLIENT", ("id=clientNameField", "text=Dora Quick"))
 
 
 def step_tablet_discussions(w):
@@ -463,9 +490,10 @@ def open_search_form(w):
 
 
 def close_form_by_backdrop(w):
-    """A tap on the backdrop beside the form closes it (the form's own cancel)."""
+    """A tap on the backdrop beside the form closes it (the form's own cancel), once its question about
+    changed criteria, if it asks one, is answered DISCARD."""
     w.click_at(w.window_x + 60, w.window_y + w.window_h - 60)
-    w.wait_gone("id=Apply search")
+    steps.discard_if_asked(w, "id=Apply search")
 
 
 def step_tablet_search_form(w):
@@ -942,6 +970,48 @@ def step_tablet_reorder_each_x(w):
                 lambda n: f"one click on a tile's X left {n} tiles of {before}")
         count = before - 1
     w.wait_gone(CHART_TILE_CLASSES)
+
+
+def step_tablet_charts_change_saves(w):
+    """[tablet] A change of the charts alone (the tiles just taken off) is a change of the search: the bar says
+    UNSAVED beside its SAVE; SAVE, SAVE AS... and a name store it, and the bar then says it is saved ("TAP TO
+    EDIT OR SAVE") with no SAVE left."""
+    to_home(w)
+    w.wait_for("re=^unsaved$")
+    w.click("id=iPadNavigationBarSave")
+    # A saved search gets the save prompt first; one never saved goes straight to its name.
+    if w.poll(lambda: w.matches("text=SAVE AS..."), timeout=3):
+        w.click("text=SAVE AS...")
+        w.wait_dismissed(404, "text=SAVE AS...")
+    w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
+    name = steps.walk_name("Walk charts search")
+    w.type_text(name)
+    w.wait_for("class=platform::TextField", f"text={name}")
+    w.click("id=TextInputSave")
+    w.wait_gone("id=TextInputSave")
+    w.wait_for(f"text={name}")
+    w.wait_for("id=savedSearchBarContainer")
+    w.wait_gone("re=^unsaved$", untimed=True)
+    w.wait_for("text=TAP TO EDIT OR SAVE", untimed=True)
+    w.wait_gone("id=iPadNavigationBarSave", untimed=True)
+
+
+def step_tablet_guest_save(w):
+    """[tablet] A guest (past the landing's "Skip for now"): the bar's SAVE asks to log in over the save sheet,
+    and NOT NOW takes the sheet away with the question: no SAVE SEARCH sheet with its lone X is left."""
+    w.wait_at_rest()
+    if not w.shows("text=Skip for now") and w.shows("id=SigninBack"):
+        w.click("id=SigninBack")
+    w.tap_until("text=Skip for now", "--", "id=iPadNavigationBar")
+    w.wait_for(*LISTINGS)
+    w.dismiss_prompt("Would you like to receive notifications")
+    w.click("id=iPadNavigationBarSave")
+    w.wait_for("text=PLEASE LOG IN TO SAVE SEARCH FILTERS.")
+    w.click("text=NOT NOW")
+    w.wait_dismissed(404, "text=PLEASE LOG IN TO SAVE SEARCH FILTERS.")
+    w.wait_gone("id=transparentOverlay", untimed=True)
+    w.wait_gone("text=SAVE SEARCH", untimed=True)
+    w.wait_for(*LISTINGS)
 
 
 def step_tablet_boundary_opens_on_the_search(w):
