@@ -109,6 +109,8 @@ TABLET_ROAD = (
     ("tablet-contacts", t.step_tablet_contacts),
     ("tablet-sheet-fields-stay", t.step_tablet_sheet_fields_stay),
     ("tablet-add-client-group-done", t.step_tablet_add_client_group_done),
+    ("tablet-add-client-send", t.step_tablet_add_client_send),
+    ("tablet-new-discussion-names-client", t.step_tablet_new_discussion_names_client),
     ("tablet-discussions", t.step_tablet_discussions),
     ("tablet-discussion-read-and-blank-reply", t.step_tablet_discussion_read_and_blank_reply),
     ("tablet-discussions-search", t.step_tablet_discussions_search),
@@ -270,6 +272,7 @@ SLOW_SAVE = (
 CLIENT = (
     ("client-sign-in", s.step_client_sign_in),
     ("client-welcome-tour", s.step_welcome_tour),
+    ("client-profile-emptied-name", s.step_profile_emptied_name),
     ("client-profile-empty-last-name", s.step_profile_empty_last_name),
     ("client-agent-card", s.step_client_agent_card),
     ("client-add-agent", s.step_client_add_agent),
@@ -327,6 +330,8 @@ def walk_phone(w):
     if restarted(w, "client-home") and road(w, CLIENT) and restarted(w, "client-home-again"):
         if w.run_step("client-profile-after-restart", s.step_profile_after_restart) and killed(w, "client-home-again"):
             w.run_step("client-signed-in-after-a-kill", s.step_signed_in_after_a_kill)
+    if restarted(w, "invited-home"):
+        w.run_step("invited-sign-up", s.step_invited_sign_up)
     if restarted(w, "guest-home"):
         road(w, GUEST)
 

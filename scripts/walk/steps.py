@@ -1213,6 +1213,17 @@ def step_clients_card(w):
     w.wait_for("text=SEE OUR DISCUSSIONS")
 
 
+def group_row_shows(w, group, label, text):
+    """The row of `group` (on the groups screen or in the group picker) shows `text` in its `label`: each
+    group's own count, not any row's."""
+    def shown():
+        w.dump_now()
+        row = w.last(f"id=Table View Cell: {group}")
+        return row is not None and any(row.y <= v.y + v.h / 2 <= row.bottom
+                                       for v in w.matches(f"id={label}", f"text={text}"))
+    w.poll(shown, f"the {group} row does not show {text}")
+
+
 def choose_group(w, group):
     """Clicks a group of the group picker: its row takes the checkmark at once, which is what the user waited
     for; the picker goes by itself a moment later (0.4 s), so that the choice can be seen."""
@@ -1234,6 +1245,8 @@ def step_clients_card_group(w):
     saves the group."""
     w.tap_until("id=groupCoverButton", "--", "text=SELECT A GROUP")
     w.wait_for("id=numberOfMembersLabel", "text=3 Clients")
+    # Mara Quist, removed by the swipe, is no longer counted in Renters.
+    group_row_shows(w, "Renters", "numberOfMembersLabel", "2 Clients")
     choose_group(w, "Renters")
     w.wait_for("id=Text Field: Renters Group")
     w.click("id=clientDetailBack")
@@ -1247,6 +1260,9 @@ def step_clients_groups(w):
     w.wait_for("id=userNameLabel", "text=RAVI SHAH")
     w.tap_until("id=groupsButton", "--", "text=SELECT GROUPS TO SHOW")
     w.wait_for("id=Table View Cell: Not Grouped")
+    # The counts add up to the clients listed: Mara Quist removed, Priya Raman moved from Buyers to Renters.
+    group_row_shows(w, "Renters", "groupMembersCount", "3 Clients")
+    group_row_shows(w, "Buyers", "groupMembersCount", "2 Clients")
     # The marks counted once the list has come to rest: the same count on two looks in a row.
     w.wait_gone("flag=sliding")
 
@@ -1294,6 +1310,21 @@ def step_clients_add_send(w):
     w.wait_gone("text=CLIENT SUCCESSFULLY ADDED")
     w.wait_gone("text=ADD CLIENT")
     w.wait_for("id=userNameLabel", "text=CORA WALKER")
+    # The list is still narrowed to "ra", where the new client comes first.
+    first_client_in_view(w, "CORA WALKER")
+
+
+def first_client_in_view(w, first):
+    """The list, come to rest on a new client, still shows its first client (`first`) inside the table: it was
+    not scrolled further than the new row needs."""
+    w.wait_at_rest()
+
+    def in_view():
+        w.dump_now()
+        table = w.last("id=clientsTable")
+        row = w.last("id=userNameLabel", f"text={first}")
+        return table is not None and row is not None and row.y >= table.y - 1
+    w.poll(in_view, f"the first client, {first}, is above the list's view after ADD CLIENT")
 
 
 def step_clients_close(w):
@@ -1394,6 +1425,62 @@ def step_profile_empty_last_name(w):
     w.click("id=settingsBack")
     w.wait_gone("id=settingsName")
     w.wait_for("id=accountName", f"text={w.profile_first_name}")
+    close_panel(w)
+
+
+def step_profile_emptied_name(w):
+    """The profile editor with the name emptied: SAVE says why it cannot be saved instead of "SUCCESSFULLY
+    SAVED", and the panel keeps the name."""
+    w.tap_until("id=Account Bar Button", "--", "id=accountWrapperView")
+    shown = w.wait_for("id=accountName").text
+    w.tap_until("id=accountName", "--", "id=settingsName")
+    before = w.wait_for("id=settingsName", "re=.").text
+    w.click("id=settingsName")
+    w.wait_for("class=QLineEdit", "flag=focused")
+    w.key("ctrl+a", "BackSpace")
+    w.wait_gone("id=settingsName", f"text={before}")
+    w.click("id=settingsSave")
+    w.wait_for("text=PLEASE ENTER A NAME")
+    if w.shows("text=SUCCESSFULLY SAVED"):
+        raise StepFailed("an emptied name was reported saved")
+    w.click("text=OK")
+    w.wait_gone("text=PLEASE ENTER A NAME")
+    if w.shows("text=SUCCESSFULLY SAVED"):
+        raise StepFailed("an emptied name was reported saved")
+    w.click("id=settingsName")
+    w.wait_for("class=QLineEdit", "flag=focused")
+    w.type_text(before)
+    w.wait_for("id=settingsName", f"text={before}")
+    w.click("id=settingsBack")
+    w.wait_gone("id=settingsName")
+    w.wait_for("id=accountName", f"text={shown}")
+    close_panel(w)
+
+
+# ---- An address the agent invited before it had an account signs up (the phone's ADD CLIENT invited Cora
+# Walker): the agent is hers at once.
+
+def step_invited_sign_up(w):
+    """SIGN UP with the invited address: the account panel's MY AGENTS lists the agent who invited her."""
+    w.wait_at_rest()
+    if not w.shows("id=LandingSignUp"):
+        w.click("id=SigninBack")
+    w.tap_until("id=LandingSignUp", "--", "id=SignupView")
+    w.tap_until("id=SignupFullName", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("Cora Walker")
+    w.tap_until("id=SignupEmail", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("cora.walker@example.com")
+    w.tap_until("id=SignupPassword", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("walk-password-7")
+    w.click("id=SignupButton")
+    w.wait_for("id=Account Bar Button")
+    w.dismiss_prompt("Would you like to receive notifications")
+    walk_hints(w, *TOUR_HINTS)
+    w.tap_until("id=Account Bar Button", "--", "id=accountActionView")
+    w.tap_until("id=accountActionView", "--", "text=MY AGENTS")
+    w.wait_for("id=userNameLabel", "text=AVERY AGENT")
+    w.wait_gone("text=None added yet")
+    w.tap_until("id=closeContacts", "--", "id=accountActionView")
     close_panel(w)
 
 

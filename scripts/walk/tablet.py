@@ -378,6 +378,52 @@ def step_tablet_add_client_group_done(w):
     steps.leave_asking(w, "id=closeAddClient", "text=ADD CLIENT", ("id=clientNameField", "text=Dora Quick"))
 
 
+def step_tablet_add_client_send(w):
+    """ADD CLIENT filled in and sent from the shell's add button: the modal closes, the list shows the new
+    client and, scrolled no further than the new row needs, its first client too."""
+    w.tap_until("id=contacts_add", "--", "text=ADD CLIENT")
+    w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("Cora Walker")
+    w.tap_until("id=clientEmailField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("cora.walker@example.com")
+    w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
+    steps.choose_group(w, "Buyers")
+    w.wait_for("id=clientGroupField", "text=Buyers")
+    w.wait_at_rest()
+    w.click("id=inviteBarButton")
+    w.wait_gone("text=ADD CLIENT")
+    w.wait_for("id=userNameLabel", "text=CORA WALKER")
+    steps.first_client_in_view(w, "CASEY CLIENT")
+
+
+def step_tablet_new_discussion_names_client(w):
+    """A listing's SEND WITHIN VELTMOOR, NEW: the picker marks the clients the agent invited who have no
+    account yet ("NO ACCOUNT YET"), and such a row says so instead of opening a discussion; the demo client's
+    row opens the discussions state, whose bar names the client before any message, not only the listing."""
+    to_home(w)
+    w.tap_until("class=ListingTableViewCell", "--", "id=plane_icon_circle")
+    bar_shows(w, "id=iPadNavigationBarBack")
+    steps.open_sharing_sheet(w)
+    with w.untimed():
+        w.wait_for("id=sharing: NEW")
+    w.tap_until("id=sharing: NEW", "--", "id=userNameLabel", "text=JORDAN LEE")
+    jordan = w.wait_for("id=userNameLabel", "text=JORDAN LEE")
+    if not any(abs(v.y - jordan.y) < 4 for v in w.matches("id=noAccountLabel", "text=NO ACCOUNT YET")):
+        raise StepFailed("JORDAN LEE, invited without an account, is not marked NO ACCOUNT YET")
+    casey = w.wait_for("id=userNameLabel", "text=CASEY CLIENT")
+    if any(abs(v.y - casey.y) < 4 for v in w.matches("id=noAccountLabel")):
+        raise StepFailed("CASEY CLIENT, who has an account, is marked NO ACCOUNT YET")
+    w.wait_at_rest()
+    w.click_view(jordan)
+    w.wait_for("text=THIS CLIENT HAS NOT MADE AN ACCOUNT YET")
+    w.click("text=OK")
+    w.wait_gone("text=THIS CLIENT HAS NOT MADE AN ACCOUNT YET")
+    w.click("id=userNameLabel", "text=CASEY CLIENT")
+    bar_shows(w, "id=iPadNavigationBarTitle", "re=^casey client$")
+    w.wait_for("id=messageInput")
+    to_home(w)
+
+
 def step_tablet_discussions(w):
     """The panel's DISCUSSIONS: the discussions state with the demo discussions."""
     panel_row(w, "discussionsActionView")

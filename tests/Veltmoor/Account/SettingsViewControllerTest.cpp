@@ -44,6 +44,7 @@
 #include <QJsonDocument>
 #include <QPainter>
 #include <QApplication>
+#include <QSet>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -483,6 +484,15 @@ TEST_F(ProfileEditor, SavedMeansStoredAndEveryEditThatCannotBeStoredSaysWhy)
             return topAlert(editor->navigationController()) != nullptr;
         }));
         EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), c.told);
+        // One alert says it: the field's own check and the save's do not both speak.
+        QSet<AlertController*> alerts;
+        QList<platform::ViewController*> starts { editor->navigationController() };
+        starts << editor->navigationController()->childViewControllers();
+        for (platform::ViewController* start : starts)
+            for (platform::ViewController* next = start->presentedViewController(); next; next = next->presentedViewController())
+                if (auto* alert = qobject_cast<AlertController*>(next); alert && !alert->isBeingDismissed())
+                    alerts.insert(alert);
+        EXPECT_EQ(alerts.size(), 1);
         const QJsonObject shown = shownOnServer();
         EXPECT_EQ(shown.value("first_name").toString(), c.firstName);
         EXPECT_EQ(shown.value("last_name").toString(), c.lastName);
