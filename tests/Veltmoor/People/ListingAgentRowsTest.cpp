@@ -107,8 +107,9 @@ TEST_F(AgentRows, TheChecklistRowShowsWhatTheAgentHasAndCallsOnlyWithDigitsAndAN
         { "no name: the company is called", R"({"first_name": "", "brokerage_name": "Harbor Homes",
             "phone": "555 010 2001", "email": "desk@agents.example"})",
             nullptr, "HARBOR HOMES", true, true, { "555 010 2001", "5550102001", "HARBOR HOMES" } },
+        // Known only by an address: no mail button, as the mail form leaves such an agent out.
         { "a phone and neither name nor company", R"({"phone": "555-0100", "email": "x@agents.example"})", nullptr,
-            nullptr, true, true, {} },
+            nullptr, true, false, {} },
         { "a phone without digits", R"({"first_name": "Ole", "last_name": "Berg", "phone": "ask the desk"})",
             "OLE BERG", nullptr, true, false, {} },
         { "no phone, no e-mail", R"({"first_name": "Ada", "last_name": "Moss"})", "ADA MOSS", nullptr, false, false, {} },
