@@ -2544,10 +2544,16 @@ def shown_rows(w):
 
 
 def no_type_by_number(w):
-    """No row of the list names its type by the service's number ("540 | ...")."""
+    """No row of the list names its type by the service's number ("540 | ..."), nor leaves it out."""
     numbered = [v for v in w.matches("idprefix=LISTING TYPE: ") if re.match(r"LISTING TYPE: [0-9]+ ", v.id)]
     if numbered:
         raise StepFailed(f"a row names its type by a number: {numbered[0].id!r}")
+    # [phone] Every row that names its neighbourhood names its type beside it, a listing of a kind the
+    # visible types leave out (land, commercial, other) in its own word.
+    typed = {v.id.rsplit(" ", 1)[-1] for v in w.matches("idprefix=LISTING TYPE: ")}
+    untyped = [v for v in w.matches("idprefix=NEIGHBORHOOD: ") if v.id.rsplit(" ", 1)[-1] not in typed]
+    if untyped:
+        raise StepFailed(f"a row names its neighbourhood but no type: {untyped[0].id!r}")
 
 
 def step_tags_back_keeps_place(w):
