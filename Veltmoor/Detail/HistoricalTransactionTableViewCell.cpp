@@ -389,6 +389,9 @@ void HistoricalTransactionTableViewCell::setUpAppearance(
             saleDate->setNumberOfLines(0);
             saleDate->setAttributedText(emphasised(shown.text, shown.span ? QList { *shown.span } : QList<TextSpan>()));
         } else {
+            // A row reused from a match had its lines opened: an unmatched value keeps to the one line a new
+            // row has, or a cleared search left prices wrapped over two.
+            saleDate->setNumberOfLines(1);
             saleDate->setText(shown.text);
         }
     }
@@ -398,6 +401,7 @@ void HistoricalTransactionTableViewCell::setUpAppearance(
         price->setNumberOfLines(0);
         price->setAttributedText(emphasised(priceShown.text, priceShown.spans));
     } else {
+        price->setNumberOfLines(1);
         price->setText(priceShown.text);
     }
     price->setAdjustsFontSizeToFitWidth(true);

@@ -11,6 +11,7 @@
 #include "VeltmoorUI/Cell/TableView/Report/TextFieldTableViewCell.h"
 #include "VeltmoorUtils/Extension/StringNumbers.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Text.h"
 #include "platform/ui/TextField.h"
 
@@ -29,11 +30,18 @@ int allowedFractionDigits(const ElementFormat& format)
     return format.decimalPlaces > 0 ? format.decimalPlaces : 2;
 }
 
-// The first and last days the calendar offers a form's date: from 1980 to the end of next year.
-std::optional<std::pair<QDateTime, QDateTime>> dateWindow()
+// The element of the showing sheet that dates the showing, which is still to come.
+const QString kShowingDateKey = QStringLiteral("report.showing.date");
+
+// The first and last days the calendar offers a form's date: from 1980 to the end of next year, and for a
+// showing's date from today on (a valuation may look back; a showing is arranged ahead).
+std::optional<std::pair<QDateTime, QDateTime>> dateWindow(const Element& element)
 {
-    const std::optional<QDateTime> first = Date::firstDay(1980);
-    const std::optional<QDateTime> last = Date::lastDay(QDate::currentDate().year() + 1);
+    const QDateTime now = platform::Clock::now();
+    std::optional<QDateTime> first = Date::firstDay(1980);
+    if (element.key == kShowingDateKey)
+        first = Date::startOfDay(now);
+    const std::optional<QDateTime> last = Date::lastDay(now.date().year() + 1);
     if (!first || !last)
         return std::nullopt;
     return std::make_pair(*first, *last);
@@ -175,7 +183,7 @@ void BaseReportViewController::presentDatePickerVC(const Element& element, const
         if (shown)
             shown->dismissButtonTouched(nullptr);
     };
-    const std::optional<std::pair<QDateTime, QDateTime>> window = dateWindow();
+    const std::optional<std::pair<QDateTime, QDateTime>> window = dateWindow(element);
     if (window)
         picker->dates = { window->first, window->second };
     // The element's date shows chosen when the calendar can show it; a date outside the window

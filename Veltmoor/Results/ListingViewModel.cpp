@@ -384,7 +384,11 @@ std::optional<QString> ListingViewModel::exclusive(const Property& property) con
 
 std::optional<QString> ListingViewModel::propertyType(const Property& property) const
 {
-    const std::optional<QString> type = property.displayPropertyType();
+    std::optional<QString> type = property.displayPropertyType();
+    // A kind the visible types do not name (commercial, land, other): the listing's own word for it, as a
+    // building's row gives its own, so that the row never names the neighbourhood alone.
+    if (!type || type->isEmpty())
+        type = property.propertyType ? std::optional<QString>(property.propertyType->trimmed()) : std::nullopt;
     if (!type || type->isEmpty())
         return std::nullopt;
     return type->toUpper();

@@ -601,10 +601,16 @@ void BaseTagsViewController::reloadTagContainerData(bool animated)
     TagListView* strip = tagSearchView()->tagContainerView;
     if (!strip)
         return;
-    if (animated)
+    if (animated) {
         strip->reloadData(true);
-    else if (strip->collectionView())
+    } else if (strip->collectionView()) {
         strip->collectionView()->reloadData();
+        // A bubble added or taken off moves the search field after it, which may leave the rows the strip
+        // shows: a strip that scrolls comes to its last item, as the animated reload does once its height
+        // stands. One that does not scroll stays at its first row, which nothing would bring back.
+        if (strip->collectionView()->isScrollEnabled())
+            scrollToLastTag();
+    }
 }
 
 void BaseTagsViewController::scrollTableViewToTop()

@@ -574,28 +574,30 @@ void CollectionView::scrollToItem(const IndexPath& path, ScrollPosition position
         return;
     const QRectF r = a->frame;
     const QSizeF view = frame().size();
+    const EdgeInsets inset = adjustedContentInset();
     QPointF target = contentOffset();
     switch (position) {
     case ScrollPosition::none:
         scrollRectToVisible(r, animated);
         return;
+    // Top and bottom are those of the area the content insets leave, as the offset's own bounds are.
     case ScrollPosition::top:
-        target.setY(r.top());
+        target.setY(r.top() - inset.top);
         break;
     case ScrollPosition::centeredVertically:
         target.setY(r.center().y() - view.height() / 2);
         break;
     case ScrollPosition::bottom:
-        target.setY(r.bottom() - view.height());
+        target.setY(r.bottom() - (view.height() - inset.bottom));
         break;
     case ScrollPosition::left:
-        target.setX(r.left());
+        target.setX(r.left() - inset.left);
         break;
     case ScrollPosition::centeredHorizontally:
         target.setX(r.center().x() - view.width() / 2);
         break;
     case ScrollPosition::right:
-        target.setX(r.right() - view.width());
+        target.setX(r.right() - (view.width() - inset.right));
         break;
     }
     const QPointF lo = minimumContentOffset();

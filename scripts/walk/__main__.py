@@ -151,6 +151,7 @@ PHONE_ROAD = (
     ("viewer-in-app-window", s.step_viewer_in_app_window),
     ("listing-tags", s.step_listing_tags),
     ("tag-name-bound", s.step_tag_name_bound),
+    ("long-tag-strip", s.step_long_tag_strip),
     ("calculator", s.step_calculator),
     ("calculator-term", s.step_calculator_term),
     ("calculator-close", s.step_calculator_close),

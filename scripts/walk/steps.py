@@ -275,6 +275,51 @@ def step_tag_name_bound(w):
     w.wait_for("class=TagsContainerTableViewCell")
 
 
+def strip_rows_whole(w, what):
+    """The tag strip's bubbles and its search field stand whole: the strip cuts none of them at its edges."""
+    w.wait_still("class=TagCollectionViewCell")
+    cells = w.matches("class=TagCollectionViewCell")
+    full = max(cell.h for cell in cells)
+    cut = [cell for cell in cells if cell.h < full]
+    if cut:
+        raise StepFailed(f"{what}: the tag strip cuts {len(cut)} of its bubbles ({cut[0].h} of {full} pixels shown)")
+    return cells
+
+
+def step_long_tag_strip(w):
+    """[phone] In ADD TAG, tags long enough for a row of their own push the bubbles past the strip's two rows:
+    once it has come to rest it stands at whole rows with its search field in view (it had stood between rows,
+    the first cut and the field out of sight), and the wheel brings its first bubble back whole."""
+    w.wait_for("id=NavigationBar.back")
+    w.click_view(w.scroll_window_to(100, 120, "class=TagsContainerTableViewCell"))
+    w.wait_for("text=Add tag")
+    w.wait_still("class=TagCollectionViewCell")
+    first = sorted(w.matches("idprefix=Remove Button: "), key=lambda v: (v.y, v.x))
+    created = []
+    for _ in range(3):
+        name = walk_name("Walk strip, a tag named at length to take a row")
+        create_tag(w, name)
+        created.append(name)
+        strip_rows_whole(w, f"after {name}")
+        w.wait_for(TAG_FIELD)
+        if len(w.matches("idprefix=Remove Button: ")) < len(first) + len(created):
+            break  # a bubble is out of sight: the strip scrolls
+    else:
+        note(w, "the listing's bubbles fit the strip's rows: nothing to scroll")
+    if first:
+        strip = w.last("class=TagListView")
+        w.wheel(strip.x + strip.w // 2, strip.y + strip.h // 2, -3)
+        w.wait_for(f"id={first[0].id}")
+        strip_rows_whole(w, "scrolled back")
+        w.wheel(strip.x + strip.w // 2, strip.y + strip.h // 2, 3)
+        w.wait_for(TAG_FIELD)
+    for name in created:
+        w.click(f"id=Remove Button: {name}")
+        w.wait_gone(f"id=Remove Button: {name}")
+    w.click("id=bar button: back")
+    w.wait_for("class=TagsContainerTableViewCell")
+
+
 def step_calculator(w):
     """The listing's payment summary row (a listing for sale): its total and ring, then the calculator modal
     it opens, with its four slider rows and its chart pages."""
@@ -2750,10 +2795,16 @@ def shown_rows(w):
 
 
 def no_type_by_number(w):
-    """No row of the list names its type by the service's number ("540 | ...")."""
+    """No row of the list names its type by the service's number ("540 | ..."), nor leaves it out."""
     numbered = [v for v in w.matches("idprefix=LISTING TYPE: ") if re.match(r"LISTING TYPE: [0-9]+ ", v.id)]
     if numbered:
         raise StepFailed(f"a row names its type by a number: {numbered[0].id!r}")
+    # [phone] Every row that names its neighbourhood names its type beside it, a listing of a kind the
+    # visible types leave out (land, commercial, other) in its own word.
+    typed = {v.id.rsplit(" ", 1)[-1] for v in w.matches("idprefix=LISTING TYPE: ")}
+    untyped = [v for v in w.matches("idprefix=NEIGHBORHOOD: ") if v.id.rsplit(" ", 1)[-1] not in typed]
+    if untyped:
+        raise StepFailed(f"a row names its neighbourhood but no type: {untyped[0].id!r}")
 
 
 def step_tags_back_keeps_place(w):

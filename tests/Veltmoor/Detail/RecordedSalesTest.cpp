@@ -429,6 +429,45 @@ TEST_F(RecordedSalesScreen, TheSearchFieldTypesWhatTheWindowGets)
     EXPECT_EQ(shown(), QStringList { "2" });
 }
 
+// Rows shown while a search matched their prices and dates open those labels' lines; once the search is
+// cleared through the window, every row (reused ones too) shows its price and date on one line again.
+TEST_F(RecordedSalesScreen, AClearedSearchLeavesEveryPriceOnOneLine)
+{
+    ASSERT_TRUE(open(Sales { sale(1, 1250000, "2021-03-05", "2B", 1150, { { "buyer_name", "Ann Lee" } }),
+        sale(2, 1200000, "2021-06-01", "1A", 1100, { { "buyer_name", "Bo Marsh" } }),
+        sale(3, 990000, "2020-01-01", "3A", 900, { { "seller_name", "Cy" } }) }));
+    screen->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen->view()));
+    platform::TextField* field = screen->searchBar->searchTextField();
+    const auto rows = [&] {
+        QList<HistoricalTransactionTableViewCell*> found;
+        for (int row = 0; row < screen->tableView->numberOfRows(0); ++row)
+            if (auto* cell = dynamic_cast<HistoricalTransactionTableViewCell*>(
+                    screen->tableView->cellForRow(platform::IndexPath(0, row))))
+                found << cell;
+        return found;
+    };
+    uitest::click(field);
+    uitest::type(field, QStringLiteral("2021"));
+    ASSERT_EQ(shown().size(), 2);
+    ASSERT_FALSE(rows().isEmpty());
+    EXPECT_EQ(rows().first()->saleDate->numberOfLines(), 0) << "a match opens the date's lines";
+    for (int i = 0; i < 4; ++i)
+        uitest::key(field, Qt::Key_Backspace);
+    uitest::type(field, QStringLiteral("1,2"));
+    EXPECT_EQ(rows().first()->price->numberOfLines(), 0) << "a match opens the price's lines";
+    for (int i = 0; i < 3; ++i)
+        uitest::key(field, Qt::Key_Backspace);
+    ASSERT_TRUE(field->text().isEmpty());
+    ASSERT_EQ(shown().size(), 3);
+    ASSERT_EQ(rows().size(), 3);
+    for (HistoricalTransactionTableViewCell* cell : rows()) {
+        SCOPED_TRACE(cell->price->text().toStdString());
+        EXPECT_EQ(cell->price->numberOfLines(), 1);
+        EXPECT_EQ(cell->saleDate->numberOfLines(), 1);
+    }
+}
+
 TEST_F(RecordedSalesScreen, NoSalesOrNoHitsShowOneNoResultsRowThatAnswersNothing)
 {
     for (const std::optional<Sales>& sales : { std::optional<Sales>(), std::optional<Sales>(Sales {}),

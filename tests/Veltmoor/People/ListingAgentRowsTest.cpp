@@ -107,7 +107,8 @@ TEST_F(AgentRows, TheChecklistRowShowsWhatTheAgentHasAndCallsOnlyWithDigitsAndAN
         { "no name: the company is called", R"({"first_name": "", "brokerage_name": "Harbor Homes",
             "phone": "555 010 2001", "email": "desk@agents.example"})",
             nullptr, "HARBOR HOMES", true, true, { "555 010 2001", "5550102001", "HARBOR HOMES" } },
-        { "a phone and neither name nor company: no mail to an address alone", R"({"phone": "555-0100", "email": "x@agents.example"})", nullptr,
+        // Known only by an address: no mail button, as the mail form leaves such an agent out.
+        { "a phone and neither name nor company", R"({"phone": "555-0100", "email": "x@agents.example"})", nullptr,
             nullptr, true, false, {} },
         { "a phone without digits", R"({"first_name": "Ole", "last_name": "Berg", "phone": "ask the desk"})",
             "OLE BERG", nullptr, true, false, {} },

@@ -24,6 +24,7 @@
 #include "VeltmoorUtils/Extension/StringNumbers.h"
 
 #include "platform/ui/DatePicker.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TextField.h"
@@ -508,6 +509,44 @@ TEST_F(ReportFormScreenTest, ADateIsPickedInTheCalendarFrom1980ToTheEndOfNextYea
     picker->selectionHandler(std::nullopt, true);
     settle();
     EXPECT_EQ(at(1).text, "06/01/1975");
+}
+
+// A showing is arranged ahead: its date is picked from today on, where a valuation's may look back to 1980.
+TEST_F(ReportFormScreenTest, AShowingsDateIsPickedFromTodayOn)
+{
+    platform::Clock::setNow(QDateTime(QDate(2026, 12, 31), QTime(15, 0)));
+    Element showing = element(R"({"element_class": "text", "ui_type": "date-picker", "title": "Showing Date",
+        "key": "report.showing.date", "required": true, "format": {"type": "date"}})");
+    Element valuation = element(R"({"element_class": "text", "ui_type": "date-picker", "title": "Valuation Date",
+        "key": "report.options.valuation_date", "format": {"type": "date"}})");
+    show({ showing, valuation });
+    struct Case
+    {
+        int row;
+        QDate first;
+    };
+    for (const Case& c : { Case { 0, QDate(2026, 12, 31) }, Case { 1, QDate(1980, 1, 1) } }) {
+        SCOPED_TRACE(c.row);
+        auto* row = cell<TextFieldTableViewCell>(c.row);
+        ASSERT_TRUE(row);
+        uitest::click(row, QPointF(row->width() - 60, 26));
+        settle();
+        auto* stack = qobject_cast<platform::NavigationController*>(screen->presentedViewController());
+        ASSERT_TRUE(stack);
+        auto* picker = qobject_cast<DatePickerViewController*>(stack->topViewController());
+        ASSERT_TRUE(picker);
+        ASSERT_EQ(picker->dates.size(), 2);
+        EXPECT_EQ(picker->dates.first().date(), c.first);
+        EXPECT_EQ(picker->dates.last().date(), QDate(2027, 12, 31));
+        // The day before the window's first is refused, its first day taken.
+        const QDateTime first(c.first, QTime(0, 0));
+        EXPECT_FALSE(picker->calendarCanSelectDate(nullptr, first.addDays(-1)));
+        EXPECT_TRUE(picker->calendarCanSelectDate(nullptr, first));
+        picker->selectionHandler(std::nullopt, true);
+        settle();
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+    }
+    platform::Clock::reset();
 }
 
 TEST_F(ReportFormScreenTest, ATimeIsPickedOnTheTimeWheels)

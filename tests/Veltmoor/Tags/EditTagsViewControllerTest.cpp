@@ -31,6 +31,7 @@
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/WindowInput.h"
 #include "platform/ui/Animation.h"
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
@@ -454,6 +455,58 @@ TEST_F(EditTagsScreen, ANewTagLeavesTheListWholeFromItsFirstSectionOn)
     ASSERT_TRUE(created);
     const QRectF shown(QPointF(0, table->contentOffset().y()), table->frame().size());
     EXPECT_TRUE(shown.contains(table->rectForRow(*created))) << "the new tag out of sight";
+}
+
+// The strip above the list holds two rows of bubbles and scrolls through the rest. A new tag long enough to
+// take a row of its own, created through the window: once the strip has come to rest it stands at whole rows,
+// the search field after the bubbles in full view, and a drag back down shows the first bubble whole.
+TEST_F(EditTagsScreen, ALongNewTagLeavesTheStripAtWholeRowsWithItsFieldInView)
+{
+    auto property = listing();
+    EditTagsViewController* screen = open({ Entity(property) });
+    TagListView* strip = screen->tagSearchView()->tagContainerView;
+    platform::CollectionView* bubbles = strip->collectionView();
+    const QString name = QStringLiteral("Clients: the long list of the upper west side");
+    platform::TextField* field = strip->searchTextField();
+    ASSERT_TRUE(field);
+    field->becomeFirstResponder();
+    settle();
+    uitest::type(field, name);
+    settle();
+    ASSERT_EQ(screen->barViewType(), BaseTagsViewController::BarViewType::createButton);
+    uitest::click(screen->barViewButton());
+    const auto atRest = [&] {
+        settle();
+        return !bubbles->isAnimatingScroll() && !bubbles->isDecelerating() && !platform::transitionTiming::isSliding(strip);
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->selectedTagNameSet.contains(name) && atRest(); }));
+    // Let every later layout and scroll the creation set off come and go.
+    ASSERT_TRUE(testsupport::runPostedSoFar());
+    ASSERT_TRUE(testsupport::waitUntil(atRest));
+    const int items = bubbles->numberOfItems(0);
+    ASSERT_GE(items, 2);
+    const QRectF last = bubbles->layoutAttributesForItem({ 0, items - 1 })->frame;
+    ASSERT_GT(last.bottom(), bubbles->frame().height()) << "the bubbles need more than the strip shows";
+    const auto shown = [&] { return QRectF(bubbles->contentOffset(), bubbles->frame().size()); };
+    SCOPED_TRACE(QStringLiteral("strip %1 high, offset %2, field %3..%4")
+                     .arg(bubbles->frame().height())
+                     .arg(bubbles->contentOffset().y())
+                     .arg(last.top())
+                     .arg(last.bottom())
+                     .toStdString());
+    EXPECT_TRUE(shown().contains(last)) << "the search field is cut";
+    for (int row = 0; row < items; ++row) {
+        const QRectF item = bubbles->layoutAttributesForItem({ 0, row })->frame;
+        if (item.intersects(shown()))
+            EXPECT_TRUE(shown().contains(item)) << "bubble " << row << " is cut";
+    }
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-long-tag-phone.png"));
+    // A drag down the strip brings the first bubble back, whole.
+    const QPointF from(bubbles->width() * 0.5, 10);
+    uitest::drag(bubbles, from, from + QPointF(0, 120));
+    ASSERT_TRUE(testsupport::waitUntil(atRest));
+    const QRectF first = bubbles->layoutAttributesForItem({ 0, 0 })->frame;
+    EXPECT_TRUE(shown().contains(first)) << "the first bubble is cut";
 }
 
 TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)

@@ -247,6 +247,34 @@ TEST(TagsViewModel, ABuildingsTypeIsNamedNotNumbered)
     }
 }
 
+// A listing's row names its type, in the visible type's words or, for a kind they do not name (commercial,
+// land, other), in the listing's own: never the neighbourhood alone.
+TEST(TagsViewModel, AListingsTypeIsNamedForEveryKind)
+{
+    TagsViewModel model;
+    const struct {
+        const char* json;
+        std::optional<QString> type;
+    } cases[] = {
+        { R"({"id": 1, "type": "Listing", "property_type": "Condo", "sale_or_rental": "S"})", QStringLiteral("CONDO") },
+        { R"({"id": 2, "type": "Listing", "property_type": "Co-op", "sale_or_rental": "R"})",
+            QStringLiteral("CO-OP RENTAL") },
+        { R"({"id": 3, "type": "Listing", "property_type": "Rental", "sale_or_rental": "R"})", QStringLiteral("RENTAL") },
+        { R"({"id": 4, "type": "Listing", "property_type": "Commercial", "sale_or_rental": "S"})",
+            QStringLiteral("COMMERCIAL") },
+        { R"({"id": 5, "type": "Listing", "property_type": "Land", "sale_or_rental": "S"})", QStringLiteral("LAND") },
+        { R"({"id": 6, "type": "Listing", "property_type": "Other", "sale_or_rental": "R"})", QStringLiteral("OTHER") },
+        { R"({"id": 7, "type": "Listing", "property_type": "  "})", std::nullopt },
+        { R"({"id": 8, "type": "Listing"})", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Entity listing(object(c.json));
+        ASSERT_TRUE(listing.property());
+        EXPECT_EQ(model.propertyType(listing), c.type);
+    }
+}
+
 TEST(TagsViewModel, BuildingTextsTable)
 {
     struct Case

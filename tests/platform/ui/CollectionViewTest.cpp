@@ -106,6 +106,37 @@ TEST_F(Fixture, CentredAndJustifiedRows)
     EXPECT_EQ(frameOf(0, 3).left(), frameOf(0, 1).left());
 }
 
+// A strip of chips with insets that centre its rows: scrolled to an item at the top or the bottom, the item
+// stands at that edge of the area the insets leave, not under an inset.
+TEST_F(Fixture, ScrollingToAnItemStandsItInsideTheContentInsets)
+{
+    // Five rows of 30 with 5 between: 0, 35, 70, 105, 140 (content 170), in a view 80 high.
+    model.sections = { uniform(5, QSizeF(180, 30)) };
+    make(QSizeF(200, 80), CollectionViewFlowLayout::LineAlignment::leading);
+    view->setContentInset({ 7.5, 0, 7.5, 0 });
+    struct Case
+    {
+        int item;
+        CollectionView::ScrollPosition position;
+        double offset;
+    };
+    const QList<Case> cases {
+        { 4, CollectionView::ScrollPosition::bottom, 140 + 30 - (80 - 7.5) }, // the last: at most the greatest offset
+        { 2, CollectionView::ScrollPosition::bottom, 70 + 30 - (80 - 7.5) },
+        { 2, CollectionView::ScrollPosition::top, 70 - 7.5 },
+        { 0, CollectionView::ScrollPosition::top, -7.5 }, // the first: the least offset
+        { 0, CollectionView::ScrollPosition::bottom, -7.5 }, // already in view, no further than the least
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        view->scrollToItem(IndexPath(0, c.item), c.position, false);
+        EXPECT_DOUBLE_EQ(view->contentOffset().y(), c.offset);
+        const QRectF shown(QPointF(0, view->contentOffset().y() + 7.5), QSizeF(200, 80 - 15));
+        EXPECT_TRUE(shown.contains(frameOf(0, c.item)));
+    }
+    EXPECT_DOUBLE_EQ(view->maximumContentOffset().y(), 140 + 30 + 7.5 - 80);
+}
+
 TEST_F(Fixture, HorizontalFlowFillsColumns)
 {
     model.sections = { uniform(5, QSizeF(50, 40)) };
