@@ -787,7 +787,9 @@ const KnownFinding knownFindings[] = {
     { "", "", "building detail", "202", "the building's stacked sales chart's year labels (see CO-OP)" },
     { "", "", "building detail", "'2", "the building's stacked sales chart's period label (see CO-OP)" },
     { "", "", "calculator (tablet)", "MONTHLY PAYMENT",
-        "the payment chart's pages: they show and turn by a swipe; a click chooses nothing" },
+        "the payment chart's pages: they show and turn by a swipe or a click on their dots; a click on a page chooses nothing" },
+    { "", "", "calculator (tablet)", "LIFETIME PAYMENTS",
+        "the payment chart's second page, which a click on its dot now shows (see MONTHLY PAYMENT)" },
     { "", "", "chat", "ccContainer",
         "the chat placed by the crawler with neither a discussion nor a subject, as no screen of the app opens it: "
         "its header, CC and send have nothing to act on; the chosen discussion's crawl covers them" },
