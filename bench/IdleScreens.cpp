@@ -31,6 +31,7 @@
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
+#include "platform/map/MapView.h"
 #include "platform/net/HttpActivity.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AnimationClock.h"
@@ -144,11 +145,20 @@ void measure(const char* device, const char* screen)
     UiActivity::Counts quietSince = UiActivity::counts();
     QElapsedTimer quiet;
     quiet.start();
-    while (loading.elapsed() < 30000 && (platform::unfinishedHttpRequests() > 0 || quiet.elapsed() < 1000)) {
+    // The stand-in draws a map tile when it is first asked for it, a while apart on a busy machine.
+    const auto tilesLoading = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            for (auto* map : window->findChildren<platform::map::MapView*>())
+                if (map->isVisible() && map->tileLayer().pendingLoads() > 0)
+                    return true;
+        return false;
+    };
+    const auto loadingNow = [&] { return platform::unfinishedHttpRequests() > 0 || tilesLoading(); };
+    while (loading.elapsed() < 30000 && (loadingNow() || quiet.elapsed() < 1000)) {
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
         loop.exec();
         const UiActivity::Counts now = UiActivity::counts();
-        if (now.paints != quietSince.paints || platform::unfinishedHttpRequests() > 0) {
+        if (now.paints != quietSince.paints || loadingNow()) {
             quietSince = now;
             quiet.restart();
         }
@@ -159,6 +169,8 @@ void measure(const char* device, const char* screen)
     const double threadBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     QElapsedTimer wall;
     wall.start();
+    // What did it, by class, for a screen over the budget.
+    const UiActivity::Watch watch;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     const double elapsed = double(wall.elapsed());
@@ -168,10 +180,12 @@ void measure(const char* device, const char* screen)
     const QString purpose = onPurpose();
     const double share = 100.0 * process / elapsed;
     const bool over = share > kCoreBudgetPercent || (purpose.isEmpty() && done.paints > 0);
-    std::printf("| %-6s | %-24s | %6.2f %% | %6.2f %% | %7lld | %7lld | %6lld | %6lld | %-10s |%s\n", device, screen,
-        share, 100.0 * thread / elapsed, static_cast<long long>(done.layouts), static_cast<long long>(done.paints),
-        static_cast<long long>(done.timers), static_cast<long long>(done.frames),
+    std::printf("| %-6s | %-24s | %6.1f s | %6.2f %% | %6.2f %% | %7lld | %7lld | %6lld | %6lld | %-10s |%s\n", device,
+        screen, settledAfter, share, 100.0 * thread / elapsed, static_cast<long long>(done.layouts),
+        static_cast<long long>(done.paints), static_cast<long long>(done.timers), static_cast<long long>(done.frames),
         purpose.isEmpty() ? "-" : qPrintable(purpose), over ? " OVER" : "");
+    if (over && !watch.account().isEmpty())
+        std::printf("|        |   by class: %s\n", qPrintable(watch.account()));
     std::fflush(stdout);
     if (over)
         ++failures;
@@ -395,10 +409,12 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 void header()
 {
-    std::printf("| device | screen                   | process  | main     | layouts |  paints | timers | frames | on "
-                "purpose |\n");
-    std::printf("|--------|--------------------------|----------|----------|---------|---------|--------|--------|-----"
-                "-------|\n");
+    std::printf(
+        "| device | screen                   | settled  | process  | main     | layouts |  paints | timers | frames "
+        "| on purpose |\n");
+    std::printf(
+        "|--------|--------------------------|----------|----------|----------|---------|---------|--------|--------"
+        "|------------|\n");
     std::fflush(stdout);
 }
 
