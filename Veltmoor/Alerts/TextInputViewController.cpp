@@ -12,8 +12,11 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/EditorFocus.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
+
+#include <QLineEdit>
 
 #include <utility>
 
@@ -232,6 +235,10 @@ void TextInputViewController::uncoverFloatingControls()
 void TextInputViewController::viewDidAppear(bool)
 {
     m_textFieldContainer->layoutIfNeeded();
+    // The field began editing as the prompt was built, before it stood in the window, and so without the
+    // focus: no caret showed and no key reached it until a click. It takes the focus now that it shows.
+    if (auto* editor = m_textField->findChild<QLineEdit*>())
+        platform::textinput::takeFocusWhileEditing(editor, m_textField->isFirstResponder());
     startEntranceAnimation();
 }
 

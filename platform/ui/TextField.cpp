@@ -1,10 +1,7 @@
 #include "platform/ui/TextField.h"
 
-#include "platform/ui/EditorFocus.h"
-
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EditorFocus.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 
@@ -502,17 +499,6 @@ protected:
             return;
         }
         QLineEdit::mousePressEvent(event);
-    }
-    void showEvent(QShowEvent* event) override
-    {
-        QLineEdit::showEvent(event);
-        textinput::takeFocusWhileEditing(this, m_owner->isFirstResponder());
-    }
-    void changeEvent(QEvent* event) override
-    {
-        QLineEdit::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange)
-            textinput::takeFocusWhileEditing(this, m_owner->isFirstResponder());
     }
     void focusInEvent(QFocusEvent* event) override
     {

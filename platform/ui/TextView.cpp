@@ -1,7 +1,6 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/ui/Appearance.h"
-#include "platform/ui/EditorFocus.h"
 #include "platform/ui/Keyboard.h"
 
 #include <QApplication>
@@ -37,17 +36,6 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QPlainTextEdit::showEvent(event);
-        textinput::takeFocusWhileEditing(this, m_owner->isFirstResponder());
-    }
-    void changeEvent(QEvent* event) override
-    {
-        QPlainTextEdit::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange)
-            textinput::takeFocusWhileEditing(this, m_owner->isFirstResponder());
-    }
     // A drag of the content past a small slop closes the keyboard when the owner asks for it; the
     // press still places the caret as usual.
     void mouseMoveEvent(QMouseEvent* event) override
