@@ -17,6 +17,8 @@
 # alone each time. Only an input over VELTMOOR_FUZZ_TIMEOUT seconds (30 here) counts as a hang, so
 # a stalled machine is no finding. What it finds goes to build/fuzz-check/check/crashes/<target>/.
 # (The push-message and stand-in targets follow threads and the clock, so their runs differ a little.)
+# The HTTP layer's target talks to a real server over loopback and waits for each connection's end,
+# so its inputs cost wall time rather than processor time: it runs a fifth of the others' number.
 #
 # The two build apart: exploring wants many runs a second, so the fuzz preset (build/fuzz) is
 # optimized; the check runs a fixed number and is built on every change, so the fuzz-check preset
@@ -139,14 +141,16 @@ check_one() {
   local name=$1 inputs crashes scratch
   dictionary "$name"
   inputs=(fuzz/corpus/"$name"/*)
-  echo "fuzz: $name: replaying ${#inputs[@]} input(s), then $runs runs from seed $seed"
+  local target_runs=$runs
+  [ "$name" != server_http ] || target_runs=$((runs / 5))
+  echo "fuzz: $name: replaying ${#inputs[@]} input(s), then $target_runs runs from seed $seed"
   crashes=$tree/check/crashes/$name
   run "$name" "$tree/check/logs/$name.replay.log" "$crashes" "${inputs[@]}" || return 1
   # New inputs go to a folder emptied first, so every check starts from the same corpus.
   scratch=$tree/check/corpus/$name
   rm -rf "$scratch"
   mkdir -p "$scratch"
-  run "$name" "$tree/check/logs/$name.log" "$crashes" -runs="$runs" -seed="$seed" -reload=0 \
+  run "$name" "$tree/check/logs/$name.log" "$crashes" -runs="$target_runs" -seed="$seed" -reload=0 \
     -print_final_stats=1 "${dict[@]}" "$scratch" "fuzz/corpus/$name" || return 1
   stats "$name" "$tree/check/logs/$name.log"
 }
