@@ -182,20 +182,38 @@ void SavedSearchBar::fitName()
         return;
     constexpr double nameSize = 15;
     constexpr double smallest = 0.6;
-    name->setFont(UIFont::semiBoldFont(nameSize));
-    name->setNumberOfLines(1);
-    name->setAdjustsFontSizeToFitWidth(true);
-    name->setMinimumScaleFactor(smallest);
-    if (!name->isTruncated())
-        return;
-    name->setAdjustsFontSizeToFitWidth(false);
-    name->setNumberOfLines(2);
-    // Two lines at the smallest size that lets both stand in the name's height.
-    for (const double scale : { smallest, 0.55, 0.5 }) {
-        name->setFont(UIFont::semiBoldFont(nameSize * scale));
-        if (name->sizeThatFits(QSizeF(name->bounds().width(), 0)).height() <= name->bounds().height() + 0.5)
-            break;
+    const QSizeF box = name->bounds().size();
+    const QString text = name->text();
+    auto measured = [&](double scale, int lines, bool shrink) {
+        platform::TextAttributes attributes;
+        attributes.font = UIFont::semiBoldFont(nameSize * scale);
+        return platform::Label::fit(platform::AttributedString(text, attributes),
+            QSizeF(box.width(), lines == 1 ? box.height() : 0), lines, name->lineBreakMode(), shrink, smallest);
+    };
+    // Worked out on the text alone and then set where it differs: this runs in the bar's layout, and each
+    // setting of the name's font or lines asks the bar for another layout, which came back here for ever.
+    double scale = 1;
+    int lines = 1;
+    bool shrink = true;
+    if (measured(1, 1, true).truncated) {
+        lines = 2;
+        shrink = false;
+        // Two lines at the largest size that lets both stand in the name's height.
+        for (const double each : { smallest, 0.55, 0.5 }) {
+            scale = each;
+            if (measured(each, 2, false).size.height() <= box.height() + 0.5)
+                break;
+        }
     }
+    const QFont font = UIFont::semiBoldFont(nameSize * scale);
+    if (name->font() != font)
+        name->setFont(font);
+    if (name->numberOfLines() != lines)
+        name->setNumberOfLines(lines);
+    if (name->adjustsFontSizeToFitWidth() != shrink)
+        name->setAdjustsFontSizeToFitWidth(shrink);
+    if (name->minimumScaleFactor() != smallest)
+        name->setMinimumScaleFactor(smallest);
 }
 
 void SavedSearchBar::setSavedSearchNameTo(const QString& name)

@@ -19,6 +19,7 @@
 
 #include "../../platform/ui/RecordingViewController.h"
 #include "../../platform/ui/WindowInput.h"
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -164,6 +165,8 @@ TEST_F(BarAndMenu, TheBarIsMadeClosedAndItsStatusLineFollowsTheSearchState)
 
 // A name too long for one line of the phone's bar shrinks and takes a second line before anything of it is
 // cut; a short one stays on one line at its size. (What no size and two lines can hold is cut at its end.)
+// Whatever the name, the bar then stands still: fitting it is part of the bar's layout, and a fitting that
+// set the name's font asked for another layout, round and round while the screen stood.
 TEST_F(BarAndMenu, ALongNameShrinksOntoTwoLinesBeforeItIsCut)
 {
     SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
@@ -195,6 +198,13 @@ TEST_F(BarAndMenu, ALongNameShrinksOntoTwoLinesBeforeItIsCut)
         EXPECT_LE(shown->sizeThatFits(QSizeF(shown->bounds().width(), 0)).height(), shown->bounds().height() + 0.5);
         if (c.name.startsWith("Walk"))
             saveGallery(b, QStringLiteral("saved-search-bar-long-name-phone.png"));
+        int passes = 0;
+        const auto counting = QObject::connect(b, &platform::View::didLayoutSubviews, [&] { ++passes; });
+        // A layout that asks for another has it on the next turn of the loop: a few turns show a loop.
+        for (int turn = 0; turn < 4; ++turn)
+            EXPECT_TRUE(testsupport::runPostedSoFar());
+        QObject::disconnect(counting);
+        EXPECT_EQ(passes, 0) << "the bar lays itself out again and again";
     }
 }
 
