@@ -7,7 +7,8 @@ fades or moves.
   python3 -B scripts/walk/waits.py [--rounds N] [--seed-size N] [phone|tablet]...
 
 prints one line a wait and round, "wait DEVICE NAME MS", and "failed DEVICE NAME REASON" for a wait it
-could not reach. bench_UserWaits (bench/UserWaits.cpp) runs it and reports each wait's median.
+could not reach. bench_UserWaits (bench/UserWaits.cpp) runs it and reports each wait's median. With
+VELTMOOR_WALK_TRACE set, each look at a screen that has its data but still moves names what moves.
 
 The waits: the sign-in to the results list with its prices; a saved search chosen to its list; the
 tablet's saved search to its report's charts; the charts tab (phone) to its charts; a chart added from the
@@ -40,9 +41,14 @@ def time_until(w, ready, what, timeout=30):
     deadline = time.monotonic() + timeout
     while True:
         w.dump_now()
-        if ready() and stands(w):
-            w.wait_window = (w.delivered_ms(), w.dump_ms)
-            return max(0, w.dump_ms - w.delivered_ms())
+        if ready():
+            if stands(w):
+                w.wait_window = (w.delivered_ms(), w.dump_ms)
+                return max(0, w.dump_ms - w.delivered_ms())
+            if w.trace:
+                moving = [f"{v.cls} {v.id} {v.text[:20]} {','.join(v.flags)}" for v in w.views
+                          if any(flag in v.flags for flag in FLAGS_IN_MOTION)]
+                err(f"waits: {w.dump_ms - w.delivered_ms()} ms, ready but in motion: " + "; ".join(moving[:6]))
         if time.monotonic() >= deadline:
             raise StepFailed(f"not within {timeout} s: {what}")
         time.sleep(0.01)
