@@ -18,10 +18,15 @@ packages=(
 # Callers may need more (the fuzz targets: clang and its libFuzzer and sanitizer runtimes).
 packages+=("$@")
 
+# One query for all of them: a query a package was some 3 s of every run command and walk on a busy
+# machine.
+declare -A status
+while read -r name state; do
+  [ "$state" = "installed" ] && status[$name]=installed
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [ "$status" = "installed" ] || missing+=("$p")
+  [ "${status[$p]:-}" = "installed" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -21,7 +21,11 @@ fi
 # An optimized build: a user of this command never waits at a debug build's speed. The test command
 # keeps its debug build (and VELTMOOR_PRESET=debug runs that one here).
 preset=${VELTMOOR_PRESET:-release}
-cmake --preset "$preset"
+# A build tree is configured once: the build configures it again by itself when a CMakeLists.txt changed, so
+# only a new tree or a changed preset needs it here (it was a few seconds of every start).
+if [ ! -f "build/$preset/CMakeCache.txt" ] || [ CMakePresets.json -nt "build/$preset/CMakeCache.txt" ]; then
+  cmake --preset "$preset"
+fi
 # Only the two programs this command runs; the tests and benchmarks are the test command's.
 cmake --build --preset "$preset" -j "$(nproc)" --target veltmoor veltmoor-server
 

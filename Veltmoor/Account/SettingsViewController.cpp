@@ -49,6 +49,9 @@
 #include <QBuffer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QString showTermsSegue = QStringLiteral("ShowTermsAndPrivacy");
@@ -268,11 +271,20 @@ void SettingsViewController::layoutForm()
     headerArcOverlayBorder->setClipsToBounds(false);
     headerArcOverlayBorder->setShadowColor(Qt::black);
     headerArcOverlayBorder->setShadowOpacity(0.15);
-    // The arc's shadow is cast by its circle, so it is blurred once per size rather than at every
-    // frame of the progress card over the editor.
+    // The arc's shadow is cast by a path, so it is blurred once per size rather than at every frame of
+    // the progress card over the editor; and by the top of the circle alone, across the screen's width
+    // with a margin the blur does not reach across: the rest of the circle's outline lies off the screen,
+    // and what its shadow casts inwards lies under the arc's white. The whole circle, three screens wide,
+    // was a shadow of several megabytes, too large to be shared, blurred anew at every opening.
+    const double radius = headerArcOverlayBorder->frame().width() / 2;
+    const double margin = 4 * std::ceil(headerArcOverlayBorder->shadowRadius()) + 16;
+    const double half = std::min(radius, width / 2 + margin);
+    const double depth = std::min(2 * radius, radius - std::sqrt(std::max(0.0, radius * radius - half * half)) + margin);
     QPainterPath circle;
     circle.addEllipse(QRectF(QPointF(0, 0), headerArcOverlayBorder->frame().size()));
-    headerArcOverlayBorder->setShadowPath(circle);
+    QPainterPath onScreen;
+    onScreen.addRect(QRectF(radius - half, 0, 2 * half, depth));
+    headerArcOverlayBorder->setShadowPath(circle.intersected(onScreen));
 
     const double formWidth = std::min(width - 48, 420.0);
     const double left = (width - formWidth) / 2;

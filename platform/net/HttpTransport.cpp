@@ -9,6 +9,7 @@
 #include "platform/net/UrlError.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdio>
 
 namespace platform {
 
@@ -252,6 +254,24 @@ std::optional<QJsonValue> decodeJsonAnswer(const QByteArray& body)
 
 namespace {
 
+// VELTMOOR_REQUEST_TRACE names a file that gets a line as each request starts and as its answer comes:
+// "start|end MS-SINCE-EPOCH METHOD|STATUS PATH", for the benchmarks that look at what a wait asks and in
+// what order. The path only: no query, header or body is written.
+void traceRequest(const char* what, const QByteArray& detail, const QUrl& url)
+{
+    static const QByteArray path = qgetenv("VELTMOOR_REQUEST_TRACE");
+    if (path.isEmpty())
+        return;
+    static QMutex mutex;
+    const QMutexLocker lock(&mutex);
+    static FILE* file = std::fopen(path.constData(), "a");
+    if (!file)
+        return;
+    std::fprintf(file, "%s %lld %s %s\n", what, static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+        detail.constData(), url.path().toUtf8().constData());
+    std::fflush(file);
+}
+
 void finishFromReply(const StatePtr& state, QNetworkReply* reply)
 {
     reply->deleteLater();
@@ -286,6 +306,7 @@ void finishFromReply(const StatePtr& state, QNetworkReply* reply)
             response.errorText = QStringLiteral("The answer is not JSON.");
         }
     }
+    traceRequest("end", QByteArray::number(response.statusCode), response.url);
     deliver(state, response);
 }
 
@@ -333,6 +354,7 @@ void startRequest(QNetworkAccessManager* manager, const StatePtr& state, const H
     }
 
     const QByteArray verb = httpMethodName(request.method);
+    traceRequest("start", verb, request.url);
     QNetworkReply* reply = nullptr;
     if (request.multipart) {
         QHttpMultiPart* multipart = buildMultipart(*request.multipart);

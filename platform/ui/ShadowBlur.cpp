@@ -1,5 +1,6 @@
 #include "platform/ui/ShadowBlur.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -58,12 +59,20 @@ void blurLine(QRgb* first, std::ptrdiff_t step, int len, int radius, std::vector
     }
 }
 
+std::atomic<qint64> blurredPixels { 0 };
+
 } // namespace
+
+qint64 shadowPixelsBlurred()
+{
+    return blurredPixels.load();
+}
 
 QImage shadowBlurred(const QImage& source, int radius)
 {
     if (radius <= 0)
         return source;
+    blurredPixels += qint64(source.width()) * source.height();
     QImage img = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = img.width(), h = img.height();
     if (w == 0 || h == 0)

@@ -405,7 +405,20 @@ private:
         const int blur = int(std::ceil(m_view->shadowRadius()));
         QSize size = pixels + QSize(4 * blur, 4 * blur) * dpr;
         const std::optional<QPainterPath> path = m_view->shadowPath();
-        const QPointF pathOrigin = origin - offset;
+        QPointF pathOrigin = origin - offset;
+        // Where the picture's corner stands on the painter.
+        QPointF corner = offset;
+        if (path) {
+            // A path casts a shadow as large as the path, whatever its view's size (an arc cut from a
+            // circle three screens wide casts the arc's), from a corner on a whole device pixel.
+            const QRectF bounds = path->boundingRect();
+            const QPointF topLeft(std::floor(bounds.left() * dpr) / dpr, std::floor(bounds.top() * dpr) / dpr);
+            size = QSize(int(std::ceil((bounds.right() - topLeft.x()) * dpr)),
+                       int(std::ceil((bounds.bottom() - topLeft.y()) * dpr)))
+                + QSize(4 * blur, 4 * blur) * dpr;
+            pathOrigin = -topLeft;
+            corner = origin + topLeft;
+        }
         // A shadow cast by a path does not depend on what the view draws: it is blurred once and
         // reused while the path, colour, radius and size stay (a scrolled list redraws its cards'
         // shadows on every frame).
@@ -446,7 +459,7 @@ private:
         }
         painter->save();
         painter->setOpacity(painter->opacity() * std::clamp<qreal>(m_view->shadowOpacity(), 0, 1));
-        painter->drawImage(offset + m_view->shadowOffset() - QPointF(2 * blur, 2 * blur), shadow);
+        painter->drawImage(corner + m_view->shadowOffset() - QPointF(2 * blur, 2 * blur), shadow);
         painter->restore();
     }
 
@@ -458,8 +471,8 @@ private:
         QImage shadow;
     };
     static constexpr size_t maxSharedShadows = 16;
-    static constexpr qint64 maxSharedShadowBytes = 1024 * 1024;
-    static constexpr qint64 maxSharedShadowsBytes = 4 * 1024 * 1024;
+    static constexpr qint64 maxSharedShadowBytes = 2 * 1024 * 1024;
+    static constexpr qint64 maxSharedShadowsBytes = 8 * 1024 * 1024;
     static std::vector<SharedShadow>& sharedShadows()
     {
         static std::vector<SharedShadow> shadows;

@@ -176,6 +176,10 @@ class Walk:
         self.kept_id = ""
         self.kept_tag = ""
         self.tablet_saved_name = ""
+        # The stand-in's market: a small one of the walk's own (the waits' benchmark seeds the sample market).
+        self.seed_size = 600
+        # How long the stand-in may take to seed its market and listen (s).
+        self.server_start_s = 30
 
     # ---- The window -------------------------------------------------------------------------------
 
@@ -320,11 +324,11 @@ class Walk:
         with open(log_path, "wb") as out:
             self.server = subprocess.Popen(
                 [os.path.join(self.bin, "server", "veltmoor-server"), "--port", "0",
-                 "--db", os.path.join(self.work, "market.sqlite"), "--seed", "--seed-size", "600", "--fast-hash",
+                 "--db", os.path.join(self.work, "market.sqlite"), "--seed", "--seed-size", str(self.seed_size), "--fast-hash",
                  "--demo-password", self.password, "--admin-key-file", os.path.join(self.work, "admin-key")],
                 stdout=out, stderr=subprocess.STDOUT)
         self.procs.append(self.server)
-        for _ in range(300):
+        for _ in range(int(self.server_start_s * 10)):
             with open(log_path, encoding="utf-8", errors="replace") as file:
                 found = re.search(r"listening on (http:[^ \n]*)", file.read())
             if found:

@@ -29,6 +29,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ShadowBlur.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TextField.h"
 
@@ -45,10 +46,13 @@
 #include <QPainter>
 #include <QApplication>
 #include <QSet>
+#include <QPainterPath>
 #include <QTest>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -796,6 +800,44 @@ TEST_F(ProfileEditor, TheHeaderGeometryAndTiltEffects)
     EXPECT_DOUBLE_EQ(editor->motionEffects()[0].second.group[0].minimumRelativeValue, 5);
     EXPECT_DOUBLE_EQ(editor->motionEffects()[0].second.group[0].maximumRelativeValue, -5);
     EXPECT_EQ(editor->motionEffects()[1].first, "headerArcOverlayBorder");
+}
+
+// The arc's shadow is cast by the part of its circle that stands on the screen: the picture is the one the
+// whole circle's shadow gave, and a second opening of the editor, on either device, blurs no large shadow
+// anew (the whole circle's, three screens wide, was too large to be kept, and each opening blurred it).
+TEST_F(ProfileEditor, TheArcsShadowLooksAsTheWholeCirclesAndIsBlurredOnce)
+{
+    for (const auto& device : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        SCOPED_TRACE(device.model.toStdString());
+        signInNew();
+        open(device);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        const QImage cast = ui->screen->grab().toImage();
+        QPainterPath circle;
+        circle.addEllipse(QRectF(QPointF(0, 0), editor->headerArcOverlayBorder->frame().size()));
+        editor->headerArcOverlayBorder->setShadowPath(circle);
+        const QImage whole = ui->screen->grab().toImage();
+        ASSERT_EQ(cast.size(), whole.size());
+        int differing = 0;
+        for (int y = 0; y < cast.height(); ++y) {
+            for (int x = 0; x < cast.width(); ++x) {
+                const QRgb a = cast.pixel(x, y), b = whole.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 || std::abs(qBlue(a) - qBlue(b)) > 2)
+                    ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+
+        editor.clear();
+        ui.reset();
+        open(device);
+        const qint64 blurred = platform::shadowPixelsBlurred();
+        const QImage again = ui->screen->grab().toImage();
+        // The small shadows of pictures are blurred at every paint; none as large as the screen is.
+        EXPECT_LT(platform::shadowPixelsBlurred() - blurred, qint64(again.width()) * again.height() / 4);
+        editor.clear();
+        ui.reset();
+    }
 }
 
 TEST_F(ProfileEditor, TheKeyboardRuleOnPhoneAndTablet)

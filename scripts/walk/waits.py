@@ -1,0 +1,520 @@
+"""What a user waits for, timed in the real program: the release `veltmoor` on the stand-in's sample market
+(20,000 listings), under a virtual display, driven with xdotool through the walk's own driver and steps, as
+the demo agent. Each wait runs from the input that asks for it (when the display delivered it, as the app
+saw it) to the first view dump that shows the screen with its data and standing: nothing on it slides,
+fades or moves.
+
+  python3 -B scripts/walk/waits.py [--rounds N] [--seed-size N] [phone|tablet]...
+
+prints one line a wait and round, "wait DEVICE NAME MS", and "failed DEVICE NAME REASON" for a wait it
+could not reach. bench_UserWaits (bench/UserWaits.cpp) runs it and reports each wait's median. With
+VELTMOOR_WALK_TRACE set, each look at a screen that has its data but still moves names what moves.
+
+The waits: the sign-in to the results list with its prices; a saved search chosen to its list; the
+tablet's saved search to its report's charts; the charts tab (phone) to its charts; a chart added from the
+catalogue under the ribbon to its tile; SHOW with new criteria to the new list; CONFIRM on the mail to one
+listing's agents until the form has closed; the settings screen opened; and scripts/run.sh, with its market
+seeded already, to the first window drawn.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+import steps as s
+import tablet as t
+from driver import StepFailed, Walk, err, log, new_work_dir
+
+FLAGS_IN_MOTION = ("sliding", "fading", "moving")
+
+
+def stands(w):
+    """Whether nothing on the last dump slides, fades or moves."""
+    return not any(flag in v.flags for v in w.views for flag in FLAGS_IN_MOTION)
+
+
+def time_until(w, ready, what, timeout=30):
+    """From the walk's last input to the first fresh dump on which ready() holds and the screen stands (ms)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        w.dump_now()
+        if ready():
+            if stands(w):
+                w.wait_window = (w.delivered_ms(), w.dump_ms)
+                return max(0, w.dump_ms - w.delivered_ms())
+            if w.trace:
+                moving = [f"{v.cls} {v.id} {v.text[:20]} {','.join(v.flags)}" for v in w.views
+                          if any(flag in v.flags for flag in FLAGS_IN_MOTION)]
+                err(f"waits: {w.dump_ms - w.delivered_ms()} ms, ready but in motion: " + "; ".join(moving[:6]))
+        if time.monotonic() >= deadline:
+            raise StepFailed(f"not within {timeout} s: {what}")
+        time.sleep(0.01)
+
+
+def shows(w, *queries):
+    return bool(w.matches(*queries))
+
+
+def results_with_prices(w):
+    return shows(w, *s.LISTINGS_ANY) and shows(w, r"re=^\$[0-9]")
+
+
+def tablet_results(w):
+    return shows(w, "class=ListingTableViewCell") and shows(w, r"re=^\$[0-9]")
+
+
+# ---- The waits -----------------------------------------------------------------------------------------
+
+def wait_sign_in(w):
+    if w.device == "tablet":
+        w.tap_until("id=LandingEmailSignIn", "--", "id=SigninEmail")
+    else:
+        w.tap_until("text=Sign in with e-mail", "--", "id=SigninEmail")
+    w.click("id=SigninEmail")
+    w.type_text("agent@veltmoor.example")
+    w.wait_for("id=SigninEmail", "text=agent@veltmoor.example")
+    w.click("id=SigninPassword")
+    w.type_text(w.password)
+    w.click("id=SigninButton")
+    ready = tablet_results if w.device == "tablet" else results_with_prices
+    ms = time_until(w, lambda: ready(w) and not shows(w, "id=SigninButton"), "the results list after the sign-in")
+    with w.untimed():
+        if w.device == "phone":
+            w.dismiss_prompt("Would you like to receive notifications")
+            s.step_welcome_tour(w)
+        else:
+            w.answer_prompts()
+    return ms
+
+
+SAVED = "Two bedrooms under three million"
+OTHER = "Drawn around the park"
+
+
+def choose_saved_search(w, name):
+    """MY SAVED SEARCHES open, untimed; the click on the search's row is the input."""
+    with w.untimed():
+        if w.device == "tablet":
+            t.to_home(w)
+            w.tap_until("id=savedSearchBarContainer", "--", "text=MY SAVED SEARCHES")
+            w.tap_until("text=MY SAVED SEARCHES", "--", "id=SavedSearchesTableViewController")
+        else:
+            s.back_out_to_results(w, 8)
+            s.to_list_view(w)
+            w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
+            w.tap_until("id=My Saved Searches Button", "--", "id=SavedSearchesTableViewController")
+    # The click is the wait's input (the walk's click waits for the row to stand first).
+    w.click(f"text={name}")
+
+
+def other_saved_search(w):
+    """Another saved search of the demo agent's, so that choosing SAVED loads it anew."""
+    with w.untimed():
+        if w.device == "tablet":
+            t.to_home(w)
+            w.tap_until("id=savedSearchBarContainer", "--", "text=MY SAVED SEARCHES")
+            w.tap_until("text=MY SAVED SEARCHES", "--", "id=SavedSearchesTableViewController")
+            list_query = "text=MY SAVED SEARCHES"
+        else:
+            s.back_out_to_results(w, 8)
+            s.to_list_view(w)
+            w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
+            w.tap_until("id=My Saved Searches Button", "--", "id=SavedSearchesTableViewController")
+            list_query = "id=SavedSearchesTableViewController"
+        w.click(f"text={OTHER}")
+        s.discard_changes_if_asked(w, list_query)
+        w.wait_gone(list_query)
+        w.wait_at_rest()
+
+
+def wait_saved_search(w):
+    other_saved_search(w)
+    choose_saved_search(w, SAVED)
+    if w.device == "tablet":
+        def ready():
+            return shows(w, f"text={SAVED}") and tablet_results(w) and not shows(w, "text=MY SAVED SEARCHES")
+    else:
+        def ready():
+            return (shows(w, f"text={SAVED}") and results_with_prices(w)
+                    and not shows(w, "id=SavedSearchesTableViewController"))
+    return time_until(w, ready, "the saved search's list")
+
+
+def charts_drawn(w):
+    """The report's tiles on the display, none of them waiting for its data."""
+    return (len(w.matches(s.CHART_TILE_CLASSES)) >= 2 and not shows(w, "class=MarketReportChartPlaceholderTableViewCell")
+            and not shows(w, "class=platform::ActivityIndicatorView"))
+
+
+def wait_saved_search_charts(w):
+    """The tablet's saved search chosen: its report's six charts under the map, the first two on the display."""
+    other_saved_search(w)
+    choose_saved_search(w, SAVED)
+    return time_until(w, lambda: shows(w, f"text={SAVED}") and charts_drawn(w), "the saved search's charts")
+
+
+def wait_charts_tab(w):
+    """The phone's charts tab on the demo search: its report's charts."""
+    with w.untimed():
+        other_saved_search(w)
+        choose_saved_search(w, SAVED)
+        w.wait_for(f"text={SAVED}")
+        w.wait_at_rest()
+        tab = w.wait_for("id=analyticsButton")
+    w.click_view(tab)
+    return time_until(w, lambda: shows(w, "id=chartGrid") and charts_drawn(w), "the charts tab's charts")
+
+
+def chart_titles(w):
+    """The titles of the report's tiles on the display."""
+    return {v.id for v in w.views if v.id.endswith(": HEADER TITLE LABEL")}
+
+
+def take_one_chart_off(w):
+    """The reorder screen (a tile held down) and one tile's X: the report holds five charts."""
+    tile = w.wait_still(s.CHART_TILE_CLASSES)
+    cx, cy = tile.center()
+    w.xdotool("mousemove", cx, cy, "mousedown", 1)
+    w.wait_for("id=MarketReportChartReorderViewController", timeout=10)
+    w.xdotool("mouseup", 1)
+    w.wait_at_rest()
+    before = len(w.matches("id=removeChart"))
+    w.click_view(min(w.matches("id=removeChart"), key=lambda view: (view.y, view.x)))
+    w.until(lambda: (w.dump_now(), len(w.matches("id=removeChart")))[1], lambda n: n == before - 1,
+            lambda n: f"one click on a tile's X left {n} tiles of {before}")
+    w.click("id=reorderDone")
+    w.wait_gone("id=MarketReportChartReorderViewController")
+    w.wait_at_rest()
+
+
+def wait_add_chart(w):
+    """On the report of the demo search (charts on the display): one taken off, then the add button, the first
+    data set, and in the catalogue under the ribbon the first chart not on the report yet; timed from that
+    chart's click to its new tile drawn with its data."""
+    with w.untimed():
+        take_one_chart_off(w)
+        w.click("id=addChart")
+        w.click("text=REBNY LISTINGS")
+        w.wait_for("id=kindRibbon")
+        w.wait_for("idprefix=Table View Cell: ")
+        w.wait_at_rest()
+        cells = sorted(w.matches("idprefix=Table View Cell: "), key=lambda v: v.y)
+        if not cells:
+            raise StepFailed("the chart catalogue shows no chart")
+    before = chart_titles(w)
+    w.click_view(cells[0])
+
+    def ready():
+        return not shows(w, "id=chartCatalogue") and charts_drawn(w) and chart_titles(w) - before
+    return time_until(w, ready, "the chart added to the report")
+
+
+def wait_show(w):
+    """The current search's form with its maximum price emptied (or its 3+ chosen), then SHOW: the new list."""
+    with w.untimed():
+        if w.device == "tablet":
+            t.to_home(w)
+        else:
+            s.back_out_to_results(w, 8)
+            s.to_list_view(w)
+        w.wait_at_rest()
+        count = " ".join(v.text for v in w.matches(*s.LISTINGS_ANY))
+        s.form_open(w)
+        w.wait_at_rest()
+        if w.matches(s.PRICE_MAX, r"re=^\$[0-9]"):
+            w.click(s.PRICE_MAX)
+            w.wait_for("id=numberPad")
+            w.xdotool("key", "--delay", 20, "--repeat", 12, "BackSpace")
+            w.wait_for(s.PRICE_MAX, r"re=^\[")
+            w.click("text=Done")
+            w.wait_gone("id=numberPad")
+        else:
+            chips = w.matches("text=3+")
+            if not chips:
+                raise StepFailed("the form shows neither a maximum price nor a bedroom chip")
+            w.click_view(chips[0])
+        w.wait_at_rest()
+        show = w.wait_for("id=Apply search")
+    w.click_view(show)
+    if w.device == "tablet":
+        def ready():
+            return not shows(w, "id=Apply search") and tablet_results(w)
+    else:
+        def ready():
+            return (not shows(w, "id=Apply search") and results_with_prices(w)
+                    and " ".join(v.text for v in w.matches(*s.LISTINGS_ANY)) != count)
+    return time_until(w, ready, "the new search's list after SHOW")
+
+
+def open_listing(w, nth):
+    """The results' listing `nth` from the top (0 the first)."""
+    with w.untimed():
+        if w.device == "tablet":
+            t.to_home(w)
+            w.wait_at_rest()
+            cells = sorted((v for v in w.matches("class=ListingTableViewCell") if v.x >= w.window_x), key=lambda v: v.y)
+            if nth >= len(cells):
+                raise StepFailed(f"the list shows fewer than {nth + 1} listings")
+            w.click_view(cells[nth])
+            w.wait_for("id=inspectionContainer")
+        else:
+            s.back_out_to_results(w, 8)
+            s.to_list_view(w)
+            w.wait_at_rest()
+            # A row's address, whole between the bars.
+            top, bottom = w.window_y + 150, w.window_y + w.window_h - 120
+            cells = sorted((v for v in w.matches("idprefix=ADDRESS: ") if top <= v.y <= bottom), key=lambda v: v.y)
+            if nth >= len(cells):
+                raise StepFailed(f"the list shows fewer than {nth + 1} listings whole")
+            w.click_view(cells[nth])
+            w.wait_for("id=NavigationBar.back")
+        s.wait_listing_price(w)
+        w.wait_at_rest()
+
+
+def wait_confirm(w):
+    """A listing's agents' mail: its form, Send, then CONFIRM; timed until the form has closed on the listing."""
+    agents = "re=^(seller|landlord)'s agents?$"
+    with w.untimed():
+        # The first of the results whose page names its agents.
+        for nth in range(4):
+            open_listing(w, nth)
+            try:
+                if w.device == "tablet":
+                    pane = w.wait_for("id=inspectionContainer")
+                    row = w.scroll_to(pane.x + pane.w // 2, pane.y + pane.h // 2, pane.y + 60, pane.bottom - 40,
+                                      agents)
+                else:
+                    row = w.scroll_window_to(100, 120, agents)
+                break
+            except StepFailed:
+                if nth == 3:
+                    raise
+        # Clicked once it stands (the scroll may still coast).
+        w.until_still(row, (agents,))
+        w.click(agents)
+        send = "id=sendBarButton" if w.device == "tablet" else "id=sendMessageButton"
+        w.wait_for("re=^contact listing agents?$")
+        w.tap_until(send, "--", "text=MESSAGE WILL BE SENT TO THE FOLLOWING AGENTS:")
+        w.wait_at_rest()
+        confirm = w.wait_for("text=CONFIRM")
+    w.click_view(confirm)
+    times = {}
+    if w.device == "phone":
+        # The phone's answer, an alert, stands over the form until the form closes two seconds later.
+        times["confirm-mail-answer"] = time_until(w, lambda: shows(w, "text=MESSAGE SUCCESSFULLY SENT"),
+                                                  "the mail's answer after CONFIRM")
+    form = "id=SendMessageViewController" if w.device == "tablet" else "id=sendMessageButton"
+    times["confirm-mail"] = time_until(w, lambda: not shows(w, form) and not shows(w, "text=MESSAGE SUCCESSFULLY SENT")
+                                       and not shows(w, "text=MESSAGE WILL BE SENT TO THE FOLLOWING AGENTS:"),
+                                       "the mail form closed after CONFIRM")
+    return times
+
+
+def wait_settings(w):
+    """The account panel's name row: the settings screen with the user's name and address."""
+    with w.untimed():
+        if w.device == "tablet":
+            t.to_home(w)
+            w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
+        else:
+            s.back_out_to_results(w, 8)
+            w.tap_until("id=Account Bar Button", "--", "id=accountWrapperView")
+        w.wait_at_rest()
+        name = w.wait_for("id=accountName")
+    w.click_view(name)
+    ms = time_until(w, lambda: shows(w, "id=settingsName", "re=.") and shows(w, "id=settingsEmail", "re=@")
+                    and shows(w, "id=settingsSave"), "the settings screen")
+    with w.untimed():
+        w.click("id=settingsBack")
+        w.wait_gone("id=settingsName")
+        w.wait_at_rest()
+        if w.shows("id=accountWrapperView"):
+            s.close_panel(w)
+    return ms
+
+
+def measure_run_sh(w, device, market_dir, port):
+    """scripts/run.sh from its start to the first window drawn (the app's --exit-after-first-frame), the market
+    seeded by an earlier run: what a user of the run command waits for each time."""
+    env = dict(os.environ, XDG_DATA_HOME=market_dir, VELTMOOR_PORT=str(port),
+               XDG_CONFIG_HOME=os.path.join(market_dir, "config"), XDG_CACHE_HOME=os.path.join(market_dir, "cache"))
+    began = time.monotonic()
+    out = subprocess.run(["bash", "scripts/run.sh", "--device", device, "--exit-after-first-frame"], env=env,
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, check=False, timeout=600)
+    ms = int((time.monotonic() - began) * 1000)
+    if "first-frame-ms" not in out.stdout:
+        raise StepFailed("scripts/run.sh drew no window: " + out.stdout[-400:])
+    return ms
+
+
+def free_port():
+    import socket  # pylint: disable=import-outside-toplevel
+    with socket.socket() as sock:
+        sock.bind(("127.0.0.1", 0))
+        return sock.getsockname()[1]
+
+
+WAITS_ALL = (
+    ("saved-search", wait_saved_search),
+    ("show", wait_show),
+    ("confirm-mail", wait_confirm),
+    ("settings", wait_settings),
+)
+
+
+WAITS = tuple(wait for wait in WAITS_ALL
+              if not os.environ.get("VELTMOOR_WAITS_ONLY") or wait[0] in os.environ["VELTMOOR_WAITS_ONLY"].split(","))
+
+
+def report(device, name, ms):
+    print(f"wait {device} {name} {ms}", flush=True)
+
+
+def keep_requests(w, name):
+    """The requests the app started or had answered during the last wait, with their times from its input
+    (the app's trace, VELTMOOR_REQUEST_TRACE), appended to requests-<name>.txt beside the screenshots."""
+    window = getattr(w, "wait_window", None)
+    trace = os.path.join(w.work, "requests.txt")
+    if not window or not os.path.exists(trace):
+        return
+    began, ended = window
+    lines = []
+    with open(trace, encoding="utf-8", errors="replace") as file:
+        for line in file:
+            fields = line.split()
+            if len(fields) == 4 and began - 50 <= int(fields[1]) <= ended:
+                lines.append(f"{int(fields[1]) - began:6d} ms {fields[0]:<5} {fields[2]:<6} {fields[3]}")
+    with open(os.path.join(w.walk_dir, f"requests-{name}.txt"), "a", encoding="utf-8") as file:
+        file.write(f"--- {ended - began} ms\n" + "\n".join(lines) + "\n")
+
+
+def attempt(w, device, name, wait):
+    try:
+        w.wait_window = None
+        with w.untimed():
+            w.dump_now()
+            w.answer_prompts()
+        times = wait(w)
+        keep_requests(w, name)
+        for what, ms in (times.items() if isinstance(times, dict) else ((name, times),)):
+            report(device, what, ms)
+        return True
+    except StepFailed as failure:
+        print(f"failed {device} {name} {failure.reason}", flush=True)
+        w.screenshot(os.path.join(w.walk_dir, f"failed-{name}.png"))
+        if os.path.exists(w.dump):
+            shutil.copy(w.dump, os.path.join(w.walk_dir, f"failed-{name}.txt"))
+        # The next wait starts from a fresh start, signed in.
+        try:
+            w.restart_app(device, f"home-after-{name}")
+            with w.untimed():
+                wait_sign_in(w)
+        except StepFailed as again:
+            print(f"failed {device} restart {again.reason}", flush=True)
+        return False
+
+
+def measure_device(w, device, rounds, seed_size):
+    w.device = device
+    w.walk_dir = os.path.join(w.walk_root, "waits", device)
+    shutil.rmtree(w.walk_dir, ignore_errors=True)
+    os.makedirs(w.walk_dir)
+    w.work = new_work_dir()
+    w.dump = os.path.join(w.work, "views.txt")
+    os.environ["VELTMOOR_REQUEST_TRACE"] = os.path.join(w.work, "requests.txt")
+    w.reset_input()
+    try:
+        w.start_display("1280x1000" if device == "phone" else "1400x1100")
+        w.start_session_bus()
+        w.seed_size = seed_size
+        # The sample market takes a minute or more to seed on a busy machine.
+        w.server_start_s = 600
+        w.start_server()
+        for round_number in range(rounds):
+            if round_number == 0:
+                w.start_app(device, f"home-{round_number}")
+                w.window_geometry()
+            else:
+                w.restart_app(device, f"home-{round_number}")
+            if not attempt(w, device, "sign-in", wait_sign_in):
+                continue
+            for name, wait in WAITS:
+                attempt(w, device, name, wait)
+            if device == "tablet":
+                attempt(w, device, "saved-search-charts", wait_saved_search_charts)
+            else:
+                attempt(w, device, "charts-tab", wait_charts_tab)
+            attempt(w, device, "add-chart", wait_add_chart)
+    finally:
+        w.cleanup()
+        os.environ.pop("VELTMOOR_REQUEST_TRACE", None)
+        for name in ("app.log", "server.log"):
+            path = os.path.join(w.work, name)
+            if os.path.exists(path):
+                shutil.copy(path, w.walk_dir)
+        shutil.rmtree(w.work, ignore_errors=True)
+        w.work = None
+
+
+def measure_run_command(w, devices, rounds):
+    """scripts/run.sh on a display of its own, its market seeded by a first, untimed run."""
+    market = new_work_dir()
+    w.work = market
+    w.walk_dir = os.path.join(w.walk_root, "waits")
+    try:
+        w.start_display("1400x1100")
+        port = free_port()
+        for device in devices:
+            try:
+                measure_run_sh(w, device, market, port)
+                for _ in range(rounds):
+                    report(device, "run-sh", measure_run_sh(w, device, market, port))
+            except (StepFailed, subprocess.TimeoutExpired) as failure:
+                print(f"failed {device} run-sh {getattr(failure, 'reason', failure)}", flush=True)
+    finally:
+        w.cleanup()
+        shutil.rmtree(market, ignore_errors=True)
+        w.work = None
+
+
+def main(argv):
+    root_dir = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    os.chdir(root_dir)
+    rounds, seed_size, devices, only = 3, 20000, [], None
+    args = list(argv)
+    while args:
+        arg = args.pop(0)
+        if arg == "--rounds":
+            rounds = int(args.pop(0))
+        elif arg == "--seed-size":
+            seed_size = int(args.pop(0))
+        elif arg == "--only":
+            only = args.pop(0)
+        elif arg in ("phone", "tablet"):
+            devices.append(arg)
+        elif arg in ("-h", "--help"):
+            print(__doc__.strip())
+            return 0
+        else:
+            err("usage: waits.py [--rounds N] [--seed-size N] [--only app|run-sh] [phone|tablet]...")
+            return 2
+    devices = devices or ["phone", "tablet"]
+    for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+        os.environ.pop(name, None)
+    preset = os.environ.get("VELTMOOR_PRESET") or "release"
+    w = Walk(root_dir, preset, "report", devices)
+    os.makedirs(w.walk_root, exist_ok=True)
+    if only != "run-sh":
+        for device in devices:
+            measure_device(w, device, rounds, seed_size)
+    if only != "app":
+        measure_run_command(w, devices, rounds)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
