@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -264,12 +265,18 @@ void traceRequest(const char* what, const QByteArray& detail, const QUrl& url)
         return;
     static QMutex mutex;
     const QMutexLocker lock(&mutex);
-    static FILE* file = std::fopen(path.constData(), "a");
+    // A file of its own, never the program's output: the trace is the benchmark's, not a log line.
+    static QFile* file = [] {
+        auto* opened = new QFile(QString::fromLocal8Bit(path));
+        if (!opened->open(QIODevice::WriteOnly | QIODevice::Append))
+            return (delete opened, static_cast<QFile*>(nullptr));
+        return opened;
+    }();
     if (!file)
         return;
-    std::fprintf(file, "%s %lld %s %s\n", what, static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
-        detail.constData(), url.path().toUtf8().constData());
-    std::fflush(file);
+    file->write(QByteArray(what) + ' ' + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' + detail + ' '
+        + url.path().toUtf8() + '\n');
+    file->flush();
 }
 
 void finishFromReply(const StatePtr& state, QNetworkReply* reply)
