@@ -6,9 +6,25 @@
 
 namespace UIConstants {
 
-// A metric worked out once, on its first read, with the screen size of that moment, and then
-// kept for the life of the process. It reads like a plain value; metrics that must follow the
-// current screen are functions instead.
+// The device a stored metric is worked out for: its idiom and its screen (its size upright, its scale and
+// whether it has a notch). Turning the device changes none of them.
+struct StoredDevice
+{
+    bool pad = false;
+    double portraitWidth = 0;
+    double portraitHeight = 0;
+    double scale = 0;
+    bool notch = false;
+    friend bool operator==(const StoredDevice&, const StoredDevice&) = default;
+};
+StoredDevice currentStoredDevice();
+
+// A metric worked out on its first read, with the screen size of that moment, and then kept for as long
+// as the device is that one: a rotation keeps it, and as the app runs on one device all its life it is
+// worked out once. A read on another device (a tablet's metric read after a phone's screens ran in the
+// same process, as the tests do) works it out again for that one: a value made with a phone's screen is
+// never a tablet's, whichever device read it first. It reads like a plain value; metrics that must
+// follow the current screen are functions instead.
 template<typename T> class Stored
 {
 public:
@@ -21,7 +37,12 @@ public:
 
     const T& value() const
     {
-        std::call_once(m_once, [this] { m_value.emplace(m_make()); });
+        const StoredDevice device = currentStoredDevice();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_value || !(m_device == device)) {
+            m_value.emplace(m_make());
+            m_device = device;
+        }
         return *m_value;
     }
     operator const T&() const { return value(); }
@@ -29,8 +50,9 @@ public:
 
 private:
     std::function<T()> m_make;
-    mutable std::once_flag m_once;
+    mutable std::mutex m_mutex;
     mutable std::optional<T> m_value;
+    mutable StoredDevice m_device;
 };
 
 } // namespace UIConstants

@@ -66,6 +66,7 @@
 #include "platform/net/HttpActivity.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
+#include "support/ScreenStands.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -267,14 +268,22 @@ protected:
             [&] { return root->isSearchMenuOpen() && !root->isSearchMenuAnimating(); }, 5000));
     }
 
+    // The first screen of the stack the root presents, once it stands; null when none stood in time.
+    static platform::ViewController* presentedOnceItStands(iPhoneRootViewController* root)
+    {
+        return testsupport::waitForStandingScreen([root]() -> platform::ViewController* {
+            auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+            return stack ? stack->viewControllers().value(0) : nullptr;
+        });
+    }
+
     // EDIT SEARCH of the open search menu: the form, laid out, once its stack is presented (none otherwise).
     SearchTableViewController* openFormFromMenu(iPhoneRootViewController* root)
     {
         click(root->searchMenuView()->editSearch);
-        EXPECT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
-        ui->settle();
-        auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
-        auto* form = stack ? qobject_cast<SearchTableViewController*>(stack->viewControllers().value(0)) : nullptr;
+        // Its fields are clicked through the window: they take the click once the stack has slid in.
+        auto* form = qobject_cast<SearchTableViewController*>(presentedOnceItStands(root));
+        EXPECT_TRUE(form);
         if (form)
             form->view()->layoutIfNeeded();
         return form;
@@ -286,9 +295,7 @@ protected:
         openSearchMenu(root);
         EXPECT_TRUE(root->isSearchMenuOpen());
         click(root->searchMenuView()->savedSearches);
-        EXPECT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
-        auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
-        auto* list = stack ? qobject_cast<SavedSearchesTableViewController*>(stack->viewControllers().value(0)) : nullptr;
+        auto* list = qobject_cast<SavedSearchesTableViewController*>(presentedOnceItStands(root));
         EXPECT_TRUE(list);
         if (!list)
             return nullptr;
@@ -540,14 +547,13 @@ TEST_F(PhoneShell, TheBarTakesItsFirstTapAfterAScreenOfTheMenuClosed)
             }, 5000));
             EXPECT_TRUE(uitest::waitUntilNoTapIsPending(root->savedSearchBar()));
             click(c.entry(root->searchMenuView())->tagButton());
+            // Its close is clicked through the window: it takes the click once the stack has slid in.
+            QPointer<platform::ViewController> screen = presentedOnceItStands(root);
+            ASSERT_TRUE(screen);
             ASSERT_TRUE(testsupport::waitUntil([&] {
                 ui->settle();
-                return root->presentedViewController() != nullptr && !root->isSearchMenuAnimating();
+                return !root->isSearchMenuAnimating();
             }, 5000));
-            auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
-            ASSERT_TRUE(stack);
-            QPointer<platform::ViewController> screen = stack->viewControllers().value(0);
-            ASSERT_TRUE(screen);
             screen->view()->layoutIfNeeded();
             ui->settle();
             QWidget* close = c.close(screen);

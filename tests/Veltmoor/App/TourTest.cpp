@@ -41,6 +41,7 @@
 #include "../Network/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
+#include "support/ScreenStands.h"
 #include "support/TestSupport.h"
 #include "TourSupport.h"
 
@@ -266,9 +267,8 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     settle();
     address->tableView()->layoutIfNeeded();
     address->tableView()->tapRow({ 0, 0 });
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return qobject_cast<BuildingTableViewController*>(addressStack->topViewController()) != nullptr; }, 5000));
-    auto* building = qobject_cast<BuildingTableViewController*>(addressStack->topViewController());
+    auto* building = testsupport::waitForStandingTop<BuildingTableViewController>(addressStack);
+    ASSERT_TRUE(building);
     ASSERT_TRUE(testsupport::waitUntil([&] { return building->building() != nullptr; }, 10000));
     settle();
     // The loading HUD fades out after its least showing time.

@@ -31,6 +31,7 @@
 #include "../../platform/ui/RecordingViewController.h"
 #include "../App/StandInScreenTest.h"
 #include "support/StandInServer.h"
+#include "support/ScreenStands.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -139,11 +140,9 @@ protected:
         platform::Button* add = location->searchTableHeaderView->customBoundariesTagListView()->addButton;
         EXPECT_TRUE(add);
         tap(add);
-        EXPECT_TRUE(testsupport::waitUntil([&] {
-            settle();
-            return qobject_cast<CustomBoundaryViewController*>(navigation->topViewController()) != nullptr;
-        }, 5000));
-        auto* screen = qobject_cast<CustomBoundaryViewController*>(navigation->topViewController());
+        // Once it has appeared: as it appears it frames its opening area, which would undo the camera set below.
+        auto* screen = testsupport::waitForStandingTop<CustomBoundaryViewController>(navigation);
+        EXPECT_TRUE(screen);
         if (!screen)
             return {};
         EXPECT_EQ(screen->viewModel()->drawingState(), DrawingState::preEditing);

@@ -46,6 +46,7 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+#include "support/ScreenStands.h"
 
 namespace {
 
@@ -822,14 +823,14 @@ TEST_F(CompareScreen, TheRoadFromTwoDetailScreensThroughTheAccountPanel)
     }));
     detailtest::savePage(fixture->screen.get(), "compare-from-account-phone.png");
     uitest::click(account->compareActionView.data());
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
-        return account->presentedViewController() != nullptr;
+    // Its columns are clicked through the window: they take the click once the stack has slid in.
+    auto* screen = qobject_cast<CompareViewController*>(testsupport::waitForStandingScreen([&]() -> platform::ViewController* {
+        auto* shown = qobject_cast<platform::NavigationController*>(account->presentedViewController());
+        return shown ? shown->topViewController() : nullptr;
     }));
-    auto* stack = qobject_cast<platform::NavigationController*>(account->presentedViewController());
-    ASSERT_TRUE(stack);
-    auto* screen = qobject_cast<CompareViewController*>(stack->viewControllers().value(0));
     ASSERT_TRUE(screen);
+    auto* stack = screen->navigationController();
+    ASSERT_TRUE(stack);
     ASSERT_EQ(screen->properties.size(), 2);
     EXPECT_EQ(screen->properties.first()->objectId(), "990001");
 

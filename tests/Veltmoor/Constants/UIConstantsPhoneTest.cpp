@@ -27,6 +27,8 @@ protected:
         profile.portraitSize = QSizeF(375, 667);
         profile.hasNotch = false;
         platform::Device::configure(profile);
+        // The device manager keeps the screen it measured last: an earlier suite of the process may have shown another.
+        DeviceManager::sharedInstance().reset();
     }
 };
 

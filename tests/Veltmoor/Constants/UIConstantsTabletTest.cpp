@@ -20,6 +20,8 @@ protected:
         profile.hasNotch = false;
         platform::Device::configure(profile);
         platform::Device::current().setOrientation(platform::DeviceOrientation::landscapeLeft);
+        // The device manager keeps the screen it measured last: an earlier suite of the process may have shown another.
+        DeviceManager::sharedInstance().reset();
     }
 };
 

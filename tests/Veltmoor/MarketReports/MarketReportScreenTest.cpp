@@ -25,6 +25,7 @@
 
 #include <QSet>
 #include <QTest>
+#include "support/ScreenStands.h"
 
 using namespace reporttest;
 
@@ -595,13 +596,15 @@ TEST_F(MarketReportScreen, AChartOfTheGridOpensThePiecesAndTheirList)
     }
     ASSERT_TRUE(pie);
     uitest::click(pie, QPointF(12, 12));
-    platform::NavigationController* stack = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
-        stack = dynamic_cast<platform::NavigationController*>(screen->presentedViewController());
-        return stack && dynamic_cast<MarketReportResultDetailItemSelectorViewController*>(stack->topViewController());
-    }));
-    auto* selector = static_cast<MarketReportResultDetailItemSelectorViewController*>(stack->topViewController());
+    // Its rows are clicked through the window: they take the click once the stack has slid in.
+    auto* selector = qobject_cast<MarketReportResultDetailItemSelectorViewController*>(
+        testsupport::waitForStandingScreen([&]() -> platform::ViewController* {
+            auto* shown = dynamic_cast<platform::NavigationController*>(screen->presentedViewController());
+            return shown ? qobject_cast<MarketReportResultDetailItemSelectorViewController*>(shown->topViewController()) : nullptr;
+        }));
+    ASSERT_TRUE(selector);
+    platform::NavigationController* stack = selector->navigationController();
+    ASSERT_TRUE(stack);
     ASSERT_GT(selector->numberOfRows(selector->tableView, 0), 0);
     settle();
     uitest::click(selector->tableView->cellForRow(platform::IndexPath(0, 0)));
@@ -610,6 +613,8 @@ TEST_F(MarketReportScreen, AChartOfTheGridOpensThePiecesAndTheirList)
         list = dynamic_cast<MarketReportResultDetailListViewController*>(stack->topViewController());
         return list && list->tableViewDataSource() && !list->isLoading;
     }, 20000));
+    // Pictured once its push has ended, not halfway in.
+    ASSERT_TRUE(testsupport::waitUntilStands(list));
     EXPECT_TRUE(list->sortButtonLabel->text().endsWith(QStringLiteral(" LISTINGS BY ADDRESS")))
         << list->sortButtonLabel->text().toStdString();
     EXPECT_EQ(list->navBarLabel->text(), selector->tableViewDataSourceArray.first().chartPieceTitle);

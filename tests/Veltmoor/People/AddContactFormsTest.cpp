@@ -26,6 +26,7 @@
 #include "PeopleScreenTest.h"
 #include "../Views/CaptionTaps.h"
 #include "support/PostedWork.h"
+#include "support/ScreenStands.h"
 
 namespace {
 
@@ -493,12 +494,9 @@ TEST_F(AddContactOnTheService, ATapMeantForThePickersDoneNeverInvitesAsThePicker
             const QString email = QStringLiteral("ada.quinn%1@example.com").arg(++made);
             form->clientEmailField()->setText(email);
             uitest::click(form->groupCoverButton());
-            ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
-                return qobject_cast<ClientGroupSelectionViewController*>(stack->topViewController()) != nullptr
-                    && !stack->isTransitioning();
-            }));
-            auto* picker = qobject_cast<ClientGroupSelectionViewController*>(stack->topViewController());
+            // Its bar's Done is clicked through the window: it takes the click once the push has ended.
+            auto* picker = testsupport::waitForStandingTop<ClientGroupSelectionViewController>(stack);
+            ASSERT_TRUE(picker);
             platform::View* done = platform::View::findView(stack->navigationBar(), QStringLiteral("groupPickerDone"));
             ASSERT_TRUE(done);
             QWindow* window = uitest::windowHandleOf(done);

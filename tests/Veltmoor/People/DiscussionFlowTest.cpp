@@ -46,6 +46,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "support/ScreenStands.h"
 
 namespace {
 
@@ -153,17 +154,13 @@ protected:
         ADD_FAILURE() << "no bubble for " << email.toStdString();
         return nullptr;
     }
-    // The thread the sheet presented in a stack of its own.
+    // The thread the sheet presented in a stack of its own, once it stands (it takes a click).
     static ChatViewController* presentedThread(SharingViewController* sheet)
     {
-        ChatViewController* chat = nullptr;
-        testsupport::waitUntil([&] {
-            settle();
+        return qobject_cast<ChatViewController*>(testsupport::waitForStandingScreen([sheet]() -> platform::ViewController* {
             auto* stack = qobject_cast<platform::NavigationController*>(sheet->presentedViewController());
-            chat = stack ? qobject_cast<ChatViewController*>(stack->topViewController()) : nullptr;
-            return chat != nullptr;
-        });
-        return chat;
+            return stack ? qobject_cast<ChatViewController*>(stack->topViewController()) : nullptr;
+        }));
     }
     static void typeAndSend(ChatViewController* chat, const QString& text)
     {
@@ -221,11 +218,8 @@ TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesFo
     ASSERT_TRUE(clientRow);
     list->clientsTable()->tapRow(*clientRow);
     ChatViewController* chat = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
-        chat = qobject_cast<ChatViewController*>(contacts->topViewController());
-        return chat != nullptr;
-    }));
+    chat = testsupport::waitForStandingTop<ChatViewController>(contacts);
+    ASSERT_TRUE(chat);
     // A new discussion: the CC bar, checked.
     EXPECT_FALSE(chat->conversation());
     EXPECT_FALSE(chat->ccContainer->isHiddenView());

@@ -46,6 +46,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "support/ScreenStands.h"
 
 namespace {
 
@@ -252,11 +253,9 @@ TEST_F(Inbox, PhoneRowsOpenTheThreadAndAnEmptyScopeShowsOneRow)
     inbox = open([](MessagesViewController* made) { made->allMessages = true; });
     const auto first = inbox->displayedMessages.first();
     uitest::click(row(inbox, 0));
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
-        return qobject_cast<ChatViewController*>(navigation->topViewController()) != nullptr;
-    }));
-    EXPECT_EQ(qobject_cast<ChatViewController*>(navigation->topViewController())->conversation(), first);
+    auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
+    ASSERT_TRUE(thread);
+    EXPECT_EQ(thread->conversation(), first);
     EXPECT_EQ(first->read, true);
     EXPECT_FALSE(inbox->conversationsTable()->indexPathForSelectedRow());
 }
@@ -821,12 +820,9 @@ TEST_F(Inbox, AGuestsEmptyStateSitsInTheMiddleWhereverTheInboxOpens)
     auto* cell = dynamic_cast<ListingTableViewCell*>(list->tableView->cellForRow(IndexPath { 0, 0 }));
     ASSERT_TRUE(cell && cell->discussButton);
     uitest::click(cell->discussButton);
-    MessagesViewController* pushed = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
-        pushed = qobject_cast<MessagesViewController*>(navigation->topViewController());
-        return pushed != nullptr;
-    }));
+    // Pictured once its push has ended, not halfway in.
+    auto* pushed = testsupport::waitForStandingTop<MessagesViewController>(navigation.get());
+    ASSERT_TRUE(pushed);
     sitsInTheMiddle(pushed, "pushed by the results list");
     detailtest::savePage(ui->window, "discussions-inbox-visitor-pushed-phone.png");
 

@@ -22,6 +22,7 @@
 
 #include "../App/StandInScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
+#include "support/ScreenStands.h"
 #include "platform/ui/WindowInput.h"
 
 #include <QAbstractButton>
@@ -223,16 +224,11 @@ protected:
                     return platform::IndexPath { s, r };
         return std::nullopt;
     }
-    // The screen on top of the list's stack, once it is of the type.
+    // The screen on top of the list's stack, once it is of the type and stands (it has appeared: what it
+    // does then has been done, and it takes a press).
     template<class Screen> Screen* waitForTop() const
     {
-        Screen* top = nullptr;
-        testsupport::waitUntil([&] {
-            settle();
-            top = qobject_cast<Screen*>(navigation->topViewController());
-            return top != nullptr;
-        });
-        return top;
+        return testsupport::waitForStandingTop<Screen>(navigation.get());
     }
     // An alert presented anywhere over the stack or its screens.
     AlertController* alert() const

@@ -784,12 +784,9 @@ TEST_F(ContactList, ShareModeOpensTheFoundDiscussionOrANewOneOnThePhone)
         if (existing)
             save("contacts-share-phone.png");
         list->clientsTable()->tapRow(pathOf(list, clientEmail));
-        ChatViewController* chat = nullptr;
-        ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
-            chat = qobject_cast<ChatViewController*>(navigation->topViewController());
-            return chat != nullptr;
-        }));
+        // Read as it appears, once its push has ended: not as soon as it is on top.
+        auto* chat = waitForTop<ChatViewController>();
+        ASSERT_TRUE(chat);
         ASSERT_TRUE(chat->chatPartner);
         EXPECT_EQ(chat->chatPartner->email, clientEmail);
         EXPECT_EQ(chat->context, subject);
