@@ -548,11 +548,15 @@ TEST_F(ContactList, ARowDraggedLeftOffersTheRemovalWhichRemovesTheClientOnTheSer
     list->handleAddClient();
     auto* form = waitForTop<AddClientViewController>();
     ASSERT_TRUE(form);
-    uitest::click(form->groupCoverButton());
+    // The counts are what is looked at here; the group row's click is the add-contact tests' own.
+    form->presentGroupSelectionView();
     auto* picker = waitForTop<ClientGroupSelectionViewController>();
     ASSERT_TRUE(picker);
+    // Each row in turn, brought into view: only the rows in view are drawn.
     QStringList pickerCounts;
     for (int r = 0; r < picker->groupsTableView()->numberOfRows(0); ++r) {
+        picker->groupsTableView()->scrollToRow(IndexPath { 0, r }, platform::TableView::ScrollPosition::middle, false);
+        settle();
         if (auto* cell = qobject_cast<ClientGroupSelectionTableViewCell*>(picker->groupsTableView()->cellForRow(IndexPath { 0, r })))
             pickerCounts << cell->groupLabel->text() + "=" + cell->numberOfMembersLabel->text();
     }
