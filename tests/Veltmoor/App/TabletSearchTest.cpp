@@ -39,6 +39,7 @@
 
 #include "Veltmoor/User/UserManager.h"
 #include "TabletShellFixture.h"
+#include "support/ScreenStands.h"
 #include "support/PostedWork.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/WindowInput.h"
@@ -953,9 +954,11 @@ TEST_F(TabletSearch, TheBarsSaveAndItsUnsavedFollowOneSavedState)
     TextInputViewController* input = form->textInputViewController();
     ASSERT_TRUE(input);
     answerQuestions();
+    // The name is typed once the prompt stands: a click before its slide ends is dropped.
+    ASSERT_TRUE(testsupport::waitUntilStands(input));
     uitest::click(input->textField());
     uitest::type(input->textField(), QStringLiteral("Harbour lofts reordered"));
-    settle(300);
+    ASSERT_TRUE(waitFor([&] { return input->textField()->text() == QStringLiteral("Harbour lofts reordered"); }));
     answerQuestions();
     uitest::click(input->saveButton());
     ASSERT_TRUE(waitFor([&] { return !container->modal(); }));
