@@ -13,6 +13,7 @@
 // screen goes past either. A spinner or an animation a screen shows on purpose would draw, and says so in
 // the table's last column. On Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "BenchServer.h"
+#include "DemoAgentScreen.h"
 
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/DeviceManager.h"
@@ -208,42 +209,9 @@ void walk(const char* device, const std::vector<Step>& steps)
     }
 }
 
-bool signIn(const QString& root, const QString& password)
-{
-    const QJsonObject body { { "user",
-        QJsonObject { { "email", "agent@veltmoor.example" }, { "password", password } } } };
-    const auto reply = benchserver::exchange(root, platform::HttpMethod::Post, QStringLiteral("/accounts/sign_in"),
-        QJsonDocument(body).toJson(QJsonDocument::Compact), platform::HttpRequest::ResponseMode::Json);
-    if (!reply)
-        return false;
-    const QJsonObject answer = QJsonDocument::fromJson(reply->body).object();
-    QJsonObject record = answer.value("user").toObject();
-    if (record.isEmpty())
-        record = answer;
-    auto user = std::make_shared<User>(record);
-    user->setAuthToken(answer.value("authentication_token").toString());
-    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
-    return true;
-}
-
-std::unique_ptr<platform::Screen> makeScreen(const platform::DeviceProfile& profile)
-{
-    static AppDelegate delegate;
-    platform::Application::shared().setDelegate(&delegate);
-    platform::Device::configure(profile);
-    if (profile.idiom != platform::UserInterfaceIdiom::phone)
-        platform::Device::current().setOrientation(platform::DeviceOrientation::landscapeLeft);
-    DeviceManager::sharedInstance().reset();
-    Storyboard::registerScenes();
-    auto screen = std::make_unique<platform::Screen>();
-    screen->sizeToDevice();
-    screen->show();
-    return screen;
-}
-
 void tablet()
 {
-    auto screen = makeScreen(platform::DeviceProfile::tablet());
+    auto screen = benchapp::makeDeviceScreen(platform::DeviceProfile::tablet());
     NavigationManager& navigation = NavigationManager::sharedInstance();
     iPadContainerViewController* container = nullptr;
     auto homeList
@@ -317,7 +285,7 @@ void tablet()
 
 void phone()
 {
-    auto screen = makeScreen(platform::DeviceProfile::phone());
+    auto screen = benchapp::makeDeviceScreen(platform::DeviceProfile::phone());
     iPhoneRootViewController* root = nullptr;
     platform::NavigationController* stack = nullptr;
     using Mode = iPhoneRootViewController::Mode;
@@ -467,7 +435,7 @@ int main(int argc, char** argv)
         return 1;
     }
     APIClient::setRootURL(*root);
-    if (!signIn(*root, password)) {
+    if (!benchapp::signInDemoAgent(*root, password)) {
         std::fprintf(stderr, "the demo agent could not sign in\n");
         return 1;
     }

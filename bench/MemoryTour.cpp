@@ -15,6 +15,7 @@
 // screen that keeps filling it leaves more behind than it shows) and, for a screen that leaves objects
 // alive, their classes and how many more of each there are. --per-round prints the heap after each round.
 #include "BenchServer.h"
+#include "DemoAgentScreen.h"
 
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/DeviceManager.h"
@@ -319,43 +320,9 @@ void rounds(const char* device, const std::vector<Screen>& screens, int count)
     }
 }
 
-// The demo agent signed in, as the sign-in screen leaves the app.
-bool signIn(const QString& root, const QString& password)
-{
-    const QJsonObject body { { "user", QJsonObject { { "email", "agent@veltmoor.example" }, { "password", password } } } };
-    const auto reply = benchserver::exchange(root, platform::HttpMethod::Post, QStringLiteral("/accounts/sign_in"),
-        QJsonDocument(body).toJson(QJsonDocument::Compact), platform::HttpRequest::ResponseMode::Json);
-    if (!reply)
-        return false;
-    const QJsonObject answer = QJsonDocument::fromJson(reply->body).object();
-    QJsonObject record = answer.value("user").toObject();
-    if (record.isEmpty())
-        record = answer;
-    auto user = std::make_shared<User>(record);
-    user->setAuthToken(answer.value("authentication_token").toString());
-    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
-    return true;
-}
-
-std::unique_ptr<platform::Screen> makeScreen(const platform::DeviceProfile& profile)
-{
-    // The app's delegate, which keeps its windows (the phone's account panel, say) as the app runs.
-    static AppDelegate delegate;
-    platform::Application::shared().setDelegate(&delegate);
-    platform::Device::configure(profile);
-    if (profile.idiom != platform::UserInterfaceIdiom::phone)
-        platform::Device::current().setOrientation(platform::DeviceOrientation::landscapeLeft);
-    DeviceManager::sharedInstance().reset();
-    Storyboard::registerScenes();
-    auto screen = std::make_unique<platform::Screen>();
-    screen->sizeToDevice();
-    screen->show();
-    return screen;
-}
-
 void tablet(int roundCount)
 {
-    auto screen = makeScreen(platform::DeviceProfile::tablet());
+    auto screen = benchapp::makeDeviceScreen(platform::DeviceProfile::tablet());
     NavigationManager& navigation = NavigationManager::sharedInstance();
     iPadContainerViewController* container = nullptr;
     auto homeList = [&] {
@@ -449,7 +416,7 @@ void tablet(int roundCount)
 
 void phone(int roundCount)
 {
-    auto screen = makeScreen(platform::DeviceProfile::phone());
+    auto screen = benchapp::makeDeviceScreen(platform::DeviceProfile::phone());
     iPhoneRootViewController* root = nullptr;
     platform::NavigationController* stack = nullptr;
     using Mode = iPhoneRootViewController::Mode;
@@ -619,7 +586,7 @@ int main(int argc, char** argv)
         return 1;
     }
     APIClient::setRootURL(*root);
-    if (!signIn(*root, password)) {
+    if (!benchapp::signInDemoAgent(*root, password)) {
         std::fprintf(stderr, "the demo agent could not sign in\n");
         return 1;
     }
