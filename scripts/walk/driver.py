@@ -569,6 +569,12 @@ class Walk:
     def prompt_shows(self):
         return any(self.matches(f"prefix={question}") for question in PROMPTS)
 
+    def screens_shown(self):
+        """The named views of the last dump that cover most of the window: the screens it shows (a push, a
+        pop or a presentation changes them; a list that fills in or a label that changes does not)."""
+        area = max((v.w * v.h for v in self.views), default=0)
+        return frozenset((v.cls, v.id) for v in self.views if v.id and v.w * v.h * 5 >= area * 2)
+
     def app_threads(self, limit, asked=None):
         """What each of the app's threads is doing, for a dump it did not answer (app-threads.txt)."""
         pid = getattr(self.app, "pid", None)
@@ -811,8 +817,12 @@ class Walk:
         split = queries.index("--")
         clicked, expected = queries[:split], queries[split + 1:]
         self.click(*clicked)
+        # The screens as they stood when the click was made (the click's last look).
+        before = self.screens_shown()
         # A permission question that comes up just as the click lands takes it (the screen under it is
-        # dimmed and takes no touch): once it is answered, the click is made again, once.
+        # dimmed and takes no touch): once it is answered, the click is made again, once, but only where the
+        # screens are still those it was made on. A question that comes after the click took effect (a Back
+        # that popped its screen) must not bring a second click, which would go a screen further.
         deadline = time.monotonic() + self.step_timeout
         answered = False
         while time.monotonic() < deadline:
@@ -822,7 +832,12 @@ class Walk:
             if not answered and self.prompt_shows():
                 self.answer_prompts()
                 answered = True
-                self.click(*clicked)
+                self.wait_at_rest()
+                self.dump_now()
+                if self.matches(*expected):
+                    break
+                if self.screens_shown() == before:
+                    self.click(*clicked)
             self.poll_pause()
         try:
             return self.wait_for(*expected)

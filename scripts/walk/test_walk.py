@@ -264,5 +264,63 @@ class WaitTest(unittest.TestCase):
         self.assertEqual(failure.exception.reason, "no mark")
 
 
+class TapUntilTest(unittest.TestCase):
+    """A permission question that comes up around a click: the click is made again only when the question
+    took it, never when the click had already taken the app a screen on (a second Back goes one further)."""
+
+    @staticmethod
+    def screen(ident, *labels):
+        shown = [views.View(0, 0, 390, 844, "platform::View", "", ident, (), 1)]
+        shown += [views.View(10, 10 + 40 * i, 100, 40, "platform::Label", text, "", (), 2 + i)
+                  for i, text in enumerate(labels)]
+        return shown
+
+    def run_tap(self, looks):
+        """Taps Back until a thread shows, the dumps after the click being `looks` (the last one repeated)."""
+        walk = Walk(tempfile.gettempdir(), "debug", "report", ["phone"])
+        walk.step_timeout = 1
+        clicks = []
+        script = list(looks)
+
+        def dump_now(limit=None):
+            walk.views = script.pop(0) if len(script) > 1 else script[0]
+            return walk.views
+
+        def click(*queries):
+            clicks.append(queries)
+            walk.views = self.screen("listing", "Back")
+
+        walk.dump_now = dump_now
+        walk.click = click
+        walk.answer_prompts = lambda: None
+        walk.wait_at_rest = lambda: None
+        walk.poll_pause = lambda: None
+        walk.wait_for = lambda *queries, **kw: walk.matches(*queries) or (_ for _ in ()).throw(StepFailed("none"))
+        try:
+            walk.tap_until("text=Back", "--", "id=chatTable")
+        except StepFailed:
+            pass
+        return len(clicks)
+
+    def test_the_click_is_made_again_only_where_the_question_took_it(self):
+        question = views.View(40, 300, 310, 200, "platform::Label", "Would you like to receive notifications?",
+                              "", (), 9)
+        thread = self.screen("chat") + [views.View(0, 90, 390, 700, "platform::TableView", "", "chatTable", (), 9)]
+        cases = (
+            # The question came over the listing and took the click: the listing still stands once it is
+            # answered, so Back is clicked again.
+            ("taken by the question", [self.screen("listing", "Back") + [question], self.screen("listing", "Back"),
+                                       thread], 2),
+            # Back popped the listing and the question came as the thread slid in: once it is answered the
+            # screens are others, so Back is not clicked a second time.
+            ("after the click took effect", [self.screen("sliding", "Back") + [question], self.screen("sliding"),
+                                             thread], 1),
+            ("no question", [thread], 1),
+        )
+        for name, looks, clicks in cases:
+            with self.subTest(name):
+                self.assertEqual(self.run_tap(looks), clicks)
+
+
 if __name__ == "__main__":
     unittest.main()
