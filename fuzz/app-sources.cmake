@@ -216,6 +216,7 @@ set(FUZZ_APP_SOURCES
   platform/ui/TapGestureRecognizer.cpp
   platform/ui/TextField.cpp
   platform/ui/TextView.cpp
+  platform/ui/UiActivity.cpp
   platform/ui/View.cpp
   platform/ui/ViewController.cpp
   platform/ui/Window.cpp

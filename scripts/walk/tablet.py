@@ -390,7 +390,10 @@ def step_tablet_add_client_send(w):
     steps.choose_group(w, "Buyers")
     w.wait_for("id=clientGroupField", "text=Buyers")
     w.wait_at_rest()
-    w.click("id=inviteBarButton")
+    # The user's own timing: the chosen group read, the hand goes on to INVITE, which takes no tap for a
+    # moment (0.7 s) after the picker closed itself under it.
+    invite = w.wait_for("id=inviteBarButton")
+    w.xdotool("mousemove", *invite.center(), "sleep", "0.9", "click", 1)
     w.wait_gone("text=ADD CLIENT")
     w.wait_for("id=userNameLabel", "text=CORA WALKER")
     steps.first_client_in_view(w, "CASEY CLIENT")
