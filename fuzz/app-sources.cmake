@@ -181,6 +181,7 @@ set(FUZZ_APP_SOURCES
   platform/services/LocalSocialNetwork.cpp
   platform/services/SecretMasking.cpp
   platform/services/SocialNetwork.cpp
+  platform/ui/ActivityIndicator.cpp
   platform/ui/AnchorConstraint.cpp
   platform/ui/AnchorLayout.cpp
   platform/ui/Animation.cpp
@@ -217,6 +218,7 @@ set(FUZZ_APP_SOURCES
   platform/ui/TextField.cpp
   platform/ui/TextView.cpp
   platform/ui/UiActivity.cpp
+  platform/ui/VectorAnimationView.cpp
   platform/ui/View.cpp
   platform/ui/ViewController.cpp
   platform/ui/Window.cpp
