@@ -29,10 +29,14 @@ stage deps bash scripts/install-deps.sh
 # memory would crowd the machine; each a process of its own, 600 s at most); any report
 # ends its test's process and so fails the run, a leak included.
 sanitized_suite() {
-  local jobs=$1
+  local jobs=$1 tests
   cmake --preset asan
   cmake --build --preset asan -j "$jobs"
-  ctest --preset asan -j "$jobs"
+  # A sanitized test program holds up to a gigabyte (the crawler's, which ctest starts first): no more
+  # of them at once than the memory free now has room for, so that a machine short of memory runs the
+  # suite more slowly rather than failing it.
+  tests=$(awk -v j="$jobs" '/^MemAvailable:/ { n = int($2 / 1048576); if (n < 1) n = 1; print (n < j ? n : j) }' /proc/meminfo)
+  ctest --preset asan -j "${tests:-$jobs}"
 }
 
 # `scripts/test.sh --asan`: that suite alone.
