@@ -391,6 +391,11 @@ double milesBetween(double lat1, double lng1, double lat2, double lng2)
 
 } // namespace
 
+QDate sampleMarketDay()
+{
+    return referenceDay();
+}
+
 SampleMarketGenerator::SampleMarketGenerator(int listingCount)
 {
     const int count = listingCount > 0 ? listingCount : kFullMarket;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -18,6 +19,10 @@ inline constexpr std::int64_t kDemoBrokerageId = 1;
 // carry it: "id", "name", "display_name", "short_name", "aliases", "url" and its "colors" palette,
 // the same on every run. Nothing for an id the market does not know.
 std::optional<QJsonObject> sampleBrokerage(std::int64_t id);
+
+// The day the sample market stands on: its listing, sale and history dates count back from it and its
+// open houses lie after it, whatever the day it is seeded (or read) on.
+QDate sampleMarketDay();
 
 // A small deterministic generator (splitmix64): the market must come out the same on every run,
 // so nothing here reads the clock or a randomness source.

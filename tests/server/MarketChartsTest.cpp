@@ -1,6 +1,7 @@
 // The market charts of the stand-in server: every template of the catalogue computed from a small
 // seeded market, the detail lists behind each bucket, the privileges, who sees which listing, and the
 // charts of the listing and building screens.
+#include "SampleMarketGenerator.h"
 #include "support/StandInServer.h"
 
 #include <QDate>
@@ -180,8 +181,11 @@ TEST_F(MarketCharts, EveryTemplateOfTheCatalogueIsComputedFromTheMarket)
                 EXPECT_EQ(values["Condo"][0].toInteger(), c);
                 EXPECT_EQ(values["Townhouse"][0].toInteger(), c + d);
                 EXPECT_EQ(bucket["value"].toInteger(), c + d + t);
-                // Every type has closings in every period.
-                if (!chart.startsWith("TopTen")) {
+                // Every type has closings in every period up to the market's own day; a period after it
+                // (the year or quarter the clock has reached since) has none yet.
+                const QDate periodStart = QDate::fromString(bucket["date"].toString().left(10), Qt::ISODate);
+                EXPECT_TRUE(periodStart.isValid()) << bucket["date"].toString().toStdString();
+                if (!chart.startsWith("TopTen") && periodStart <= standin::sampleMarketDay()) {
                     EXPECT_GT(c, 0) << bucket["key"].toString().toStdString();
                     EXPECT_GT(d, 0) << bucket["key"].toString().toStdString();
                     EXPECT_GT(t, 0) << bucket["key"].toString().toStdString();

@@ -174,6 +174,10 @@ TEST_F(CalendarTest, SectionsMonthsAndDimmedDays)
     ASSERT_TRUE(ninth && tenth);
     EXPECT_EQ(ninth->alpha(), 0.6);
     EXPECT_EQ(tenth->alpha(), 1.0);
+    // A dimmed day cannot be chosen, so it takes no touch either: nothing on the screen looks pressable and
+    // ignores a click (the month of a span that ends today has such days on every date but its last).
+    EXPECT_FALSE(ninth->isUserInteractionEnabled());
+    EXPECT_TRUE(tenth->isUserInteractionEnabled());
     EXPECT_EQ(tenth->textLabel()->text(), "10");
     EXPECT_TRUE(tenth->isToday());
     EXPECT_EQ(tenth->description(), "<DayCell (text:\"10\")>");
@@ -182,6 +186,21 @@ TEST_F(CalendarTest, SectionsMonthsAndDimmedDays)
     view->reloadData();
     view->collectionView()->layoutIfNeeded();
     EXPECT_EQ(view->collectionView()->numberOfSections(), 2);
+    // A cell used again for a day that has left the span is dimmed and untouchable as well.
+    view->setDisplayDate(local(2026, 4, 1), false);
+    view->collectionView()->layoutIfNeeded();
+    CalendarDayCell* sixteenth = cellFor(local(2026, 4, 16));
+    ASSERT_TRUE(sixteenth);
+    EXPECT_TRUE(sixteenth->alpha() == 1.0 && sixteenth->isUserInteractionEnabled());
+    span.last = local(2026, 4, 15);
+    view->reloadData();
+    view->setDisplayDate(local(2026, 4, 1), false);
+    view->collectionView()->layoutIfNeeded();
+    CalendarDayCell* fifteenth = cellFor(local(2026, 4, 15));
+    sixteenth = cellFor(local(2026, 4, 16));
+    ASSERT_TRUE(fifteenth && sixteenth);
+    EXPECT_TRUE(fifteenth->alpha() == 1.0 && fifteenth->isUserInteractionEnabled());
+    EXPECT_TRUE(sixteenth->alpha() == 0.6 && !sixteenth->isUserInteractionEnabled());
 }
 
 TEST_F(CalendarTest, AStartAfterTheEndGivesAnEmptyCalendar)

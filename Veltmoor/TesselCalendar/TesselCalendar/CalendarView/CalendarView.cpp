@@ -306,7 +306,10 @@ void CalendarView::configure(CalendarDayCell* cell, const IndexPath& path)
         cell->setIsToday(todayIndexPath->section == path.section && todayIndexPath->item() + info->firstDay == item);
     cell->setEventsCount(int(eventsByIndexPath.value(path).size()));
     const auto date = dateFromIndexPath(path);
-    cell->setAlpha(date && startDateCache <= *date && *date <= endDateCache ? 1.0 : 0.6);
+    // A day outside the span is dimmed and takes no touch: it looks and acts as a day that cannot be chosen.
+    const bool inSpan = date && startDateCache <= *date && *date <= endDateCache;
+    cell->setAlpha(inSpan ? 1.0 : 0.6);
+    cell->setUserInteractionEnabled(inSpan);
 }
 
 // ---- the grid's delegate
