@@ -32,10 +32,11 @@ sanitized_suite() {
   local jobs=$1 tests
   cmake --preset asan
   cmake --build --preset asan -j "$jobs"
-  # A sanitized test program holds up to a gigabyte (the crawler's, which ctest starts first): no more
-  # of them at once than the memory free now has room for, so that a machine short of memory runs the
-  # suite more slowly rather than failing it.
-  tests=$(awk -v j="$jobs" '/^MemAvailable:/ { n = int($2 / 1048576); if (n < 1) n = 1; print (n < j ? n : j) }' /proc/meminfo)
+  # A sanitized test with its sanitized stand-in holds up to one and a half gigabytes (the crawler's, whose
+  # eighteen passes ctest starts together): no more of them at once than the memory free now has room
+  # for, two gigabytes each, so that a machine short of memory runs the suite more slowly rather than
+  # failing it.
+  tests=$(awk -v j="$jobs" '/^MemAvailable:/ { n = int($2 / 2097152); if (n < 1) n = 1; print (n < j ? n : j) }' /proc/meminfo)
   ctest --preset asan -j "${tests:-$jobs}"
 }
 
