@@ -59,18 +59,6 @@ std::optional<QPointF> jsonPoint(const QJsonValue& value)
     return worldPoint(pair.at(0).toDouble(), pair.at(1).toDouble());
 }
 
-// "214 Amberly Street" → "Amberly Street".
-QString streetOf(const QString& address)
-{
-    const QString trimmed = address.trimmed();
-    const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
-    if (space <= 0)
-        return trimmed;
-    bool number = false;
-    trimmed.left(space).toInt(&number);
-    return number ? trimmed.mid(space + 1).trimmed() : trimmed;
-}
-
 std::optional<double> real(const SqlValue& value)
 {
     if (const double* d = std::get_if<double>(&value))
@@ -81,6 +69,17 @@ std::optional<double> real(const SqlValue& value)
 }
 
 } // namespace
+
+QString MapGeography::streetOf(const QString& address)
+{
+    const QString trimmed = address.trimmed();
+    const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
+    if (space <= 0)
+        return trimmed;
+    bool number = false;
+    trimmed.left(space).toInt(&number);
+    return number ? trimmed.mid(space + 1).trimmed() : trimmed;
+}
 
 double segmentDistance(QPointF p, QPointF a, QPointF b)
 {
@@ -100,32 +99,45 @@ QPointF worldPoint(double latitude, double longitude)
     return { x, y };
 }
 
+std::pair<double, double> latitudeLongitude(QPointF world)
+{
+    const double latitude = std::atan(std::sinh(M_PI * (1 - 2 * world.y()))) * 180.0 / M_PI;
+    return { latitude, world.x() * 360.0 - 180.0 };
+}
+
+std::optional<MapGeography::Neighborhood> MapGeography::neighborhoodFrom(const QString& name, const QJsonObject& doc)
+{
+    Neighborhood neighborhood;
+    neighborhood.name = name;
+    for (const QJsonValue& value : doc.value("boundary").toArray()) {
+        if (const auto point = jsonPoint(value))
+            neighborhood.outline.push_back(*point);
+    }
+    if (neighborhood.outline.size() < 3)
+        return std::nullopt;
+    if (neighborhood.outline.front() != neighborhood.outline.back())
+        neighborhood.outline.push_back(neighborhood.outline.front());
+    if (const auto center = jsonPoint(doc.value("center"))) {
+        neighborhood.center = *center;
+    } else {
+        neighborhood.center
+            = QPolygonF(QList<QPointF>(neighborhood.outline.begin(), neighborhood.outline.end())).boundingRect().center();
+    }
+    return neighborhood;
+}
+
 MapGeography MapGeography::fromDatabase(Database& database)
 {
     QString cityName;
     std::vector<Neighborhood> neighborhoods;
     database.query("SELECT name, city, doc FROM sample_neighborhoods ORDER BY id", {}, [&](const SqlRow& row) {
         const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(row.text(2))).object();
-        Neighborhood neighborhood;
-        neighborhood.name = QString::fromStdString(row.text(0));
-        for (const QJsonValue& value : doc.value("boundary").toArray()) {
-            if (const auto point = jsonPoint(value))
-                neighborhood.outline.push_back(*point);
-        }
-        if (neighborhood.outline.size() < 3)
+        std::optional<Neighborhood> neighborhood = neighborhoodFrom(QString::fromStdString(row.text(0)), doc);
+        if (!neighborhood)
             return true;
-        if (neighborhood.outline.front() != neighborhood.outline.back())
-            neighborhood.outline.push_back(neighborhood.outline.front());
-        if (const auto center = jsonPoint(doc.value("center"))) {
-            neighborhood.center = *center;
-        } else {
-            neighborhood.center = QPolygonF(QList<QPointF>(neighborhood.outline.begin(), neighborhood.outline.end()))
-                                      .boundingRect()
-                                      .center();
-        }
         if (cityName.isEmpty())
             cityName = QString::fromStdString(row.text(1));
-        neighborhoods.push_back(std::move(neighborhood));
+        neighborhoods.push_back(std::move(*neighborhood));
         return true;
     });
 
@@ -151,8 +163,21 @@ MapGeography MapGeography::build(
     if (!geography.hasCity())
         return geography;
     geography.deriveOutline();
-    geography.deriveGrid(buildings);
+    geography.deriveGrid();
     geography.deriveParks(buildings);
+    geography.deriveNames(buildings);
+    return geography;
+}
+
+MapGeography MapGeography::streetGrid(const QString& cityName, std::vector<Neighborhood> neighborhoods)
+{
+    MapGeography geography;
+    geography.m_cityName = cityName;
+    geography.m_neighborhoods = std::move(neighborhoods);
+    if (!geography.hasCity())
+        return geography;
+    geography.deriveOutline();
+    geography.deriveGrid();
     return geography;
 }
 
@@ -188,7 +213,7 @@ void MapGeography::deriveOutline()
     m_metresPerWorldUnit = kEarthCircumference * std::cos(latitude);
 }
 
-void MapGeography::deriveGrid(const std::vector<BuildingPoint>& buildings)
+void MapGeography::deriveGrid()
 {
     SampleRandom random(0x6A1D5EEDull);
     const double metre = 1.0 / m_metresPerWorldUnit;
@@ -198,29 +223,6 @@ void MapGeography::deriveGrid(const std::vector<BuildingPoint>& buildings)
     for (double y = m_cityBounds.top() + kFirstStreetInset * metre; y < m_cityBounds.bottom();
          y += random.real(kStreetSpacingMin, kStreetSpacingMax) * metre)
         m_streets.push_back(y);
-
-    // The market's own street names: those its buildings stand on. Avenues take the avenues'
-    // names from west to east, the streets the rest from north to south, kind by kind ("Amberly
-    // Street", "Brisco Street", … "Amberly Lane", …), over again when the grid has more lines
-    // than the market has names.
-    using Name = std::pair<QString, QString>; // kind, name
-    std::set<Name> avenueNames;
-    std::set<Name> streetNames;
-    for (const BuildingPoint& building : buildings) {
-        if (building.street.isEmpty())
-            continue;
-        const QString kind = building.street.section(QLatin1Char(' '), -1);
-        (kind == QLatin1String("Avenue") ? avenueNames : streetNames).insert({ kind, building.street });
-    }
-    auto assign = [](const std::set<Name>& names, size_t count, std::vector<QString>& into) {
-        if (names.empty())
-            return;
-        const std::vector<Name> ordered(names.begin(), names.end());
-        for (size_t i = 0; i < count; ++i)
-            into.push_back(ordered[i % ordered.size()].second);
-    };
-    assign(avenueNames, m_avenues.size(), m_avenueNames);
-    assign(streetNames, m_streets.size(), m_streetNames);
 }
 
 void MapGeography::deriveParks(const std::vector<BuildingPoint>& buildings)
@@ -286,6 +288,166 @@ void MapGeography::deriveParks(const std::vector<BuildingPoint>& buildings)
             break;
         }
     }
+}
+
+size_t MapGeography::stretchIndex(const Stretch& stretch) const
+{
+    const size_t avenues = m_avenues.size();
+    const size_t streets = m_streets.size();
+    if (!stretch.avenue)
+        return static_cast<size_t>(stretch.line) * (avenues - 1) + static_cast<size_t>(stretch.block);
+    return streets * (avenues - 1) + static_cast<size_t>(stretch.line) * (streets - 1) + static_cast<size_t>(stretch.block);
+}
+
+std::pair<QPointF, QPointF> MapGeography::stretchEnds(const Stretch& stretch) const
+{
+    const auto line = static_cast<size_t>(stretch.line);
+    const auto block = static_cast<size_t>(stretch.block);
+    if (stretch.avenue)
+        return { QPointF(m_avenues[line], m_streets[block]), QPointF(m_avenues[line], m_streets[block + 1]) };
+    return { QPointF(m_avenues[block], m_streets[line]), QPointF(m_avenues[block + 1], m_streets[line]) };
+}
+
+std::vector<MapGeography::Stretch> MapGeography::drawnStretches() const
+{
+    std::vector<Stretch> drawn;
+    if (m_avenues.size() < 2 || m_streets.size() < 2)
+        return drawn;
+    const int avenues = static_cast<int>(m_avenues.size());
+    const int streets = static_cast<int>(m_streets.size());
+    for (int row = 0; row < streets; ++row) {
+        for (int column = 0; column + 1 < avenues; ++column) {
+            if (!streetInsidePark(row, column))
+                drawn.push_back({ false, row, column });
+        }
+    }
+    for (int column = 0; column < avenues; ++column) {
+        for (int row = 0; row + 1 < streets; ++row)
+            drawn.push_back({ true, column, row });
+    }
+    return drawn;
+}
+
+std::optional<MapGeography::Stretch> MapGeography::nearestStretch(QPointF world, bool avenues, bool streets) const
+{
+    if (m_avenues.size() < 2 || m_streets.size() < 2)
+        return std::nullopt;
+    const int columns = static_cast<int>(m_avenues.size()) - 1;
+    const int rows = static_cast<int>(m_streets.size()) - 1;
+    auto blockOf = [](const std::vector<double>& lines, double value, int last) {
+        return std::clamp(
+            static_cast<int>(std::upper_bound(lines.begin(), lines.end(), value) - lines.begin()) - 1, 0, last);
+    };
+    // The nearest stretch lies on the sides of the block the point is in, or of a block next to it
+    // (a stretch through a park is not drawn; beyond that the park's own sides are nearer).
+    const int column = blockOf(m_avenues, world.x(), columns - 1);
+    const int row = blockOf(m_streets, world.y(), rows - 1);
+    std::optional<Stretch> nearest;
+    double best = std::numeric_limits<double>::infinity();
+    auto consider = [&](const Stretch& stretch) {
+        const auto [a, b] = stretchEnds(stretch);
+        const double distance = segmentDistance(world, a, b);
+        if (distance < best) {
+            best = distance;
+            nearest = stretch;
+        }
+    };
+    constexpr int kReach = 4;
+    for (int c = std::max(0, column - kReach); c <= std::min(columns - 1, column + kReach); ++c) {
+        for (int r = std::max(0, row - kReach); r <= std::min(rows, row + kReach + 1); ++r) {
+            if (streets && !streetInsidePark(r, c))
+                consider({ false, r, c });
+        }
+    }
+    for (int c = std::max(0, column - kReach); c <= std::min(columns, column + kReach + 1); ++c) {
+        for (int r = std::max(0, row - kReach); r <= std::min(rows - 1, row + kReach); ++r) {
+            if (avenues)
+                consider({ true, c, r });
+        }
+    }
+    return nearest;
+}
+
+QString MapGeography::stretchName(const Stretch& stretch) const
+{
+    const size_t index = stretchIndex(stretch);
+    return index < m_stretchNames.size() ? m_stretchNames[index] : QString();
+}
+
+bool MapGeography::stretchFronted(const Stretch& stretch) const
+{
+    const size_t index = stretchIndex(stretch);
+    return index < m_stretchFronted.size() && m_stretchFronted[index];
+}
+
+void MapGeography::deriveNames(const std::vector<BuildingPoint>& buildings)
+{
+    if (m_avenues.size() < 2 || m_streets.size() < 2)
+        return;
+    const int avenues = static_cast<int>(m_avenues.size());
+    const int streets = static_cast<int>(m_streets.size());
+    const size_t count = static_cast<size_t>(streets) * static_cast<size_t>(avenues - 1)
+        + static_cast<size_t>(avenues) * static_cast<size_t>(streets - 1);
+    m_stretchNames.assign(count, QString());
+    m_stretchFronted.assign(count, false);
+
+    // Each building names the stretch it stands by.
+    using Name = std::pair<QString, QString>; // kind, name
+    std::set<Name> avenueNames;
+    std::set<Name> streetNames;
+    for (const BuildingPoint& building : buildings) {
+        if (building.street.isEmpty())
+            continue;
+        const QString kind = building.street.section(QLatin1Char(' '), -1);
+        (kind == QLatin1String("Avenue") ? avenueNames : streetNames).insert({ kind, building.street });
+        const auto stretch = nearestStretch(worldPoint(building.latitude, building.longitude));
+        if (!stretch)
+            continue;
+        const size_t index = stretchIndex(*stretch);
+        if (!m_stretchFronted[index]) {
+            m_stretchFronted[index] = true;
+            m_stretchNames[index] = building.street;
+        }
+    }
+
+    // The rest of each line goes by the nearest stretch of it that a building names; a line that none
+    // names takes the market's names of its kind in turn ("Amberly Street", "Brisco Street", …
+    // "Amberly Lane", …), from north to south and west to east.
+    auto nameLine = [&](bool avenue, int line, int blocks, const std::set<Name>& names, size_t& turn) {
+        std::vector<int> fronted;
+        for (int block = 0; block < blocks; ++block) {
+            if (m_stretchFronted[stretchIndex({ avenue, line, block })])
+                fronted.push_back(block);
+        }
+        QString fallback;
+        if (fronted.empty() && !names.empty()) {
+            auto it = names.begin();
+            std::advance(it, static_cast<std::ptrdiff_t>(turn++ % names.size()));
+            fallback = it->second;
+        }
+        for (int block = 0; block < blocks; ++block) {
+            const size_t index = stretchIndex({ avenue, line, block });
+            if (m_stretchFronted[index])
+                continue;
+            if (fronted.empty()) {
+                m_stretchNames[index] = fallback;
+                continue;
+            }
+            // The nearest fronted stretch; of two as near, the one to the west or north.
+            int nearest = fronted.front();
+            for (int other : fronted) {
+                if (std::abs(other - block) < std::abs(nearest - block))
+                    nearest = other;
+            }
+            m_stretchNames[index] = m_stretchNames[stretchIndex({ avenue, line, nearest })];
+        }
+    };
+    size_t streetTurn = 0;
+    for (int row = 0; row < streets; ++row)
+        nameLine(false, row, avenues - 1, streetNames, streetTurn);
+    size_t avenueTurn = 0;
+    for (int column = 0; column < avenues; ++column)
+        nameLine(true, column, streets - 1, avenueNames, avenueTurn);
 }
 
 QRectF MapGeography::parkRect(const Park& park) const

@@ -2,10 +2,12 @@
 
 #include "Database.h"
 
+#include <QJsonObject>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace standin {
@@ -16,10 +18,12 @@ namespace standin {
 QPointF worldPoint(double latitude, double longitude);
 // The distance from `p` to the segment from `a` to `b`.
 double segmentDistance(QPointF p, QPointF a, QPointF b);
+// The latitude and longitude of a world point: worldPoint() undone.
+std::pair<double, double> latitudeLongitude(QPointF world);
 
 // The sample market's geography as its maps show it, read once from the stored market: the city
-// (its neighborhoods), a street grid over it with the market's street names, and parks on blocks
-// where no building stands. Everything is in world coordinates and derived without a clock or a
+// (its neighborhoods), a street grid over it named after the streets its buildings stand on, and
+// parks on blocks where no building stands. Everything is in world coordinates and derived without a clock or a
 // randomness source, so the same market always gives the same map.
 class MapGeography
 {
@@ -41,6 +45,9 @@ public:
     // Reads the neighborhoods and the buildings. An empty market gives a geography with no city:
     // its map is all water.
     static MapGeography fromDatabase(Database& database);
+    // A neighborhood from its stored document ("boundary" [[lat, lng]…], "center"); nothing when its
+    // boundary has fewer than three points.
+    static std::optional<Neighborhood> neighborhoodFrom(const QString& name, const QJsonObject& doc);
     // The same from values, for a city built by hand.
     struct BuildingPoint
     {
@@ -48,8 +55,12 @@ public:
         double longitude = 0;
         QString street; // the address without its number: "Amberly Street"
     };
+    // "214 Amberly Street" → "Amberly Street".
+    static QString streetOf(const QString& address);
     static MapGeography build(
         const QString& cityName, std::vector<Neighborhood> neighborhoods, const std::vector<BuildingPoint>& buildings);
+    // The city and its street grid alone, before any building stands on it: no parks, no names.
+    static MapGeography streetGrid(const QString& cityName, std::vector<Neighborhood> neighborhoods);
 
     bool hasCity() const { return !m_neighborhoods.empty(); }
     const QString& cityName() const { return m_cityName; }
@@ -66,9 +77,29 @@ public:
     // column + 1 and streets row and row + 1.
     const std::vector<double>& avenues() const { return m_avenues; }
     const std::vector<double>& streets() const { return m_streets; }
-    // Names, one per avenue and per street; empty when the market names no street of that kind.
-    const std::vector<QString>& avenueNames() const { return m_avenueNames; }
-    const std::vector<QString>& streetNames() const { return m_streetNames; }
+    // A stretch of the grid: street `line` between avenues `block` and `block + 1`, or avenue `line`
+    // between streets `block` and `block + 1`.
+    struct Stretch
+    {
+        bool avenue = false;
+        int line = 0;
+        int block = 0;
+        friend bool operator==(const Stretch&, const Stretch&) = default;
+        friend auto operator<=>(const Stretch&, const Stretch&) = default;
+    };
+    std::pair<QPointF, QPointF> stretchEnds(const Stretch& stretch) const;
+    // Every stretch the map draws (a street's stretch through a park is not drawn).
+    std::vector<Stretch> drawnStretches() const;
+    // The drawn stretch nearest to a point of the grid; nothing without a grid. `avenues` and `streets`
+    // say which kinds are looked at.
+    std::optional<Stretch> nearestStretch(QPointF world, bool avenues = true, bool streets = true) const;
+    // A stretch's name. The stretch nearest to a building takes the name of the street it stands on (the
+    // first building there when two disagree); a stretch with no building takes the name of the nearest
+    // stretch of its line that has one, and a line with no building at all a name of the market's streets
+    // of its kind, in turn. Empty when the market names no street.
+    QString stretchName(const Stretch& stretch) const;
+    // Whether a building stands by the stretch (its name is the address of one).
+    bool stretchFronted(const Stretch& stretch) const;
     const std::vector<Park>& parks() const { return m_parks; }
     QRectF parkRect(const Park& park) const;
     // Whether the stretch of street `row` between avenues `column` and `column + 1` runs through a park.
@@ -90,8 +121,10 @@ public:
 
 private:
     void deriveOutline();
-    void deriveGrid(const std::vector<BuildingPoint>& buildings);
+    void deriveGrid();
     void deriveParks(const std::vector<BuildingPoint>& buildings);
+    void deriveNames(const std::vector<BuildingPoint>& buildings);
+    size_t stretchIndex(const Stretch& stretch) const;
 
     QString m_cityName;
     std::vector<Neighborhood> m_neighborhoods;
@@ -100,8 +133,9 @@ private:
     QRectF m_cityBounds;
     std::vector<double> m_avenues;
     std::vector<double> m_streets;
-    std::vector<QString> m_avenueNames;
-    std::vector<QString> m_streetNames;
+    // Street stretches row by row, then avenue stretches column by column.
+    std::vector<QString> m_stretchNames;
+    std::vector<bool> m_stretchFronted;
     std::vector<Park> m_parks;
     double m_metresPerWorldUnit = 40075016.686;
 };

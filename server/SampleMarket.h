@@ -24,7 +24,8 @@ bool seedSampleMarket(Database& database, int size, std::string& error, bool* se
 // sales come oldest first and the median trend is drawn by year. 3: a closed listing closes as its kind
 // does (a sale sold, a rental rented). 4: a listing's price change is the last step of its own price
 // history, which its status history shows ask by ask, and a closed listing's last step is its closing.
-inline constexpr int kSampleMarketSeedVersion = 4;
+// 5: a building stands by a stretch of the map's street grid that its address's street names.
+inline constexpr int kSampleMarketSeedVersion = 5;
 
 // The seeder generation of the stored market: none while there is no market, 1 for a market seeded
 // before generations were recorded. A market is never seeded again over its users' accounts, tags and

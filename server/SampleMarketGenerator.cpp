@@ -1,13 +1,16 @@
 #include "SampleMarketGenerator.h"
 
+#include "MapGeography.h"
 #include "SampleMarket.h"
 
 #include <QDate>
 #include <QLocale>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <functional>
 #include <cmath>
+#include <map>
 
 namespace standin {
 
@@ -401,6 +404,7 @@ SampleMarketGenerator::SampleMarketGenerator(int listingCount)
     const int count = listingCount > 0 ? listingCount : kFullMarket;
     planNeighborhoods();
     planBuildings(std::max(12, count / 8));
+    placeOnStreets();
     planListings(count);
 }
 
@@ -625,13 +629,108 @@ void SampleMarketGenerator::planListings(int count)
     }
 }
 
-QString SampleMarketGenerator::address(const BuildingPlan& building) const
+QString SampleMarketGenerator::streetName(const BuildingPlan& building)
 {
     const int streets = static_cast<int>(std::size(kStreets));
-    return QStringLiteral("%1 %2 %3")
-        .arg(building.number)
-        .arg(QLatin1String(kStreets[building.street % streets]))
-        .arg(QLatin1String(kStreetKinds[building.street / streets % 5]));
+    return QLatin1String(kStreets[building.street % streets]) + QLatin1Char(' ')
+        + QLatin1String(kStreetKinds[building.street / streets % 5]);
+}
+
+QString SampleMarketGenerator::address(const BuildingPlan& building) const
+{
+    return QString::number(building.number) + QLatin1Char(' ') + streetName(building);
+}
+
+void SampleMarketGenerator::placeOnStreets()
+{
+    std::vector<MapGeography::Neighborhood> areas;
+    for (const NeighborhoodRecord& record : m_neighborhoods) {
+        if (auto area = MapGeography::neighborhoodFrom(record.name, record.doc))
+            areas.push_back(std::move(*area));
+    }
+    if (areas.size() != m_neighborhoods.size())
+        return;
+    // The grid the map draws over the city; its names come from where the buildings stand.
+    const MapGeography map = MapGeography::streetGrid(cityName(), std::move(areas));
+    using Stretch = MapGeography::Stretch;
+    const std::vector<Stretch> stretches = map.drawnStretches();
+    if (stretches.empty())
+        return;
+    const double metre = 1.0 / map.metresPerWorldUnit();
+    // Where a building put by a stretch stands: this far from the line's middle, and this far at least
+    // from the lines that cross it, so that the stretch is the line nearest to it.
+    constexpr double kSetBack = 25;
+    constexpr double kFromCorner = 45;
+    constexpr double kFarthestMove = 700;
+
+    std::map<Stretch, QString> named;
+    // A stretch takes one street's name; an avenue's stretches next to each other one name too, as
+    // their names would overlap along it.
+    auto free = [&](const Stretch& stretch, const QString& name) {
+        for (int step = stretch.avenue ? -1 : 0; step <= (stretch.avenue ? 1 : 0); ++step) {
+            const auto it = named.find({ stretch.avenue, stretch.line, stretch.block + step });
+            if (it != named.end() && it->second != name)
+                return false;
+        }
+        return true;
+    };
+    auto placeBy = [&](const Stretch& stretch, QPointF from) {
+        const auto [a, b] = map.stretchEnds(stretch);
+        if (stretch.avenue) {
+            // Beside the avenue, on the side the building was on.
+            const double y = std::clamp(from.y(), a.y() + kFromCorner * metre, b.y() - kFromCorner * metre);
+            return QPointF(a.x() + (from.x() < a.x() ? -kSetBack : kSetBack) * metre, y);
+        }
+        // North of the street, so its marker stands above the street's name rather than over it.
+        const double x = std::clamp(from.x(), a.x() + kFromCorner * metre, b.x() - kFromCorner * metre);
+        return QPointF(x, a.y() - kSetBack * metre);
+    };
+
+    // In the order the buildings were drawn, so a smaller market's buildings stand where the same
+    // buildings of a larger one do. A building already by a free stretch of its kind of street stays
+    // where it is; any other moves to the nearest one in its own neighborhood.
+    for (BuildingPlan& building : m_buildings) {
+        const QString street = streetName(building);
+        const bool avenue = street.endsWith(QLatin1String(" Avenue"));
+        const QPointF at = worldPoint(building.lat, building.lng);
+        const auto nearest = map.nearestStretch(at);
+        if (nearest && nearest->avenue == avenue && free(*nearest, street)) {
+            named[*nearest] = street;
+            continue;
+        }
+        const auto& ring = map.neighborhoods()[static_cast<size_t>(building.neighborhood)].outline;
+        const QPolygonF outline(QList<QPointF>(ring.begin(), ring.end()));
+        // The stretches of its kind of street near it, nearest first; where those are all taken (a
+        // crowded neighborhood of the full market), any stretch of its neighborhood.
+        auto candidates = [&](bool nearby) {
+            std::vector<std::pair<double, Stretch>> found;
+            for (const Stretch& stretch : stretches) {
+                const auto [a, b] = map.stretchEnds(stretch);
+                const double distance = segmentDistance(at, a, b);
+                if (!nearby || (stretch.avenue == avenue && distance <= kFarthestMove * metre))
+                    found.emplace_back(distance, stretch);
+            }
+            std::sort(found.begin(), found.end());
+            return found;
+        };
+        for (const bool nearby : { true, false }) {
+            bool placed = false;
+            for (const auto& [distance, stretch] : candidates(nearby)) {
+                const QPointF by = placeBy(stretch, at);
+                if (!free(stretch, street) || !outline.containsPoint(by, Qt::OddEvenFill)
+                    || map.nearestStretch(by) != stretch)
+                    continue;
+                const auto [latitude, longitude] = latitudeLongitude(by);
+                building.lat = rounded(latitude, 7);
+                building.lng = rounded(longitude, 7);
+                named[stretch] = street;
+                placed = true;
+                break;
+            }
+            if (placed)
+                break;
+        }
+    }
 }
 
 namespace {

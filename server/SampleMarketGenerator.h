@@ -120,6 +120,11 @@ private:
 
     void planNeighborhoods();
     void planBuildings(int count);
+    // Puts each building by a stretch of the map's street grid that its own street names: an avenue's
+    // by an avenue, the others' by a street, each stretch one street's.
+    void placeOnStreets();
+    // A building's street: "Dunmere Place".
+    static QString streetName(const BuildingPlan& building);
     void planListings(int count);
     QString address(const BuildingPlan& building) const;
     QString listingSlug(const ListingPlan& listing) const;

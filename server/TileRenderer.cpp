@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace standin {
 
@@ -333,57 +334,21 @@ void paintCityName(QPainter& painter, const Frame& frame)
         drawLabel(painter, font, label, kCityText, 3.5);
 }
 
+QFont streetNameFont(int zoom)
+{
+    return labelFont(zoom == 16 ? 10 : zoom == 17 ? 11 : 12, QFont::Medium);
+}
+
 void paintStreetNames(QPainter& painter, const Frame& frame)
 {
-    const MapGeography& geography = frame.geography;
-    const int zoom = frame.zoom;
-    const QFont font = labelFont(zoom == 16 ? 10 : zoom == 17 ? 11 : 12, QFont::Medium);
-    const QFontMetricsF metrics(font);
-    const auto& avenues = geography.avenues();
-    const auto& streets = geography.streets();
-    const double avenueWidth = roadWidth(frame, kAvenueMetres, 1.0);
-
-    // A street's name on every other block at zoom 16 and on every block closer in, where it fits.
-    const auto& streetNames = geography.streetNames();
-    const size_t everyNthBlock = zoom == 16 ? 2 : 1;
-    for (size_t row = 0; row < streets.size() && row < streetNames.size(); ++row) {
-        const double y = frame.pixelY(streets[row]);
-        if (!frame.near(y, kLabelReach))
-            continue;
-        const double width = metrics.horizontalAdvance(streetNames[row]);
-        for (size_t column = 0; column + 1 < avenues.size(); ++column) {
-            if ((column + row) % everyNthBlock != 0
-                || geography.streetInsidePark(static_cast<int>(row), static_cast<int>(column)))
-                continue;
-            const double x0 = frame.pixelX(avenues[column]);
-            const double x1 = frame.pixelX(avenues[column + 1]);
-            const QPointF centre((x0 + x1) / 2, y);
-            if (!frame.near(centre.x(), kLabelReach) || width + 12 + avenueWidth > x1 - x0
-                || !geography.insideCity((centre + frame.origin) / frame.pixelsPerWorld))
-                continue;
-            drawLabel(painter, font, { { streetNames[row] }, centre }, kStreetText, 3.0);
-        }
-    }
-
-    // An avenue's name along it, reading upwards, about every 360 pixels.
-    const auto& avenueNames = geography.avenueNames();
-    for (size_t column = 0; column < avenues.size() && column < avenueNames.size(); ++column) {
-        const double x = frame.pixelX(avenues[column]);
-        if (!frame.near(x, kLabelReach))
-            continue;
-        for (size_t row = 0; row + 1 < streets.size(); ++row) {
-            const double y0 = frame.pixelY(streets[row]);
-            const double y1 = frame.pixelY(streets[row + 1]);
-            const size_t every = static_cast<size_t>(std::max(1.0, std::ceil(360.0 / std::max(1.0, y1 - y0))));
-            if ((row + 2 * column) % every != 0)
-                continue;
-            const QPointF centre(x, (y0 + y1) / 2);
-            if (!frame.near(centre.y(), kLabelReach)
-                || !geography.insideCity((centre + frame.origin) / frame.pixelsPerWorld))
-                continue;
-            drawLabel(painter, font, { { avenueNames[column] }, centre, -90 }, kStreetText, 3.0);
-        }
-    }
+    const QRectF area(
+        (frame.origin - QPointF(kLabelReach, kLabelReach)) / frame.pixelsPerWorld,
+        QSizeF(TileRenderer::kTileSize + 2 * kLabelReach, TileRenderer::kTileSize + 2 * kLabelReach)
+            / frame.pixelsPerWorld);
+    const QFont font = streetNameFont(frame.zoom);
+    for (const TileRenderer::StreetLabel& label : TileRenderer::streetLabels(frame.geography, frame.zoom, area))
+        drawLabel(painter, font, { { label.name }, frame.pixel(label.centre), label.stretch.avenue ? -90.0 : 0.0 },
+            kStreetText, 3.0);
 }
 
 } // namespace
@@ -394,6 +359,87 @@ bool TileRenderer::isTile(int zoom, int x, int y)
         return false;
     const std::int64_t count = std::int64_t { 1 } << zoom;
     return x >= 0 && y >= 0 && x < count && y < count;
+}
+
+std::vector<TileRenderer::StreetLabel> TileRenderer::streetLabels(
+    const MapGeography& geography, int zoom, const QRectF& area)
+{
+    std::vector<StreetLabel> labels;
+    const auto& avenues = geography.avenues();
+    const auto& streets = geography.streets();
+    if (zoom < kFirstStreetNameZoom || avenues.size() < 2 || streets.size() < 2)
+        return labels;
+    const double pixelsPerWorld = kTileSize * std::ldexp(1.0, zoom);
+    const Frame frame { geography, zoom, pixelsPerWorld, QPointF(), geography.metresPerWorldUnit() / pixelsPerWorld };
+    const QFontMetricsF metrics(streetNameFont(zoom));
+    std::map<QString, double> widths;
+    auto widthOf = [&](const QString& name) {
+        auto [it, added] = widths.try_emplace(name, 0.0);
+        if (added)
+            it->second = metrics.horizontalAdvance(name);
+        return it->second;
+    };
+    const double avenueWidth = roadWidth(frame, kAvenueMetres, 1.0);
+    // The lines that can have a label in the area: the area widened by a block each way.
+    const double reachX = (avenues.back() - avenues.front()) / static_cast<double>(avenues.size() - 1) * 1.5;
+    const double reachY = (streets.back() - streets.front()) / static_cast<double>(streets.size() - 1) * 1.5;
+
+    // Streets: each label in its own block, so none covers another.
+    const size_t everyNthBlock = zoom == 16 ? 2 : 1;
+    for (size_t row = 0; row < streets.size(); ++row) {
+        if (streets[row] < area.top() - reachY || streets[row] > area.bottom() + reachY)
+            continue;
+        for (size_t column = 0; column + 1 < avenues.size(); ++column) {
+            const MapGeography::Stretch stretch { false, static_cast<int>(row), static_cast<int>(column) };
+            const QString name = geography.stretchName(stretch);
+            if (name.isEmpty() || geography.streetInsidePark(stretch.line, stretch.block)
+                || (!geography.stretchFronted(stretch) && (column + row) % everyNthBlock != 0))
+                continue;
+            const QPointF centre((avenues[column] + avenues[column + 1]) / 2, streets[row]);
+            if (!area.contains(centre)
+                || widthOf(name) + 12 + avenueWidth > (avenues[column + 1] - avenues[column]) * pixelsPerWorld
+                || !geography.insideCity(centre))
+                continue;
+            labels.push_back({ name, centre, stretch });
+        }
+    }
+
+    // Avenues: the stretches a building stands by first, then the rest at their pace, each where it
+    // covers no label already on its avenue.
+    for (size_t column = 0; column < avenues.size(); ++column) {
+        if (avenues[column] < area.left() - reachX || avenues[column] > area.right() + reachX)
+            continue;
+        std::vector<std::pair<double, double>> taken; // along the avenue, in pixels
+        auto place = [&](size_t row, const QString& name) {
+            const double y = (streets[row] + streets[row + 1]) / 2;
+            const double half = widthOf(name) / 2 + 6;
+            const double from = y * pixelsPerWorld - half;
+            const double to = y * pixelsPerWorld + half;
+            if (std::any_of(taken.begin(), taken.end(), [&](const auto& t) { return from < t.second && t.first < to; }))
+                return;
+            const QPointF centre(avenues[column], y);
+            if (!geography.insideCity(centre))
+                return;
+            taken.emplace_back(from, to);
+            if (area.contains(centre))
+                labels.push_back({ name, centre, { true, static_cast<int>(column), static_cast<int>(row) } });
+        };
+        for (size_t row = 0; row + 1 < streets.size(); ++row) {
+            const MapGeography::Stretch stretch { true, static_cast<int>(column), static_cast<int>(row) };
+            if (geography.stretchFronted(stretch))
+                place(row, geography.stretchName(stretch));
+        }
+        for (size_t row = 0; row + 1 < streets.size(); ++row) {
+            const MapGeography::Stretch stretch { true, static_cast<int>(column), static_cast<int>(row) };
+            const QString name = geography.stretchName(stretch);
+            const double y0 = streets[row] * pixelsPerWorld;
+            const double y1 = streets[row + 1] * pixelsPerWorld;
+            const size_t every = static_cast<size_t>(std::max(1.0, std::ceil(360.0 / std::max(1.0, y1 - y0))));
+            if (!name.isEmpty() && !geography.stretchFronted(stretch) && (row + 2 * column) % every == 0)
+                place(row, name);
+        }
+    }
+    return labels;
 }
 
 QImage TileRenderer::draw(const MapGeography& geography, int zoom, int x, int y, int scale)

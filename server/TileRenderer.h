@@ -4,6 +4,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
+
+#include <vector>
 
 namespace standin {
 
@@ -29,6 +32,21 @@ public:
 
     // Whether (zoom, x, y) names a tile: zoom from kMinZoom to kMaxZoom, x and y from 0 to 2^zoom − 1.
     static bool isTile(int zoom, int x, int y);
+
+    // A street's name as the map writes it at a zoom: centred at `centre` (world coordinates) on its
+    // stretch, along it (an avenue's reads upwards).
+    struct StreetLabel
+    {
+        QString name;
+        QPointF centre;
+        MapGeography::Stretch stretch;
+    };
+    // The street names written at `zoom` whose centres lie in `area` (world coordinates), laid out over
+    // the whole map so every tile agrees: from zoom 16 a street's name on each stretch that a building
+    // stands by and where it fits, on every other stretch of the rest at zoom 16 and on every one closer
+    // in; an avenue's on each stretch a building stands by and about every 360 pixels along the rest,
+    // never over another. Needs a QGuiApplication (fonts).
+    static std::vector<StreetLabel> streetLabels(const MapGeography& geography, int zoom, const QRectF& area);
 
     // The tile at `scale` 1 (256 pixels a side) or 2 (512, the same ground in finer detail).
     // Needs a QGuiApplication (fonts); call only for a tile isTile() accepts.

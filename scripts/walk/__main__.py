@@ -170,6 +170,7 @@ PHONE_ROAD = (
     ("contact-agent-sent", s.step_contact_agent_sent),
     ("building", s.step_building),
     ("building-photo-share", s.step_building_photo_share),
+    ("building-area-map", s.step_building_area_map),
     ("building-call", s.step_building_call),
     ("building-charts", s.step_building_charts),
     ("building-charts-end", s.step_charts_row_end),

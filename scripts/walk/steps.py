@@ -425,6 +425,30 @@ def step_building_photo_share(w):
     w.wait_gone("id=photoGalleryTitle")
 
 
+def _pin_red(rgb):
+    """Whether a pixel is the map pin's red (a marker drawn in 234 67 53, its edge darker)."""
+    return rgb is not None and rgb[0] >= 150 and rgb[1] <= 110 and rgb[2] <= 100 and rgb[0] - rgb[1] >= 90
+
+
+def step_building_area_map(w):
+    """[phone] The building's area map: its picture shows the building's pin at its middle, and a tap on it opens
+    the map of the building alone with the building's pin on it. The street names on the map are drawn into its
+    pictures, which the view dump does not read; the sample market's check over every building keeps them to the
+    buildings' addresses."""
+    cell = w.scroll_window_to(100, 120, "class=AreaCell")
+    cx, cy = cell.center()
+    # The pin stands on the middle of the picture, its tip at the building: red just above the middle.
+    probes = [(cx + dx, cy - dy) for dy in range(2, 40, 2) for dx in (-2, 0, 2)]
+    found = w.poll(lambda: [p for p, rgb in zip(probes, w.colours_at(probes)) if _pin_red(rgb)],
+                   "the building's area map shows no pin at its middle", fresh=False)
+    note(w, f"the area map's pin at {found[0][0] - cell.x},{found[0][1] - cell.y} of its {cell.w}x{cell.h} picture")
+    w.click_view(cell)
+    w.wait_for("class=MapMarker", "re=^pin\\b")
+    w.wait_at_rest()
+    w.click("id=NavigationBar.back")
+    w.wait_for("class=AreaCell")
+
+
 OPEN_HOUSE_MONTHS = {m: i + 1 for i, m in enumerate(
     ("JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"))}
 

@@ -1,9 +1,12 @@
 // The generated sample market: determinism, the keys and kinds of every listing document, its
 // buildings and neighborhoods, the photos it points at, and how the market endpoints serve it.
+#include "MapGeography.h"
+#include "MapTiles.h"
 #include "SampleMarket.h"
 #include "SampleMarketGenerator.h"
 #include "SampleMarketPhotos.h"
 #include "Schema.h"
+#include "TileRenderer.h"
 
 #include "support/StandInServer.h"
 
@@ -787,6 +790,82 @@ TEST(SampleMarketSeed, EveryListingsStatusAgreesWithItsKind)
         EXPECT_GT(records, market.listingCount());
         for (const auto& [name, failure] : failures)
             ADD_FAILURE() << name << ": " << failure.first << " records, the first " << failure.second.toStdString();
+    }
+}
+
+// A building's map shows it on its own street: over every building of the walk's market, the tests' and
+// the full one, the labelled street line nearest to its pin is named as its address is, and at every zoom
+// that writes street names (a building's map opens at the first) that name is written within a block of
+// the pin.
+TEST(SampleMarketSeed, EveryBuildingStandsOnTheStreetItsMapNames)
+{
+    constexpr double kBlockMetres = 300; // the longest stretch of the grid
+    for (const int size : { kSeedSize, 600, 0 }) {
+        SCOPED_TRACE(size == 0 ? std::string("the full market") : "a market of " + std::to_string(size));
+        const SampleMarketGenerator market(size);
+        // The map's geography, as the server reads it from the stored market.
+        std::vector<MapGeography::Neighborhood> neighborhoods;
+        for (const auto& record : market.neighborhoods()) {
+            const auto neighborhood = MapGeography::neighborhoodFrom(record.name, record.doc);
+            ASSERT_TRUE(neighborhood) << record.name.toStdString();
+            neighborhoods.push_back(*neighborhood);
+        }
+        std::vector<MapGeography::BuildingPoint> points;
+        std::vector<QString> addresses;
+        for (size_t i = 0; i < market.buildingCount(); ++i) {
+            const QJsonObject building = market.building(i);
+            const QJsonArray location = building.value("location").toArray();
+            ASSERT_EQ(location.size(), 2);
+            const QString address = building.value("address").toString();
+            points.push_back({ location[0].toDouble(), location[1].toDouble(), MapGeography::streetOf(address) });
+            addresses.push_back(address);
+        }
+        const MapGeography map = MapGeography::build(SampleMarketGenerator::cityName(), neighborhoods, points);
+        std::vector<std::pair<MapGeography::Stretch, QString>> labelled;
+        for (const MapGeography::Stretch& stretch : map.drawnStretches()) {
+            if (const QString name = map.stretchName(stretch); !name.isEmpty())
+                labelled.emplace_back(stretch, name);
+        }
+        ASSERT_FALSE(labelled.empty());
+
+        // The names the tiles write at each zoom that writes them, over the whole city.
+        std::map<int, std::multimap<QString, QPointF>> written;
+        const QRectF city = map.cityBounds();
+        for (int zoom = TileRenderer::kFirstStreetNameZoom; zoom <= MapTiles::kLastServedZoom; ++zoom) {
+            for (const TileRenderer::StreetLabel& label : TileRenderer::streetLabels(map, zoom, city))
+                written[zoom].emplace(label.name, label.centre);
+        }
+        ASSERT_FALSE(written.empty());
+
+        const double metre = 1.0 / map.metresPerWorldUnit();
+        int wrongStreet = 0;
+        int unwritten = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const QPointF pin = worldPoint(points[i].latitude, points[i].longitude);
+            double nearest = std::numeric_limits<double>::infinity();
+            QString nearestName;
+            for (const auto& [stretch, name] : labelled) {
+                const auto [a, b] = map.stretchEnds(stretch);
+                if (const double distance = segmentDistance(pin, a, b); distance < nearest) {
+                    nearest = distance;
+                    nearestName = name;
+                }
+            }
+            if (nearestName != points[i].street && wrongStreet++ < 5)
+                ADD_FAILURE() << addresses[i].toStdString() << " stands by " << nearestName.toStdString() << ", "
+                              << nearest / metre << " m away";
+            for (const auto& [zoom, byName] : written) {
+                const auto [first, last] = byName.equal_range(points[i].street);
+                const bool near = std::any_of(first, last, [&](const auto& label) {
+                    return std::hypot(label.second.x() - pin.x(), label.second.y() - pin.y()) <= kBlockMetres * metre;
+                });
+                if (!near && unwritten++ < 5)
+                    ADD_FAILURE() << addresses[i].toStdString() << ": its street's name is not written near it at zoom "
+                                  << zoom;
+            }
+        }
+        EXPECT_EQ(wrongStreet, 0) << "of " << points.size() << " buildings stand by a street of another name";
+        EXPECT_EQ(unwritten, 0) << "times a building had no label of its street near it";
     }
 }
 
