@@ -1,7 +1,8 @@
-// What the app costs while nobody touches it: each main screen of both devices, reached along the roads of
-// the memory tour against a freshly seeded stand-in (20,000 listings; `--seed-size N` for another market) as
+// What the app costs while nobody touches it: each main screen of both devices, reached along the roads
+// that the memory tour walks too (DemoAgentScreen.h), against a freshly seeded stand-in (20,000 listings; `--seed-size N` for another market) as
 // the signed-in demo agent, is left to load (until its answers are in and nothing has painted for a second,
-// at most 30 s: the table's "settled" column) and then left alone for 10 s (`--seconds N`) on the real clock,
+// at most 30 s, with what the screen schedules to come by itself within 10 s come and ended: the table's
+// "settled" column) and then left alone for 10 s (`--seconds N`) on the real clock,
 // and the table gives the processor time the app took meanwhile (all its threads, and the main thread alone) as a share
 // of one core, with the layout passes, paints, timers and animation frames its views and its clock ran.
 //
@@ -15,42 +16,16 @@
 #include "BenchServer.h"
 #include "DemoAgentScreen.h"
 
-#include "Veltmoor/App/AppDelegate.h"
-#include "Veltmoor/App/DeviceManager.h"
-#include "Veltmoor/App/InspectorViewController.h"
-#include "Veltmoor/App/InterfaceState.h"
-#include "Veltmoor/App/MapPaneContainerViewController.h"
-#include "Veltmoor/App/NavigationManager.h"
-#include "Veltmoor/App/Storyboard.h"
-#include "Veltmoor/App/iPadContainerViewController.h"
-#include "Veltmoor/App/iPhoneRootViewController.h"
-#include "Veltmoor/Detail/BuildingTableViewController.h"
-#include "Veltmoor/Detail/ListingTableViewController.h"
-#include "Veltmoor/Models/Building.h"
-#include "Veltmoor/Models/Property.h"
-#include "Veltmoor/Results/PropertiesMapViewController.h"
-#include "Veltmoor/Results/PropertiesTableViewController.h"
-#include "Veltmoor/User/User.h"
-#include "Veltmoor/User/UserManager.h"
 #include "platform/map/MapView.h"
 #include "platform/net/HttpActivity.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AnimationClock.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Device.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/SceneRegistry.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/UiActivity.h"
 #include "platform/ui/VectorAnimationView.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,9 +34,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -69,36 +41,10 @@ using platform::AnimationClock;
 using platform::UiActivity;
 
 constexpr double kCoreBudgetPercent = 1.0;
+// What a screen schedules to come by itself this soon is part of the screen a user sees standing.
+constexpr double kComesByItselfMs = 10000;
 int seconds = 10;
 int failures = 0;
-
-void turn()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Runs the app's events and its animations (on a clock stepped here) for `ms`.
-void settle(int ms = 1500)
-{
-    for (int passed = 0; passed < ms; passed += 50) {
-        AnimationClock::advance(50);
-        turn();
-    }
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        AnimationClock::advance(50);
-        turn();
-    }
-    return true;
-}
 
 double cpuMs(clockid_t clock)
 {
@@ -125,21 +71,16 @@ QString onPurpose()
     return shown.join(QStringLiteral(", "));
 }
 
-struct Step
-{
-    const char* name;
-    std::function<void()> act;
-    std::function<bool()> came;
-    bool measured = true;
-};
-
 // The screen left alone on the real clock for `seconds`, the event loop running as the app's does.
 void measure(const char* device, const char* screen)
 {
     AnimationClock::setMode(AnimationClock::Mode::realTime);
     // The answers the screen asked for (its pages, pictures and map tiles) come in first, and what they start
-    // (a picture decoded, a map's tiles drawn) runs: a screen that loads is no screen left alone. Settled is
-    // a whole second without a paint, after at most 30 s; a screen that never settles is measured all the same.
+    // (a picture decoded, a map's tiles drawn) runs: a screen that loads is no screen left alone. So does what
+    // the screen has put on the clock to come by itself within a few seconds (the results map asks about the
+    // location five seconds after it appeared, and its question comes in with a 0.4 s animation): the screen
+    // stands once that came and ended, as a user who waits sees it. Settled is a whole second without a paint
+    // with nothing on its way, after at most 30 s; a screen that never settles is measured all the same.
     QEventLoop loop;
     QElapsedTimer loading;
     loading.start();
@@ -154,7 +95,10 @@ void measure(const char* device, const char* screen)
                     return true;
         return false;
     };
-    const auto loadingNow = [&] { return platform::unfinishedHttpRequests() > 0 || tilesLoading(); };
+    const auto loadingNow = [&] {
+        return platform::unfinishedHttpRequests() > 0 || tilesLoading()
+            || UiActivity::untilNextOnce() <= kComesByItselfMs;
+    };
     while (loading.elapsed() < 30000 && (loadingNow() || quiet.elapsed() < 1000)) {
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
         loop.exec();
@@ -193,186 +137,20 @@ void measure(const char* device, const char* screen)
     AnimationClock::setMode(AnimationClock::Mode::manual);
 }
 
-void walk(const char* device, const std::vector<Step>& steps)
+void walk(const char* device, const std::vector<benchapp::Step>& steps)
 {
-    for (const Step& step : steps) {
+    for (const benchapp::Step& step : steps) {
         step.act();
-        const bool came = !step.came || waitFor(step.came);
-        settle();
+        const bool came = !step.came || benchapp::waitFor(step.came);
+        benchapp::settle();
         if (!came) {
             std::printf("| %-6s | %-24s | did not come |\n", device, step.name);
             ++failures;
             continue;
         }
-        if (step.measured)
+        if (step.mainScreen)
             measure(device, step.name);
     }
-}
-
-void tablet()
-{
-    auto screen = benchapp::makeDeviceScreen(platform::DeviceProfile::tablet());
-    NavigationManager& navigation = NavigationManager::sharedInstance();
-    iPadContainerViewController* container = nullptr;
-    auto homeList
-        = [&] { return qobject_cast<PropertiesTableViewController*>(navigation.defaultState()->inspectorView.data()); };
-    auto inspectorIs = [&](auto* probe) {
-        using Shown = std::remove_pointer_t<decltype(probe)>;
-        return [&container] { return container && qobject_cast<Shown*>(container->inspectorViewController()); };
-    };
-    auto atHome = [&] { return container && container->inspectorViewController() == homeList(); };
-    auto presented = [&] { return container && container->currentModalViewController(); };
-    auto nothingPresented = [&] { return container && !container->currentModalViewController(); };
-    auto dismissPresented = [&] { container->hideModalOverlay(); };
-    auto panelShown
-        = [&] { return container && container->userModalWindow() && container->userModalWindow()->isVisible(); };
-    auto panelGone
-        = [&] { return container && (!container->userModalWindow() || !container->userModalWindow()->isVisible()); };
-    auto closePanel = [&] { container->updateInterfaceToDismissUserModal(); };
-    std::shared_ptr<Property> listing;
-    auto typedState = [&](NavigationManager::StateType type) {
-        return [&navigation, type] { return navigation.currentState().type == type; };
-    };
-    auto home = [&] { navigation.willNavigateToDefaultState(); };
-
-    walk("tablet",
-        {
-            { "results, list and map",
-                [&] {
-                    auto* window = new platform::Window(screen.get());
-                    container = new iPadContainerViewController;
-                    container->sessionHasRequestedPushNotifications = true;
-                    window->setRootViewController(container);
-                    window->makeKeyAndVisible();
-                },
-                [&] {
-                    PropertiesMapViewController* map = container->mapPaneViewController()
-                        ? container->mapPaneViewController()->propertiesMapViewController()
-                        : nullptr;
-                    return homeList() && !homeList()->properties().isEmpty() && map && map->mapPropertyList()
-                        && !container->opaqueOverlay();
-                } },
-            { "listing",
-                [&] {
-                    for (const auto& property : homeList()->properties())
-                        if (property->buildingId) {
-                            listing = property;
-                            break;
-                        }
-                    navigation.willNavigateToProperty(listing, false);
-                },
-                inspectorIs(static_cast<ListingTableViewController*>(nullptr)) },
-            { "building", [&] { navigation.willNavigateToBuilding(int(*listing->buildingId), false); },
-                inspectorIs(static_cast<BuildingTableViewController*>(nullptr)) },
-            { "home", home, atHome, false },
-            { "search form", [&] { navigation.shouldPresentSearchModal(); }, presented },
-            { "search form closed", dismissPresented, nothingPresented, false },
-            { "saved searches", [&] { navigation.shouldPresentSavedSearchViewController(); }, presented },
-            { "saved searches closed", dismissPresented, nothingPresented, false },
-            { "account panel", [&] { navigation.shouldPresentUserModal(); }, panelShown },
-            { "account panel closed", closePanel, panelGone, false },
-            { "tags", [&] { navigation.shouldPresentTagsInterface(); },
-                typedState(NavigationManager::StateType::tags) },
-            { "clients", [&] { navigation.shouldPresentContactsInterface(); },
-                typedState(NavigationManager::StateType::contacts) },
-            { "discussions", [&] { navigation.shouldPresentDiscussionsInterface(); },
-                typedState(NavigationManager::StateType::discussions) },
-            { "my listings", [&] { navigation.shouldPresentMyListingsInterface(); },
-                typedState(NavigationManager::StateType::myListings) },
-            { "results again", home, atHome },
-        });
-}
-
-void phone()
-{
-    auto screen = benchapp::makeDeviceScreen(platform::DeviceProfile::phone());
-    iPhoneRootViewController* root = nullptr;
-    platform::NavigationController* stack = nullptr;
-    using Mode = iPhoneRootViewController::Mode;
-    auto listed = [&] {
-        PropertiesTableViewController* list = root ? root->propertiesTableViewController() : nullptr;
-        return list && !root->searchIsInProgress && !list->properties().isEmpty();
-    };
-    auto top = [&] { return stack ? stack->topViewController() : nullptr; };
-    auto atRoot = [&] { return top() == root && !root->presentedViewController(); };
-    auto onTop = [&](auto* probe) {
-        using Shown = std::remove_pointer_t<decltype(probe)>;
-        return [top] { return qobject_cast<Shown*>(top()) != nullptr; };
-    };
-    auto back = [&] {
-        if (platform::ViewController* shown = root->presentedViewController())
-            shown->platform::ViewController::dismiss(false);
-        stack->popToRootViewController(false);
-    };
-    auto presented = [&] { return root && root->presentedViewController(); };
-    auto dismissPresented = [&] {
-        if (platform::ViewController* shown = root->presentedViewController())
-            shown->platform::ViewController::dismiss(false);
-    };
-    auto swapped = [&](Mode mode) { return [&root, mode] { root->swapTo(mode); }; };
-    std::shared_ptr<Property> listing;
-
-    walk("phone",
-        {
-            { "results list",
-                [&] {
-                    stack = platform::SceneRegistry::shared().instantiateInitial<platform::NavigationController>(
-                        QStringLiteral("Main"));
-                    root = stack ? qobject_cast<iPhoneRootViewController*>(stack->viewControllers().value(0)) : nullptr;
-                    auto* window = new platform::Window(screen.get());
-                    window->setRootViewController(stack);
-                    window->makeKeyAndVisible();
-                },
-                listed },
-            { "map", swapped(Mode::map), {} },
-            { "charts", swapped(Mode::charts), {} },
-            { "list again", swapped(Mode::list), {} },
-            { "listing",
-                [&] {
-                    for (const auto& property : root->propertiesTableViewController()->properties())
-                        if (property->buildingId) {
-                            listing = property;
-                            break;
-                        }
-                    root->presentListingView(listing);
-                },
-                onTop(static_cast<ListingTableViewController*>(nullptr)) },
-            { "building",
-                [&] {
-                    auto building = std::make_shared<Building>(QJsonObject { { "id", double(*listing->buildingId) } });
-                    root->presentBuildingView(building);
-                },
-                onTop(static_cast<BuildingTableViewController*>(nullptr)) },
-            { "back to the results", back, atRoot, false },
-            { "search form", [&] { root->presentSearchView(); }, presented },
-            { "search form closed", dismissPresented, atRoot, false },
-            { "saved searches", [&] { root->presentSavedSearches(); }, presented },
-            { "saved searches closed", dismissPresented, atRoot, false },
-            { "account panel", [&] { root->accountsViewButtonTapped(); }, {} },
-            { "account panel closed", [&] { root->dismissAccounts(); }, {}, false },
-        });
-}
-
-const char* takeArgument(int& argc, char** argv, const char* flag)
-{
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], flag) == 0) {
-            const char* value = argv[i + 1];
-            for (int j = i; j + 2 <= argc; ++j)
-                argv[j] = argv[j + 2];
-            argc -= 2;
-            return value;
-        }
-    }
-    return nullptr;
-}
-
-void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QLatin1String("does not support setParent"))
-        || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
-        return;
-    qt_message_output(type, context, message);
 }
 
 void header()
@@ -390,13 +168,10 @@ void header()
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(quietMessages);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int marketSize = benchserver::takeSeedSize(argc, argv, 20000);
-    if (const char* value = takeArgument(argc, argv, "--seconds"))
+    const int marketSize = benchapp::beginOffscreen(argc, argv);
+    if (const char* value = benchapp::takeArgument(argc, argv, "--seconds"))
         seconds = std::max(1, std::atoi(value));
-    const char* deviceArgument = takeArgument(argc, argv, "--device");
+    const char* deviceArgument = benchapp::takeArgument(argc, argv, "--device");
     const QString device = deviceArgument ? QString::fromLocal8Bit(deviceArgument) : QString();
     QApplication app(argc, argv);
 
@@ -422,29 +197,13 @@ int main(int argc, char** argv)
         header();
 
     QTemporaryDir dir;
-    platform::FileLocations::setRoot(dir.path());
-    platform::PreferenceStore::resetStandard();
-    DebugManager::setEnabled(false);
-    AnimationClock::setMode(AnimationClock::Mode::manual);
-    const QString password = QStringLiteral("idle-screens-password");
     QProcess server;
-    const auto root = benchserver::start(server, dir.filePath(QStringLiteral("market.sqlite")),
-        { "--seed", "--seed-size", QString::number(marketSize), "--demo-password", password }, 1800000);
-    if (!root) {
-        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(benchserver::serverBinary()));
+    if (!benchapp::startSignedIn(server, dir, marketSize, QStringLiteral("idle-screens-password")))
         return 1;
+    {
+        const benchapp::Road road = benchapp::deviceRoad(device);
+        walk(qPrintable(device), road.steps);
     }
-    APIClient::setRootURL(*root);
-    if (!benchapp::signInDemoAgent(*root, password)) {
-        std::fprintf(stderr, "the demo agent could not sign in\n");
-        return 1;
-    }
-    if (device == QLatin1String("tablet"))
-        tablet();
-    else
-        phone();
-    server.terminate();
-    if (!server.waitForFinished(2000))
-        server.kill();
+    benchapp::stopServer(server);
     return failures == 0 ? 0 : 1;
 }

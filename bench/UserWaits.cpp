@@ -3,7 +3,8 @@
 // with real input by the walk's driver (scripts/walk/waits.py, which reuses the walk's steps and its
 // clock: from when the display delivered the click to the first view dump on which the screen stands with
 // its data, nothing on it sliding, fading or moving). Each wait of each device is one benchmark whose
-// iterations are the rounds the driver ran; its time is their median.
+// iterations are the rounds the driver ran; its time is their median, and `main_ms` the median of what the
+// app's main thread ran meanwhile (the driver's view dumps included): the work beside an animation.
 //
 //   cmake --build --preset release -j 6 --target veltmoor veltmoor-server bench_UserWaits
 //   build/release/bench/bench_UserWaits [--rounds N] [--device phone|tablet] [--only app|run-sh]
@@ -32,6 +33,8 @@ namespace {
 struct Wait
 {
     std::vector<double> ms;
+    // What the app's main thread ran in each round of the wait (the driver's view dumps included).
+    std::vector<double> mainMs;
     std::string failure;
 };
 
@@ -41,7 +44,8 @@ std::map<std::string, Wait>& waits()
     return measured;
 }
 
-// Runs the driver and reads its lines: "wait DEVICE NAME MS" and "failed DEVICE NAME REASON".
+// Runs the driver and reads its lines: "wait DEVICE NAME MS", "main DEVICE NAME MS" and "failed DEVICE NAME
+// REASON".
 bool runDriver(const std::string& arguments)
 {
     const std::string script = benchSourcePath(u"/../scripts/walk/waits.py").toStdString();
@@ -59,6 +63,10 @@ bool runDriver(const std::string& arguments)
             double ms = 0;
             fields >> ms;
             waits()[device + "/" + name].ms.push_back(ms);
+        } else if (kind == "main") {
+            double ms = 0;
+            fields >> ms;
+            waits()[device + "/" + name].mainMs.push_back(ms);
         } else if (kind == "failed") {
             std::string reason;
             std::getline(fields, reason);
@@ -87,6 +95,11 @@ void reportWait(benchmark::State& state, const std::string& key)
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["worst_ms"] = sorted.back();
     state.counters["rounds"] = double(sorted.size());
+    if (!wait.mainMs.empty()) {
+        std::vector<double> main = wait.mainMs;
+        std::sort(main.begin(), main.end());
+        state.counters["main_ms"] = main[main.size() / 2];
+    }
 }
 
 } // namespace

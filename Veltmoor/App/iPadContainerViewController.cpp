@@ -21,6 +21,7 @@
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/ButtonIndex.h"
+#include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SavedSearchBar.h"
 #include "Veltmoor/Search/SearchMenuView.h"
 #include "Veltmoor/Search/SearchModel.h"
@@ -495,6 +496,9 @@ void iPadContainerViewController::fetchInitialSearchModel()
     SearchModelManager& searches = SearchModelManager::sharedManager();
     searches.clearCurrentSearch();
     QPointer<iPadContainerViewController> self(this);
+    // The home list's first page needs the geography tree as well as the search; the tree needs nothing, so
+    // it is asked for beside the search rather than after the map's locations.
+    Region::prefetchRegion();
     searches.generateNewDefaultSearch([self](std::shared_ptr<SearchModel> search) {
         UserManager::sharedManager().setIsAttemptingLogin(false);
         if (!self)

@@ -6,9 +6,13 @@
 #include "Veltmoor/Network/APIClient.h"
 #include "VeltmoorUtils/DebugLog.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QTimer>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 const QString Region::kCityKey = QStringLiteral("main_city");
 const QString Region::kNeighborhoodGroupKey = QStringLiteral("neighborhood_group");
@@ -19,6 +23,48 @@ std::shared_ptr<Region>& sharedSlot()
 {
     static std::shared_ptr<Region> shared = std::make_shared<Region>();
     return shared;
+}
+
+// The geography answer asked for ahead of the load that needs it (prefetchRegion): on its way, or come and
+// kept, with the loads that asked meanwhile waiting for it. A failure is not kept: a later load asks anew.
+struct Prefetch
+{
+    bool onItsWay = false;
+    std::optional<QJsonValue> answer;
+    QList<std::shared_ptr<std::function<void(bool)>>> waiting;
+};
+
+Prefetch& prefetch()
+{
+    static Prefetch ahead;
+    return ahead;
+}
+
+void takeAnswer(const std::shared_ptr<std::function<void(bool)>>& done, const QJsonValue& answer)
+{
+    QList<QJsonObject> cities;
+    bool readable = answer.isArray();
+    for (const QJsonValue& city : answer.toArray()) {
+        readable = readable && city.isObject();
+        cities.append(city.toObject());
+    }
+    if (!readable) {
+        if (*done)
+            (*done)(false);
+        return;
+    }
+    sharedSlot() = std::make_shared<Region>(cities);
+    if (const auto search = SearchModelManager::sharedManager().currentSearch())
+        sharedSlot()->updateRegionForSearchModel(*search);
+    if (*done)
+        (*done)(true);
+}
+
+void takeFailure(const std::shared_ptr<std::function<void(bool)>>& done, const platform::Error& error)
+{
+    DebugLog::line(QStringLiteral("error: ") + error.description());
+    if (*done)
+        (*done)(false);
 }
 
 } // namespace
@@ -50,35 +96,59 @@ std::shared_ptr<Region> Region::sharedInstance()
 void Region::setSharedInstanceForTesting(std::shared_ptr<Region> region)
 {
     sharedSlot() = region ? std::move(region) : std::make_shared<Region>();
+    prefetch().answer.reset();
 }
 
 void Region::initializeRegion(std::function<void(bool)> completion)
 {
     auto done = std::make_shared<std::function<void(bool)>>(std::move(completion));
+    Prefetch& ahead = prefetch();
+    if (ahead.onItsWay) {
+        ahead.waiting.append(done);
+        return;
+    }
+    if (ahead.answer) {
+        // Taken once; the load's completion runs after this call returns, as an answer's would.
+        const QJsonValue answer = *std::exchange(ahead.answer, std::nullopt);
+        QTimer::singleShot(0, QCoreApplication::instance(), [done, answer] { takeAnswer(done, answer); });
+        return;
+    }
+    APIClient::sharedClient().getGeographies([done](const QJsonValue& answer) { takeAnswer(done, answer); },
+        [done](const platform::Error& error) { takeFailure(done, error); });
+}
+
+void Region::prefetchRegion()
+{
+    Prefetch& ahead = prefetch();
+    const std::shared_ptr<Region> loaded = sharedSlot();
+    if (ahead.onItsWay || ahead.answer || (loaded && loaded->citiesCount() != 0))
+        return;
+    ahead.onItsWay = true;
     APIClient::sharedClient().getGeographies(
-        [done](const QJsonValue& answer) {
-            QList<QJsonObject> cities;
-            bool readable = answer.isArray();
-            for (const QJsonValue& city : answer.toArray()) {
-                readable = readable && city.isObject();
-                cities.append(city.toObject());
-            }
-            if (!readable) {
-                if (*done)
-                    (*done)(false);
+        [](const QJsonValue& answer) {
+            Prefetch& arrived = prefetch();
+            arrived.onItsWay = false;
+            const auto waiting = std::exchange(arrived.waiting, {});
+            if (waiting.isEmpty()) {
+                arrived.answer = answer;
                 return;
             }
-            sharedSlot() = std::make_shared<Region>(cities);
-            if (const auto search = SearchModelManager::sharedManager().currentSearch())
-                sharedSlot()->updateRegionForSearchModel(*search);
-            if (*done)
-                (*done)(true);
+            // Each load that asked meanwhile takes it, as each would have taken an answer of its own.
+            for (const auto& done : waiting)
+                takeAnswer(done, answer);
         },
-        [done](const platform::Error& error) {
-            DebugLog::line(QStringLiteral("error: ") + error.description());
-            if (*done)
-                (*done)(false);
+        [](const platform::Error&) {
+            Prefetch& failed = prefetch();
+            failed.onItsWay = false;
+            // The loads that asked meanwhile ask for themselves, as they would have without it.
+            for (const auto& done : std::exchange(failed.waiting, {}))
+                initializeRegion(*done);
         });
+}
+
+bool Region::hasPrefetchedTree()
+{
+    return prefetch().answer.has_value();
 }
 
 std::shared_ptr<Region> Region::copy() const

@@ -29,6 +29,13 @@ public:
     // Loads the tree from "/api/geographies" and makes it the shared one, then shows the current search
     // in it. The completion (when given) learns whether a tree came; a failed load keeps the old tree.
     static void initializeRegion(std::function<void(bool)> completion = {});
+    // Asks for the tree now, beside the requests that do not need it, for the load that will: the answer is
+    // kept aside, not made the shared tree (what is sent meanwhile reads the tree it would have read), and
+    // the next initializeRegion takes it, or waits for it, in place of a request of its own. Nothing when a
+    // tree is loaded already or one is on its way.
+    static void prefetchRegion();
+    // Whether a tree asked for ahead has come and waits for the load that takes it.
+    static bool hasPrefetchedTree();
     static void setSharedInstanceForTesting(std::shared_ptr<Region> region);
 
     static const QString kCityKey;

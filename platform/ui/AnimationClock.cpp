@@ -52,11 +52,15 @@ struct AnimationClock::Private
     void add(Id id, Timer timer)
     {
         due.emplace(timer.due, id);
+        // What is still to come by itself, for the checks that a screen stands.
+        if (timer.interval <= 0)
+            UiActivity::onceScheduled(id, timer.due, timer.context.data());
         timers[id] = std::move(timer);
     }
     void remove(std::map<Id, Timer>::iterator it)
     {
         due.erase({ it->second.due, it->first });
+        UiActivity::onceEnded(it->first);
         timers.erase(it);
     }
     std::vector<Posted> posted;

@@ -13,12 +13,28 @@
 #include <QWidget>
 
 #include <cmath>
+#include <limits>
+#include <map>
 
 namespace platform {
 
 namespace {
 
 UiActivity::Counts s_counts;
+
+// The clock's timers that fire once, by identifier: when each falls due, and its context if it was given one.
+struct PendingOnce
+{
+    double due = 0;
+    QPointer<QObject> context;
+    bool hasContext = false;
+};
+
+std::map<quint64, PendingOnce>& pendingOnce()
+{
+    static std::map<quint64, PendingOnce> pending;
+    return pending;
+}
 
 struct Declared
 {
@@ -121,6 +137,25 @@ void UiActivity::declareOngoing(QWidget* view, const QString& what, int perSecon
 void UiActivity::endOngoing(QWidget* view)
 {
     declaredViews().removeIf([view](const Declared& each) { return each.view.isNull() || each.view == view; });
+}
+
+double UiActivity::untilNextOnce()
+{
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& [id, once] : pendingOnce())
+        if (!once.hasContext || once.context)
+            next = std::min(next, once.due);
+    return std::isinf(next) ? next : std::max(0.0, next - AnimationClock::now());
+}
+
+void UiActivity::onceScheduled(quint64 id, double due, QObject* context)
+{
+    pendingOnce()[id] = { due, context, context != nullptr };
+}
+
+void UiActivity::onceEnded(quint64 id)
+{
+    pendingOnce().erase(id);
 }
 
 void UiActivity::laidOut(const QWidget* view)

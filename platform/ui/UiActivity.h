@@ -69,7 +69,15 @@ public:
         std::unique_ptr<Private> d;
     };
 
+    // What the clock still has to do by itself: the milliseconds until the next timer that fires once falls
+    // due (those whose context has gone aside), infinity when none is pending. A screen has not come to stand
+    // while something it put on the clock is about to come (a question it asks a few seconds after it
+    // appeared).
+    static double untilNextOnce();
+
     // Called by the views and the clock.
+    static void onceScheduled(quint64 id, double due, QObject* context);
+    static void onceEnded(quint64 id);
     static void laidOut(const QWidget* view);
     static void painted(const QWidget* view, const QRect& rect);
     static void timerFired(const QObject* context);

@@ -51,7 +51,7 @@ import time
 
 import steps as s
 import tablet as t
-from driver import StepFailed, Walk, err, log, new_work_dir
+from driver import StepFailed, Walk, checkout_for_the_display, err, log, new_work_dir
 
 # Steps whose screens are still being mended: they run and report, but their failure does not fail the walk
 # (and a pending step that passes says so, so that it can leave this list).
@@ -381,15 +381,7 @@ def walk_device(w, device):
         else:
             walk_phone(w)
     finally:
-        # The app and the server end before their logs are kept, so that what a sanitizer build reports as they
-        # exit (a leak) is in them.
-        w.cleanup()
-        for name in ("app.log", "server.log"):
-            path = os.path.join(w.work, name)
-            if os.path.exists(path):
-                shutil.copy(path, w.walk_dir)
-        shutil.rmtree(w.work, ignore_errors=True)
-        w.work = None
+        w.end_and_keep_logs()
     # Under the sanitizers (VELTMOOR_PRESET=asan) a report in either log fails the walk.
     reports = []
     for name in ("app.log", "server.log"):
@@ -408,8 +400,7 @@ def walk_device(w, device):
 
 
 def main(argv):
-    root_dir = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    os.chdir(root_dir)
+    root_dir = checkout_for_the_display(__file__)
     build = True
     devices = []
     for arg in argv:
@@ -426,10 +417,6 @@ def main(argv):
             err("usage: scripts/walk.sh [--no-build] [phone|tablet]...")
             return 2
     devices = devices or ["phone", "tablet"]
-
-    # The app runs on the virtual display's X server, whatever platform the caller's tests used.
-    for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
-        os.environ.pop(name, None)
     preset = os.environ.get("VELTMOOR_PRESET") or "debug"
     budgets = os.environ.get("VELTMOOR_WALK_BUDGETS") or ("enforce" if preset == "release" else "report")
 

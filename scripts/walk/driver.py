@@ -125,6 +125,17 @@ def write_screenshot(path, x, y, w, h):
 
 # ---- The driver --------------------------------------------------------------------------------
 
+def checkout_for_the_display(script):
+    """The walk's programs run from the checkout's root (`script` lies in scripts/walk/), and the app they
+    start runs on the virtual display's X server, whatever platform the caller's tests used: the checkout's
+    root, made the working folder."""
+    root_dir = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(script))))
+    os.chdir(root_dir)
+    for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+        os.environ.pop(name, None)
+    return root_dir
+
+
 class Walk:
     def __init__(self, root_dir, preset, budgets, devices):
         self.root_dir = root_dir
@@ -235,6 +246,17 @@ class Walk:
             err(f"walk: {self.device}: the {name} ended with status {status} "
                 f"(its log: {self.walk_dir}/{name}.log)")
             self.failures += 1
+
+    def end_and_keep_logs(self):
+        """The app and the server ended, then their logs kept beside the screenshots (so that what a sanitizer
+        build reports as they exit, a leak, is in them) and the work folder removed."""
+        self.cleanup()
+        for name in ("app.log", "server.log"):
+            path = os.path.join(self.work, name)
+            if os.path.exists(path):
+                shutil.copy(path, self.walk_dir)
+        shutil.rmtree(self.work, ignore_errors=True)
+        self.work = None
 
     def cleanup(self):
         # The processes end in the reverse order of their start, each before the next is asked: the app

@@ -47,13 +47,20 @@ def either(*attempts):
 
 # ---- Signing in and the first screens ------------------------------------------------------------
 
-def sign_in_as(w, email):
-    w.tap_until("text=Sign in with e-mail", "--", "id=SigninEmail")
+def type_sign_in(w, email, landing="text=Sign in with e-mail"):
+    """From the landing's e-mail button: the address and the password typed into the sign-in form, each
+    field reached by its click, and the form's button clicked; what comes of it is the caller's to wait for."""
+    w.tap_until(landing, "--", "id=SigninEmail")
     w.click("id=SigninEmail")
     w.type_text(email)
+    w.wait_for("id=SigninEmail", f"text={email}")
     w.click("id=SigninPassword")
     w.type_text(w.password)
     w.click("id=SigninButton")
+
+
+def sign_in_as(w, email):
+    type_sign_in(w, email)
     signed_in_shows(w, "id=Account Bar Button")
 
 
@@ -855,24 +862,10 @@ def map_markers(w):
     return ",".join(sorted(v.text for v in w.matches("class=MapMarker")))
 
 
-def step_map_after_show(w):
-    """On the map, the current search's form: another search made of it, then SHOW. On the tablet SHOW shows
-    the progress card at once (timed from the click), and the new search's clusters replace the old ones as
-    the held answer comes (timed from the answer). The phone's SHOW brings the list, and its map tab then
-    shows the new search's clusters (timed from the tab's tap)."""
-    if w.device == "tablet":
-        import tablet  # pylint: disable=import-outside-toplevel  (it builds on this module)
-        tablet.to_home(w)
-    else:
-        w.click("id=mapViewButton")
-    w.wait_for("class=platform::map::MapView", "id=PropertiesMapView")
-    w.wait_for("class=MapMarker", untimed=True)
-    w.wait_at_rest()
-    before = map_markers(w)
-    form_open(w)
-    w.wait_at_rest()
-    # Another search, whose clusters are others: its maximum price emptied where it has one (a wider search,
-    # with clusters wherever the narrower one had some), else its first 3+ (the bedrooms') chosen.
+def widen_search(w):
+    """On the search form: another search made of the current one, its maximum price emptied where it has
+    one (a wider search, with results wherever the narrower one had some), else its first 3+ (the
+    bedrooms') chosen; the form at rest after it."""
     if w.matches(PRICE_MAX, r"re=^\$[0-9]"):
         w.click(PRICE_MAX)
         w.wait_for("id=numberPad")
@@ -889,6 +882,26 @@ def step_map_after_show(w):
             raise StepFailed("the form shows neither a maximum price nor a bedroom chip")
         w.click_view(chips[0])
     w.wait_at_rest()
+
+
+def step_map_after_show(w):
+    """On the map, the current search's form: another search made of it, then SHOW. On the tablet SHOW shows
+    the progress card at once (timed from the click), and the new search's clusters replace the old ones as
+    the held answer comes (timed from the answer). The phone's SHOW brings the list, and its map tab then
+    shows the new search's clusters (timed from the tab's tap)."""
+    if w.device == "tablet":
+        import tablet  # pylint: disable=import-outside-toplevel  (it builds on this module)
+        tablet.to_home(w)
+    else:
+        w.click("id=mapViewButton")
+    w.wait_for("class=platform::map::MapView", "id=PropertiesMapView")
+    w.wait_for("class=MapMarker", untimed=True)
+    w.wait_at_rest()
+    before = map_markers(w)
+    form_open(w)
+    w.wait_at_rest()
+    # Another search, whose clusters are others.
+    widen_search(w)
 
     def new_clusters():
         def changed():

@@ -34,13 +34,7 @@ def step_landing(w):
 
 def step_tablet_sign_in(w):
     """The tablet's sign-in form, reached and typed into through the window, scaled or not."""
-    w.tap_until("id=LandingEmailSignIn", "--", "id=SigninEmail")
-    w.click("id=SigninEmail")
-    w.type_text("agent@veltmoor.example")
-    w.wait_for("id=SigninEmail", "text=agent@veltmoor.example")
-    w.click("id=SigninPassword")
-    w.type_text(w.password)
-    w.click("id=SigninButton")
+    steps.type_sign_in(w, "agent@veltmoor.example", landing="id=LandingEmailSignIn")
     steps.signed_in_shows(w, "id=iPadNavigationBar")
 
 

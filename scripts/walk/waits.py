@@ -6,8 +6,9 @@ fades or moves.
 
   python3 -B scripts/walk/waits.py [--rounds N] [--seed-size N] [phone|tablet]...
 
-prints one line a wait and round, "wait DEVICE NAME MS", and "failed DEVICE NAME REASON" for a wait it
-could not reach. bench_UserWaits (bench/UserWaits.cpp) runs it and reports each wait's median. With
+prints one line a wait and round, "wait DEVICE NAME MS", with "main DEVICE NAME MS", what the app's main
+thread ran from the input to the screen standing (the view dumps' own work included), and "failed DEVICE
+NAME REASON" for a wait it could not reach. bench_UserWaits (bench/UserWaits.cpp) runs it and reports each wait's median. With
 VELTMOOR_WALK_TRACE set, each look at a screen that has its data but still moves names what moves.
 
 The waits: the sign-in to the results list with its prices; a saved search chosen to its list; the
@@ -26,7 +27,7 @@ import time
 
 import steps as s
 import tablet as t
-from driver import StepFailed, Walk, err, log, new_work_dir
+from driver import StepFailed, Walk, checkout_for_the_display, err, log, new_work_dir
 
 FLAGS_IN_MOTION = ("sliding", "fading", "moving")
 
@@ -39,11 +40,16 @@ def stands(w):
 def time_until(w, ready, what, timeout=30):
     """From the walk's last input to the first fresh dump on which ready() holds and the screen stands (ms)."""
     deadline = time.monotonic() + timeout
+    # What the app's main thread ran meanwhile, the dumps' own drawing up of the views included: beside a
+    # wait that an animation of the design makes long, the work that is the app's.
+    sched = w.main_thread_sched()
     while True:
         w.dump_now()
         if ready():
             if stands(w):
                 w.wait_window = (w.delivered_ms(), w.dump_ms)
+                after = w.main_thread_sched()
+                w.wait_main_ms = (after[0] - sched[0]) // 1_000_000 if sched and after else None
                 return max(0, w.dump_ms - w.delivered_ms())
             if w.trace:
                 moving = [f"{v.cls} {v.id} {v.text[:20]} {','.join(v.flags)}" for v in w.views
@@ -69,16 +75,8 @@ def tablet_results(w):
 # ---- The waits -----------------------------------------------------------------------------------------
 
 def wait_sign_in(w):
-    if w.device == "tablet":
-        w.tap_until("id=LandingEmailSignIn", "--", "id=SigninEmail")
-    else:
-        w.tap_until("text=Sign in with e-mail", "--", "id=SigninEmail")
-    w.click("id=SigninEmail")
-    w.type_text("agent@veltmoor.example")
-    w.wait_for("id=SigninEmail", "text=agent@veltmoor.example")
-    w.click("id=SigninPassword")
-    w.type_text(w.password)
-    w.click("id=SigninButton")
+    s.type_sign_in(w, "agent@veltmoor.example",
+                   landing="id=LandingEmailSignIn" if w.device == "tablet" else "text=Sign in with e-mail")
     ready = tablet_results if w.device == "tablet" else results_with_prices
     ms = time_until(w, lambda: ready(w) and not shows(w, "id=SigninButton"), "the results list after the sign-in")
     with w.untimed():
@@ -224,19 +222,7 @@ def wait_show(w):
         count = " ".join(v.text for v in w.matches(*s.LISTINGS_ANY))
         s.form_open(w)
         w.wait_at_rest()
-        if w.matches(s.PRICE_MAX, r"re=^\$[0-9]"):
-            w.click(s.PRICE_MAX)
-            w.wait_for("id=numberPad")
-            w.xdotool("key", "--delay", 20, "--repeat", 12, "BackSpace")
-            w.wait_for(s.PRICE_MAX, r"re=^\[")
-            w.click("text=Done")
-            w.wait_gone("id=numberPad")
-        else:
-            chips = w.matches("text=3+")
-            if not chips:
-                raise StepFailed("the form shows neither a maximum price nor a bedroom chip")
-            w.click_view(chips[0])
-        w.wait_at_rest()
+        s.widen_search(w)
         show = w.wait_for("id=Apply search")
     w.click_view(show)
     if w.device == "tablet":
@@ -398,10 +384,13 @@ def attempt(w, device, name, wait):
         with w.untimed():
             w.dump_now()
             w.answer_prompts()
+        w.wait_main_ms = None
         times = wait(w)
         keep_requests(w, name)
         for what, ms in (times.items() if isinstance(times, dict) else ((name, times),)):
             report(device, what, ms)
+        if not isinstance(times, dict) and w.wait_main_ms is not None:
+            print(f"main {device} {name} {w.wait_main_ms}", flush=True)
         return True
     except StepFailed as failure:
         print(f"failed {device} {name} {failure.reason}", flush=True)
@@ -450,14 +439,8 @@ def measure_device(w, device, rounds, seed_size):
                 attempt(w, device, "charts-tab", wait_charts_tab)
             attempt(w, device, "add-chart", wait_add_chart)
     finally:
-        w.cleanup()
+        w.end_and_keep_logs()
         os.environ.pop("VELTMOOR_REQUEST_TRACE", None)
-        for name in ("app.log", "server.log"):
-            path = os.path.join(w.work, name)
-            if os.path.exists(path):
-                shutil.copy(path, w.walk_dir)
-        shutil.rmtree(w.work, ignore_errors=True)
-        w.work = None
 
 
 def measure_run_command(w, devices, rounds):
@@ -482,8 +465,7 @@ def measure_run_command(w, devices, rounds):
 
 
 def main(argv):
-    root_dir = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    os.chdir(root_dir)
+    root_dir = checkout_for_the_display(__file__)
     rounds, seed_size, devices, only = 3, 20000, [], None
     args = list(argv)
     while args:
@@ -503,8 +485,6 @@ def main(argv):
             err("usage: waits.py [--rounds N] [--seed-size N] [--only app|run-sh] [phone|tablet]...")
             return 2
     devices = devices or ["phone", "tablet"]
-    for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
-        os.environ.pop(name, None)
     preset = os.environ.get("VELTMOOR_PRESET") or "release"
     w = Walk(root_dir, preset, "report", devices)
     os.makedirs(w.walk_root, exist_ok=True)

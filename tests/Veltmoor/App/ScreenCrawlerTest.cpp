@@ -1405,6 +1405,36 @@ public:
                      .arg(state, last.isEmpty() ? QStringLiteral("answers still came") : last.join(QStringLiteral("; "))));
     }
 
+    // The shell's home as it came up, with what it puts on the clock to come by itself within a few seconds (the
+    // results map asks about the location five seconds after it appeared, and the shell about notifications
+    // once its first results are in): what came so is looked at standing with the home, and only then answered,
+    // as a user who waits sees it. The crawl answers every question before it looks at a screen, and a screen
+    // stands after its first still second, before such a question comes: without this row no question the app
+    // asks by itself was ever looked at standing.
+    void crawlHome()
+    {
+        Row row;
+        row.screen = QStringLiteral("home, with what it asks by itself");
+        row.how = QStringLiteral("-");
+        setPlace(where(row, QStringLiteral("standing")));
+        constexpr double comesByItselfMs = 10000;
+        int clockMs = 0;
+        testsupport::waitUntil([&] {
+            settle(50);
+            clockMs += 50;
+            return (platform::UiActivity::untilNextOnce() > comesByItselfMs || clockMs > 2 * comesByItselfMs)
+                && platform::unfinishedHttpRequests() == 0;
+        }, 30000);
+        if (crawlDebug())
+            std::fprintf(stderr, "HOME: %s after %d ms of the clock\n",
+                questionShown() ? qPrintable(QStringLiteral("asks \"%1\"").arg(questionTitles())) : "asks nothing",
+                clockMs);
+        checkStandsStill(QStringLiteral("fresh"), row);
+        answerQuestions();
+        judge(row);
+        rows << row;
+    }
+
     // The pass over the controls: on the screen opened fresh, each control a user can press is clicked at its
     // place through the window, one at a time (a control out of sight first scrolled into reach by the wheel); a
     // click must change what the window shows (the control's own state, the screen, a question, another screen),
@@ -3322,7 +3352,9 @@ protected:
             crawler.startSearch = std::make_shared<SearchModel>(*search);
         crawler.server = server;
         crawler.token = token;
-        // What the app asks at start (a question over the shell) is answered first.
+        // What the app asks at start (a question over the shell) is looked at standing with the home, then
+        // answered.
+        crawler.crawlHome();
         crawler.answerQuestions();
         for (const Entry& entry : phoneShellEntries())
             crawler.crawl(entry);
@@ -3791,6 +3823,7 @@ protected:
         // question that the shell asks some seconds after it starts is waited for and answered first.
         if (pass == Crawler::Pass::states)
             testsupport::waitUntil([&] { crawler.settle(50); return crawler.questionShown(); }, 10000);
+        crawler.crawlHome();
         crawler.answerQuestions();
         for (const Entry& entry : tabletShellEntries())
             crawler.crawl(entry);

@@ -35,9 +35,11 @@
 #include "Veltmoor/Results/MapPropertyItem.h"
 #include "Veltmoor/Results/MapPropertyList.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
+#include "Veltmoor/Results/ListingViewModel.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/SavedSearchBar.h"
 #include "Veltmoor/Search/SearchModel.h"
+#include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/Account/AccountViewController.h"
@@ -278,6 +280,43 @@ TEST_F(TabletShell, HomeStateShowsTheListTheMapTheReportsAndTheHomeBar)
     EXPECT_EQ(bar()->saveButton()->isHidden(), !search->canBeSaved());
     answerQuestions();
     save(QStringLiteral("tablet-shell-home-tablet.png"));
+}
+
+// The home list's first page needs the geography tree as well as the start-up search, and the tree needs
+// nothing: it goes out beside the search, not after the map's locations have come. While the stand-in
+// holds the search's answer back the tree is in already, kept for the list; the home then comes up with the
+// page a list that waited for the tree asks for (the whole market's neighbourhoods), and the map's
+// locations went out before the tree was the app's, as they did before.
+TEST_F(TabletShell, TheGeographyTreeGoesOutBesideTheStartUpSearch)
+{
+    Region::setSharedInstanceForTesting(nullptr);
+    server->setFault(QStringLiteral("/api/search/state"), { { "delay_ms", 1500 } });
+    container = show();
+    screen->show();
+    container->sessionHasRequestedPushNotifications = true;
+    ASSERT_TRUE(waitFor([] { return Region::hasPrefetchedTree(); }));
+    EXPECT_FALSE(SearchModelManager::sharedManager().currentSearch()) << "the search's answer came first";
+    EXPECT_EQ(Region::sharedInstance()->citiesCount(), 0) << "the tree was made the app's before its load";
+    ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
+    EXPECT_FALSE(Region::hasPrefetchedTree());
+    ASSERT_GT(Region::sharedInstance()->neighborhoodsCount(), 0);
+
+    QStringList shown;
+    for (const auto& property : homeList()->properties())
+        shown << property->objectId();
+    ListingViewModel again;
+    std::optional<APIResponse<SearchResults>> page;
+    again.retrievePage(1, std::nullopt, SearchModelManager::sharedManager().currentSearchModel(),
+        [&](APIResponse<SearchResults> answer) { page = std::move(answer); });
+    ASSERT_TRUE(waitFor([&] { return page.has_value(); }));
+    ASSERT_TRUE(page->isSuccess());
+    QStringList asked;
+    for (const auto& property : page->value().properties)
+        asked << property->objectId();
+    EXPECT_EQ(shown, asked);
+    EXPECT_TRUE(map()->mapPropertyList() && map()->mapPropertyList()->locationItems
+        && !map()->mapPropertyList()->locationItems->isEmpty());
 }
 
 // The bar's user picture opens the account panel in a window of its own over the shell; a row closes

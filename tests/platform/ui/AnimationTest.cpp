@@ -1,6 +1,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/ShapeLayer.h"
+#include "platform/ui/UiActivity.h"
 #include "platform/ui/View.h"
 
 #include "support/TestSupport.h"
@@ -78,6 +79,31 @@ TEST_F(AnimationTest, ManualClockStepsAnAlphaAnimation)
     EXPECT_EQ(v.presentationAlpha(), 0);
     EXPECT_EQ(done.calls, 1);
     EXPECT_TRUE(done.finished);
+}
+
+// What the clock still has to do by itself, for the checks that a screen stands: the time to the next call
+// that comes once, never a repeating timer's, nor one whose object has gone, nor one cancelled or run.
+TEST_F(AnimationTest, WhatComesByItselfIsTheNextCallThatRunsOnce)
+{
+    // What earlier tests left on the clock comes later than anything here, if at all.
+    const double left = UiActivity::untilNextOnce();
+    ASSERT_GT(left, 10000);
+    const auto repeating = AnimationClock::scheduleRepeating(500, [] { });
+    EXPECT_EQ(UiActivity::untilNextOnce(), left);
+    int fired = 0;
+    const auto later = AnimationClock::schedule(5000, [&] { ++fired; });
+    AnimationClock::schedule(3000, [&] { ++fired; });
+    auto* context = new QObject;
+    AnimationClock::schedule(1000, [&] { ++fired; }, context);
+    EXPECT_EQ(UiActivity::untilNextOnce(), 1000);
+    delete context;
+    EXPECT_EQ(UiActivity::untilNextOnce(), 3000);
+    AnimationClock::advance(3000);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(UiActivity::untilNextOnce(), 2000);
+    AnimationClock::cancel(later);
+    EXPECT_EQ(UiActivity::untilNextOnce(), std::isinf(left) ? left : left - 3000);
+    AnimationClock::cancel(repeating);
 }
 
 TEST_F(AnimationTest, DelayedCallsAndTimersRunOnTheClock)
