@@ -3,9 +3,12 @@
 #include "BodyReader.h"
 #include "JsonReply.h"
 #include "MarketSearch.h"
+#include "PreparedMarket.h"
 #include "SearchCriteria.h"
 #include "ServerContext.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -21,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -175,6 +179,26 @@ public:
         return found;
     }
 
+    // Every record read so far, and the listings' revision they are of.
+    std::pair<std::int64_t, std::vector<MarketRecord>> all()
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<MarketRecord> records;
+        records.reserve(m_fields.size());
+        for (const auto& [id, record] : m_fields)
+            records.push_back(record);
+        return { m_revision, std::move(records) };
+    }
+    // Takes `records` as what the listings at `revision` hold, in place of what was read.
+    void adopt(std::int64_t revision, std::vector<MarketRecord> records)
+    {
+        std::lock_guard lock(m_mutex);
+        m_fields.clear();
+        m_revision = revision;
+        for (MarketRecord& record : records)
+            m_fields.emplace(record.id, std::move(record));
+    }
+
 private:
     std::mutex m_mutex;
     std::int64_t m_revision = -1;
@@ -265,6 +289,14 @@ public:
         m_records = std::move(records);
         m_generation = generation;
         return m_records;
+    }
+
+    // Takes `records` as what the buildings stored now hold.
+    void adopt(std::shared_ptr<const BuildingRecords> records)
+    {
+        std::lock_guard lock(m_mutex);
+        m_records = std::move(records);
+        m_generation = g_buildingGeneration.load();
     }
 
 private:
@@ -1081,15 +1113,185 @@ void marketBuildingsStored()
     ++g_buildingGeneration;
 }
 
-void prepareMarketCharts(Database& database)
+namespace {
+
+// The charts' records as a start keeps them (PreparedMarket): each record's fields as JSON text, read back
+// side by side on several threads (parsing them is most of a reading's time). The facts are made again
+// from the fields, as a reading makes them.
+void writeRecord(QDataStream& out, const MarketRecord& record)
 {
-    std::vector<std::int64_t> ids;
-    database.query("SELECT id FROM listings", {}, [&](const SqlRow& row) {
-        ids.push_back(row.integer(0));
-        return true;
-    });
-    listingFieldCache().fieldsOf(database, ids, [](const MarketRecord&) { return false; });
-    buildingRecordCache().current(database);
+    out << qint64(record.id) << QJsonDocument(record.fields).toJson(QJsonDocument::Compact);
+}
+
+// The id and the fields' text; the fields themselves come with parseRecords().
+bool readRecord(QDataStream& in, MarketRecord& record, QByteArray& fieldsText)
+{
+    qint64 id = 0;
+    in >> id >> fieldsText;
+    record.id = id;
+    return in.status() == QDataStream::Ok;
+}
+
+// Parses each record's fields text into its fields and facts, spread over the machine's cores. False
+// when a text is no JSON object.
+bool parseRecords(const std::vector<MarketRecord*>& records, const std::vector<QByteArray>& texts)
+{
+    std::atomic<size_t> next { 0 };
+    std::atomic<bool> failed { false };
+    auto work = [&] {
+        for (size_t i = next++; i < records.size(); i = next++) {
+            QJsonParseError error {};
+            const QJsonDocument document = QJsonDocument::fromJson(texts[i], &error);
+            if (error.error != QJsonParseError::NoError || !document.isObject()) {
+                failed = true;
+                continue;
+            }
+            records[i]->fields = document.object();
+            records[i]->facts = std::make_shared<const RecordFacts>(RecordFacts::of(records[i]->fields));
+        }
+    };
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(workers, records.size()); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    return !failed;
+}
+
+// A count read from a kept copy, refused past what the copy could hold.
+std::optional<quint32> keptCount(QDataStream& in)
+{
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > quint32(in.device()->bytesAvailable()))
+        return std::nullopt;
+    return count;
+}
+
+QByteArray keptListingRecords(const std::vector<MarketRecord>& records)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << quint32(records.size());
+    for (const MarketRecord& record : records)
+        writeRecord(out, record);
+    return data;
+}
+
+std::optional<std::vector<MarketRecord>> listingRecordsKept(QByteArray data)
+{
+    QDataStream in(&data, QIODevice::ReadOnly);
+    in.setVersion(QDataStream::Qt_6_4);
+    const std::optional<quint32> count = keptCount(in);
+    if (!count)
+        return std::nullopt;
+    std::vector<MarketRecord> records(*count);
+    std::vector<MarketRecord*> parsed;
+    std::vector<QByteArray> texts(*count);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!readRecord(in, records[i], texts[i]))
+            return std::nullopt;
+        parsed.push_back(&records[i]);
+    }
+    if (!in.atEnd() || !parseRecords(parsed, texts))
+        return std::nullopt;
+    return records;
+}
+
+QByteArray keptBuildingRecords(const BuildingRecords& records)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    for (const auto* list : { &records.sales, &records.houses }) {
+        out << quint32(list->size());
+        for (const BuildingRecord& record : *list) {
+            writeRecord(out, record.record);
+            out << qint64(record.building) << qint64(record.neighborhood) << record.location.has_value()
+                << record.location.value_or(std::pair(0.0, 0.0)).first
+                << record.location.value_or(std::pair(0.0, 0.0)).second << qint32(record.type) << record.price
+                << record.owner;
+        }
+    }
+    return data;
+}
+
+std::optional<BuildingRecords> buildingRecordsKept(QByteArray data)
+{
+    QDataStream in(&data, QIODevice::ReadOnly);
+    in.setVersion(QDataStream::Qt_6_4);
+    BuildingRecords records;
+    std::vector<MarketRecord*> parsed;
+    std::vector<QByteArray> texts;
+    for (auto* list : { &records.sales, &records.houses }) {
+        const std::optional<quint32> count = keptCount(in);
+        if (!count)
+            return std::nullopt;
+        list->resize(*count);
+        for (BuildingRecord& record : *list) {
+            qint64 building = -1, neighborhood = -1;
+            bool located = false;
+            double latitude = 0, longitude = 0;
+            qint32 type = -1;
+            texts.emplace_back();
+            if (!readRecord(in, record.record, texts.back()))
+                return std::nullopt;
+            parsed.push_back(&record.record);
+            in >> building >> neighborhood >> located >> latitude >> longitude >> type >> record.price >> record.owner;
+            record.building = building;
+            record.neighborhood = neighborhood;
+            if (located)
+                record.location = std::pair(latitude, longitude);
+            record.type = type;
+        }
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd() || !parseRecords(parsed, texts))
+        return std::nullopt;
+    return records;
+}
+
+} // namespace
+
+bool prepareMarketCharts(Database& database)
+{
+    bool fromKeptCopies = true;
+    const std::int64_t listingRevision = MarketSearch::revisionOf(database);
+    const std::int64_t buildingRevision = PreparedMarket::buildingRevisionOf(database);
+    // A listing's fields carry some of its building's.
+    const std::string listingsKey = PreparedMarket::keyOf({ listingRevision, buildingRevision });
+    std::optional<std::vector<MarketRecord>> listings;
+    if (std::optional<QByteArray> kept = PreparedMarket::load(database, "chart listings", listingsKey))
+        listings = listingRecordsKept(std::move(*kept));
+    if (listings) {
+        listingFieldCache().adopt(listingRevision, std::move(*listings));
+    } else {
+        fromKeptCopies = false;
+        std::vector<std::int64_t> ids;
+        database.query("SELECT id FROM listings", {}, [&](const SqlRow& row) {
+            ids.push_back(row.integer(0));
+            return true;
+        });
+        listingFieldCache().fieldsOf(database, ids, [](const MarketRecord&) { return false; });
+        const auto [revision, records] = listingFieldCache().all();
+        if (revision == listingRevision)
+            PreparedMarket::store(database, "chart listings", listingsKey, keptListingRecords(records));
+    }
+
+    const std::string buildingsKey = PreparedMarket::keyOf({ buildingRevision });
+    std::optional<BuildingRecords> buildings;
+    if (std::optional<QByteArray> kept = PreparedMarket::load(database, "chart buildings", buildingsKey))
+        buildings = buildingRecordsKept(std::move(*kept));
+    if (buildings) {
+        buildingRecordCache().adopt(std::make_shared<const BuildingRecords>(std::move(*buildings)));
+    } else {
+        fromKeptCopies = false;
+        PreparedMarket::store(
+            database, "chart buildings", buildingsKey, keptBuildingRecords(*buildingRecordCache().current(database)));
+    }
+    return fromKeptCopies;
 }
 
 std::optional<std::vector<MarketRecord>> marketRecords(

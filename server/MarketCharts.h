@@ -40,8 +40,10 @@ std::optional<std::vector<MarketRecord>> marketRecords(
 void marketBuildingsStored();
 
 // Reads what the charts count (every listing's fields, the recorded sales and the townhouse stock) now,
-// so that the first report after a seed or a restart does not wait seconds for the market to be read.
-void prepareMarketCharts(Database& database);
+// so that the first report after a seed or a restart does not wait seconds for the market to be read:
+// from the copies an earlier start kept of the same market when there are (true), else from the
+// documents (and keeps copies).
+bool prepareMarketCharts(Database& database);
 
 
 // The chart catalogue as built in, the app's own catalogue file; empty when the build lacks it.

@@ -1,5 +1,9 @@
 #include "MarketSearch.h"
 
+#include "PreparedMarket.h"
+
+#include <QDataStream>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -288,6 +292,106 @@ Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
         = (bbl.isString() || bbl.isDouble() ? bbl.toVariant().toString() : doc.value("address_with_unit").toString())
               .toCaseFolded();
     return s;
+}
+
+// The search's values of every listing, as a start keeps them (PreparedMarket): every field of each, in
+// the order of the index.
+QDataStream& operator<<(QDataStream& out, const ListingOwner& owner)
+{
+    return out << qint64(owner.brokerage) << owner.isPrivate << owner.isBrokeragePipeline;
+}
+
+QDataStream& operator>>(QDataStream& in, ListingOwner& owner)
+{
+    qint64 brokerage = -1;
+    in >> brokerage >> owner.isPrivate >> owner.isBrokeragePipeline;
+    owner.brokerage = brokerage;
+    return in;
+}
+
+template <typename T>
+void writeList(QDataStream& out, const std::vector<T>& list, const auto& writeOne)
+{
+    out << quint32(list.size());
+    for (const T& item : list)
+        writeOne(item);
+}
+
+template <typename T>
+bool readList(QDataStream& in, std::vector<T>& list, const auto& readOne)
+{
+    quint32 size = 0;
+    in >> size;
+    // A damaged count must not make a vector of billions.
+    if (in.status() != QDataStream::Ok || size > quint32(in.device()->bytesAvailable()))
+        return false;
+    list.resize(size);
+    for (T& item : list)
+        readOne(item);
+    return in.status() == QDataStream::Ok;
+}
+
+QByteArray keptListings(const std::vector<Searchable>& listings)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << quint32(listings.size());
+    for (const Searchable& s : listings) {
+        out << qint64(s.id) << s.price << s.sqft << s.width << s.rooms << s.beds << s.baths << s.pricePerBedroom
+            << s.pricePerSqft << s.monthlies << s.financing << s.yearBuilt << s.floor << s.listDate << qint32(s.status)
+            << qint32(s.type) << qint8(s.saleOrRental) << qint64(s.neighborhood) << qint64(s.building) << s.owner;
+        for (const auto* pairs : { &s.carried, &s.sales })
+            writeList(out, *pairs, [&](const auto& pair) { out << qint64(pair.first) << pair.second; });
+        out << qint32(s.sponsored) << s.hasLocation << s.latitude << s.longitude << quint64(s.amenities.to_ullong())
+            << s.configurations;
+        writeList(out, s.openHouses, [&](qint64 at) { out << at; });
+        writeList(out, s.activities, [&](const auto& activity) { out << activity.first << activity.second; });
+        out << s.text << s.address;
+        for (const QJsonValue& value : s.sortFields)
+            out << value;
+    }
+    return data;
+}
+
+std::optional<std::vector<Searchable>> listingsKept(const QByteArray& data)
+{
+    QDataStream in(data);
+    in.setVersion(QDataStream::Qt_6_4);
+    std::vector<Searchable> listings;
+    const bool read = readList(in, listings, [&](Searchable& s) {
+        qint64 id = 0, neighborhood = 0, building = 0;
+        qint32 status = 0, type = 0, sponsored = 0;
+        qint8 saleOrRental = 0;
+        quint64 amenities = 0;
+        in >> id >> s.price >> s.sqft >> s.width >> s.rooms >> s.beds >> s.baths >> s.pricePerBedroom >> s.pricePerSqft
+            >> s.monthlies >> s.financing >> s.yearBuilt >> s.floor >> s.listDate >> status >> type >> saleOrRental
+            >> neighborhood >> building >> s.owner;
+        for (auto* pairs : { &s.carried, &s.sales }) {
+            readList(in, *pairs, [&](auto& pair) {
+                qint64 listing = 0;
+                in >> listing >> pair.second;
+                pair.first = listing;
+            });
+        }
+        in >> sponsored >> s.hasLocation >> s.latitude >> s.longitude >> amenities >> s.configurations;
+        readList(in, s.openHouses, [&](qint64& at) { in >> at; });
+        readList(in, s.activities, [&](auto& activity) { in >> activity.first >> activity.second; });
+        in >> s.text >> s.address;
+        for (QJsonValue& value : s.sortFields)
+            in >> value;
+        s.id = id;
+        s.status = status;
+        s.type = type;
+        s.saleOrRental = char(saleOrRental);
+        s.neighborhood = neighborhood;
+        s.building = building;
+        s.sponsored = sponsored;
+        s.amenities = std::bitset<kMaxAmenities>(amenities);
+    });
+    if (!read || in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return listings;
 }
 
 bool inRange(double value, const SearchRange& range)
@@ -822,9 +926,11 @@ std::int64_t MarketSearch::revisionOf(Database& database)
         .integer(0);
 }
 
-void MarketSearch::prepare()
+bool MarketSearch::prepare()
 {
     current();
+    std::lock_guard lock(m_mutex);
+    return m_readFromKeptCopy;
 }
 
 void MarketSearch::setAnswersByScan(bool scan)
@@ -876,14 +982,28 @@ std::shared_ptr<const MarketSearch::Index> MarketSearch::current()
     applyPendingWrites();
     if (m_index && revision == m_revision)
         return m_index;
-    // A change the server did not make itself (another process, a fresh file): read everything. The
-    // documents are parsed on several threads, which is most of the time a full reading takes.
+    // A change the server did not make itself (another process, a fresh file, a start): read everything,
+    // or what an earlier start kept of this market.
+    auto index = std::make_shared<Index>();
+    const std::string key = PreparedMarket::keyOf({ revision });
+    if (std::optional<QByteArray> kept = PreparedMarket::load(m_database, "search", key)) {
+        if (std::optional<std::vector<Searchable>> listings = listingsKept(*kept)) {
+            index->listings = std::move(*listings);
+            index->buildLookups();
+            m_index = std::move(index);
+            m_revision = revision;
+            m_pending.clear();
+            m_readFromKeptCopy = true;
+            return m_index;
+        }
+    }
+    m_readFromKeptCopy = false;
+    // The documents are parsed on several threads, which is most of the time a full reading takes.
     std::vector<std::pair<std::int64_t, std::string>> rows;
     m_database.query("SELECT id, doc FROM listings ORDER BY id", {}, [&](const SqlRow& row) {
         rows.emplace_back(row.integer(0), row.text(1));
         return true;
     });
-    auto index = std::make_shared<Index>();
     index->listings.resize(rows.size());
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     const size_t share = (rows.size() + threads - 1) / threads;
@@ -898,6 +1018,7 @@ std::shared_ptr<const MarketSearch::Index> MarketSearch::current()
     for (std::thread& worker : workers)
         worker.join();
     index->buildLookups();
+    PreparedMarket::store(m_database, "search", key, keptListings(index->listings));
     m_index = std::move(index);
     m_revision = revision;
     m_pending.clear();

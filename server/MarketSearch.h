@@ -35,8 +35,9 @@ public:
     explicit MarketSearch(Database& database);
     ~MarketSearch();
 
-    // Reads the stored listings into memory now, so that no search waits for it.
-    void prepare();
+    // Reads the stored listings into memory now, so that no search waits for it: from the copy an earlier
+    // start kept of the same market when there is one (true), else from every document (and keeps a copy).
+    bool prepare();
     // Keeps the search in step with listing documents the server stored: `documents` are the stored
     // texts by id, and `revisionBefore` and `revisionAfter` the change counter (revisionOf) at the
     // start and at the end of the transaction that stored them.
@@ -88,6 +89,8 @@ private:
     // Writes by the revision they started from.
     std::map<std::int64_t, PendingWrite> m_pending;
     bool m_answersByScan = false;
+    // The last full reading came from a kept copy.
+    bool m_readFromKeptCopy = false;
 };
 
 // One search's matching listings, over the market as it stood when it was searched.

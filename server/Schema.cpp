@@ -7,6 +7,7 @@
 #include "ListingDraftEndpoints.h"
 #include "MarketSearch.h"
 #include "PeopleEndpoints.h"
+#include "PreparedMarket.h"
 #include "ReportWizardEndpoints.h"
 #include "SampleMarket.h"
 #include "SavedSearchEndpoints.h"
@@ -52,14 +53,15 @@ const std::vector<Migration>& schemaMigrations()
     // accounts, 7 to the sample market, 8 to the market search, 9 to the market reports of saved searches,
     // 10 to the building typeahead, 11 to the saved searches again, 12 to the sample market again, 13 to
     // the building typeahead again, 14 to the clients, discussions and pictures and 15 to the report
-    // wizard, 16 to the listing drafts, 17 and 18 to the tags again, 19 to the permission prompts' answers, 20 to the sample market again; each group keeps its steps beside its
-    // endpoints.
+    // wizard, 16 to the listing drafts, 17 and 18 to the tags again, 19 to the permission prompts' answers, 20 to the sample market again, 24 to the copies a start keeps of
+    // what it works out from the market; each group keeps its steps beside its endpoints.
     static const std::vector<Migration> all = [] {
         std::vector<Migration> steps = coreMigrations();
         for (const auto& group : { marketMigrations(), tagMigrations(), sharingMigrations(), savedSearchMigrations(),
                  accountMigrations(), sampleMarketMigrations(), marketSearchMigrations(),
                  visualReportMigrations(), buildingTypeaheadMigrations(), peopleMigrations(),
-                 reportWizardMigrations(), listingDraftMigrations(), accessRequestMigrations() })
+                 reportWizardMigrations(), listingDraftMigrations(), accessRequestMigrations(),
+                 preparedMarketMigrations() })
             steps.insert(steps.end(), group.begin(), group.end());
         std::sort(
             steps.begin(), steps.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });

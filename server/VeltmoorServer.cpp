@@ -25,6 +25,7 @@
 #include "ServerContext.h"
 #include "SharingEndpoints.h"
 #include "SitePages.h"
+#include "StartTrace.h"
 #include "TagEndpoints.h"
 #include "TagMailEndpoints.h"
 #include "UserEndpoints.h"
@@ -88,15 +89,19 @@ bool VeltmoorServer::open(std::string& error)
 {
     // A client that goes away mid-answer (or a dropped connection) must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
+    StartTrace trace;
     if (!Secrets::initialise()) {
         error = "libsodium cannot be initialised";
         return false;
     }
+    trace.step("secrets");
     m_database = Database::open(m_options.databasePath, error);
     if (!m_database)
         return false;
+    trace.step("database open");
     if (!m_database->migrate(schemaMigrations(), error))
         return false;
+    trace.step("migrations");
     bool seeded = false;
     if (m_options.seed && !seedSampleMarket(*m_database, m_options.seedSize, error, &seeded))
         return false;
@@ -104,6 +109,7 @@ bool VeltmoorServer::open(std::string& error)
         if (const std::optional<std::string> notice = staleMarketNotice(*m_database, m_options.databasePath))
             std::cerr << *notice << std::endl;
     }
+    trace.step("sample market (seeded when new)");
     // Tiles drawn from an earlier market would show its streets and parks.
     if (seeded && !MapTiles::emptyCache(MapTiles::cacheFolderFor(m_options.databasePath))) {
         error = "the map tiles of the earlier market cannot be removed";
@@ -111,12 +117,17 @@ bool VeltmoorServer::open(std::string& error)
     }
     m_users = std::make_unique<UserStore>(
         *m_database, m_options.fastHash ? Secrets::Cost::Minimal : Secrets::Cost::Interactive);
+    trace.step("users");
     m_market = std::make_unique<MarketSearch>(*m_database);
     m_market->setAnswersByScan(m_options.searchByScan);
     // Before listening: the first searches after a seed or a restart must not wait for the market
-    // to be read.
-    m_market->prepare();
-    prepareMarketCharts(*m_database);
+    // to be read. The search's values and the charts' records are made from it independently, side by side.
+    bool chartsFromKeptCopies = false;
+    std::thread charts([&] { chartsFromKeptCopies = prepareMarketCharts(*m_database); });
+    const bool searchFromKeptCopy = m_market->prepare();
+    charts.join();
+    trace.step(std::string("search index and chart records (")
+        + (searchFromKeptCopy && chartsFromKeptCopies ? "kept copies" : "read") + ")");
     for (const auto& [path, fault] : m_options.faults)
         m_faults.set(path, fault);
     // A new key for each run, given to those who can read the owner's file (the fixture, the run and
@@ -155,12 +166,15 @@ bool VeltmoorServer::open(std::string& error)
         return HeadDecision { verdict.maxBodyBytes, verdict.status, verdict.message,
             verdict.maxBodyBytes == kMaxJsonBodyBytes ? Router::jsonBodyTooLarge() : std::string() };
     });
+    trace.step("faults, administration key and listener");
     installRoutes();
+    trace.step("routes");
     m_port = m_http->bind(m_options.host, m_options.port);
     if (m_port <= 0) {
         error = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
         return false;
     }
+    trace.step("listen");
     return true;
 }
 

@@ -1,6 +1,7 @@
 // veltmoor-server: the local stand-in of the Veltmoor API.
 #include "AccountEndpoints.h"
 #include "ServerOptions.h"
+#include "StartTrace.h"
 #include "VeltmoorServer.h"
 
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    standin::StartTrace trace;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         std::cout << ServerOptions::usage();
@@ -49,12 +51,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
+    trace.step("gui application");
 
     standin::VeltmoorServer server(*options);
     if (!server.open(error)) {
         std::cerr << "veltmoor-server: " << error << "\n";
         return 1;
     }
+    trace.step("open, all of the above");
     if (options->seed) {
         std::optional<std::string> demoPassword = options->demoPassword;
         const char* fromEnvironment = std::getenv("VELTMOOR_DEMO_PASSWORD");
@@ -66,6 +70,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    trace.step("demo accounts");
     std::thread signalWaiter([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);

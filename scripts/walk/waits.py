@@ -326,7 +326,7 @@ def wait_settings(w):
 def measure_run_sh(w, device, market_dir, port):
     """scripts/run.sh from its start to the first window drawn (the app's --exit-after-first-frame), the market
     seeded by an earlier run: what a user of the run command waits for each time."""
-    env = dict(os.environ, XDG_DATA_HOME=market_dir, VELTMOOR_PORT=str(port),
+    env = dict(os.environ, XDG_DATA_HOME=market_dir, VELTMOOR_PORT=str(port), VELTMOOR_RUN_TRACE="1",
                XDG_CONFIG_HOME=os.path.join(market_dir, "config"), XDG_CACHE_HOME=os.path.join(market_dir, "cache"))
     began = time.monotonic()
     out = subprocess.run(["bash", "scripts/run.sh", "--device", device, "--exit-after-first-frame"], env=env,
@@ -334,6 +334,11 @@ def measure_run_sh(w, device, market_dir, port):
     ms = int((time.monotonic() - began) * 1000)
     if "first-frame-ms" not in out.stdout:
         raise StepFailed("scripts/run.sh drew no window: " + out.stdout[-400:])
+    # Its stages, as its trace tells them: where the wait went.
+    os.makedirs(w.walk_dir, exist_ok=True)
+    with open(os.path.join(w.walk_dir, f"run-sh-{device}.txt"), "a", encoding="utf-8") as file:
+        file.write(f"--- {ms} ms\n" + "".join(line + "\n" for line in out.stdout.splitlines()
+                                                if line.startswith(("run.sh: ", "first-frame-ms"))))
     return ms
 
 
