@@ -2742,7 +2742,8 @@ def step_discussion_rental_header(w):
     """The panel's DISCUSSIONS (the client's: the agent's walk took the thread about this rental off the
     agent's list), the demo thread about a rental, its header: the listing opens from what the discussion
     names of it (no kind, no price per foot), and once its record is in its header reads RENT with the rent per
-    foot, never ASKING."""
+    foot, never ASKING. It is the client's first listing: its share button's hint comes by itself once the
+    buttons have bounced in, and takes the next click, so it is tapped away before Back."""
     rental = public_listing(w, DEMO_RENTAL_DISCUSSED)
     if rental.get("sale_or_rental") != "R":
         raise StepFailed(f"listing {DEMO_RENTAL_DISCUSSED} of the demo discussions is not a rental")
@@ -2754,12 +2755,13 @@ def step_discussion_rental_header(w):
     w.wait_for(r"re=^\$[0-9,.]+K?/MO RENT\b")
     if w.shows(r"re=\bASKING\b"):
         raise StepFailed("the thread's header words the rental as a sale")
-    w.tap_until("id=chatHeader", "--", "id=NavigationBar.back")
-    w.wait_for(r"re=^RENT \(\$[0-9,]+ / FT")
+    # (The thread has a Back of its own: what the tap leads to is the listing's price line.)
+    w.tap_until("id=chatHeader", "--", r"re=^RENT \(\$[0-9,]+ / FT")
     w.wait_gone(r"re=^ASKING( \(|$)")
     # Its rooms and size are drawn again from the record: the square feet the discussion did not name show.
     if rental.get("sqft"):
         w.wait_for("text=" + f"{int(rental['sqft']):,}")
+    step_listing_hint(w)
     w.tap_until("id=NavigationBar.back", "--", "id=chatTable")
     w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSSIONS")
     w.click("id=closeMessages")
