@@ -280,6 +280,8 @@ CLIENT = (
     ("client-add-agent", s.step_client_add_agent),
     ("client-discussions-search", s.step_client_discussions_search),
     ("client-discussion-rental-header", s.step_discussion_rental_header),
+    # What the client finds once she signs in again (client-sheet-bubble-reads).
+    ("client-agent-shares-a-listing", s.step_agent_shares_the_first_row),
 )
 # A guest, signed out: the discussions from a row and from the panel, the price range on the pad, the tags.
 GUEST = (
@@ -330,7 +332,9 @@ def walk_phone(w):
         road(w, SLOW_SAVE)
     # Only a save that went through can be looked for after a restart.
     if restarted(w, "client-home") and road(w, CLIENT) and restarted(w, "client-home-again"):
-        if w.run_step("client-profile-after-restart", s.step_profile_after_restart) and killed(w, "client-home-again"):
+        if (w.run_step("client-profile-after-restart", s.step_profile_after_restart)
+                and w.run_step("client-sheet-bubble-reads", s.step_client_sheet_bubble_reads)
+                and killed(w, "client-home-again")):
             w.run_step("client-signed-in-after-a-kill", s.step_signed_in_after_a_kill)
     if restarted(w, "invited-home"):
         w.run_step("invited-sign-up", s.step_invited_sign_up)
@@ -375,9 +379,12 @@ def walk_device(w, device):
         if device == "tablet":
             road(w, TABLET_ROAD)
             # A sign-in outlives a run that ends without its clean exit.
+            # A discussion the client started meanwhile is loaded, unread, as the app starts again.
             if (restarted(w, "tablet-kill-home") and w.run_step("tablet-sign-in-before-a-kill", t.step_tablet_sign_in)
-                    and killed(w, "tablet-kill-home")):
-                w.run_step("tablet-signed-in-after-a-kill", t.step_tablet_signed_in_after_a_kill)
+                    and w.run_step("tablet-client-shares-a-listing", t.step_tablet_client_shares_the_first_row)
+                    and killed(w, "tablet-kill-home")
+                    and w.run_step("tablet-signed-in-after-a-kill", t.step_tablet_signed_in_after_a_kill)):
+                w.run_step("tablet-sheet-bubble-reads", t.step_tablet_sheet_bubble_reads)
         else:
             walk_phone(w)
     finally:

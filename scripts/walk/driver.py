@@ -20,6 +20,8 @@ import views as viewdump
 UNTIMED = object()
 
 PROMPTS = ("Would you like to receive notifications", "Want to see nearby homes")
+# The overlay of a first-time hint (a tour's step, a screen's first-time tip), which comes by itself.
+HINT_OVERLAY = "platform::CoachMarksOverlayView"
 
 
 class StepFailed(Exception):
@@ -791,6 +793,34 @@ class Walk:
 
     # ---- Input ------------------------------------------------------------------------------------
 
+    def hints_shown(self):
+        """The first-time hints of the last dump, each as (its overlay, the overlay's own views: its text and
+        arrow), and their words."""
+        hints = []
+        for at, overlay in enumerate(self.views):
+            if overlay.cls != HINT_OVERLAY:
+                continue
+            # The overlay's views follow it in the dump (parents before their children), each smaller than it.
+            parts = []
+            for view in self.views[at + 1:]:
+                if view.w * view.h >= overlay.w * overlay.h or not view.inside(*overlay.frame):
+                    break
+                parts.append(view)
+            hints.append((overlay, parts, " ".join(v.text for v in parts if v.text) or "(a hint with no words)"))
+        return hints
+
+    def hint_over(self, view):
+        """The words of the first-time hint drawn over the view in the last dump, or None: a hint's overlay dims
+        the whole window and takes every click on what lies under it, which moves the hint on. The hint's own
+        views (its text and arrow), or what is drawn above it (a question in a window of its own), are not
+        under it."""
+        x, y = view.center()
+        for overlay, parts, words in self.hints_shown():
+            if overlay.line > view.line and view not in parts and overlay.x <= x < overlay.right \
+                    and overlay.y <= y < overlay.bottom:
+                return words
+        return None
+
     def click_at(self, x, y):
         """A click at a point of the display, once nothing slides or fades. (No --sync: it waits for the
         pointer to move, forever when it stands there already.)"""
@@ -798,7 +828,16 @@ class Walk:
         self.xdotool("mousemove", x, y, "click", 1)
 
     def click_view(self, view):
-        self.click_at(*view.center())
+        """A click at the view's middle, once nothing slides or fades. A first-time hint over the view fails the
+        step: the click would only move the hint on, and what the step clicked for would never come."""
+        self.wait_at_rest()
+        # The view as the look at rest has it (the same line of the dump when it is still there).
+        now = [v for v in self.views if (v.cls, v.id, v.text, v.frame) == (view.cls, view.id, view.text, view.frame)]
+        hint = self.hint_over(now[-1] if now else view)
+        if hint is not None:
+            raise StepFailed(f"a first-time hint stands over the point {view.center()} and would take the click: "
+                             f'"{hint}" (a step that meets it waits for it and taps it away first)')
+        self.xdotool("mousemove", *view.center(), "click", 1)
 
     def answer_prompts(self):
         """The app's own permission prompts come when they like (the location one some seconds after the map
@@ -847,10 +886,12 @@ class Walk:
         # that popped its screen) must not bring a second click, which would go a screen further.
         deadline = time.monotonic() + self.step_timeout
         answered = False
+        hint = None
         while time.monotonic() < deadline:
             self.dump_now()
             if self.matches(*expected):
                 break
+            hint = hint or next((words for _, _, words in self.hints_shown()), None)
             if not answered and self.prompt_shows():
                 self.answer_prompts()
                 answered = True
@@ -864,7 +905,9 @@ class Walk:
         try:
             return self.wait_for(*expected)
         except StepFailed:
-            raise StepFailed(f"clicking [{' '.join(clicked)}] never led to [{' '.join(expected)}]") from None
+            # A hint that came up by itself as the click landed took it, and went: the step must wait for it.
+            came = f'; a first-time hint came up meanwhile: "{hint}"' if hint else ""
+            raise StepFailed(f"clicking [{' '.join(clicked)}] never led to [{' '.join(expected)}]{came}") from None
 
     def drag_from_to(self, x1, y1, x2, y2, steps=12):
         """Drags with the mouse button held from one point to another, in steps, as a finger would."""

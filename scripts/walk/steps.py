@@ -2779,7 +2779,8 @@ def step_discussion_rental_header(w):
     """The panel's DISCUSSIONS (the client's: the agent's walk took the thread about this rental off the
     agent's list), the demo thread about a rental, its header: the listing opens from what the discussion
     names of it (no kind, no price per foot), and once its record is in its header reads RENT with the rent per
-    foot, never ASKING."""
+    foot, never ASKING. It is the client's first listing: its share button's hint comes by itself once the
+    buttons have bounced in, and takes the next click, so it is tapped away before Back."""
     rental = public_listing(w, DEMO_RENTAL_DISCUSSED)
     if rental.get("sale_or_rental") != "R":
         raise StepFailed(f"listing {DEMO_RENTAL_DISCUSSED} of the demo discussions is not a rental")
@@ -2791,17 +2792,123 @@ def step_discussion_rental_header(w):
     w.wait_for(r"re=^\$[0-9,.]+K?/MO RENT\b")
     if w.shows(r"re=\bASKING\b"):
         raise StepFailed("the thread's header words the rental as a sale")
-    w.tap_until("id=chatHeader", "--", "id=NavigationBar.back")
-    w.wait_for(r"re=^RENT \(\$[0-9,]+ / FT")
+    # (The thread has a Back of its own: what the tap leads to is the listing's price line.)
+    w.tap_until("id=chatHeader", "--", r"re=^RENT \(\$[0-9,]+ / FT")
     w.wait_gone(r"re=^ASKING( \(|$)")
     # Its rooms and size are drawn again from the record: the square feet the discussion did not name show.
     if rental.get("sqft"):
         w.wait_for("text=" + f"{int(rental['sqft']):,}")
+    step_listing_hint(w)
     w.tap_until("id=NavigationBar.back", "--", "id=chatTable")
     w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSSIONS")
     w.click("id=closeMessages")
     w.wait_gone("id=messagesTitle")
     close_panel(w)
+
+
+def walk_session(w, email):
+    """A session of the walk's own on the stand-in, beside the app's, for what another user does meanwhile:
+    its token."""
+    try:
+        answer = json.loads(w.api_call("/accounts/sign_in", {"user": {"email": email, "password": w.password}}))
+    except (OSError, ValueError) as error:
+        raise StepFailed(f"the stand-in signed {email} in for the walk: {error}") from None
+    token = answer.get("authentication_token") or (answer.get("user") or {}).get("authentication_token")
+    if not isinstance(token, str) or not token:
+        raise StepFailed(f"the stand-in's sign-in of {email} gave no token")
+    return token
+
+
+def first_whole_row(w):
+    """The first results row shown whole below the bars (the phone's list view; the tablet's list pane), and
+    its listing's id, which its tag and discussion buttons are named by."""
+    if w.device == "phone":
+        to_list_view(w)
+    w.wait_still("class=ListingTableViewCell")
+    bottom = w.window_y + w.window_h
+    rows = sorted((v for v in w.matches("class=ListingTableViewCell")
+                   if v.x >= w.window_x and v.y >= w.window_y and v.bottom <= bottom), key=lambda v: v.y)
+    for row in rows:
+        for view in w.views:
+            for name in ("TAG BUTTON ", "DISCUSS BUTTON "):
+                if view.id.startswith(name) and view.inside(*row.frame):
+                    return row, view.id[len(name):]
+    raise StepFailed("no results row shows whole with its listing's buttons")
+
+
+def inbox_row_unread(w, preview):
+    """Whether the inbox's row whose last message reads `preview` shows its unread dot (the last dump); None
+    while no such row shows."""
+    texts = w.matches("id=messagePreview", f"text={preview}")
+    if not texts:
+        return None
+    rows = [v for v in w.matches("class=MessagesTableViewCell") if texts[-1].inside(*v.frame)]
+    if not rows:
+        return None
+    return any(v.inside(*rows[-1].frame) for v in w.matches("id=unreadMarker"))
+
+
+def step_agent_shares_the_first_row(w):
+    """The agent shares the first listing of the client's results with her, through a session of the walk's
+    own: a discussion she has not read, which the app holds once it loads her discussions (as it signs in)."""
+    _, w.shared_listing = first_whole_row(w)
+    w.shared_message = walk_name("Walk share")
+    token = walk_session(w, "agent@veltmoor.example")
+    try:
+        w.api_call("/api/v2/share_with_client", {"broker_share": {
+            "clients": "client@veltmoor.example", "message": w.shared_message,
+            "resources": [f"listings, {w.shared_listing}"], "cc": "0", "external_link": "0"}}, token=token)
+    except OSError as error:
+        raise StepFailed(f"the stand-in took no share of listing {w.shared_listing} from the agent: {error}") from None
+
+
+def step_client_sheet_bubble_reads(w):
+    """Signed in again, the client's DISCUSSIONS show the agent's share unread. Opened from its listing (the
+    first row of the results, her first listing in this home: its share button's hint first), through the
+    share menu's SEND WITHIN VELTMOOR and the agent's bubble, the thread shows the agent's message; back on the
+    sheet, VIEW ALL DISCUSSIONS FOR THIS LISTING shows the discussion read: no dot, from the first look on."""
+    if not getattr(w, "shared_message", None):
+        raise StepFailed("the agent shared no listing with the client before she signed in again")
+    message = w.shared_message
+    w.tap_until("id=Account Bar Button", "--", "id=discussionsActionView")
+    w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.wait_until("the shared listing's discussion, unread", lambda: inbox_row_unread(w, message) is True,
+                 failure="the panel's DISCUSSIONS shows no unread discussion with the agent's share")
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+    close_panel(w)
+    # Its listing, from its row; the share menu's sheet, with the agent's bubble.
+    row, listing = first_whole_row(w)
+    if listing != w.shared_listing:
+        raise StepFailed(f"the client's first row is listing {listing} after she signed in again, "
+                         f"{w.shared_listing} before")
+    w.click_view(row)
+    w.wait_for("id=NavigationBar.back")
+    wait_listing_price(w)
+    step_listing_hint(w)
+    open_sharing_sheet(w)
+    with w.untimed():
+        w.wait_for("text=DISCUSS WITH MY AGENT")
+    w.tap_until("id=sharing: agent@veltmoor.example", "--", "class=LeftChatBubbleTableViewCell")
+    w.wait_for(f"text={message}")
+    w.click("id=chatCloseButton")
+    w.wait_for("id=closeButton")
+    with w.untimed():
+        w.click("text=VIEW ALL DISCUSSIONS FOR THIS LISTING")
+    w.wait_dismissed(350, "text=DISCUSS WITH MY AGENT")
+    w.wait_for("id=messagesTitle", "text=DISCUSS THIS LISTING")
+    # The inbox draws its rows from the discussions it holds: the one just read shows no dot, as it first shows
+    # and once it stands.
+    w.wait_until("the shared listing's discussion in the inbox", lambda: inbox_row_unread(w, message) is not None)
+    if inbox_row_unread(w, message):
+        raise StepFailed("the discussion opened from the share sheet's bubble keeps its unread dot in the inbox")
+    w.wait_at_rest()
+    w.dump_now()
+    if inbox_row_unread(w, message):
+        raise StepFailed("the discussion opened from the share sheet's bubble keeps its unread dot in the inbox")
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+    w.tap_until("id=NavigationBar.back", "--", "class=ListingTableViewCell")
 
 
 # The first page of the tagged items, as the app asks for it.

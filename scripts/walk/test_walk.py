@@ -322,5 +322,53 @@ class TapUntilTest(unittest.TestCase):
                 self.assertEqual(self.run_tap(looks), clicks)
 
 
+class HintTest(unittest.TestCase):
+    """A first-time hint that came by itself dims the window and takes every click (the listing's share tip, a
+    second after the listing's record came): a click meant for what lies under it fails the step at once and
+    names the hint, and only a click on the hint's own words goes to it."""
+
+    LISTING = (
+        "0\t0\t390\t844\tplatform::View\t\tlisting\t\n"
+        "8\t47\t54\t44\tplatform::View\t\tNavigationBar.back\t\n"
+        "310\t768\t60\t60\tCircleButton\t\tShare Button\t\n"
+    )
+    HINT = (
+        "0\t0\t390\t844\tplatform::CoachMarksOverlayView\t\tCoachMarksOverlay\t\n"
+        "20\t688\t350\t54\tHintTextView\t\tHintTextView\t\n"
+        "32\t700\t326\t30\tplatform::Label\tDISCUSS THIS WITH YOUR CLIENT OR AGENT.\t\t\n"
+    )
+    # A window-wide layer drawn above everything, which takes no input: no part of the hint.
+    LAYER = "0\t0\t390\t844\tplatform::View\t\t\t\n"
+    # A question in a window of its own, above the hint.
+    QUESTION = (
+        "0\t0\t390\t844\tplatform::Window\t\t\t\n"
+        "40\t300\t310\t200\tplatform::Label\tWould you like to receive notifications?\t\t\n"
+        "60\t450\t120\t30\tplatform::Button\tNot now\t\t\n"
+    )
+
+    def clicks_on(self, dump, *queries):
+        walk = Walk(tempfile.gettempdir(), "debug", "report", ["phone"])
+        walk.views = views.parse(dump)
+        sent = []
+        walk.wait_at_rest = lambda: None
+        walk.xdotool = lambda *args: sent.append(args)
+        walk.click_view(walk.matches(*queries)[-1])
+        return sent
+
+    def test_a_click_under_a_hint_fails_and_one_on_the_hint_goes_to_it(self):
+        with self.assertRaises(StepFailed) as failure:
+            self.clicks_on(self.LISTING + self.HINT + self.LAYER, "id=NavigationBar.back")
+        self.assertIn('a first-time hint stands over the point (35, 69) and would take the click: "DISCUSS THIS '
+                      'WITH YOUR CLIENT OR AGENT."', failure.exception.reason)
+        cases = (
+            ("the hint's words", self.LISTING + self.HINT + self.LAYER, ("prefix=DISCUSS THIS",)),
+            ("a question above the hint", self.LISTING + self.HINT + self.QUESTION + self.LAYER, ("text=Not now",)),
+            ("no hint", self.LISTING + self.LAYER, ("id=NavigationBar.back",)),
+        )
+        for name, dump, queries in cases:
+            with self.subTest(name):
+                self.assertEqual(len(self.clicks_on(dump, *queries)), 1)
+
+
 if __name__ == "__main__":
     unittest.main()

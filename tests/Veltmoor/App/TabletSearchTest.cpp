@@ -916,6 +916,71 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
     settle(500);
 }
 
+// The form's backdrop, clicked beside the form through the window, asks before it drops a changed price, as the
+// form's X does: CANCEL keeps the form and the price, DISCARD closes it. A form left as it came closes at once.
+TEST_F(TabletSearch, TheFormsBackdropAsksBeforeItDropsWhatChanged)
+{
+    startHome();
+    const auto openForm = [&]() -> SearchTableViewController* {
+        navigation().showSearchMenu();
+        settle(1000);
+        answerQuestions();
+        uitest::click(container->searchMenuView()->editSearch.data());
+        settle(1500);
+        EXPECT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
+        SearchTableViewController* form = container->modalForm();
+        if (form)
+            form->view()->layoutIfNeeded();
+        return form;
+    };
+    // A point of the backdrop clear of the form: its top left corner, inside.
+    const auto clickBackdrop = [&] {
+        platform::View* backdrop = container->transparentOverlay();
+        ASSERT_TRUE(backdrop);
+        ASSERT_FALSE(backdrop->isHidden());
+        answerQuestions();
+        uitest::click(backdrop, QPointF(20, 20));
+        settle(800);
+    };
+    const auto asked = [&]() -> AlertController* {
+        platform::NavigationController* stack = container->modal();
+        return stack ? screentest::topAlert(stack) : nullptr;
+    };
+
+    SearchTableViewController* untouched = openForm();
+    ASSERT_TRUE(untouched);
+    clickBackdrop();
+    EXPECT_FALSE(asked());
+    ASSERT_TRUE(waitFor([&] { return !container->modal(); })) << "a form left as it came did not close";
+    settle(600);
+
+    QPointer<SearchTableViewController> form = openForm();
+    ASSERT_TRUE(form);
+    platform::TextField* min = fieldNamed(form->view(), QStringLiteral("Asking Price Minimum Value Input"));
+    ASSERT_TRUE(min);
+    answerQuestions();
+    uitest::click(min);
+    uitest::type(min, QStringLiteral("750000"));
+    platform::TextInput::endEditing(nullptr, true);
+    settle(600);
+    clickBackdrop();
+    AlertController* question = asked();
+    ASSERT_TRUE(question) << "the backdrop dropped a changed price without asking";
+    EXPECT_EQ(screentest::upperTitle(question), QStringLiteral("DISCARD CHANGES?"));
+    EXPECT_EQ(screentest::actionTitles(question), QStringList({ "DISCARD", "CANCEL" }));
+    screentest::runAction(question, QStringLiteral("CANCEL"));
+    settle(800);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(container->modalForm(), form.data());
+    EXPECT_EQ(QString(min->text()).remove(QRegularExpression(QStringLiteral("[^0-9]"))), QStringLiteral("750000"));
+    clickBackdrop();
+    question = asked();
+    ASSERT_TRUE(question);
+    screentest::runAction(question, QStringLiteral("DISCARD"));
+    settle(800);
+    EXPECT_TRUE(waitFor([&] { return !container->modal(); }));
+}
+
 // One saved state behind the bar's two signs: a change of the charts alone (the report's tiles changed) brings
 // SAVE beside "UNSAVED", and SAVE AS... then a name stores it, after which the bar says it is saved ("TAP TO
 // EDIT OR SAVE" in black) and SAVE goes. SAVE is clicked only where it shows.
