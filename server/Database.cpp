@@ -1,8 +1,11 @@
 #include "Database.h"
 
+#include "RequestTiming.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -210,6 +213,12 @@ size_t Database::readerCount() const
 
 Database::Connection* Database::takeReader()
 {
+    const auto begin = std::chrono::steady_clock::now();
+    struct Waited
+    {
+        std::chrono::steady_clock::time_point begin;
+        ~Waited() { threadWaits().reader += std::chrono::steady_clock::now() - begin; }
+    } waited { begin };
     std::unique_lock lock(m_poolMutex);
     for (;;) {
         if (!m_idleReaders.empty()) {
@@ -324,10 +333,18 @@ bool Database::run(
     }
 }
 
+std::unique_lock<std::recursive_mutex> Database::lockWriter() const
+{
+    const auto begin = std::chrono::steady_clock::now();
+    std::unique_lock lock(m_mutex);
+    threadWaits().writer += std::chrono::steady_clock::now() - begin;
+    return lock;
+}
+
 bool Database::write(
     const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow, Outcome* outcome)
 {
-    std::lock_guard lock(m_mutex);
+    const auto lock = lockWriter();
     ThreadState& state = threadState();
     if (state.readDepth > 0)
         state.wroteWhileReading = true; // conservatively: any statement on the writing connection
@@ -428,7 +445,7 @@ std::optional<SqlRow> Database::queryOne(const std::string& sql, const std::vect
 
 bool Database::transaction(const std::function<bool()>& body)
 {
-    std::lock_guard lock(m_mutex);
+    const auto lock = lockWriter();
     if (m_transactionDepth > 0) {
         ++m_transactionDepth;
         const bool ok = body();

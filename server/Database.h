@@ -127,6 +127,8 @@ private:
     bool read(const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow);
     bool inOwnTransaction() const;
     ThreadState& threadState() const;
+    // The writing connection's lock, its wait counted in the thread's waits (RequestTiming.h).
+    std::unique_lock<std::recursive_mutex> lockWriter() const;
     Connection* takeReader();
     void giveBack(Connection* reader);
     bool executeScript(const std::string& sql);

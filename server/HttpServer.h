@@ -72,6 +72,8 @@ public:
     static constexpr std::size_t kMinAnswerBytesPerSecond = 64 * 1024;
     // A closing connection is read and dropped until its client closes, at most this long and this much.
     static constexpr int kLingerSeconds = 2;
+    // What a request's answer is taken to hold until it is made.
+    static constexpr std::size_t kAnswerEstimateBytes = 256 * 1024;
     static constexpr std::size_t kMaxLingerBytes = 2 * 1024 * 1024;
 
     struct Limits
@@ -87,7 +89,7 @@ public:
         std::size_t bodyBudget = 256 * 1024 * 1024; // one peer's bodies a quarter of it
         // The answers one peer's requests may hold at once until they are written.
         std::size_t answerShare = 32 * 1024 * 1024;
-        std::size_t ioThreads = 2;
+        std::size_t ioThreads = 4;
     };
 
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -115,6 +117,20 @@ public:
     std::size_t bodyBytesHeld() const;
     // Requests and head checks waiting for a worker.
     std::size_t waitingTasks() const;
+    // What the server holds at one moment, for the fixture that waits for an attack's connections
+    // to have gone: connections open and lingering, body bytes held, answer bytes waiting to be
+    // written, tasks waiting for a worker.
+    struct Load
+    {
+        std::size_t open = 0;
+        std::size_t lingering = 0;
+        std::size_t bodyBytes = 0;
+        std::size_t answerBytes = 0;
+        std::size_t waiting = 0;
+        std::size_t trimsOwed = 0; // memory freed by a burst of bodies and answers, not yet given back to the system
+        std::size_t trims = 0; // how often it has been given back
+    };
+    Load load() const;
 
     struct State;
 

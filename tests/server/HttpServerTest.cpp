@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,10 +53,13 @@ struct Gate
 };
 
 // An HttpServer of `workers` workers on a thread of its own: "/hold" waits at the gate, "/big"
-// answers 4 MB, "/echo" answers its body and its method; anything else "ok".
+// answers 4 MB, "/echo" answers its body and its method; anything else "ok". "/upload" takes a body of
+// kUploadBytes, any other route one of 1 MB.
 class LayerServer : public ::testing::Test
 {
 protected:
+    static constexpr std::size_t kUploadBytes = 12 * 1024 * 1024;
+
     void start(standin::HttpServer::Limits limits)
     {
         server = std::make_unique<standin::HttpServer>(limits);
@@ -72,7 +76,7 @@ protected:
         server->setHeadCheck([this](const standin::RequestHead& head, const std::string&) {
             if (head.path == "/checked")
                 headGate.pass();
-            return standin::HeadDecision { 1024 * 1024, 0, {}, {} };
+            return standin::HeadDecision { head.path == "/upload" ? kUploadBytes : 1024 * 1024, 0, {}, {} };
         });
         port = server->bind("127.0.0.1", 0);
         ASSERT_GT(port, 0);
@@ -179,6 +183,55 @@ TEST_F(LayerServer, RequestsSplitAnywhereAreFramedAsTheySay)
         EXPECT_EQ(client.read().statusAndBody(), "200 PUT:abcde");
         EXPECT_EQ(client.read().statusAndBody(), "200 GET:{1}");
     }
+}
+
+// Once a burst of large bodies has been let go and nothing is held, the server gives the memory back to
+// the system (its resident memory would keep it otherwise); the bodies refused part-way count too.
+TEST_F(LayerServer, ABurstOfBodiesLetGoIsGivenBack)
+{
+    start(limits(2));
+    const std::string body(kUploadBytes, 'u');
+    for (int i = 0; i < 3; ++i) {
+        Client client(port);
+        ASSERT_TRUE(client.send("POST /upload HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size())
+            + "\r\n\r\n" + body));
+        EXPECT_EQ(client.read().status, 200) << "upload " << i;
+    }
+    {
+        // One stopped short and closed: its body is let go as its connection goes.
+        Client stopped(port);
+        ASSERT_TRUE(stopped.send("POST /upload HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size())
+            + "\r\n\r\n" + body.substr(1)));
+    }
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            const standin::HttpServer::Load load = server->load();
+            return load.bodyBytes == 0 && load.trims >= 1 && load.trimsOwed == 0;
+        },
+        kGuardSeconds * 1000));
+    const standin::HttpServer::Load load = server->load();
+    EXPECT_EQ(load.bodyBytes, 0u);
+    EXPECT_EQ(load.answerBytes, 0u);
+    EXPECT_GE(load.trims, 1u);
+}
+
+// Asked to, the server says in each answer where the request's time went (for the load benchmarks'
+// account of a slow request): every part, and the moments on the machine's monotonic clock.
+TEST_F(LayerServer, AnswersCanSayWhereTheirTimeWent)
+{
+    setenv("VELTMOOR_SERVER_TIMING", "1", 1);
+    start(limits(2));
+    unsetenv("VELTMOOR_SERVER_TIMING");
+    Client client(port);
+    client.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nhi");
+    const rawhttp::Answer answer = client.read();
+    EXPECT_EQ(answer.statusAndBody(), "200 POST:hi");
+    const std::size_t at = answer.headers.find("Server-Timing: ");
+    ASSERT_NE(at, std::string::npos) << answer.headers;
+    const std::string timing = answer.headers.substr(at, answer.headers.find("\r\n", at) - at);
+    for (const char* part : { "head;dur=", "check-queue;dur=", "check;dur=", "body;dur=", "queue;dur=", "reader;dur=",
+             "writer;dur=", "handler;dur=", "accepted-at;dur=", "read-at;dur=", "handled-at;dur=", "written-at;dur=" })
+        EXPECT_NE(timing.find(part), std::string::npos) << part << " in " << timing;
 }
 
 // A multipart form is read from its framed body; a body that is not one is refused whole.
