@@ -205,6 +205,18 @@ bool Database::lastErrorWasConstraint() const
     return code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
+void Database::releaseIdleMemory()
+{
+    {
+        std::lock_guard lock(m_poolMutex);
+        for (Connection* reader : m_idleReaders)
+            sqlite3_db_release_memory(reader->db);
+    }
+    std::unique_lock writer(m_mutex, std::try_to_lock);
+    if (writer.owns_lock())
+        sqlite3_db_release_memory(m_writer->db);
+}
+
 size_t Database::readerCount() const
 {
     std::lock_guard lock(m_poolMutex);

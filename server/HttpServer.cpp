@@ -251,6 +251,7 @@ struct HttpServer::State
     Limits limits;
     std::function<void(const httplib::Request&, httplib::Response&)> handler;
     std::function<HeadDecision(const RequestHead&, const std::string&)> headCheck;
+    std::function<void()> onGivingBack; // set before serving starts
 
     std::mutex counts;
     std::unordered_map<std::string, std::size_t> perPeer;
@@ -298,6 +299,8 @@ struct HttpServer::State
             if (ending)
                 return;
             lock.unlock();
+            if (onGivingBack)
+                onGivingBack();
             malloc_trim(0);
             lock.lock();
             trimsOwed = 0;
@@ -399,8 +402,8 @@ public:
                 m_state.perPeer.erase(fromPeer);
             --m_state.open;
         }
-        // Its buffers have gone too: the memory may be given back now.
-        m_state.letGo(0);
+        // Its buffers go too: once enough has gone, the memory is given back.
+        m_state.letGo(m_buffer.capacity() + m_answer.capacity());
     }
 
     void start()
@@ -1154,6 +1157,11 @@ bool HttpServer::run()
         return false;
     state.handler = m_handler;
     state.headCheck = m_headCheck;
+    {
+        // The trimming thread reads it under the counts' lock.
+        std::lock_guard lock(state.counts);
+        state.onGivingBack = m_onGivingBack;
+    }
     auto guard = net::make_work_guard(state.io);
     state.accept();
     for (std::size_t i = 1; i < state.limits.ioThreads; ++i)

@@ -103,6 +103,9 @@ public:
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     // Without one, every body may take Limits::maxBodyBytes.
     void setHeadCheck(HeadCheck check) { m_headCheck = std::move(check); }
+    // Run, off the I/O threads, each time the memory of a burst is given back (before it is): what else
+    // holds memory a burst left behind gives it back too.
+    void setOnGivingBack(std::function<void()> work) { m_onGivingBack = std::move(work); }
 
     // Listens on `host`:`port` (a free port for 0); the port, or -1.
     int bind(const std::string& host, int port);
@@ -137,6 +140,7 @@ public:
 private:
     Handler m_handler;
     HeadCheck m_headCheck;
+    std::function<void()> m_onGivingBack;
     std::shared_ptr<State> m_state;
     std::atomic<bool> m_running { false };
 };

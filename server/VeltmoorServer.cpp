@@ -155,6 +155,8 @@ bool VeltmoorServer::open(std::string& error)
         return HeadDecision { verdict.maxBodyBytes, verdict.status, verdict.message,
             verdict.maxBodyBytes == kMaxJsonBodyBytes ? Router::jsonBodyTooLarge() : std::string() };
     });
+    // The database's page caches, filled by a burst of reads, go with the burst's memory.
+    m_http->setOnGivingBack([this] { m_database->releaseIdleMemory(); });
     installRoutes();
     m_port = m_http->bind(m_options.host, m_options.port);
     if (m_port <= 0) {
