@@ -16,10 +16,20 @@
 //   smuggling       a Content-Length behind a bare LF whose body is a tag write, again when refused;
 //                   the tags it made are counted (smuggled_ran)
 // The normal client is signed in (a user's token on every request).
-// Reported for each: the normal client's p99 and its requests lost (no answer or not 200), the
-// server's resident memory over what it had idle before, and for the pipelined writes how many were
-// answered in order and how many were stored. Budget: p99 50 ms, 100 MB over idle, every pipelined
-// write answered in order and stored, nothing lost. The program raises its own descriptor limit as
+// Reported for each: the normal client's p50 and p99 and its requests lost (no answer or not 200); the
+// server's resident memory before the attack, at its peak while it ran (sampled every 20 ms) and after
+// it (rss_before_mb, rss_peak_mb, rss_after_mb; rss_over_idle_mb is peak less before, rss_kept_mb after
+// less before), "before" and "after" read once the server's own count (GET /__admin/transport) says it
+// holds no connection, body, answer or task of the attacks and owes no memory back; and for the
+// pipelined writes how many were answered in order and how many were stored. Budget: p99 50 ms, 100 MB
+// over idle and given back (rss_kept_mb near 0), every pipelined write answered in order and stored,
+// nothing lost.
+// The server is started with VELTMOOR_SERVER_TIMING, so that each answer says where its time went
+// (Server-Timing); for each attack a line on the error stream gives the slowest 1 % of the normal
+// client's requests, the mean of each part: on the server (head, check-queue, check, body, queue,
+// reader, writer, handler) and around it (to-accept: from the client's start until the server accepted
+// the connection; to-read: from then until it read the head's first byte; to-write: from the handler's
+// end until the answer went to the socket; to-client: from there until the client had it). The program raises its own descriptor limit as
 // far as the system lets it (the idle peer takes 10,500).
 // The server runs with its minimal password cost (as every benchmark's does), so the sign-ins cost
 // less processor time than they would with the interactive cost: it is their number that is tried.
@@ -46,6 +56,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -123,15 +134,93 @@ bool answeredOrClosed(int fd)
     return poll(&one, 1, 0) > 0;
 }
 
+// Where one normal request's time went on the server, from its answer's Server-Timing header (the
+// server is started with VELTMOOR_SERVER_TIMING): the names the server gives, in milliseconds.
+using ServerTimes = std::vector<std::pair<std::string, double>>;
+
+ServerTimes serverTimesOf(const std::string& header)
+{
+    ServerTimes times;
+    std::size_t at = 0;
+    while (at < header.size()) {
+        std::size_t end = header.find(',', at);
+        if (end == std::string::npos)
+            end = header.size();
+        const std::string item = header.substr(at, end - at);
+        const std::size_t semicolon = item.find(';');
+        const std::size_t duration = item.find("dur=");
+        if (semicolon != std::string::npos && duration != std::string::npos) {
+            std::string name = item.substr(0, semicolon);
+            name.erase(0, name.find_first_not_of(' '));
+            times.emplace_back(name, std::atof(item.c_str() + duration + 4));
+        }
+        at = end + 1;
+    }
+    return times;
+}
+
 struct NormalRun
 {
     std::vector<double> times;
+    std::vector<double> begins; // each request's start on the steady clock, in milliseconds
+    std::vector<ServerTimes> serverTimes; // one for each of times
     int lost = 0;
     std::string firstLoss;
 };
 
+// The server's own account of the slowest 1 % of the normal client's requests: the mean of each part
+// of their time, beside the mean of their whole time as the client saw it (the rest went to
+// connecting, the I/O threads and the network).
+std::string slowestAccount(const NormalRun& run)
+{
+    std::vector<std::size_t> order(run.times.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return run.times[a] > run.times[b]; });
+    const std::size_t slow = std::max<std::size_t>(1, order.size() / 100);
+    if (order.empty())
+        return "no requests";
+    double whole = 0;
+    ServerTimes sums;
+    for (std::size_t k = 0; k < slow; ++k) {
+        whole += run.times[order[k]];
+        // The server's moments made spans of the client's request: until the server accepted it, until it
+        // read its head, from its handler's end to its answer's write, and from there to the client's end.
+        ServerTimes parts = run.serverTimes[order[k]];
+        const auto moment = [&](const char* name) {
+            const auto it = std::find_if(parts.begin(), parts.end(), [&](const auto& part) { return part.first == name; });
+            return it == parts.end() ? 0.0 : it->second;
+        };
+        const double begin = run.begins[order[k]];
+        const double accepted = moment("accepted-at"), read = moment("read-at"), handled = moment("handled-at"),
+                     written = moment("written-at");
+        std::erase_if(parts, [](const auto& part) { return part.first.ends_with("-at"); });
+        if (accepted > 0) {
+            parts.emplace_back("to-accept", accepted - begin);
+            parts.emplace_back("to-read", read - accepted);
+            parts.emplace_back("to-write", written - handled);
+            parts.emplace_back("to-client", begin + run.times[order[k]] - written);
+        }
+        for (const auto& [name, ms] : parts) {
+            auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& sum) { return sum.first == name; });
+            if (it == sums.end())
+                sums.emplace_back(name, ms);
+            else
+                it->second += ms;
+        }
+    }
+    char text[128];
+    std::snprintf(text, sizeof text, "slowest %zu: client %.1f ms;", slow, whole / double(slow));
+    std::string account = text;
+    for (const auto& [name, sum] : sums) {
+        std::snprintf(text, sizeof text, " %s %.1f", name.c_str(), sum / double(slow));
+        account += text;
+    }
+    return account;
+}
+
 // The normal client, until `until`: a new connection for each request, one at a time.
-void normalClient(Clock::time_point until, NormalRun& run, double& peakMegabytes)
+void normalClient(Clock::time_point until, NormalRun& run)
 {
     std::mt19937 random(11);
     const QJsonObject search = benchserver::defaultSearch();
@@ -157,14 +246,16 @@ void normalClient(Clock::time_point until, NormalRun& run, double& peakMegabytes
             }
         };
         const httplib::Result result = send();
+        run.begins.push_back(std::chrono::duration<double, std::milli>(begin.time_since_epoch()).count());
         run.times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        run.serverTimes.push_back(result ? serverTimesOf(result->get_header_value("Server-Timing")) : ServerTimes());
         if (!result || result->status != 200) {
             ++run.lost;
             if (run.firstLoss.empty())
-                run.firstLoss = result ? std::to_string(result->status) + " " + result->body.substr(0, 200)
-                                       : httplib::to_string(result.error());
+                run.firstLoss = std::string(step % 3 == 0 ? "a listing: " : step % 3 == 1 ? "a results page: " : "the notice: ")
+                    + (result ? std::to_string(result->status) + " " + result->body.substr(0, 200)
+                              : httplib::to_string(result.error()));
         }
-        peakMegabytes = std::max(peakMegabytes, residentMegabytes());
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -176,43 +267,86 @@ void asAttacker()
     setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
 }
 
-// Runs `attack` (given the time to stop) beside the normal client and reports both.
-void runBeside(benchmark::State& state, const std::function<void(Clock::time_point until)>& attack)
+// Waits until the server holds nothing of the attacks (no connection, body, answer or task besides the
+// asking request's, no memory owed back), asking its own count; false when it did not within a minute.
+bool serverSettled()
+{
+    httplib::Client admin(g_host, g_port);
+    admin.set_default_headers({ { "X-Veltmoor-Admin-Key", benchserver::adminKey().toStdString() } });
+    const Clock::time_point until = Clock::now() + std::chrono::minutes(1);
+    std::string last;
+    while (Clock::now() < until) {
+        if (const auto answer = admin.Get("/__admin/transport"); answer && answer->status == 200) {
+            const QJsonObject load = jsonOf(answer->body).toObject();
+            last = answer->body;
+            bool idle = true;
+            for (const char* key : { "open_connections", "lingering_connections", "body_bytes_held", "answer_bytes_held", "waiting_tasks", "memory_trims_owed" })
+                idle = idle && load.value(key).toInteger() == 0;
+            if (idle)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::fprintf(stderr, "the server did not settle: %s\n", last.c_str());
+    return false;
+}
+
+// Runs `attack` (given the time to stop) beside the normal client and reports both: the normal
+// client's times and losses, and the server's resident memory before the attack (settled), at its
+// peak while it ran (sampled every 20 ms) and after it (its connections closed and the server settled).
+void runBeside(benchmark::State& state, const char* name, const std::function<void(Clock::time_point until)>& attack)
 {
     if (g_port == 0) {
         state.SkipWithError("the stand-in server did not start");
         return;
     }
-    // What the last scenario left closes first.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const double idle = residentMegabytes();
-    double peak = idle;
+    // What the last scenario left has gone first.
+    serverSettled();
+    const double before = residentMegabytes();
+    std::atomic<double> peak { before };
     NormalRun run;
+    double after = before;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const Clock::time_point until = start + std::chrono::milliseconds(qint64(loadclients::loadSeconds(10) * 1000));
+        std::atomic<bool> attacking { true };
+        std::thread sampler([&] {
+            while (attacking) {
+                peak = std::max(peak.load(), residentMegabytes());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
         std::thread attacker([&] {
             asAttacker();
             attack(until);
         });
         // The attack under way first.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        normalClient(until, run, peak);
+        normalClient(until, run);
         attacker.join();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        serverSettled();
+        attacking = false;
+        sampler.join();
+        after = residentMegabytes();
     }
     if (!run.firstLoss.empty())
         std::fprintf(stderr, "a lost request: %s\n", run.firstLoss.c_str());
+    std::fprintf(stderr, "%s: %s\n", name, slowestAccount(run).c_str());
     state.counters["p99_ms"] = percentile(run.times, 0.99);
     state.counters["p50_ms"] = percentile(run.times, 0.50);
     state.counters["requests"] = double(run.times.size());
     state.counters["lost"] = run.lost;
-    state.counters["rss_over_idle_mb"] = peak - idle;
+    state.counters["rss_before_mb"] = before;
+    state.counters["rss_peak_mb"] = peak.load();
+    state.counters["rss_after_mb"] = after;
+    state.counters["rss_over_idle_mb"] = peak.load() - before;
+    state.counters["rss_kept_mb"] = after - before;
 }
 
 void SlowHeaders(benchmark::State& state)
 {
-    runBeside(state, [](Clock::time_point until) {
+    runBeside(state, "slow_headers", [](Clock::time_point until) {
         std::vector<int> slow(1000, -1);
         std::string head = "GET /locked HTTP/1.1\r\nHost: x\r\nX-Slow: ";
         while (Clock::now() < until) {
@@ -238,7 +372,7 @@ void SlowHeaders(benchmark::State& state)
 
 void ManyHeaders(benchmark::State& state)
 {
-    runBeside(state, [](Clock::time_point until) {
+    runBeside(state, "many_headers", [](Clock::time_point until) {
         std::string block;
         for (int i = 0; i < 1000; ++i)
             block += "X-Again: 1\r\n";
@@ -264,7 +398,7 @@ void ManyHeaders(benchmark::State& state)
 
 void ChunkedUpload(benchmark::State& state)
 {
-    runBeside(state, [](Clock::time_point until) {
+    runBeside(state, "chunked_upload", [](Clock::time_point until) {
         const std::string chunk = "100000\r\n" + std::string(0x100000, 'p') + "\r\n";
         while (Clock::now() < until) {
             const int fd = connectFrom("127.0.0.5");
@@ -282,7 +416,7 @@ void ChunkedUpload(benchmark::State& state)
 
 void SignIns(benchmark::State& state)
 {
-    runBeside(state, [](Clock::time_point until) {
+    runBeside(state, "sign_ins", [](Clock::time_point until) {
         const std::string body = text(QJsonObject { { "user",
             QJsonObject { { "email", "flood@example.com" }, { "password", "password-for-load" } } } });
         std::vector<std::thread> callers;
@@ -305,7 +439,7 @@ void IdlePeer(benchmark::State& state)
 {
     int held = 0;
     int refused = 0;
-    runBeside(state, [&](Clock::time_point until) {
+    runBeside(state, "idle_peer", [&](Clock::time_point until) {
         std::vector<int> idle;
         idle.reserve(10500);
         for (int i = 0; i < 10500 && Clock::now() < until; ++i) {
@@ -345,7 +479,7 @@ void Pipelined(benchmark::State& state)
         return;
     }
     const std::string token = made->front();
-    runBeside(state, [&](Clock::time_point until) {
+    runBeside(state, "pipelined", [&](Clock::time_point until) {
         for (int round = 0; Clock::now() < until; ++round) {
             std::string packet;
             for (int i = 0; i < 100; ++i) {
@@ -405,7 +539,7 @@ void Pipelined(benchmark::State& state)
 
 void GzipBareLf(benchmark::State& state)
 {
-    runBeside(state, [](Clock::time_point until) {
+    runBeside(state, "gzip_bare_lf", [](Clock::time_point until) {
         const std::string body(1024 * 1024, 'z');
         const std::string request = "POST /__admin/users HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nX-A: a\n"
                                     "Content-Encoding: gzip\r\nContent-Length: "
@@ -432,7 +566,7 @@ void GzipBareLf(benchmark::State& state)
 
 void StoppedShort(benchmark::State& state)
 {
-    runBeside(state, [](Clock::time_point until) {
+    runBeside(state, "stopped_short", [](Clock::time_point until) {
         constexpr std::size_t kJson = 2 * 1024 * 1024;
         constexpr std::size_t kUpload = 32 * 1024 * 1024;
         const std::string json = "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nAuthorization: " + g_agentToken
@@ -516,12 +650,12 @@ void readers(Clock::time_point until, int count, const char* source, std::size_t
 
 void NeverReaders(benchmark::State& state)
 {
-    runBeside(state, [](Clock::time_point until) { readers(until, 500, "127.0.0.9", 0); });
+    runBeside(state, "never_readers", [](Clock::time_point until) { readers(until, 500, "127.0.0.9", 0); });
 }
 
 void SlowReaders(benchmark::State& state)
 {
-    runBeside(state, [](Clock::time_point until) { readers(until, 130, "127.0.0.10", 256); });
+    runBeside(state, "slow_readers", [](Clock::time_point until) { readers(until, 130, "127.0.0.10", 256); });
 }
 
 void Smuggling(benchmark::State& state)
@@ -534,7 +668,7 @@ void Smuggling(benchmark::State& state)
     }
     const std::string token = made->front();
     int sent = 0;
-    runBeside(state, [&](Clock::time_point until) {
+    runBeside(state, "smuggling", [&](Clock::time_point until) {
         const std::string tag = text(QJsonObject { { "tag",
             QJsonObject { { "type", "Listing" }, { "id", QJsonArray {} }, { "name", "smuggled" }, { "add", true } } } });
         const std::string hidden = "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nAuthorization: " + token
@@ -587,6 +721,8 @@ int main(int argc, char** argv)
     loadclients::raiseDescriptorLimit();
     QTemporaryDir dir;
     QProcess server;
+    // Each answer says where its time went on the server (the Server-Timing header).
+    qputenv("VELTMOOR_SERVER_TIMING", "1");
     if (loadclients::startSeededServer(server, QDir(dir.path()), marketSize, g_host, g_port)) {
         g_serverPid = server.processId();
         g_listingIds = loadclients::visibleListingIds(g_host, g_port);

@@ -1,8 +1,11 @@
 #include "Database.h"
 
+#include "RequestTiming.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -202,6 +205,18 @@ bool Database::lastErrorWasConstraint() const
     return code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
+void Database::releaseIdleMemory()
+{
+    {
+        std::lock_guard lock(m_poolMutex);
+        for (Connection* reader : m_idleReaders)
+            sqlite3_db_release_memory(reader->db);
+    }
+    std::unique_lock writer(m_mutex, std::try_to_lock);
+    if (writer.owns_lock())
+        sqlite3_db_release_memory(m_writer->db);
+}
+
 size_t Database::readerCount() const
 {
     std::lock_guard lock(m_poolMutex);
@@ -210,6 +225,12 @@ size_t Database::readerCount() const
 
 Database::Connection* Database::takeReader()
 {
+    const auto begin = std::chrono::steady_clock::now();
+    struct Waited
+    {
+        std::chrono::steady_clock::time_point begin;
+        ~Waited() { threadWaits().reader += std::chrono::steady_clock::now() - begin; }
+    } waited { begin };
     std::unique_lock lock(m_poolMutex);
     for (;;) {
         if (!m_idleReaders.empty()) {
@@ -324,10 +345,18 @@ bool Database::run(
     }
 }
 
+std::unique_lock<std::recursive_mutex> Database::lockWriter() const
+{
+    const auto begin = std::chrono::steady_clock::now();
+    std::unique_lock lock(m_mutex);
+    threadWaits().writer += std::chrono::steady_clock::now() - begin;
+    return lock;
+}
+
 bool Database::write(
     const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow, Outcome* outcome)
 {
-    std::lock_guard lock(m_mutex);
+    const auto lock = lockWriter();
     ThreadState& state = threadState();
     if (state.readDepth > 0)
         state.wroteWhileReading = true; // conservatively: any statement on the writing connection
@@ -428,7 +457,7 @@ std::optional<SqlRow> Database::queryOne(const std::string& sql, const std::vect
 
 bool Database::transaction(const std::function<bool()>& body)
 {
-    std::lock_guard lock(m_mutex);
+    const auto lock = lockWriter();
     if (m_transactionDepth > 0) {
         ++m_transactionDepth;
         const bool ok = body();

@@ -103,6 +103,10 @@ public:
     // Whether the calling thread's last failure was a broken UNIQUE or PRIMARY KEY constraint.
     bool lastErrorWasConstraint() const;
 
+    // Gives back the page caches of the connections not in use now (the writing one only when no
+    // thread holds it): after a burst of reads they would hold their pages until they are reused.
+    void releaseIdleMemory();
+
     // How many reading connections are open besides the writing one (they open as reads need them).
     size_t readerCount() const;
     // How many statements have run on this database, for measuring what a request costs.
@@ -127,6 +131,8 @@ private:
     bool read(const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow);
     bool inOwnTransaction() const;
     ThreadState& threadState() const;
+    // The writing connection's lock, its wait counted in the thread's waits (RequestTiming.h).
+    std::unique_lock<std::recursive_mutex> lockWriter() const;
     Connection* takeReader();
     void giveBack(Connection* reader);
     bool executeScript(const std::string& sql);

@@ -3,6 +3,7 @@
 #include "JsonReply.h"
 #include "PeerKeys.h"
 #include "RequestParts.h"
+#include "RequestTiming.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -12,7 +13,11 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <condition_variable>
 #include <deque>
@@ -41,8 +46,13 @@ constexpr std::size_t kChunkedReserveStep = 1024 * 1024;
 // Refused connections kept lingering at most; past it one is closed at once, so a flood of them
 // cannot take the descriptors lingering keeps.
 constexpr std::size_t kMaxLingering = 1024;
-// What a request's answer is taken to hold until it is made.
-constexpr std::size_t kAnswerEstimate = 256 * 1024;
+// The connections waiting to be accepted taken at once, when one is.
+constexpr std::size_t kAcceptsATurn = 256;
+constexpr std::size_t kAnswerEstimate = HttpServer::kAnswerEstimateBytes;
+// Once this much of bodies and answers has been let go since the memory was last given back, and none
+// is held any more, the allocator gives its free pages back to the system: a burst of large bodies
+// leaves them free in the allocator's heaps otherwise, counted in the process's resident memory.
+constexpr std::size_t kGiveBackAfterBytes = 32 * 1024 * 1024;
 
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
@@ -50,17 +60,8 @@ bool equalsNoCase(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string answerText(int status, const httplib::Response& response, bool keepAlive, int idleSeconds,
-    std::size_t requestsLeft, bool headOnly)
+    std::size_t requestsLeft, bool headOnly, const std::string& timing = {})
 {
     const std::string_view reason = http::obsolete_reason(http::int_to_status(unsigned(status)));
     std::string text = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason == "<unknown-status>" ? "Unknown" : reason) + "\r\n";
@@ -85,6 +86,8 @@ std::string answerText(int status, const httplib::Response& response, bool keepA
             + ", max=" + std::to_string(requestsLeft) + "\r\n";
     else
         text += "Connection: close\r\n";
+    if (!timing.empty())
+        text += "Server-Timing: " + timing + "\r\n";
     text += "\r\n";
     if (!bodiless && !headOnly)
         text += response.body;
@@ -166,6 +169,53 @@ private:
     bool m_stopped = false;
 };
 
+double millisecondsOf(Clock::duration span)
+{
+    return std::chrono::duration<double, std::milli>(span).count();
+}
+
+// Where one request's time went on the server, sent back in its answer's Server-Timing header when
+// VELTMOOR_SERVER_TIMING is set in the server's environment (for the load benchmarks; off otherwise):
+// its head read, the head check's wait for a worker and its run, its body read, the handler's wait for
+// a worker, the waits for the database's connections (the head check's and the handler's together)
+// and the handler's run.
+// Then the moments on the machine's monotonic clock (in milliseconds, as a client on the same machine
+// reads its steady clock) that the connection was accepted, the head's first byte was read, the handler
+// ended and its answer was handed to the socket, so that a client can tell the time before the server
+// read the request, and after it answered, from the time inside.
+struct RequestTimes
+{
+    Clock::time_point accepted, headBegin, handled;
+    Clock::duration head {}, checkQueue {}, check {}, body {}, queue {}, handler {};
+    ThreadWaits waits;
+
+    std::string text() const
+    {
+        const auto at = [](Clock::time_point moment) { return millisecondsOf(moment.time_since_epoch()); };
+        char line[512];
+        std::snprintf(line, sizeof line,
+            "head;dur=%.2f, check-queue;dur=%.2f, check;dur=%.2f, body;dur=%.2f, queue;dur=%.2f, reader;dur=%.2f, "
+            "writer;dur=%.2f, handler;dur=%.2f, accepted-at;dur=%.3f, read-at;dur=%.3f, handled-at;dur=%.3f, "
+            "written-at;dur=%.3f",
+            millisecondsOf(head), millisecondsOf(checkQueue), millisecondsOf(check), millisecondsOf(body),
+            millisecondsOf(queue), millisecondsOf(waits.reader), millisecondsOf(waits.writer), millisecondsOf(handler),
+            at(accepted), at(headBegin), at(handled), at(Clock::now()));
+        return line;
+    }
+};
+
+// Runs `work` on the calling thread, its time and its waits for the database added to `times`.
+template <typename Work> void timed(RequestTimes& times, Clock::duration RequestTimes::*span, Work&& work)
+{
+    const ThreadWaits before = threadWaits();
+    const Clock::time_point begin = Clock::now();
+    work();
+    times.handled = Clock::now();
+    times.*span += times.handled - begin;
+    times.waits.reader += threadWaits().reader - before.reader;
+    times.waits.writer += threadWaits().writer - before.writer;
+}
+
 } // namespace
 
 std::optional<std::string> RequestHead::header(std::string_view name) const
@@ -185,12 +235,23 @@ struct HttpServer::State
         : limits(limits)
         , pool(limits.workers, limits.queue)
         , acceptor(net::make_strand(io))
+        , trimmer([this] { giveMemoryBack(); })
     {
+    }
+    ~State()
+    {
+        {
+            std::lock_guard lock(counts);
+            ending = true;
+        }
+        trimWanted.notify_all();
+        trimmer.join();
     }
 
     Limits limits;
     std::function<void(const httplib::Request&, httplib::Response&)> handler;
     std::function<HeadDecision(const RequestHead&, const std::string&)> headCheck;
+    std::function<void()> onGivingBack; // set before serving starts
 
     std::mutex counts;
     std::unordered_map<std::string, std::size_t> perPeer;
@@ -199,15 +260,53 @@ struct HttpServer::State
     std::atomic<std::size_t> bodyBytes { 0 };
     std::unordered_map<std::string, std::size_t> bodyPerPeer;
     std::unordered_map<std::string, std::size_t> answerPerPeer;
+    std::size_t answerBytes = 0; // under counts: answerPerPeer's sum
+    std::size_t letGoSinceTrim = 0; // under counts
+    std::size_t trimsOwed = 0; // under counts
+    std::size_t trims = 0; // under counts
+    bool ending = false; // under counts
+    std::condition_variable trimWanted;
     std::deque<std::weak_ptr<Session>> waitingForAnswers; // under counts
     std::mutex sessionsMutex;
     std::set<std::weak_ptr<Session>, std::owner_less<std::weak_ptr<Session>>> sessions;
     std::atomic<bool> stopping { false };
+    const bool sendsTiming = std::getenv("VELTMOOR_SERVER_TIMING") != nullptr;
 
     WorkerPool pool;
     net::io_context io;
     tcp::acceptor acceptor;
     std::vector<std::thread> ioThreads;
+    std::thread trimmer;
+
+    // Under counts: once a burst has been let go and nothing is held (no body, no answer, no connection
+    // lingering with what its client still sends), the trimming thread gives the
+    // memory back (it takes a while, and holds the allocator's heaps as it goes: never on an I/O thread).
+    void letGo(std::size_t bytes)
+    {
+        letGoSinceTrim += bytes;
+        if (bodyBytes == 0 && answerBytes == 0 && lingering == 0 && letGoSinceTrim >= kGiveBackAfterBytes
+            && trimsOwed == 0) {
+            letGoSinceTrim = 0;
+            trimsOwed = 1;
+            trimWanted.notify_all();
+        }
+    }
+    void giveMemoryBack()
+    {
+        std::unique_lock lock(counts);
+        for (;;) {
+            trimWanted.wait(lock, [this] { return ending || trimsOwed > 0; });
+            if (ending)
+                return;
+            lock.unlock();
+            if (onGivingBack)
+                onGivingBack();
+            malloc_trim(0);
+            lock.lock();
+            trimsOwed = 0;
+            ++trims;
+        }
+    }
 
     // One peer holds at most a quarter of the bodies' budget, so that one peer's bodies stopped short
     // leave room for everyone else's.
@@ -233,6 +332,7 @@ struct HttpServer::State
         const auto fromPeer = bodyPerPeer.find(peer);
         if (fromPeer != bodyPerPeer.end() && (fromPeer->second -= bytes) == 0)
             bodyPerPeer.erase(fromPeer);
+        letGo(bytes);
     }
 
     // What one peer's answers hold until they are written: each request takes kAnswerEstimate while
@@ -250,17 +350,20 @@ struct HttpServer::State
         if (fromPeer > 0 && fromPeer + kAnswerEstimate > limits.answerShare)
             return false;
         fromPeer += kAnswerEstimate;
+        answerBytes += kAnswerEstimate;
         return true;
     }
     void resizeAnswer(const std::string& peer, std::size_t from, std::size_t to)
     {
         std::lock_guard lock(counts);
         answerPerPeer[peer] += to - from;
+        answerBytes += to - from;
     }
     void releaseAnswer(const std::string& peer, std::size_t bytes);
     void waitForAnswerTurn(const std::shared_ptr<Session>& session);
 
     void accept();
+    void take(tcp::socket socket);
 };
 
 // One connection: its requests read, one at a time, by the parser on the I/O threads; each handed
@@ -299,6 +402,8 @@ public:
                 m_state.perPeer.erase(fromPeer);
             --m_state.open;
         }
+        // Its buffers go too: once enough has gone, the memory is given back.
+        m_state.letGo(m_buffer.capacity() + m_answer.capacity());
     }
 
     void start()
@@ -352,6 +457,8 @@ private:
         m_continueSent = false;
         m_head = RequestHead();
         m_headBytes.clear();
+        m_times = RequestTimes();
+        m_times.accepted = m_accepted;
         readHead();
     }
 
@@ -377,7 +484,8 @@ private:
         if (m_buffer.size() > 0) {
             if (!m_headStarted) {
                 m_headStarted = true;
-                m_headDeadline = Clock::now() + std::chrono::seconds(HttpServer::kHeadSeconds);
+                m_times.headBegin = Clock::now();
+                m_headDeadline = m_times.headBegin + std::chrono::seconds(HttpServer::kHeadSeconds);
             }
             if (m_headBytes.empty())
                 versionAsOneOne();
@@ -402,6 +510,7 @@ private:
                     return;
                 }
                 std::string().swap(m_headBytes);
+                m_times.head = Clock::now() - m_times.headBegin;
                 onHead();
                 return;
             }
@@ -554,10 +663,13 @@ private:
             return;
         }
         // The checks of a body's head may ask the database: a worker makes them.
-        const bool posted = m_state.pool.tryPost([self = shared_from_this()] {
+        const Clock::time_point posting = Clock::now();
+        const bool posted = m_state.pool.tryPost([self = shared_from_this(), posting] {
+            self->m_times.checkQueue = Clock::now() - posting;
             HeadDecision decision { self->m_state.limits.maxBodyBytes, 0, {}, {} };
             if (self->m_state.headCheck)
-                decision = self->m_state.headCheck(self->m_head, self->m_remoteAddress);
+                timed(self->m_times, &RequestTimes::check,
+                    [&] { decision = self->m_state.headCheck(self->m_head, self->m_remoteAddress); });
             net::post(self->m_stream.get_executor(), [self, decision] { self->onHeadDecision(decision); });
         });
         if (!posted)
@@ -665,6 +777,8 @@ private:
     // The request whole: a worker answers it, and the answer is written from here.
     void dispatch()
     {
+        if (m_parser->chunked() || (m_parser->content_length() && *m_parser->content_length() > 0))
+            m_times.body = Clock::now() - m_bodyStart;
         auto request = std::make_shared<httplib::Request>();
         http::request<http::string_body> message = m_parser->release();
         request->method = m_head.method;
@@ -716,16 +830,22 @@ private:
     {
         m_answerHeld = kAnswerEstimate;
         auto request = std::move(m_waiting);
-        const bool posted = m_state.pool.tryPost([self = shared_from_this(), request] {
+        const Clock::time_point posting = Clock::now();
+        const bool posted = m_state.pool.tryPost([self = shared_from_this(), request, posting]() mutable {
+            self->m_times.queue = Clock::now() - posting;
             auto response = std::make_shared<httplib::Response>();
             response->status = -1;
-            try {
-                if (self->m_state.handler)
-                    self->m_state.handler(*request, *response);
-            } catch (...) {
-                *response = httplib::Response();
-                sendError(*response, 500, "Internal server error");
-            }
+            timed(self->m_times, &RequestTimes::handler, [&] {
+                try {
+                    if (self->m_state.handler)
+                        self->m_state.handler(*request, *response);
+                } catch (...) {
+                    *response = httplib::Response();
+                    sendError(*response, 500, "Internal server error");
+                }
+            });
+            // The request (its body) goes before its share of the budget does, as the answer is written.
+            request.reset();
             net::post(self->m_stream.get_executor(), [self, response] {
                 if (self->m_closed)
                     return;
@@ -750,7 +870,8 @@ private:
         ++m_served;
         const bool keepAlive = m_keepAlive && m_served < m_state.limits.keepAliveRequests && !m_state.stopping;
         m_answer = answerText(status, response, keepAlive, m_state.limits.idleSeconds,
-            m_state.limits.keepAliveRequests - m_served, m_head.method == "HEAD");
+            m_state.limits.keepAliveRequests - m_served, m_head.method == "HEAD",
+            m_state.sendsTiming ? m_times.text() : std::string());
         if (m_answerHeld > 0) {
             m_state.resizeAnswer(m_peer, m_answerHeld, m_answer.size());
             m_answerHeld = m_answer.size();
@@ -779,6 +900,8 @@ private:
     {
         if (m_closed)
             return;
+        // The body read so far goes before its share of the budget does.
+        m_parser.reset();
         releaseBody();
         m_answer = errorText(status, message);
         m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds));
@@ -799,6 +922,7 @@ private:
     {
         m_parser.reset();
         m_buffer.clear();
+        m_buffer.shrink_to_fit();
         {
             std::lock_guard lock(m_state.counts);
             m_lingering = m_state.lingering < kMaxLingering;
@@ -810,21 +934,41 @@ private:
             close();
             return;
         }
-        m_stream.expires_after(std::chrono::seconds(HttpServer::kLingerSeconds));
+        ++m_readGeneration;
+        m_timer.expires_after(std::chrono::seconds(HttpServer::kLingerSeconds));
+        m_timer.async_wait([self = shared_from_this()](beast::error_code timerError) {
+            if (!timerError)
+                self->close();
+        });
         drain();
     }
 
+    // Waits for what the client still sends and drops it. It is read into a buffer of the I/O thread's,
+    // as it comes: a lingering connection (a thousand of them, refused as their bodies came) holds no
+    // buffer of its own.
     void drain()
     {
-        m_buffer.clear();
-        m_stream.async_read_some(m_buffer.prepare(kReadBytes), [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+        m_stream.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
             if (self->m_closed)
                 return;
-            self->m_drained += bytes;
-            if (ec || self->m_drained > HttpServer::kMaxLingerBytes)
+            if (ec) {
                 self->close();
-            else
-                self->drain();
+                return;
+            }
+            thread_local std::vector<char> dropped(kReadBytes);
+            tcp::socket& socket = self->m_stream.socket();
+            beast::error_code readError;
+            socket.non_blocking(true, readError);
+            for (;;) {
+                self->m_drained += socket.read_some(net::buffer(dropped), readError);
+                if (readError == net::error::would_block || readError == net::error::try_again)
+                    break;
+                if (readError || self->m_drained > HttpServer::kMaxLingerBytes) {
+                    self->close();
+                    return;
+                }
+            }
+            self->drain();
         });
     }
 
@@ -833,7 +977,9 @@ private:
         if (m_closed)
             return;
         m_closed = true;
+        m_parser.reset();
         releaseBody();
+        m_timer.cancel();
         beast::error_code ec;
         m_stream.socket().close(ec);
     }
@@ -869,6 +1015,8 @@ private:
     std::size_t m_drained = 0;
     Clock::time_point m_headDeadline;
     Clock::time_point m_bodyStart;
+    const Clock::time_point m_accepted = Clock::now();
+    RequestTimes m_times;
     Clock::time_point m_lastProgress;
 };
 
@@ -882,6 +1030,8 @@ void HttpServer::State::releaseAnswer(const std::string& peer, std::size_t bytes
         const auto fromPeer = answerPerPeer.find(peer);
         if (fromPeer != answerPerPeer.end() && (fromPeer->second -= bytes) == 0)
             answerPerPeer.erase(fromPeer);
+        answerBytes -= bytes;
+        letGo(bytes);
         // Those waiting whose peer has room again go on, in the order they came.
         for (auto it = waitingForAnswers.begin(); it != waitingForAnswers.end();) {
             std::shared_ptr<Session> session = it->lock();
@@ -913,30 +1063,45 @@ void HttpServer::State::waitForAnswerTurn(const std::shared_ptr<Session>& sessio
         session->resume();
 }
 
+void HttpServer::State::take(tcp::socket socket)
+{
+    beast::error_code peerError;
+    const std::string peer = peerKey(socket.remote_endpoint(peerError).address().to_string());
+    bool taken = false;
+    {
+        std::lock_guard lock(counts);
+        const auto fromPeer = perPeer.find(peer);
+        taken = !peerError && open < limits.maxConnections
+            && (fromPeer == perPeer.end() || fromPeer->second < limits.peerShare);
+        if (taken) {
+            ++perPeer[peer];
+            ++open;
+        }
+    }
+    auto session = std::make_shared<Session>(*this, std::move(socket), peer, taken);
+    if (taken)
+        session->start();
+    else
+        session->refuseAtAccept();
+}
+
 void HttpServer::State::accept()
 {
     acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
         if (stopping)
             return;
         if (!ec) {
-            beast::error_code peerError;
-            const std::string peer = peerKey(socket.remote_endpoint(peerError).address().to_string());
-            bool taken = false;
-            {
-                std::lock_guard lock(counts);
-                const auto fromPeer = perPeer.find(peer);
-                taken = !peerError && open < limits.maxConnections
-                    && (fromPeer == perPeer.end() || fromPeer->second < limits.peerShare);
-                if (taken) {
-                    ++perPeer[peer];
-                    ++open;
-                }
+            take(std::move(socket));
+            // Those that have come meanwhile are taken now too (the acceptor does not block): one a turn of
+            // the I/O loop would leave a new client waiting behind all the loop has to do for the others,
+            // and a flood of connections would make every client wait that long.
+            for (std::size_t more = 0; more < kAcceptsATurn && !stopping; ++more) {
+                beast::error_code next;
+                tcp::socket waiting = acceptor.accept(net::make_strand(io), next);
+                if (next)
+                    break;
+                take(std::move(waiting));
             }
-            auto session = std::make_shared<Session>(*this, std::move(socket), peer, taken);
-            if (taken)
-                session->start();
-            else
-                session->refuseAtAccept();
         } else if (ec == net::error::no_descriptors || ec == net::error::no_buffer_space) {
             // Out of descriptors: the next accept waits a moment rather than spinning on the same error.
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -978,6 +1143,10 @@ int HttpServer::bind(const std::string& host, int port)
     acceptor.listen(net::socket_base::max_listen_connections, ec);
     if (ec)
         return -1;
+    // What accept() takes beside the connection it waited for must never block the I/O thread.
+    acceptor.non_blocking(true, ec);
+    if (ec)
+        return -1;
     return acceptor.local_endpoint().port();
 }
 
@@ -988,6 +1157,11 @@ bool HttpServer::run()
         return false;
     state.handler = m_handler;
     state.headCheck = m_headCheck;
+    {
+        // The trimming thread reads it under the counts' lock.
+        std::lock_guard lock(state.counts);
+        state.onGivingBack = m_onGivingBack;
+    }
     auto guard = net::make_work_guard(state.io);
     state.accept();
     for (std::size_t i = 1; i < state.limits.ioThreads; ++i)
@@ -1046,6 +1220,22 @@ std::size_t HttpServer::openConnections() const
 std::size_t HttpServer::waitingTasks() const
 {
     return m_state->pool.waiting();
+}
+
+HttpServer::Load HttpServer::load() const
+{
+    Load load;
+    {
+        std::lock_guard lock(m_state->counts);
+        load.open = m_state->open;
+        load.lingering = m_state->lingering;
+        load.answerBytes = m_state->answerBytes;
+        load.trimsOwed = m_state->trimsOwed;
+        load.trims = m_state->trims;
+    }
+    load.bodyBytes = m_state->bodyBytes.load();
+    load.waiting = m_state->pool.waiting();
+    return load;
 }
 
 std::size_t HttpServer::bodyBytesHeld() const

@@ -72,6 +72,8 @@ public:
     static constexpr std::size_t kMinAnswerBytesPerSecond = 64 * 1024;
     // A closing connection is read and dropped until its client closes, at most this long and this much.
     static constexpr int kLingerSeconds = 2;
+    // What a request's answer is taken to hold until it is made.
+    static constexpr std::size_t kAnswerEstimateBytes = 256 * 1024;
     static constexpr std::size_t kMaxLingerBytes = 2 * 1024 * 1024;
 
     struct Limits
@@ -87,7 +89,7 @@ public:
         std::size_t bodyBudget = 256 * 1024 * 1024; // one peer's bodies a quarter of it
         // The answers one peer's requests may hold at once until they are written.
         std::size_t answerShare = 32 * 1024 * 1024;
-        std::size_t ioThreads = 2;
+        std::size_t ioThreads = 4;
     };
 
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -101,6 +103,9 @@ public:
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     // Without one, every body may take Limits::maxBodyBytes.
     void setHeadCheck(HeadCheck check) { m_headCheck = std::move(check); }
+    // Run, off the I/O threads, each time the memory of a burst is given back (before it is): what else
+    // holds memory a burst left behind gives it back too.
+    void setOnGivingBack(std::function<void()> work) { m_onGivingBack = std::move(work); }
 
     // Listens on `host`:`port` (a free port for 0); the port, or -1.
     int bind(const std::string& host, int port);
@@ -115,12 +120,27 @@ public:
     std::size_t bodyBytesHeld() const;
     // Requests and head checks waiting for a worker.
     std::size_t waitingTasks() const;
+    // What the server holds at one moment, for the fixture that waits for an attack's connections
+    // to have gone: connections open and lingering, body bytes held, answer bytes waiting to be
+    // written, tasks waiting for a worker.
+    struct Load
+    {
+        std::size_t open = 0;
+        std::size_t lingering = 0;
+        std::size_t bodyBytes = 0;
+        std::size_t answerBytes = 0;
+        std::size_t waiting = 0;
+        std::size_t trimsOwed = 0; // memory freed by a burst of bodies and answers, not yet given back to the system
+        std::size_t trims = 0; // how often it has been given back
+    };
+    Load load() const;
 
     struct State;
 
 private:
     Handler m_handler;
     HeadCheck m_headCheck;
+    std::function<void()> m_onGivingBack;
     std::shared_ptr<State> m_state;
     std::atomic<bool> m_running { false };
 };

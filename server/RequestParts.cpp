@@ -25,15 +25,6 @@ std::string lowered(std::string_view text)
     return out;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The value of `name` among the `;`-separated parameters of a header value ("form-data; name="a""),
 // unquoted; nothing found gives an empty text and false.
 bool parameter(std::string_view value, std::string_view name, std::string& out)
@@ -169,6 +160,15 @@ bool readMultipartForm(const std::string& contentType, std::string_view body, ht
         parts.emplace(std::move(name), std::move(part));
         at = next + 2;
     }
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
 }
 
 } // namespace standin

@@ -10,6 +10,9 @@ namespace standin {
 // What a route reads of a request after the HTTP layer has framed it: the path and query of its
 // target, and a multipart form body. Each reads only text already framed and bounded.
 
+// `text` without the spaces and tabs at its ends (a header field's value as it means it).
+std::string_view trimmed(std::string_view text);
+
 // `text` with its %XX escapes decoded (and '+' read as a space when `plusIsSpace`); a malformed
 // escape is kept as it stands.
 std::string percentDecoded(std::string_view text, bool plusIsSpace);

@@ -166,6 +166,8 @@ bool VeltmoorServer::open(std::string& error)
         return HeadDecision { verdict.maxBodyBytes, verdict.status, verdict.message,
             verdict.maxBodyBytes == kMaxJsonBodyBytes ? Router::jsonBodyTooLarge() : std::string() };
     });
+    // The database's page caches, filled by a burst of reads, go with the burst's memory.
+    m_http->setOnGivingBack([this] { m_database->releaseIdleMemory(); });
     trace.step("faults, administration key and listener");
     installRoutes();
     trace.step("routes");
@@ -202,6 +204,17 @@ void VeltmoorServer::installRoutes()
     registerDiscussionEndpoints(m_router, *context);
     registerReportWizardEndpoints(m_router, *context);
     registerAdminEndpoints(m_router, *context);
+    // What the transport holds now besides this request (its connection, and the answer it is taken to
+    // make), for the load benchmarks' wait for an attack to have gone.
+    m_router.add("GET", "/__admin/transport", { Access::Admin }, [this](const ApiRequest&, httplib::Response& response) {
+        HttpServer::Load load = m_http->load();
+        load.open -= std::min<std::size_t>(load.open, 1);
+        load.answerBytes -= std::min(load.answerBytes, HttpServer::kAnswerEstimateBytes);
+        sendJson(response, 200,
+            QJsonObject { { "open_connections", qint64(load.open) }, { "lingering_connections", qint64(load.lingering) },
+                { "body_bytes_held", qint64(load.bodyBytes) }, { "answer_bytes_held", qint64(load.answerBytes) },
+                { "waiting_tasks", qint64(load.waiting) }, { "memory_trims_owed", qint64(load.trimsOwed) } });
+    });
     registerRefusalEndpoints(m_router);
     registerPushRegistrationEndpoints(m_router, *context);
     registerAccessRequestEndpoints(m_router, *context);

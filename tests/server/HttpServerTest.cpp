@@ -2,6 +2,7 @@
 // handler, a head's check) and what must not (a client that does not read its answer), how requests
 // split across reads are framed, and the busy answer of a full queue.
 #include "HttpServer.h"
+#include "RawConnection.h"
 #include "RequestParts.h"
 
 #include "support/Slowdown.h"
@@ -9,14 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,74 +21,8 @@
 
 namespace {
 
-const int kGuardSeconds = 20 * testsupport::kWaitScale;
-
-class Client
-{
-public:
-    explicit Client(int port, int receiveBuffer = 0)
-    {
-        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (receiveBuffer > 0)
-            setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        const int one = 1;
-        setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~Client() { close(m_fd); }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    bool send(const std::string& bytes)
-    {
-        size_t sent = 0;
-        while (m_connected && sent < bytes.size()) {
-            const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            sent += size_t(n);
-        }
-        return m_connected;
-    }
-
-    // The next answer's status line and body ("200 body"), or "" when none comes within the guard.
-    std::string read()
-    {
-        for (;;) {
-            const size_t end = m_received.find("\r\n\r\n");
-            if (end != std::string::npos) {
-                const std::string head = m_received.substr(0, end);
-                const size_t at = head.find("Content-Length: ");
-                const size_t length = at == std::string::npos ? 0 : std::stoul(head.substr(at + 16));
-                if (m_received.size() >= end + 4 + length) {
-                    std::string answer = head.substr(9, 3) + " " + m_received.substr(end + 4, length);
-                    m_headers = head;
-                    m_received.erase(0, end + 4 + length);
-                    return answer;
-                }
-            }
-            pollfd one { m_fd, POLLIN, 0 };
-            if (poll(&one, 1, kGuardSeconds * 1000) <= 0)
-                return {};
-            char buffer[65536];
-            const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                return {};
-            m_received.append(buffer, size_t(n));
-        }
-    }
-    const std::string& headers() const { return m_headers; }
-
-private:
-    int m_fd = -1;
-    bool m_connected = false;
-    std::string m_received;
-    std::string m_headers;
-};
+using rawhttp::kGuardSeconds;
+using Client = rawhttp::RawConnection;
 
 // A gate a handler or a head check waits at until the test opens it.
 struct Gate
@@ -124,10 +53,13 @@ struct Gate
 };
 
 // An HttpServer of `workers` workers on a thread of its own: "/hold" waits at the gate, "/big"
-// answers 4 MB, "/echo" answers its body and its method; anything else "ok".
+// answers 4 MB, "/echo" answers its body and its method; anything else "ok". "/upload" takes a body of
+// kUploadBytes, any other route one of 1 MB.
 class LayerServer : public ::testing::Test
 {
 protected:
+    static constexpr std::size_t kUploadBytes = 12 * 1024 * 1024;
+
     void start(standin::HttpServer::Limits limits)
     {
         server = std::make_unique<standin::HttpServer>(limits);
@@ -144,7 +76,7 @@ protected:
         server->setHeadCheck([this](const standin::RequestHead& head, const std::string&) {
             if (head.path == "/checked")
                 headGate.pass();
-            return standin::HeadDecision { 1024 * 1024, 0, {}, {} };
+            return standin::HeadDecision { head.path == "/upload" ? kUploadBytes : 1024 * 1024, 0, {}, {} };
         });
         port = server->bind("127.0.0.1", 0);
         ASSERT_GT(port, 0);
@@ -184,13 +116,13 @@ TEST_F(LayerServer, ClientsThatNeverReadHoldNoWorker)
     start(limits(2));
     std::vector<std::unique_ptr<Client>> neverReading;
     for (int i = 0; i < 6; ++i) {
-        neverReading.push_back(std::make_unique<Client>(port, 4096));
+        neverReading.push_back(std::make_unique<Client>(port, "127.0.0.1", 4096));
         ASSERT_TRUE(neverReading.back()->send("GET /big HTTP/1.1\r\nHost: x\r\n\r\n"));
     }
     for (int i = 0; i < 3; ++i) {
         Client normal(port);
         normal.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
-        EXPECT_EQ(normal.read(), "200 ok") << "request " << i;
+        EXPECT_EQ(normal.read().statusAndBody(), "200 ok") << "request " << i;
     }
 }
 
@@ -204,9 +136,9 @@ TEST_F(LayerServer, AHeadsCheckWaitingHoldsNoOtherConnection)
     ASSERT_TRUE(headGate.waitForWaiting(1));
     Client other(port);
     other.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
-    EXPECT_EQ(other.read(), "200 ok");
+    EXPECT_EQ(other.read().statusAndBody(), "200 ok");
     headGate.release();
-    EXPECT_EQ(upload.read(), "200 ok");
+    EXPECT_EQ(upload.read().statusAndBody(), "200 ok");
 }
 
 // With every worker busy and the queue full, a request is answered 503 at once, with when to ask again;
@@ -222,11 +154,12 @@ TEST_F(LayerServer, AFullQueueIsAnsweredBusyAtOnce)
     ASSERT_TRUE(testsupport::waitUntil([&] { return server->waitingTasks() == 1; }, kGuardSeconds * 1000));
     Client late(port);
     late.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
-    EXPECT_EQ(late.read().substr(0, 3), "503");
-    EXPECT_NE(late.headers().find("Retry-After: 1"), std::string::npos) << late.headers();
+    const rawhttp::Answer busy = late.read();
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_NE(busy.headers.find("Retry-After: 1"), std::string::npos) << busy.headers;
     gate.release();
-    EXPECT_EQ(running.read(), "200 ok");
-    EXPECT_EQ(queued.read(), "200 ok");
+    EXPECT_EQ(running.read().statusAndBody(), "200 ok");
+    EXPECT_EQ(queued.read().statusAndBody(), "200 ok");
 }
 
 // Pipelined requests of every framing, sent a few bytes at a time however the pieces fall, are each
@@ -245,11 +178,60 @@ TEST_F(LayerServer, RequestsSplitAnywhereAreFramedAsTheySay)
         Client client(port);
         for (size_t at = 0; at < requests.size(); at += step)
             ASSERT_TRUE(client.send(requests.substr(at, step)));
-        EXPECT_EQ(client.read(), "200 POST:hello");
-        EXPECT_EQ(client.read(), "200 GET:");
-        EXPECT_EQ(client.read(), "200 PUT:abcde");
-        EXPECT_EQ(client.read(), "200 GET:{1}");
+        EXPECT_EQ(client.read().statusAndBody(), "200 POST:hello");
+        EXPECT_EQ(client.read().statusAndBody(), "200 GET:");
+        EXPECT_EQ(client.read().statusAndBody(), "200 PUT:abcde");
+        EXPECT_EQ(client.read().statusAndBody(), "200 GET:{1}");
     }
+}
+
+// Once a burst of large bodies has been let go and nothing is held, the server gives the memory back to
+// the system (its resident memory would keep it otherwise); the bodies refused part-way count too.
+TEST_F(LayerServer, ABurstOfBodiesLetGoIsGivenBack)
+{
+    start(limits(2));
+    const std::string body(kUploadBytes, 'u');
+    for (int i = 0; i < 3; ++i) {
+        Client client(port);
+        ASSERT_TRUE(client.send("POST /upload HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size())
+            + "\r\n\r\n" + body));
+        EXPECT_EQ(client.read().status, 200) << "upload " << i;
+    }
+    {
+        // One stopped short and closed: its body is let go as its connection goes.
+        Client stopped(port);
+        ASSERT_TRUE(stopped.send("POST /upload HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size())
+            + "\r\n\r\n" + body.substr(1)));
+    }
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            const standin::HttpServer::Load load = server->load();
+            return load.bodyBytes == 0 && load.trims >= 1 && load.trimsOwed == 0;
+        },
+        kGuardSeconds * 1000));
+    const standin::HttpServer::Load load = server->load();
+    EXPECT_EQ(load.bodyBytes, 0u);
+    EXPECT_EQ(load.answerBytes, 0u);
+    EXPECT_GE(load.trims, 1u);
+}
+
+// Asked to, the server says in each answer where the request's time went (for the load benchmarks'
+// account of a slow request): every part, and the moments on the machine's monotonic clock.
+TEST_F(LayerServer, AnswersCanSayWhereTheirTimeWent)
+{
+    setenv("VELTMOOR_SERVER_TIMING", "1", 1);
+    start(limits(2));
+    unsetenv("VELTMOOR_SERVER_TIMING");
+    Client client(port);
+    client.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nhi");
+    const rawhttp::Answer answer = client.read();
+    EXPECT_EQ(answer.statusAndBody(), "200 POST:hi");
+    const std::size_t at = answer.headers.find("Server-Timing: ");
+    ASSERT_NE(at, std::string::npos) << answer.headers;
+    const std::string timing = answer.headers.substr(at, answer.headers.find("\r\n", at) - at);
+    for (const char* part : { "head;dur=", "check-queue;dur=", "check;dur=", "body;dur=", "queue;dur=", "reader;dur=",
+             "writer;dur=", "handler;dur=", "accepted-at;dur=", "read-at;dur=", "handled-at;dur=", "written-at;dur=" })
+        EXPECT_NE(timing.find(part), std::string::npos) << part << " in " << timing;
 }
 
 // A multipart form is read from its framed body; a body that is not one is refused whole.
