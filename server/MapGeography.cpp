@@ -157,13 +157,9 @@ MapGeography MapGeography::fromDatabase(Database& database)
 MapGeography MapGeography::build(
     const QString& cityName, std::vector<Neighborhood> neighborhoods, const std::vector<BuildingPoint>& buildings)
 {
-    MapGeography geography;
-    geography.m_cityName = cityName;
-    geography.m_neighborhoods = std::move(neighborhoods);
+    MapGeography geography = streetGrid(cityName, std::move(neighborhoods));
     if (!geography.hasCity())
         return geography;
-    geography.deriveOutline();
-    geography.deriveGrid();
     geography.deriveParks(buildings);
     geography.deriveNames(buildings);
     return geography;
