@@ -25,8 +25,8 @@ cpu_seconds() {
 stage deps bash scripts/install-deps.sh
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer: the asan preset, its own full
-# build in build/asan, its tests one a core (the sanitizers keep a test busy, and at two a core their
-# memory would crowd the machine; each a process of its own, 600 s at most); any report
+# build in build/asan, its tests one a core at most (the sanitizers keep a test busy) and as many as the
+# free memory holds (below; each a process of its own, 600 s at most); any report
 # ends its test's process and so fails the run, a leak included.
 sanitized_suite() {
   local jobs=$1 tests
