@@ -201,12 +201,12 @@ std::string slowestAccount(const NormalRun& run)
             parts.emplace_back("to-write", written - handled);
             parts.emplace_back("to-client", begin + run.times[order[k]] - written);
         }
-        for (const auto& [name, ms] : parts) {
-            auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& sum) { return sum.first == name; });
+        for (const auto& part : parts) {
+            auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& sum) { return sum.first == part.first; });
             if (it == sums.end())
-                sums.emplace_back(name, ms);
+                sums.emplace_back(part.first, part.second);
             else
-                it->second += ms;
+                it->second += part.second;
         }
     }
     char text[128];
