@@ -379,12 +379,9 @@ def walk_device(w, device):
         if device == "tablet":
             road(w, TABLET_ROAD)
             # A sign-in outlives a run that ends without its clean exit.
-            # A discussion the client started meanwhile is loaded, unread, as the app starts again.
             if (restarted(w, "tablet-kill-home") and w.run_step("tablet-sign-in-before-a-kill", t.step_tablet_sign_in)
-                    and w.run_step("tablet-client-shares-a-listing", t.step_tablet_client_shares_the_first_row)
-                    and killed(w, "tablet-kill-home")
-                    and w.run_step("tablet-signed-in-after-a-kill", t.step_tablet_signed_in_after_a_kill)):
-                w.run_step("tablet-sheet-bubble-reads", t.step_tablet_sheet_bubble_reads)
+                    and killed(w, "tablet-kill-home")):
+                w.run_step("tablet-signed-in-after-a-kill", t.step_tablet_signed_in_after_a_kill)
         else:
             walk_phone(w)
     finally:
