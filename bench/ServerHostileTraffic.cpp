@@ -35,6 +35,7 @@
 // less processor time than they would with the interactive cost: it is their number that is tried.
 #include "BenchServer.h"
 #include "LoadClients.h"
+#include "tests/support/LoopbackSocket.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -95,37 +96,14 @@ double residentMegabytes()
 // A connected socket from `source` to the server; -1 when it could not connect.
 int connectFrom(const char* source, bool nonBlocking = false)
 {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    sockaddr_in local {};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &local.sin_addr);
-    bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(g_port));
-    inet_pton(AF_INET, g_host.c_str(), &address.sin_addr);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return -1;
-    }
-    if (nonBlocking)
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    return fd;
+    loopback::Options options;
+    options.host = g_host.c_str();
+    options.source = source;
+    options.nonBlocking = nonBlocking;
+    return loopback::connectTo(g_port, options);
 }
 
-bool sendAll(int fd, const std::string& bytes)
-{
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        sent += size_t(n);
-    }
-    return true;
-}
+using loopback::sendAll;
 
 // Whether the server has closed `fd` or sent something (an answer that ends it), without waiting.
 bool answeredOrClosed(int fd)

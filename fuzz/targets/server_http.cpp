@@ -10,12 +10,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "tests/support/LoopbackSocket.h"
 
 #include <memory>
 #include <string>
@@ -102,19 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::uint32_t split = data[0] | (std::uint32_t(data[1]) << 8);
     const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(layer().port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    FUZZ_CHECK(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    const int fd = loopback::connectTo(layer().port);
+    FUZZ_CHECK(fd >= 0);
     std::string received;
     char buffer[65536];
     const auto readWhatCame = [&] {
         for (;;) {
-            const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            const ssize_t n = loopback::receiveSome(fd, buffer, sizeof buffer, MSG_DONTWAIT);
             if (n <= 0)
                 return;
             received.append(buffer, size_t(n));
@@ -124,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (std::size_t at = 0; at < bytes.size();) {
         split = split * 1103515245u + 12345u;
         const std::size_t piece = std::min<std::size_t>(1 + (split >> 16) % 64, bytes.size() - at);
-        if (::send(fd, bytes.data() + at, piece, MSG_NOSIGNAL) <= 0)
+        if (loopback::sendSome(fd, bytes.data() + at, piece) <= 0)
             break;
         at += piece;
         readWhatCame();
@@ -133,9 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Everything until the server closes: the layer ends a connection whose client has ended its side
     // once it has answered what was whole.
     for (;;) {
-        pollfd wait { fd, POLLIN, 0 };
-        FUZZ_CHECK(poll(&wait, 1, 20000) > 0);
-        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        FUZZ_CHECK(loopback::readable(fd, 20000));
+        const ssize_t n = loopback::receiveSome(fd, buffer, sizeof buffer);
         if (n <= 0)
             break;
         received.append(buffer, size_t(n));

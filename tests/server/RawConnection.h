@@ -1,18 +1,12 @@
 #pragma once
 // A connection to a server under test, written and read as raw bytes: what a client sends that the
 // app's own never does, and how the server's answers and closes arrive.
+#include "support/LoopbackSocket.h"
 #include "support/Slowdown.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -40,39 +34,24 @@ class RawConnection
 public:
     RawConnection(int port, const char* source = "127.0.0.1", int receiveBuffer = 0)
     {
-        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (receiveBuffer > 0)
-            setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        const int one = 1;
-        setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        sockaddr_in local {};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, source, &local.sin_addr);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        loopback::Options options;
+        options.source = source;
+        options.receiveBuffer = receiveBuffer;
+        m_fd = loopback::connectTo(port, options);
+        m_connected = m_fd >= 0;
     }
-    ~RawConnection() { close(m_fd); }
+    ~RawConnection()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
     bool connected() const { return m_connected; }
 
     // False once the server has closed the connection (or it failed).
-    bool send(const std::string& bytes)
-    {
-        size_t sent = 0;
-        while (m_connected && sent < bytes.size()) {
-            const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            sent += size_t(n);
-        }
-        return m_connected;
-    }
+    bool send(const std::string& bytes) { return m_connected && loopback::sendAll(m_fd, bytes); }
 
     // The next answer on the connection (a 100 Continue is passed over), or one of status 0 when none
     // comes within the guard or the connection closes first.
@@ -114,8 +93,7 @@ public:
     // Whether something has come to read (an answer, or the close), without waiting.
     bool answerWaiting() const
     {
-        pollfd one { m_fd, POLLIN, 0 };
-        return !m_received.empty() || poll(&one, 1, 0) > 0;
+        return !m_received.empty() || loopback::readable(m_fd, 0);
     }
 
     // Reads all that comes until the server ends its side: true when it closed, false when the
@@ -126,10 +104,9 @@ public:
         m_received.clear();
         char buffer[16384];
         for (;;) {
-            pollfd one { m_fd, POLLIN, 0 };
-            if (poll(&one, 1, kGuardSeconds * 1000) <= 0)
+            if (!loopback::readable(m_fd, kGuardSeconds * 1000))
                 return false;
-            const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
+            const ssize_t n = loopback::receiveSome(m_fd, buffer, sizeof buffer);
             if (n == 0)
                 return true;
             if (n < 0)
@@ -164,11 +141,10 @@ private:
     }
     bool receive()
     {
-        pollfd one { m_fd, POLLIN, 0 };
-        if (!m_connected || poll(&one, 1, kGuardSeconds * 1000) <= 0)
+        if (!m_connected || !loopback::readable(m_fd, kGuardSeconds * 1000))
             return false;
         char buffer[16384];
-        const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
+        const ssize_t n = loopback::receiveSome(m_fd, buffer, sizeof buffer);
         if (n <= 0) {
             m_closed = true;
             return false;
