@@ -101,15 +101,12 @@ fi
 
 # Last, the sanitized suite, where the machine has the cores for it: its build and its run cost about
 # three times the debug tree's processor time, some 20 minutes of 15 cores but two hours of two, beyond
-# a small machine's budget. VELTMOOR_ASAN_MIN_CORES sets the bound (8, say; 0 runs it on any machine).
-# Unset, the stage is skipped: it becomes the default once a whole run of it has passed on main.
-asan_min_cores=${VELTMOOR_ASAN_MIN_CORES:-}
-if [ -n "$asan_min_cores" ] && [ "$(nproc)" -ge "$asan_min_cores" ]; then
+# a small machine's budget. It runs on a machine of 8 cores or more; VELTMOOR_ASAN_MIN_CORES moves that
+# bound (0 runs it on any machine, a number above the machine's cores skips it).
+asan_min_cores=${VELTMOOR_ASAN_MIN_CORES:-8}
+if [ "$(nproc)" -ge "$asan_min_cores" ]; then
   stage asan sanitized_suite "$jobs"
-elif [ -n "$asan_min_cores" ]; then
+else
   echo "test: skipped the sanitized suite (the asan preset): $(nproc) cores here, it runs on $asan_min_cores or more" \
     "(VELTMOOR_ASAN_MIN_CORES); scripts/test.sh --asan runs it alone"
-else
-  echo "test: skipped the sanitized suite (the asan preset): VELTMOOR_ASAN_MIN_CORES is not set" \
-    "(VELTMOOR_ASAN_MIN_CORES=8 runs it on a machine of 8 cores or more); scripts/test.sh --asan runs it alone"
 fi
