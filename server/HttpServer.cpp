@@ -495,7 +495,11 @@ private:
         // A server passes over empty lines before a request (some clients end a body with one).
         while (m_headBytes.empty() && m_buffer.size() >= 2 && std::string_view(static_cast<const char*>(m_buffer.data().data()), 2) == "\r\n")
             m_buffer.consume(2);
-        if (m_buffer.size() > 0) {
+        // A CR alone there may be the first half of one, its LF still on the way: it waits for it. How
+        // the bytes fall into reads never changes what a request is.
+        const bool halfAnEmptyLine
+            = m_headBytes.empty() && m_buffer.size() == 1 && *static_cast<const char*>(m_buffer.data().data()) == '\r';
+        if (m_buffer.size() > 0 && !halfAnEmptyLine) {
             if (!m_headStarted) {
                 m_headStarted = true;
                 m_times.headBegin = Clock::now();

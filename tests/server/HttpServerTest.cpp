@@ -264,6 +264,23 @@ TEST_F(LayerServer, RequestsSplitAnywhereAreFramedAsTheySay)
     }
 }
 
+// An empty line before a request is passed over however its two bytes arrive: a CR read alone, its LF
+// still on the way, was once handed to the parser as the start of a request line and refused 400 (one
+// pass in some twenty of the test above). Each round sends the CR and the LF in writes of their own,
+// after the answer before, so that the server reads the CR alone as often as it gets to it first.
+TEST_F(LayerServer, AnEmptyLineSplitBetweenReadsIsPassedOver)
+{
+    start(limits(2));
+    Client client(port);
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(client.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nhi"));
+        ASSERT_EQ(client.read().statusAndBody(), "200 POST:hi");
+        ASSERT_TRUE(client.send("\r"));
+        ASSERT_TRUE(client.send("\n"));
+    }
+}
+
 // Once a burst of large bodies has been let go and nothing is held, the server gives the memory back to
 // the system (its resident memory would keep it otherwise); the bodies refused part-way count too.
 TEST_F(LayerServer, ABurstOfBodiesLetGoIsGivenBack)
