@@ -4,7 +4,8 @@
 //   slow_headers    1,000 connections sending their head a byte a second, reconnecting when closed
 //   many_headers    4 connections each sending 8,000,000 header lines, again when refused
 //   chunked_upload  a guest's 1 GB chunked picture upload, again when refused
-//   sign_ins        200 concurrent sign-ins with the caller's own right password
+//   sign_ins        200 concurrent sign-ins with the caller's own right password, from the normal
+//                   client's own address (its peer's bounds are theirs too)
 //   idle_peer       10,500 idle connections from one peer (127.0.0.2)
 //   pipelined       100 tag writes in one packet on one connection, again when all are answered
 //   gzip_bare_lf    4 guests sending 1 MB "gzip" bodies to the fixture's path, the Content-Encoding
@@ -16,7 +17,8 @@
 //   smuggling       a Content-Length behind a bare LF whose body is a tag write, again when refused;
 //                   the tags it made are counted (smuggled_ran)
 // The normal client is signed in (a user's token on every request).
-// Reported for each: the normal client's p50 and p99 and its requests lost (no answer or not 200); the
+// Reported for each: the normal client's p50 and p99 and its requests lost (no answer or not 200, each
+// kind counted on the error stream); for the sign-ins, how many were sent and how many had no answer; the
 // server's resident memory before the attack, at its peak while it ran (sampled every 20 ms) and after
 // it (rss_before_mb, rss_peak_mb, rss_after_mb; rss_over_idle_mb is peak less before, rss_kept_mb after
 // less before), "before" and "after" read once the server's own count (GET /__admin/transport) says it
@@ -63,6 +65,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -144,6 +147,10 @@ struct NormalRun
     std::vector<ServerTimes> serverTimes; // one for each of times
     int lost = 0;
     std::string firstLoss;
+    // How the lost ones were lost: the client's error (no whole answer: "Read" a close or a reset
+    // before it, or the read's 30 s out; "Connection" no connection; "Write" the request not sent) or
+    // the status that was not 200, and how many of each.
+    std::map<std::string, int> lossKinds;
 };
 
 // The server's own account of the slowest 1 % of the normal client's requests: the mean of each part
@@ -229,6 +236,7 @@ void normalClient(Clock::time_point until, NormalRun& run)
         run.serverTimes.push_back(result ? serverTimesOf(result->get_header_value("Server-Timing")) : ServerTimes());
         if (!result || result->status != 200) {
             ++run.lost;
+            ++run.lossKinds[result ? std::to_string(result->status) : httplib::to_string(result.error())];
             if (run.firstLoss.empty())
                 run.firstLoss = std::string(step % 3 == 0 ? "a listing: " : step % 3 == 1 ? "a results page: " : "the notice: ")
                     + (result ? std::to_string(result->status) + " " + result->body.substr(0, 200)
@@ -308,8 +316,12 @@ void runBeside(benchmark::State& state, const char* name, const std::function<vo
         sampler.join();
         after = residentMegabytes();
     }
-    if (!run.firstLoss.empty())
-        std::fprintf(stderr, "a lost request: %s\n", run.firstLoss.c_str());
+    if (!run.firstLoss.empty()) {
+        std::string kinds;
+        for (const auto& [kind, count] : run.lossKinds)
+            kinds += (kinds.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
+        std::fprintf(stderr, "%s: lost requests: %s; the first: %s\n", name, kinds.c_str(), run.firstLoss.c_str());
+    }
     std::fprintf(stderr, "%s: %s\n", name, slowestAccount(run).c_str());
     state.counters["p99_ms"] = percentile(run.times, 0.99);
     state.counters["p50_ms"] = percentile(run.times, 0.50);
@@ -394,7 +406,11 @@ void ChunkedUpload(benchmark::State& state)
 
 void SignIns(benchmark::State& state)
 {
-    runBeside(state, "sign_ins", [](Clock::time_point until) {
+    // The callers' own requests that had no answer at all (a busy or too-many answer is one): the
+    // server owes every request it took an answer, whoever sent it.
+    std::atomic<int> sent { 0 };
+    std::atomic<int> unanswered { 0 };
+    runBeside(state, "sign_ins", [&](Clock::time_point until) {
         const std::string body = text(QJsonObject { { "user",
             QJsonObject { { "email", "flood@example.com" }, { "password", "password-for-load" } } } });
         std::vector<std::thread> callers;
@@ -404,13 +420,17 @@ void SignIns(benchmark::State& state)
                 while (Clock::now() < until) {
                     httplib::Client client(g_host, g_port);
                     client.set_read_timeout(30, 0);
-                    client.Post("/accounts/sign_in", body, "application/json");
+                    const httplib::Result result = client.Post("/accounts/sign_in", body, "application/json");
+                    ++sent;
+                    unanswered += result ? 0 : 1;
                 }
             });
         }
         for (std::thread& caller : callers)
             caller.join();
     });
+    state.counters["sign_ins_sent"] = sent.load();
+    state.counters["sign_ins_unanswered"] = unanswered.load();
 }
 
 void IdlePeer(benchmark::State& state)

@@ -240,6 +240,9 @@ struct HttpServer::State
     }
     ~State()
     {
+        // The requests still waiting for their peer's answers go while the I/O context their sockets
+        // belong to is still there.
+        dropWaitingForAnswers();
         {
             std::lock_guard lock(counts);
             ending = true;
@@ -266,7 +269,9 @@ struct HttpServer::State
     std::size_t trims = 0; // under counts
     bool ending = false; // under counts
     std::condition_variable trimWanted;
-    std::deque<std::weak_ptr<Session>> waitingForAnswers; // under counts
+    // Held here, strongly: a request waiting for its turn has no operation under way that would hold
+    // its connection, which would otherwise close unanswered.
+    std::deque<std::shared_ptr<Session>> waitingForAnswers; // under counts
     std::mutex sessionsMutex;
     std::set<std::weak_ptr<Session>, std::owner_less<std::weak_ptr<Session>>> sessions;
     std::atomic<bool> stopping { false };
@@ -361,6 +366,15 @@ struct HttpServer::State
     }
     void releaseAnswer(const std::string& peer, std::size_t bytes);
     void waitForAnswerTurn(const std::shared_ptr<Session>& session);
+    void dropWaitingForAnswers()
+    {
+        std::deque<std::shared_ptr<Session>> dropped;
+        {
+            std::lock_guard lock(counts);
+            dropped.swap(waitingForAnswers);
+        }
+        // A session's end takes the counts' lock: it goes outside it.
+    }
 
     void accept();
     void take(tcp::socket socket);
@@ -481,7 +495,11 @@ private:
         // A server passes over empty lines before a request (some clients end a body with one).
         while (m_headBytes.empty() && m_buffer.size() >= 2 && std::string_view(static_cast<const char*>(m_buffer.data().data()), 2) == "\r\n")
             m_buffer.consume(2);
-        if (m_buffer.size() > 0) {
+        // A CR alone there may be the first half of one, its LF still on the way: it waits for it. How
+        // the bytes fall into reads never changes what a request is.
+        const bool halfAnEmptyLine
+            = m_headBytes.empty() && m_buffer.size() == 1 && *static_cast<const char*>(m_buffer.data().data()) == '\r';
+        if (m_buffer.size() > 0 && !halfAnEmptyLine) {
             if (!m_headStarted) {
                 m_headStarted = true;
                 m_times.headBegin = Clock::now();
@@ -1034,11 +1052,8 @@ void HttpServer::State::releaseAnswer(const std::string& peer, std::size_t bytes
         letGo(bytes);
         // Those waiting whose peer has room again go on, in the order they came.
         for (auto it = waitingForAnswers.begin(); it != waitingForAnswers.end();) {
-            std::shared_ptr<Session> session = it->lock();
-            if (!session) {
-                it = waitingForAnswers.erase(it);
-            } else if (session->peer() == peer && takeAnswerTurnLocked(peer)) {
-                resumed.push_back(std::move(session));
+            if ((*it)->peer() == peer && takeAnswerTurnLocked(peer)) {
+                resumed.push_back(std::move(*it));
                 it = waitingForAnswers.erase(it);
             } else {
                 ++it;
@@ -1196,6 +1211,8 @@ void HttpServer::stop()
     for (const auto& session : open)
         session->shutDown();
     open.clear();
+    // Those waiting for their peer's answers are closed now too, not when their turn would come.
+    state.dropWaitingForAnswers();
     // Handlers under way finish on the workers; what they answer is dropped with the I/O loop.
     state.pool.shutdown();
     // The connections close on their own threads; a moment at most is given them.
@@ -1229,6 +1246,7 @@ HttpServer::Load HttpServer::load() const
         std::lock_guard lock(m_state->counts);
         load.open = m_state->open;
         load.lingering = m_state->lingering;
+        load.answerWaits = m_state->waitingForAnswers.size();
         load.answerBytes = m_state->answerBytes;
         load.trimsOwed = m_state->trimsOwed;
         load.trims = m_state->trims;

@@ -130,6 +130,7 @@ public:
         std::size_t bodyBytes = 0;
         std::size_t answerBytes = 0;
         std::size_t waiting = 0;
+        std::size_t answerWaits = 0; // requests read whole, waiting for their peer's earlier answers to go
         std::size_t trimsOwed = 0; // memory freed by a burst of bodies and answers, not yet given back to the system
         std::size_t trims = 0; // how often it has been given back
     };

@@ -50,6 +50,13 @@ struct Gate
         open = true;
         changed.notify_all();
     }
+    // Closed again, for the next to wait at it.
+    void reset()
+    {
+        std::lock_guard lock(mutex);
+        open = false;
+        waiting = 0;
+    }
 };
 
 // An HttpServer of `workers` workers on a thread of its own: "/hold" waits at the gate, "/big"
@@ -162,6 +169,78 @@ TEST_F(LayerServer, AFullQueueIsAnsweredBusyAtOnce)
     EXPECT_EQ(queued.read().statusAndBody(), "200 ok");
 }
 
+// A peer past its share of the answers not yet written has its next request wait, unread by a worker,
+// until they have gone, and then answered: the request is never dropped (its connection was once
+// closed unanswered while it waited, as a sign-in flood from the normal client's own address showed).
+// The share is one answer here, held by a handler still running. A request whose client has gone
+// meanwhile is let go once its turn comes, and one still waiting as the server stops is let go then.
+TEST_F(LayerServer, ARequestWaitingForItsPeersAnswersIsAnsweredOnceTheyHaveGone)
+{
+    standin::HttpServer::Limits oneAnswer = limits(4);
+    oneAnswer.answerShare = standin::HttpServer::kAnswerEstimateBytes;
+    start(oneAnswer);
+    const auto waitingForAnswers = [&](std::size_t count) {
+        return testsupport::waitUntil([&] { return server->load().answerWaits == count; }, kGuardSeconds * 1000);
+    };
+    const std::string plain = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string held = "GET /hold HTTP/1.1\r\nHost: x\r\n\r\n";
+    {
+        SCOPED_TRACE("answered");
+        Client running(port, "127.0.7.1");
+        running.send(held);
+        ASSERT_TRUE(gate.waitForWaiting(1));
+        Client next(port, "127.0.7.1");
+        next.send(plain);
+        ASSERT_TRUE(waitingForAnswers(1));
+        // Another peer's share is its own.
+        Client other(port, "127.0.7.2");
+        other.send(plain);
+        EXPECT_EQ(other.read().statusAndBody(), "200 ok");
+        gate.release();
+        EXPECT_EQ(running.read().statusAndBody(), "200 ok");
+        EXPECT_EQ(next.read().statusAndBody(), "200 ok");
+    }
+    {
+        SCOPED_TRACE("its client gone");
+        gate.reset();
+        Client running(port, "127.0.7.3");
+        running.send(held);
+        ASSERT_TRUE(gate.waitForWaiting(1));
+        {
+            Client gone(port, "127.0.7.3");
+            gone.send(plain);
+            ASSERT_TRUE(waitingForAnswers(1));
+        }
+        gate.release();
+        EXPECT_EQ(running.read().statusAndBody(), "200 ok");
+    }
+    // Nothing of them is held once they have gone.
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            const standin::HttpServer::Load load = server->load();
+            return load.open == 0 && load.answerWaits == 0 && load.answerBytes == 0;
+        },
+        kGuardSeconds * 1000));
+    {
+        SCOPED_TRACE("the server stopping");
+        gate.reset();
+        Client running(port, "127.0.7.4");
+        running.send(held);
+        ASSERT_TRUE(gate.waitForWaiting(1));
+        Client waiting(port, "127.0.7.4");
+        waiting.send(plain);
+        ASSERT_TRUE(waitingForAnswers(1));
+        // The stop waits for the handler at the gate; the waiting request is let go before it does.
+        std::thread stopping([this] { server->stop(); });
+        EXPECT_TRUE(waitingForAnswers(0));
+        gate.release();
+        stopping.join();
+        thread.join();
+        server.reset();
+        EXPECT_TRUE(waiting.closedWithNothingMore());
+    }
+}
+
 // Pipelined requests of every framing, sent a few bytes at a time however the pieces fall, are each
 // answered in order with the body their framing gives (a chunked one's trailers dropped).
 TEST_F(LayerServer, RequestsSplitAnywhereAreFramedAsTheySay)
@@ -182,6 +261,23 @@ TEST_F(LayerServer, RequestsSplitAnywhereAreFramedAsTheySay)
         EXPECT_EQ(client.read().statusAndBody(), "200 GET:");
         EXPECT_EQ(client.read().statusAndBody(), "200 PUT:abcde");
         EXPECT_EQ(client.read().statusAndBody(), "200 GET:{1}");
+    }
+}
+
+// An empty line before a request is passed over however its two bytes arrive: a CR read alone, its LF
+// still on the way, was once handed to the parser as the start of a request line and refused 400 (one
+// pass in some twenty of the test above). Each round sends the CR and the LF in writes of their own,
+// after the answer before, so that the server reads the CR alone as often as it gets to it first.
+TEST_F(LayerServer, AnEmptyLineSplitBetweenReadsIsPassedOver)
+{
+    start(limits(2));
+    Client client(port);
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(client.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nhi"));
+        ASSERT_EQ(client.read().statusAndBody(), "200 POST:hi");
+        ASSERT_TRUE(client.send("\r"));
+        ASSERT_TRUE(client.send("\n"));
     }
 }
 
