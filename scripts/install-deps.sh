@@ -14,6 +14,8 @@ packages=(
   # The walk of the run command (scripts/walk.sh): input from outside, screenshots, and its own
   # loopback-only network.
   xdotool x11-apps netpbm iproute2 python3
+  # The date checks a year ahead (tests/CMakeLists.txt: DateAhead.*).
+  faketime
 )
 # Callers may need more (the fuzz targets: clang and its libFuzzer and sanitizer runtimes).
 packages+=("$@")

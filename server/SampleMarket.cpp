@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 #include <algorithm>
 #include <atomic>
@@ -142,7 +143,108 @@ std::vector<Migration> sampleMarketMigrations()
             UPDATE listings SET doc = json_remove(doc, '$.next_open_house')
                 WHERE json_type(doc, '$.next_open_house') IS NOT NULL;
         )sql" },
+        // The day the stored market's open houses are laid out from (one row; none: the market's own day).
+        { 25, "the day the sample market's open houses are laid out from", R"sql(
+            CREATE TABLE sample_market_open_houses (
+                id INTEGER PRIMARY KEY CHECK (id = 1),
+                day TEXT NOT NULL
+            );
+        )sql" },
     };
+}
+
+QDate sampleOpenHouseDay(const QDate& today)
+{
+    const QDate day = sampleMarketDay();
+    const qint64 days = today.isValid() ? day.daysTo(today) : 0;
+    return days > 0 ? day.addDays(days / 7 * 7) : day;
+}
+
+QDate sampleOpenHousesStoredDay(Database& database)
+{
+    const std::optional<SqlRow> row = database.queryOne("SELECT day FROM sample_market_open_houses WHERE id = 1");
+    const QDate stored = row ? QDate::fromString(QString::fromStdString(row->text(0)), Qt::ISODate) : QDate();
+    return stored.isValid() ? stored : sampleMarketDay();
+}
+
+namespace {
+
+// A stored timestamp ("2026-12-06T11:00:00.000+0000") whose day lies `days` later; nothing for another text.
+std::optional<QString> movedTimestamp(const QJsonValue& value, qint64 days)
+{
+    const QString text = value.toString();
+    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!day.isValid() || text.size() < 11 || text.at(10) != u'T')
+        return std::nullopt;
+    return day.addDays(days).toString(Qt::ISODate) + text.mid(10);
+}
+
+} // namespace
+
+bool keepSampleOpenHousesAhead(Database& database, const QDate& today, std::string& error, int* moved)
+{
+    if (moved)
+        *moved = 0;
+    const QDate from = sampleOpenHousesStoredDay(database);
+    const QDate to = sampleOpenHouseDay(today);
+    const qint64 days = from.daysTo(to);
+    if (days <= 0)
+        return true;
+    std::vector<std::pair<std::int64_t, std::string>> changed;
+    const bool read = database.query(
+        "SELECT id, doc FROM listings WHERE json_array_length(doc, '$.open_houses') > 0", {}, [&](const SqlRow& row) {
+            QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(row.text(1))).object();
+            QJsonArray openHouses = doc.value("open_houses").toArray();
+            for (qsizetype i = 0; i < openHouses.size(); ++i) {
+                QJsonObject openHouse = openHouses.at(i).toObject();
+                const std::optional<QString> start = movedTimestamp(openHouse.value("start_time"), days);
+                const std::optional<QString> end = movedTimestamp(openHouse.value("end_time"), days);
+                if (!start || !end)
+                    continue;
+                openHouse["start_time"] = *start;
+                openHouse["end_time"] = *end;
+                // Written as the seed writes it, so that the list of open houses and the badge read alike.
+                const QDate day = QDate::fromString(start->left(10), Qt::ISODate);
+                openHouse["date"] = QLocale(QLocale::English).toString(day, QStringLiteral("ddd, MMM d"));
+                openHouses[i] = openHouse;
+            }
+            QJsonArray dates = doc.value("open_house_dates").toArray();
+            for (qsizetype i = 0; i < dates.size(); ++i) {
+                if (const std::optional<QString> date = movedTimestamp(dates.at(i), days))
+                    dates[i] = *date;
+            }
+            doc["open_houses"] = openHouses;
+            doc["open_house_dates"] = dates;
+            changed.emplace_back(row.integer(0), compact(doc));
+            return true;
+        });
+    if (!read) {
+        error = "the sample market's open houses cannot be read: " + database.lastError();
+        return false;
+    }
+    std::string failure;
+    const bool stored = database.transaction([&] {
+        for (const auto& [id, doc] : changed) {
+            if (!database.execute("UPDATE listings SET doc = ? WHERE id = ?", { doc, id })) {
+                failure = database.lastError();
+                return false;
+            }
+        }
+        if (!database.execute("INSERT OR REPLACE INTO sample_market_open_houses (id, day) VALUES (1, ?)",
+                { to.toString(Qt::ISODate).toStdString() })) {
+            failure = database.lastError();
+            return false;
+        }
+        return true;
+    });
+    if (!stored) {
+        error = "the sample market's open houses cannot be moved on: "
+            + (failure.empty() ? database.lastError() : failure);
+        return false;
+    }
+    if (moved)
+        *moved = static_cast<int>(changed.size());
+    return true;
 }
 
 std::optional<int> sampleMarketSeedVersion(Database& database)

@@ -4,6 +4,7 @@
 #include "Router.h"
 #include "ServerContext.h"
 
+#include <QDate>
 #include <QJsonObject>
 
 #include <optional>
@@ -18,6 +19,25 @@ namespace standin {
 // A market that already has listings is left as it is. `seeded`, when given, tells whether a
 // market was stored.
 bool seedSampleMarket(Database& database, int size, std::string& error, bool* seeded = nullptr);
+
+// The day a sample market's open houses are laid out from when it is served on `today`: the market's own
+// day (sampleMarketDay()), moved on by whole weeks to the last such day on or before `today`. A market is
+// seeded with the open houses of its own day's weeks, and those days pass; the server moves them on by
+// whole weeks as it starts, so that a market served months later (or kept that long) still has open houses
+// to come, each on the weekday and at the hour it was given, and a market served in one week always shows
+// the same ones.
+QDate sampleOpenHouseDay(const QDate& today);
+
+// Moves the stored open houses of the sample market on from the day they were laid out from (the market's
+// day, at the seed) to sampleOpenHouseDay(today): their start and end times, their written day and the
+// listing's "open_house_dates", by the same whole weeks, and records the new day. Nothing changes while the
+// recorded day is that one already (or a later one: a clock set back moves nothing back). `moved`, when
+// given, tells how many listings changed. False, and nothing changed, on an error.
+bool keepSampleOpenHousesAhead(Database& database, const QDate& today, std::string& error, int* moved = nullptr);
+
+// The day the stored sample market's open houses are laid out from: the market's day until they are first
+// moved on.
+QDate sampleOpenHousesStoredDay(Database& database);
 
 // The generation of the sample market's seeder, recorded with every market it stores. 2: a building
 // lists no more homes at once than it has, each home once, block and lot follow the address, recorded

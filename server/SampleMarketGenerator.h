@@ -21,7 +21,8 @@ inline constexpr std::int64_t kDemoBrokerageId = 1;
 std::optional<QJsonObject> sampleBrokerage(std::int64_t id);
 
 // The day the sample market stands on: its listing, sale and history dates count back from it and its
-// open houses lie after it, whatever the day it is seeded (or read) on.
+// open houses lie after it, whatever the day it is seeded (or read) on. The server moves the stored open
+// houses on by whole weeks as it starts, to lie ahead of its own day (keepSampleOpenHousesAhead).
 QDate sampleMarketDay();
 
 // A small deterministic generator (splitmix64): the market must come out the same on every run,

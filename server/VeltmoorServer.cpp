@@ -32,6 +32,8 @@
 
 #include <httplib.h>
 
+#include <QDateTime>
+
 #include <chrono>
 #include <limits>
 #include <csignal>
@@ -110,6 +112,11 @@ bool VeltmoorServer::open(std::string& error)
             std::cerr << *notice << std::endl;
     }
     trace.step("sample market (seeded when new)");
+    // By the server's own clock: the open houses to come are what the app's badges and the open-house
+    // search look for by theirs.
+    if (m_options.seed && !keepSampleOpenHousesAhead(*m_database, QDateTime::currentDateTimeUtc().date(), error))
+        return false;
+    trace.step("sample market's open houses");
     // Tiles drawn from an earlier market would show its streets and parks.
     if (seeded && !MapTiles::emptyCache(MapTiles::cacheFolderFor(m_options.databasePath))) {
         error = "the map tiles of the earlier market cannot be removed";

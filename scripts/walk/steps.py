@@ -462,7 +462,9 @@ OPEN_HOUSE_MONTHS = {m: i + 1 for i, m in enumerate(
 
 def step_open_house_badges(w):
     """[phone, tablet] Every open-house badge of the results names a day still to come: the market's badges had
-    named the first open house of its making even once that day had passed ("OH: SUN, DEC 27" on Dec 31)."""
+    named the first open house of its making even once that day had passed ("OH: SUN, DEC 27" on Dec 31). And
+    some badge shows: the stand-in keeps its market's open houses ahead of the day it runs, whatever that day
+    is; a list without one had every open house behind it (the market's own weeks, from late January 2027)."""
     import datetime
     w.wait_at_rest()
     w.dump_now()
@@ -478,6 +480,8 @@ def step_open_house_badges(w):
             day = day.replace(year=today.year + 1)
         if day < today:
             raise StepFailed(f"the badge {view.text!r} names a day that has passed ({day}, today {today})")
+    if not seen:
+        raise StepFailed(f"no open-house badge on the results (today {today}): the market's open houses have passed")
     note(w, f"{seen} open-house badges, none past")
 
 

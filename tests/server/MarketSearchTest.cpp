@@ -238,6 +238,20 @@ std::vector<SearchCase> searchTable(const std::vector<QJsonObject>& listings)
     const qint64 someNeighborhood = listings[3].value("neighborhood_id").toInteger();
     const qint64 otherNeighborhood = listings[11].value("neighborhood_id").toInteger();
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    // The open houses' weeks: the stand-in moves them on to lie ahead of the day it runs, so the window is
+    // read from the market's own first open house, never from a day written here.
+    QDate firstOpenHouse;
+    for (const QJsonObject& d : listings) {
+        for (const QJsonValue& openHouse : d.value("open_houses").toArray()) {
+            const QDate day = dateAt(openHouse.toObject().value("start_time")).toUTC().date();
+            if (day.isValid() && (!firstOpenHouse.isValid() || day < firstOpenHouse))
+                firstOpenHouse = day;
+        }
+    }
+    const QDate lastOpenHouse = firstOpenHouse.addDays(40);
+    // Bounds written at offsets of their own: from the first day's midnight at +0100 to the last's end at -0500.
+    const QDateTime openHousesFrom = QDateTime(firstOpenHouse, QTime(0, 0), Qt::UTC).addSecs(-3600);
+    const QDateTime openHousesTo = QDateTime(lastOpenHouse, QTime(23, 59, 59), Qt::UTC).addSecs(5 * 3600);
     auto beds = [](const QJsonObject& d) { return d.value("num_bedrooms").toDouble(); };
     auto baths = [](const QJsonObject& d) { return d.value("num_baths").toDouble(); };
     auto price = [](const QJsonObject& d) { return d.value("listing_price").toDouble(); };
@@ -316,12 +330,12 @@ std::vector<SearchCase> searchTable(const std::vector<QJsonObject>& listings)
                     && insideBox(d, south - 1, west - 1, midLat, east + 1);
             } },
         { "open houses in the coming weeks",
-            QJsonObject { { "open_house_dates_min", "2026-12-01T00:00:00.000+0100" },
-                { "open_house_dates_max", "2027-01-10T23:59:59.000-0500" } },
-            [](const QJsonObject& d) {
+            QJsonObject { { "open_house_dates_min", firstOpenHouse.toString(Qt::ISODate) + "T00:00:00.000+0100" },
+                { "open_house_dates_max", lastOpenHouse.toString(Qt::ISODate) + "T23:59:59.000-0500" } },
+            [=](const QJsonObject& d) {
                 for (const QJsonValue& openHouse : d.value("open_houses").toArray()) {
                     const QDateTime start = dateAt(openHouse.toObject().value("start_time"));
-                    if (start >= utc("2026-11-30T23:00:00Z") && start <= utc("2027-01-11T04:59:59Z"))
+                    if (start >= openHousesFrom && start <= openHousesTo)
                         return true;
                 }
                 return false;
@@ -388,6 +402,9 @@ TEST_F(MarketSearch, ListMapAndIdsGiveWhatTheStoredListingsSay)
     for (const SearchCase& c : searchTable(*listings)) {
         SCOPED_TRACE(c.name);
         std::vector<qint64> want = expected(c.matches, c.key, c.descending);
+        // The weeks of open houses ahead hold some, whatever the day the suite runs on.
+        if (QLatin1String(c.name).contains(QLatin1String("open houses")))
+            EXPECT_FALSE(want.empty());
         if (QLatin1String(c.name).contains(QLatin1String("by address"))) {
             // Addresses sort as text: compare the set, and the order through the documents.
             std::vector<QJsonObject> docs;

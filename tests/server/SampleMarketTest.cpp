@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -1110,6 +1111,86 @@ TEST(SampleMarketSchema, AnEarlierSeedsFixedNextOpenHouseIsDropped)
     EXPECT_FALSE(stored[1].contains("next_open_house"));
     EXPECT_EQ(stored[1].value("open_house_dates").toArray().size(), 2);
     EXPECT_EQ(stored[2], (QJsonObject { { "id", 2 } }));
+}
+
+// The market's open houses lie in the weeks after its own day, and those days pass: served on a later day,
+// its open houses move on by whole weeks, so that each of them is still to come, on its weekday and at its
+// hour, written as its badge writes it, with the listing's dates beside it; the same day moves nothing
+// further, a day back moves nothing back, and the rest of each document is as seeded.
+TEST(SampleMarketSchema, OpenHousesMoveOnByWholeWeeksToLieAheadOfTheDayTheMarketIsServedOn)
+{
+    const QDate day = sampleMarketDay();
+    struct Case
+    {
+        const char* name;
+        QDate today;
+        qint64 days; // by which each open house moves
+    };
+    const Case cases[] = {
+        { "the market's own day", day, 0 },
+        { "six days later", day.addDays(6), 0 },
+        { "a week later", day.addDays(7), 7 },
+        { "a month and a half later", day.addDays(45), 42 },
+        { "a leap day", QDate(2028, 2, 29), day.daysTo(QDate(2028, 2, 29)) / 7 * 7 },
+        { "ten years later", day.addYears(10), day.daysTo(day.addYears(10)) / 7 * 7 },
+        { "a day before the market's", day.addDays(-40), 0 },
+    };
+    auto seeded = seededDatabase(kSeedSize);
+    ASSERT_TRUE(seeded);
+    const std::vector<QJsonObject> asSeeded = documents(*seeded, "listings");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto database = seededDatabase(kSeedSize);
+        ASSERT_TRUE(database);
+        std::string error;
+        int moved = -1;
+        ASSERT_TRUE(keepSampleOpenHousesAhead(*database, c.today, error, &moved)) << error;
+        EXPECT_EQ(sampleOpenHousesStoredDay(*database), day.addDays(c.days));
+        const std::vector<QJsonObject> served = documents(*database, "listings");
+        ASSERT_EQ(served.size(), asSeeded.size());
+        int withOpenHouses = 0;
+        for (size_t i = 0; i < served.size(); ++i) {
+            const QJsonArray before = asSeeded[i].value("open_houses").toArray();
+            const QJsonArray after = served[i].value("open_houses").toArray();
+            ASSERT_EQ(before.size(), after.size());
+            withOpenHouses += after.isEmpty() ? 0 : 1;
+            QJsonObject rest = served[i];
+            QJsonObject restBefore = asSeeded[i];
+            for (const char* key : { "open_houses", "open_house_dates" }) {
+                rest.remove(key);
+                restBefore.remove(key);
+            }
+            EXPECT_EQ(rest, restBefore) << "listing " << served[i].value("id").toInteger();
+            const QJsonArray dates = served[i].value("open_house_dates").toArray();
+            ASSERT_EQ(dates.size(), after.size());
+            for (qsizetype k = 0; k < after.size(); ++k) {
+                const QJsonObject was = before[k].toObject();
+                const QJsonObject is = after[k].toObject();
+                const QDateTime wasStart = QDateTime::fromString(was.value("start_time").toString(), Qt::ISODateWithMs);
+                const QDateTime start = QDateTime::fromString(is.value("start_time").toString(), Qt::ISODateWithMs);
+                const QDateTime end = QDateTime::fromString(is.value("end_time").toString(), Qt::ISODateWithMs);
+                ASSERT_TRUE(start.isValid() && end.isValid()) << is.value("start_time").toString().toStdString();
+                EXPECT_EQ(wasStart.daysTo(start), c.days);
+                EXPECT_EQ(start.time(), wasStart.time());
+                EXPECT_EQ(start.secsTo(end), 90 * 60);
+                EXPECT_EQ(start.date().dayOfWeek(), Qt::Sunday);
+                if (c.today >= day)
+                    EXPECT_GT(start.date(), c.today);
+                EXPECT_EQ(is.value("date").toString(),
+                    QLocale(QLocale::English).toString(start.date(), QStringLiteral("ddd, MMM d")));
+                EXPECT_EQ(dates[k], is.value("start_time"));
+                EXPECT_EQ(is.value("id"), was.value("id"));
+            }
+        }
+        EXPECT_GT(withOpenHouses, 0);
+        EXPECT_EQ(moved, c.days > 0 ? withOpenHouses : 0);
+        // Served again that day, or on a day before, the open houses stay where they are.
+        ASSERT_TRUE(keepSampleOpenHousesAhead(*database, c.today, error, &moved)) << error;
+        EXPECT_EQ(moved, 0);
+        ASSERT_TRUE(keepSampleOpenHousesAhead(*database, day, error, &moved)) << error;
+        EXPECT_EQ(moved, 0);
+        EXPECT_EQ(documents(*database, "listings"), served);
+    }
 }
 
 TEST(SampleMarketSeed, HeaderCaseBuildingsShowEachLookOfTheBuildingHeader)

@@ -11,6 +11,7 @@
 #include "platform/core/FileLocations.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QFile>
 #include <QJsonDocument>
@@ -1261,7 +1262,10 @@ TEST(PropertyFiles, TheDailyPurgeRemovesOnlyOldMainImages)
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
     kept.close();
 
-    const QDateTime now = QDateTime::currentDateTime();
+    // "Now" is the files' own time, as the file system wrote it: the purge compares that with the day it is
+    // given, and a process clock set apart from the file system's (a run at another date) moves only its own.
+    const QFileInfo written(folder + u'/' + listing.mainImageFileName());
+    const QDateTime now = written.birthTime().isValid() ? written.birthTime() : written.lastModified();
     EXPECT_EQ(Property::cleanPictures(folder, now), 0);
     EXPECT_EQ(Property::cleanPictures(folder, now.addSecs(86400 - 60)), 0);
     EXPECT_EQ(Property::cleanPictures(folder, now.addDays(2)), 2);

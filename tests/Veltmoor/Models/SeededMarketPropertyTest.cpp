@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 // Every listing of a generated market, as a broker receives it, builds a complete listing record:
-// what the server writes is what the record reads.
+// what the server writes is what the record reads, on whatever day it runs.
 TEST(SeededMarketProperty, EveryListingOfASeededMarketBuildsACompleteRecord)
 {
     testsupport::StandInServer server({ "--seed", "--seed-size", "120" });
@@ -60,6 +60,10 @@ TEST(SeededMarketProperty, EveryListingOfASeededMarketBuildsACompleteRecord)
             EXPECT_TRUE(listing.totalCommissionPercent.has_value()); // a broker sees the agents' terms
             (listing.isRental ? sawRental : sawSale) = true;
             sawOpenHouse = sawOpenHouse || !listing.openHouses.isEmpty();
+            // The stand-in keeps its open houses ahead of the day it runs: a listing that has some has one
+            // still to come by the app's clock, which its badge names.
+            if (!listing.openHouses.isEmpty())
+                EXPECT_TRUE(listing.nextOpenHouse.has_value()) << "no open house still to come";
             sawHistory = sawHistory || !listing.listingHistory.isEmpty();
             sawStation = sawStation || !listing.nearbyStations().isEmpty();
         }

@@ -144,8 +144,19 @@ TEST_F(SearchRoundTrip, ListAndMapReturnWhatTheMarketSays)
     auto baths = [](const QJsonObject& d) { return d.value("num_baths").toDouble(); };
     auto price = [](const QJsonObject& d) { return d.value("listing_price").toDouble(); };
     auto listDate = [](const QJsonObject& d) { return std::optional(double(dateAt(d.value("list_date")).toMSecsSinceEpoch())); };
-    const QDateTime openFrom(QDate(2026, 12, 1), QTime(10, 0));
-    const QDateTime openTo(QDate(2027, 1, 10), QTime(10, 0));
+    // The open houses' weeks: the stand-in moves them on to lie ahead of the day it runs, so the window is
+    // read from the market's own first open house, never from a day written here.
+    QDate firstOpenHouse;
+    for (const QJsonObject& d : *market) {
+        for (const QJsonValue& openHouse : d.value("open_houses").toArray()) {
+            const QDate day = dateAt(openHouse.toObject().value("start_time")).toLocalTime().date();
+            if (day.isValid() && (!firstOpenHouse.isValid() || day < firstOpenHouse))
+                firstOpenHouse = day;
+        }
+    }
+    ASSERT_TRUE(firstOpenHouse.isValid());
+    const QDateTime openFrom(firstOpenHouse, QTime(10, 0));
+    const QDateTime openTo(firstOpenHouse.addDays(40), QTime(10, 0));
 
     struct Case
     {
