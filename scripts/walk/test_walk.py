@@ -370,5 +370,49 @@ class HintTest(unittest.TestCase):
                 self.assertEqual(len(self.clicks_on(dump, *queries)), 1)
 
 
+class PromptOverTest(unittest.TestCase):
+    """A permission question comes by itself (the location one five seconds after the map first shows, over a
+    share menu or sheet opened meanwhile) and takes every click under it. One that came up while a click
+    waited for its view to stand, after click() had looked for one, is answered before the click, which then
+    goes to its view; a click on the question's own button goes to it."""
+
+    LISTING = HintTest.LISTING
+    QUESTION = HintTest.QUESTION
+    NOT_NOW = (120, 465)
+    SHARE = (340, 798)
+
+    def clicks(self, question, *queries):
+        walk = Walk(tempfile.gettempdir(), "debug", "report", ["phone"])
+        walk.step_timeout = 1
+        walk.poll_pause = lambda: None
+        shown = {"question": question}
+
+        def dump_now(limit=None):
+            walk.views = views.parse(self.LISTING + (self.QUESTION if shown["question"] else ""))
+            return walk.views
+        sent = []
+
+        def xdotool(*args):
+            point = tuple(args[1:3])
+            sent.append(point)
+            if point == self.NOT_NOW:
+                shown["question"] = False
+        walk.dump_now = dump_now
+        walk.xdotool = xdotool
+        walk.dump_now()
+        walk.click_view(walk.matches(*queries)[-1])
+        return sent
+
+    def test_a_question_over_the_view_is_answered_before_the_click(self):
+        cases = (
+            ("a question over the view", True, ("id=Share Button",), [self.NOT_NOW, self.SHARE]),
+            ("no question", False, ("id=Share Button",), [self.SHARE]),
+            ("the question's own button", True, ("text=Not now",), [self.NOT_NOW]),
+        )
+        for name, question, queries, sent in cases:
+            with self.subTest(name):
+                self.assertEqual(self.clicks(question, *queries), sent)
+
+
 if __name__ == "__main__":
     unittest.main()
