@@ -1082,7 +1082,9 @@ class Walk:
             log(f"walk: {self.device}: {name} passes now: take it out of PENDING_STEPS in scripts/walk/__main__.py")
             return True
         budget = self.budgets_ms.get(name, self.default_budget_ms)
-        with open(os.path.join(self.walk_root, f"times-{self.device}.txt"), "a", encoding="utf-8") as file:
+        # The times of a part of a road (--repeat's) go beside the whole road's, not into them.
+        times = getattr(self, "times_name", "") or self.device
+        with open(os.path.join(self.walk_root, f"times-{times}.txt"), "a", encoding="utf-8") as file:
             file.write(f"{self.device} {name} {self.step_wait_ms} {budget}\n")
         enforce = self.budgets == "enforce"
         verdict = ""
