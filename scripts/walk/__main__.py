@@ -329,10 +329,13 @@ def walk_tablet(w):
 
 
 def walk_tablet_kill(w, home="tablet-kill-home"):
-    """A sign-in outlives a run that ends without its clean exit."""
+    """A sign-in outlives a run that ends without its clean exit. A discussion the client started meanwhile is
+    loaded, unread, as the app starts again."""
     if (restarted(w, home) and w.run_step("tablet-sign-in-before-a-kill", t.step_tablet_sign_in)
-            and killed(w, home)):
-        w.run_step("tablet-signed-in-after-a-kill", t.step_tablet_signed_in_after_a_kill)
+            and w.run_step("tablet-client-shares-a-listing", t.step_tablet_client_shares_the_first_row)
+            and killed(w, home)
+            and w.run_step("tablet-signed-in-after-a-kill", t.step_tablet_signed_in_after_a_kill)):
+        w.run_step("tablet-sheet-bubble-reads", t.step_tablet_sheet_bubble_reads)
 
 
 def walk_phone(w):
@@ -364,7 +367,7 @@ SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:")
 WALKS = {
     "phone": ("phone", walk_phone),
     "tablet": ("tablet", walk_tablet),
-    # From a fresh start: the sign-in, the kill and the sign-in kept.
+    # From a fresh start: the sign-in, the client's share, the kill and the share opened from the sheet.
     "tablet-kill": ("tablet", walk_tablet_kill),
 }
 
