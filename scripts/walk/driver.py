@@ -844,7 +844,10 @@ class Walk:
         again; returns the view as the last look has it."""
         self.wait_at_rest()
         now = self.shown_as(view) if view is not None else None
-        if self.prompt_over(now or view) is not None:
+        # The questions come in turn, the next as soon as the one before has gone: each is answered.
+        for _ in PROMPTS:
+            if self.prompt_over(now or view) is None:
+                break
             self.answer_prompts()
             self.wait_at_rest()
             now = self.shown_as(view) if view is not None else None

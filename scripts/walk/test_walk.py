@@ -377,18 +377,21 @@ class PromptOverTest(unittest.TestCase):
     goes to its view; a click on the question's own button goes to it."""
 
     LISTING = HintTest.LISTING
-    QUESTION = HintTest.QUESTION
+    QUESTIONS = (HintTest.QUESTION, HintTest.QUESTION.replace("Would you like to receive notifications?",
+                                                              "Want to see nearby homes?"))
     NOT_NOW = (120, 465)
     SHARE = (340, 798)
 
-    def clicks(self, question, *queries):
+    def clicks(self, questions, *queries):
         walk = Walk(tempfile.gettempdir(), "debug", "report", ["phone"])
         walk.step_timeout = 1
         walk.poll_pause = lambda: None
-        shown = {"question": question}
+        # How many questions are still to come, one after the other.
+        shown = {"questions": questions}
 
         def dump_now(limit=None):
-            walk.views = views.parse(self.LISTING + (self.QUESTION if shown["question"] else ""))
+            asked = self.QUESTIONS[questions - shown["questions"]] if shown["questions"] else ""
+            walk.views = views.parse(self.LISTING + asked)
             return walk.views
         sent = []
 
@@ -396,7 +399,7 @@ class PromptOverTest(unittest.TestCase):
             point = tuple(args[1:3])
             sent.append(point)
             if point == self.NOT_NOW:
-                shown["question"] = False
+                shown["questions"] -= 1
         walk.dump_now = dump_now
         walk.xdotool = xdotool
         walk.dump_now()
@@ -405,13 +408,15 @@ class PromptOverTest(unittest.TestCase):
 
     def test_a_question_over_the_view_is_answered_before_the_click(self):
         cases = (
-            ("a question over the view", True, ("id=Share Button",), [self.NOT_NOW, self.SHARE]),
-            ("no question", False, ("id=Share Button",), [self.SHARE]),
-            ("the question's own button", True, ("text=Not now",), [self.NOT_NOW]),
+            ("a question over the view", 1, ("id=Share Button",), [self.NOT_NOW, self.SHARE]),
+            # The location question comes as soon as the notifications one has gone.
+            ("two questions in turn", 2, ("id=Share Button",), [self.NOT_NOW, self.NOT_NOW, self.SHARE]),
+            ("no question", 0, ("id=Share Button",), [self.SHARE]),
+            ("the question's own button", 1, ("text=Not now",), [self.NOT_NOW]),
         )
-        for name, question, queries, sent in cases:
+        for name, questions, queries, sent in cases:
             with self.subTest(name):
-                self.assertEqual(self.clicks(question, *queries), sent)
+                self.assertEqual(self.clicks(questions, *queries), sent)
 
 
 if __name__ == "__main__":
