@@ -5,6 +5,7 @@
 # keeps a screenshot under build/<preset>/walk/<device>/.
 #
 #   scripts/walk.sh [--no-build] [phone|tablet]...     # both devices by default
+#   scripts/walk.sh --no-build --repeat 5 tablet-kill  # a part of a road, five times from a fresh start
 #   VELTMOOR_PRESET=asan scripts/walk.sh ...           # the sanitizers' build: any report fails the walk
 #
 # The driver is scripts/walk/ (Python 3): `scripts/walk.sh --help` lists the settings it reads, and

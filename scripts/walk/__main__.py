@@ -5,6 +5,7 @@ dump (VELTMOOR_VIEW_DUMP: every visible view with its text and its frame on the 
 screenshot under build/<preset>/walk/<device>/.
 
   scripts/walk.sh [--no-build] [phone|tablet]...     # both devices by default
+  scripts/walk.sh --no-build --repeat 5 tablet-kill  # a part of a road, five times from a fresh start
   VELTMOOR_PRESET=asan scripts/walk.sh ...           # the sanitizers' build: any report fails the walk
 
 A step that does not show what it should fails the walk, which prints the step, the dump and the
@@ -322,6 +323,21 @@ def killed(w, home):
     return started_again(w, w.kill_and_restart_app, home, " after its kill")
 
 
+def walk_tablet(w):
+    road(w, TABLET_ROAD)
+    walk_tablet_kill(w)
+
+
+def walk_tablet_kill(w, home="tablet-kill-home"):
+    """A sign-in outlives a run that ends without its clean exit. A discussion the client started meanwhile is
+    loaded, unread, as the app starts again."""
+    if (restarted(w, home) and w.run_step("tablet-sign-in-before-a-kill", t.step_tablet_sign_in)
+            and w.run_step("tablet-client-shares-a-listing", t.step_tablet_client_shares_the_first_row)
+            and killed(w, home)
+            and w.run_step("tablet-signed-in-after-a-kill", t.step_tablet_signed_in_after_a_kill)):
+        w.run_step("tablet-sheet-bubble-reads", t.step_tablet_sheet_bubble_reads)
+
+
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
@@ -345,9 +361,22 @@ def walk_phone(w):
 SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:")
 
 
-def walk_device(w, device):
+# What the walk can walk, each on its device: a device's whole road (both by default), or a part of one on
+# its own (its screenshots in build/<preset>/walk/<name>/), to try a step that fails now and then many times
+# in a row (--repeat N) without the road before it.
+WALKS = {
+    "phone": ("phone", walk_phone),
+    "tablet": ("tablet", walk_tablet),
+    # From a fresh start: the sign-in, the client's share, the kill and the share opened from the sheet.
+    "tablet-kill": ("tablet", walk_tablet_kill),
+}
+
+
+def walk_device(w, name, round_=0, repeat=1):
+    device, walk = WALKS[name]
     w.device = device
-    w.walk_dir = os.path.join(w.walk_root, device)
+    w.times_name = name
+    w.walk_dir = os.path.join(w.walk_root, name)
     shutil.rmtree(w.walk_dir, ignore_errors=True)
     os.makedirs(w.walk_dir)
     w.work = new_work_dir()
@@ -375,15 +404,9 @@ def walk_device(w, device):
                 sys.stderr.write(file.read())
             w.failures += 1
             return
-        log(f"walk: {device} on {os.environ.get('DISPLAY')}, stand-in at {w.api}, screenshots in {w.walk_dir}")
-        if device == "tablet":
-            road(w, TABLET_ROAD)
-            # A sign-in outlives a run that ends without its clean exit.
-            if (restarted(w, "tablet-kill-home") and w.run_step("tablet-sign-in-before-a-kill", t.step_tablet_sign_in)
-                    and killed(w, "tablet-kill-home")):
-                w.run_step("tablet-signed-in-after-a-kill", t.step_tablet_signed_in_after_a_kill)
-        else:
-            walk_phone(w)
+        rounds = f" (round {round_ + 1} of {repeat})" if repeat > 1 else ""
+        log(f"walk: {name} on {os.environ.get('DISPLAY')}, stand-in at {w.api}, screenshots in {w.walk_dir}{rounds}")
+        walk(w)
     finally:
         w.end_and_keep_logs()
     # Under the sanitizers (VELTMOOR_PRESET=asan) a report in either log fails the walk.
@@ -405,20 +428,26 @@ def walk_device(w, device):
 
 def main(argv):
     root_dir = checkout_for_the_display(__file__)
+    usage = "usage: scripts/walk.sh [--no-build] [--repeat N] [" + "|".join(WALKS) + "]..."
     build = True
     devices = []
-    for arg in argv:
-        if arg in ("phone", "tablet"):
+    repeat = 1
+    args = list(argv)
+    while args:
+        arg = args.pop(0)
+        if arg in WALKS:
             devices.append(arg)
         elif arg == "--no-build":
             build = False
+        elif arg == "--repeat" and args and args[0].isdigit() and int(args[0]) > 0:
+            repeat = int(args.pop(0))
         elif arg in ("-h", "--help"):
-            print("usage: scripts/walk.sh [--no-build] [phone|tablet]...\n")
+            print(usage + "\n")
             print(__doc__.strip() + "\n")
             print(SETTINGS, end="")
             return 0
         else:
-            err("usage: scripts/walk.sh [--no-build] [phone|tablet]...")
+            err(usage)
             return 2
     devices = devices or ["phone", "tablet"]
     preset = os.environ.get("VELTMOOR_PRESET") or "debug"
@@ -439,7 +468,8 @@ def main(argv):
         os.environ["VELTMOOR_WALK_ISOLATED"] = "1"
         sys.stdout.flush()
         os.execvp("unshare", ["unshare", "-rn", "sh", "-c", 'ip link set lo up && exec "$0" "$@"',
-                              sys.executable, "-B", os.path.dirname(os.path.abspath(__file__)), "--no-build", *devices])
+                              sys.executable, "-B", os.path.dirname(os.path.abspath(__file__)), "--no-build",
+                              "--repeat", str(repeat), *devices])
 
     w = Walk(root_dir, preset, budgets, devices)
     w.pending, w.slow = PENDING_STEPS, SLOW_STEPS
@@ -461,15 +491,25 @@ def main(argv):
 
     started = time.monotonic()
     os.makedirs(w.walk_root, exist_ok=True)
-    for device in devices:
-        open(os.path.join(w.walk_root, f"times-{device}.txt"), "w", encoding="utf-8").close()
-        walk_device(w, device)
+    for name in devices:
+        open(os.path.join(w.walk_root, f"times-{name}.txt"), "w", encoding="utf-8").close()
+        # Each round from a fresh start (display, stand-in, app); the first round that fails ends the repeats
+        # and keeps its screenshots and logs.
+        for round_ in range(repeat):
+            failures = w.failures
+            began = time.monotonic()
+            walk_device(w, name, round_, repeat)
+            if repeat > 1:
+                log(f"walk: {name}: round {round_ + 1} of {repeat} "
+                    f"{'passed' if w.failures == failures else 'FAILED'} in {int(time.monotonic() - began)} s")
+            if w.failures != failures:
+                break
     # What the steps made the user wait, the longest first (every step's in times-<device>.txt: device, step,
     # waited ms, budget ms).
     log(f"walk: the longest waits ({preset} build, budgets {budgets}):")
     times = []
-    for device in devices:
-        with open(os.path.join(w.walk_root, f"times-{device}.txt"), encoding="utf-8") as file:
+    for name in devices:
+        with open(os.path.join(w.walk_root, f"times-{name}.txt"), encoding="utf-8") as file:
             times += [line.split() for line in file if len(line.split()) == 4]
     for device, name, waited, budget in sorted(times, key=lambda f: (-int(f[2]), " ".join(f)))[:10]:
         log(f"walk:   {device:<7} {name:<32} {int(waited):6d} ms (budget {int(budget)} ms)")

@@ -821,23 +821,54 @@ class Walk:
                 return words
         return None
 
-    def click_at(self, x, y):
-        """A click at a point of the display, once nothing slides or fades. (No --sync: it waits for the
-        pointer to move, forever when it stands there already.)"""
+    def prompt_over(self, view=None):
+        """The question of a permission prompt drawn over the view in the last dump (over anything, with no
+        view), or None. A prompt comes by itself (the location one five seconds after the map first shows,
+        over whatever the user has opened meanwhile), dims the window and takes every click under it; its own
+        buttons, drawn after its question, are not under it."""
+        for question in PROMPTS:
+            if any(view is None or label.line > view.line for label in self.matches(f"prefix={question}")):
+                return question
+        return None
+
+    def shown_as(self, view):
+        """The view as the last dump has it (the same record when it is still there), or None."""
+        now = [v for v in self.views if (v.cls, v.id, v.text, v.frame) == (view.cls, view.id, view.text, view.frame)]
+        return now[-1] if now else None
+
+    def at_rest_for_input(self, view=None):
+        """Until nothing slides or fades, and no permission prompt stands over the view (or, with none, over
+        the window): a prompt that came up during the waits before an input (a click() checks for one
+        before it waits for the view to stand) would take the input, and what it was given for would never
+        come. The prompt is answered, as a user answers it before going on, and the screen waited for at rest
+        again; returns the view as the last look has it."""
         self.wait_at_rest()
+        now = self.shown_as(view) if view is not None else None
+        # The questions come in turn, the next as soon as the one before has gone: each is answered.
+        for _ in PROMPTS:
+            if self.prompt_over(now or view) is None:
+                break
+            self.answer_prompts()
+            self.wait_at_rest()
+            now = self.shown_as(view) if view is not None else None
+        return now
+
+    def click_at(self, x, y):
+        """A click at a point of the display, once nothing slides or fades and no permission prompt stands over
+        it. (No --sync: it waits for the pointer to move, forever when it stands there already.)"""
+        self.at_rest_for_input()
         self.xdotool("mousemove", x, y, "click", 1)
 
     def click_view(self, view):
-        """A click at the view's middle, once nothing slides or fades. A first-time hint over the view fails the
-        step: the click would only move the hint on, and what the step clicked for would never come."""
-        self.wait_at_rest()
-        # The view as the look at rest has it (the same line of the dump when it is still there).
-        now = [v for v in self.views if (v.cls, v.id, v.text, v.frame) == (view.cls, view.id, view.text, view.frame)]
-        hint = self.hint_over(now[-1] if now else view)
+        """A click at the view's middle, once nothing slides or fades and no permission prompt stands over it
+        (one that came meanwhile is answered first). A first-time hint over the view fails the step: the
+        click would only move the hint on, and what the step clicked for would never come."""
+        now = self.at_rest_for_input(view)
+        hint = self.hint_over(now or view)
         if hint is not None:
             raise StepFailed(f"a first-time hint stands over the point {view.center()} and would take the click: "
                              f'"{hint}" (a step that meets it waits for it and taps it away first)')
-        self.xdotool("mousemove", *view.center(), "click", 1)
+        self.xdotool("mousemove", *(now or view).center(), "click", 1)
 
     def answer_prompts(self):
         """The app's own permission prompts come when they like (the location one some seconds after the map
@@ -910,7 +941,11 @@ class Walk:
             raise StepFailed(f"clicking [{' '.join(clicked)}] never led to [{' '.join(expected)}]{came}") from None
 
     def drag_from_to(self, x1, y1, x2, y2, steps=12):
-        """Drags with the mouse button held from one point to another, in steps, as a finger would."""
+        """Drags with the mouse button held from one point to another, in steps, as a finger would; a
+        permission prompt that came up meanwhile (it would take the drag) is answered first."""
+        self.dump_now()
+        if self.prompt_over() is not None:
+            self.answer_prompts()
         self.xdotool("mousemove", x1, y1, "mousedown", 1)
         for i in range(1, steps + 1):
             self.xdotool("mousemove", x1 + tdiv((x2 - x1) * i, steps), y1 + tdiv((y2 - y1) * i, steps))
@@ -1050,7 +1085,9 @@ class Walk:
             log(f"walk: {self.device}: {name} passes now: take it out of PENDING_STEPS in scripts/walk/__main__.py")
             return True
         budget = self.budgets_ms.get(name, self.default_budget_ms)
-        with open(os.path.join(self.walk_root, f"times-{self.device}.txt"), "a", encoding="utf-8") as file:
+        # The times of a part of a road (--repeat's) go beside the whole road's, not into them.
+        times = getattr(self, "times_name", "") or self.device
+        with open(os.path.join(self.walk_root, f"times-{times}.txt"), "a", encoding="utf-8") as file:
             file.write(f"{self.device} {name} {self.step_wait_ms} {budget}\n")
         enforce = self.budgets == "enforce"
         verdict = ""

@@ -2824,9 +2824,10 @@ def walk_session(w, email):
 
 
 def first_whole_row(w):
-    """The first results row shown whole below the bars (the list view), and its listing's id, which its tag
-    and discussion buttons are named by."""
-    to_list_view(w)
+    """The first results row shown whole below the bars (the phone's list view; the tablet's list pane), and
+    its listing's id, which its tag and discussion buttons are named by."""
+    if w.device == "phone":
+        to_list_view(w)
     w.wait_still("class=ListingTableViewCell")
     bottom = w.window_y + w.window_h
     rows = sorted((v for v in w.matches("class=ListingTableViewCell")

@@ -1077,3 +1077,68 @@ def step_tablet_boundary_opens_on_the_search(w):
     w.click("id=NavigationBar.back")
     w.wait_for("id=Apply search")
     close_form_by_backdrop(w)
+
+
+# ---- A discussion the agent has not read, opened through its listing's share sheet ----------------------
+
+def read_on_the_service(w, token, listing):
+    """Whether the service holds the discussion about the listing read for the session's user; None when it
+    holds none."""
+    try:
+        answer = json.loads(w.api_call("/api/notifications.json?sent=both", token=token))
+    except (OSError, ValueError, urllib.error.URLError) as error:
+        raise StepFailed(f"the stand-in gave no discussions: {error}") from None
+    for discussion in answer.get("notifications", []):
+        if str(discussion.get("content")) == str(listing):
+            return bool(discussion.get("read"))
+    return None
+
+
+def step_tablet_client_shares_the_first_row(w):
+    """The client shares the first listing of the agent's results with him, through a session of the walk's
+    own: a discussion he has not read, which the app loads as it starts again signed in."""
+    _, w.shared_listing = steps.first_whole_row(w)
+    w.shared_message = steps.walk_name("Walk tablet share")
+    token = steps.walk_session(w, "client@veltmoor.example")
+    try:
+        w.api_call("/share_with_agent", {"broker_share": {
+            "clients": "agent@veltmoor.example", "message": w.shared_message,
+            "resources": [f"listings,{w.shared_listing}"]}}, token=token)
+    except OSError as error:
+        raise StepFailed(f"the stand-in took no share of listing {w.shared_listing} from the client: {error}") \
+            from None
+
+
+def step_tablet_sheet_bubble_reads(w):
+    """Started again, the agent holds the client's share unread. Its listing (the first row), SEND WITHIN
+    VELTMOOR, the client's bubble: the discussions state about the listing opens the client's thread beside the
+    list, and its row shows no unread dot, from the first look on; the service holds it read too."""
+    if not getattr(w, "shared_message", None):
+        raise StepFailed("the client shared no listing with the agent before the app started again")
+    message = w.shared_message
+    token = steps.walk_session(w, "agent@veltmoor.example")
+    if read_on_the_service(w, token, w.shared_listing) is not False:
+        raise StepFailed("the client's share is not an unread discussion of the agent's on the service")
+    row, listing = steps.first_whole_row(w)
+    if listing != w.shared_listing:
+        raise StepFailed(f"the first row is listing {listing} after the restart, {w.shared_listing} before")
+    w.click_view(row)
+    w.wait_for("id=plane_icon_circle")
+    bar_shows(w, "id=iPadNavigationBarBack")
+    steps.open_sharing_sheet(w)
+    with w.untimed():
+        w.wait_for("id=sharing: client@veltmoor.example")
+    w.tap_until("id=sharing: client@veltmoor.example", "--", "id=chatTable")
+    w.wait_for("id=messageInput")
+    # The thread is the client's: her message shows in it.
+    w.wait_for(f"text={message}")
+    w.wait_until("the shared listing's discussion in the list", lambda: steps.inbox_row_unread(w, message) is not None)
+    if steps.inbox_row_unread(w, message):
+        raise StepFailed("the discussion opened from the share sheet's bubble shows its unread dot in the list")
+    w.wait_at_rest()
+    w.dump_now()
+    if steps.inbox_row_unread(w, message):
+        raise StepFailed("the discussion opened from the share sheet's bubble shows its unread dot in the list")
+    w.poll(lambda: read_on_the_service(w, token, w.shared_listing),
+           "the service still holds the discussion opened from the share sheet's bubble unread", pause=0.5)
+    to_home(w)

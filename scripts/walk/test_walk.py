@@ -370,5 +370,54 @@ class HintTest(unittest.TestCase):
                 self.assertEqual(len(self.clicks_on(dump, *queries)), 1)
 
 
+class PromptOverTest(unittest.TestCase):
+    """A permission question comes by itself (the location one five seconds after the map first shows, over a
+    share menu or sheet opened meanwhile) and takes every click under it. One that came up while a click
+    waited for its view to stand, after click() had looked for one, is answered before the click, which then
+    goes to its view; a click on the question's own button goes to it."""
+
+    LISTING = HintTest.LISTING
+    QUESTIONS = (HintTest.QUESTION, HintTest.QUESTION.replace("Would you like to receive notifications?",
+                                                              "Want to see nearby homes?"))
+    NOT_NOW = (120, 465)
+    SHARE = (340, 798)
+
+    def clicks(self, questions, *queries):
+        walk = Walk(tempfile.gettempdir(), "debug", "report", ["phone"])
+        walk.step_timeout = 1
+        walk.poll_pause = lambda: None
+        # How many questions are still to come, one after the other.
+        shown = {"questions": questions}
+
+        def dump_now(limit=None):
+            asked = self.QUESTIONS[questions - shown["questions"]] if shown["questions"] else ""
+            walk.views = views.parse(self.LISTING + asked)
+            return walk.views
+        sent = []
+
+        def xdotool(*args):
+            point = tuple(args[1:3])
+            sent.append(point)
+            if point == self.NOT_NOW:
+                shown["questions"] -= 1
+        walk.dump_now = dump_now
+        walk.xdotool = xdotool
+        walk.dump_now()
+        walk.click_view(walk.matches(*queries)[-1])
+        return sent
+
+    def test_a_question_over_the_view_is_answered_before_the_click(self):
+        cases = (
+            ("a question over the view", 1, ("id=Share Button",), [self.NOT_NOW, self.SHARE]),
+            # The location question comes as soon as the notifications one has gone.
+            ("two questions in turn", 2, ("id=Share Button",), [self.NOT_NOW, self.NOT_NOW, self.SHARE]),
+            ("no question", 0, ("id=Share Button",), [self.SHARE]),
+            ("the question's own button", 1, ("text=Not now",), [self.NOT_NOW]),
+        )
+        for name, questions, queries, sent in cases:
+            with self.subTest(name):
+                self.assertEqual(self.clicks(questions, *queries), sent)
+
+
 if __name__ == "__main__":
     unittest.main()
