@@ -16,6 +16,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -60,8 +61,9 @@ bool equalsNoCase(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
 }
 
-std::string answerText(int status, const httplib::Response& response, bool keepAlive, int idleSeconds,
-    std::size_t requestsLeft, bool headOnly, const std::string& timing = {})
+// The answer's head, and whether its body goes after it.
+std::string answerHead(int status, const httplib::Response& response, bool keepAlive, int idleSeconds,
+    std::size_t requestsLeft, bool headOnly, bool& withBody, const std::string& timing = {})
 {
     const std::string_view reason = http::obsolete_reason(http::int_to_status(unsigned(status)));
     std::string text = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason == "<unknown-status>" ? "Unknown" : reason) + "\r\n";
@@ -89,8 +91,7 @@ std::string answerText(int status, const httplib::Response& response, bool keepA
     if (!timing.empty())
         text += "Server-Timing: " + timing + "\r\n";
     text += "\r\n";
-    if (!bodiless && !headOnly)
-        text += response.body;
+    withBody = !bodiless && !headOnly;
     return text;
 }
 
@@ -98,7 +99,9 @@ std::string errorText(int status, const std::string& message)
 {
     httplib::Response response;
     sendError(response, status, message);
-    return answerText(status, response, false, 0, 0, false);
+    bool withBody = false;
+    std::string text = answerHead(status, response, false, 0, 0, false, withBody);
+    return withBody ? text + response.body : text;
 }
 
 // A bounded pool of workers: a task past the queue's bound is refused, never kept waiting.
@@ -262,8 +265,17 @@ struct HttpServer::State
     std::size_t lingering = 0;
     std::atomic<std::size_t> bodyBytes { 0 };
     std::unordered_map<std::string, std::size_t> bodyPerPeer;
-    std::unordered_map<std::string, std::size_t> answerPerPeer;
-    std::size_t answerBytes = 0; // under counts: answerPerPeer's sum
+    // What one peer's requests given their turn hold: their answers' bytes (an estimate until made),
+    // the largest answer made among those held, and the handlers not yet ended.
+    struct PeerAnswers
+    {
+        std::size_t bytes = 0;
+        std::size_t largest = 0;
+        std::size_t handlers = 0;
+    };
+    std::unordered_map<std::string, PeerAnswers> answerPerPeer; // under counts
+    std::size_t answerBytes = 0; // under counts: answerPerPeer's bytes together
+    std::size_t handlers = 0; // under counts: answerPerPeer's handlers together
     std::size_t letGoSinceTrim = 0; // under counts
     std::size_t trimsOwed = 0; // under counts
     std::size_t trims = 0; // under counts
@@ -340,31 +352,49 @@ struct HttpServer::State
         letGo(bytes);
     }
 
-    // What one peer's answers hold until they are written: each request takes kAnswerEstimate while
-    // it is served, and its answer's size once made. A peer past its share has its next request wait
-    // (unread by a worker) until its answers have gone, so clients that do not read cannot make the
-    // server keep answers without bound.
-    bool takeAnswerTurn(const std::string& peer)
+    // A request's turn: a place among its peer's handlers (at most limits.peerWorkers at once), and
+    // room among the answers not yet written, its peer's and everyone's. It takes its estimate (the
+    // larger of kAnswerEstimate and its peer's largest answer held) while it is served, and its
+    // answer's size once made. A request without its turn waits, unread by a worker, until its peer's
+    // handlers or the answers held have gone, so that one peer's requests never take every worker
+    // and clients that do not read cannot make the server keep answers without bound. A peer that
+    // holds no answer always has room: the answers others do not read never keep it waiting.
+    // The bytes taken, or 0 when the turn is not there.
+    std::size_t takeTurn(const std::string& peer)
     {
         std::lock_guard lock(counts);
-        return takeAnswerTurnLocked(peer);
+        return takeTurnLocked(peer);
     }
-    bool takeAnswerTurnLocked(const std::string& peer)
+    std::size_t takeTurnLocked(const std::string& peer)
     {
-        std::size_t& fromPeer = answerPerPeer[peer];
-        if (fromPeer > 0 && fromPeer + kAnswerEstimate > limits.answerShare)
-            return false;
-        fromPeer += kAnswerEstimate;
-        answerBytes += kAnswerEstimate;
-        return true;
+        const auto found = answerPerPeer.find(peer);
+        const PeerAnswers held = found == answerPerPeer.end() ? PeerAnswers() : found->second;
+        const std::size_t estimate = std::max(kAnswerEstimate, held.largest);
+        if (held.handlers >= limits.peerWorkers)
+            return 0;
+        if (held.bytes > 0
+            && (held.bytes + estimate > limits.answerShare || answerBytes + estimate > limits.answerBudget))
+            return 0;
+        PeerAnswers& fromPeer = found == answerPerPeer.end() ? answerPerPeer[peer] : found->second;
+        fromPeer.bytes += estimate;
+        ++fromPeer.handlers;
+        answerBytes += estimate;
+        ++handlers;
+        return estimate;
     }
+    // A handler has ended, its answer's body `made` bytes where its turn took `taken`.
+    void handlerEnded(const std::string& peer, std::size_t taken, std::size_t made);
     void resizeAnswer(const std::string& peer, std::size_t from, std::size_t to)
     {
         std::lock_guard lock(counts);
-        answerPerPeer[peer] += to - from;
+        PeerAnswers& fromPeer = answerPerPeer[peer];
+        fromPeer.bytes += to - from;
+        fromPeer.largest = std::max(fromPeer.largest, to);
         answerBytes += to - from;
     }
     void releaseAnswer(const std::string& peer, std::size_t bytes);
+    // Under counts: those waiting whose turn has come, in the order they came.
+    void takeWaitingTurns(std::vector<std::shared_ptr<Session>>& resumed);
     void waitForAnswerTurn(const std::shared_ptr<Session>& session);
     void dropWaitingForAnswers()
     {
@@ -417,7 +447,7 @@ public:
             --m_state.open;
         }
         // Its buffers go too: once enough has gone, the memory is given back.
-        m_state.letGo(m_buffer.capacity() + m_answer.capacity());
+        m_state.letGo(m_buffer.capacity() + m_answer.capacity() + m_answerBody.capacity());
     }
 
     void start()
@@ -441,6 +471,8 @@ public:
     }
 
     const std::string& peer() const { return m_peer; }
+    // The bytes of the turn given to the request that waited for it (under the counts' lock, before it resumes).
+    std::size_t granted = 0;
 
     void shutDown()
     {
@@ -822,34 +854,35 @@ private:
             return;
         }
         m_waiting = request;
-        if (!m_state.takeAnswerTurn(m_peer)) {
+        const std::size_t turn = m_state.takeTurn(m_peer);
+        if (turn == 0) {
             m_state.waitForAnswerTurn(shared_from_this());
             return;
         }
-        serve();
+        serve(turn);
     }
 
 public:
-    // The request waiting for its peer's answers to go: its turn is taken, it is served now.
-    void resume()
+    // The request waiting for its turn has it (`turn` bytes taken): it is served now.
+    void resume(std::size_t turn)
     {
-        net::post(m_stream.get_executor(), [self = shared_from_this()] {
+        net::post(m_stream.get_executor(), [self = shared_from_this(), turn] {
             if (self->m_closed) {
-                self->m_state.releaseAnswer(self->m_peer, kAnswerEstimate);
+                self->m_state.handlerEnded(self->m_peer, turn, 0);
                 return;
             }
-            self->serve();
+            self->serve(turn);
         });
     }
 
 private:
-    // A worker answers the request, its turn among its peer's answers taken.
-    void serve()
+    // A worker answers the request, its turn taken (`turn` bytes of the answers').
+    void serve(std::size_t turn)
     {
-        m_answerHeld = kAnswerEstimate;
+        m_answerHeld = turn;
         auto request = std::move(m_waiting);
         const Clock::time_point posting = Clock::now();
-        const bool posted = m_state.pool.tryPost([self = shared_from_this(), request, posting]() mutable {
+        const bool posted = m_state.pool.tryPost([self = shared_from_this(), request, posting, turn]() mutable {
             self->m_times.queue = Clock::now() - posting;
             auto response = std::make_shared<httplib::Response>();
             response->status = -1;
@@ -864,6 +897,10 @@ private:
             });
             // The request (its body) goes before its share of the budget does, as the answer is written.
             request.reset();
+            // Its place among its peer's handlers goes now, and its answer counts what it holds: the
+            // connection's next turn is not given while this one's answer is taken to be smaller than it is.
+            self->m_answerHeld = response->body.size();
+            self->m_state.handlerEnded(self->m_peer, turn, self->m_answerHeld);
             net::post(self->m_stream.get_executor(), [self, response] {
                 if (self->m_closed)
                     return;
@@ -876,30 +913,39 @@ private:
             });
         });
         if (!posted) {
+            m_state.handlerEnded(m_peer, turn, 0);
+            m_answerHeld = 0;
             httplib::Response busy;
             sendError(busy, 503, "The server is busy; try again shortly");
             write(503, busy);
         }
     }
 
-    void write(int status, const httplib::Response& response)
+    // Writes the answer: its head made here, its body taken from `response` as the handler made it.
+    void write(int status, httplib::Response& response)
     {
         releaseBody();
         ++m_served;
         const bool keepAlive = m_keepAlive && m_served < m_state.limits.keepAliveRequests && !m_state.stopping;
-        m_answer = answerText(status, response, keepAlive, m_state.limits.idleSeconds,
-            m_state.limits.keepAliveRequests - m_served, m_head.method == "HEAD",
+        bool withBody = false;
+        m_answer = answerHead(status, response, keepAlive, m_state.limits.idleSeconds,
+            m_state.limits.keepAliveRequests - m_served, m_head.method == "HEAD", withBody,
             m_state.sendsTiming ? m_times.text() : std::string());
+        if (withBody)
+            m_answerBody = std::move(response.body);
+        const std::size_t size = m_answer.size() + m_answerBody.size();
         if (m_answerHeld > 0) {
-            m_state.resizeAnswer(m_peer, m_answerHeld, m_answer.size());
-            m_answerHeld = m_answer.size();
+            m_state.resizeAnswer(m_peer, m_answerHeld, size);
+            m_answerHeld = size;
         }
         m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds)
-            + std::chrono::seconds(m_answer.size() / HttpServer::kMinAnswerBytesPerSecond));
-        net::async_write(m_stream, net::buffer(m_answer), [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+            + std::chrono::seconds(size / HttpServer::kMinAnswerBytesPerSecond));
+        const std::array<net::const_buffer, 2> buffers { net::buffer(m_answer), net::buffer(m_answerBody) };
+        net::async_write(m_stream, buffers, [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
             if (self->m_closed)
                 return;
             std::string().swap(self->m_answer);
+            std::string().swap(self->m_answerBody);
             self->m_state.releaseAnswer(self->m_peer, self->m_answerHeld);
             self->m_answerHeld = 0;
             if (ec) {
@@ -1011,7 +1057,8 @@ private:
     std::optional<Parser> m_parser;
     RequestHead m_head;
     std::string m_headBytes;
-    std::string m_answer;
+    std::string m_answer; // its head, or the whole of a refusal
+    std::string m_answerBody;
     std::string m_overBoundMessage;
     std::string m_peer;
     std::string m_remoteAddress;
@@ -1038,6 +1085,47 @@ private:
     Clock::time_point m_lastProgress;
 };
 
+void HttpServer::State::takeWaitingTurns(std::vector<std::shared_ptr<Session>>& resumed)
+{
+    // A peer refused once is refused for the rest of the pass: the turns given meanwhile only take room.
+    std::set<std::string_view> refused;
+    for (auto it = waitingForAnswers.begin(); it != waitingForAnswers.end();) {
+        const std::string& peer = (*it)->peer();
+        std::size_t turn = 0;
+        if (!refused.contains(peer) && (turn = takeTurnLocked(peer)) > 0) {
+            (*it)->granted = turn;
+            resumed.push_back(std::move(*it));
+            it = waitingForAnswers.erase(it);
+        } else {
+            refused.insert(peer);
+            ++it;
+        }
+    }
+}
+
+void HttpServer::State::handlerEnded(const std::string& peer, std::size_t taken, std::size_t made)
+{
+    std::vector<std::shared_ptr<Session>> resumed;
+    {
+        std::lock_guard lock(counts);
+        const auto fromPeer = answerPerPeer.find(peer);
+        if (fromPeer != answerPerPeer.end()) {
+            fromPeer->second.bytes += made - taken;
+            fromPeer->second.largest = std::max(fromPeer->second.largest, made);
+            --fromPeer->second.handlers;
+            if (fromPeer->second.bytes == 0 && fromPeer->second.handlers == 0)
+                answerPerPeer.erase(fromPeer);
+        }
+        answerBytes += made - taken;
+        --handlers;
+        if (made < taken)
+            letGo(taken - made);
+        takeWaitingTurns(resumed);
+    }
+    for (const auto& session : resumed)
+        session->resume(session->granted);
+}
+
 void HttpServer::State::releaseAnswer(const std::string& peer, std::size_t bytes)
 {
     if (bytes == 0)
@@ -1046,36 +1134,29 @@ void HttpServer::State::releaseAnswer(const std::string& peer, std::size_t bytes
     {
         std::lock_guard lock(counts);
         const auto fromPeer = answerPerPeer.find(peer);
-        if (fromPeer != answerPerPeer.end() && (fromPeer->second -= bytes) == 0)
+        if (fromPeer != answerPerPeer.end() && (fromPeer->second.bytes -= bytes) == 0 && fromPeer->second.handlers == 0)
             answerPerPeer.erase(fromPeer);
         answerBytes -= bytes;
         letGo(bytes);
-        // Those waiting whose peer has room again go on, in the order they came.
-        for (auto it = waitingForAnswers.begin(); it != waitingForAnswers.end();) {
-            if ((*it)->peer() == peer && takeAnswerTurnLocked(peer)) {
-                resumed.push_back(std::move(*it));
-                it = waitingForAnswers.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        // Those waiting who have room again go on, in the order they came.
+        takeWaitingTurns(resumed);
     }
     for (const auto& session : resumed)
-        session->resume();
+        session->resume(session->granted);
 }
 
 void HttpServer::State::waitForAnswerTurn(const std::shared_ptr<Session>& session)
 {
-    bool now = false;
+    std::size_t turn = 0;
     {
         std::lock_guard lock(counts);
-        // The peer's answers may have gone since the turn was refused.
-        now = takeAnswerTurnLocked(session->peer());
-        if (!now)
+        // The peer's handlers or answers may have gone since the turn was refused.
+        turn = takeTurnLocked(session->peer());
+        if (turn == 0)
             waitingForAnswers.push_back(session);
     }
-    if (now)
-        session->resume();
+    if (turn > 0)
+        session->resume(turn);
 }
 
 void HttpServer::State::take(tcp::socket socket)
@@ -1248,6 +1329,7 @@ HttpServer::Load HttpServer::load() const
         load.lingering = m_state->lingering;
         load.answerWaits = m_state->waitingForAnswers.size();
         load.answerBytes = m_state->answerBytes;
+        load.handlers = m_state->handlers;
         load.trimsOwed = m_state->trimsOwed;
         load.trims = m_state->trims;
     }

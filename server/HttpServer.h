@@ -61,7 +61,10 @@ inline constexpr const char* kDropConnectionHeader = "X-Veltmoor-Drop-Connection
 // kMinBodyBytesPerSecond from its head; an answer kAnswerSeconds plus its bytes at
 // kMinAnswerBytesPerSecond, written asynchronously, so that a client that does not read costs a
 // descriptor and its answer's bytes, never a worker. An idle kept-alive connection is closed after
-// the idle time. The bodies held at once are bounded together (Limits::bodyBudget).
+// the idle time. The bodies held at once are bounded together (Limits::bodyBudget), and so are the
+// answers made and not yet written (Limits::answerShare a peer, Limits::answerBudget all): a request
+// past them waits for its turn, unread by a worker, and is answered once room is made. One peer's
+// requests take at most Limits::peerWorkers of the workers at once.
 class HttpServer
 {
 public:
@@ -72,7 +75,8 @@ public:
     static constexpr std::size_t kMinAnswerBytesPerSecond = 64 * 1024;
     // A closing connection is read and dropped until its client closes, at most this long and this much.
     static constexpr int kLingerSeconds = 2;
-    // What a request's answer is taken to hold until it is made.
+    // What a request's answer is taken to hold until it is made: this much, or its peer's largest
+    // answer held now when that is larger.
     static constexpr std::size_t kAnswerEstimateBytes = 256 * 1024;
     static constexpr std::size_t kMaxLingerBytes = 2 * 1024 * 1024;
 
@@ -87,8 +91,12 @@ public:
         std::size_t keepAliveRequests = 1000;
         std::size_t maxBodyBytes = 32 * 1024 * 1024;
         std::size_t bodyBudget = 256 * 1024 * 1024; // one peer's bodies a quarter of it
-        // The answers one peer's requests may hold at once until they are written.
+        // The answers one peer's requests may hold at once until they are written, and all peers' together.
         std::size_t answerShare = 32 * 1024 * 1024;
+        std::size_t answerBudget = 64 * 1024 * 1024;
+        // One peer's requests served at once (running or waiting for a worker), so that one peer's
+        // requests never take every worker while another's wait.
+        std::size_t peerWorkers = 32;
         std::size_t ioThreads = 4;
     };
 
@@ -130,7 +138,8 @@ public:
         std::size_t bodyBytes = 0;
         std::size_t answerBytes = 0;
         std::size_t waiting = 0;
-        std::size_t answerWaits = 0; // requests read whole, waiting for their peer's earlier answers to go
+        std::size_t answerWaits = 0; // requests read whole, waiting for their turn (their peer's handlers or earlier answers to go)
+        std::size_t handlers = 0; // requests given their turn whose handlers have not yet ended
         std::size_t trimsOwed = 0; // memory freed by a burst of bodies and answers, not yet given back to the system
         std::size_t trims = 0; // how often it has been given back
     };

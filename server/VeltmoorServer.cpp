@@ -58,6 +58,9 @@ constexpr size_t kKeepAliveRequests = 1000;
 constexpr size_t kMaxConnections = 10000;
 // One peer may hold this share of them, so that one client's idle connections cannot take every place.
 constexpr size_t kPeerShareDivisor = 4;
+// One peer's requests are served by at most this share of the workers at once, so that one client's
+// flood of requests (its answers read or not) never keeps another's waiting for a worker.
+constexpr size_t kPeerWorkersDivisor = 4;
 constexpr size_t kDescriptorsBesideConnections = 256;
 // Heaps the allocator keeps for the workers. Each heap it makes keeps the peak of the requests served
 // from it, and requests go to any worker: with one heap to a thread (the allocator's own limit is eight
@@ -158,6 +161,7 @@ bool VeltmoorServer::open(std::string& error)
                                                                  : descriptors.rlim_cur / 2);
     HttpServer::Limits limits;
     limits.workers = kWorkerThreads;
+    limits.peerWorkers = std::max<size_t>(1, kWorkerThreads / kPeerWorkersDivisor);
     limits.maxConnections = maxConnections;
     limits.peerShare = std::max<size_t>(1, maxConnections / kPeerShareDivisor);
     limits.idleSeconds = std::max(1, m_options.keepAliveSeconds);

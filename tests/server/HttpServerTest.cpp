@@ -241,6 +241,80 @@ TEST_F(LayerServer, ARequestWaitingForItsPeersAnswersIsAnsweredOnceTheyHaveGone)
     }
 }
 
+// One peer's requests are served by at most its share of the workers at once (here 2 of 6), however
+// many it sends and though it reads none of their answers: another peer's request finds a worker at
+// once, and the peer's others wait for their turn, unread by a worker, and are answered as its
+// handlers end. (All six workers were once held by one peer's handlers, a plain GET waiting behind
+// them: 128 page searches of a peer whose answers went unread.)
+TEST_F(LayerServer, OnePeersRequestsTakeAtMostItsShareOfTheWorkers)
+{
+    standin::HttpServer::Limits shared = limits(6);
+    shared.peerWorkers = 2;
+    start(shared);
+    std::vector<std::unique_ptr<Client>> flood;
+    for (int i = 0; i < 6; ++i) {
+        flood.push_back(std::make_unique<Client>(port, "127.0.8.1", 4096));
+        ASSERT_TRUE(flood.back()->send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n"));
+    }
+    ASSERT_TRUE(gate.waitForWaiting(2));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server->load().answerWaits == 4; }, kGuardSeconds * 1000));
+    EXPECT_EQ(server->load().handlers, 2u);
+    Client other(port, "127.0.8.2");
+    other.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(other.read().statusAndBody(), "200 ok");
+    {
+        std::lock_guard lock(gate.mutex);
+        EXPECT_EQ(gate.waiting, 2);
+    }
+    gate.release();
+    for (std::size_t i = 0; i < flood.size(); ++i)
+        EXPECT_EQ(flood[i]->read().statusAndBody(), "200 ok") << "request " << i;
+}
+
+// The answers made and not yet written are bounded across all peers too (here about three of 4 MB):
+// once they fill the budget, a request of a peer that holds an answer already waits for its turn,
+// while a peer that holds none is answered at once; once the clients read, every request is answered.
+TEST_F(LayerServer, TheAnswersHeldAreBoundedAcrossPeers)
+{
+    constexpr std::size_t kBig = 4 * 1024 * 1024; // "/big"'s body
+    standin::HttpServer::Limits bounded = limits(4);
+    bounded.answerShare = 64 * 1024 * 1024; // one peer's share is no bound here
+    bounded.answerBudget = 3 * kBig + 1024 * 1024;
+    start(bounded);
+    const std::string big = "GET /big HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::vector<const char*> peers { "127.0.9.1", "127.0.9.2", "127.0.9.3" };
+    std::vector<std::unique_ptr<Client>> clients;
+    const auto neverReading = [&](const char* peer) {
+        clients.push_back(std::make_unique<Client>(port, peer, 4096));
+        ASSERT_TRUE(clients.back()->send(big));
+    };
+    for (const char* peer : peers)
+        neverReading(peer);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server->load().answerBytes >= 3 * kBig; }, kGuardSeconds * 1000));
+    for (const char* peer : peers) {
+        for (int i = 0; i < 3; ++i)
+            neverReading(peer);
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server->load().answerWaits == 9; }, kGuardSeconds * 1000))
+        << server->load().answerWaits << " waiting, " << server->load().answerBytes << " bytes held";
+    EXPECT_LE(server->load().answerBytes, bounded.answerBudget);
+    Client other(port, "127.0.9.4");
+    other.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(other.read().statusAndBody(), "200 ok");
+    // Each read on its own: which of the waiting get their turn first is the server's to choose.
+    std::vector<rawhttp::Answer> answers(clients.size());
+    std::vector<std::thread> readers;
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        readers.emplace_back([&, i] { answers[i] = clients[i]->read(); });
+    for (std::thread& reader : readers)
+        reader.join();
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        EXPECT_EQ(answers[i].status, 200) << "request " << i;
+        EXPECT_EQ(answers[i].body.size(), kBig) << "request " << i;
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return server->load().answerBytes == 0; }, kGuardSeconds * 1000));
+}
+
 // Pipelined requests of every framing, sent a few bytes at a time however the pieces fall, are each
 // answered in order with the body their framing gives (a chunked one's trailers dropped).
 TEST_F(LayerServer, RequestsSplitAnywhereAreFramedAsTheySay)
