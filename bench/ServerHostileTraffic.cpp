@@ -28,8 +28,8 @@
 // nothing lost.
 // The server is started with VELTMOOR_SERVER_TIMING, so that each answer says where its time went
 // (Server-Timing); for each attack a line on the error stream gives the slowest 1 % of the normal
-// client's requests, the mean of each part: on the server (head, check-queue, check, body, queue,
-// reader, writer, handler) and around it (to-accept: from the client's start until the server accepted
+// client's requests, the mean of each part: on the server (head, check-queue, check, body, turn,
+// queue, reader, writer, handler) and around it (to-accept: from the client's start until the server accepted
 // the connection; to-read: from then until it read the head's first byte; to-write: from the handler's
 // end until the answer went to the socket; to-client: from there until the client had it). The program raises its own descriptor limit as
 // far as the system lets it (the idle peer takes 10,500).

@@ -179,8 +179,8 @@ double millisecondsOf(Clock::duration span)
 
 // Where one request's time went on the server, sent back in its answer's Server-Timing header when
 // VELTMOOR_SERVER_TIMING is set in the server's environment (for the load benchmarks; off otherwise):
-// its head read, the head check's wait for a worker and its run, its body read, the handler's wait for
-// a worker, the waits for the database's connections (the head check's and the handler's together)
+// its head read, the head check's wait for a worker and its run, its body read, its wait for its turn
+// (its peer's handlers or the answers held, see takeTurn), the handler's wait for a worker, the waits for the database's connections (the head check's and the handler's together)
 // and the handler's run.
 // Then the moments on the machine's monotonic clock (in milliseconds, as a client on the same machine
 // reads its steady clock) that the connection was accepted, the head's first byte was read, the handler
@@ -189,7 +189,7 @@ double millisecondsOf(Clock::duration span)
 struct RequestTimes
 {
     Clock::time_point accepted, headBegin, handled;
-    Clock::duration head {}, checkQueue {}, check {}, body {}, queue {}, handler {};
+    Clock::duration head {}, checkQueue {}, check {}, body {}, turn {}, queue {}, handler {};
     ThreadWaits waits;
 
     std::string text() const
@@ -197,11 +197,11 @@ struct RequestTimes
         const auto at = [](Clock::time_point moment) { return millisecondsOf(moment.time_since_epoch()); };
         char line[512];
         std::snprintf(line, sizeof line,
-            "head;dur=%.2f, check-queue;dur=%.2f, check;dur=%.2f, body;dur=%.2f, queue;dur=%.2f, reader;dur=%.2f, "
+            "head;dur=%.2f, check-queue;dur=%.2f, check;dur=%.2f, body;dur=%.2f, turn;dur=%.2f, queue;dur=%.2f, reader;dur=%.2f, "
             "writer;dur=%.2f, handler;dur=%.2f, accepted-at;dur=%.3f, read-at;dur=%.3f, handled-at;dur=%.3f, "
             "written-at;dur=%.3f",
             millisecondsOf(head), millisecondsOf(checkQueue), millisecondsOf(check), millisecondsOf(body),
-            millisecondsOf(queue), millisecondsOf(waits.reader), millisecondsOf(waits.writer), millisecondsOf(handler),
+            millisecondsOf(turn), millisecondsOf(queue), millisecondsOf(waits.reader), millisecondsOf(waits.writer), millisecondsOf(handler),
             at(accepted), at(headBegin), at(handled), at(Clock::now()));
         return line;
     }
@@ -266,7 +266,7 @@ struct HttpServer::State
     std::atomic<std::size_t> bodyBytes { 0 };
     std::unordered_map<std::string, std::size_t> bodyPerPeer;
     // What one peer's requests given their turn hold: their answers' bytes (an estimate until made),
-    // the largest answer made among those held, and the handlers not yet ended.
+    // the largest answer made for the peer since it last held none, and the handlers not yet ended.
     struct PeerAnswers
     {
         std::size_t bytes = 0;
@@ -354,11 +354,13 @@ struct HttpServer::State
 
     // A request's turn: a place among its peer's handlers (at most limits.peerWorkers at once), and
     // room among the answers not yet written, its peer's and everyone's. It takes its estimate (the
-    // larger of kAnswerEstimate and its peer's largest answer held) while it is served, and its
-    // answer's size once made. A request without its turn waits, unread by a worker, until its peer's
-    // handlers or the answers held have gone, so that one peer's requests never take every worker
-    // and clients that do not read cannot make the server keep answers without bound. A peer that
-    // holds no answer always has room: the answers others do not read never keep it waiting.
+    // larger of kAnswerEstimate and its peer's largest answer since it last held none) while it is
+    // served, and its answer's size once made. A request without its turn waits, unread by a worker,
+    // until its peer's handlers or the answers held have gone, so that one peer's requests never take
+    // every worker and clients that do not read cannot make the server keep answers without bound. A
+    // peer that holds no answer always has room: the answers others do not read never keep it waiting.
+    // The answers of handlers under way may pass the bounds by what they make beyond their estimates
+    // (a peer's first answers, at most limits.peerWorkers of them).
     // The bytes taken, or 0 when the turn is not there.
     std::size_t takeTurn(const std::string& peer)
     {
@@ -854,6 +856,7 @@ private:
             return;
         }
         m_waiting = request;
+        m_turnAsked = Clock::now();
         const std::size_t turn = m_state.takeTurn(m_peer);
         if (turn == 0) {
             m_state.waitForAnswerTurn(shared_from_this());
@@ -882,6 +885,7 @@ private:
         m_answerHeld = turn;
         auto request = std::move(m_waiting);
         const Clock::time_point posting = Clock::now();
+        m_times.turn = posting - m_turnAsked;
         const bool posted = m_state.pool.tryPost([self = shared_from_this(), request, posting, turn]() mutable {
             self->m_times.queue = Clock::now() - posting;
             auto response = std::make_shared<httplib::Response>();
@@ -1080,6 +1084,7 @@ private:
     std::size_t m_drained = 0;
     Clock::time_point m_headDeadline;
     Clock::time_point m_bodyStart;
+    Clock::time_point m_turnAsked;
     const Clock::time_point m_accepted = Clock::now();
     RequestTimes m_times;
     Clock::time_point m_lastProgress;

@@ -76,7 +76,7 @@ public:
     // A closing connection is read and dropped until its client closes, at most this long and this much.
     static constexpr int kLingerSeconds = 2;
     // What a request's answer is taken to hold until it is made: this much, or its peer's largest
-    // answer held now when that is larger.
+    // answer since it last held none when that is larger.
     static constexpr std::size_t kAnswerEstimateBytes = 256 * 1024;
     static constexpr std::size_t kMaxLingerBytes = 2 * 1024 * 1024;
 

@@ -315,6 +315,45 @@ TEST_F(LayerServer, TheAnswersHeldAreBoundedAcrossPeers)
     EXPECT_TRUE(testsupport::waitUntil([&] { return server->load().answerBytes == 0; }, kGuardSeconds * 1000));
 }
 
+// A peer's share of the answers holds however large they are: a request counts as its peer's largest
+// answer held, not as the estimate the answers then pass (three of 4 MB once fitted a share of 9 MB,
+// and 128 pages of a megabyte a share of 32 MB). Each never-reading client's request is sent once the
+// one before has been answered or has had to wait.
+TEST_F(LayerServer, APeersShareOfTheAnswersHoldsHoweverLargeTheyAre)
+{
+    constexpr std::size_t kBig = 4 * 1024 * 1024; // "/big"'s body
+    standin::HttpServer::Limits shared = limits(4);
+    shared.answerShare = 2 * kBig + 1024 * 1024;
+    start(shared);
+    std::vector<std::unique_ptr<Client>> clients;
+    std::size_t held = 0, waiting = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        clients.push_back(std::make_unique<Client>(port, "127.0.10.1", 4096));
+        ASSERT_TRUE(clients.back()->send("GET /big HTTP/1.1\r\nHost: x\r\n\r\n"));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                const standin::HttpServer::Load load = server->load();
+                return load.answerWaits > waiting || (load.handlers == 0 && load.answerBytes >= (held + 1) * kBig);
+            },
+            kGuardSeconds * 1000));
+        if (server->load().answerWaits > waiting)
+            ++waiting;
+        else
+            ++held;
+    }
+    EXPECT_LE(server->load().answerBytes, shared.answerShare);
+    EXPECT_EQ(held, 2u);
+    EXPECT_EQ(waiting, 2u);
+    std::vector<rawhttp::Answer> answers(clients.size());
+    std::vector<std::thread> readers;
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        readers.emplace_back([&, i] { answers[i] = clients[i]->read(); });
+    for (std::thread& reader : readers)
+        reader.join();
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        EXPECT_EQ(answers[i].body.size(), kBig) << "request " << i;
+}
+
 // Pipelined requests of every framing, sent a few bytes at a time however the pieces fall, are each
 // answered in order with the body their framing gives (a chunked one's trailers dropped).
 TEST_F(LayerServer, RequestsSplitAnywhereAreFramedAsTheySay)
@@ -399,7 +438,7 @@ TEST_F(LayerServer, AnswersCanSayWhereTheirTimeWent)
     const std::size_t at = answer.headers.find("Server-Timing: ");
     ASSERT_NE(at, std::string::npos) << answer.headers;
     const std::string timing = answer.headers.substr(at, answer.headers.find("\r\n", at) - at);
-    for (const char* part : { "head;dur=", "check-queue;dur=", "check;dur=", "body;dur=", "queue;dur=", "reader;dur=",
+    for (const char* part : { "head;dur=", "check-queue;dur=", "check;dur=", "body;dur=", "turn;dur=", "queue;dur=", "reader;dur=",
              "writer;dur=", "handler;dur=", "accepted-at;dur=", "read-at;dur=", "handled-at;dur=", "written-at;dur=" })
         EXPECT_NE(timing.find(part), std::string::npos) << part << " in " << timing;
 }
