@@ -377,7 +377,9 @@ void sendMarketText(const ApiRequest& request, httplib::Response& response, cons
     }
     rooted.append(text, from, std::string::npos);
     response.status = 200;
-    response.set_content(rooted, kJsonContentType);
+    // Moved, not copied: a page of 100 listings is a megabyte, made by as many handlers as run at once.
+    response.set_content(std::string(), kJsonContentType);
+    response.body = std::move(rooted);
 }
 
 std::string listingTextForCaller(

@@ -32,8 +32,11 @@ int main(int argc, char** argv)
 
     // Answers of a few hundred kilobytes are made and dropped by every worker at once. Made by the
     // allocator's own mappings, each would be mapped and unmapped again, and every unmapping stops the
-    // process's other threads at their next page fault; from the heap they are reused.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    // process's other threads at their next page fault; from the heap they are reused. A megabyte or
+    // more (a page of 100 listings, a report) has a mapping of its own: held unwritten for a client
+    // that does not read, such answers would otherwise lie between the heaps' free pages, and 500
+    // never-reading clients grew the heaps by 200 MB, kept until the attack had gone.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 
     // SIGINT and SIGTERM are taken by a thread of their own rather than a handler, so stopping
