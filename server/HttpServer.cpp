@@ -1123,8 +1123,6 @@ void HttpServer::State::handlerEnded(const std::string& peer, std::size_t taken,
         }
         answerBytes += made - taken;
         --handlers;
-        if (made < taken)
-            letGo(taken - made);
         takeWaitingTurns(resumed);
     }
     for (const auto& session : resumed)
