@@ -180,8 +180,8 @@ double millisecondsOf(Clock::duration span)
 // Where one request's time went on the server, sent back in its answer's Server-Timing header when
 // VELTMOOR_SERVER_TIMING is set in the server's environment (for the load benchmarks; off otherwise):
 // its head read, the head check's wait for a worker and its run, its body read, its wait for its turn
-// (its peer's handlers or the answers held, see takeTurn), the handler's wait for a worker, the waits for the database's connections (the head check's and the handler's together)
-// and the handler's run.
+// (its peer's handlers or the answers held, see takeTurn), the handler's wait for a worker, the waits
+// for the database's connections (the head check's and the handler's together) and the handler's run.
 // Then the moments on the machine's monotonic clock (in milliseconds, as a client on the same machine
 // reads its steady clock) that the connection was accepted, the head's first byte was read, the handler
 // ended and its answer was handed to the socket, so that a client can tell the time before the server
