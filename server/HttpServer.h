@@ -138,7 +138,8 @@ public:
         std::size_t bodyBytes = 0;
         std::size_t answerBytes = 0;
         std::size_t waiting = 0;
-        std::size_t answerWaits = 0; // requests read whole, waiting for their turn (their peer's handlers or earlier answers to go)
+        // Requests read whole, waiting for their turn (their peer's handlers or the answers held to go).
+        std::size_t answerWaits = 0;
         std::size_t handlers = 0; // requests given their turn whose handlers have not yet ended
         std::size_t trimsOwed = 0; // memory freed by a burst of bodies and answers, not yet given back to the system
         std::size_t trims = 0; // how often it has been given back

@@ -438,8 +438,9 @@ TEST_F(LayerServer, AnswersCanSayWhereTheirTimeWent)
     const std::size_t at = answer.headers.find("Server-Timing: ");
     ASSERT_NE(at, std::string::npos) << answer.headers;
     const std::string timing = answer.headers.substr(at, answer.headers.find("\r\n", at) - at);
-    for (const char* part : { "head;dur=", "check-queue;dur=", "check;dur=", "body;dur=", "turn;dur=", "queue;dur=", "reader;dur=",
-             "writer;dur=", "handler;dur=", "accepted-at;dur=", "read-at;dur=", "handled-at;dur=", "written-at;dur=" })
+    for (const char* part :
+        { "head;dur=", "check-queue;dur=", "check;dur=", "body;dur=", "turn;dur=", "queue;dur=", "reader;dur=",
+            "writer;dur=", "handler;dur=", "accepted-at;dur=", "read-at;dur=", "handled-at;dur=", "written-at;dur=" })
         EXPECT_NE(timing.find(part), std::string::npos) << part << " in " << timing;
 }
 
