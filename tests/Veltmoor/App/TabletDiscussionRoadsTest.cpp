@@ -2,7 +2,8 @@
 // road that opens it with a discussion chosen in the list (a listing's share sheet and its bubble, for a
 // discussion loaded at start and for one started in this session; the inbox's own rows) shows that
 // discussion's thread in the pane beside the list and marks it read, for the agent and for the client; a
-// reload of the list keeps both as they are.
+// reload of the list keeps both as they are; and a new discussion being written beside the list is never
+// replaced by another thread when the list loads again.
 #include "Veltmoor/App/iPadContainerViewController.h"
 
 #include "Veltmoor/Alerts/AlertAction.h"
@@ -377,4 +378,91 @@ TEST_F(TabletDiscussionRoads, EveryRoadThatChoosesADiscussionShowsItsThreadBesid
             settle();
         }
     }
+}
+
+// A new discussion being written beside the list (NEW, a client, a message typed, not yet sent) stays in
+// the pane while the list loads again from the service, by a reload and by a push of a new message in
+// another discussion: no other thread replaces it, the typed text stays, and no row is chosen.
+TEST_F(TabletDiscussionRoads, ANewDiscussionBeingWrittenOutlastsEveryReloadOfTheList)
+{
+    startHome();
+    const std::shared_ptr<Property> listing = undiscussedListing();
+    ASSERT_TRUE(listing);
+    // A discussion with the demo client about the listing, so that the list beside the new one is not empty;
+    // the new one goes to another client of the agent's, who has none yet.
+    otherSideStarts(agentEmail, listing, QStringLiteral("Did you see this one?"));
+    const QString newcomer = QStringLiteral("nadia.second@example.com");
+    server->createUser({ { "email", newcomer }, { "role", "user" }, { "first_name", "Nadia" }, { "last_name", "Second" } });
+    signIn(agentEmail);
+    std::optional<bool> added;
+    APIClient::sharedClient().addClient(newcomer, "Nadia Second", "", 0, false, [&](auto result) { added = result.isSuccess(); });
+    ASSERT_TRUE(waitFor([&] { return added.has_value(); }));
+    ASSERT_TRUE(*added);
+    ListingTableViewController* detail = openListing(listing);
+    ASSERT_TRUE(detail);
+    SharingViewController* sheet = openSheet(detail, 2);
+    ASSERT_TRUE(sheet);
+    const QString typed = QStringLiteral("Here is the one I meant");
+    startNewDiscussion(sheet, newcomer, typed);
+    MessagesViewController* list = inbox();
+    ASSERT_TRUE(list);
+    auto stillWriting = [&] {
+        ChatViewController* chat = thread();
+        ASSERT_TRUE(chat);
+        EXPECT_FALSE(chat->conversation()) << "another thread replaced the new discussion";
+        ASSERT_TRUE(chat->chatPartner);
+        EXPECT_EQ(chat->chatPartner->email, newcomer);
+        EXPECT_EQ(chat->messageInputTextView->text(), typed);
+        EXPECT_FALSE(list->conversationsTable()->indexPathForSelectedRow()) << "a row is chosen beside the new discussion";
+    };
+    stillWriting();
+
+    const int loads = ConversationsManager::SharedManager().refreshCount();
+    ConversationsManager::SharedManager().refreshConversations();
+    ASSERT_GT(ConversationsManager::SharedManager().refreshCount(), loads);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    settle();
+    {
+        SCOPED_TRACE("the list loaded again");
+        stillWriting();
+    }
+    ASSERT_FALSE(list->displayedMessages.isEmpty());
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::NewCommentForMessageViaPushNotification::Name,
+        { { Constants::NotificationKey::NewCommentForMessageViaPushNotification::MessageID,
+            list->displayedMessages.first()->objectId().toLongLong() } });
+    settle();
+    {
+        SCOPED_TRACE("a push of a new message");
+        stillWriting();
+    }
+}
+
+// The panel's DISCUSSIONS opened before the list's first load came (a slow service at sign-in): the list shows
+// no row, then the load fills it. Its first row is then chosen and its thread shows beside it, read; before, the
+// load chose the row and left the pane empty beside it.
+TEST_F(TabletDiscussionRoads, DiscussionsOpenedBeforeTheirFirstLoadShowTheFirstThreadOnceItComes)
+{
+    startHome();
+    const std::shared_ptr<Property> listing = undiscussedListing();
+    ASSERT_TRUE(listing);
+    const QString text = QStringLiteral("Sent while the list was loading");
+    otherSideStarts(agentEmail, listing, text);
+    UserManager::sharedManager().purgeCurrentUser();
+    ConversationsManager::SharedManager().clearConversations();
+    const QString token = signInDemo(agentEmail, tabletshell::demoPassword);
+    server->setFault(QStringLiteral("/api/notifications.json"), QJsonObject { { "delay_ms", 60000 } });
+    navigation().shouldPresentDiscussionsInterface();
+    MessagesViewController* list = inbox();
+    ASSERT_TRUE(list);
+    settle();
+    ASSERT_TRUE(list->displayedMessages.isEmpty());
+    ASSERT_TRUE(thread());
+    EXPECT_FALSE(thread()->conversation());
+    server->clearFaults();
+    ASSERT_TRUE(waitFor([] { return ConversationsManager::SharedManager().conversationsLoaded(); }));
+    settle();
+    ASSERT_FALSE(list->displayedMessages.isEmpty());
+    auto first = std::dynamic_pointer_cast<Property>(list->displayedMessages.first()->subject);
+    ASSERT_TRUE(first && first->objectId() == listing->objectId()) << "the newest discussion is not first";
+    expectThreadBesideTheList(token, listing, text);
 }
