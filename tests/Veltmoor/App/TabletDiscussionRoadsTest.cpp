@@ -265,8 +265,9 @@ protected:
             chat = thread();
             return chat && chat->conversation() && testsupport::waitUntilStands(chat, 50);
         })) << "the thread pane beside the list shows no discussion";
-        // Time for whatever the opening still loads.
-        settle(2000);
+        // Whatever the opening still asks for has come, and the clock has run what it started.
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        settle();
         chat = thread();
         ASSERT_TRUE(chat && chat->conversation()) << "the thread pane lost its discussion";
         const std::shared_ptr<Conversation> shown = chat->conversation();
