@@ -494,9 +494,10 @@ void MessagesViewController::filterMessagesForContact(const std::optional<ShortC
                 }
                 selectedMessage = reloaded;
                 selected = platform::IndexPath { 0, int(open) };
-            } else if (beside) {
+            } else if (beside && !noConnection) {
                 // Nothing of the list is open beside it (its first look was empty and this load filled it):
                 // the row chosen is the thread shown, so the first opens, as it does when the list appears.
+                // (Offline, opening would only put up the connection alert at each load: the row waits.)
                 m_conversationsTable->reloadData();
                 m_conversationsTable->selectRow(selected, true, platform::TableView::ScrollPosition::top);
                 displayChatForSelectedMessage(displayedMessages.first(), selected);
