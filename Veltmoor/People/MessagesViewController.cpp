@@ -447,6 +447,13 @@ qsizetype indexOfShown(const QList<std::shared_ptr<Conversation>>& list, const s
     return -1;
 }
 
+// The thread in the pane beside the list (the tablet's discussions state), when the shell shows one.
+ChatViewController* threadBesideTheList()
+{
+    NavigationManager::Container* shell = NavigationManager::sharedInstance().container();
+    return shell ? qobject_cast<ChatViewController*>(shell->leftPaneCurrentViewController()) : nullptr;
+}
+
 } // namespace
 
 void MessagesViewController::filterMessagesForContact(const std::optional<ShortContact>& contact, bool shouldReloadChatIfVisible)
@@ -457,29 +464,47 @@ void MessagesViewController::filterMessagesForContact(const std::optional<ShortC
     if (!m_conversationsTable)
         return;
     if (!DeviceManager::sharedInstance().iPhone() && !displayedMessages.isEmpty() && shouldAutomaticallyOpenFirstChat) {
+        ChatViewController* beside = threadBesideTheList();
+        // A new discussion being written beside the list (its partner chosen, no discussion yet) stays there
+        // whatever loads: no row is its until its first message makes it one.
+        if (beside && !beside->conversation() && beside->chatPartner && beside->context) {
+            selectedMessage.reset();
+            m_conversationsTable->reloadData();
+            if (const std::optional<platform::IndexPath> chosen = m_conversationsTable->indexPathForSelectedRow())
+                m_conversationsTable->deselectRow(*chosen, false);
+            return;
+        }
         platform::IndexPath selected { 0, 0 };
         if (shouldReloadChatIfVisible) {
             displayChatForSelectedMessage(displayedMessages.first(), selected);
         } else {
             // The thread beside the list stays as it is: its discussion keeps the selection while the list
-            // still holds it (a message of it went or came), and only otherwise does the first take it.
-            const qsizetype open = indexOfShown(displayedMessages, selectedMessage);
+            // still holds it (a message of it went or came). What the pane shows decides, where there is one:
+            // the discussion the list last opened may have left it since.
+            const std::shared_ptr<Conversation> shown = beside ? beside->conversation() : selectedMessage;
+            const qsizetype open = indexOfShown(displayedMessages, shown);
             if (open >= 0) {
                 // A list loaded again from the service holds the discussion as a new record, read as the
                 // service had it when the load left: one opened meanwhile came back unread. It is open
                 // beside the list, so it is read, on the service too.
                 const std::shared_ptr<Conversation> reloaded = displayedMessages.at(open);
-                if (reloaded != selectedMessage && selectedMessage->read.value_or(false)
-                    && !reloaded->read.value_or(false)) {
+                if (reloaded != shown && shown->read.value_or(false) && !reloaded->read.value_or(false)) {
                     reloaded->read = true;
                     APIClient::sharedClient().markConversationAsRead(reloaded->objectId(), [](APIResponse<bool>) {});
                 }
                 selectedMessage = reloaded;
-            }
-            if (open > 0)
                 selected = platform::IndexPath { 0, int(open) };
-            else
+            } else if (beside && !noConnection) {
+                // Nothing of the list is open beside it (its first look was empty and this load filled it):
+                // the row chosen is the thread shown, so the first opens, as it does when the list appears.
+                // (Offline, opening would only put up the connection alert at each load: the row waits.)
+                m_conversationsTable->reloadData();
+                m_conversationsTable->selectRow(selected, true, platform::TableView::ScrollPosition::top);
+                displayChatForSelectedMessage(displayedMessages.first(), selected);
+                return;
+            } else {
                 selectedMessage = displayedMessages.first();
+            }
         }
         m_conversationsTable->reloadData();
         m_conversationsTable->selectRow(selected, true,

@@ -232,6 +232,13 @@ void ScrollView::layoutSubviews()
         m_lastSize = size;
         updateContentViewFrame();
         boundsSizeDidChange();
+        // An offset taken while the view was smaller (a list scrolled to its end before it was laid out, at no
+        // height) may lie past the end of the content at this size, which would show none of it: at rest the
+        // view comes back within its bounds, as it does when its insets change; a drag keeps its rubber band.
+        if (!m_dragging && !m_animating && !m_decelerating && clampOffset(m_offset) != m_offset) {
+            applyOffset(clampOffset(m_offset));
+            return;
+        }
         layoutRefreshControls();
         contentOffsetDidChange();
         keepScrollAnimationInBounds();

@@ -12,6 +12,7 @@
 #include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/ScreenHost.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/UiActivity.h"
@@ -89,6 +90,10 @@ QString textOf(QWidget* widget, QStringList& flags)
         flags << QStringLiteral("rows=") + rows.join(u',');
         return titles.join(QStringLiteral(" | "));
     }
+    // A list's chosen row (the tablet's discussions beside their thread): a driver checks the row and the pane
+    // beside it agree.
+    if (auto* cell = qobject_cast<TableViewCell*>(widget); cell && cell->isSelected())
+        flags << QStringLiteral("selected");
     if (auto* button = qobject_cast<Button*>(widget)) {
         if (button->isSelected())
             flags << QStringLiteral("selected");

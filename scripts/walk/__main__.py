@@ -112,6 +112,7 @@ TABLET_ROAD = (
     ("tablet-add-client-group-done", t.step_tablet_add_client_group_done),
     ("tablet-add-client-send", t.step_tablet_add_client_send),
     ("tablet-new-discussion-names-client", t.step_tablet_new_discussion_names_client),
+    ("tablet-new-discussion-bubble-thread", t.step_tablet_new_discussion_bubble_thread),
     ("tablet-discussions", t.step_tablet_discussions),
     ("tablet-discussion-read-and-blank-reply", t.step_tablet_discussion_read_and_blank_reply),
     ("tablet-discussions-search", t.step_tablet_discussions_search),
@@ -338,6 +339,11 @@ def walk_tablet_kill(w, home="tablet-kill-home"):
         w.run_step("tablet-sheet-bubble-reads", t.step_tablet_sheet_bubble_reads)
 
 
+def walk_tablet_new_discussion(w):
+    if w.run_step("tablet-sign-in", t.step_tablet_sign_in):
+        w.run_step("tablet-new-discussion-bubble-thread", t.step_tablet_new_discussion_bubble_thread)
+
+
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
@@ -369,6 +375,8 @@ WALKS = {
     "tablet": ("tablet", walk_tablet),
     # From a fresh start: the sign-in, the client's share, the kill and the share opened from the sheet.
     "tablet-kill": ("tablet", walk_tablet_kill),
+    # From a fresh start: the sign-in, a discussion started and opened again from its listing's share sheet.
+    "tablet-new-discussion": ("tablet", walk_tablet_new_discussion),
 }
 
 

@@ -1130,8 +1130,9 @@ def step_tablet_sheet_bubble_reads(w):
         w.wait_for("id=sharing: client@veltmoor.example")
     w.tap_until("id=sharing: client@veltmoor.example", "--", "id=chatTable")
     w.wait_for("id=messageInput")
-    # The thread is the client's: her message shows in it.
-    w.wait_for(f"text={message}")
+    # The thread is the client's: her message shows in it, in the thread's own table (the list's row beside it
+    # shows the same words as its preview, even beside an empty pane).
+    w.wait_until("the client's message in the thread beside the list", lambda: thread_shows(w, message))
     w.wait_until("the shared listing's discussion in the list", lambda: steps.inbox_row_unread(w, message) is not None)
     if steps.inbox_row_unread(w, message):
         raise StepFailed("the discussion opened from the share sheet's bubble shows its unread dot in the list")
@@ -1141,4 +1142,98 @@ def step_tablet_sheet_bubble_reads(w):
         raise StepFailed("the discussion opened from the share sheet's bubble shows its unread dot in the list")
     w.poll(lambda: read_on_the_service(w, token, w.shared_listing),
            "the service still holds the discussion opened from the share sheet's bubble unread", pause=0.5)
+    to_home(w)
+
+
+# ---- A discussion started in this session, opened again through its listing's share sheet --------------
+
+def discussed_listings(w, token):
+    """The listings the session's user holds a discussion about on the service."""
+    try:
+        answer = json.loads(w.api_call("/api/notifications.json?sent=both", token=token))
+    except (OSError, ValueError, urllib.error.URLError) as error:
+        raise StepFailed(f"the stand-in gave no discussions: {error}") from None
+    return {str(discussion.get("content")) for discussion in answer.get("notifications", [])}
+
+
+def undiscussed_row(w, token):
+    """A results row shown whole in the list pane whose listing the agent holds no discussion about, and its
+    listing's id; never the first row, whose listing the client shares later in the walk."""
+    w.wait_still("class=ListingTableViewCell")
+    discussed = discussed_listings(w, token)
+    bottom = w.window_y + w.window_h
+    rows = sorted((v for v in w.matches("class=ListingTableViewCell") if v.y >= w.window_y and v.bottom <= bottom),
+                  key=lambda v: v.y)
+    for row in rows[1:]:
+        for view in w.views:
+            for name in ("TAG BUTTON ", "DISCUSS BUTTON "):
+                if view.id.startswith(name) and view.inside(*row.frame) and view.id[len(name):] not in discussed:
+                    return row, view.id[len(name):]
+    raise StepFailed("every results row shown whole is a listing the agent has discussed already")
+
+
+def row_of_listing(w, listing):
+    """The results row of the listing, once it shows whole in the list pane."""
+    w.wait_still("class=ListingTableViewCell")
+    buttons = w.matches(f"id=TAG BUTTON {listing}") + w.matches(f"id=DISCUSS BUTTON {listing}")
+    rows = [v for v in w.matches("class=ListingTableViewCell") for button in buttons if button.inside(*v.frame)]
+    if not rows:
+        raise StepFailed(f"listing {listing}'s row does not show in the results")
+    return rows[0]
+
+
+def thread_shows(w, text):
+    """The thread pane's messages (the last dump) hold `text`: a label inside the thread's table, not the
+    list's preview of it."""
+    tables = w.matches("id=chatTable")
+    return any(label.inside(*table.frame) for table in tables for label in w.matches("class=platform::Label", f"text={text}"))
+
+
+def step_tablet_new_discussion_bubble_thread(w):
+    """[tablet] A discussion the agent starts in this session (a listing no discussion is about yet: SEND WITHIN
+    VELTMOOR, NEW, the demo client, a message typed and sent) and then opens again from the listing's share
+    sheet, the client's bubble: the discussions state opens with that discussion's row chosen and its thread
+    beside it, showing the message (a thread pane left empty beside the chosen row was the fault: the list found
+    the new discussion only in its reload from the service, which chose its row and opened nothing)."""
+    to_home(w)
+    token = steps.walk_session(w, "agent@veltmoor.example")
+    row, listing = undiscussed_row(w, token)
+    w.click_view(row)
+    w.wait_for("id=plane_icon_circle")
+    bar_shows(w, "id=iPadNavigationBarBack")
+    steps.open_sharing_sheet(w)
+    with w.untimed():
+        w.wait_for("id=sharing: NEW")
+    w.tap_until("id=sharing: NEW", "--", "id=userNameLabel", "text=CASEY CLIENT")
+    w.wait_at_rest()
+    w.click("id=userNameLabel", "text=CASEY CLIENT")
+    bar_shows(w, "id=iPadNavigationBarTitle", "re=^casey client$")
+    message = steps.walk_name("Walk tablet new discussion")
+    w.tap_until("id=messageInput", "--", "id=messageInput", "flag=focused")
+    w.type_text(message)
+    w.wait_for("id=messageInput", f"text={message}")
+    w.click("id=sendButton")
+    w.wait_until("the sent message in the thread", lambda: thread_shows(w, message))
+    w.wait_for("id=messagePreview", f"text={message}")
+    w.wait_until("the new discussion on the service", lambda: listing in discussed_listings(w, token))
+    to_home(w)
+
+    w.click_view(row_of_listing(w, listing))
+    w.wait_for("id=plane_icon_circle")
+    bar_shows(w, "id=iPadNavigationBarBack")
+    steps.open_sharing_sheet(w)
+    with w.untimed():
+        w.wait_for("id=sharing: client@veltmoor.example")
+    w.tap_until("id=sharing: client@veltmoor.example", "--", "idprefix=discussion: ", "flag=selected")
+    w.wait_until("the chosen discussion's thread beside the list, with the message", lambda: thread_shows(w, message))
+    chosen = w.wait_for("idprefix=discussion: ", "flag=selected")
+    if not any(v.inside(*chosen.frame) for v in w.matches("id=messagePreview", f"text={message}")):
+        raise StepFailed(f"the chosen row ({chosen.id}) is not the new discussion's")
+    # It stands so: no reload of the list takes the thread away or moves the choice.
+    w.wait_at_rest()
+    w.dump_now()
+    if not thread_shows(w, message):
+        raise StepFailed("the new discussion's thread left the pane beside the list")
+    if steps.inbox_row_unread(w, message):
+        raise StepFailed("the discussion opened from the share sheet's bubble shows its unread dot in the list")
     to_home(w)

@@ -481,6 +481,18 @@ TEST_F(DiscussionFlow, EveryRoadThatLooksADiscussionUpMarksItReadForEitherRole)
         }
         ASSERT_TRUE(chat);
         ASSERT_TRUE(chat->conversation());
+        // The thread draws its message: its table rests within its content, the bubble on the window.
+        {
+            settle();
+            chat->tableView->layoutIfNeeded();
+            EXPECT_LE(chat->tableView->contentOffset().y(), chat->tableView->maximumContentOffset().y());
+            QStringList drawn;
+            for (int r = 0; r < chat->tableView->numberOfRows(0); ++r)
+                if (auto* cell = dynamic_cast<ChatCell*>(chat->tableView->cellForRow(IndexPath { 0, r }));
+                    cell && cell->messageContentLabel && !cell->visibleRegion().isEmpty())
+                    drawn << cell->messageContentLabel->text();
+            EXPECT_FALSE(drawn.isEmpty()) << "the thread shows none of its messages";
+        }
         EXPECT_TRUE(testsupport::waitUntil([&] {
             settle();
             return readFor(token, id) == true;

@@ -185,6 +185,55 @@ TEST_F(ScrollViewTest, AScrollUnderWayEndsWithinTheBoundsTheInsetsAndTheSizeLeav
     }
 }
 
+// A list scrolled to its end while it had no height yet (a discussion's thread, handed its messages before its
+// pane had laid it out) rests past the end of its content once it gets its height, and shows none of it: at rest,
+// a view that grows comes back within its bounds; one that shrinks keeps its offset, as does a drag past the edge.
+TEST_F(ScrollViewTest, AnOffsetTakenAtASmallerSizeComesWithinTheBoundsWhenTheViewGrows)
+{
+    struct Case
+    {
+        const char* name;
+        double contentHeight;
+        QRectF grownTo;
+        double end;
+    };
+    const std::vector<Case> cases {
+        { "one row, shorter than the view", 69, QRectF(0, 0, 200, 828), 0 },
+        { "rows taller than the view: the end stays in view", 3000, QRectF(0, 0, 200, 828), 3000 - 828 },
+        { "the view shrinks: the offset stands", 3000, QRectF(0, 0, 200, 0), 3000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollView list(QRectF(0, 0, 200, 0));
+        list.setContentSize(QSizeF(200, c.contentHeight));
+        list.show();
+        list.layoutIfNeeded();
+        // Scrolled to its end at no height: the offset is the whole content.
+        list.setContentOffset(list.maximumContentOffset());
+        ASSERT_EQ(list.contentOffset().y(), c.contentHeight);
+        list.setFrame(c.grownTo);
+        list.layoutIfNeeded();
+        EXPECT_EQ(list.contentOffset().y(), c.end);
+        EXPECT_EQ(list.contentView()->frame().top(), -c.end);
+    }
+    // A drag past the end keeps its rubber band while the view grows under it; released, it settles back.
+    ScrollView list(QRectF(0, 0, 200, 300));
+    list.setContentSize(QSizeF(200, 600));
+    list.show();
+    list.layoutIfNeeded();
+    list.setContentOffset(list.maximumContentOffset());
+    list.beginDrag();
+    list.dragTo(QPointF(0, -80));
+    const double stretched = list.contentOffset().y();
+    ASSERT_GT(stretched, 300);
+    list.setFrame(QRectF(0, 0, 200, 400));
+    list.layoutIfNeeded();
+    EXPECT_EQ(list.contentOffset().y(), stretched);
+    list.endDrag({});
+    AnimationClock::advance(3000);
+    EXPECT_EQ(list.contentOffset().y(), 200);
+}
+
 // Its screen left (a link tapped while the list still scrolls a row above the keyboard, or flings), a list stops
 // where it stands, within its bounds: the screen comes back as the user left it.
 TEST_F(ScrollViewTest, AListWhoseScreenIsLeftStopsWhereItStands)

@@ -1,0 +1,469 @@
+// The tablet's discussions state against the seeded stand-in, in the real shell, through the window: every
+// road that opens it with a discussion chosen in the list (a listing's share sheet and its bubble, for a
+// discussion loaded at start and for one started in this session; the inbox's own rows) shows that
+// discussion's thread in the pane beside the list and marks it read, for the agent and for the client; a
+// reload of the list keeps both as they are; and a new discussion being written beside the list is never
+// replaced by another thread when the list loads again.
+#include "Veltmoor/App/iPadContainerViewController.h"
+
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/InterfaceState.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/PushNotificationsManager.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/People/ChatCell.h"
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/ConversationsManager.h"
+#include "Veltmoor/People/MessagesTableViewCell.h"
+#include "Veltmoor/People/MessagesViewController.h"
+#include "Veltmoor/People/SharingContactCell.h"
+#include "Veltmoor/People/SharingViewController.h"
+#include "Veltmoor/People/UserListTableViewCell.h"
+#include "Veltmoor/People/VeltmoorContact.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "Veltmoor/User/UserManager.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/PresentationAnimator.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/WindowInput.h"
+
+#include "TabletShellFixture.h"
+#include "support/PostedWork.h"
+#include "support/ScreenStands.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::AnimationClock;
+using platform::IndexPath;
+
+const QString agentEmail = QStringLiteral("agent@veltmoor.example");
+const QString clientEmail = QStringLiteral("client@veltmoor.example");
+
+AlertController* shownAlert()
+{
+    for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+        if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController()
+            && !alert->isBeingPresented() && !alert->isBeingDismissed())
+            return alert;
+    return nullptr;
+}
+
+QAbstractButton* buttonTitled(AlertController* alert, const QString& title)
+{
+    for (const auto& action : alert->actions())
+        if (action->title().value_or(QString()).toUpper() == title)
+            return alert->buttonForAction(action.get());
+    return nullptr;
+}
+
+} // namespace
+
+class TabletDiscussionRoads : public tabletshell::HomeShellTest
+{
+protected:
+    void SetUp() override
+    {
+        HomeShellTest::SetUp();
+        ConversationsManager::resetSharedForTesting();
+    }
+    void TearDown() override
+    {
+        HomeShellTest::TearDown();
+        ConversationsManager::resetSharedForTesting();
+    }
+
+    // Signed in as the demo account, its discussions loaded as the app loads them at sign-in; its token.
+    QString signIn(const QString& email)
+    {
+        UserManager::sharedManager().purgeCurrentUser();
+        ConversationsManager::SharedManager().clearConversations();
+        const QString token = signInDemo(email, tabletshell::demoPassword);
+        ConversationsManager::SharedManager().refreshConversations();
+        EXPECT_TRUE(waitFor([] { return ConversationsManager::SharedManager().conversationsLoaded(); }));
+        return token;
+    }
+    // A session of the other side's own on the stand-in.
+    QString tokenOf(const QString& email)
+    {
+        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", tabletshell::demoPassword } } } };
+        return server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson()).json().value("authentication_token").toString();
+    }
+    // A listing of the home list that neither demo account discusses yet, a new one at each call.
+    std::shared_ptr<Property> undiscussedListing()
+    {
+        QSet<QString> discussed;
+        for (const QString& email : { agentEmail, clientEmail }) {
+            const auto answer = server->request(
+                "GET", "/api/notifications.json?sent=both", {}, { { "authorization", tokenOf(email).toUtf8() } });
+            for (const QJsonValue& n : answer.json().value("notifications").toArray())
+                discussed << QString::number(n.toObject().value("content").toInteger());
+        }
+        // The home list as it first came: it loads again each time the shell goes home.
+        if (m_homeListings.isEmpty())
+            m_homeListings = homeList()->properties();
+        for (const auto& listing : std::as_const(m_homeListings))
+            if (!discussed.contains(listing->objectId()) && !m_used.contains(listing->objectId())) {
+                m_used << listing->objectId();
+                return listing;
+            }
+        ADD_FAILURE() << "every listing of the home list is discussed";
+        return nullptr;
+    }
+    // The other side starts a discussion about the listing on the service, with a message the user has not read.
+    void otherSideStarts(const QString& user, const std::shared_ptr<Property>& listing, const QString& text)
+    {
+        const bool agent = user == agentEmail;
+        const QString token = tokenOf(agent ? clientEmail : agentEmail);
+        const QJsonObject share = agent
+            ? QJsonObject { { "broker_share", QJsonObject { { "clients", agentEmail }, { "message", text },
+                              { "resources", QJsonArray { "listings," + listing->objectId() } } } } }
+            : QJsonObject { { "broker_share", QJsonObject { { "clients", clientEmail }, { "message", text },
+                              { "resources", QJsonArray { "listings, " + listing->objectId() } }, { "cc", "0" },
+                              { "external_link", "0" } } } };
+        const auto answer = server->request("POST", agent ? "/share_with_agent" : "/api/v2/share_with_client",
+            QJsonDocument(share).toJson(), { { "authorization", token.toUtf8() }, { "content-type", "application/json" } });
+        ASSERT_LT(answer.status, 300) << answer.body.toStdString();
+    }
+    std::optional<bool> readOnTheService(const QString& token, const std::shared_ptr<Property>& listing)
+    {
+        const auto answer = server->request("GET", "/api/notifications.json?sent=both", {}, { { "authorization", token.toUtf8() } });
+        for (const QJsonValue& n : answer.json().value("notifications").toArray())
+            if (QString::number(n.toObject().value("content").toInteger()) == listing->objectId())
+                return n.toObject().value("read").toBool();
+        return std::nullopt;
+    }
+
+    // A click through the window once the widget can take it: nothing slides under it, no question over it.
+    void tap(QWidget* widget)
+    {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(waitFor([widget] { return !ZarHUD::sharedHUD().isVisible() && !platform::transitionTiming::isSliding(widget); }));
+        uitest::click(widget);
+        settle(300);
+    }
+    void tapAlertButton(const QString& title)
+    {
+        QAbstractButton* button = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            AlertController* alert = shownAlert();
+            button = alert ? buttonTitled(alert, title) : nullptr;
+            return button && !platform::transitionTiming::isSliding(button);
+        })) << "no alert with " << title.toStdString();
+        uitest::click(button);
+        settle(800);
+    }
+
+    ListingTableViewController* openListing(const std::shared_ptr<Property>& listing)
+    {
+        navigation().willNavigateToProperty(listing, false);
+        platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::MapAnimationDidComplete);
+        ListingTableViewController* detail = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            detail = qobject_cast<ListingTableViewController*>(container->inspectorViewController());
+            return detail && detail->shareButton && testsupport::waitUntilStands(detail, 50);
+        }));
+        settle();
+        return detail;
+    }
+    // The share button, SEND WITHIN VELTMOOR, and the sheet once it stands with its bubbles.
+    SharingViewController* openSheet(ListingTableViewController* detail, int bubbles)
+    {
+        tap(detail->shareButton.data());
+        tapAlertButton(QStringLiteral("SEND WITHIN VELTMOOR"));
+        SharingViewController* sheet = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            sheet = nullptr;
+            for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+                if (auto* found = qobject_cast<SharingViewController*>(screen); found && found->presentingViewController())
+                    sheet = found;
+            return sheet && sheet->contactCollectionView && sheet->contactCollectionView->numberOfItems(0) == bubbles
+                && testsupport::waitUntilStands(sheet, 50);
+        })) << "no sheet with " << bubbles << " bubbles";
+        settle();
+        return sheet;
+    }
+    static SharingContactCell* bubble(SharingViewController* sheet, const QString& email)
+    {
+        for (int item = 0; item < sheet->contactCollectionView->numberOfItems(0); ++item) {
+            auto* cell = dynamic_cast<SharingContactCell*>(sheet->contactCollectionView->cellForItem(IndexPath { 0, item }));
+            if (cell && (email.isEmpty() ? cell->nameLabel->text() == "NEW" : cell->contactEmail == email))
+                return cell;
+        }
+        ADD_FAILURE() << "no bubble for " << email.toStdString();
+        return nullptr;
+    }
+    // The discussions list of the current discussions state, once it stands.
+    MessagesViewController* inbox()
+    {
+        MessagesViewController* list = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            auto* stack = qobject_cast<platform::NavigationController*>(container->inspectorViewController());
+            list = stack && navigation().currentState().type == NavigationManager::StateType::discussions
+                ? qobject_cast<MessagesViewController*>(stack->viewControllers().value(0))
+                : nullptr;
+            return list && testsupport::waitUntilStands(list, 50);
+        }));
+        return list;
+    }
+    ChatViewController* thread() const { return qobject_cast<ChatViewController*>(container->leftPaneCurrentViewController()); }
+
+    // NEW on the sheet, then the partner's row of the contact list in the inspector: the thread of a new
+    // discussion beside the list, a message typed into it through the window.
+    void startNewDiscussion(SharingViewController* sheet, const QString& partner, const QString& text)
+    {
+        tap(bubble(sheet, QString()));
+        VeltmoorUserListViewController* list = nullptr;
+        UserListTableViewCell* row = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            auto* stack = qobject_cast<platform::NavigationController*>(container->inspectorViewController());
+            list = stack ? qobject_cast<VeltmoorUserListViewController*>(stack->viewControllers().value(0)) : nullptr;
+            row = nullptr;
+            platform::TableView* table = list ? list->clientsTable() : nullptr;
+            for (int s = 0; table && s < table->numberOfSections() && !row; ++s)
+                for (int r = 0; r < table->numberOfRows(s) && !row; ++r)
+                    if (const auto contact = list->contactAt(IndexPath { s, r }); contact && contact->user && contact->user->email() == partner)
+                        row = qobject_cast<UserListTableViewCell*>(table->cellForRow(IndexPath { s, r }));
+            return row && testsupport::waitUntilStands(list, 50);
+        })) << "no row for " << partner.toStdString();
+        tap(row);
+        ASSERT_TRUE(waitFor([&] {
+            ChatViewController* chat = thread();
+            return chat && chat->chatPartner && chat->chatPartner->email == partner && chat->messageInputTextView
+                && testsupport::waitUntilStands(chat, 50);
+        }));
+        settle();
+        tap(thread()->messageInputTextView.data());
+        uitest::type(thread()->messageInputTextView.data(), text);
+        settle(300);
+        ASSERT_EQ(thread()->messageInputTextView->text(), text);
+    }
+
+    // The list's chosen row and the pane beside it agree: the discussion about the listing shows in the
+    // thread with the message, its row is the chosen one and shows no dot, and it is read on the device and
+    // on the service.
+    void expectThreadBesideTheList(const QString& token, const std::shared_ptr<Property>& listing, const QString& text)
+    {
+        MessagesViewController* list = inbox();
+        ASSERT_TRUE(list);
+        ChatViewController* chat = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            chat = thread();
+            return chat && chat->conversation() && testsupport::waitUntilStands(chat, 50);
+        })) << "the thread pane beside the list shows no discussion";
+        // Whatever the opening still asks for has come, and the clock has run what it started.
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        settle();
+        chat = thread();
+        ASSERT_TRUE(chat && chat->conversation()) << "the thread pane lost its discussion";
+        const std::shared_ptr<Conversation> shown = chat->conversation();
+        const auto subject = std::dynamic_pointer_cast<Property>(shown->subject);
+        ASSERT_TRUE(subject);
+        EXPECT_EQ(subject->objectId(), listing->objectId());
+        QStringList bodies;
+        for (const auto& comment : chat->tableViewDataSourceArray())
+            bodies << comment->body;
+        EXPECT_TRUE(bodies.contains(text)) << bodies.join(" | ").toStdString();
+        // And the pane draws it: a bubble of the thread's table on the window holds the message.
+        QStringList drawn;
+        chat->tableView->layoutIfNeeded();
+        for (int r = 0; r < chat->tableView->numberOfRows(0); ++r)
+            if (auto* cell = dynamic_cast<ChatCell*>(chat->tableView->cellForRow(IndexPath { 0, r }));
+                cell && cell->isVisible() && cell->messageContentLabel && !cell->visibleRegion().isEmpty())
+                drawn << cell->messageContentLabel->text();
+        EXPECT_TRUE(drawn.contains(text)) << "the thread beside the list draws: " << drawn.join(" | ").toStdString()
+                                          << " (" << chat->tableView->numberOfRows(0) << " rows; offset "
+                                          << chat->tableView->contentOffset().y() << ", content " << chat->tableView->contentSize().height()
+                                          << ", frame " << chat->tableView->frame().height() << ")";
+        const std::optional<IndexPath> chosen = list->conversationsTable()->indexPathForSelectedRow();
+        ASSERT_TRUE(chosen) << "no row chosen in the list";
+        ASSERT_LT(chosen->row, list->displayedMessages.size());
+        EXPECT_EQ(list->displayedMessages.at(chosen->row)->objectId(), shown->objectId()) << "the chosen row is another discussion";
+        EXPECT_TRUE(list->selectedMessage && list->selectedMessage->objectId() == shown->objectId());
+        auto* cell = qobject_cast<MessagesTableViewCell*>(list->conversationsTable()->cellForRow(*chosen));
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->unreadMarker->isHiddenView() || cell->unreadMarker->alpha() == 0.0) << "the chosen row shows its dot";
+        EXPECT_TRUE(waitFor([&] { return readOnTheService(token, listing) == true; })) << "unread on the service";
+    }
+    // The list loaded again from the service (as a push or the panel's DISCUSSIONS loads it): the thread and
+    // the chosen row stay as they are.
+    void expectAReloadKeepsTheThread(const QString& token, const std::shared_ptr<Property>& listing, const QString& text)
+    {
+        const int loads = ConversationsManager::SharedManager().refreshCount();
+        ConversationsManager::SharedManager().refreshConversations();
+        ASSERT_GT(ConversationsManager::SharedManager().refreshCount(), loads);
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        settle();
+        expectThreadBesideTheList(token, listing, text);
+    }
+
+    QSet<QString> m_used;
+    QList<std::shared_ptr<Property>> m_homeListings;
+};
+
+// The roads that open the discussions with a discussion chosen, for each role: the share sheet's bubble of
+// a discussion the other side started before the sign-in (loaded with the list), the bubble of a discussion
+// the user started in this session (NEW, the partner, a message sent), and a row of the panel's DISCUSSIONS.
+TEST_F(TabletDiscussionRoads, EveryRoadThatChoosesADiscussionShowsItsThreadBesideTheListForEitherRole)
+{
+    enum class Road { bubbleLoadedAtStart, bubbleStartedThisSession, inboxRow };
+    const std::pair<Road, const char*> roads[] = {
+        { Road::bubbleLoadedAtStart, "the sheet's bubble, a discussion loaded at start" },
+        { Road::bubbleStartedThisSession, "the sheet's bubble, a discussion started in this session" },
+        { Road::inboxRow, "a row of the panel's DISCUSSIONS" },
+    };
+    startHome();
+    for (const QString& user : { agentEmail, clientEmail }) {
+        for (const auto& [road, what] : roads) {
+            SCOPED_TRACE(user.toStdString() + ": " + what);
+            const std::shared_ptr<Property> listing = undiscussedListing();
+            ASSERT_TRUE(listing);
+            const QString partner = user == agentEmail ? clientEmail : agentEmail;
+            const QString text = QStringLiteral("About %1, %2").arg(listing->objectId(), int(road));
+            if (road != Road::bubbleStartedThisSession)
+                otherSideStarts(user, listing, text);
+            const QString token = signIn(user);
+            if (road == Road::bubbleStartedThisSession) {
+                ListingTableViewController* detail = openListing(listing);
+                ASSERT_TRUE(detail);
+                SharingViewController* sheet = openSheet(detail, 1);
+                ASSERT_TRUE(sheet);
+                startNewDiscussion(sheet, partner, text);
+                tap(thread()->sendButton.data());
+                ASSERT_TRUE(waitFor([&] { return thread()->conversation() && !thread()->sendingMessage(); }));
+            }
+            if (road == Road::inboxRow) {
+                navigation().shouldPresentDiscussionsInterface();
+                MessagesViewController* list = inbox();
+                ASSERT_TRUE(list);
+                ASSERT_TRUE(waitFor([&] { return list->displayedMessages.size() >= 2; }));
+                // The row of the listing's discussion, scrolled into view and clicked.
+                qsizetype at = -1;
+                ASSERT_TRUE(waitFor([&] {
+                    at = -1;
+                    for (qsizetype i = 0; i < list->displayedMessages.size(); ++i)
+                        if (auto s = std::dynamic_pointer_cast<Property>(list->displayedMessages.at(i)->subject);
+                            s && s->objectId() == listing->objectId())
+                            at = i;
+                    return at >= 0;
+                }));
+                list->conversationsTable()->scrollToRow(IndexPath { 0, int(at) }, platform::TableView::ScrollPosition::middle, false);
+                settle();
+                tap(list->conversationsTable()->cellForRow(IndexPath { 0, int(at) }));
+            } else {
+                ListingTableViewController* detail = openListing(listing);
+                ASSERT_TRUE(detail);
+                SharingViewController* sheet = openSheet(detail, 2);
+                ASSERT_TRUE(sheet);
+                tap(bubble(sheet, partner));
+            }
+            expectThreadBesideTheList(token, listing, text);
+            expectAReloadKeepsTheThread(token, listing, text);
+            if (road == Road::bubbleStartedThisSession)
+                save(QStringLiteral("tablet-discussion-started-this-session-reopened-tablet.png"));
+            navigation().willNavigateToDefaultState();
+            settle();
+        }
+    }
+}
+
+// A new discussion being written beside the list (NEW, a client, a message typed, not yet sent) stays in
+// the pane while the list loads again from the service, by a reload and by a push of a new message in
+// another discussion: no other thread replaces it, the typed text stays, and no row is chosen.
+TEST_F(TabletDiscussionRoads, ANewDiscussionBeingWrittenOutlastsEveryReloadOfTheList)
+{
+    startHome();
+    const std::shared_ptr<Property> listing = undiscussedListing();
+    ASSERT_TRUE(listing);
+    // A discussion with the demo client about the listing, so that the list beside the new one is not empty;
+    // the new one goes to another client of the agent's, who has none yet.
+    otherSideStarts(agentEmail, listing, QStringLiteral("Did you see this one?"));
+    const QString newcomer = QStringLiteral("nadia.second@example.com");
+    server->createUser({ { "email", newcomer }, { "role", "user" }, { "first_name", "Nadia" }, { "last_name", "Second" } });
+    signIn(agentEmail);
+    std::optional<bool> added;
+    APIClient::sharedClient().addClient(newcomer, "Nadia Second", "", 0, false, [&](auto result) { added = result.isSuccess(); });
+    ASSERT_TRUE(waitFor([&] { return added.has_value(); }));
+    ASSERT_TRUE(*added);
+    ListingTableViewController* detail = openListing(listing);
+    ASSERT_TRUE(detail);
+    SharingViewController* sheet = openSheet(detail, 2);
+    ASSERT_TRUE(sheet);
+    const QString typed = QStringLiteral("Here is the one I meant");
+    startNewDiscussion(sheet, newcomer, typed);
+    MessagesViewController* list = inbox();
+    ASSERT_TRUE(list);
+    auto stillWriting = [&] {
+        ChatViewController* chat = thread();
+        ASSERT_TRUE(chat);
+        EXPECT_FALSE(chat->conversation()) << "another thread replaced the new discussion";
+        ASSERT_TRUE(chat->chatPartner);
+        EXPECT_EQ(chat->chatPartner->email, newcomer);
+        EXPECT_EQ(chat->messageInputTextView->text(), typed);
+        EXPECT_FALSE(list->conversationsTable()->indexPathForSelectedRow()) << "a row is chosen beside the new discussion";
+    };
+    stillWriting();
+
+    const int loads = ConversationsManager::SharedManager().refreshCount();
+    ConversationsManager::SharedManager().refreshConversations();
+    ASSERT_GT(ConversationsManager::SharedManager().refreshCount(), loads);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    settle();
+    {
+        SCOPED_TRACE("the list loaded again");
+        stillWriting();
+    }
+    ASSERT_FALSE(list->displayedMessages.isEmpty());
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::NewCommentForMessageViaPushNotification::Name,
+        { { Constants::NotificationKey::NewCommentForMessageViaPushNotification::MessageID,
+            list->displayedMessages.first()->objectId().toLongLong() } });
+    settle();
+    {
+        SCOPED_TRACE("a push of a new message");
+        stillWriting();
+    }
+}
+
+// The panel's DISCUSSIONS opened before the list's first load came (a slow service at sign-in): the list shows
+// no row, then the load fills it. Its first row is then chosen and its thread shows beside it, read; before, the
+// load chose the row and left the pane empty beside it.
+TEST_F(TabletDiscussionRoads, DiscussionsOpenedBeforeTheirFirstLoadShowTheFirstThreadOnceItComes)
+{
+    startHome();
+    const std::shared_ptr<Property> listing = undiscussedListing();
+    ASSERT_TRUE(listing);
+    const QString text = QStringLiteral("Sent while the list was loading");
+    otherSideStarts(agentEmail, listing, text);
+    UserManager::sharedManager().purgeCurrentUser();
+    ConversationsManager::SharedManager().clearConversations();
+    const QString token = signInDemo(agentEmail, tabletshell::demoPassword);
+    server->setFault(QStringLiteral("/api/notifications.json"), QJsonObject { { "delay_ms", 60000 } });
+    navigation().shouldPresentDiscussionsInterface();
+    MessagesViewController* list = inbox();
+    ASSERT_TRUE(list);
+    settle();
+    ASSERT_TRUE(list->displayedMessages.isEmpty());
+    ASSERT_TRUE(thread());
+    EXPECT_FALSE(thread()->conversation());
+    server->clearFaults();
+    ASSERT_TRUE(waitFor([] { return ConversationsManager::SharedManager().conversationsLoaded(); }));
+    settle();
+    ASSERT_FALSE(list->displayedMessages.isEmpty());
+    auto first = std::dynamic_pointer_cast<Property>(list->displayedMessages.first()->subject);
+    ASSERT_TRUE(first && first->objectId() == listing->objectId()) << "the newest discussion is not first";
+    expectThreadBesideTheList(token, listing, text);
+}
