@@ -8,6 +8,7 @@
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/Clock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -115,7 +116,7 @@ bool CompareManager::addPropertyToItemsInComparison(const std::shared_ptr<Proper
     const std::optional<QDateTime> previousDate = property->dateAddedToCompareList;
     // Later than every other stamp on the list, even within one millisecond: the order is read back
     // from the stamps after a restart, so equal ones would come back in any order.
-    QDateTime stamp = QDateTime::currentDateTimeUtc();
+    QDateTime stamp = platform::Clock::now().toUTC();
     for (const auto& item : m_itemsInComparison) {
         if (item != property && item->dateAddedToCompareList && *item->dateAddedToCompareList >= stamp)
             stamp = item->dateAddedToCompareList->addMSecs(1);

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/core/Clock.h"
 
 #include <QDate>
 
@@ -53,7 +54,7 @@ void MarketReportHistoricalPeriodSelectorViewController::viewDidLoad()
         QStringLiteral("Navigating to MarketReportHistoricalPeriodSelectorViewController"));
     view()->setBackgroundColor(Qt::white);
     view()->setAccessibilityIdentifier(QStringLiteral("yearRangePicker"));
-    years = yearsUpTo(QDate::currentDate().year());
+    years = yearsUpTo(platform::Clock::now().date().year());
     fromPicker = new platform::PickerView(view());
     fromPicker->setAccessibilityIdentifier(QStringLiteral("fromYear"));
     toPicker = new platform::PickerView(view());

@@ -1114,7 +1114,7 @@ std::optional<qint64> Property::daysOnMarket()
     std::optional<qint64> days;
     if (listDate) {
         if (statusCode == ListingStatusCode::active || statusCode == ListingStatusCode::acceptedOffer) {
-            days = Date::daysTo(*listDate, QDateTime::currentDateTime()) + 1;
+            days = Date::daysTo(*listDate, platform::Clock::now()) + 1;
         } else if (statusCode != ListingStatusCode::lead && statusCode != ListingStatusCode::future
             && !listingHistory.isEmpty()) {
             std::shared_ptr<ListingHistory> candidate = listingHistory.first();
@@ -2132,7 +2132,7 @@ void Property::cleanPictures()
         if (!created.isValid())
             created = file.lastModified();
         // The limit is taken afresh for each file.
-        if (created.isValid() && created.secsTo(QDateTime::currentDateTime()) > 86400)
+        if (created.isValid() && created.secsTo(platform::Clock::now()) > 86400)
             old.append(file.absoluteFilePath());
     }
     for (const QString& path : old) {

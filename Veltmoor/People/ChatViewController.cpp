@@ -41,6 +41,7 @@
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "platform/core/Clock.h"
 
 #include <QDate>
 #include <QTimeZone>
@@ -857,7 +858,7 @@ void ChatViewController::sendButtonTapped()
                         self->tableView->reloadRows({ IndexPath { 0, int(row) } }, RowAnimation::none);
                 }
                 ConversationsManager::SharedManager().addCommentToConversation(comment, discussion);
-                discussion->updatedDate = QDateTime::currentDateTimeUtc();
+                discussion->updatedDate = platform::Clock::now().toUTC();
                 if (shown)
                     discussion->comments = self->m_rows;
                 // Also when the bubble is not (or not yet) a row: the discussion holds the accepted message.

@@ -7,6 +7,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
+#include "platform/core/Clock.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -103,7 +104,7 @@ std::optional<QDateTime> Comment::timestampFromText(const QString& text)
 Comment::Comment(const QJsonObject& rawData)
     : BaseModel(rawData)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = platform::Clock::now().toUTC();
     createdDate = updatedDate = createdDateTimestamp = updatedDateTimestamp = now;
     if (rawData.isEmpty())
         return;

@@ -8,6 +8,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
+#include "platform/core/Clock.h"
 
 #include <algorithm>
 
@@ -59,7 +60,7 @@ const QString* const flagKeys[] = { &Conversation::kReadKey, &Conversation::kSav
 Conversation::Conversation(const QJsonObject& raw)
     : BaseModel(raw)
 {
-    createdDate = updatedDate = QDateTime::currentDateTimeUtc();
+    createdDate = updatedDate = platform::Clock::now().toUTC();
     brokerId = json::string(raw, kBrokerIdKey);
     content = json::integer(raw, kContentKey);
     const std::optional<QJsonObject> sender = json::object(raw, kSenderKey);

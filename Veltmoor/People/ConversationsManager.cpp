@@ -9,6 +9,7 @@
 #include "Veltmoor/User/UserManager.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/core/Clock.h"
 
 #include <algorithm>
 
@@ -232,7 +233,7 @@ void ConversationsManager::addCommentToConversation(
         if (!present)
             held->comments->append(comment);
     }
-    held->updatedDate = QDateTime::currentDateTimeUtc();
+    held->updatedDate = platform::Clock::now().toUTC();
     m_conversations->move(index, 0);
     post(Constants::NotificationKey::DidAddConversation);
 }

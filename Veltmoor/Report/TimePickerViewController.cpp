@@ -7,6 +7,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/core/Clock.h"
 
 #include <QLocale>
 
@@ -32,7 +33,7 @@ void TimePickerViewController::viewDidLoad()
     VeltmoorViewController::viewDidLoad();
     view()->setBackgroundColor(Qt::white);
     view()->addSubview(datePicker());
-    QDateTime shown = QDateTime::currentDateTime();
+    QDateTime shown = platform::Clock::now();
     if (time && time->isValid())
         shown.setTime(*time);
     datePicker()->setDate(shown);

@@ -13,6 +13,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/Localization.h"
+#include "platform/core/Clock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -559,7 +560,7 @@ bool SearchModel::save(const QString& name)
     const std::optional<QString> previousName = m_name;
     const std::optional<QDateTime> previousDate = m_dateSaved;
     m_name = name;
-    m_dateSaved = QDateTime::currentDateTime();
+    m_dateSaved = platform::Clock::now();
 
     const QString folder = Constants::Path::Forms();
     if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))

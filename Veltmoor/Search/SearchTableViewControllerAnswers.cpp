@@ -12,6 +12,7 @@
 #include "Veltmoor/User/UserManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/core/Clock.h"
 
 #include <QPointer>
 
@@ -269,7 +270,7 @@ void SearchTableViewController::minMaxTableViewCellDidSelectMinimum(MinMaxTableV
         }
         self->searchWasModified(Column::OpenHouses);
     };
-    const std::optional<QDateTime> today = Date::startOfDay(QDateTime::currentDateTime());
+    const std::optional<QDateTime> today = Date::startOfDay(platform::Clock::now());
     const std::optional<QDateTime> monthEnd = Date::lastDayOfMonth();
     const std::optional<QDateTime> lastOffered = monthEnd ? Date::dateWithYearOffset(*monthEnd, 1) : std::nullopt;
     if (today && lastOffered)

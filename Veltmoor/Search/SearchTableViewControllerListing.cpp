@@ -10,6 +10,7 @@
 #include "Veltmoor/Extension/StringHelpers.h"
 #include "Veltmoor/Search/DatePickerViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/core/Clock.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void SearchTableViewController::listingStatusTableViewCellRequiresDate(
         return;
     picker->selectionHandler = std::move(completion);
     const std::optional<QDateTime> first = Date::firstDay(1980);
-    const std::optional<QDateTime> last = Date::endOfDay(QDateTime::currentDateTime());
+    const std::optional<QDateTime> last = Date::endOfDay(platform::Clock::now());
     if (first && last)
         picker->dates = { *first, *last };
     if (const std::shared_ptr<SearchModel>& search = m_viewModel.searchModel()) {

@@ -1,6 +1,7 @@
 #include "platform/ui/DatePicker.h"
 
 #include "platform/ui/PickerView.h"
+#include "platform/core/Clock.h"
 
 namespace platform {
 
@@ -42,7 +43,7 @@ struct DatePicker::Adapter : PickerViewDataSource, PickerViewDelegate
 DatePicker::DatePicker(QWidget* parent)
     : Control(parent)
     , m_adapter(std::make_unique<Adapter>(this))
-    , m_date(QDateTime::currentDateTime())
+    , m_date(Clock::now())
 {
     m_picker = new PickerView(this);
     m_picker->show();
@@ -191,7 +192,7 @@ QString DatePicker::title(Column column, int row) const
         return QString::number(firstYear() + row);
     case Column::dayInRange: {
         const QDate day = firstDay().addDays(row);
-        if (day == QDate::currentDate())
+        if (day == Clock::now().date())
             return QStringLiteral("Today");
         return m_locale.toString(day, QStringLiteral("ddd MMM d"));
     }
