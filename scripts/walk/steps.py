@@ -87,6 +87,8 @@ def step_sign_in_lockout(w):
         w.type_text(password if attempt == 6 else "wrong-password")
         w.click("id=SigninButton")
         said = w.wait_for("id=AuthErrorMessage", "re=.").text
+        if attempt == 1:
+            forgot_link_at_the_foot(w)
         if attempt < 6:
             if said != "Invalid email or password. Please try again.":
                 raise StepFailed(f'wrong password {attempt} reads "{said}"')
@@ -96,6 +98,18 @@ def step_sign_in_lockout(w):
             raise StepFailed(f'the right password of an address held back reads "{said}"')
     w.click("id=SigninBack")
     w.wait_gone("id=SigninEmail")
+
+
+def forgot_link_at_the_foot(w):
+    """[phone] "Forgot your password?" stands at the foot of the screen (above the keyboard while one is up),
+    below the error box and clear of it, whole inside the window: where the design pins it, kept so (on the
+    phone it moves there from under the button once the box shows)."""
+    box = w.wait_for("id=AuthErrorMessage", "re=.")
+    link = w.wait_for("id=SigninForgotPassword")
+    button = w.wait_for("id=SigninButton")
+    if link.y < max(box.bottom, button.bottom) or link.bottom > w.window_y + w.window_h:
+        raise StepFailed(f"the forgot-password link ({' '.join(map(str, link.frame))}) is not at the foot of the "
+                         f"screen below the error box ({' '.join(map(str, box.frame))})")
 
 
 def step_sign_in(w):
@@ -1102,6 +1116,9 @@ def step_apply(w):
 def step_save(w):
     w.click("id=saveSearchButton")
     w.wait_for("id=TextInputSave")
+    # [phone] The name field takes the keys as the sheet opens, its caret shown (it had none until a click).
+    w.wait_for("class=platform::TextField")
+    w.wait_for("class=QLineEdit", "flag=focused")
     # Typing goes where the keys go: the name field, once it has them.
     w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
     w.type_text("Walk search")
