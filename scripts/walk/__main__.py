@@ -100,6 +100,7 @@ TABLET_ROAD = (
     ("tablet-saved-searches", t.step_tablet_saved_searches),
     ("tablet-saved-searches-close", t.step_tablet_saved_searches_close),
     ("tablet-pdf-of-unsaved-edits", t.step_tablet_pdf_of_unsaved_edits),
+    ("tablet-pdf-client-email", t.step_tablet_pdf_client_email),
     ("tablet-unsaved-switch", t.step_tablet_unsaved_switch),
     ("tablet-building", t.step_tablet_building),
     ("tablet-recorded-sales", t.step_tablet_recorded_sales),

@@ -860,6 +860,20 @@ def step_tablet_pdf_of_unsaved_edits(w):
         raise StepFailed("sending the PDF changed the saved search on the stand-in")
 
 
+def step_tablet_pdf_client_email(w):
+    """[tablet] The report's PDF for a client: the address prompt confirms with SEND (it sends the report, it
+    saves nothing), not SAVE; its CANCEL closes it."""
+    to_home(w)
+    w.wait_for("id=reportPDF", untimed=True)
+    w.click("id=reportPDF")
+    w.wait_for("text=SEND REPORT PDF TO:")
+    w.click("text=CLIENT EMAIL")
+    w.wait_dismissed(404, "text=SEND REPORT PDF TO:")
+    w.wait_for("id=TextInputSave", "text=SEND")
+    w.click("id=TextInputCancel")
+    w.wait_gone("id=TextInputSave")
+
+
 # ---- Settings' RESET PASSWORD and back, then the contacts --------------------------------------------------
 
 def step_tablet_settings_reset_password(w):
