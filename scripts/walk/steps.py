@@ -2231,6 +2231,13 @@ def step_detail_list_open(w):
         raise StepFailed(f"the sort button is not centred ({off} points off)")
     if button.bottom > first_y:
         raise StepFailed(f"the sort button (bottom {button.bottom}) covers the first row (top {first_y})")
+    # [phone] A price per bedroom reads as one, "($450,000/BR)", as the price per foot beside it does (it stood
+    # bare in the third column, under no heading, as a second price). Kept as designed: the addresses shorten
+    # their street and avenue (ST., AVE.).
+    w.wait_for(r"re=^\(\$[0-9,]+/BR\)$")
+    written_out = [v.text for v in rows if re.search(r"\b(STREET|AVENUE)\b", v.text)]
+    if written_out:
+        raise StepFailed(f"the piece's list writes out a street or avenue: {written_out[0]!r}")
 
 
 def step_detail_list_sort(w):
