@@ -861,8 +861,8 @@ def step_tablet_pdf_of_unsaved_edits(w):
 
 
 def step_tablet_pdf_client_email(w):
-    """[tablet] The report's PDF for a client: the address prompt confirms with SEND (it sends the report, it
-    saves nothing), not SAVE; its CANCEL closes it."""
+    """[tablet] The report's PDF of the saved search for a client: the address prompt confirms with SEND (it
+    sends the report, it saves nothing), not SAVE; its CANCEL closes it."""
     to_home(w)
     w.wait_for("id=reportPDF", untimed=True)
     w.click("id=reportPDF")
