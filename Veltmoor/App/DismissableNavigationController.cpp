@@ -11,9 +11,16 @@ DismissableNavigationController::DismissableNavigationController(platform::ViewC
 
 DismissableNavigationController::~DismissableNavigationController()
 {
-    if (m_recognizerWindow && m_tapOutsideRecognizer)
-        m_recognizerWindow->removeGestureRecognizer(m_tapOutsideRecognizer);
+    if (platform::Window* window = recognizerWindow(); window && m_tapOutsideRecognizer)
+        window->removeGestureRecognizer(m_tapOutsideRecognizer);
     delete m_tapOutsideRecognizer.data();
+}
+
+platform::Window* DismissableNavigationController::recognizerWindow() const
+{
+    // None once the window's own part has gone (its widget's teardown deleting this controller with the
+    // window's other children): its recognisers go with it.
+    return qobject_cast<platform::Window*>(m_recognizerWindow.data());
 }
 
 platform::TapGestureRecognizer* DismissableNavigationController::tapOutsideRecognizer() const
@@ -42,8 +49,8 @@ void DismissableNavigationController::viewDidAppear(bool animated)
 void DismissableNavigationController::viewWillDisappear(bool animated)
 {
     platform::NavigationController::viewWillDisappear(animated);
-    if (m_tapOutsideRecognizer && m_recognizerWindow)
-        m_recognizerWindow->removeGestureRecognizer(m_tapOutsideRecognizer);
+    if (platform::Window* window = recognizerWindow(); window && m_tapOutsideRecognizer)
+        window->removeGestureRecognizer(m_tapOutsideRecognizer);
     delete m_tapOutsideRecognizer.data();
     m_tapOutsideRecognizer = nullptr;
     m_recognizerWindow = nullptr;

@@ -36,6 +36,10 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // The window the recogniser is attached to, held as the widget it is: a sheet still up as the app quits
+    // goes with the window's children, after the window's own part has gone, and must not read it as a window.
+    platform::Window* recognizerWindow() const;
+
     QPointer<platform::TapGestureRecognizer> m_tapOutsideRecognizer;
-    QPointer<platform::Window> m_recognizerWindow;
+    QPointer<QWidget> m_recognizerWindow;
 };

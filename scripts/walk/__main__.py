@@ -99,15 +99,18 @@ TABLET_ROAD = (
     ("tablet-save-search", t.step_tablet_save_search),
     ("tablet-saved-searches", t.step_tablet_saved_searches),
     ("tablet-saved-searches-close", t.step_tablet_saved_searches_close),
+    ("tablet-pdf-client-email", t.step_tablet_pdf_client_email),
     ("tablet-pdf-of-unsaved-edits", t.step_tablet_pdf_of_unsaved_edits),
     ("tablet-unsaved-switch", t.step_tablet_unsaved_switch),
     ("tablet-building", t.step_tablet_building),
     ("tablet-recorded-sales", t.step_tablet_recorded_sales),
     ("tablet-building-listing", t.step_tablet_building_listing),
+    ("tablet-tag-name-bound", t.step_tablet_tag_name_bound),
     ("tablet-account", t.step_tablet_account),
     ("tablet-tags", t.step_tablet_tags),
     ("tablet-tags-items", t.step_tablet_tags_items),
     ("tablet-contacts", t.step_tablet_contacts),
+    ("tablet-removed-client-uncounted", t.step_tablet_removed_client_uncounted),
     ("tablet-sheet-fields-stay", t.step_tablet_sheet_fields_stay),
     ("tablet-add-client-group-done", t.step_tablet_add_client_group_done),
     ("tablet-add-client-send", t.step_tablet_add_client_send),
@@ -133,9 +136,11 @@ TABLET_ROAD = (
     ("tablet-pdf-button-picture", t.step_tablet_pdf_button_picture),
     ("tablet-reorder-each-x", t.step_tablet_reorder_each_x),
     ("tablet-charts-change-saves", t.step_tablet_charts_change_saves),
+    ("tablet-profile-emptied-name", s.step_profile_emptied_name),
     ("tablet-slow-save-log-out", t.step_tablet_slow_save_log_out),
     ("tablet-terms-left-loading", s.step_terms_left_loading),
     ("tablet-guest-save", t.step_tablet_guest_save),
+    ("tablet-guest-account-clients", t.step_tablet_guest_account_clients),
 )
 
 PHONE_ROAD = (
@@ -327,6 +332,9 @@ def killed(w, home):
 def walk_tablet(w):
     road(w, TABLET_ROAD)
     walk_tablet_kill(w)
+    # The address the tablet's ADD CLIENT invited signs up.
+    if restarted(w, "tablet-invited-home"):
+        w.run_step("tablet-invited-sign-up", t.step_tablet_invited_sign_up)
 
 
 def walk_tablet_kill(w, home="tablet-kill-home"):

@@ -87,6 +87,8 @@ def step_sign_in_lockout(w):
         w.type_text(password if attempt == 6 else "wrong-password")
         w.click("id=SigninButton")
         said = w.wait_for("id=AuthErrorMessage", "re=.").text
+        if attempt == 1:
+            forgot_link_at_the_foot(w)
         if attempt < 6:
             if said != "Invalid email or password. Please try again.":
                 raise StepFailed(f'wrong password {attempt} reads "{said}"')
@@ -96,6 +98,18 @@ def step_sign_in_lockout(w):
             raise StepFailed(f'the right password of an address held back reads "{said}"')
     w.click("id=SigninBack")
     w.wait_gone("id=SigninEmail")
+
+
+def forgot_link_at_the_foot(w):
+    """[phone] "Forgot your password?" stands at the foot of the screen (above the keyboard while one is up),
+    below the error box and clear of it, whole inside the window: where the design pins it, kept so (on the
+    phone it moves there from under the button once the box shows)."""
+    box = w.wait_for("id=AuthErrorMessage", "re=.")
+    link = w.wait_for("id=SigninForgotPassword")
+    button = w.wait_for("id=SigninButton")
+    if link.y < max(box.bottom, button.bottom) or link.bottom > w.window_y + w.window_h:
+        raise StepFailed(f"the forgot-password link ({' '.join(map(str, link.frame))}) is not at the foot of the "
+                         f"screen below the error box ({' '.join(map(str, box.frame))})")
 
 
 def step_sign_in(w):
@@ -1102,6 +1116,9 @@ def step_apply(w):
 def step_save(w):
     w.click("id=saveSearchButton")
     w.wait_for("id=TextInputSave")
+    # [phone] The name field takes the keys as the sheet opens, its caret shown (it had none until a click).
+    w.wait_for("class=platform::TextField")
+    w.wait_for("class=QLineEdit", "flag=focused")
     # Typing goes where the keys go: the name field, once it has them.
     w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
     w.type_text("Walk search")
@@ -1515,9 +1532,10 @@ def step_profile_empty_last_name(w):
 
 
 def step_profile_emptied_name(w):
-    """The profile editor with the name emptied: SAVE says why it cannot be saved instead of "SUCCESSFULLY
-    SAVED", and the panel keeps the name."""
-    w.tap_until("id=Account Bar Button", "--", "id=accountWrapperView")
+    """[phone, tablet] The profile editor with the name emptied: SAVE says why it cannot be saved instead of
+    "SUCCESSFULLY SAVED", and the panel keeps the name."""
+    account = "id=Account Bar Button" if w.device == "phone" else "id=iPadNavigationBarUser"
+    w.tap_until(account, "--", "id=accountWrapperView")
     shown = w.wait_for("id=accountName").text
     w.tap_until("id=accountName", "--", "id=settingsName")
     before = w.wait_for("id=settingsName", "re=.").text
@@ -1539,6 +1557,9 @@ def step_profile_emptied_name(w):
     w.wait_for("id=settingsName", f"text={before}")
     w.click("id=settingsBack")
     w.wait_gone("id=settingsName")
+    # The tablet's editor is a modal of its own, which took the panel's place.
+    if w.device != "phone":
+        w.tap_until(account, "--", "id=accountWrapperView")
     w.wait_for("id=accountName", f"text={shown}")
     close_panel(w)
 
@@ -1548,6 +1569,20 @@ def step_profile_emptied_name(w):
 
 def step_invited_sign_up(w):
     """SIGN UP with the invited address: the account panel's MY AGENTS lists the agent who invited her."""
+    sign_up_invited(w)
+    w.wait_for("id=Account Bar Button")
+    w.dismiss_prompt("Would you like to receive notifications")
+    walk_hints(w, *TOUR_HINTS)
+    w.tap_until("id=Account Bar Button", "--", "id=accountActionView")
+    w.tap_until("id=accountActionView", "--", "text=MY AGENTS")
+    w.wait_for("id=userNameLabel", "text=AVERY AGENT")
+    w.wait_gone("text=None added yet")
+    w.tap_until("id=closeContacts", "--", "id=accountActionView")
+    close_panel(w)
+
+
+def sign_up_invited(w):
+    """From the landing, SIGN UP with the name and address the agent's ADD CLIENT invited (Cora Walker)."""
     w.wait_at_rest()
     if not w.shows("id=LandingSignUp"):
         w.click("id=SigninBack")
@@ -1559,15 +1594,7 @@ def step_invited_sign_up(w):
     w.tap_until("id=SignupPassword", "--", "class=QLineEdit", "flag=focused")
     w.type_text("walk-password-7")
     w.click("id=SignupButton")
-    w.wait_for("id=Account Bar Button")
-    w.dismiss_prompt("Would you like to receive notifications")
-    walk_hints(w, *TOUR_HINTS)
-    w.tap_until("id=Account Bar Button", "--", "id=accountActionView")
-    w.tap_until("id=accountActionView", "--", "text=MY AGENTS")
-    w.wait_for("id=userNameLabel", "text=AVERY AGENT")
-    w.wait_gone("text=None added yet")
-    w.tap_until("id=closeContacts", "--", "id=accountActionView")
-    close_panel(w)
+    w.wait_gone("id=SignupView")
 
 
 def step_profile_after_restart(w):
@@ -1721,8 +1748,40 @@ def step_discuss_sheet(w):
         w.wait_for("id=sharing: NEW")
 
 
+def no_account_yet_marked(w, invited="JORDAN LEE", member="CASEY CLIENT"):
+    """[phone, tablet] The share's client picker (SEND WITHIN VELTMOOR, NEW) marks the client the agent invited
+    who has made no account yet ("NO ACCOUNT YET"), and not one who has; a click on the marked row says so in
+    the service's words (never the connection's) and opens no discussion. The picker is left where `member`
+    shows, to be clicked."""
+    def marked(row):
+        return any(abs(v.y - row.y) < 4 for v in w.matches("id=noAccountLabel", "text=NO ACCOUNT YET"))
+    casey = w.wait_for("id=userNameLabel", f"text={member}")
+    if marked(casey):
+        raise StepFailed(f"{member}, who has an account, is marked NO ACCOUNT YET")
+    jordan = w.scroll_window_to(100, 100, "id=userNameLabel", f"text={invited}")
+    w.dump_now()
+    if not marked(w.last("id=userNameLabel", f"text={invited}")):
+        raise StepFailed(f"{invited}, invited without an account, is not marked NO ACCOUNT YET")
+    w.click_view(jordan)
+    w.wait_for("text=THIS CLIENT HAS NOT MADE AN ACCOUNT YET")
+    if w.shows("re=CHECK YOUR CONNECTION"):
+        raise StepFailed("the service's reason is told as a connection failure")
+    w.click("text=OK")
+    w.wait_gone("text=THIS CLIENT HAS NOT MADE AN ACCOUNT YET")
+    w.wait_gone("id=chatTable")
+    # Back up to the member's row, where the list scrolled past it.
+    for _ in range(10):
+        w.dump_now()
+        row = w.last("id=userNameLabel", f"text={member}")
+        if row is not None and row.y >= w.window_y + 100:
+            break
+        w.wheel(*w.middle(), -5)
+    w.wait_still("id=userNameLabel", f"text={member}")
+
+
 def step_discuss_new(w):
     w.tap_until("id=sharing: NEW", "--", "id=userNameLabel", "text=CASEY CLIENT")
+    no_account_yet_marked(w)
     w.click("id=userNameLabel", "text=CASEY CLIENT")
     w.wait_for("id=chatTable")
     w.wait_for("id=chatPartner", "text=Casey Client")
@@ -2172,6 +2231,13 @@ def step_detail_list_open(w):
         raise StepFailed(f"the sort button is not centred ({off} points off)")
     if button.bottom > first_y:
         raise StepFailed(f"the sort button (bottom {button.bottom}) covers the first row (top {first_y})")
+    # [phone] A price per bedroom reads as one, "($450,000/BR)", as the price per foot beside it does (it stood
+    # bare in the third column, under no heading, as a second price). Kept as designed: the addresses shorten
+    # their street and avenue (ST., AVE.).
+    w.wait_for(r"re=^\(\$[0-9,]+/BR\)$")
+    written_out = [v.text for v in rows if re.search(r"\b(STREET|AVENUE)\b", v.text)]
+    if written_out:
+        raise StepFailed(f"the piece's list writes out a street or avenue: {written_out[0]!r}")
 
 
 def step_detail_list_sort(w):

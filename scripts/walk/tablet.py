@@ -300,12 +300,19 @@ def step_tablet_building_listing(w):
 
 
 def step_tablet_tags(w):
-    """The panel's MY TAGS: the tags state, the panel gone."""
+    """The panel's MY TAGS: the tags state, the panel gone; its rows count their tags' items, an empty tag's
+    none."""
     if not w.shows("id=tagsActionView"):
         w.tap_until("id=iPadNavigationBarUser", "--", "id=tagsActionView")
     w.click("id=tagsActionView")
     w.wait_gone("id=accountWrapperView")
     bar_shows(w, "id=iPadNavigationBarTitle", "text=MY TAGS")
+    # [tablet] Kept as designed: a tag's row counts its items from one on ("Favorites   12 items"), and one
+    # with none ("Price drops") shows its name alone.
+    w.wait_for("idprefix=label: Favorites", r"re=   [0-9]+ items?$")
+    drops = w.wait_for("idprefix=label: Price drops")
+    if re.search(r"[0-9]+ items?$", drops.text):
+        raise StepFailed(f'the empty tag "Price drops" reads "{drops.text}"')
 
 
 def step_tablet_tags_items(w):
@@ -332,6 +339,86 @@ def step_tablet_contacts(w):
     """The panel's CLIENTS: the contacts state with the demo agent's clients."""
     panel_row(w, "accountActionView")
     w.wait_for("id=userNameLabel")
+
+
+def step_tablet_removed_client_uncounted(w):
+    """[tablet] A client removed from the list by its row's drag leaves his group's count at once: ADD CLIENT's
+    SELECT A GROUP counts Renters without Mara Quist (a removed client was still counted, and the groups added
+    up to more than the clients). [tablet] The map pane stays drawn behind the invite modal."""
+    w.wait_for("id=userNameLabel", "text=CASEY CLIENT")
+    before = map_pane_colours(w)
+    w.tap_until("id=contacts_add", "--", "text=ADD CLIENT")
+    w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
+    steps.group_row_shows(w, "Renters", "numberOfMembersLabel", "3 Clients")
+    w.wait_at_rest()
+    during = map_pane_colours(w)
+    if len(before) > 2 and len(during) <= 1:
+        raise StepFailed(f"the map pane behind ADD CLIENT is blank: {sorted(during)} (before: {len(before)} colours)")
+    close_group_picker_and_form(w)
+    table = w.wait_for("id=clientsTable")
+    w.swipe_left(w.scroll_to(*table.center(), table.y, table.bottom, "id=userNameLabel", "text=MARA QUIST"))
+    w.click("class=platform::SwipeActionsView")
+    w.wait_gone("id=userNameLabel", "text=MARA QUIST")
+    w.tap_until("id=contacts_add", "--", "text=ADD CLIENT")
+    w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
+    steps.group_row_shows(w, "Renters", "numberOfMembersLabel", "2 Clients")
+    close_group_picker_and_form(w)
+
+
+def close_group_picker_and_form(w):
+    """ADD CLIENT's group picker left by its back arrow with nothing chosen, then the untouched form by its X."""
+    w.click("id=NavigationBar.back")
+    w.wait_gone("text=SELECT A GROUP")
+    w.wait_at_rest()
+    w.click("id=closeAddClient")
+    w.wait_gone("text=ADD CLIENT")
+
+
+def step_tablet_tag_name_bound(w):
+    """[tablet] A tag name past the service's 200 characters typed into the listing's tags screen (in the
+    inspector) is refused with the bound and its length before anything is sent, the typing kept to be
+    shortened (it read "TAG WAS NOT CREATED – PLEASE TRY AGAIN" every time)."""
+    pane = w.wait_for("id=plane_icon_circle")
+    row = w.scroll_to(pane.x, w.window_y + w.window_h // 2, w.window_y + 100, w.window_y + w.window_h - 100,
+                      "class=TagsContainerTableViewCell")
+    w.click_view(row)
+    w.wait_for("text=Add tag")
+    w.click(steps.TAG_FIELD)
+    w.type_text("Loft " * 53 + "Attic")
+    w.click("id=button: create tag")
+    w.wait_for("re=200 CHARACTERS; THIS ONE HAS 270")
+    w.click("text=OK")
+    w.wait_gone("re=200 CHARACTERS; THIS ONE HAS 270")
+    w.wait_for("id=button: create tag")
+    w.wait_for("re=^Loft Loft")
+    w.click("id=iPadNavigationBarBack")
+    w.wait_gone("text=Add tag")
+    w.wait_for("id=plane_icon_circle")
+
+
+def step_tablet_guest_account_clients(w):
+    """[tablet] A guest's account panel names its first row CLIENTS, as an agent's (the design's title for a
+    user without a role), beside DISCUSSIONS and MY TAGS, and offers LOG IN; the backdrop closes it."""
+    w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
+    row = w.wait_for("id=accountActionView")
+    label = w.wait_for("text=CLIENTS")
+    if not row.y <= label.y + label.h / 2 <= row.bottom:
+        raise StepFailed(f"CLIENTS ({' '.join(map(str, label.frame))}) is not the panel's first row's title")
+    w.wait_for("text=DISCUSSIONS")
+    w.wait_for("id=logoutButton", "text=LOG IN")
+    steps.close_panel(w)
+
+
+def step_tablet_invited_sign_up(w):
+    """[tablet] SIGN UP with the address ADD CLIENT invited before it had an account (Cora Walker): the account
+    panel's AGENTS lists the agent who invited her, at once."""
+    steps.sign_up_invited(w)
+    w.dismiss_prompt("Would you like to receive notifications")
+    bar_shows(w, "id=iPadNavigationBarUser")
+    panel_row(w, "accountActionView")
+    w.wait_for("id=userNameLabel", "text=AVERY AGENT")
+    w.wait_gone("text=None added yet")
+    to_home(w)
 
 
 def step_tablet_sheet_fields_stay(w):
@@ -403,18 +490,8 @@ def step_tablet_new_discussion_names_client(w):
     steps.open_sharing_sheet(w)
     with w.untimed():
         w.wait_for("id=sharing: NEW")
-    w.tap_until("id=sharing: NEW", "--", "id=userNameLabel", "text=JORDAN LEE")
-    jordan = w.wait_for("id=userNameLabel", "text=JORDAN LEE")
-    if not any(abs(v.y - jordan.y) < 4 for v in w.matches("id=noAccountLabel", "text=NO ACCOUNT YET")):
-        raise StepFailed("JORDAN LEE, invited without an account, is not marked NO ACCOUNT YET")
-    casey = w.wait_for("id=userNameLabel", "text=CASEY CLIENT")
-    if any(abs(v.y - casey.y) < 4 for v in w.matches("id=noAccountLabel")):
-        raise StepFailed("CASEY CLIENT, who has an account, is marked NO ACCOUNT YET")
-    w.wait_at_rest()
-    w.click_view(jordan)
-    w.wait_for("text=THIS CLIENT HAS NOT MADE AN ACCOUNT YET")
-    w.click("text=OK")
-    w.wait_gone("text=THIS CLIENT HAS NOT MADE AN ACCOUNT YET")
+    w.tap_until("id=sharing: NEW", "--", "id=userNameLabel", "text=CASEY CLIENT")
+    steps.no_account_yet_marked(w)
     w.click("id=userNameLabel", "text=CASEY CLIENT")
     bar_shows(w, "id=iPadNavigationBarTitle", "re=^casey client$")
     w.wait_for("id=messageInput")
@@ -597,7 +674,7 @@ def price_field_keeps(w, field):
 def step_tablet_price_click_keeps(w):
     """A click into a filled price field keeps its figure, the caret at its end: into the saved search's own
     prices with nothing editing, from one field into the other, and into a figure typed and left with Done.
-    The form is left with its X, its edits dropped."""
+    The form's X then asks before it drops the changed price: CANCEL keeps the form, DISCARD closes it."""
     to_home(w)
     open_search_form(w)
     w.wait_at_rest()
@@ -616,7 +693,8 @@ def step_tablet_price_click_keeps(w):
     price_field_keeps(w, PRICE_MAX[len("id="):])
     w.type_text("0")
     w.wait_for(PRICE_MAX, r"re=^\$?25,?000,?000$")
-    steps.close_search_form(w, PRICE_MIN[len("id="):])
+    # [tablet] The changed price is not dropped without a question (DISCARD CHANGES?), as on the phone.
+    steps.close_search_form(w, PRICE_MIN[len("id="):], asks=True)
 
 
 def type_search_name(w, name):
@@ -780,6 +858,20 @@ def step_tablet_pdf_of_unsaved_edits(w):
         raise StepFailed("the stand-in gives no state of the demo saved search after the PDF")
     if before != after:
         raise StepFailed("sending the PDF changed the saved search on the stand-in")
+
+
+def step_tablet_pdf_client_email(w):
+    """[tablet] The report's PDF of the saved search for a client: the address prompt confirms with SEND (it
+    sends the report, it saves nothing), not SAVE; its CANCEL closes it."""
+    to_home(w)
+    w.wait_for("id=reportPDF", untimed=True)
+    w.click("id=reportPDF")
+    w.wait_for("text=SEND REPORT PDF TO:")
+    w.click("text=CLIENT EMAIL")
+    w.wait_dismissed(404, "text=SEND REPORT PDF TO:")
+    w.wait_for("id=TextInputSave", "text=SEND")
+    w.click("id=TextInputCancel")
+    w.wait_gone("id=TextInputSave")
 
 
 # ---- Settings' RESET PASSWORD and back, then the contacts --------------------------------------------------

@@ -29,6 +29,7 @@
 #include "Veltmoor/ZarHUD/VeltmoorHUDViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "support/TopLevelWindows.h"
 
@@ -302,6 +303,27 @@ TEST_F(TabletPlacement, ThePhotoViewerIsALayerOfTheShellsScreen)
     EXPECT_EQ(testsupport::visibleTopLevelWindows(), shown);
     EXPECT_TRUE(detail->isShowingPhotoGallery());
     detail->photosViewController->dismiss();
+}
+
+// A sheet still up as the app quits (the main window deleted, as the app's end deletes it): the sheet's
+// controller goes with the window's children, once the window's own part has gone, and lets go of its tap
+// behind without reading the window as one (the debug build's type check stopped the app's end there).
+TEST_F(TabletPlacement, ASheetStillUpAsItsWindowGoesLetsGoWithoutReadingTheWindow)
+{
+    startHome();
+    navigation().shouldPresentEditTagViewController(Tag(QStringLiteral("Open house")), {}, {}, {});
+    settle();
+    QPointer<DismissableNavigationController> sheet
+        = qobject_cast<DismissableNavigationController*>(container->presentedViewController());
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->tapOutsideRecognizer());
+    QPointer<platform::TapGestureRecognizer> tap = sheet->tapOutsideRecognizer();
+    NavigationManager::sharedInstance().cleanup();
+    delete window;
+    window = nullptr;
+    container = nullptr;
+    EXPECT_FALSE(sheet);
+    EXPECT_FALSE(tap);
 }
 
 } // namespace
