@@ -9,10 +9,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace standin {
@@ -44,6 +46,10 @@ void marketBuildingsStored();
 // from the copies an earlier start kept of the same market when there are (true), else from the
 // documents (and keeps copies).
 bool prepareMarketCharts(Database& database);
+// The same on a thread of its own, which calls `done` with what prepareMarketCharts() answers; until it
+// has, whatever reads the charts' records (charts, detail lists) waits for it. The database must outlive
+// the thread.
+std::thread prepareMarketChartsBeside(Database& database, std::function<void(bool)> done);
 
 
 // The chart catalogue as built in, the app's own catalogue file; empty when the build lacks it.

@@ -1,6 +1,7 @@
 #include "MarketSearch.h"
 
 #include "PreparedMarket.h"
+#include "StartTrace.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -984,12 +985,16 @@ std::shared_ptr<const MarketSearch::Index> MarketSearch::current()
         return m_index;
     // A change the server did not make itself (another process, a fresh file, a start): read everything,
     // or what an earlier start kept of this market.
+    StartTrace trace;
     auto index = std::make_shared<Index>();
     const std::string key = PreparedMarket::keyOf({ revision });
     if (std::optional<QByteArray> kept = PreparedMarket::load(m_database, "search", key)) {
+        trace.step("  search: the kept copy loaded");
         if (std::optional<std::vector<Searchable>> listings = listingsKept(*kept)) {
+            trace.step("  search: the listings' values read back");
             index->listings = std::move(*listings);
             index->buildLookups();
+            trace.step("  search: the lookups");
             m_index = std::move(index);
             m_revision = revision;
             m_pending.clear();
