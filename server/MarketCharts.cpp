@@ -1374,6 +1374,35 @@ std::thread prepareMarketChartsBeside(Database& database, std::function<void(boo
     });
 }
 
+bool carryKeptChartRecords(
+    Database& database, std::int64_t revisionBefore, std::int64_t revisionAfter, const std::vector<std::int64_t>& ids)
+{
+    const std::int64_t buildingRevision = PreparedMarket::buildingRevisionOf(database);
+    std::optional<QByteArray> kept
+        = PreparedMarket::load(database, "chart listings", PreparedMarket::keyOf({ revisionBefore, buildingRevision }));
+    if (!kept)
+        return false;
+    std::optional<std::vector<MarketRecord>> records = listingRecordsKept(std::move(*kept));
+    if (!records)
+        return false;
+    std::unordered_map<std::int64_t, size_t> rows;
+    for (size_t i = 0; i < records->size(); ++i)
+        rows.emplace((*records)[i].id, i);
+    // Read through a cache of its own, as a start reads every listing.
+    ListingFieldCache reader;
+    std::vector<MarketRecord> changed = reader.fieldsOf(database, ids, [](const MarketRecord&) { return true; });
+    if (changed.size() != ids.size())
+        return false;
+    for (MarketRecord& record : changed) {
+        const auto found = rows.find(record.id);
+        if (found == rows.end())
+            return false;
+        (*records)[found->second] = std::move(record);
+    }
+    return PreparedMarket::store(database, "chart listings",
+        PreparedMarket::keyOf({ revisionAfter, buildingRevision }), keptListingRecords(*records));
+}
+
 std::optional<std::vector<MarketRecord>> marketRecords(
     ServerContext& context, const SearchCaller& caller, const DetailQuery& query, std::string& error)
 {

@@ -50,6 +50,11 @@ bool prepareMarketCharts(Database& database);
 // has, whatever reads the charts' records (charts, detail lists) waits for it. The database must outlive
 // the thread.
 std::thread prepareMarketChartsBeside(Database& database, std::function<void(bool)> done);
+// Brings the kept copy of the listings' chart records made at listing revision `revisionBefore` forward to
+// `revisionAfter`, inside the transaction that stored the listings `ids` (which the copy holds), each read
+// again as a start reads it. False, and the copy left as it was, when there is none or it lacks one of them.
+bool carryKeptChartRecords(
+    Database& database, std::int64_t revisionBefore, std::int64_t revisionAfter, const std::vector<std::int64_t>& ids);
 
 
 // The chart catalogue as built in, the app's own catalogue file; empty when the build lacks it.

@@ -927,6 +927,30 @@ std::int64_t MarketSearch::revisionOf(Database& database)
         .integer(0);
 }
 
+bool MarketSearch::carryKeptCopy(Database& database, std::int64_t revisionBefore, std::int64_t revisionAfter,
+    const std::vector<std::pair<std::int64_t, std::string>>& documents)
+{
+    const std::optional<QByteArray> kept
+        = PreparedMarket::load(database, "search", PreparedMarket::keyOf({ revisionBefore }));
+    if (!kept)
+        return false;
+    std::optional<std::vector<Searchable>> listings = listingsKept(*kept);
+    if (!listings)
+        return false;
+    std::unordered_map<std::int64_t, size_t> rows;
+    for (size_t i = 0; i < listings->size(); ++i)
+        rows.emplace((*listings)[i].id, i);
+    // Each made from its stored text as a start that reads every document makes it.
+    for (const auto& [id, text] : documents) {
+        const auto found = rows.find(id);
+        if (found == rows.end())
+            return false;
+        (*listings)[found->second]
+            = searchableOf(id, QJsonDocument::fromJson(QByteArray::fromStdString(text)).object());
+    }
+    return PreparedMarket::store(database, "search", PreparedMarket::keyOf({ revisionAfter }), keptListings(*listings));
+}
+
 bool MarketSearch::prepare()
 {
     current();

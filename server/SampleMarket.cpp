@@ -2,6 +2,8 @@
 
 #include "JsonReply.h"
 #include "ListingDraftEndpoints.h"
+#include "MarketCharts.h"
+#include "MarketSearch.h"
 #include "SampleMarketGenerator.h"
 #include "SampleMarketPhotos.h"
 
@@ -224,6 +226,7 @@ bool keepSampleOpenHousesAhead(Database& database, const QDate& today, std::stri
     }
     std::string failure;
     const bool stored = database.transaction([&] {
+        const std::int64_t revisionBefore = MarketSearch::revisionOf(database);
         for (const auto& [id, doc] : changed) {
             if (!database.execute("UPDATE listings SET doc = ? WHERE id = ?", { doc, id })) {
                 failure = database.lastError();
@@ -235,6 +238,16 @@ bool keepSampleOpenHousesAhead(Database& database, const QDate& today, std::stri
             failure = database.lastError();
             return false;
         }
+        // What a start keeps of the market moves on with it: a copy left at the revision before would be
+        // stale, and the first start of each week would read every document again. A copy that cannot be
+        // moved is only read afresh.
+        const std::int64_t revisionAfter = MarketSearch::revisionOf(database);
+        std::vector<std::int64_t> ids;
+        ids.reserve(changed.size());
+        for (const auto& [id, doc] : changed)
+            ids.push_back(id);
+        MarketSearch::carryKeptCopy(database, revisionBefore, revisionAfter, changed);
+        carryKeptChartRecords(database, revisionBefore, revisionAfter, ids);
         return true;
     });
     if (!stored) {
