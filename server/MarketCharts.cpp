@@ -1306,6 +1306,40 @@ std::optional<BuildingRecords> buildingRecordsKept(QByteArray data)
     return records;
 }
 
+// Brings the kept copy of the listings' records made before `stored` forward to the revision after it: only
+// those listings are read again. False, and nothing kept, when there is no such copy, it lacks one of them,
+// or the listings changed again meanwhile.
+bool carryKeptChartRecords(Database& database, const ListingsStored& stored)
+{
+    if (stored.ids.empty() || MarketSearch::revisionOf(database) != stored.revisionAfter)
+        return false;
+    const std::int64_t buildingRevision = PreparedMarket::buildingRevisionOf(database);
+    const std::string keyAfter = PreparedMarket::keyOf({ stored.revisionAfter, buildingRevision });
+    std::optional<QByteArray> kept = PreparedMarket::load(
+        database, "chart listings", PreparedMarket::keyOf({ stored.revisionBefore, buildingRevision }));
+    if (!kept)
+        return false;
+    std::optional<std::vector<MarketRecord>> records = listingRecordsKept(std::move(*kept));
+    if (!records)
+        return false;
+    std::unordered_map<std::int64_t, size_t> rows;
+    for (size_t i = 0; i < records->size(); ++i)
+        rows.emplace((*records)[i].id, i);
+    // Read through a cache of its own, as a start reads every listing.
+    ListingFieldCache reader;
+    std::vector<MarketRecord> changed
+        = reader.fieldsOf(database, stored.ids, [](const MarketRecord&) { return true; });
+    if (changed.size() != stored.ids.size() || MarketSearch::revisionOf(database) != stored.revisionAfter)
+        return false;
+    for (MarketRecord& record : changed) {
+        const auto found = rows.find(record.id);
+        if (found == rows.end())
+            return false;
+        (*records)[found->second] = std::move(record);
+    }
+    return PreparedMarket::store(database, "chart listings", keyAfter, keptListingRecords(*records));
+}
+
 bool prepareMarketChartsEntered(Database& database)
 {
     StartTrace trace;
@@ -1354,53 +1388,29 @@ bool prepareMarketChartsEntered(Database& database)
 
 } // namespace
 
-bool prepareMarketCharts(Database& database)
+bool prepareMarketCharts(Database& database, const ListingsStored* stored)
 {
     preparationGate().enter();
+    if (stored)
+        carryKeptChartRecords(database, *stored);
     const bool fromKeptCopies = prepareMarketChartsEntered(database);
     preparationGate().leave();
     return fromKeptCopies;
 }
 
-std::thread prepareMarketChartsBeside(Database& database, std::function<void(bool)> done)
+std::thread prepareMarketChartsBeside(
+    Database& database, std::optional<ListingsStored> stored, std::function<void(bool)> done)
 {
     // Entered before the thread starts: a request that comes before the thread has begun waits as well.
     preparationGate().enter();
-    return std::thread([&database, done = std::move(done)] {
+    return std::thread([&database, stored = std::move(stored), done = std::move(done)] {
+        if (stored)
+            carryKeptChartRecords(database, *stored);
         const bool fromKeptCopies = prepareMarketChartsEntered(database);
         preparationGate().leave();
         if (done)
             done(fromKeptCopies);
     });
-}
-
-bool carryKeptChartRecords(
-    Database& database, std::int64_t revisionBefore, std::int64_t revisionAfter, const std::vector<std::int64_t>& ids)
-{
-    const std::int64_t buildingRevision = PreparedMarket::buildingRevisionOf(database);
-    std::optional<QByteArray> kept
-        = PreparedMarket::load(database, "chart listings", PreparedMarket::keyOf({ revisionBefore, buildingRevision }));
-    if (!kept)
-        return false;
-    std::optional<std::vector<MarketRecord>> records = listingRecordsKept(std::move(*kept));
-    if (!records)
-        return false;
-    std::unordered_map<std::int64_t, size_t> rows;
-    for (size_t i = 0; i < records->size(); ++i)
-        rows.emplace((*records)[i].id, i);
-    // Read through a cache of its own, as a start reads every listing.
-    ListingFieldCache reader;
-    std::vector<MarketRecord> changed = reader.fieldsOf(database, ids, [](const MarketRecord&) { return true; });
-    if (changed.size() != ids.size())
-        return false;
-    for (MarketRecord& record : changed) {
-        const auto found = rows.find(record.id);
-        if (found == rows.end())
-            return false;
-        (*records)[found->second] = std::move(record);
-    }
-    return PreparedMarket::store(database, "chart listings",
-        PreparedMarket::keyOf({ revisionAfter, buildingRevision }), keptListingRecords(*records));
 }
 
 std::optional<std::vector<MarketRecord>> marketRecords(

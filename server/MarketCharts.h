@@ -2,6 +2,7 @@
 
 #include "DetailQuery.h"
 #include "ListingAccess.h"
+#include "MarketSearch.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -45,17 +46,16 @@ void marketBuildingsStored();
 // so that the first report after a seed or a restart does not wait seconds for the market to be read:
 // from the copies an earlier start kept of the same market when there are (true), else from the
 // documents (and keeps copies).
-bool prepareMarketCharts(Database& database);
+//
+// `stored`, when given, names listings stored since the kept copy of the listings' records was made (the start's
+// move of the sample market's open houses): that copy is brought forward first, those listings read again as
+// a start reads them, rather than every listing read because the copy no longer matches the market.
+bool prepareMarketCharts(Database& database, const ListingsStored* stored = nullptr);
 // The same on a thread of its own, which calls `done` with what prepareMarketCharts() answers; until it
 // has, whatever reads the charts' records (charts, detail lists) waits for it. The database must outlive
 // the thread.
-std::thread prepareMarketChartsBeside(Database& database, std::function<void(bool)> done);
-// Brings the kept copy of the listings' chart records made at listing revision `revisionBefore` forward to
-// `revisionAfter`, inside the transaction that stored the listings `ids` (which the copy holds), each read
-// again as a start reads it. False, and the copy left as it was, when there is none or it lacks one of them.
-bool carryKeptChartRecords(
-    Database& database, std::int64_t revisionBefore, std::int64_t revisionAfter, const std::vector<std::int64_t>& ids);
-
+std::thread prepareMarketChartsBeside(
+    Database& database, std::optional<ListingsStored> stored, std::function<void(bool)> done);
 
 // The chart catalogue as built in, the app's own catalogue file; empty when the build lacks it.
 const QJsonArray& chartCatalogue();

@@ -940,14 +940,27 @@ bool MarketSearch::carryKeptCopy(Database& database, std::int64_t revisionBefore
     std::unordered_map<std::int64_t, size_t> rows;
     for (size_t i = 0; i < listings->size(); ++i)
         rows.emplace((*listings)[i].id, i);
-    // Each made from its stored text as a start that reads every document makes it.
+    std::vector<size_t> places;
+    places.reserve(documents.size());
     for (const auto& [id, text] : documents) {
         const auto found = rows.find(id);
         if (found == rows.end())
             return false;
-        (*listings)[found->second]
-            = searchableOf(id, QJsonDocument::fromJson(QByteArray::fromStdString(text)).object());
+        places.push_back(found->second);
     }
+    // Each made from its stored text as a start that reads every document makes it, on as many threads.
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t share = (documents.size() + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t * share < documents.size(); ++t) {
+        workers.emplace_back([&, t] {
+            for (size_t i = t * share; i < std::min(documents.size(), (t + 1) * share); ++i)
+                (*listings)[places[i]] = searchableOf(documents[i].first,
+                    QJsonDocument::fromJson(QByteArray::fromStdString(documents[i].second)).object());
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
     return PreparedMarket::store(database, "search", PreparedMarket::keyOf({ revisionAfter }), keptListings(*listings));
 }
 

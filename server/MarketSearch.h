@@ -29,6 +29,15 @@ struct LocatedListing
 // listings its most selective criterion leaves and reads from the database only the documents of the
 // page it answers. The server's own writes of listings update them in place; any other change of
 // the listings (a counter that triggers on the listings table tells) has them read again.
+// Listings stored in one transaction: the listings' change counter (MarketSearch::revisionOf) before and
+// after it, and their ids.
+struct ListingsStored
+{
+    std::int64_t revisionBefore = -1;
+    std::int64_t revisionAfter = -1;
+    std::vector<std::int64_t> ids;
+};
+
 class MarketSearch
 {
 public:

@@ -119,8 +119,14 @@ bool VeltmoorServer::open(std::string& error)
     trace.step("sample market (seeded when new)");
     // By the server's own clock: the open houses to come are what the app's badges and the open-house
     // search look for by theirs.
-    if (m_options.seed && !keepSampleOpenHousesAhead(*m_database, QDateTime::currentDateTimeUtc().date(), error))
-        return false;
+    std::optional<ListingsStored> openHousesMoved;
+    if (m_options.seed) {
+        ListingsStored moved;
+        if (!keepSampleOpenHousesAhead(*m_database, QDateTime::currentDateTimeUtc().date(), error, nullptr, &moved))
+            return false;
+        if (!moved.ids.empty())
+            openHousesMoved = std::move(moved);
+    }
     trace.step("sample market's open houses");
     // Tiles drawn from an earlier market would show its streets and parks.
     if (seeded && !MapTiles::emptyCache(MapTiles::cacheFolderFor(m_options.databasePath))) {
@@ -137,7 +143,7 @@ bool VeltmoorServer::open(std::string& error)
     // go on being made while the server answers: a chart or a detail list asked meanwhile waits for them.
     const bool traced = std::getenv("VELTMOOR_START_TRACE") && *std::getenv("VELTMOOR_START_TRACE");
     const auto chartsBegan = std::chrono::steady_clock::now();
-    m_charts = prepareMarketChartsBeside(*m_database, [traced, chartsBegan](bool fromKeptCopies) {
+    m_charts = prepareMarketChartsBeside(*m_database, openHousesMoved, [traced, chartsBegan](bool fromKeptCopies) {
         if (!traced)
             return;
         const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(

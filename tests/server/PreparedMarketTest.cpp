@@ -272,15 +272,21 @@ TEST_F(PreparedMarketCopies, MoveOnWithTheWeeklyMoveOfTheOpenHouses)
     const std::int64_t before = standin::MarketSearch::revisionOf(*database);
     std::string error;
     int moved = 0;
+    standin::ListingsStored stored;
     ASSERT_TRUE(standin::keepSampleOpenHousesAhead(
-        *database, standin::sampleOpenHousesStoredDay(*database).addDays(7), error, &moved))
+        *database, standin::sampleOpenHousesStoredDay(*database).addDays(7), error, &moved, &stored))
         << error;
     ASSERT_GT(moved, 0);
-    ASSERT_NE(standin::MarketSearch::revisionOf(*database), before);
+    EXPECT_EQ(stored.ids.size(), size_t(moved));
+    EXPECT_EQ(stored.revisionBefore, before);
+    ASSERT_EQ(standin::MarketSearch::revisionOf(*database), stored.revisionAfter);
+    ASSERT_NE(stored.revisionAfter, before);
 
+    // The search's copy moved on with the open houses; the charts' copy is brought forward as the start
+    // prepares them, beside its first answers.
     standin::MarketSearch kept(*database);
     EXPECT_TRUE(kept.prepare());
-    EXPECT_TRUE(standin::prepareMarketCharts(*database));
+    EXPECT_TRUE(standin::prepareMarketCharts(*database, &stored));
     const auto keptAnswers = searchAnswers(kept);
     // The same copies, made again from every document of the moved market.
     auto copies = [&] {
