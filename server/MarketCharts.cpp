@@ -1182,6 +1182,10 @@ bool readRecord(QDataStream& in, MarketRecord& record, KeptTexts& texts)
     return in.status() == QDataStream::Ok;
 }
 
+// How many threads parseRecords() spreads over on this thread: fewer when the records are read beside the
+// server's first answers, whose requests (and an app starting on the same machine) need the cores more.
+thread_local size_t t_parseWorkers = 8;
+
 // Parses each record's fields text into its fields and facts, spread over the machine's cores. False
 // when a text is no JSON object.
 bool parseRecords(const std::vector<MarketRecord*>& records, std::vector<KeptTexts>& texts)
@@ -1203,7 +1207,7 @@ bool parseRecords(const std::vector<MarketRecord*>& records, std::vector<KeptTex
             texts[i].hits = QByteArray();
         }
     };
-    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, t_parseWorkers);
     std::vector<std::thread> threads;
     for (size_t t = 1; t < std::min(workers, records.size()); ++t)
         threads.emplace_back(work);
@@ -1404,6 +1408,7 @@ std::thread prepareMarketChartsBeside(
     // Entered before the thread starts: a request that comes before the thread has begun waits as well.
     preparationGate().enter();
     return std::thread([&database, stored = std::move(stored), done = std::move(done)] {
+        t_parseWorkers = 2;
         if (stored)
             carryKeptChartRecords(database, *stored);
         const bool fromKeptCopies = prepareMarketChartsEntered(database);
