@@ -1185,6 +1185,14 @@ bool readRecord(QDataStream& in, MarketRecord& record, KeptTexts& texts)
 // How many threads parseRecords() spreads over on this thread: fewer when the records are read beside the
 // server's first answers, whose requests (and an app starting on the same machine) need the cores more.
 thread_local size_t t_parseWorkers = 8;
+// Set on the thread that reads the records beside the first answers: the server stopping abandons the
+// reading, which would otherwise hold its exit (and the processor) for another second.
+thread_local const std::atomic<bool>* t_abandon = nullptr;
+
+bool abandoned()
+{
+    return t_abandon && t_abandon->load();
+}
 
 // Parses each record's fields text into its fields and facts, spread over the machine's cores. False
 // when a text is no JSON object.
@@ -1192,8 +1200,13 @@ bool parseRecords(const std::vector<MarketRecord*>& records, std::vector<KeptTex
 {
     std::atomic<size_t> next { 0 };
     std::atomic<bool> failed { false };
+    const std::atomic<bool>* abandon = t_abandon;
     auto work = [&] {
         for (size_t i = next++; i < records.size(); i = next++) {
+            if (abandon && abandon->load()) {
+                failed = true;
+                return;
+            }
             QJsonParseError error {};
             const QJsonDocument document = QJsonDocument::fromJson(texts[i].fields, &error);
             texts[i].fields = QByteArray();
@@ -1324,7 +1337,7 @@ bool carryKeptChartRecords(Database& database, const ListingsStored& stored)
     if (!kept)
         return false;
     std::optional<std::vector<MarketRecord>> records = listingRecordsKept(std::move(*kept));
-    if (!records)
+    if (!records || abandoned())
         return false;
     std::unordered_map<std::int64_t, size_t> rows;
     for (size_t i = 0; i < records->size(); ++i)
@@ -1360,6 +1373,8 @@ bool prepareMarketChartsEntered(Database& database)
         listings = listingRecordsKept(std::move(*kept));
         trace.step("  charts: the listings' records read back");
     }
+    if (abandoned())
+        return false;
     if (listings) {
         listingFieldCache().adopt(listingRevision, std::move(*listings));
     } else {
@@ -1379,6 +1394,8 @@ bool prepareMarketChartsEntered(Database& database)
     std::optional<BuildingRecords> buildings;
     if (std::optional<QByteArray> kept = PreparedMarket::load(database, "chart buildings", buildingsKey))
         buildings = buildingRecordsKept(std::move(*kept));
+    if (abandoned())
+        return false;
     if (buildings) {
         buildingRecordCache().adopt(std::make_shared<const BuildingRecords>(std::move(*buildings)), buildingGeneration);
     } else {
@@ -1402,13 +1419,14 @@ bool prepareMarketCharts(Database& database, const ListingsStored* stored)
     return fromKeptCopies;
 }
 
-std::thread prepareMarketChartsBeside(
-    Database& database, std::optional<ListingsStored> stored, std::function<void(bool)> done)
+std::thread prepareMarketChartsBeside(Database& database, std::optional<ListingsStored> stored,
+    std::shared_ptr<const std::atomic<bool>> abandon, std::function<void(bool)> done)
 {
     // Entered before the thread starts: a request that comes before the thread has begun waits as well.
     preparationGate().enter();
-    return std::thread([&database, stored = std::move(stored), done = std::move(done)] {
+    return std::thread([&database, stored = std::move(stored), abandon = std::move(abandon), done = std::move(done)] {
         t_parseWorkers = 2;
+        t_abandon = abandon.get();
         if (stored)
             carryKeptChartRecords(database, *stored);
         const bool fromKeptCopies = prepareMarketChartsEntered(database);

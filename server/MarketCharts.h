@@ -9,6 +9,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,10 +53,11 @@ void marketBuildingsStored();
 // a start reads them, rather than every listing read because the copy no longer matches the market.
 bool prepareMarketCharts(Database& database, const ListingsStored* stored = nullptr);
 // The same on a thread of its own, which calls `done` with what prepareMarketCharts() answers; until it
-// has, whatever reads the charts' records (charts, detail lists) waits for it. The database must outlive
+// has, whatever reads the charts' records (charts, detail lists) waits for it. `abandon` set ends the reading
+// early, nothing adopted or kept (what reads the records then reads them itself). The database must outlive
 // the thread.
-std::thread prepareMarketChartsBeside(
-    Database& database, std::optional<ListingsStored> stored, std::function<void(bool)> done);
+std::thread prepareMarketChartsBeside(Database& database, std::optional<ListingsStored> stored,
+    std::shared_ptr<const std::atomic<bool>> abandon, std::function<void(bool)> done);
 
 // The chart catalogue as built in, the app's own catalogue file; empty when the build lacks it.
 const QJsonArray& chartCatalogue();

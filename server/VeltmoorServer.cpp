@@ -143,7 +143,7 @@ bool VeltmoorServer::open(std::string& error)
     // go on being made while the server answers: a chart or a detail list asked meanwhile waits for them.
     const bool traced = std::getenv("VELTMOOR_START_TRACE") && *std::getenv("VELTMOOR_START_TRACE");
     const auto chartsBegan = std::chrono::steady_clock::now();
-    m_charts = prepareMarketChartsBeside(*m_database, openHousesMoved, [traced, chartsBegan](bool fromKeptCopies) {
+    m_charts = prepareMarketChartsBeside(*m_database, openHousesMoved, m_chartsAbandoned, [traced, chartsBegan](bool fromKeptCopies) {
         if (!traced)
             return;
         const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -277,6 +277,7 @@ bool VeltmoorServer::serve()
 void VeltmoorServer::stop()
 {
     m_stopAsked = true;
+    m_chartsAbandoned->store(true);
     m_faults.release();
     if (!m_http)
         return;
