@@ -210,6 +210,11 @@ int RecordFacts::slotOf(const QString& field)
 
 RecordFacts RecordFacts::of(const QJsonObject& fields)
 {
+    return of(fields, DetailQuery::hitFieldsText(fields));
+}
+
+RecordFacts RecordFacts::of(const QJsonObject& fields, std::string hitFieldsText)
+{
     RecordFacts facts;
     for (int i = 0; i < kCount; ++i) {
         const QString field = QLatin1String(kFields[i]);
@@ -231,7 +236,7 @@ RecordFacts RecordFacts::of(const QJsonObject& fields)
     }
     facts.group = fields.value("property_group").toString();
     facts.neighborhood = fields.value("neighborhood").toString();
-    facts.hitFieldsText = DetailQuery::hitFieldsText(fields);
+    facts.hitFieldsText = std::move(hitFieldsText);
     return facts;
 }
 

@@ -36,6 +36,8 @@ struct RecordFacts
     // The place of a field among kFields, or -1.
     static int slotOf(const QString& field);
     static RecordFacts of(const QJsonObject& fields);
+    // The same, with the hit text made earlier from these fields (a kept copy's).
+    static RecordFacts of(const QJsonObject& fields, std::string hitFieldsText);
 };
 
 // The query behind one piece of a market-report chart, as "/report/details" (and its PDF) read it:

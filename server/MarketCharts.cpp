@@ -6,6 +6,7 @@
 #include "PreparedMarket.h"
 #include "SearchCriteria.h"
 #include "ServerContext.h"
+#include "StartTrace.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -205,6 +207,42 @@ private:
     std::unordered_map<std::int64_t, MarketRecord> m_fields;
 };
 
+// The charts' records may be prepared on a thread of their own while the server already answers (a start
+// answers the search and the sign-in before they are read): what reads them waits until they are.
+class PreparationGate
+{
+public:
+    void enter()
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_underWay;
+    }
+    void leave()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            --m_underWay;
+        }
+        m_done.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_underWay == 0; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    int m_underWay = 0;
+};
+
+PreparationGate& preparationGate()
+{
+    static PreparationGate gate;
+    return gate;
+}
+
 ListingFieldCache& listingFieldCache()
 {
     static ListingFieldCache cache;
@@ -291,12 +329,13 @@ public:
         return m_records;
     }
 
-    // Takes `records` as what the buildings stored now hold.
-    void adopt(std::shared_ptr<const BuildingRecords> records)
+    // Takes `records` as what the buildings held at `generation`: a building stored since makes them
+    // stale, and they are read again when next asked.
+    void adopt(std::shared_ptr<const BuildingRecords> records, std::uint64_t generation)
     {
         std::lock_guard lock(m_mutex);
         m_records = std::move(records);
-        m_generation = g_buildingGeneration.load();
+        m_generation = generation;
     }
 
 private:
@@ -1115,42 +1154,73 @@ void marketBuildingsStored()
 
 namespace {
 
-// The charts' records as a start keeps them (PreparedMarket): each record's fields as JSON text, read back
-// side by side on several threads (parsing them is most of a reading's time). The facts are made again
-// from the fields, as a reading makes them.
+// The charts' records as a start keeps them (PreparedMarket): each record's fields as JSON text, with the
+// text a detail list's hit carries, read back side by side on several threads (parsing them is most of a
+// reading's time). The hit text is kept as it was written rather than made again from the fields: making
+// it was most of a read-back's processor time. The other facts are made again from the fields, as a
+// reading makes them.
 void writeRecord(QDataStream& out, const MarketRecord& record)
 {
-    out << qint64(record.id) << QJsonDocument(record.fields).toJson(QJsonDocument::Compact);
+    const std::string hits = record.facts ? record.facts->hitFieldsText : DetailQuery::hitFieldsText(record.fields);
+    out << qint64(record.id) << QJsonDocument(record.fields).toJson(QJsonDocument::Compact)
+        << QByteArray::fromRawData(hits.data(), qsizetype(hits.size()));
 }
 
-// The id and the fields' text; the fields themselves come with parseRecords().
-bool readRecord(QDataStream& in, MarketRecord& record, QByteArray& fieldsText)
+// What a kept record holds as text until parseRecords() reads it.
+struct KeptTexts
+{
+    QByteArray fields;
+    QByteArray hits;
+};
+
+// The id and the texts; the fields themselves come with parseRecords().
+bool readRecord(QDataStream& in, MarketRecord& record, KeptTexts& texts)
 {
     qint64 id = 0;
-    in >> id >> fieldsText;
+    in >> id >> texts.fields >> texts.hits;
     record.id = id;
     return in.status() == QDataStream::Ok;
 }
 
+// How many threads parseRecords() spreads over on this thread: fewer when the records are read beside the
+// server's first answers, whose requests (and an app starting on the same machine) need the cores more.
+thread_local size_t t_parseWorkers = 8;
+// Set on the thread that reads the records beside the first answers: the server stopping abandons the
+// reading, which would otherwise hold its exit (and the processor) for another second.
+thread_local const std::atomic<bool>* t_abandon = nullptr;
+
+bool abandoned()
+{
+    return t_abandon && t_abandon->load();
+}
+
 // Parses each record's fields text into its fields and facts, spread over the machine's cores. False
 // when a text is no JSON object.
-bool parseRecords(const std::vector<MarketRecord*>& records, const std::vector<QByteArray>& texts)
+bool parseRecords(const std::vector<MarketRecord*>& records, std::vector<KeptTexts>& texts)
 {
     std::atomic<size_t> next { 0 };
     std::atomic<bool> failed { false };
+    const std::atomic<bool>* abandon = t_abandon;
     auto work = [&] {
         for (size_t i = next++; i < records.size(); i = next++) {
+            if (abandon && abandon->load()) {
+                failed = true;
+                return;
+            }
             QJsonParseError error {};
-            const QJsonDocument document = QJsonDocument::fromJson(texts[i], &error);
+            const QJsonDocument document = QJsonDocument::fromJson(texts[i].fields, &error);
+            texts[i].fields = QByteArray();
             if (error.error != QJsonParseError::NoError || !document.isObject()) {
                 failed = true;
                 continue;
             }
             records[i]->fields = document.object();
-            records[i]->facts = std::make_shared<const RecordFacts>(RecordFacts::of(records[i]->fields));
+            records[i]->facts = std::make_shared<const RecordFacts>(
+                RecordFacts::of(records[i]->fields, texts[i].hits.toStdString()));
+            texts[i].hits = QByteArray();
         }
     };
-    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, t_parseWorkers);
     std::vector<std::thread> threads;
     for (size_t t = 1; t < std::min(workers, records.size()); ++t)
         threads.emplace_back(work);
@@ -1190,7 +1260,7 @@ std::optional<std::vector<MarketRecord>> listingRecordsKept(QByteArray data)
         return std::nullopt;
     std::vector<MarketRecord> records(*count);
     std::vector<MarketRecord*> parsed;
-    std::vector<QByteArray> texts(*count);
+    std::vector<KeptTexts> texts(*count);
     for (size_t i = 0; i < records.size(); ++i) {
         if (!readRecord(in, records[i], texts[i]))
             return std::nullopt;
@@ -1225,7 +1295,7 @@ std::optional<BuildingRecords> buildingRecordsKept(QByteArray data)
     in.setVersion(QDataStream::Qt_6_4);
     BuildingRecords records;
     std::vector<MarketRecord*> parsed;
-    std::vector<QByteArray> texts;
+    std::vector<KeptTexts> texts;
     for (auto* list : { &records.sales, &records.houses }) {
         const std::optional<quint32> count = keptCount(in);
         if (!count)
@@ -1253,18 +1323,58 @@ std::optional<BuildingRecords> buildingRecordsKept(QByteArray data)
     return records;
 }
 
-} // namespace
-
-bool prepareMarketCharts(Database& database)
+// Brings the kept copy of the listings' records made before `stored` forward to the revision after it: only
+// those listings are read again. False, and nothing kept, when there is no such copy, it lacks one of them,
+// or the listings changed again meanwhile.
+bool carryKeptChartRecords(Database& database, const ListingsStored& stored)
 {
+    if (stored.ids.empty() || MarketSearch::revisionOf(database) != stored.revisionAfter)
+        return false;
+    const std::int64_t buildingRevision = PreparedMarket::buildingRevisionOf(database);
+    const std::string keyAfter = PreparedMarket::keyOf({ stored.revisionAfter, buildingRevision });
+    std::optional<QByteArray> kept = PreparedMarket::load(
+        database, "chart listings", PreparedMarket::keyOf({ stored.revisionBefore, buildingRevision }));
+    if (!kept)
+        return false;
+    std::optional<std::vector<MarketRecord>> records = listingRecordsKept(std::move(*kept));
+    if (!records || abandoned())
+        return false;
+    std::unordered_map<std::int64_t, size_t> rows;
+    for (size_t i = 0; i < records->size(); ++i)
+        rows.emplace((*records)[i].id, i);
+    // Read through a cache of its own, as a start reads every listing.
+    ListingFieldCache reader;
+    std::vector<MarketRecord> changed
+        = reader.fieldsOf(database, stored.ids, [](const MarketRecord&) { return true; });
+    if (changed.size() != stored.ids.size() || MarketSearch::revisionOf(database) != stored.revisionAfter)
+        return false;
+    for (MarketRecord& record : changed) {
+        const auto found = rows.find(record.id);
+        if (found == rows.end())
+            return false;
+        (*records)[found->second] = std::move(record);
+    }
+    return PreparedMarket::store(database, "chart listings", keyAfter, keptListingRecords(*records));
+}
+
+bool prepareMarketChartsEntered(Database& database)
+{
+    StartTrace trace;
+    // Taken before anything is read: a building stored while this reads makes what it read stale.
+    const std::uint64_t buildingGeneration = g_buildingGeneration.load();
     bool fromKeptCopies = true;
     const std::int64_t listingRevision = MarketSearch::revisionOf(database);
     const std::int64_t buildingRevision = PreparedMarket::buildingRevisionOf(database);
     // A listing's fields carry some of its building's.
     const std::string listingsKey = PreparedMarket::keyOf({ listingRevision, buildingRevision });
     std::optional<std::vector<MarketRecord>> listings;
-    if (std::optional<QByteArray> kept = PreparedMarket::load(database, "chart listings", listingsKey))
+    if (std::optional<QByteArray> kept = PreparedMarket::load(database, "chart listings", listingsKey)) {
+        trace.step("  charts: the listings' kept copy loaded");
         listings = listingRecordsKept(std::move(*kept));
+        trace.step("  charts: the listings' records read back");
+    }
+    if (abandoned())
+        return false;
     if (listings) {
         listingFieldCache().adopt(listingRevision, std::move(*listings));
     } else {
@@ -1284,14 +1394,46 @@ bool prepareMarketCharts(Database& database)
     std::optional<BuildingRecords> buildings;
     if (std::optional<QByteArray> kept = PreparedMarket::load(database, "chart buildings", buildingsKey))
         buildings = buildingRecordsKept(std::move(*kept));
+    if (abandoned())
+        return false;
     if (buildings) {
-        buildingRecordCache().adopt(std::make_shared<const BuildingRecords>(std::move(*buildings)));
+        buildingRecordCache().adopt(std::make_shared<const BuildingRecords>(std::move(*buildings)), buildingGeneration);
     } else {
         fromKeptCopies = false;
         PreparedMarket::store(
             database, "chart buildings", buildingsKey, keptBuildingRecords(*buildingRecordCache().current(database)));
     }
+    trace.step("  charts: the buildings' records");
     return fromKeptCopies;
+}
+
+} // namespace
+
+bool prepareMarketCharts(Database& database, const ListingsStored* stored)
+{
+    preparationGate().enter();
+    if (stored)
+        carryKeptChartRecords(database, *stored);
+    const bool fromKeptCopies = prepareMarketChartsEntered(database);
+    preparationGate().leave();
+    return fromKeptCopies;
+}
+
+std::thread prepareMarketChartsBeside(Database& database, std::optional<ListingsStored> stored,
+    std::shared_ptr<const std::atomic<bool>> abandon, std::function<void(bool)> done)
+{
+    // Entered before the thread starts: a request that comes before the thread has begun waits as well.
+    preparationGate().enter();
+    return std::thread([&database, stored = std::move(stored), abandon = std::move(abandon), done = std::move(done)] {
+        t_parseWorkers = 2;
+        t_abandon = abandon.get();
+        if (stored)
+            carryKeptChartRecords(database, *stored);
+        const bool fromKeptCopies = prepareMarketChartsEntered(database);
+        preparationGate().leave();
+        if (done)
+            done(fromKeptCopies);
+    });
 }
 
 std::optional<std::vector<MarketRecord>> marketRecords(
@@ -1300,6 +1442,7 @@ std::optional<std::vector<MarketRecord>> marketRecords(
     const auto criteria = criteriaFromBody(query.state, error);
     if (!criteria)
         return std::nullopt;
+    preparationGate().wait();
     std::vector<MarketRecord> records;
     if (query.index == QLatin1String("listings")) {
         const std::vector<std::int64_t> ids = context.market.matchingIds(*criteria, caller);

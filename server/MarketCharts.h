@@ -2,17 +2,21 @@
 
 #include "DetailQuery.h"
 #include "ListingAccess.h"
+#include "MarketSearch.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace standin {
@@ -43,8 +47,17 @@ void marketBuildingsStored();
 // so that the first report after a seed or a restart does not wait seconds for the market to be read:
 // from the copies an earlier start kept of the same market when there are (true), else from the
 // documents (and keeps copies).
-bool prepareMarketCharts(Database& database);
-
+//
+// `stored`, when given, names listings stored since the kept copy of the listings' records was made (the start's
+// move of the sample market's open houses): that copy is brought forward first, those listings read again as
+// a start reads them, rather than every listing read because the copy no longer matches the market.
+bool prepareMarketCharts(Database& database, const ListingsStored* stored = nullptr);
+// The same on a thread of its own, which calls `done` with what prepareMarketCharts() answers; until it
+// has, whatever reads the charts' records (charts, detail lists) waits for it. `abandon` set ends the reading
+// early, nothing adopted or kept (what reads the records then reads them itself). The database must outlive
+// the thread.
+std::thread prepareMarketChartsBeside(Database& database, std::optional<ListingsStored> stored,
+    std::shared_ptr<const std::atomic<bool>> abandon, std::function<void(bool)> done);
 
 // The chart catalogue as built in, the app's own catalogue file; empty when the build lacks it.
 const QJsonArray& chartCatalogue();

@@ -1,6 +1,7 @@
 #include "MarketSearch.h"
 
 #include "PreparedMarket.h"
+#include "StartTrace.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -926,6 +927,43 @@ std::int64_t MarketSearch::revisionOf(Database& database)
         .integer(0);
 }
 
+bool MarketSearch::carryKeptCopy(Database& database, std::int64_t revisionBefore, std::int64_t revisionAfter,
+    const std::vector<std::pair<std::int64_t, std::string>>& documents)
+{
+    const std::optional<QByteArray> kept
+        = PreparedMarket::load(database, "search", PreparedMarket::keyOf({ revisionBefore }));
+    if (!kept)
+        return false;
+    std::optional<std::vector<Searchable>> listings = listingsKept(*kept);
+    if (!listings)
+        return false;
+    std::unordered_map<std::int64_t, size_t> rows;
+    for (size_t i = 0; i < listings->size(); ++i)
+        rows.emplace((*listings)[i].id, i);
+    std::vector<size_t> places;
+    places.reserve(documents.size());
+    for (const auto& [id, text] : documents) {
+        const auto found = rows.find(id);
+        if (found == rows.end())
+            return false;
+        places.push_back(found->second);
+    }
+    // Each made from its stored text as a start that reads every document makes it, on as many threads.
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t share = (documents.size() + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t * share < documents.size(); ++t) {
+        workers.emplace_back([&, t] {
+            for (size_t i = t * share; i < std::min(documents.size(), (t + 1) * share); ++i)
+                (*listings)[places[i]] = searchableOf(documents[i].first,
+                    QJsonDocument::fromJson(QByteArray::fromStdString(documents[i].second)).object());
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    return PreparedMarket::store(database, "search", PreparedMarket::keyOf({ revisionAfter }), keptListings(*listings));
+}
+
 bool MarketSearch::prepare()
 {
     current();
@@ -984,12 +1022,16 @@ std::shared_ptr<const MarketSearch::Index> MarketSearch::current()
         return m_index;
     // A change the server did not make itself (another process, a fresh file, a start): read everything,
     // or what an earlier start kept of this market.
+    StartTrace trace;
     auto index = std::make_shared<Index>();
     const std::string key = PreparedMarket::keyOf({ revision });
     if (std::optional<QByteArray> kept = PreparedMarket::load(m_database, "search", key)) {
+        trace.step("  search: the kept copy loaded");
         if (std::optional<std::vector<Searchable>> listings = listingsKept(*kept)) {
+            trace.step("  search: the listings' values read back");
             index->listings = std::move(*listings);
             index->buildLookups();
+            trace.step("  search: the lookups");
             m_index = std::move(index);
             m_revision = revision;
             m_pending.clear();

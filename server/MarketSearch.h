@@ -29,6 +29,15 @@ struct LocatedListing
 // listings its most selective criterion leaves and reads from the database only the documents of the
 // page it answers. The server's own writes of listings update them in place; any other change of
 // the listings (a counter that triggers on the listings table tells) has them read again.
+// Listings stored in one transaction: the listings' change counter (MarketSearch::revisionOf) before and
+// after it, and their ids.
+struct ListingsStored
+{
+    std::int64_t revisionBefore = -1;
+    std::int64_t revisionAfter = -1;
+    std::vector<std::int64_t> ids;
+};
+
 class MarketSearch
 {
 public:
@@ -45,6 +54,12 @@ public:
         std::vector<std::pair<std::int64_t, std::string>> documents);
     // The listings' change counter.
     static std::int64_t revisionOf(Database& database);
+    // Brings the kept copy of the search's values (PreparedMarket) made at `revisionBefore` forward to
+    // `revisionAfter`, inside the transaction that stored `documents` (by id, as stored) over listings the
+    // copy holds: the next start reads it back instead of every document. False, and the copy left as it
+    // was, when there is no such copy or it does not hold one of the listings.
+    static bool carryKeptCopy(Database& database, std::int64_t revisionBefore, std::int64_t revisionAfter,
+        const std::vector<std::pair<std::int64_t, std::string>>& documents);
     // Answers every search by testing every listing instead of through the lookups, which must give
     // the same answers; for comparing the two.
     void setAnswersByScan(bool scan);

@@ -2,8 +2,10 @@
 
 #include "JsonReply.h"
 #include "ListingDraftEndpoints.h"
+#include "MarketSearch.h"
 #include "SampleMarketGenerator.h"
 #include "SampleMarketPhotos.h"
+#include "StartTrace.h"
 
 #include <httplib.h>
 
@@ -181,49 +183,73 @@ std::optional<QString> movedTimestamp(const QJsonValue& value, qint64 days)
 
 } // namespace
 
-bool keepSampleOpenHousesAhead(Database& database, const QDate& today, std::string& error, int* moved)
+bool keepSampleOpenHousesAhead(
+    Database& database, const QDate& today, std::string& error, int* moved, ListingsStored* stored)
 {
     if (moved)
         *moved = 0;
+    if (stored)
+        *stored = ListingsStored();
     const QDate from = sampleOpenHousesStoredDay(database);
     const QDate to = sampleOpenHouseDay(today);
     const qint64 days = from.daysTo(to);
     if (days <= 0)
         return true;
+    StartTrace trace;
     std::vector<std::pair<std::int64_t, std::string>> changed;
     const bool read = database.query(
         "SELECT id, doc FROM listings WHERE json_array_length(doc, '$.open_houses') > 0", {}, [&](const SqlRow& row) {
-            QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(row.text(1))).object();
-            QJsonArray openHouses = doc.value("open_houses").toArray();
-            for (qsizetype i = 0; i < openHouses.size(); ++i) {
-                QJsonObject openHouse = openHouses.at(i).toObject();
-                const std::optional<QString> start = movedTimestamp(openHouse.value("start_time"), days);
-                const std::optional<QString> end = movedTimestamp(openHouse.value("end_time"), days);
-                if (!start || !end)
-                    continue;
-                openHouse["start_time"] = *start;
-                openHouse["end_time"] = *end;
-                // Written as the seed writes it, so that the list of open houses and the badge read alike.
-                const QDate day = QDate::fromString(start->left(10), Qt::ISODate);
-                openHouse["date"] = QLocale(QLocale::English).toString(day, QStringLiteral("ddd, MMM d"));
-                openHouses[i] = openHouse;
-            }
-            QJsonArray dates = doc.value("open_house_dates").toArray();
-            for (qsizetype i = 0; i < dates.size(); ++i) {
-                if (const std::optional<QString> date = movedTimestamp(dates.at(i), days))
-                    dates[i] = *date;
-            }
-            doc["open_houses"] = openHouses;
-            doc["open_house_dates"] = dates;
-            changed.emplace_back(row.integer(0), compact(doc));
+            changed.emplace_back(row.integer(0), row.text(1));
             return true;
         });
     if (!read) {
         error = "the sample market's open houses cannot be read: " + database.lastError();
         return false;
     }
+    // Each document is moved on by itself, side by side: a third of the market has open houses.
+    auto moveOn = [days](const std::string& text) {
+        QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+        QJsonArray openHouses = doc.value("open_houses").toArray();
+        for (qsizetype i = 0; i < openHouses.size(); ++i) {
+            QJsonObject openHouse = openHouses.at(i).toObject();
+            const std::optional<QString> start = movedTimestamp(openHouse.value("start_time"), days);
+            const std::optional<QString> end = movedTimestamp(openHouse.value("end_time"), days);
+            if (!start || !end)
+                continue;
+            openHouse["start_time"] = *start;
+            openHouse["end_time"] = *end;
+            // Written as the seed writes it, so that the list of open houses and the badge read alike.
+            const QDate day = QDate::fromString(start->left(10), Qt::ISODate);
+            openHouse["date"] = QLocale(QLocale::English).toString(day, QStringLiteral("ddd, MMM d"));
+            openHouses[i] = openHouse;
+        }
+        QJsonArray dates = doc.value("open_house_dates").toArray();
+        for (qsizetype i = 0; i < dates.size(); ++i) {
+            if (const std::optional<QString> date = movedTimestamp(dates.at(i), days))
+                dates[i] = *date;
+        }
+        doc["open_houses"] = openHouses;
+        doc["open_house_dates"] = dates;
+        return compact(doc);
+    };
+    {
+        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+        const size_t share = (changed.size() + threads - 1) / threads;
+        std::vector<std::thread> workers;
+        for (size_t t = 0; t * share < changed.size(); ++t) {
+            workers.emplace_back([&, t] {
+                for (size_t i = t * share; i < std::min(changed.size(), (t + 1) * share); ++i)
+                    changed[i].second = moveOn(changed[i].second);
+            });
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    trace.step("  open houses: " + std::to_string(changed.size()) + " listings' documents moved on");
     std::string failure;
-    const bool stored = database.transaction([&] {
+    ListingsStored move;
+    const bool written = database.transaction([&] {
+        const std::int64_t revisionBefore = MarketSearch::revisionOf(database);
         for (const auto& [id, doc] : changed) {
             if (!database.execute("UPDATE listings SET doc = ? WHERE id = ?", { doc, id })) {
                 failure = database.lastError();
@@ -235,15 +261,29 @@ bool keepSampleOpenHousesAhead(Database& database, const QDate& today, std::stri
             failure = database.lastError();
             return false;
         }
+        trace.step("  open houses: the documents stored");
+        // What a start keeps of the market moves on with it: a copy left at the revision before would be
+        // stale, and the first start of each week would read every document again before it answers. A copy
+        // that cannot be moved is only read afresh.
+        move.revisionBefore = revisionBefore;
+        move.revisionAfter = MarketSearch::revisionOf(database);
+        MarketSearch::carryKeptCopy(database, move.revisionBefore, move.revisionAfter, changed);
+        trace.step("  open houses: the search's kept copy moved on");
         return true;
     });
-    if (!stored) {
+    if (!written) {
         error = "the sample market's open houses cannot be moved on: "
             + (failure.empty() ? database.lastError() : failure);
         return false;
     }
     if (moved)
         *moved = static_cast<int>(changed.size());
+    if (stored) {
+        move.ids.reserve(changed.size());
+        for (const auto& [id, doc] : changed)
+            move.ids.push_back(id);
+        *stored = std::move(move);
+    }
     return true;
 }
 

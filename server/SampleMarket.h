@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "MarketSearch.h"
 #include "Router.h"
 #include "ServerContext.h"
 
@@ -32,8 +33,11 @@ QDate sampleOpenHouseDay(const QDate& today);
 // day, at the seed) to sampleOpenHouseDay(today): their start and end times, their written day and the
 // listing's "open_house_dates", by the same whole weeks, and records the new day. Nothing changes while the
 // recorded day is that one already (or a later one: a clock set back moves nothing back). `moved`, when
-// given, tells how many listings changed. False, and nothing changed, on an error.
-bool keepSampleOpenHousesAhead(Database& database, const QDate& today, std::string& error, int* moved = nullptr);
+// given, tells how many listings changed, and `stored` which, with the change counter before and after. The
+// kept copy of the search's values moves on with them (MarketSearch::carryKeptCopy). False, and nothing
+// changed, on an error.
+bool keepSampleOpenHousesAhead(Database& database, const QDate& today, std::string& error, int* moved = nullptr,
+    ListingsStored* stored = nullptr);
 
 // The day the stored sample market's open houses are laid out from: the market's day until they are first
 // moved on.

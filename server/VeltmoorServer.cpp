@@ -37,6 +37,8 @@
 #include <chrono>
 #include <limits>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -82,6 +84,9 @@ VeltmoorServer::~VeltmoorServer()
     stop();
     if (m_thread.joinable())
         m_thread.join();
+    // The charts' records are read from the database, which goes with this server.
+    if (m_charts.joinable())
+        m_charts.join();
 }
 
 std::string VeltmoorServer::address() const
@@ -117,8 +122,14 @@ bool VeltmoorServer::open(std::string& error)
     trace.step("sample market (seeded when new)");
     // By the server's own clock: the open houses to come are what the app's badges and the open-house
     // search look for by theirs.
-    if (m_options.seed && !keepSampleOpenHousesAhead(*m_database, QDateTime::currentDateTimeUtc().date(), error))
-        return false;
+    std::optional<ListingsStored> openHousesMoved;
+    if (m_options.seed) {
+        ListingsStored moved;
+        if (!keepSampleOpenHousesAhead(*m_database, QDateTime::currentDateTimeUtc().date(), error, nullptr, &moved))
+            return false;
+        if (!moved.ids.empty())
+            openHousesMoved = std::move(moved);
+    }
     trace.step("sample market's open houses");
     // Tiles drawn from an earlier market would show its streets and parks.
     if (seeded && !MapTiles::emptyCache(MapTiles::cacheFolderFor(m_options.databasePath))) {
@@ -130,14 +141,23 @@ bool VeltmoorServer::open(std::string& error)
     trace.step("users");
     m_market = std::make_unique<MarketSearch>(*m_database);
     m_market->setAnswersByScan(m_options.searchByScan);
-    // Before listening: the first searches after a seed or a restart must not wait for the market
-    // to be read. The search's values and the charts' records are made from it independently, side by side.
-    bool chartsFromKeptCopies = false;
-    std::thread charts([&] { chartsFromKeptCopies = prepareMarketCharts(*m_database); });
+    // Before listening: the first searches after a seed or a restart must not wait for the market to be
+    // read. The charts' records, which no first screen asks for, are made beside the search's values and
+    // go on being made while the server answers: a chart or a detail list asked meanwhile waits for them.
+    const bool traced = std::getenv("VELTMOOR_START_TRACE") && *std::getenv("VELTMOOR_START_TRACE");
+    const auto chartsBegan = std::chrono::steady_clock::now();
+    m_charts = prepareMarketChartsBeside(*m_database, openHousesMoved, m_chartsAbandoned, [traced, chartsBegan](bool fromKeptCopies) {
+        if (!traced)
+            return;
+        const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - chartsBegan)
+                            .count()
+            / 1000.0;
+        std::fprintf(stderr, "veltmoor-server start: chart records, beside the start and after it (%s) %.1f ms\n",
+            fromKeptCopies ? "kept copies" : "read", ms);
+    });
     const bool searchFromKeptCopy = m_market->prepare();
-    charts.join();
-    trace.step(std::string("search index and chart records (")
-        + (searchFromKeptCopy && chartsFromKeptCopies ? "kept copies" : "read") + ")");
+    trace.step(std::string("search index (") + (searchFromKeptCopy ? "kept copy" : "read") + ")");
     for (const auto& [path, fault] : m_options.faults)
         m_faults.set(path, fault);
     // A new key for each run, given to those who can read the owner's file (the fixture, the run and
@@ -261,6 +281,7 @@ bool VeltmoorServer::serve()
 void VeltmoorServer::stop()
 {
     m_stopAsked = true;
+    m_chartsAbandoned->store(true);
     m_faults.release();
     if (!m_http)
         return;

@@ -63,6 +63,9 @@ private:
     std::shared_ptr<ServerContext> m_context; // what the route handlers refer to
     std::unique_ptr<HttpServer> m_http;
     std::thread m_thread;
+    // Makes the charts' records while the server answers (prepareMarketChartsBeside); a stop abandons it.
+    std::thread m_charts;
+    std::shared_ptr<std::atomic<bool>> m_chartsAbandoned = std::make_shared<std::atomic<bool>>(false);
     std::atomic<bool> m_serveEnded { false };
     // A stop asked for, and whether serve() is under way: a stop that comes before the loop runs
     // (a signal just after the announced port) would otherwise be lost, and the loop serve on.

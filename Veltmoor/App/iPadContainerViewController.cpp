@@ -734,7 +734,9 @@ void iPadContainerViewController::updateInterfaceForDefaultState(
         attemptSearchFetch(state);
         return;
     }
-    // The other panes follow once the map has come to rest; a newer home update replaces this one.
+    // The other panes follow once the map has come to rest; a newer home update replaces this one. A new
+    // search's list is the exception: its first page needs neither the map's locations nor its camera, so
+    // it is asked beside them and the list fills as soon as it comes.
     const StateRef target = holdState(state);
     QPointer<iPadContainerViewController> self(this);
     mapAnimationCompletionHandler = [self, target, didDefineSearch] {
@@ -745,10 +747,13 @@ void iPadContainerViewController::updateInterfaceForDefaultState(
         InterfaceState* shown = target.get();
         if (!shown)
             return;
-        self->updateInspectorForDefaultState(*shown, didDefineSearch);
+        if (!didDefineSearch)
+            self->updateInspectorForDefaultState(*shown, didDefineSearch);
         self->updateAnalyticsContainerForDefaultState(*shown, didDefineSearch);
         self->updateNavigationBarForDefaultState(*shown, didDefineSearch);
     };
+    if (didDefineSearch)
+        updateInspectorForDefaultState(state, didDefineSearch);
     updateMapContainerForDefaultState(state, didDefineSearch);
 }
 
@@ -866,17 +871,20 @@ void iPadContainerViewController::updateInspectorForDefaultState(InterfaceState&
                     QStringLiteral("SOME OF YOUR SEARCH RESULTS DIDN'T LOAD"));
                 return;
             }
-            // The progress overlay the main window came up with goes once there is something to see.
-            ZarHUD::sharedHUD().hide(true);
+            // The progress overlay the main window came up with goes once there is something to see: the
+            // map's locations, asked beside the page, take it down themselves when they come after it.
+            const QPointer<PropertiesMapViewController> map
+                = self->m_mapPane ? self->m_mapPane->propertiesMapViewController() : nullptr;
+            if (!map || !map->completePropertyListRequest)
+                ZarHUD::sharedHUD().hide(true);
             self->checkForPushNotificationPermissions();
             const SearchResults& results = response.value();
             weakList->setTotalPages(results.totalPages);
             weakList->updateResultsCount(results.total);
             weakList->setProperties(results.properties);
             Property::preloadMainImagesForPropertyList(results.properties);
-            if (self->m_mapPane)
-                if (PropertiesMapViewController* map = self->m_mapPane->propertiesMapViewController())
-                    map->updateResultsCount(results.total);
+            if (map)
+                map->updateResultsCount(results.total);
         });
 }
 

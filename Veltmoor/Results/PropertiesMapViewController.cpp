@@ -188,7 +188,15 @@ void PropertiesMapViewController::viewDidLoad()
     });
     transparentOverlay->addGestureRecognizer(tap);
 
-    fetchPropertyList();
+    // The locations of the search shown may have been asked before the view loaded (the tablet's home
+    // layout asks them as the start-up search is defined): they are drawn when they come, or now, and not
+    // asked a second time.
+    const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearchModel();
+    const bool asked = current && m_locationsSearch.lock() == current;
+    if (asked && !completePropertyListRequest && didLoadCompletePropertyList)
+        drawLoadedLocations(m_locationsSerial);
+    else if (!asked || (!completePropertyListRequest && !didLoadCompletePropertyList))
+        fetchPropertyList();
     showNeighborhoodsAndBoundaries();
 }
 
@@ -448,6 +456,7 @@ void PropertiesMapViewController::fetchPropertyList(
     }
     // The newest load wins: the one still out is cancelled and reports itself superseded.
     const quint64 serial = ++m_locationsSerial;
+    m_locationsSearch = search;
     if (completePropertyListRequest)
         completePropertyListRequest->cancel();
     if (showLoadingAnimation) {

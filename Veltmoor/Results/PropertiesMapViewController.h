@@ -270,6 +270,8 @@ private:
     double m_topViewHeight = ListingTopView::defaultHeight;
     // Taken when a request starts: an answer whose number is no longer the latest is superseded.
     quint64 m_locationsSerial = 0;
+    // The search the latest locations were asked for (loaded or still on their way).
+    std::weak_ptr<SearchModel> m_locationsSearch;
     quint64 m_cardsSerial = 0;
     quint64 m_itemsSerial = 0;
     // The list whose markers stand on the map (none while a single location or nothing stands there).

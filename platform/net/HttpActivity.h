@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace platform {
@@ -12,5 +13,7 @@ int unfinishedHttpRequests();
 // How many requests every transport has been given since the process started, for tests that tell whether
 // something a user did sent one.
 qint64 sentHttpRequests();
+// How many of them went to `path` (the URL's path, no query): for tests that tell how often a path was asked.
+qint64 sentHttpRequests(const QString& path);
 
 } // namespace platform

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -73,6 +74,13 @@ using StatePtr = std::shared_ptr<HttpRequestHandle::State>;
 
 std::atomic<int> unfinishedCount { 0 };
 std::atomic<qint64> sentCount { 0 };
+// The requests given so far to each path (no query), for tests that tell how often a path was asked.
+QMutex sentByPathMutex;
+QHash<QString, qint64>& sentByPath()
+{
+    static QHash<QString, qint64> counts;
+    return counts;
+}
 
 // How long a cancelled request's reply may still take to end by itself before it is aborted.
 constexpr int cancelledReplyGraceMs = 5000;
@@ -517,11 +525,21 @@ qint64 sentHttpRequests()
     return sentCount.load();
 }
 
+qint64 sentHttpRequests(const QString& path)
+{
+    const QMutexLocker lock(&sentByPathMutex);
+    return sentByPath().value(path);
+}
+
 std::shared_ptr<HttpRequestHandle> HttpTransport::send(HttpRequest request, HttpCompletion completion)
 {
     auto state = std::make_shared<HttpRequestHandle::State>();
     ++unfinishedCount;
     ++sentCount;
+    {
+        const QMutexLocker lock(&sentByPathMutex);
+        ++sentByPath()[request.url.path()];
+    }
     state->url = request.url;
     state->completion = std::move(completion);
     state->responseMode = request.responseMode;

@@ -10,6 +10,7 @@
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
+#include <QDataStream>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -235,6 +237,81 @@ TEST_F(PreparedMarketCopies, AreReadBackOnlyWhileTheMarketStaysAsTheyWereMadeOf)
                                   "(SELECT MIN(id) FROM buildings)"));
     EXPECT_TRUE(standin::MarketSearch(*database).prepare());
     EXPECT_FALSE(standin::prepareMarketCharts(*database));
+}
+
+// The listings' chart records of a kept copy ("chart listings: " and its data), by id: the copy holds them in
+// no order of its own. Each is its fields' text and its hit text.
+std::map<qint64, std::pair<QByteArray, QByteArray>> keptRecords(const std::string& copy)
+{
+    const std::string data = copy.substr(copy.find(": ") + 2);
+    QDataStream in(QByteArray(data.data(), qsizetype(data.size())));
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 count = 0;
+    in >> count;
+    std::map<qint64, std::pair<QByteArray, QByteArray>> records;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        qint64 id = 0;
+        QByteArray fields;
+        QByteArray hits;
+        in >> id >> fields >> hits;
+        records.emplace(id, std::pair(fields, hits));
+    }
+    EXPECT_EQ(in.status(), QDataStream::Ok);
+    EXPECT_TRUE(in.atEnd());
+    return records;
+}
+
+// The start moves the sample market's open houses on by whole weeks, which stores their listings: the copies
+// move on with them, so that the first start of a week reads them back, and they hold what a reading of every
+// document makes of the moved market.
+TEST_F(PreparedMarketCopies, MoveOnWithTheWeeklyMoveOfTheOpenHouses)
+{
+    standin::MarketSearch first(*database);
+    ASSERT_FALSE(first.prepare());
+    ASSERT_FALSE(standin::prepareMarketCharts(*database));
+    const std::int64_t before = standin::MarketSearch::revisionOf(*database);
+    std::string error;
+    int moved = 0;
+    standin::ListingsStored stored;
+    ASSERT_TRUE(standin::keepSampleOpenHousesAhead(
+        *database, standin::sampleOpenHousesStoredDay(*database).addDays(7), error, &moved, &stored))
+        << error;
+    ASSERT_GT(moved, 0);
+    EXPECT_EQ(stored.ids.size(), size_t(moved));
+    EXPECT_EQ(stored.revisionBefore, before);
+    ASSERT_EQ(standin::MarketSearch::revisionOf(*database), stored.revisionAfter);
+    ASSERT_NE(stored.revisionAfter, before);
+
+    // The search's copy moved on with the open houses; the charts' copy is brought forward as the start
+    // prepares them, beside its first answers.
+    standin::MarketSearch kept(*database);
+    EXPECT_TRUE(kept.prepare());
+    EXPECT_TRUE(standin::prepareMarketCharts(*database, &stored));
+    const auto keptAnswers = searchAnswers(kept);
+    // The same copies, made again from every document of the moved market.
+    auto copies = [&] {
+        std::vector<std::string> data;
+        database->query("SELECT name, data FROM prepared_market ORDER BY name", {}, [&](const standin::SqlRow& row) {
+            data.push_back(row.text(0) + ": " + row.text(1));
+            return true;
+        });
+        return data;
+    };
+    const std::vector<std::string> carried = copies();
+    ASSERT_TRUE(database->execute("DELETE FROM prepared_market"));
+    standin::MarketSearch read(*database);
+    EXPECT_FALSE(read.prepare());
+    EXPECT_FALSE(standin::prepareMarketCharts(*database));
+    EXPECT_EQ(keptAnswers, searchAnswers(read));
+    const std::vector<std::string> made = copies();
+    ASSERT_EQ(carried.size(), made.size());
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(made[i].substr(0, made[i].find(':')));
+        if (made[i].starts_with("chart listings:"))
+            EXPECT_EQ(keptRecords(carried[i]), keptRecords(made[i]));
+        else
+            EXPECT_TRUE(carried[i] == made[i]);
+    }
 }
 
 TEST_F(PreparedMarketCopies, ADamagedCopyIsReadAgainFromTheDocuments)

@@ -48,6 +48,7 @@
 #include "platform/ui/Device.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/net/HttpActivity.h"
 #include "platform/services/Push.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -55,6 +56,7 @@
 #include "platform/ui/TableViewCell.h"
 
 #include "TabletShellFixture.h"
+#include "support/PostedWork.h"
 #include "platform/ui/WindowInput.h"
 
 #include "Veltmoor/Network/APIClient.h"
@@ -1262,6 +1264,43 @@ TEST_F(TabletStartUp, OfflineTheConnectionNoticeThenTheSearchComesWhenTheConnect
     settle();
     EXPECT_EQ(SearchModelManager::sharedManager().currentSearchModel(), defined);
     EXPECT_FALSE(failureShown());
+}
+
+// The start-up search's first page needs neither the map's locations nor its camera: it goes out beside
+// them, and the home list fills while the stand-in still holds the locations back. The map asks for them
+// once (not once as it loads and again for the home layout), and once they come it is placed on them as
+// ever: their fit kept in the home state, the progress overlay gone.
+TEST_F(TabletStartUp, TheSearchsFirstPageGoesOutBesideTheMapsLocationsWhichAreAskedOnce)
+{
+    const QString locations = QStringLiteral("/search/fetchall");
+    const qint64 askedBefore = platform::sentHttpRequests(locations);
+    server->setFault(locations, { { "delay_ms", 120000 } });
+    launch();
+    ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }))
+        << "the list waited for the map's locations";
+    EXPECT_EQ(inspected(), homeList());
+    EXPECT_FALSE(map()->mapPropertyList() && map()->mapPropertyList()->locationItems
+        && !map()->mapPropertyList()->locationItems->isEmpty())
+        << "the locations came before the page";
+    EXPECT_TRUE(ZarHUD::sharedHUD().isVisible()) << "the progress overlay went while the map still loads";
+    EXPECT_EQ(platform::sentHttpRequests(locations) - askedBefore, 1);
+
+    // The held answer goes at once.
+    server->setFault(locations, QJsonObject());
+    ASSERT_TRUE(waitFor([&] {
+        return map()->mapPropertyList() && map()->mapPropertyList()->locationItems
+            && !map()->mapPropertyList()->locationItems->isEmpty();
+    }));
+    ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
+    settle(3000);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    EXPECT_EQ(platform::sentHttpRequests(locations) - askedBefore, 1);
+    EXPECT_TRUE(navigation().defaultState()->mapFrame) << "the map's fit of its locations is not kept";
+    EXPECT_FALSE(container->mapAnimationCompletionHandler);
+    EXPECT_TRUE(bar()->isInHomeLook());
+    EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
+    EXPECT_EQ(inspected(), homeList());
+    EXPECT_FALSE(homeList()->properties().isEmpty());
 }
 
 // A layout of the panes before the connection returns drops the waiting fetch.

@@ -5,6 +5,7 @@
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/InterfaceState.h"
+#include "platform/net/HttpActivity.h"
 #include "platform/net/HttpTransport.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
@@ -567,6 +568,32 @@ TEST_F(ResultsMapScreen, TabletModesFitsAndTaps)
 }
 
 // ---- Against the stand-in
+
+// Locations asked before the map's view has loaded (the tablet's home layout asks for them as the start-up
+// search is defined, and the map's pane may show only after they came): the view draws them as it loads
+// and asks for nothing again.
+TEST_F(ResultsMapServer, LocationsThatCameBeforeTheViewLoadedAreDrawnWithoutAskingAgain)
+{
+    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+    const int expected = locatedCount();
+    ASSERT_GT(expected, 0);
+    const QString locations = QStringLiteral("/search/fetchall");
+    const qint64 askedBefore = platform::sentHttpRequests(locations);
+    std::unique_ptr<PropertiesMapViewController> map(Storyboard::Instantiate::PropertiesMapVC());
+    ASSERT_TRUE(map);
+    std::optional<bool> loaded;
+    map->fetchPropertyList(nullptr, false, [&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return loaded.has_value(); }, 10000));
+    ASSERT_TRUE(*loaded);
+    ASSERT_TRUE(testsupport::runPostedSoFar());
+    ASSERT_FALSE(map->isViewLoaded());
+    map->view()->setFrame(QRectF(0, 0, 390, 760));
+    map->view()->layoutIfNeeded();
+    EXPECT_FALSE(map->completePropertyListRequest) << "the view asked for the locations again";
+    EXPECT_TRUE(loads(*map));
+    EXPECT_EQ(clusteredItems(*map), expected);
+    EXPECT_EQ(platform::sentHttpRequests(locations) - askedBefore, 1);
+}
 
 TEST_F(ResultsMapServer, PhoneLoadsEveryLocatedResultAsClusteredMarkersAsTheAnswerComes)
 {
