@@ -87,8 +87,23 @@ stage tests ctest --preset "$preset" -j "$((jobs * 2))"
 
 # Then the walk of the run command: the real program under a virtual display, driven from outside
 # along each device's whole road, the steps of PHONE_ROAD and TABLET_ROAD in scripts/walk/__main__.py
-# (screenshots in build/<preset>/walk/).
-stage walk bash scripts/walk.sh --no-build phone tablet
+# (screenshots in build/<preset>/walk/). The two devices walk at once, each on a display, a stand-in and
+# a network of its own: a walk spends much of its time waiting for its app's animations, which leaves
+# a processor idle that the other's app takes. Each device's output comes in one piece once both are
+# done (build/walk-<device>.log meanwhile).
+walk_devices() {
+  local device status=0 pids=()
+  for device in phone tablet; do
+    bash scripts/walk.sh --no-build "$device" >"build/walk-$device.log" 2>&1 &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" || status=$?
+  done
+  cat build/walk-phone.log build/walk-tablet.log
+  return "$status"
+}
+stage walk walk_devices
 
 # Then the fuzz check (scripts/fuzz.sh --check): every fuzz target replays its corpus, the kept
 # findings among it, and runs VELTMOOR_FUZZ_RUNS executions (10000 by default; 0 skips the check)
