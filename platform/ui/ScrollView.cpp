@@ -229,13 +229,17 @@ void ScrollView::layoutSubviews()
 {
     const QSizeF size = frame().size();
     if (size != m_lastSize) {
+        const bool grew = size.width() > m_lastSize.width() || size.height() > m_lastSize.height();
         m_lastSize = size;
         updateContentViewFrame();
         boundsSizeDidChange();
         // An offset taken while the view was smaller (a list scrolled to its end before it was laid out, at no
-        // height) may lie past the end of the content at this size, which would show none of it: at rest the
-        // view comes back within its bounds, as it does when its insets change; a drag keeps its rubber band.
-        if (!m_dragging && !m_animating && !m_decelerating && clampOffset(m_offset) != m_offset) {
+        // height) may lie past the whole of its content, which then shows none of it: at rest a view that grows
+        // comes back within its bounds. A drag keeps its rubber band, and an offset that still shows some of
+        // the content stands (the results list keeps its search row scrolled away above a short list).
+        const bool showsNone = (m_contentSize.height() > 0 && m_offset.y() >= m_contentSize.height())
+            || (m_contentSize.width() > 0 && m_offset.x() >= m_contentSize.width());
+        if (grew && showsNone && !m_dragging && !m_animating && !m_decelerating && clampOffset(m_offset) != m_offset) {
             applyOffset(clampOffset(m_offset));
             return;
         }

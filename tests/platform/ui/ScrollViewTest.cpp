@@ -216,6 +216,18 @@ TEST_F(ScrollViewTest, AnOffsetTakenAtASmallerSizeComesWithinTheBoundsWhenTheVie
         EXPECT_EQ(list.contentOffset().y(), c.end);
         EXPECT_EQ(list.contentView()->frame().top(), -c.end);
     }
+    {
+        // An offset that still shows some of the content stands: the results list keeps its search row (40
+        // points) scrolled away above a list shorter than the view.
+        ScrollView list(QRectF(0, 0, 200, 0));
+        list.setContentSize(QSizeF(200, 41));
+        list.show();
+        list.layoutIfNeeded();
+        list.setContentOffset(QPointF(0, 40));
+        list.setFrame(QRectF(0, 0, 200, 899));
+        list.layoutIfNeeded();
+        EXPECT_EQ(list.contentOffset().y(), 40);
+    }
     // A drag past the end keeps its rubber band while the view grows under it; released, it settles back.
     ScrollView list(QRectF(0, 0, 200, 300));
     list.setContentSize(QSizeF(200, 600));
