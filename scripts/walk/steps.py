@@ -279,11 +279,9 @@ def step_listing_tags(w):
     w.wait_for(f"text={name}")
 
 
-def step_tag_name_bound(w):
-    """[phone] A tag name past the service's 200 characters is refused with the bound before anything is sent,
-    the typing kept to be shortened (it read "Tag was not created – please try again" every time)."""
-    w.wait_for("id=NavigationBar.back")
-    w.click_view(w.scroll_window_to(100, 120, "class=TagsContainerTableViewCell"))
+def refuse_a_tag_name_past_its_bound(w):
+    """On ADD TAG: a name of 270 characters is refused with the bound and its length before anything is sent,
+    and the field and its ADD stay to shorten it."""
     w.wait_for("text=Add tag")
     w.click(TAG_FIELD)
     w.type_text("Loft " * 53 + "Attic")
@@ -292,6 +290,14 @@ def step_tag_name_bound(w):
     w.click("text=OK")
     w.wait_gone("re=200 CHARACTERS; THIS ONE HAS 270")
     w.wait_for("id=button: create tag")
+
+
+def step_tag_name_bound(w):
+    """[phone] A tag name past the service's 200 characters is refused with the bound before anything is sent,
+    the typing kept to be shortened (it read "Tag was not created – please try again" every time)."""
+    w.wait_for("id=NavigationBar.back")
+    w.click_view(w.scroll_window_to(100, 120, "class=TagsContainerTableViewCell"))
+    refuse_a_tag_name_past_its_bound(w)
     w.click("id=bar button: back")
     w.wait_for("class=TagsContainerTableViewCell")
 

@@ -24,6 +24,18 @@ namespace {
 using rawhttp::kGuardSeconds;
 using Client = rawhttp::RawConnection;
 
+// Each client's answer, read on a thread of its own: which of them the server answers first is its to choose.
+std::vector<rawhttp::Answer> readEach(const std::vector<std::unique_ptr<Client>>& clients)
+{
+    std::vector<rawhttp::Answer> answers(clients.size());
+    std::vector<std::thread> readers;
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        readers.emplace_back([&, i] { answers[i] = clients[i]->read(); });
+    for (std::thread& reader : readers)
+        reader.join();
+    return answers;
+}
+
 // A gate a handler or a head check waits at until the test opens it.
 struct Gate
 {
@@ -302,12 +314,7 @@ TEST_F(LayerServer, TheAnswersHeldAreBoundedAcrossPeers)
     other.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
     EXPECT_EQ(other.read().statusAndBody(), "200 ok");
     // Each read on its own: which of the waiting get their turn first is the server's to choose.
-    std::vector<rawhttp::Answer> answers(clients.size());
-    std::vector<std::thread> readers;
-    for (std::size_t i = 0; i < clients.size(); ++i)
-        readers.emplace_back([&, i] { answers[i] = clients[i]->read(); });
-    for (std::thread& reader : readers)
-        reader.join();
+    const std::vector<rawhttp::Answer> answers = readEach(clients);
     for (std::size_t i = 0; i < answers.size(); ++i) {
         EXPECT_EQ(answers[i].status, 200) << "request " << i;
         EXPECT_EQ(answers[i].body.size(), kBig) << "request " << i;
@@ -344,12 +351,7 @@ TEST_F(LayerServer, APeersShareOfTheAnswersHoldsHoweverLargeTheyAre)
     EXPECT_LE(server->load().answerBytes, shared.answerShare);
     EXPECT_EQ(held, 2u);
     EXPECT_EQ(waiting, 2u);
-    std::vector<rawhttp::Answer> answers(clients.size());
-    std::vector<std::thread> readers;
-    for (std::size_t i = 0; i < clients.size(); ++i)
-        readers.emplace_back([&, i] { answers[i] = clients[i]->read(); });
-    for (std::thread& reader : readers)
-        reader.join();
+    const std::vector<rawhttp::Answer> answers = readEach(clients);
     for (std::size_t i = 0; i < answers.size(); ++i)
         EXPECT_EQ(answers[i].body.size(), kBig) << "request " << i;
 }

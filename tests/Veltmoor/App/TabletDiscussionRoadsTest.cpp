@@ -38,6 +38,7 @@
 #include "TabletShellFixture.h"
 #include "support/PostedWork.h"
 #include "support/ScreenStands.h"
+#include "../People/SharingSheetBubbles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -197,16 +198,7 @@ protected:
         settle();
         return sheet;
     }
-    static SharingContactCell* bubble(SharingViewController* sheet, const QString& email)
-    {
-        for (int item = 0; item < sheet->contactCollectionView->numberOfItems(0); ++item) {
-            auto* cell = dynamic_cast<SharingContactCell*>(sheet->contactCollectionView->cellForItem(IndexPath { 0, item }));
-            if (cell && (email.isEmpty() ? cell->nameLabel->text() == "NEW" : cell->contactEmail == email))
-                return cell;
-        }
-        ADD_FAILURE() << "no bubble for " << email.toStdString();
-        return nullptr;
-    }
+    static SharingContactCell* bubble(SharingViewController* sheet, const QString& email) { return sharingtest::bubble(sheet, email); }
     // The discussions list of the current discussions state, once it stands.
     MessagesViewController* inbox()
     {

@@ -47,6 +47,7 @@
 
 #include <gtest/gtest.h>
 #include "support/ScreenStands.h"
+#include "SharingSheetBubbles.h"
 
 namespace {
 
@@ -144,16 +145,7 @@ protected:
             EXPECT_EQ(sheet->contactCollectionView->numberOfItems(0), bubbles);
         return sheet;
     }
-    static SharingContactCell* bubble(SharingViewController* sheet, const QString& email)
-    {
-        for (int item = 0; item < sheet->contactCollectionView->numberOfItems(0); ++item) {
-            auto* cell = dynamic_cast<SharingContactCell*>(sheet->contactCollectionView->cellForItem(IndexPath { 0, item }));
-            if (cell && (email.isEmpty() ? cell->nameLabel->text() == "NEW" : cell->contactEmail == email))
-                return cell;
-        }
-        ADD_FAILURE() << "no bubble for " << email.toStdString();
-        return nullptr;
-    }
+    static SharingContactCell* bubble(SharingViewController* sheet, const QString& email) { return sharingtest::bubble(sheet, email); }
     // The thread the sheet presented in a stack of its own, once it stands (it takes a click).
     static ChatViewController* presentedThread(SharingViewController* sheet)
     {
