@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QInputEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QDir>
@@ -288,8 +289,65 @@ qint64 ViewDump::deliveryTime(quint64 timestamp, qint64 receivedAt)
     return receivedAt - std::max(0, age);
 }
 
+QString ViewDump::pressLine(qint64 deliveredMs, bool press, QWidget* window, const QPoint& windowPoint)
+{
+    QString line = QStringLiteral("%1 %2 at %3,%4 on %5")
+                       .arg(deliveredMs)
+                       .arg(press ? QStringLiteral("press") : QStringLiteral("release"));
+    QWidget* under = window ? window->childAt(windowPoint) : nullptr;
+    if (!under)
+        under = window;
+    const QPoint onDisplayPoint = window ? window->mapToGlobal(windowPoint) : windowPoint;
+    line = line.arg(onDisplayPoint.x()).arg(onDisplayPoint.y());
+    if (!under)
+        return line.arg(QStringLiteral("nothing"));
+    QString identifier;
+    if (auto* view = qobject_cast<View*>(under))
+        identifier = view->accessibilityIdentifier();
+    if (identifier.isEmpty())
+        identifier = under->objectName();
+    QStringList marks;
+    if (!under->isEnabled() || under->property(takesNoPressProperty).toBool())
+        marks << QStringLiteral("disabled");
+    if (transitionTiming::isSliding(under))
+        marks << QStringLiteral("sliding");
+    if (transitionTiming::isFading(under))
+        marks << QStringLiteral("fading");
+    if (isMoving(under))
+        marks << QStringLiteral("moving");
+    // A plain view says little: the nearest of its holders that is more than one names where it stands.
+    QString holder;
+    for (QWidget* up = under->parentWidget(); up && holder.isEmpty(); up = up->parentWidget()) {
+        const auto* view = qobject_cast<View*>(up);
+        const QString id = view ? view->accessibilityIdentifier() : up->objectName();
+        if (qstrcmp(up->metaObject()->className(), View::staticMetaObject.className()) != 0 || !id.isEmpty())
+            holder = QStringLiteral(" in %1 \"%2\"").arg(QString::fromLatin1(up->metaObject()->className()), id);
+    }
+    return line.arg(QStringLiteral("%1 \"%2\"%3%4")
+                        .arg(QString::fromLatin1(under->metaObject()->className()), identifier,
+                            marks.isEmpty() ? QString() : QStringLiteral(" ") + marks.join(u' '), holder));
+}
+
 bool ViewDump::eventFilter(QObject* watched, QEvent* event)
 {
+    // Each press and release the display delivers, with what stands under it: a driver whose click did
+    // nothing reads what took it.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && event->spontaneous() && watched->isWindowType()) {
+        QWidget* window = nullptr;
+        for (QWidget* topLevel : QApplication::topLevelWidgets())
+            if (topLevel->windowHandle() == watched)
+                window = topLevel;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        QFile presses(m_path + QStringLiteral(".presses"));
+        if (presses.open(QIODevice::Append | QIODevice::Text)) {
+            const qint64 delivered = deliveryTime(mouse->timestamp(), QDateTime::currentMSecsSinceEpoch());
+            presses.write(pressLine(delivered, event->type() == QEvent::MouseButtonPress, window,
+                              mouse->position().toPoint())
+                              .toUtf8()
+                + '\n');
+        }
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -59,6 +59,11 @@ public:
     // epoch; `receivedAt` (milliseconds since the epoch) when the stamp is of no clock this reads.
     static qint64 deliveryTime(quint64 timestamp, qint64 receivedAt);
 
+    // The line the presses file (the account's path with ".presses") gets for a press or release the display
+    // delivered at `windowPoint` of `window`: its time, the kind, the point on the display and the widget
+    // under it (the one the press goes to first), with its class, identifier and marks.
+    static QString pressLine(qint64 deliveredMs, bool press, QWidget* window, const QPoint& windowPoint);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -372,7 +372,10 @@ class Walk:
                    XDG_DATA_HOME=f"{home_dir}/data", XDG_CONFIG_HOME=f"{home_dir}/config",
                    XDG_CACHE_HOME=f"{home_dir}/cache", VELTMOOR_VIEW_DUMP=self.dump,
                    VELTMOOR_STATIC_MAP_BASE_ADDRESS=self.api, VELTMOOR_STATIC_MAP_API_KEY="stand-in-placeholder-key",
-                   VELTMOOR_STATIC_MAP_MARKER_ICON_ADDRESS=f"{self.api}/maps/marker.png")
+                   VELTMOOR_STATIC_MAP_MARKER_ICON_ADDRESS=f"{self.api}/maps/marker.png",
+                   # The app's development lines (each request it makes, what it could not read) go to its log,
+                   # which a failed step names.
+                   VELTMOOR_DEBUG_LOG=os.environ.get("VELTMOOR_DEBUG_LOG", "1"))
         with open(os.path.join(self.work, "app.log"), "ab") as out:
             self.app = subprocess.Popen([os.path.join(self.bin, "Veltmoor", "veltmoor"), "--api", self.api,
                                          "--device", device], env=env, stdout=out, stderr=subprocess.STDOUT)
@@ -1075,6 +1078,13 @@ class Walk:
             with contextlib.suppress(OSError), open(self.dump, encoding="utf-8", errors="replace") as file:
                 text = file.read()
             sys.stderr.write(text if text else "(the app wrote no views)\n")
+            # What the step's clicks landed on, as the app received them: a click that did nothing says here
+            # what took it (or that it never came).
+            err("----- the last presses the app received (time, kind, point, the view under it) -----")
+            presses = []
+            with contextlib.suppress(OSError), open(self.dump + ".presses", encoding="utf-8", errors="replace") as file:
+                presses = file.read().splitlines()[-8:]
+            sys.stderr.write("".join(line + "\n" for line in presses) if presses else "(none)\n")
             err(f"----- screenshot: {shot}")
             err(f"----- app log: {self.walk_dir}/app.log")
             return False

@@ -325,7 +325,7 @@ TEST_F(TabletDiscussionRoads, EveryRoadThatChoosesADiscussionShowsItsThreadBesid
             const std::shared_ptr<Property> listing = undiscussedListing();
             ASSERT_TRUE(listing);
             const QString partner = user == agentEmail ? clientEmail : agentEmail;
-            const QString text = QStringLiteral("About %1, %2").arg(listing->objectId(), int(road));
+            const QString text = QStringLiteral("About %1, %2").arg(listing->objectId()).arg(int(road));
             if (road != Road::bubbleStartedThisSession)
                 otherSideStarts(user, listing, text);
             const QString token = signIn(user);

@@ -288,4 +288,29 @@ TEST(ViewDump, TellsWhenTheDisplayDeliveredTheLastInputBesideTheAccount)
     const qint64 taken = QFileInfo(path).lastModified().toMSecsSinceEpoch();
     EXPECT_GE(taken, before);
     EXPECT_LE(taken, QDateTime::currentMSecsSinceEpoch());
+
+    // Each press and release goes to the presses file with what stood under it, a disabled control marked:
+    // a driver whose click did nothing reads there what took it.
+    button->setAccessibilityIdentifier(QStringLiteral("tap button"));
+    button->setEnabled(false);
+    auto* holder = new View(&window);
+    holder->setAccessibilityIdentifier(QStringLiteral("holder"));
+    holder->setFrame(QRectF(120, 60, 60, 30));
+    (new View(holder))->setFrame(QRectF(0, 0, 60, 30));
+    holder->show();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(150, 80));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(50, 35));
+    QFile pressesFile(path + QStringLiteral(".presses"));
+    ASSERT_TRUE(pressesFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList presses = QString::fromUtf8(pressesFile.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(presses.size(), 6);
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    auto expected = [&](const QString& kind, QPoint at, const QString& under) {
+        return QStringLiteral("%1 at %2,%3 on %4").arg(kind).arg(origin.x() + at.x()).arg(origin.y() + at.y()).arg(under);
+    };
+    EXPECT_TRUE(presses[0].endsWith(expected(QStringLiteral("press"), { 50, 35 }, QStringLiteral("platform::Button \"\"")))) << presses[0].toStdString();
+    EXPECT_TRUE(presses[1].contains(QStringLiteral(" release at "))) << presses[1].toStdString();
+    EXPECT_TRUE(presses[2].endsWith(expected(QStringLiteral("press"), { 150, 80 }, QStringLiteral("platform::View \"\" in platform::View \"holder\"")))) << presses[2].toStdString();
+    EXPECT_TRUE(presses[4].endsWith(expected(QStringLiteral("press"), { 50, 35 }, QStringLiteral("platform::Button \"tap button\" disabled")))) << presses[4].toStdString();
+    EXPECT_GE(presses[4].section(u' ', 0, 0).toLongLong(), before);
 }
