@@ -1022,8 +1022,13 @@ TEST_F(TabletSearch, TheBarsSaveAndItsUnsavedFollowOneSavedState)
     // The name is typed once the prompt stands: a click before its slide ends is dropped.
     ASSERT_TRUE(testsupport::waitUntilStands(input));
     uitest::click(input->textField());
+    // The keys go to whatever has the focus: the field first takes it, or they type elsewhere.
+    ASSERT_TRUE(waitFor([&] { return input->textField()->isEditing(); }))
+        << "the click on the name did not begin editing it; the focus is on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
     uitest::type(input->textField(), QStringLiteral("Harbour lofts reordered"));
-    ASSERT_TRUE(waitFor([&] { return input->textField()->text() == QStringLiteral("Harbour lofts reordered"); }));
+    ASSERT_TRUE(waitFor([&] { return input->textField()->text() == QStringLiteral("Harbour lofts reordered"); }))
+        << "the name reads \"" << input->textField()->text().toStdString() << "\"";
     answerQuestions();
     uitest::click(input->saveButton());
     ASSERT_TRUE(waitFor([&] { return !container->modal(); }));
