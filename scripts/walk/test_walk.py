@@ -263,6 +263,18 @@ class WaitTest(unittest.TestCase):
             self.walk.wait_until("the mark", lambda: False, timeout=0.1, failure="no mark")
         self.assertEqual(failure.exception.reason, "no mark")
 
+    def test_a_point_of_a_view_coming_in_is_clicked_where_the_view_comes_to_stand(self):
+        # A sheet's message area, first seen as the sheet slides up into place, then standing 120 pixels higher:
+        # the click below its first line goes where it stands, not where it was first seen.
+        coming = "433\t706\t500\t32\tplatform::TextView\t[Write message here]\t\tsliding\n"
+        standing = "433\t586\t500\t32\tplatform::TextView\t[Write message here]\t\t\n"
+        self.serve((coming, None), (coming, None), (standing, None))
+        sent = []
+        self.walk.xdotool = lambda *args: sent.append(args)
+        clicked = self.walk.click_in(("class=platform::TextView",), lambda text: (text.x + text.w // 2, text.bottom - 3))
+        self.assertEqual(clicked.y, 586)
+        self.assertEqual(sent, [("mousemove", 683, 615, "click", 1)])
+
 
 class TapUntilTest(unittest.TestCase):
     """A permission question that comes up around a click: the click is made again only when the question
