@@ -873,6 +873,11 @@ class Walk:
         (one that came meanwhile is answered first). A first-time hint over the view fails the step: the
         click would only move the hint on, and what the step clicked for would never come."""
         now = self.at_rest_for_input(view)
+        if now is None:
+            # The view stood elsewhere when it was found (on a sheet still sliding into place): it is clicked
+            # where it stands now, when the last look shows it once.
+            same = [v for v in self.views if (v.cls, v.id, v.text) == (view.cls, view.id, view.text)]
+            now = same[0] if len(same) == 1 else None
         hint = self.hint_over(now or view)
         if hint is not None:
             raise StepFailed(f"a first-time hint stands over the point {view.center()} and would take the click: "

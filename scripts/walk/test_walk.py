@@ -275,6 +275,22 @@ class WaitTest(unittest.TestCase):
         self.assertEqual(clicked.y, 586)
         self.assertEqual(sent, [("mousemove", 683, 615, "click", 1)])
 
+    def test_a_view_found_as_it_came_in_is_clicked_where_it_stands(self):
+        # The alert's OK found on the first look, while the sheet under it still moved; twice: which is meant
+        # is not told, and the click goes where it was seen.
+        coming = "533\t662\t300\t50\tActionCell\tOK\t\tsliding\n"
+        standing = "533\t543\t300\t50\tActionCell\tOK\t\t\n"
+        for name, last, point in (("once", standing, (683, 568)),
+                                  ("twice", standing + standing.replace("533\t543", "533\t643"), (683, 687))):
+            with self.subTest(name):
+                if self.app:
+                    self.app.stop()
+                self.serve((coming, None), (last, None))
+                sent = []
+                self.walk.xdotool = lambda *args, sent=sent: sent.append(args)
+                self.walk.click_view(self.walk.wait_for("text=OK"))
+                self.assertEqual(sent, [("mousemove", *point, "click", 1)])
+
 
 class TapUntilTest(unittest.TestCase):
     """A permission question that comes up around a click: the click is made again only when the question
