@@ -87,6 +87,7 @@ TABLET_ROAD = (
     ("tablet-calculator-dot", t.step_tablet_calculator_dot),
     ("tablet-backdrop-tap", t.step_tablet_backdrop_tap),
     ("tablet-back-home", t.step_tablet_back_home),
+    ("tablet-contact-agents-cc", t.step_tablet_contact_agents_cc),
     ("tablet-search-menu", t.step_tablet_search_menu),
     ("tablet-search-menu-close", t.step_tablet_search_menu_close),
     ("tablet-map-behind-address-search", t.step_tablet_map_behind_address_search),
@@ -109,6 +110,7 @@ TABLET_ROAD = (
     ("tablet-account", t.step_tablet_account),
     ("tablet-tags", t.step_tablet_tags),
     ("tablet-tags-items", t.step_tablet_tags_items),
+    ("tablet-tags-contact-agents-cc", t.step_tablet_tags_contact_agents_cc),
     ("tablet-contacts", t.step_tablet_contacts),
     ("tablet-removed-client-uncounted", t.step_tablet_removed_client_uncounted),
     ("tablet-sheet-fields-stay", t.step_tablet_sheet_fields_stay),
@@ -352,6 +354,13 @@ def walk_tablet_new_discussion(w):
         w.run_step("tablet-new-discussion-bubble-thread", t.step_tablet_new_discussion_bubble_thread)
 
 
+def walk_tablet_contact_agents_cc(w):
+    road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
+             ("tablet-contact-agents-cc", t.step_tablet_contact_agents_cc), ("tablet-tags", t.step_tablet_tags),
+             ("tablet-tags-items", t.step_tablet_tags_items),
+             ("tablet-tags-contact-agents-cc", t.step_tablet_tags_contact_agents_cc)))
+
+
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
@@ -385,6 +394,9 @@ WALKS = {
     "tablet-kill": ("tablet", walk_tablet_kill),
     # From a fresh start: the sign-in, a discussion started and opened again from its listing's share sheet.
     "tablet-new-discussion": ("tablet", walk_tablet_new_discussion),
+    # From a fresh start: the sign-in, and CONTACT LISTING AGENTS from the results and from the tagged items,
+    # with addresses in CC that are none.
+    "tablet-contact-agents-cc": ("tablet", walk_tablet_contact_agents_cc),
 }
 
 

@@ -862,11 +862,25 @@ class Walk:
         self.at_rest_for_input()
         self.xdotool("mousemove", x, y, "click", 1)
 
+    def click_in(self, queries, point):
+        """A click at `point(view)` of the view matching the queries (a point other than its middle: a text
+        area's last line), once the view stands still and nothing slides or fades. The view is looked up again
+        after those waits: a point taken from the first look at a view still coming in (a sheet sliding up
+        into place) lies where the view no longer stands. Returns the view clicked."""
+        view = self.wait_still(*queries)
+        self.click_at(*point(view))
+        return view
+
     def click_view(self, view):
         """A click at the view's middle, once nothing slides or fades and no permission prompt stands over it
         (one that came meanwhile is answered first). A first-time hint over the view fails the step: the
         click would only move the hint on, and what the step clicked for would never come."""
         now = self.at_rest_for_input(view)
+        if now is None:
+            # The view stood elsewhere when it was found (on a sheet still sliding into place): it is clicked
+            # where it stands now, when the last look shows it once.
+            same = [v for v in self.views if (v.cls, v.id, v.text) == (view.cls, view.id, view.text)]
+            now = same[0] if len(same) == 1 else None
         hint = self.hint_over(now or view)
         if hint is not None:
             raise StepFailed(f"a first-time hint stands over the point {view.center()} and would take the click: "

@@ -95,8 +95,7 @@ def step_tablet_contact_agent(w):
     w.wait_for("re=^contact listing agents?$")
     w.wait_for("id=sendBarButton")
     steps.recipients_once(w)
-    text = w.wait_for("class=platform::TextView")
-    w.click_at(text.x + text.w // 2, text.bottom - 3)
+    w.click_in(("class=platform::TextView",), lambda text: (text.x + text.w // 2, text.bottom - 3))
     w.wait_for("class=QPlainTextEdit", "flag=focused")
     w.click("id=contactBack")
     w.wait_gone("id=SendMessageViewController")
@@ -162,6 +161,36 @@ def step_tablet_back_home(w):
     w.wait_gone("id=home_icon")
     bar_shows(w, "id=savedSearchBarContainer")
     bar_gone(w, "id=iPadNavigationBarBack")
+
+
+def contact_agents_cc_in_inspector(w):
+    """Two listings of the list in the inspector pane picked, the more button beside "Deselect all", "Contact
+    Listing Agents": the several-listings form as a sheet over the shell. An address typed into CC that is
+    none ("bad@", "not-an-email") stops SEND with the reason over the sheet; OK takes the reason away, nothing
+    went and the sheet stays; the address cleared, SEND goes and the sheet closes. The list is left still
+    choosing; "Deselect all" leaves the choice."""
+    pane = w.wait_for("id=inspectionContainer")
+    steps.select_listings(w, 2, pane.y + 60, pane.bottom - 80)
+    steps.contact_selected_listings_agents(w)
+    steps.cc_refused_then_sent(w, ("bad@", "not-an-email"))
+    w.wait_gone("id=ContactListingAgentsViewController")
+    w.click("id=Deselect all button")
+    w.wait_gone("id=Deselect all button")
+
+
+def step_tablet_contact_agents_cc(w):
+    """[tablet] CONTACT LISTING AGENTS from the results list at home, with addresses in CC that are none."""
+    to_home(w)
+    contact_agents_cc_in_inspector(w)
+    w.wait_for(*LISTINGS)
+
+
+def step_tablet_tags_contact_agents_cc(w):
+    """[tablet] CONTACT LISTING AGENTS from the tagged items the step before applied, with addresses in CC
+    that are none."""
+    w.wait_for("text=TAGGED ITEMS")
+    contact_agents_cc_in_inspector(w)
+    w.wait_for("re=^[0-9]+ items$")
 
 
 # ---- The tablet's road, as the tablet tour walks it ----------------------------------------------------

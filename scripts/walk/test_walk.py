@@ -263,6 +263,34 @@ class WaitTest(unittest.TestCase):
             self.walk.wait_until("the mark", lambda: False, timeout=0.1, failure="no mark")
         self.assertEqual(failure.exception.reason, "no mark")
 
+    def test_a_point_of_a_view_coming_in_is_clicked_where_the_view_comes_to_stand(self):
+        # A sheet's message area, first seen as the sheet slides up into place, then standing 120 pixels higher:
+        # the click below its first line goes where it stands, not where it was first seen.
+        coming = "433\t706\t500\t32\tplatform::TextView\t[Write message here]\t\tsliding\n"
+        standing = "433\t586\t500\t32\tplatform::TextView\t[Write message here]\t\t\n"
+        self.serve((coming, None), (coming, None), (standing, None))
+        sent = []
+        self.walk.xdotool = lambda *args: sent.append(args)
+        clicked = self.walk.click_in(("class=platform::TextView",), lambda text: (text.x + text.w // 2, text.bottom - 3))
+        self.assertEqual(clicked.y, 586)
+        self.assertEqual(sent, [("mousemove", 683, 615, "click", 1)])
+
+    def test_a_view_found_as_it_came_in_is_clicked_where_it_stands(self):
+        # The alert's OK found on the first look, while the sheet under it still moved; twice: which is meant
+        # is not told, and the click goes where it was seen.
+        coming = "533\t662\t300\t50\tActionCell\tOK\t\tsliding\n"
+        standing = "533\t543\t300\t50\tActionCell\tOK\t\t\n"
+        for name, last, point in (("once", standing, (683, 568)),
+                                  ("twice", standing + standing.replace("533\t543", "533\t643"), (683, 687))):
+            with self.subTest(name):
+                if self.app:
+                    self.app.stop()
+                self.serve((coming, None), (last, None))
+                sent = []
+                self.walk.xdotool = lambda *args, sent=sent: sent.append(args)
+                self.walk.click_view(self.walk.wait_for("text=OK"))
+                self.assertEqual(sent, [("mousemove", *point, "click", 1)])
+
 
 class TapUntilTest(unittest.TestCase):
     """A permission question that comes up around a click: the click is made again only when the question
