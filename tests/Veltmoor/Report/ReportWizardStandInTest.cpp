@@ -412,6 +412,33 @@ TEST_F(ReportWizardStandInTest, AnAnalysisThatTakesNoneOfItsListingsDoesNotGoOnT
     EXPECT_FALSE(wizard->nextBarButton()->isEnabled());
 }
 
+TEST_F(ReportWizardStandInTest, BackFromTheSaleAnalysisOfARentalTheRentalAnalysisTakesItsTap)
+{
+    // A rental's share sheet: the sale analysis holds none of it; back among the two analyses, the rental's
+    // takes the first tap (at once once the types stand, and again after a second look at the sale's) and
+    // lists the rental.
+    postListing(QStringLiteral("6"), { { "sale_or_rental", "R" } });
+    openFromShareSheet(QStringLiteral("6"));
+    ASSERT_TRUE(wizard);
+    chooseType("Comparative Market Analysis");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        chooseTypeAndWait("Sale CMA");
+        ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::listingSelectionOrEditing);
+        EXPECT_TRUE(wizard->viewModel().reportEntities().isEmpty());
+        back();
+        ASSERT_TRUE(settleUntil([this] { return !wizard->isRefreshing(); }));
+        ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::reportTypeSelection);
+        EXPECT_EQ(typeTitles(), (QStringList { "Sale CMA", "Rental CMA" }));
+    }
+    chooseTypeAndWait("Rental CMA");
+    ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::listingSelectionOrEditing);
+    ASSERT_EQ(wizard->viewModel().reportEntities().size(), 1);
+    EXPECT_EQ(wizard->viewModel().reportEntities().first().objectId(), QStringLiteral("6"));
+    ASSERT_TRUE(wizard->nextBarButton());
+    EXPECT_TRUE(wizard->nextBarButton()->isEnabled());
+}
+
 TEST_F(ReportWizardStandInTest, AListingWithoutPhotosLeavesTheShowSheetsPhotoChoiceSayingSoAndNextOn)
 {
     postListing(QStringLiteral("7"),
