@@ -269,6 +269,34 @@ TEST_F(PeopleEndpoints, ALinkTheOtherSideDidNotAskForShowsTheAskerOnlyWhatItType
 // An address invited before it has an account becomes the client once it signs up (or, for an account made
 // before the stand-in did this, signs in): the agent's entry names the account, discussions can start, and the
 // newcomer is told of each agent's link and how to end it, as an existing account is in its invitation.
+TEST_F(PeopleEndpoints, TheIdentityProvidersFirstSignInTakesUpTheInvitationsMadeToItsAddress)
+{
+    // The provider's account is made on its first sign-in: an agent who invited its address before has her
+    // as a client from then on, as a sign-up with a password would.
+    const qint64 byAgent = invite(agent, "Test.User@example.com", "Test User");
+    const qsizetype mailsBefore = outbox().size();
+    const auto signedIn = server.request("POST", "/accounts/auth/google_oauth2_access_token/callback",
+        json({ { "access_token", QString::fromLatin1(testsupport::kIdentityToken) } }));
+    ASSERT_EQ(signedIn.status, 201) << signedIn.body.constData();
+    const StandInServer::Account user { QString::number(parsed(signedIn.body)["id"].toInteger()), "test.user@example.com",
+        parsed(signedIn.body)["authentication_token"].toString() };
+    const QJsonArray agents = answer(user, "GET", "/my_agents").toArray();
+    ASSERT_EQ(agents.size(), 1);
+    EXPECT_EQ(agents.at(0)["id"].toInteger(), byAgent);
+    EXPECT_EQ(agents.at(0)["user"]["id"].toInteger(), agent.id.toLongLong());
+    EXPECT_EQ(answer(agent, "GET", "/api/clients").toArray().at(0)["has_account"], true);
+    const QJsonArray mails = outbox();
+    ASSERT_EQ(mails.size(), mailsBefore + 1);
+    EXPECT_EQ(mails.last()["kind"], "client_link");
+    EXPECT_EQ(mails.last()["link"]["end"], QString("DELETE /my_agents/%1").arg(byAgent));
+    // Signing in again takes up nothing twice.
+    const auto again = server.request("POST", "/accounts/auth/google_oauth2_access_token/callback",
+        json({ { "access_token", QString::fromLatin1(testsupport::kIdentityToken) } }));
+    ASSERT_EQ(again.status, 200) << again.body.constData();
+    EXPECT_EQ(answer(user, "GET", "/my_agents").toArray().size(), 1);
+    EXPECT_EQ(outbox().size(), mailsBefore + 1);
+}
+
 TEST_F(PeopleEndpoints, ASignUpTakesUpTheInvitationsMadeToItsAddress)
 {
     const qint64 byAgent = invite(agent, "Nadia.Newman@example.com", "Nadia Newman");
