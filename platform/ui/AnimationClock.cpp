@@ -232,6 +232,12 @@ void AnimationClock::flush()
     d->posted.clear();
 }
 
+bool AnimationClock::hasPostedCalls()
+{
+    const auto& posted = shared().d->posted;
+    return std::any_of(posted.begin(), posted.end(), [](const Private::Posted& p) { return bool(p.fn); });
+}
+
 void AnimationClock::tick()
 {
     double t = now();

@@ -43,6 +43,9 @@ public:
     static void post(std::function<void()> fn, QObject* context = nullptr);
     // Runs posted calls now (completions of instant animations, for instance).
     static void flush();
+    // Whether a posted call waits for its turn: an animation that has ended but whose completion (which may
+    // start the next animation of a chain) has not run yet.
+    static bool hasPostedCalls();
 
 private:
     AnimationClock();

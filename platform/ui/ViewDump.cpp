@@ -4,6 +4,7 @@
 #include "platform/map/ClusterItem.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -240,6 +241,12 @@ bool ViewDump::answerRequest()
 {
     const QString request = m_path + QStringLiteral(".request");
     if (!QFile::exists(request))
+        return false;
+    // An animation that has ended may have its completion still to run, and a completion often starts the
+    // next animation of a chain (a fade, then the views moving into place): read now, the screen would look
+    // at rest for a moment it is not, and a driver would click where a view is about to leave. The request
+    // waits for the next look, after the completions.
+    if (AnimationClock::hasPostedCalls())
         return false;
     QFile::remove(request);
     const QDateTime taken = QDateTime::currentDateTimeUtc();

@@ -248,6 +248,40 @@ TEST(ViewDump, MarksTheViewsThatSlideFadeOrMove)
     AnimationClock::setMode(AnimationClock::Mode::realTime);
 }
 
+TEST(ViewDump, ARequestMadeWhileACompletionWaitsIsAnsweredAfterItWithWhatItStarted)
+{
+    // A fade has ended and its completion, which moves the view into place, waits for its turn: read then,
+    // the screen would look at rest, and a click aimed from that look would land where the view is leaving.
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("views.txt"));
+    ViewDump dump(path);
+    View window;
+    window.resize(300, 200);
+    auto* label = new Label(&window);
+    label->setText(QStringLiteral("Rental"));
+    label->setFrame(QRectF(10, 120, 100, 30));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    AnimationClock::post([label] { animate(0.3, [label] { label->setFrame(QRectF(10, 60, 100, 30)); }); });
+    const auto ask = [&] {
+        QFile request(path + QStringLiteral(".request"));
+        ASSERT_TRUE(request.open(QIODevice::WriteOnly));
+    };
+    ask();
+    EXPECT_FALSE(dump.answerRequest());
+    EXPECT_FALSE(QFile::exists(path));
+    AnimationClock::flush();
+    ASSERT_TRUE(dump.answerRequest());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QStringList line = linesWith(QString::fromUtf8(written.readAll()), QStringLiteral("Rental"));
+    ASSERT_EQ(line.size(), 1);
+    EXPECT_TRUE(line.first().split(u'\t').value(7).split(u' ').contains(QStringLiteral("moving"))) << line.first().toStdString();
+    removeAllAnimations(label);
+    AnimationClock::setMode(AnimationClock::Mode::realTime);
+}
+
 TEST(ViewDump, TellsWhenTheDisplayDeliveredTheLastInputBesideTheAccount)
 {
     // The window system's stamp is of the monotonic clock: an event stamped 120 ms ago came 120 ms
