@@ -14,7 +14,9 @@
 // saved search to its six charts, the phone's charts tab to its charts; a chart added from the catalogue
 // under the ribbon; SHOW with new criteria; CONFIRM on the mail to one listing's agents until the form has
 // closed (by design two seconds after the answer: the phone's answer, its alert, is a wait of its own);
-// the settings screen opened; scripts/run.sh, its market seeded already, to the first window drawn.
+// the settings screen opened, until it stands for its user (in its place, whole, taking input: the tablet's
+// modal backdrop may still fade in with it, 0.3 s by design) and, as "settings-opaque", until that fade has
+// ended too; scripts/run.sh, its market seeded already, to the first window drawn.
 #include "BenchPaths.h"
 
 #include <benchmark/benchmark.h>

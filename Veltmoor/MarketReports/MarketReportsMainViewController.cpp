@@ -53,6 +53,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -1308,6 +1309,17 @@ void MarketReportsMainViewController::revealChartClassButtons(ChartCreationStage
 {
     if (chartClassButtonsVisible)
         return;
+    // A second reveal as the buttons come in (the first appearance, then the chart check of a search
+    // without a report) would put them back below the pane and start over: the entrance would end with
+    // whichever came last, and the buttons jump back in front of the user.
+    if (chartClassButtonsEntering) {
+        if (completionHandler)
+            chartClassButtonsEntranceCompletions.append(std::move(completionHandler));
+        return;
+    }
+    chartClassButtonsEntering = true;
+    if (completionHandler)
+        chartClassButtonsEntranceCompletions.append(std::move(completionHandler));
     pdfFloatingButton->setAlpha(0);
     pdfFloatingButton->setHidden(!gridHoldsMoreThanPlaceholder());
     pdfFloatingButtonRightConstraint = -150;
@@ -1348,24 +1360,28 @@ void MarketReportsMainViewController::revealChartClassButtons(ChartCreationStage
         fadeInViewAndMoveToOriginalPosition(button->chartClassButton, index * step, [cell](double constant) {
             if (cell)
                 cell->chartClassButtonHeightConstraint = constant, cell->setNeedsLayout();
-        }, 0, 0.75, last ? std::function<void(bool)>([self, completionHandler](bool) {
-            if (!self)
-                return;
-            self->chartClassButtonsVisible = true;
-            if (completionHandler)
-                completionHandler();
+        }, 0, 0.75, last ? std::function<void(bool)>([self](bool) {
+            if (self)
+                self->finishChartClassButtonsEntrance();
         })
                        : std::function<void(bool)>());
     }
-    if (!any) {
-        chartClassButtonsVisible = true;
-        if (completionHandler)
-            completionHandler();
-    }
+    if (!any)
+        finishChartClassButtonsEntrance();
     fadeInViewAndMoveToOriginalPosition(pdfFloatingButton, 2 * step, [self](double constant) {
         if (self)
             self->pdfFloatingButtonRightConstraint = constant, self->view()->setNeedsLayout();
     }, 20, 1);
+}
+
+void MarketReportsMainViewController::finishChartClassButtonsEntrance()
+{
+    chartClassButtonsEntering = false;
+    chartClassButtonsVisible = true;
+    // A completion may start another stage change, which may reveal or hide again.
+    const QList<std::function<void()>> completions = std::exchange(chartClassButtonsEntranceCompletions, {});
+    for (const std::function<void()>& completion : completions)
+        completion();
 }
 
 void MarketReportsMainViewController::hideChartClassButtons(std::function<void()> completion)

@@ -108,6 +108,10 @@ public:
     double ribbonTopConstraint = 0;
     bool firstAppearanceForView = true;
     bool chartClassButtonsVisible = false;
+    // The data-set buttons are on their way in: a reveal meanwhile joins that entrance rather than parking
+    // them and starting it over, and its completion runs when the entrance ends.
+    bool chartClassButtonsEntering = false;
+    QList<std::function<void()>> chartClassButtonsEntranceCompletions;
     bool chartCreationChangingState = false;
 
     // ---- Loading, refresh and positions ----
@@ -169,6 +173,7 @@ public:
     void revealChartClassButtons(ChartCreationStage forState = ChartCreationStage::chartClassSelection,
         std::function<void()> completionHandler = {});
     void hideChartClassButtons(std::function<void()> completion = {});
+    void finishChartClassButtonsEntrance();
 
     // ---- Entrance animations of the chart-class header and buttons ----
     // A position the screen's layout reads, as a constraint's constant: writing it asks for a layout, which the

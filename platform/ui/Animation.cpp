@@ -577,6 +577,27 @@ bool isMoving(const QWidget* widget)
     });
 }
 
+bool isOnlyFading(const QWidget* widget)
+{
+    if (!widget)
+        return false;
+    bool fading = false;
+    for (const auto& entry : s_running) {
+        const Running& r = entry.second;
+        if (!r.view || !std::isfinite(r.repeatCount))
+            continue;
+        if (r.property != AnimatableProperty::frame && r.property != AnimatableProperty::alpha
+            && r.property != AnimatableProperty::transform)
+            continue;
+        if (r.view.data() != widget && !r.view->isAncestorOf(widget))
+            continue;
+        if (r.property != AnimatableProperty::alpha)
+            return false;
+        fading = true;
+    }
+    return fading;
+}
+
 namespace detail {
 
 void willChange(View* view, AnimatableProperty property)

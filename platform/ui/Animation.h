@@ -57,6 +57,10 @@ bool isAnimating(const View* view, AnimatableProperty property);
 // turns or fades `widget` or a view it lies in, or is about to after its delay: what stands under a point
 // now is not what will stand there.
 bool isMoving(const QWidget* widget);
+// Whether everything isMoving finds for `widget` changes an opacity and nothing else (its own, or that of a
+// view it lies in, such as a backdrop fading in with the modal on it): it stands in its place, whole, and
+// takes input; only how much of it shows still changes.
+bool isOnlyFading(const QWidget* widget);
 
 namespace detail {
 // Called by View setters before a value changes: records it inside an animation block, and otherwise stops a

@@ -178,8 +178,13 @@ void describeTree(QString& out, QWidget* widget, const QRect& clip)
     if (transitionTiming::isFading(widget))
         flags << QStringLiteral("fading");
     // One that an animation moves, turns or fades may be somewhere else when a press arrives.
-    if (isMoving(widget))
+    if (isMoving(widget)) {
         flags << QStringLiteral("moving");
+        // Only an opacity changes: the view stands where it will, whole, and takes input (a modal fading in
+        // with its backdrop).
+        if (isOnlyFading(widget))
+            flags << QStringLiteral("opacity");
+    }
     QString identifier;
     if (auto* view = qobject_cast<View*>(widget))
         identifier = view->accessibilityIdentifier();

@@ -130,6 +130,7 @@ TABLET_ROAD = (
     ("tablet-overwrite-dated", t.step_tablet_overwrite_dated),
     ("tablet-map-after-show", s.step_map_after_show),
     ("tablet-settings-reset-password", t.step_tablet_settings_reset_password),
+    ("tablet-settings-keys-as-they-come", t.step_tablet_settings_take_keys_as_they_come),
     ("tablet-contacts-after-settings", t.step_tablet_contacts_after_settings),
     ("tablet-listing-words", t.step_tablet_listing_words),
     ("tablet-help", t.step_tablet_help),

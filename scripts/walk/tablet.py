@@ -913,6 +913,39 @@ def step_tablet_settings_reset_password(w):
     w.wait_gone("id=settingsName")
 
 
+def step_tablet_settings_take_keys_as_they_come(w):
+    """The settings come in with the modal backdrop's 0.3 s fade, whole and in their place from its first frame
+    (the dump flags them `opacity`): a click into the name field and a key given while the backdrop still fades
+    reach the field, as a user who does not wait for the fade finds (the waits count the settings standing
+    from there)."""
+    to_home(w)
+    w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
+    w.wait_at_rest()
+    w.click("id=accountName")
+    field = None
+    for _ in range(200):
+        w.dump_now()
+        found = w.matches("id=settingsName", "re=.")
+        if found:
+            field = found[0]
+            break
+    if field is None:
+        raise StepFailed("the settings never came after the name row's click")
+    fading = "opacity" in field.flags
+    # At once, without waiting for the fade: the field is where it will stand.
+    w.xdotool("mousemove", *field.center(), "click", 1)
+    w.type_text("Q")
+    if not fading:
+        note(w, "settings: the backdrop's fade had ended before the click (a slow machine); typed all the same")
+    typed = w.wait_for("id=settingsName", "re=Q")
+    if len(typed.text) != len(field.text) + 1:
+        raise StepFailed(f"the key typed as the settings came in made {typed.text!r} of {field.text!r}")
+    w.key("BackSpace")
+    w.wait_for("id=settingsName", f"text={field.text}")
+    w.click("id=settingsBack")
+    w.wait_gone("id=settingsName")
+
+
 def step_tablet_contacts_after_settings(w):
     """CLIENTS after the settings' round: the contacts state loads the demo agent's clients."""
     panel_row(w, "accountActionView")

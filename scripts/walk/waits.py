@@ -37,8 +37,18 @@ def stands(w):
     return not any(flag in v.flags for v in w.views for flag in FLAGS_IN_MOTION)
 
 
-def time_until(w, ready, what, timeout=30):
-    """From the walk's last input to the first fresh dump on which ready() holds and the screen stands (ms)."""
+def stands_as_felt(w):
+    """Whether the screen stands for its user: nothing slides, fades out or moves, and what still changes
+    changes only its opacity (the dump's `opacity`: a modal coming in with its backdrop's fade, in its
+    place, whole, taking input)."""
+    return not any("sliding" in v.flags or "fading" in v.flags or ("moving" in v.flags and "opacity" not in v.flags)
+                   for v in w.views)
+
+
+def time_until(w, ready, what, timeout=30, standing=stands, also=None):
+    """From the walk's last input to the first fresh dump on which ready() holds and the screen stands (ms).
+    `standing` tells whether it stands; `also`, a dict, gets the time to the first dump on which the whole
+    screen stands still as well (`stands`), under "still"."""
     deadline = time.monotonic() + timeout
     # What the app's main thread ran meanwhile, the dumps' own drawing up of the views included: beside a
     # wait that an animation of the design makes long, the work that is the app's.
@@ -46,17 +56,31 @@ def time_until(w, ready, what, timeout=30):
     while True:
         w.dump_now()
         if ready():
-            if stands(w):
+            if standing(w):
                 w.wait_window = (w.delivered_ms(), w.dump_ms)
                 after = w.main_thread_sched()
                 w.wait_main_ms = (after[0] - sched[0]) // 1_000_000 if sched and after else None
-                return max(0, w.dump_ms - w.delivered_ms())
+                ms = max(0, w.dump_ms - w.delivered_ms())
+                if also is not None:
+                    also["still"] = ms if stands(w) else time_until_still(w, ready, what, deadline)
+                return ms
             if w.trace:
                 moving = [f"{v.cls} {v.id} {v.text[:20]} {','.join(v.flags)}" for v in w.views
                           if any(flag in v.flags for flag in FLAGS_IN_MOTION)]
                 err(f"waits: {w.dump_ms - w.delivered_ms()} ms, ready but in motion: " + "; ".join(moving[:6]))
         if time.monotonic() >= deadline:
             raise StepFailed(f"not within {timeout} s: {what}")
+        time.sleep(0.01)
+
+
+def time_until_still(w, ready, what, deadline):
+    """From the walk's last input to the first fresh dump on which ready() holds and nothing moves at all."""
+    while True:
+        w.dump_now()
+        if ready() and stands(w):
+            return max(0, w.dump_ms - w.delivered_ms())
+        if time.monotonic() >= deadline:
+            raise StepFailed(f"not still within the time: {what}")
         time.sleep(0.01)
 
 
@@ -301,7 +325,10 @@ def wait_confirm(w):
 
 
 def wait_settings(w):
-    """The account panel's name row: the settings screen with the user's name and address."""
+    """The account panel's name row: the settings screen with the user's name and address, taking input.
+    It stands when it stands for its user (`stands_as_felt`): the tablet's form comes in with the modal
+    backdrop's fade (0.3 s by design), in its place, whole and taking input from the fade's first frame;
+    "settings-opaque" is the time until that fade has ended as well."""
     with w.untimed():
         if w.device == "tablet":
             t.to_home(w)
@@ -312,15 +339,17 @@ def wait_settings(w):
         w.wait_at_rest()
         name = w.wait_for("id=accountName")
     w.click_view(name)
-    ms = time_until(w, lambda: shows(w, "id=settingsName", "re=.") and shows(w, "id=settingsEmail", "re=@")
-                    and shows(w, "id=settingsSave"), "the settings screen")
+    still = {}
+    ms = time_until(w, lambda: shows(w, "id=settingsName", "re=.", "noflag=disabled")
+                    and shows(w, "id=settingsEmail", "re=@", "noflag=disabled") and shows(w, "id=settingsSave"),
+                    "the settings screen", standing=stands_as_felt, also=still)
     with w.untimed():
         w.click("id=settingsBack")
         w.wait_gone("id=settingsName")
         w.wait_at_rest()
         if w.shows("id=accountWrapperView"):
             s.close_panel(w)
-    return ms
+    return {"settings": ms, "settings-opaque": still["still"]}
 
 
 def measure_run_sh(w, device, market_dir, port):
@@ -394,7 +423,9 @@ def attempt(w, device, name, wait):
         keep_requests(w, name)
         for what, ms in (times.items() if isinstance(times, dict) else ((name, times),)):
             report(device, what, ms)
-        if not isinstance(times, dict) and w.wait_main_ms is not None:
+        # What the main thread ran during the wait (the settings' until they stand for their user); the
+        # mail's, which gives two times, has none.
+        if (not isinstance(times, dict) or name == "settings") and w.wait_main_ms is not None:
             print(f"main {device} {name} {w.wait_main_ms}", flush=True)
         return True
     except StepFailed as failure:

@@ -1256,11 +1256,11 @@ public:
             stack ? stack->topViewController() : nullptr };
     }
 
-    // The views on the window without the marks of what is still moving: a press's own highlight fading out
-    // is no change of the screen.
+    // The views on the window without the marks of what is still moving (with the space that parts each from
+    // the flag before it): a press's own highlight fading out is no change of the screen.
     static size_t steadyTree()
     {
-        static const QRegularExpression moving(QStringLiteral("\\b(sliding|fading|moving)\\b"));
+        static const QRegularExpression moving(QStringLiteral(" ?\\b(sliding|fading|moving|opacity)\\b"));
         return qHash(platform::ViewDump::describeVisibleWindows().remove(moving));
     }
 

@@ -23,6 +23,7 @@
 #include "Veltmoor/Detail/BuildingTableViewHeader.h"
 #include "platform/ui/Animation.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/MarketReports/MarketReportChartClassCollectionViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/Entity.h"
@@ -1301,6 +1302,49 @@ TEST_F(TabletStartUp, TheSearchsFirstPageGoesOutBesideTheMapsLocationsWhichAreAs
     EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
     EXPECT_EQ(inspected(), homeList());
     EXPECT_FALSE(homeList()->properties().isEmpty());
+}
+
+// The analytics pane's data-set buttons come in once, from when the pane appears: the start-up search's
+// chart check, which waits for the map's locations, joins that entrance rather than putting the buttons
+// back below the pane and starting it over, so the pane stands when its entrance ends however late the
+// locations come.
+TEST_F(TabletStartUp, TheDataSetButtonsComeInOnceWhenTheMapsLocationsComeLate)
+{
+    const QString locations = QStringLiteral("/search/fetchall");
+    server->setFault(locations, { { "delay_ms", 120000 } });
+    // On the display already, as after a sign-in: the panes are laid out as they come, the buttons with them.
+    screen->show();
+    launch();
+    MarketReportsMainViewController* reports = container->analyticsPaneViewController()->analyticsViewController();
+    ASSERT_TRUE(reports);
+    // The clock stands while the test waits: only settle() moves it, a frame at a time.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return reports->isViewLoaded() && reports->chartClassSelectionView && !reports->chartClassSelectionView->isHidden();
+    })) << "the data-set buttons never began to come in";
+    const double began = AnimationClock::now();
+    settle(500);
+    ASSERT_TRUE(container->mapAnimationCompletionHandler) << "the home panes were filled without the map's locations";
+    server->setFault(locations, QJsonObject());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return map()->mapPropertyList() && map()->mapPropertyList()->locationItems
+            && !map()->mapPropertyList()->locationItems->isEmpty() && !container->mapAnimationCompletionHandler;
+    })) << "the home panes were never filled";
+    // The entrance takes 0.975 s: the last of four buttons starts 0.3 s in and springs for 0.6 s after a
+    // quarter of its fade.
+    settle(int(began + 1100 - AnimationClock::now()));
+    QStringList moving;
+    for (int index = 0; index < reports->chartClassSelectionCollectionView->numberOfItems(0); ++index) {
+        auto* button = dynamic_cast<MarketReportChartClassCollectionViewCell*>(
+            reports->chartClassSelectionCollectionView->cellForItem(platform::IndexPath(0, index)));
+        ASSERT_TRUE(button);
+        if (button->chartClassButtonHeightConstraint != 0 || platform::isMoving(button->chartClassButton))
+            moving << QString::number(index);
+    }
+    EXPECT_TRUE(moving.isEmpty()) << "buttons still coming in 1.1 s after their entrance began: "
+                                  << moving.join(u' ').toStdString();
+    EXPECT_TRUE(reports->chartClassButtonsVisible);
 }
 
 // A layout of the panes before the connection returns drops the waiting fetch.

@@ -215,7 +215,9 @@ TEST(ViewDump, MarksTheViewsThatSlideFadeOrMove)
 
     // A view an animation moves, turns or fades (a panel's spring, a menu's buttons) is marked with what
     // it holds, from the animation's start (delay included) to its end; one that repeats forever (a
-    // spinner) never stands and is not; a colour changing moves nothing.
+    // spinner) never stands and is not; a colour changing moves nothing. One whose only change is an
+    // opacity (its own or that of a view it lies in: a modal coming in with its backdrop) stands in its place
+    // and is marked so as well.
     struct Case
     {
         const char* what;
@@ -223,20 +225,25 @@ TEST(ViewDump, MarksTheViewsThatSlideFadeOrMove)
         AnimationOptions options;
         double delay;
         bool moving;
+        bool onlyOpacity;
     };
     AnimationOptions endless;
     endless.repeat = true;
     const Case cases[] = {
-        { "frame", [&] { sliding->setFrame(QRectF(0, 50, 300, 100)); }, {}, 0, true },
-        { "alpha after a delay", [&] { sliding->setAlpha(0.5); }, {}, 0.1, true },
-        { "transform", [&] { sliding->setTransform(QTransform::fromScale(0.5, 0.5)); }, {}, 0, true },
-        { "colour", [&] { sliding->setBackgroundColor(Qt::red); }, {}, 0, false },
-        { "alpha forever", [&] { sliding->setAlpha(1); }, endless, 0, false },
+        { "frame", [&] { sliding->setFrame(QRectF(0, 50, 300, 100)); }, {}, 0, true, false },
+        { "alpha after a delay", [&] { sliding->setAlpha(0.5); }, {}, 0.1, true, true },
+        { "transform", [&] { sliding->setTransform(QTransform::fromScale(0.5, 0.5)); }, {}, 0, true, false },
+        { "colour", [&] { sliding->setBackgroundColor(Qt::red); }, {}, 0, false, false },
+        { "alpha forever", [&] { sliding->setAlpha(1); }, endless, 0, false, false },
+        { "alpha and frame", [&] { sliding->setAlpha(0.8), sliding->setFrame(QRectF(0, 0, 300, 100)); }, {}, 0, true,
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         animate(0.3, c.delay, c.options, c.changes);
         EXPECT_EQ(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("moving")), c.moving);
+        EXPECT_EQ(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("opacity")), c.onlyOpacity);
+        EXPECT_FALSE(flagsOf(QStringLiteral("Still")).contains(QStringLiteral("opacity")));
         EXPECT_FALSE(flagsOf(QStringLiteral("Still")).contains(QStringLiteral("moving")));
         AnimationClock::advance(c.delay * 1000 + 150);
         EXPECT_EQ(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("moving")), c.moving);
