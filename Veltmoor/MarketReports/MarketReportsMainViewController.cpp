@@ -1647,7 +1647,7 @@ void MarketReportsMainViewController::exportPDFWith(const std::optional<QString>
     const std::optional<QString>& toRecipient, bool shouldCCUser)
 {
     if (!visualReportID) {
-        exportPDFDidFail();
+        exportPDFDidFail(platform::Error());
         return;
     }
     QPointer<MarketReportsMainViewController> self(this);
@@ -1658,7 +1658,7 @@ void MarketReportsMainViewController::exportPDFWith(const std::optional<QString>
             if (answer.isSuccess() && answer.value())
                 self->exportPDFDidSucceed();
             else
-                self->exportPDFDidFail();
+                self->exportPDFDidFail(answer.isError() ? answer.error() : platform::Error());
         });
 }
 
@@ -1667,9 +1667,10 @@ void MarketReportsMainViewController::exportPDFDidSucceed()
     present(Constants::Alert(QStringLiteral("MARKET REPORT PDF SENT!"), QString(), QStringLiteral("OK")), true);
 }
 
-void MarketReportsMainViewController::exportPDFDidFail()
+void MarketReportsMainViewController::exportPDFDidFail(const platform::Error& error)
 {
-    present(Constants::Alert(QStringLiteral("Something went wrong!"), QStringLiteral("Please check your connection and try again."),
+    present(Constants::Alert(QStringLiteral("Something went wrong!"),
+                APIClient::refusalReason(error).value_or(QStringLiteral("Please check your connection and try again.")),
                 QStringLiteral("OK")),
         true);
 }

@@ -330,7 +330,9 @@ void SavedSearchesTableViewController::loadSavedSearch(qint64 searchId)
                 return;
             const std::shared_ptr<SearchModel>* loaded = response.valueIfSuccess();
             if (!loaded || !*loaded) {
-                ViewControllerExtension::presentConnectionErrorNotification(self);
+                // A refusal says why; an answer that held no search has nothing to tell.
+                ViewControllerExtension::presentConnectionErrorNotification(
+                    self, response.isError() ? response.error() : platform::Error());
                 return;
             }
             const std::shared_ptr<SearchModel> model = *loaded;
@@ -562,11 +564,8 @@ void SavedSearchesTableViewController::deleteSavedSearch(int row)
     APIClient::sharedClient().requestDeleteSearch(searchId, [self, searchId](APIResponse<bool> response) {
         if (!self)
             return;
-        if (!response.valueIfSuccess()) {
-            if (response.isError())
-                ViewControllerExtension::presentConnectionErrorNotification(self, response.error());
-            else
-                ViewControllerExtension::presentConnectionErrorNotification(self);
+        if (!response.isSuccess()) {
+            ViewControllerExtension::presentConnectionErrorNotification(self, response.error());
             return;
         }
         // The current search is no longer saved, whether or not it has changes since: its host must not
