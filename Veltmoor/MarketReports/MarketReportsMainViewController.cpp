@@ -1625,7 +1625,7 @@ void MarketReportsMainViewController::saveSearch(std::shared_ptr<SearchModel> mo
     const std::optional<QList<ChartSelectionElement>>& charts, std::function<void(std::optional<QString>)> completionHandler)
 {
     QPointer<MarketReportsMainViewController> self(this);
-    SearchTableViewController::OverwriteSearchModel(model, charts, [self, name, completionHandler](bool ok) {
+    SearchTableViewController::OverwriteSearchModel(model, charts, [self, name, completionHandler](bool ok, const platform::Error&) {
         const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearchModel();
         if (!current || !current->visualReportID() || !ok) {
             completionHandler(std::nullopt);

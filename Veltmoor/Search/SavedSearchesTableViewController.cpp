@@ -515,12 +515,12 @@ void SavedSearchesTableViewController::saveCurrentSearchThen(std::function<void(
     const std::optional<QList<ChartSelectionElement>> charts
         = SearchTableViewController::ChartsForOverwrite(*search, chartsOfTheShell());
     QPointer<SavedSearchesTableViewController> self(this);
-    SearchTableViewController::OverwriteSearchModel(search, charts, [self, search, leave](bool ok) {
+    SearchTableViewController::OverwriteSearchModel(search, charts, [self, search, leave](bool ok, const platform::Error& failure) {
         if (!self)
             return;
         if (!ok) {
             // Nothing is left unsaved behind the user's back: the search stays, changes and all.
-            self->present(Constants::NoConnectivityAlert(), true);
+            self->present(Constants::FailureAlert(failure), true);
             return;
         }
         SearchModelManager& searches = SearchModelManager::sharedManager();

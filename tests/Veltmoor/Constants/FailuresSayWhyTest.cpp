@@ -45,18 +45,15 @@ const QMap<QString, Allowed> kNoAnswerToShow {
     { QStringLiteral("Veltmoor/Detail/BaseListingDetailViewController.cpp"),
         { 2, "a chart's details asked for while offline; NOT YET MENDED: a refused tag change (the tag store's "
              "failure carries no error)" } },
+    { QStringLiteral("Veltmoor/Search/SearchTableViewControllerSaving.cpp"), { 1, "SAVE AS while offline" } },
     // Not yet mended: these failures reach the screen through completions and delegate calls that
-    // carry a bool alone (the saved search's save and overwrite, its bar's opening, the default
-    // search's fetch, a tag's alert switch); each is to carry the error as the others now do.
-    { QStringLiteral("Veltmoor/Search/SearchTableViewControllerSaving.cpp"),
-        { 3, "SAVE AS while offline; NOT YET MENDED: a refused save (the save's completion is a bool)" } },
+    // carry a bool alone (the saved-search list's load and new search, the search bar's opening, the
+    // default search's fetch, a tag's alert switch); each is to carry the error as the saves now do.
     { QStringLiteral("Veltmoor/Search/SavedSearchesTableViewController.cpp"),
-        { 5, "NEW SEARCH while offline; NOT YET MENDED: a refused list, new search and overwrite (bool completions)" } },
+        { 4, "NEW SEARCH while offline; NOT YET MENDED: a refused list and new search (bool completions)" } },
     { QStringLiteral("Veltmoor/App/iPhoneRootViewController.cpp"),
-        { 7, "SAVE while offline; NOT YET MENDED: the save, overwrite, bar opening and search definition (bool "
-             "completions and delegate calls without an error)" } },
-    { QStringLiteral("Veltmoor/App/iPadContainerViewControllerSearch.cpp"),
-        { 1, "NOT YET MENDED: a refused overwrite (bool completion)" } },
+        { 3, "SAVE while offline; NOT YET MENDED: the bar's opening and the search's definition (delegate calls "
+             "without an error)" } },
     { QStringLiteral("Veltmoor/App/iPadNavigationBar.cpp"),
         { 1, "NOT YET MENDED: the bar's opening failed (a delegate call without an error)" } },
     { QStringLiteral("Veltmoor/Tags/EditTagsViewController.cpp"),

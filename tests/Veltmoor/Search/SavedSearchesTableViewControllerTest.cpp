@@ -537,6 +537,39 @@ TEST_F(SavedSearchList, AFailedDeleteKeepsTheRowAndSaysSo)
     EXPECT_EQ(serverNames().size(), 3);
 }
 
+// A delete the service refuses with a reason says that reason; only one that got no answer asks the
+// user to check the connection. The row stays either way.
+TEST_F(SavedSearchList, ARefusedDeleteSaysTheServicesReasonAndTheConnectionOnlyWithoutAnAnswer)
+{
+    const QList<qint64> ids = add(threeSearches());
+    const struct
+    {
+        const char* name;
+        QJsonObject fault;
+        QString message;
+    } cases[] = {
+        { "refused", { { "status", 403 } }, QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN") },
+        { "no answer", { { "drop", true } }, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host host;
+        SavedSearchesTableViewController* list = open(platform::DeviceProfile::phone(), &host);
+        ASSERT_TRUE(list);
+        server->setFault(QStringLiteral("/api/search/state/%1").arg(ids.at(1)), c.fault);
+        swipe(list, 1);
+        platform::SwipeActionsView* actions = list->tableView()->swipeActionsView();
+        ASSERT_TRUE(actions);
+        uitest::click(actions);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return alertOver(presenter) != nullptr; }, 5000));
+        EXPECT_EQ(alertOver(presenter)->message().value_or(QString()).toUpper(), c.message);
+        EXPECT_EQ(list->searchForms().size(), 3);
+        server->clearFaults();
+        alertOver(presenter)->dismiss(false);
+        settle();
+    }
+}
+
 TEST_F(SavedSearchList, DeletingTheCurrentSearchIsReportedCleanOrDirty)
 {
     struct Case
