@@ -181,7 +181,7 @@ void SavedSearchesTableViewController::fetchPage(int page, QList<std::shared_ptr
                 return;
             const SavedSearchListResult* result = response.valueIfSuccess();
             if (!result) {
-                self->listDidFail();
+                self->listDidFail(response.isError() ? response.error() : platform::Error());
                 return;
             }
             collected.append(result->listModels());
@@ -197,7 +197,7 @@ void SavedSearchesTableViewController::fetchPage(int page, QList<std::shared_ptr
         });
 }
 
-void SavedSearchesTableViewController::listDidFail()
+void SavedSearchesTableViewController::listDidFail(const platform::Error& error)
 {
     m_outstandingLists = std::max(0, m_outstandingLists - 1);
     UITableViewExtension::showFooterLoadingSpinner(m_tableView, false);
@@ -207,8 +207,7 @@ void SavedSearchesTableViewController::listDidFail()
         return;
     m_loadFailureShown = true;
     QPointer<SavedSearchesTableViewController> self(this);
-    ViewControllerExtension::presentLoadFailureAlert(
-        this, QStringLiteral("Unable to load"), QStringLiteral("Please check your connection"),
+    ViewControllerExtension::presentLoadFailureAlert(this, QStringLiteral("Unable to load"), Constants::loadFailureMessage(error),
         [self] {
             if (!self)
                 return;

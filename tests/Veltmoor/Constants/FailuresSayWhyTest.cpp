@@ -47,17 +47,15 @@ const QMap<QString, Allowed> kNoAnswerToShow {
              "failure carries no error)" } },
     { QStringLiteral("Veltmoor/Search/SearchTableViewControllerSaving.cpp"), { 1, "SAVE AS while offline" } },
     // Not yet mended: these failures reach the screen through completions and delegate calls that
-    // carry a bool alone (the saved-search list's load and new search, the search bar's opening, the
-    // default search's fetch, a tag's alert switch); each is to carry the error as the saves now do.
+    // carry a bool alone (the saved-search list's new search, the search bar's opening, the default
+    // search's fetch, a listing's tag change); each is to carry the error as the saves now do.
     { QStringLiteral("Veltmoor/Search/SavedSearchesTableViewController.cpp"),
-        { 4, "NEW SEARCH while offline; NOT YET MENDED: a refused list and new search (bool completions)" } },
+        { 3, "NEW SEARCH while offline; NOT YET MENDED: a refused new search (bool completions)" } },
     { QStringLiteral("Veltmoor/App/iPhoneRootViewController.cpp"),
         { 3, "SAVE while offline; NOT YET MENDED: the bar's opening and the search's definition (delegate calls "
              "without an error)" } },
     { QStringLiteral("Veltmoor/App/iPadNavigationBar.cpp"),
         { 1, "NOT YET MENDED: the bar's opening failed (a delegate call without an error)" } },
-    { QStringLiteral("Veltmoor/Tags/EditTagsViewController.cpp"),
-        { 1, "NOT YET MENDED: a refused alert switch (its failure carries no error)" } },
 };
 
 // Line comments go, so that a comment naming the message is not taken for a place showing it.

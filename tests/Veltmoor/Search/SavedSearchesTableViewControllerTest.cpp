@@ -390,9 +390,12 @@ TEST_F(SavedSearchList, AFailedOrUnreadableListKeepsTheRowsAndOffersToLoadAgain)
     {
         const char* what;
         QJsonObject fault;
+        QString message = QStringLiteral("PLEASE CHECK YOUR CONNECTION");
     };
+    // A refusal with a reason says it; the rest have none to say.
     const QList<Case> cases { { "a server error", { { "status", 500 } } }, { "a garbled answer", { { "garble", true } } },
-        { "a dropped connection", { { "drop", true } } } };
+        { "a dropped connection", { { "drop", true } } },
+        { "a refusal", { { "status", 403 } }, QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN") } };
     for (const platform::DeviceProfile& profile : kDevices) {
         for (const Case& c : cases) {
             SCOPED_TRACE(device(profile).toStdString() + ": " + c.what);
@@ -412,7 +415,7 @@ TEST_F(SavedSearchList, AFailedOrUnreadableListKeepsTheRowsAndOffersToLoadAgain)
             AlertController* alert = alertOver(presenter);
             ASSERT_TRUE(alert);
             EXPECT_EQ(upperTitle(alert), QStringLiteral("UNABLE TO LOAD"));
-            EXPECT_EQ(alert->message().value_or(QString()), QStringLiteral("PLEASE CHECK YOUR CONNECTION"));
+            EXPECT_EQ(alert->message().value_or(QString()).toUpper(), c.message);
             EXPECT_EQ(actionTitles(alert).size(), 2);
             EXPECT_TRUE(actionTitles(alert).contains(QStringLiteral("RETRY")));
             EXPECT_TRUE(actionTitles(alert).contains(QStringLiteral("CANCEL")));
