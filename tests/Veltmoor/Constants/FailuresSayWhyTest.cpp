@@ -43,12 +43,11 @@ const QMap<QString, Allowed> kNoAnswerToShow {
     { QStringLiteral("Veltmoor/Tags/TagsViewControllerTagPane.cpp"), { 1, "APPLY while offline" } },
     { QStringLiteral("Veltmoor/App/iPadContainerViewController.cpp"), { 1, "a search defined while offline" } },
     { QStringLiteral("Veltmoor/Detail/BaseListingDetailViewController.cpp"),
-        { 2, "a chart's details asked for while offline; NOT YET MENDED: a refused tag change (the tag store's "
-             "failure carries no error)" } },
+        { 1, "a chart's details asked for while offline" } },
     { QStringLiteral("Veltmoor/Search/SearchTableViewControllerSaving.cpp"), { 1, "SAVE AS while offline" } },
     // Not yet mended: these failures reach the screen through completions and delegate calls that
     // carry a bool alone (the saved-search list's new search, the search bar's opening, the default
-    // search's fetch, a listing's tag change); each is to carry the error as the saves now do.
+    // search's fetch); each is to carry the error as the saves now do.
     { QStringLiteral("Veltmoor/Search/SavedSearchesTableViewController.cpp"),
         { 3, "NEW SEARCH while offline; NOT YET MENDED: a refused new search (bool completions)" } },
     { QStringLiteral("Veltmoor/App/iPhoneRootViewController.cpp"),
