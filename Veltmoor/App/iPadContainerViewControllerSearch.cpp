@@ -280,7 +280,7 @@ void iPadContainerViewController::overwriteSearchModel()
     const std::optional<QList<ChartSelectionElement>> charts
         = SearchTableViewController::ChartsForOverwrite(*search, NavigationManager::sharedInstance().allCurrentCharts());
     QPointer<iPadContainerViewController> self(this);
-    SearchTableViewController::OverwriteSearchModel(search, charts, [self, search, sortBefore](bool ok) {
+    SearchTableViewController::OverwriteSearchModel(search, charts, [self, search, sortBefore](bool ok, const platform::Error& failure) {
         if (!self)
             return;
         self->m_overwriting = false;
@@ -288,7 +288,7 @@ void iPadContainerViewController::overwriteSearchModel()
             self->m_navigationBar->saveButton()->setEnabled(true);
         if (!ok) {
             search->setSort(sortBefore);
-            self->present(Constants::NoConnectivityAlert(), true);
+            self->present(Constants::FailureAlert(failure), true);
             return;
         }
         SearchModelManager& manager = SearchModelManager::sharedManager();

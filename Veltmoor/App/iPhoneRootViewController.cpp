@@ -981,11 +981,11 @@ void iPhoneRootViewController::presentSavePrompt()
             const QString name = *search->name();
             const std::optional<QList<ChartSelectionElement>> charts
                 = SearchTableViewController::ChartsForOverwrite(*search, self->allCurrentCharts);
-            self->m_viewModel.overwriteCurrentSearchAndDismiss(charts, [self, name, search](bool ok) {
+            self->m_viewModel.overwriteCurrentSearchAndDismiss(charts, [self, name, search](bool ok, const platform::Error& failure) {
                 if (!self)
                     return;
                 if (!ok) {
-                    self->presentAfterSearchView(Constants::NoConnectivityAlert());
+                    self->presentAfterSearchView(Constants::FailureAlert(failure));
                     return;
                 }
                 SearchModelManager& manager = SearchModelManager::sharedManager();
@@ -1066,12 +1066,12 @@ void iPhoneRootViewController::textInputViewController(
     m_viewModel.setSearchModelTitle(title);
     QPointer<iPhoneRootViewController> self(this);
     if (SearchModelManager::sharedManager().currentSearchIsUnnamed) {
-        m_viewModel.overwriteCurrentSearchAndDismiss(allCurrentCharts, [self, search, formerName, title](bool ok) {
+        m_viewModel.overwriteCurrentSearchAndDismiss(allCurrentCharts, [self, search, formerName, title](bool ok, const platform::Error& failure) {
             if (!self)
                 return;
             if (!ok) {
                 search->name() = formerName;
-                self->presentAfterSearchView(Constants::NoConnectivityAlert());
+                self->presentAfterSearchView(Constants::FailureAlert(failure));
                 return;
             }
             self->saveSucceeded(title, false);
@@ -1079,14 +1079,14 @@ void iPhoneRootViewController::textInputViewController(
         return;
     }
     m_viewModel.saveCurrentSearchAsNewSearch(allCurrentCharts,
-        [self, search, formerName, formerSort, title](bool ok, bool stateSaved) {
+        [self, search, formerName, formerSort, title](bool ok, bool stateSaved, const platform::Error& failure) {
             if (!self)
                 return;
             if (!stateSaved) {
                 // Nothing was made on the server: the search is as it was.
                 search->name() = formerName;
                 search->setSort(formerSort);
-                self->presentAfterSearchView(Constants::NoConnectivityAlert());
+                self->presentAfterSearchView(Constants::FailureAlert(failure));
                 return;
             }
             // The saved search exists; a report that failed leaves it modified, so SAVE stays and
@@ -1096,7 +1096,7 @@ void iPhoneRootViewController::textInputViewController(
                 manager.savedSearchAwaitingReport.reset();
             else
                 manager.savedSearchAwaitingReport = search->searchId();
-            self->dismiss(!ok, [self, title, ok](bool defined) {
+            self->dismiss(!ok, [self, title, ok, failure](bool defined) {
                 if (!self || !defined)
                     return;
                 SearchModelManager::sharedManager().currentSearchIsUnnamed = false;
@@ -1105,9 +1105,9 @@ void iPhoneRootViewController::textInputViewController(
                 self->didLoadSearchWithName(title);
                 // After the closing of the search interface, which follows this completion.
                 if (!ok)
-                    QTimer::singleShot(0, self, [self] {
+                    QTimer::singleShot(0, self, [self, failure] {
                         if (self)
-                            self->presentAfterSearchView(Constants::NoConnectivityAlert());
+                            self->presentAfterSearchView(Constants::FailureAlert(failure));
                     });
             });
         });

@@ -62,30 +62,31 @@ void iPhoneRootViewModel::fetchDefaultSearchModel()
 }
 
 void iPhoneRootViewModel::saveCurrentSearchAsNewSearch(const std::optional<QList<ChartSelectionElement>>& charts,
-    std::function<void(bool ok, bool stateSaved)> successClosure)
+    std::function<void(bool ok, bool stateSaved, const platform::Error& failure)> successClosure)
 {
     const std::shared_ptr<SearchModel> search = searchModel();
     if (!search)
         return;
     search->setSort(SearchModelManager::sharedManager().currentSort());
     auto group = std::make_shared<platform::DispatchGroup>();
-    auto ok = std::make_shared<bool>(true);
+    auto ok = std::make_shared<SearchTableViewController::SaveOutcome>();
     auto stateSaved = std::make_shared<bool>(false);
     SearchTableViewController::SaveSearchModelAsNew(search, charts, group, ok, stateSaved);
     group->notify([ok, stateSaved, successClosure] {
         if (successClosure)
-            successClosure(*ok, *stateSaved);
+            successClosure(ok->ok, *stateSaved, ok->failure);
     });
 }
 
 void iPhoneRootViewModel::overwriteCurrentSearchAndDismiss(
-    const std::optional<QList<ChartSelectionElement>>& charts, std::function<void(bool)> successClosure)
+    const std::optional<QList<ChartSelectionElement>>& charts,
+    std::function<void(bool ok, const platform::Error& failure)> successClosure)
 {
     const std::shared_ptr<SearchModel> search = searchModel();
     if (!search)
         return;
-    SearchTableViewController::OverwriteSearchModel(search, charts, [successClosure](bool ok) {
+    SearchTableViewController::OverwriteSearchModel(search, charts, [successClosure](bool ok, const platform::Error& failure) {
         if (successClosure)
-            successClosure(ok);
+            successClosure(ok, failure);
     });
 }

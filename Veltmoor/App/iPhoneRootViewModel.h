@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Error.h"
+
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
 
 #include <QList>
@@ -32,12 +34,12 @@ public:
     void fetchDefaultSearchModel();
     // Saves the search as a new saved search with `charts` as its report. The closure hears whether all
     // of it was stored and whether the saved search itself was made (its report may have failed); the
-    // search takes the new saved search's id only when it was made.
+    // search takes the new saved search's id only when it was made. `failure` is the first failed call's error.
     void saveCurrentSearchAsNewSearch(const std::optional<QList<ChartSelectionElement>>& charts,
-        std::function<void(bool ok, bool stateSaved)> successClosure);
+        std::function<void(bool ok, bool stateSaved, const platform::Error& failure)> successClosure);
     // Writes the search over its saved search, with `charts` as its report; the closure hears the outcome.
-    void overwriteCurrentSearchAndDismiss(
-        const std::optional<QList<ChartSelectionElement>>& charts, std::function<void(bool)> successClosure);
+    void overwriteCurrentSearchAndDismiss(const std::optional<QList<ChartSelectionElement>>& charts,
+        std::function<void(bool ok, const platform::Error& failure)> successClosure);
 
 private:
     iPhoneRootViewController* m_root;

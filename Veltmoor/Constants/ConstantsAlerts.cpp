@@ -43,6 +43,24 @@ AlertController* FailureAlert(const platform::Error& error)
     return alert;
 }
 
+AlertController* FailureAlert(const platform::Error& error, const QString& title)
+{
+    auto* alert = makeAlert(title, failureMessage(error));
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("OK"), AlertActionStyle::preferred));
+    alert->setActionLayout(ActionLayout::automatic);
+    return alert;
+}
+
+QString failureMessage(const platform::Error& error)
+{
+    return APIClient::refusalReason(error).value_or(QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
+}
+
+QString loadFailureMessage(const platform::Error& error)
+{
+    return APIClient::refusalReason(error).value_or(QStringLiteral("PLEASE CHECK YOUR CONNECTION"));
+}
+
 AlertController* Alert(
     const QString& title, const QString& message, const QString& buttonTitle, std::optional<ActionLayout> actionLayout)
 {

@@ -22,6 +22,12 @@ AlertController* NoConnectivityAlert();
 // A failed request told as the user should hear it: the service's own reason for a refusal under
 // "OOPS!" when it gave one (APIClient::refusalReason), else NoConnectivityAlert().
 AlertController* FailureAlert(const platform::Error& error);
+// The same under a screen's own title: the reason when the service gave one, else the connection message.
+AlertController* FailureAlert(const platform::Error& error, const QString& title);
+// The words for a failed request: the service's own reason for a refusal when it gave one, else the
+// connection message ("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"; for a load, "PLEASE CHECK YOUR CONNECTION").
+QString failureMessage(const platform::Error& error);
+QString loadFailureMessage(const platform::Error& error);
 // One button; with no layout the alert keeps its own default.
 AlertController* Alert(const QString& title, const QString& message, const QString& buttonTitle,
     std::optional<ActionLayout> actionLayout = ActionLayout::automatic);

@@ -249,9 +249,9 @@ bool BaseListingDetailViewController::isUpdatingTags() const
     return m_tagUpdates->inFlight;
 }
 
-void BaseListingDetailViewController::showTagChangeFailure()
+void BaseListingDetailViewController::showTagChangeFailure(const platform::Error& error)
 {
-    ViewControllerExtension::presentConnectionErrorNotification(this);
+    ViewControllerExtension::presentConnectionErrorNotification(this, error);
 }
 
 void BaseListingDetailViewController::updateItemTags(const TagList& list)
@@ -295,7 +295,7 @@ void BaseListingDetailViewController::sendTagUpdate(
             if (!self)
                 return;
             self->itemTagsDidChange();
-            self->showTagChangeFailure();
+            self->showTagChangeFailure(result.isError() ? result.error() : platform::Error());
         });
 }
 
@@ -344,11 +344,11 @@ void BaseListingDetailViewController::removeTagFromItem(const std::shared_ptr<Ta
     QPointer<BaseListingDetailViewController> self(this);
     // The item's tags were left as they were until the service agreed, so they still are what it
     // last accepted (an update of the whole list that fails puts back its own).
-    auto failed = [self] {
+    auto failed = [self](const platform::Error& error) {
         if (!self)
             return;
         self->itemTagsDidChange();
-        self->showTagChangeFailure();
+        self->showTagChangeFailure(error);
     };
     auto without = [tapped](TagList list) {
         list.removeIf([&](const std::shared_ptr<Tag>& tag) { return sameTag(tag, tapped); });
@@ -360,7 +360,7 @@ void BaseListingDetailViewController::removeTagFromItem(const std::shared_ptr<Ta
         { entity.objectId() },
         [self, updates, entity, without, failed](const QJsonObject& answer) {
             if (answer.value(QStringLiteral("success")) == QJsonValue(false)) {
-                failed();
+                failed(platform::Error());
                 return;
             }
             // Gone from the service: gone from the item wherever it stands now, from what the service
@@ -373,7 +373,7 @@ void BaseListingDetailViewController::removeTagFromItem(const std::shared_ptr<Ta
             if (self)
                 self->rebuildTagsRow();
         },
-        [failed](const platform::Error&) { failed(); });
+        [failed](const platform::Error& error) { failed(error); });
 }
 
 void BaseListingDetailViewController::tagListViewHandleTapGesture(TagListView*, platform::GestureRecognizer*)

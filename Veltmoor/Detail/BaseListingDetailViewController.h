@@ -109,7 +109,8 @@ public:
     // Called when a failed change restored the item's tags; subclasses rebuild what shows them.
     virtual void itemTagsDidChange() { }
     // Tells the user that a change of tags did not reach the service.
-    void showTagChangeFailure();
+    // The service's reason when it refused the change, else the connection message.
+    void showTagChangeFailure(const platform::Error& error);
 
     // ---- Sharing the item outside the app ----
     // What the platform share sheet gets: the text, the item's thumbnail when it has one, and the

@@ -363,9 +363,7 @@ void ListingTableViewController::copyExternalLink()
             self->present(Constants::Alert(QStringLiteral("COPIED TO CLIPBOARD!"), QString(), QStringLiteral("OK")), true);
             return;
         }
-        self->present(Constants::Alert(QStringLiteral("SOMETHING WENT WRONG!"),
-                          QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"), QStringLiteral("OK")),
-            true);
+        self->present(Constants::FailureAlert(result.error(), QStringLiteral("SOMETHING WENT WRONG!")), true);
     });
 }
 

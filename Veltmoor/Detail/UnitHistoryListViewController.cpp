@@ -85,9 +85,9 @@ void UnitHistoryListViewController::openListing(platform::ViewController* screen
     if (!screen || !listingId)
         return;
     QPointer<platform::ViewController> asking(screen);
-    ViewControllerExtension::presentListingDetailViewController(screen, int(*listingId), [asking](const platform::Error&) {
+    ViewControllerExtension::presentListingDetailViewController(screen, int(*listingId), [asking](const platform::Error& error) {
         if (asking)
-            ViewControllerExtension::presentConnectionErrorNotification(asking);
+            ViewControllerExtension::presentConnectionErrorNotification(asking, error);
     });
 }
 

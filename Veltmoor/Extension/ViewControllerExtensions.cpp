@@ -364,6 +364,12 @@ void presentConnectionErrorNotification(platform::ViewController* self, const pl
     show(self, Constants::FailureAlert(error));
 }
 
+void presentConnectionErrorNotification(
+    platform::ViewController* self, const platform::Error& error, const QString& title)
+{
+    show(self, Constants::FailureAlert(error, title));
+}
+
 // Bar buttons --------------------------------------------------------------------------------
 
 platform::BarButtonItem* closeBarButton(const std::function<void(platform::Button*)>& buttonClosure)

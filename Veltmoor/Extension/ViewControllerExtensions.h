@@ -93,6 +93,9 @@ void presentConnectionErrorNotification(platform::ViewController* self,
 // The same for a failed request: the service's own reason for a refusal when it gave one
 // (Constants::FailureAlert), else the connection message. Leaves the HUD alone.
 void presentConnectionErrorNotification(platform::ViewController* self, const platform::Error& error);
+// The same under the screen's own title.
+void presentConnectionErrorNotification(
+    platform::ViewController* self, const platform::Error& error, const QString& title);
 
 // The address a phone number is called at: "tel:" with its digits, and a leading '+' when it has one; empty
 // when it holds no digit.

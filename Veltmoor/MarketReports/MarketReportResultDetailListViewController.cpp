@@ -550,7 +550,7 @@ void MarketReportResultDetailListViewController::pageArrived(quint64 serial, con
         page = std::max(0, page - 1);
         endLoading();
         if (!isCancellation(*error))
-            ViewControllerExtension::presentConnectionErrorNotification(this);
+            ViewControllerExtension::presentConnectionErrorNotification(this, *error);
         return;
     }
     ChartDetailList list = response.value();
@@ -739,9 +739,7 @@ void MarketReportResultDetailListViewController::sendPdf()
             self->shareButton->setEnabled(true);
             if (const platform::Error* error = response.errorIfFailed()) {
                 if (!isCancellation(*error))
-                    self->present(Constants::Alert(QStringLiteral("Something went wrong!"),
-                                      QStringLiteral("Please check your connection and try again"), QStringLiteral("OK")),
-                        true);
+                    self->present(Constants::FailureAlert(*error, QStringLiteral("Something went wrong!")), true);
                 return;
             }
             if (DeviceManager::sharedInstance().iPhone())

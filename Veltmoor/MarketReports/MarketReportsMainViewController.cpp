@@ -1641,7 +1641,7 @@ void MarketReportsMainViewController::saveSearch(std::shared_ptr<SearchModel> mo
     const std::optional<QList<ChartSelectionElement>>& charts, std::function<void(std::optional<QString>)> completionHandler)
 {
     QPointer<MarketReportsMainViewController> self(this);
-    SearchTableViewController::OverwriteSearchModel(model, charts, [self, name, completionHandler](bool ok) {
+    SearchTableViewController::OverwriteSearchModel(model, charts, [self, name, completionHandler](bool ok, const platform::Error&) {
         const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearchModel();
         if (!current || !current->visualReportID() || !ok) {
             completionHandler(std::nullopt);
@@ -1663,7 +1663,7 @@ void MarketReportsMainViewController::exportPDFWith(const std::optional<QString>
     const std::optional<QString>& toRecipient, bool shouldCCUser)
 {
     if (!visualReportID) {
-        exportPDFDidFail();
+        exportPDFDidFail(platform::Error());
         return;
     }
     QPointer<MarketReportsMainViewController> self(this);
@@ -1674,7 +1674,7 @@ void MarketReportsMainViewController::exportPDFWith(const std::optional<QString>
             if (answer.isSuccess() && answer.value())
                 self->exportPDFDidSucceed();
             else
-                self->exportPDFDidFail();
+                self->exportPDFDidFail(answer.isError() ? answer.error() : platform::Error());
         });
 }
 
@@ -1683,9 +1683,10 @@ void MarketReportsMainViewController::exportPDFDidSucceed()
     present(Constants::Alert(QStringLiteral("MARKET REPORT PDF SENT!"), QString(), QStringLiteral("OK")), true);
 }
 
-void MarketReportsMainViewController::exportPDFDidFail()
+void MarketReportsMainViewController::exportPDFDidFail(const platform::Error& error)
 {
-    present(Constants::Alert(QStringLiteral("Something went wrong!"), QStringLiteral("Please check your connection and try again."),
+    present(Constants::Alert(QStringLiteral("Something went wrong!"),
+                APIClient::refusalReason(error).value_or(QStringLiteral("Please check your connection and try again.")),
                 QStringLiteral("OK")),
         true);
 }

@@ -229,7 +229,8 @@ public:
     void exportPDFWith(const std::optional<QString>& visualReportID, const QString& forUserEmail,
         const std::optional<QString>& toRecipient = std::nullopt, bool shouldCCUser = true);
     void exportPDFDidSucceed();
-    void exportPDFDidFail();
+    // The service's reason when it refused, else the connection message.
+    void exportPDFDidFail(const platform::Error& error);
     void addTextInputView(const QString& placeholder, const QString& errorMessage,
         std::optional<TextInputViewController::ValidationType> validation, std::function<void(const QString&)> submissionHandler,
         const QString& confirmTitle = QStringLiteral("SAVE"));

@@ -126,7 +126,7 @@ void MyListingsViewController::reloadListings()
             return;
         --self->m_pendingLoads;
         if (!ids.isSuccess()) {
-            self->reportFailure();
+            self->reportFailure(ids.error());
             return;
         }
         SearchModelManager::sharedManager().currentPropertyIDs = ids.value();
@@ -143,7 +143,7 @@ void MyListingsViewController::reloadListings()
                 return;
             --self->m_pendingLoads;
             if (!answer.isSuccess()) {
-                self->reportFailure();
+                self->reportFailure(answer.error());
                 return;
             }
             self->m_listings = answer.value().properties;
@@ -156,7 +156,7 @@ void MyListingsViewController::reloadListings()
             return;
         --self->m_pendingLoads;
         if (!answer.isSuccess()) {
-            self->reportFailure();
+            self->reportFailure(answer.error());
             return;
         }
         self->m_drafts = answer.value();
@@ -166,7 +166,7 @@ void MyListingsViewController::reloadListings()
     });
 }
 
-void MyListingsViewController::reportFailure()
+void MyListingsViewController::reportFailure(const platform::Error& error)
 {
     // The tiles the grid has stay: a failure never reads as "no listings".
     if (m_failureShown)
@@ -176,7 +176,7 @@ void MyListingsViewController::reportFailure()
     // Over what is shown now; an alert on its way out takes nothing with it.
     while (presenter->presentedViewController() && !presenter->presentedViewController()->isBeingDismissed())
         presenter = presenter->presentedViewController();
-    presenter->present(Constants::NoConnectivityAlert(), true);
+    presenter->present(Constants::FailureAlert(error), true);
 }
 
 void MyListingsViewController::draftWasSaved(const ListingDraft& draft)

@@ -66,7 +66,7 @@ private:
     // The new-listing tile ahead of the others: one where the forms open, none on the phone.
     static int newListingTiles() { return offersForms() ? 1 : 0; }
     void alignColumns();
-    void reportFailure();
+    void reportFailure(const platform::Error& error);
     void presentNewListing(const std::optional<ListingDraft>& draft);
 
     QPointer<platform::CollectionView> m_collectionView;

@@ -161,7 +161,10 @@ void ConversationsManager::removeConversation(
         // The server keeps it: it goes back where it was, unless it came back meanwhile.
         if (indexOf(removed->objectId()) < 0)
             m_conversations->insert(std::min(index, m_conversations->size()), removed);
-        post(Constants::NotificationKey::DidFailToRemoveConversation);
+        const platform::Error& error = result.error();
+        post(Constants::NotificationKey::DidFailToRemoveConversation,
+            { { QStringLiteral("ErrorDomain"), error.domain }, { QStringLiteral("ErrorCode"), error.code },
+                { QStringLiteral("ErrorInfo"), error.userInfo } });
     });
     if (conversationSelected)
         post(Constants::NotificationKey::DidRemoveSelectedConversation);

@@ -49,7 +49,8 @@ public:
         const ShortContact& contact, const MessageContext* context = nullptr) const;
     // Takes the discussion out at once and asks the server to delete `conversationID`. The open one
     // posts "DidRemoveConversation". When the server refuses, the discussion goes back to its place and
-    // "DidFailToRemoveConversation" is posted; so it is when there is no list to remove from.
+    // "DidFailToRemoveConversation" is posted (with the refusal as "ErrorDomain", "ErrorCode" and "ErrorInfo");
+    // so it is, without them, when there is no list to remove from.
     void removeConversation(const std::shared_ptr<Conversation>& conversation, bool conversationSelected,
         std::optional<qint64> conversationID);
     // A push said the discussion numbered `identifier` was deleted: takes it out and posts

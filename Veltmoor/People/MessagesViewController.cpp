@@ -269,12 +269,16 @@ void MessagesViewController::setUpNotifications()
         }));
     // A deletion the server refused: the store has put the discussion back; so does the list, and the
     // user hears that it did not go.
-    m_observers.push_back(centre.addObserver(Keys::DidFailToRemoveConversation, [self](const platform::Notification&) {
+    m_observers.push_back(centre.addObserver(Keys::DidFailToRemoveConversation, [self](const platform::Notification& notification) {
         if (!self)
             return;
         self->filterMessagesForContact(self->selectedContact, false);
+        // The service's reason when it refused; with no answer, the connection message.
+        const platform::Error error(notification.userInfo.value(QStringLiteral("ErrorDomain")).toString(),
+            notification.userInfo.value(QStringLiteral("ErrorCode")).toInt(),
+            notification.userInfo.value(QStringLiteral("ErrorInfo")).toMap());
         if (self->isViewLoaded() && self->view()->isVisible())
-            Constants::NoConnectivityAlert()->present(true);
+            Constants::FailureAlert(error)->present(true);
     }));
 }
 

@@ -2,6 +2,7 @@
 // bookkeeping the group screens read, the empty states, removal, and the search and group filters.
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/TestObjects.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
@@ -120,7 +121,7 @@ void VeltmoorUserListViewController::getContactsCompletionHandler(const APIRespo
         ZarHUD::sharedHUD().hide(true);
         QPointer<VeltmoorUserListViewController> self(this);
         ViewControllerExtension::presentLoadFailureAlert(this, QStringLiteral("Unable to load"),
-            QStringLiteral("Please check your connection"), [self] {
+            Constants::loadFailureMessage(response->error()), [self] {
                 if (self)
                     self->refresh();
             });
@@ -301,10 +302,8 @@ void VeltmoorUserListViewController::deleteContact(
             return;
         }
         // The service kept the client: the row stays, and the user hears why nothing changed.
-        if (response.isError())
-            ViewControllerExtension::presentConnectionErrorNotification(self, response.error());
-        else
-            ViewControllerExtension::presentConnectionErrorNotification(self);
+        ViewControllerExtension::presentConnectionErrorNotification(
+            self, response.isError() ? response.error() : platform::Error());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "Veltmoor/Report/ReportWizardViewController.h"
 
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
@@ -584,15 +585,15 @@ void ReportWizardViewController::didSelectReportType(const platform::IndexPath& 
             if (self)
                 self->refreshSubview();
         },
-        [self, applies](const platform::Error&) {
+        [self, applies](const platform::Error& error) {
             if (applies)
                 ZarHUD::sharedHUD().hide(true);
             if (!self)
                 return;
             // The configuration is applied before its first item loads; the wizard goes on there.
             if (applies && self->viewModel().reportStep != ReportStep::reportTypeSelection)
-                ViewControllerExtension::presentMessageAlert(self, loadListingFailedTitle,
-                    QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"), QStringLiteral("OK"));
+                ViewControllerExtension::presentMessageAlert(
+                    self, loadListingFailedTitle, Constants::failureMessage(error), QStringLiteral("OK"));
             self->refreshSubview();
         });
 }

@@ -181,7 +181,7 @@ void SavedSearchesTableViewController::fetchPage(int page, QList<std::shared_ptr
                 return;
             const SavedSearchListResult* result = response.valueIfSuccess();
             if (!result) {
-                self->listDidFail();
+                self->listDidFail(response.isError() ? response.error() : platform::Error());
                 return;
             }
             collected.append(result->listModels());
@@ -197,7 +197,7 @@ void SavedSearchesTableViewController::fetchPage(int page, QList<std::shared_ptr
         });
 }
 
-void SavedSearchesTableViewController::listDidFail()
+void SavedSearchesTableViewController::listDidFail(const platform::Error& error)
 {
     m_outstandingLists = std::max(0, m_outstandingLists - 1);
     UITableViewExtension::showFooterLoadingSpinner(m_tableView, false);
@@ -207,8 +207,7 @@ void SavedSearchesTableViewController::listDidFail()
         return;
     m_loadFailureShown = true;
     QPointer<SavedSearchesTableViewController> self(this);
-    ViewControllerExtension::presentLoadFailureAlert(
-        this, QStringLiteral("Unable to load"), QStringLiteral("Please check your connection"),
+    ViewControllerExtension::presentLoadFailureAlert(this, QStringLiteral("Unable to load"), Constants::loadFailureMessage(error),
         [self] {
             if (!self)
                 return;
@@ -330,7 +329,9 @@ void SavedSearchesTableViewController::loadSavedSearch(qint64 searchId)
                 return;
             const std::shared_ptr<SearchModel>* loaded = response.valueIfSuccess();
             if (!loaded || !*loaded) {
-                ViewControllerExtension::presentConnectionErrorNotification(self);
+                // A refusal says why; an answer that held no search has nothing to tell.
+                ViewControllerExtension::presentConnectionErrorNotification(
+                    self, response.isError() ? response.error() : platform::Error());
                 return;
             }
             const std::shared_ptr<SearchModel> model = *loaded;
@@ -513,12 +514,12 @@ void SavedSearchesTableViewController::saveCurrentSearchThen(std::function<void(
     const std::optional<QList<ChartSelectionElement>> charts
         = SearchTableViewController::ChartsForOverwrite(*search, chartsOfTheShell());
     QPointer<SavedSearchesTableViewController> self(this);
-    SearchTableViewController::OverwriteSearchModel(search, charts, [self, search, leave](bool ok) {
+    SearchTableViewController::OverwriteSearchModel(search, charts, [self, search, leave](bool ok, const platform::Error& failure) {
         if (!self)
             return;
         if (!ok) {
             // Nothing is left unsaved behind the user's back: the search stays, changes and all.
-            self->present(Constants::NoConnectivityAlert(), true);
+            self->present(Constants::FailureAlert(failure), true);
             return;
         }
         SearchModelManager& searches = SearchModelManager::sharedManager();
@@ -562,11 +563,8 @@ void SavedSearchesTableViewController::deleteSavedSearch(int row)
     APIClient::sharedClient().requestDeleteSearch(searchId, [self, searchId](APIResponse<bool> response) {
         if (!self)
             return;
-        if (!response.valueIfSuccess()) {
-            if (response.isError())
-                ViewControllerExtension::presentConnectionErrorNotification(self, response.error());
-            else
-                ViewControllerExtension::presentConnectionErrorNotification(self);
+        if (!response.isSuccess()) {
+            ViewControllerExtension::presentConnectionErrorNotification(self, response.error());
             return;
         }
         // The current search is no longer saved, whether or not it has changes since: its host must not

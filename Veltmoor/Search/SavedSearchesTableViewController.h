@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Error.h"
+
 #include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/Search/SavedSearchDelegate.h"
@@ -122,7 +124,8 @@ private:
     // The charts the shell's market report shows, which a save stores with the search.
     std::optional<QList<ChartSelectionElement>> chartsOfTheShell() const;
     void fetchPage(int page, QList<std::shared_ptr<ShortSavedSearch>> collected);
-    void listDidFail();
+    // The service's reason when it refused, else the connection message, with Retry.
+    void listDidFail(const platform::Error& error);
     void removeSearch(qint64 searchId);
     int rowOf(qint64 searchId) const;
     void layoutContent();

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 
 #include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+#include "Veltmoor/Network/APIResponse.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/Search/BuildingTagListViewController.h"
 #include "Veltmoor/Search/DateRangeViewController.h"
@@ -175,13 +176,28 @@ public:
         const SearchModel& search, std::optional<QList<ChartSelectionElement>> hostCharts);
     TextInputViewController* requestSaveCurrentSearchAsNewSearch();
     std::shared_ptr<platform::DispatchGroup> saveCurrentSearchAsNewSearch();
-    // The requests of a save as, joined by `group`: `ok` turns false at any failure, `stateSaved` true once
+    // How the calls of one save went: `ok` turns false at any failure, and `failure` is the first one's
+    // error (the service's refusal, or none for an answer without "success").
+    struct SaveOutcome
+    {
+        bool ok = true;
+        platform::Error failure;
+        template<class T> void fail(const APIResponse<T>& response)
+        {
+            if (ok && response.isError())
+                failure = response.error();
+            ok = false;
+        }
+    };
+    // The requests of a save as, joined by `group`: `ok` fails at any failure, `stateSaved` turns true once
     // the saved search exists (its report or tiles may still fail).
     static void SaveSearchModelAsNew(std::shared_ptr<SearchModel> search,
         const std::optional<QList<ChartSelectionElement>>& charts, std::shared_ptr<platform::DispatchGroup> group,
-        std::shared_ptr<bool> ok, std::shared_ptr<bool> stateSaved);
+        std::shared_ptr<SaveOutcome> ok, std::shared_ptr<bool> stateSaved);
+    // Completes with whether every call succeeded and, when one failed, the first failure.
     static std::shared_ptr<platform::DispatchGroup> OverwriteSearchModel(std::shared_ptr<SearchModel> model,
-        const std::optional<QList<ChartSelectionElement>>& withCharts, std::function<void(bool)> completionHandler);
+        const std::optional<QList<ChartSelectionElement>>& withCharts,
+        std::function<void(bool ok, const platform::Error& failure)> completionHandler);
     void overwriteCurrentSearchAndDismiss();
     // The charts the host's market report shows.
     std::optional<QList<ChartSelectionElement>> hostCharts() const;
@@ -358,8 +374,10 @@ private:
     void enableSaveButton();
     void registerPickerSegues();
     void applySlider(VLRangeSlider* slider, RangeSliderCell* cell);
-    void presentNoConnectivityAlert(bool formCloses);
-    void saveFailed(const std::shared_ptr<SearchModel>& search, const std::optional<PropertySortingKey>& sortBefore);
+    // The save's failure: the service's reason when it refused, else the connection message.
+    void presentSaveFailure(const platform::Error& failure, bool formCloses);
+    void saveFailed(const std::shared_ptr<SearchModel>& search, const std::optional<PropertySortingKey>& sortBefore,
+        const platform::Error& failure);
     // A save has stored the search: a name the name input gave reaches the tablet's shell.
     void nameStored(const std::shared_ptr<SearchModel>& search);
     // Shows a date picker: presented in its own navigation stack on the phone, pushed on the tablet.

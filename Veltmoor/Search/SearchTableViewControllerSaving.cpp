@@ -31,7 +31,7 @@
 namespace {
 
 using Group = std::shared_ptr<platform::DispatchGroup>;
-using Flag = std::shared_ptr<bool>;
+using Flag = std::shared_ptr<SearchTableViewController::SaveOutcome>;
 
 // Every call of a save enters the group before it is sent and leaves once its answer is handled; any
 // error or false answer fails the whole save.
@@ -48,7 +48,7 @@ void addCharts(const Group& group, const Flag& ok, const QString& reportID, cons
         APIClient::sharedClient().addChartToSearchModel(
             charts[position], reportID, position, [group, ok](APIResponse<bool> response) {
                 if (!succeeded(response))
-                    *ok = false;
+                    ok->fail(response);
                 group->leave();
             });
     }
@@ -206,8 +206,8 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::saveCurrentS
         return nullptr;
     }
     auto group = std::make_shared<platform::DispatchGroup>();
-    Flag ok = std::make_shared<bool>(true);
-    Flag stateSaved = std::make_shared<bool>(false);
+    Flag ok = std::make_shared<SaveOutcome>();
+    auto stateSaved = std::make_shared<bool>(false);
     writeChosenNeighborhoods(this);
     // What a save that stores nothing puts back.
     const auto sortBefore = search->sort();
@@ -225,7 +225,7 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::saveCurrentS
                 manager->didLoadSearchWithName(*name, true);
         };
         SearchModelManager& manager = SearchModelManager::sharedManager();
-        if (*ok) {
+        if (ok->ok) {
             manager.savedSearchAwaitingReport.reset();
             search->setIsModified(false);
             self->nameStored(search);
@@ -242,18 +242,18 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::saveCurrentS
             // the search a second time.
             manager.savedSearchAwaitingReport = search->searchId();
             self->nameStored(search);
-            self->presentNoConnectivityAlert(true);
+            self->presentSaveFailure(ok->failure, true);
             self->dismiss(true, showName);
             return;
         }
-        self->saveFailed(search, sortBefore);
+        self->saveFailed(search, sortBefore, ok->failure);
     });
     return group;
 }
 
 void SearchTableViewController::SaveSearchModelAsNew(std::shared_ptr<SearchModel> search,
     const std::optional<QList<ChartSelectionElement>>& charts, std::shared_ptr<platform::DispatchGroup> group,
-    std::shared_ptr<bool> ok, std::shared_ptr<bool> stateSaved)
+    std::shared_ptr<SaveOutcome> ok, std::shared_ptr<bool> stateSaved)
 {
     // The saved search, then its report, then every tile at once; the search takes its new id only
     // once the saved search exists.
@@ -261,7 +261,7 @@ void SearchTableViewController::SaveSearchModelAsNew(std::shared_ptr<SearchModel
     APIClient::sharedClient().saveSearchStateAsNewSearch(search->searchId(), *search,
         [group, ok, stateSaved, search, charts](APIResponse<qint64> response) {
             if (!response.isSuccess()) {
-                *ok = false;
+                ok->fail(response);
             } else {
                 *stateSaved = true;
                 search->searchId() = response.value();
@@ -270,7 +270,7 @@ void SearchTableViewController::SaveSearchModelAsNew(std::shared_ptr<SearchModel
                     APIClient::sharedClient().createVisualReportForSearchModelWithName(
                         search, *name, [group, ok, search, charts](APIResponse<bool> report) {
                             if (!succeeded(report))
-                                *ok = false;
+                                ok->fail(report);
                             else if (search->visualReportID() && charts && !charts->isEmpty())
                                 addCharts(group, ok, *search->visualReportID(), *charts);
                             group->leave();
@@ -290,8 +290,8 @@ void SearchTableViewController::nameStored(const std::shared_ptr<SearchModel>& s
         NavigationManager::sharedInstance().didLoadSearchWithName(*search->name(), false);
 }
 
-void SearchTableViewController::saveFailed(
-    const std::shared_ptr<SearchModel>& search, const std::optional<PropertySortingKey>& sortBefore)
+void SearchTableViewController::saveFailed(const std::shared_ptr<SearchModel>& search,
+    const std::optional<PropertySortingKey>& sortBefore, const platform::Error& failure)
 {
     // Nothing was stored: the search is as it was before the save, and SAVE can be tried again.
     search->setSort(sortBefore);
@@ -299,29 +299,29 @@ void SearchTableViewController::saveFailed(
         search->name() = *m_nameBeforeNaming;
     m_nameBeforeNaming.reset();
     enableSaveButton();
-    presentNoConnectivityAlert(false);
+    presentSaveFailure(failure, false);
 }
 
-void SearchTableViewController::presentNoConnectivityAlert(bool formCloses)
+void SearchTableViewController::presentSaveFailure(const platform::Error& failure, bool formCloses)
 {
     // A form that closes leaves the alert to the screen under it on the phone.
     if (formCloses && DeviceManager::sharedInstance().iPhone() && rootViewController) {
-        rootViewController->presentAfterSearchView(Constants::NoConnectivityAlert());
+        rootViewController->presentAfterSearchView(Constants::FailureAlert(failure));
         return;
     }
-    platform::ViewController::present(Constants::NoConnectivityAlert(), true);
+    platform::ViewController::present(Constants::FailureAlert(failure), true);
 }
 
 std::shared_ptr<platform::DispatchGroup> SearchTableViewController::OverwriteSearchModel(
     std::shared_ptr<SearchModel> model, const std::optional<QList<ChartSelectionElement>>& withCharts,
-    std::function<void(bool)> completionHandler)
+    std::function<void(bool ok, const platform::Error& failure)> completionHandler)
 {
     auto group = std::make_shared<platform::DispatchGroup>();
-    Flag ok = std::make_shared<bool>(true);
+    Flag ok = std::make_shared<SaveOutcome>();
     if (!model) {
         group->notify([completionHandler] {
             if (completionHandler)
-                completionHandler(false);
+                completionHandler(false, platform::Error());
         });
         return group;
     }
@@ -338,7 +338,7 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::OverwriteSea
             APIClient::sharedClient().clearChartsFromSearchModel(
                 *reportID, [group, ok, reportID, charts](APIResponse<bool> response) {
                     if (!succeeded(response))
-                        *ok = false;
+                        ok->fail(response);
                     else
                         addCharts(group, ok, *reportID, charts);
                     group->leave();
@@ -348,7 +348,7 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::OverwriteSea
             APIClient::sharedClient().createVisualReportForSearchModelWithName(
                 model, *name, [group, ok, model, charts](APIResponse<bool> response) {
                     if (!succeeded(response))
-                        *ok = false;
+                        ok->fail(response);
                     else if (const std::optional<QString> created = model->visualReportID())
                         addCharts(group, ok, *created, charts);
                     group->leave();
@@ -359,14 +359,14 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::OverwriteSea
     APIClient::sharedClient().overwriteSearchStateWithID(
         model->searchId(), *model, [group, ok, replaceCharts](APIResponse<bool> response) {
             if (!response.isSuccess())
-                *ok = false;
+                ok->fail(response);
             else
                 replaceCharts();
             group->leave();
         });
     group->notify([ok, completionHandler] {
         if (completionHandler)
-            completionHandler(*ok);
+            completionHandler(ok->ok, ok->failure);
     });
     return group;
 }
@@ -382,11 +382,11 @@ void SearchTableViewController::overwriteCurrentSearchAndDismiss()
     const auto sortBefore = search->sort();
     const std::optional<QList<ChartSelectionElement>> charts = ChartsForOverwrite(*search, hostCharts());
     QPointer<SearchTableViewController> self(this);
-    OverwriteSearchModel(search, charts, [self, search, sortBefore](bool ok) {
+    OverwriteSearchModel(search, charts, [self, search, sortBefore](bool ok, const platform::Error& failure) {
         if (!self)
             return;
         if (!ok) {
-            self->saveFailed(search, sortBefore);
+            self->saveFailed(search, sortBefore, failure);
             return;
         }
         if (SearchModelManager::sharedManager().awaitsReport(*search))

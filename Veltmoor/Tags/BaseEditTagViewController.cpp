@@ -338,7 +338,7 @@ bool BaseEditTagViewController::hasTableRow(const platform::IndexPath& path)
 void BaseEditTagViewController::toggleAlert(const Tag&, const platform::IndexPath&) { }
 
 void BaseEditTagViewController::saveAlertSwitch(BaseTagsVewModel& model, const Tag& tag,
-    std::function<void(const std::optional<Tag>&)> saved, std::function<void()> failed)
+    std::function<void(const std::optional<Tag>&)> saved, std::function<void(const platform::Error&)> failed)
 {
     const QString name = tag.originalName;
     if (m_alertsWaiting.contains(name))
@@ -369,12 +369,12 @@ void BaseEditTagViewController::saveAlertSwitch(BaseTagsVewModel& model, const T
             if (saved)
                 saved(answered);
         },
-        [self, name, failed = std::move(failed)](const platform::Error&) {
+        [self, name, failed = std::move(failed)](const platform::Error& error) {
             if (!self)
                 return;
             self->m_alertsWaiting.remove(name);
             if (failed)
-                failed();
+                failed(error);
         });
 }
 

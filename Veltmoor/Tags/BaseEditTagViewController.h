@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Error.h"
+
 #include "Veltmoor/Models/Entity.h"
 #include "Veltmoor/Tags/BaseTagsViewController.h"
 #include "Veltmoor/Tags/Tag.h"
@@ -124,9 +126,9 @@ protected:
     // Saves the tag's alert switched to the opposite of what `model` holds at the tap, never of a row's copy
     // an earlier failure may have left behind; one request per tag at a time. On the answer allTags takes
     // the saved tag and `saved` gets it (none when the model no longer holds it); on an error `failed`
-    // runs. Neither runs once the screen is gone.
+    // runs with it. Neither runs once the screen is gone.
     void saveAlertSwitch(BaseTagsVewModel& model, const Tag& tag, std::function<void(const std::optional<Tag>&)> saved,
-        std::function<void()> failed);
+        std::function<void(const platform::Error&)> failed);
     // Empties the search of `model` and of the strip, with the bar under the strip, and lists every tag again.
     void clearTagSearch(BaseTagsVewModel& model);
     // Lays the screen out again along with the keyboard as it comes and goes.

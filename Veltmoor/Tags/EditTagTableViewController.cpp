@@ -1,5 +1,6 @@
 #include "Veltmoor/Tags/EditTagTableViewController.h"
 
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Extension/Responder.h"
@@ -26,7 +27,6 @@ constexpr int conflictStatus = 409;
 
 const QString tagExistsMessage = QStringLiteral("Tag name already exists.");
 const QString connectionTitle = QStringLiteral("SOMETHING WENT WRONG!");
-const QString connectionMessage = QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
 
 } // namespace
 
@@ -344,7 +344,8 @@ void EditTagTableViewController::presentFailure(const platform::Error& error, co
     if (error.code == conflictStatus)
         ViewControllerExtension::presentMessageAlert(this, tagExistsMessage.toUpper(), name, QStringLiteral("Ok"), then);
     else
-        ViewControllerExtension::presentMessageAlert(this, connectionTitle, connectionMessage, QStringLiteral("Ok"), then);
+        ViewControllerExtension::presentMessageAlert(
+            this, connectionTitle, Constants::failureMessage(error), QStringLiteral("Ok"), then);
 }
 
 void EditTagTableViewController::saveTag()
@@ -500,9 +501,9 @@ void EditTagTableViewController::deleteTag()
                     if (self)
                         self->dismissVC();
                 },
-                [self](const platform::Error&) {
+                [self](const platform::Error& error) {
                     if (self)
-                        ViewControllerExtension::presentConnectionErrorNotification(self);
+                        ViewControllerExtension::presentConnectionErrorNotification(self, error);
                 });
         },
         QStringLiteral("Cancel"));

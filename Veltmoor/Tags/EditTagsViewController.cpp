@@ -527,9 +527,9 @@ void EditTagsViewController::toggleAlert(const Tag& tag, const platform::IndexPa
             if (self && self->hasTableRow(path))
                 self->reloadTableViewAnimated(path);
         },
-        [self] {
+        [self](const platform::Error& error) {
             if (self)
-                ViewControllerExtension::presentConnectionErrorNotification(self);
+                ViewControllerExtension::presentConnectionErrorNotification(self, error);
         });
 }
 

@@ -405,8 +405,8 @@ void ShareTagsViewController::tapped(VeltmoorActionButton*)
     const bool external = externalLinkButton && externalLinkButton->checkboxSelected();
     QPointer<ShareTagsViewController> self(this);
     tags->exportTags(tags->selectedTagIDs(), *user, address, title, message, true, tags->viewModel()->entitySortingKey,
-        external, [self, address](bool sent) {
-            ZarHUD::sharedHUD().hide(true, [self, sent, address](bool) {
+        external, [self, address](bool sent, const platform::Error& failure) {
+            ZarHUD::sharedHUD().hide(true, [self, sent, address, failure](bool) {
                 if (!self)
                     return;
                 if (sent) {
@@ -419,8 +419,7 @@ void ShareTagsViewController::tapped(VeltmoorActionButton*)
                     return;
                 }
                 // Everything typed stays, so the user can send again.
-                self->presentAlert(
-                    QStringLiteral("SOMETHING WENT WRONG!"), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
+                self->presentAlert(QStringLiteral("SOMETHING WENT WRONG!"), Constants::failureMessage(failure));
             });
         });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Error.h"
 #include "Veltmoor/App/CoachMarksController.h"
 #include "Veltmoor/Alerts/TextInputViewController.h"
 #include "Veltmoor/Models/Entity.h"
@@ -173,7 +174,7 @@ public:
     static IDLists generateIDLists(const QList<Entity>& entities);
     void exportTags(const QStringList& tagIDs, const User& user, const std::optional<QString>& recipient,
         const QString& title, const std::optional<QString>& description, bool shouldCCUser, EntitySortingKey sortOrder,
-        bool withExternalLinks, std::function<void(bool)> completion = {});
+        bool withExternalLinks, std::function<void(bool sent, const platform::Error& failure)> completion = {});
     void addTextInputView(const QString& placeholder, const QString& errorMessage,
         std::optional<TextInputViewController::ValidationType> validation,
         std::function<void(const QString&, const std::optional<QString>&)> submissionHandler);

@@ -63,15 +63,16 @@ TagsViewController::IDLists TagsViewController::generateIDLists(const QList<Enti
 
 void TagsViewController::exportTags(const QStringList& tagIDs, const User& user, const std::optional<QString>& recipient,
     const QString& title, const std::optional<QString>& description, bool, EntitySortingKey sortOrder,
-    bool withExternalLinks, std::function<void(bool)> completion)
+    bool withExternalLinks, std::function<void(bool sent, const platform::Error& failure)> completion)
 {
     // The service mails the sender no copy: the request has no field for it.
     APIClient::sharedClient().shareTaggedEntities(tagIDs, user, recipient, title, description, sortOrder,
         withExternalLinks, [completion = std::move(completion)](APIResponse<bool> response) {
             if (!completion)
                 return;
+            // The failure is the service's refusal when it gave one; an answer without "success" has none.
             const bool* sent = response.valueIfSuccess();
-            completion(sent ? *sent : false);
+            completion(sent ? *sent : false, response.isError() ? response.error() : platform::Error());
         });
 }
 

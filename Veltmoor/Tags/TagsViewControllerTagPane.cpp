@@ -163,7 +163,7 @@ void TagsViewController::toggleAlert(const Tag& tag, const platform::IndexPath& 
                 self->tagsByID.insert(saved->originalName, *saved);
             reloadRow();
         },
-        [self, tag, path, reloadRow] {
+        [self, tag, path, reloadRow](const platform::Error&) {
             // The row shows the flag the model still holds.
             reloadRow();
             QPointer<TagsViewController> screen = self;

@@ -217,6 +217,7 @@ PHONE_ROAD = (
     ("tags-share", s.step_tags_share),
     ("tags-share-message", s.step_tags_share_message),
     ("tags-share-send-above-done", s.step_share_send_above_done),
+    ("tags-share-refused", s.step_tags_share_refused),
     ("tags-share-back", s.step_tags_share_back),
     ("tags-change-keeps-share", s.step_tags_change_keeps_share),
     ("tags-back-keeps-place", s.step_tags_back_keeps_place),

@@ -1200,6 +1200,28 @@ def step_tags_share_message(w):
         raise StepFailed("the form went back down while MESSAGE was edited")
 
 
+def step_tags_share_refused(w):
+    """SEND refused by the service says the service's reason; SEND that gets no answer asks to check the
+    connection. What was typed stays for the next SEND, and MESSAGE takes the keyboard again."""
+    w.click("id=Recipient Email Field")
+    w.type_text("jordan.lee@example.com")
+    w.click("id=Title Field")
+    w.type_text("Walked homes")
+    for fault, said in ((dict(status=403), "text=FAULT SET FOR THIS PATH: FORBIDDEN"),
+                        (dict(drop=True), "text=PLEASE CHECK YOUR CONNECTION AND TRY AGAIN")):
+        w.stand_in_fault("/conversations/mail", **fault)
+        try:
+            w.tap_until("id=Send Button", "--", "text=SOMETHING WENT WRONG!")
+            w.wait_for(said)
+            w.tap_until("text=OK", "--", "id=ShareTagsViewController")
+            w.wait_gone("text=SOMETHING WENT WRONG!")
+        finally:
+            w.stand_in_fault()
+    w.wait_for("re=walked by")
+    w.click("id=Message Box")
+    w.wait_for("text=Done")
+
+
 def step_tags_share_back(w):
     """Done puts the keyboard away and the form back; [phone] the back arrow with a message typed asks first
     (DISCARD CHANGES?): CANCEL keeps the form and its message, DISCARD returns to the tagged items."""

@@ -820,6 +820,41 @@ TEST_F(ListingActions, ABrokerCopiesTheServersLinkAndAnAnswerWithoutOneIsAFailur
         QStringLiteral("Check out this listing on Veltmoor!\n") + peer.rootURL() + "/results#listing/396-thistle-row-11h-5");
 }
 
+// A link the service refuses to make says the service's reason; only a request that got no answer asks
+// the user to check the connection. Nothing is copied either way.
+TEST_F(ListingActions, ARefusedLinkSaysTheServicesReasonAndTheConnectionOnlyWithoutAnAnswer)
+{
+    const testsupport::StandInServer::Account account
+        = server.createUser({ { "email", "broker@example.com" }, { "first_name", "Bea" } });
+    signInAs(Role::Broker, account.token);
+    ListingTableViewController* screen = open(listing(2));
+    const struct
+    {
+        const char* name;
+        QJsonObject fault;
+        QString message;
+    } cases[] = {
+        { "refused", { { "status", 403 } }, QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN") },
+        { "no answer", { { "drop", true } }, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setFault(QStringLiteral("/show/listing"), c.fault);
+        const int writes = pasteboard->writes();
+        screen->copyExternalLink();
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return alert();
+        }));
+        EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("SOMETHING WENT WRONG!"));
+        EXPECT_EQ(alert()->message().value_or(QString()), c.message);
+        EXPECT_EQ(pasteboard->writes(), writes);
+        alert()->dismiss(false);
+        server.clearFaults();
+        settle();
+    }
+}
+
 TEST_F(ListingActions, TheTabletHandsTheActivitySheetToTheShell)
 {
     RecordingShell shell;

@@ -905,13 +905,13 @@ TEST_F(ListingDetailScreen, ARemovalFromTheTagsRowTakesOffTheTappedTagOnlyOnceTh
     // The service knows the listing without tags; these are the tags the user sees.
     screen->property->setTags(listing(json)->tags());
     screen->updateTagBubblesContainer();
-    // Nobody is signed in: the service refuses, the bubble stays and the user is told.
+    // Nobody is signed in: the service refuses, the bubble stays and the user is told why.
     screen->tagListViewRemoveTagAtRow(nullptr, 1);
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
         return alert() != nullptr;
     }));
-    EXPECT_EQ(alert()->message().value_or(QString()), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
+    EXPECT_EQ(alert()->message().value_or(QString()), "AUTHENTICATION REQUIRED");
     EXPECT_EQ(names(), QStringList({ "Apple", "Pear" }));
     navigation.reset();
     fixture.reset();

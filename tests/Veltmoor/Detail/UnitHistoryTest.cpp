@@ -630,13 +630,15 @@ TEST_F(UnitHistoryScreen, HeaderTapsOpenTheUnitsOtherListings)
     navigation->popViewController(false);
     settle();
 
-    // A listing the service does not have: the connection error, and nothing opens.
+    // A listing the service does not have: its own reason, never the connection message, and nothing opens.
     list->headerButtonClosure(nullptr, 2);
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
         return alert() != nullptr;
     }));
-    EXPECT_EQ(alert()->alertTitle(), QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_EQ(alert()->alertTitle(), QStringLiteral("OOPS!"));
+    EXPECT_FALSE(alert()->message().value_or(QString()).contains(QStringLiteral("CONNECTION")))
+        << alert()->message().value_or(QString()).toStdString();
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
 

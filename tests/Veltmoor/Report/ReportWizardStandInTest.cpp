@@ -523,3 +523,35 @@ TEST_F(ReportWizardStandInTest, EveryReportTypeOverEveryKindOfListingShowsWhatHo
 }
 
 } // namespace
+
+// The first listing's load refused with a reason shows that reason under the step's title; only a load
+// that got no answer asks the user to check the connection.
+TEST_F(ReportWizardStandInTest, AFailedListingLoadSaysTheServicesReasonAndTheConnectionOnlyWithoutAnAnswer)
+{
+    const struct
+    {
+        const char* name;
+        QJsonObject fault;
+        QString message;
+    } cases[] = {
+        { "refused", { { "status", 422 } }, QStringLiteral("FAULT SET FOR THIS PATH: UNPROCESSABLE ENTITY") },
+        { "no answer", { { "drop", true } }, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN") },
+    };
+    // A listing known from a list only: choosing the analysis loads it in full.
+    auto listed = std::make_shared<Property>(*item.property());
+    listed->detailsFullyLoaded = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWithTypes({ Entity(std::make_shared<Property>(*listed)) });
+        ASSERT_TRUE(wizard);
+        chooseType("Comparative Market Analysis");
+        server.setFault(QStringLiteral("/api/v3/listings/5"), c.fault);
+        chooseType("Sale CMA");
+        ASSERT_TRUE(testsupport::waitUntil([this] { return wizardAlert() != nullptr; }, 10000));
+        EXPECT_EQ(screentest::upperTitle(wizardAlert()), ReportWizardViewController::loadListingFailedTitle);
+        EXPECT_EQ(wizardAlert()->message().value_or(QString()).toUpper(), c.message);
+        screentest::runAction(wizardAlert(), "OK");
+        server.clearFaults();
+        settleAll();
+    }
+}

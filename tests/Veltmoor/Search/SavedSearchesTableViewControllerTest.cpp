@@ -390,9 +390,12 @@ TEST_F(SavedSearchList, AFailedOrUnreadableListKeepsTheRowsAndOffersToLoadAgain)
     {
         const char* what;
         QJsonObject fault;
+        QString message = QStringLiteral("PLEASE CHECK YOUR CONNECTION");
     };
+    // A refusal with a reason says it; the rest have none to say.
     const QList<Case> cases { { "a server error", { { "status", 500 } } }, { "a garbled answer", { { "garble", true } } },
-        { "a dropped connection", { { "drop", true } } } };
+        { "a dropped connection", { { "drop", true } } },
+        { "a refusal", { { "status", 403 } }, QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN") } };
     for (const platform::DeviceProfile& profile : kDevices) {
         for (const Case& c : cases) {
             SCOPED_TRACE(device(profile).toStdString() + ": " + c.what);
@@ -412,7 +415,7 @@ TEST_F(SavedSearchList, AFailedOrUnreadableListKeepsTheRowsAndOffersToLoadAgain)
             AlertController* alert = alertOver(presenter);
             ASSERT_TRUE(alert);
             EXPECT_EQ(upperTitle(alert), QStringLiteral("UNABLE TO LOAD"));
-            EXPECT_EQ(alert->message().value_or(QString()), QStringLiteral("PLEASE CHECK YOUR CONNECTION"));
+            EXPECT_EQ(alert->message().value_or(QString()).toUpper(), c.message);
             EXPECT_EQ(actionTitles(alert).size(), 2);
             EXPECT_TRUE(actionTitles(alert).contains(QStringLiteral("RETRY")));
             EXPECT_TRUE(actionTitles(alert).contains(QStringLiteral("CANCEL")));
@@ -535,6 +538,39 @@ TEST_F(SavedSearchList, AFailedDeleteKeepsTheRowAndSaysSo)
     EXPECT_EQ(alert->message().value_or(QString()).toUpper(), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
     EXPECT_EQ(list->searchForms().size(), 3);
     EXPECT_EQ(serverNames().size(), 3);
+}
+
+// A delete the service refuses with a reason says that reason; only one that got no answer asks the
+// user to check the connection. The row stays either way.
+TEST_F(SavedSearchList, ARefusedDeleteSaysTheServicesReasonAndTheConnectionOnlyWithoutAnAnswer)
+{
+    const QList<qint64> ids = add(threeSearches());
+    const struct
+    {
+        const char* name;
+        QJsonObject fault;
+        QString message;
+    } cases[] = {
+        { "refused", { { "status", 403 } }, QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN") },
+        { "no answer", { { "drop", true } }, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host host;
+        SavedSearchesTableViewController* list = open(platform::DeviceProfile::phone(), &host);
+        ASSERT_TRUE(list);
+        server->setFault(QStringLiteral("/api/search/state/%1").arg(ids.at(1)), c.fault);
+        swipe(list, 1);
+        platform::SwipeActionsView* actions = list->tableView()->swipeActionsView();
+        ASSERT_TRUE(actions);
+        uitest::click(actions);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return alertOver(presenter) != nullptr; }, 5000));
+        EXPECT_EQ(alertOver(presenter)->message().value_or(QString()).toUpper(), c.message);
+        EXPECT_EQ(list->searchForms().size(), 3);
+        server->clearFaults();
+        alertOver(presenter)->dismiss(false);
+        settle();
+    }
 }
 
 TEST_F(SavedSearchList, DeletingTheCurrentSearchIsReportedCleanOrDirty)

@@ -1240,7 +1240,8 @@ TEST_F(SearchFormSaving, SaveAsThenOverwriteStoreTheStateAndItsReport)
     EXPECT_EQ(stored->textSearchTerms(), QStringLiteral("harbor view"));
 }
 
-// Each call of a save failing in turn on the stand-in.
+// Each call of a save failing in turn on the stand-in. The saved search's own calls are refused with a
+// reason, which the alert says; the report's fail without one, and the alert asks to check the connection.
 TEST_F(SearchFormSaving, EveryFailedCallOfASaveEndsSoundly)
 {
     enum class Fails { stateSave, report, tiles, overwrite };
@@ -1271,7 +1272,10 @@ TEST_F(SearchFormSaving, EveryFailedCallOfASaveEndsSoundly)
             path = QStringLiteral("/api/search/state/%1").arg(idBefore);
             break;
         }
-        server->setFault(path, QJsonObject { { "status", 500 } });
+        const bool refused = fails == Fails::stateSave || fails == Fails::overwrite;
+        server->setFault(path, QJsonObject { { "status", refused ? 403 : 500 } });
+        const QString said = refused ? QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN")
+                                     : QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
         if (fails == Fails::overwrite) {
             form->saveButtonTouched();
             ui->settle();
@@ -1290,6 +1294,7 @@ TEST_F(SearchFormSaving, EveryFailedCallOfASaveEndsSoundly)
             ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 10000));
             ui->settle();
             EXPECT_EQ(alertOn(root)->alertTitle().value_or(QString()).toUpper(), QStringLiteral("SOMETHING WENT WRONG!"));
+            EXPECT_EQ(alertOn(root)->message().value_or(QString()).toUpper(), said);
             EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), edited);
             EXPECT_NE(edited->searchId(), idBefore);
             EXPECT_TRUE(edited->isModified());
@@ -1327,6 +1332,8 @@ TEST_F(SearchFormSaving, EveryFailedCallOfASaveEndsSoundly)
             // Nothing was stored: the form stays open with SAVE usable and the search as it was.
             ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(form->navigationController()) || alertOn(form); }, 10000));
             ui->settle();
+            AlertController* failed = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+            EXPECT_EQ(failed->message().value_or(QString()).toUpper(), said);
             EXPECT_TRUE(root->presentedViewController());
             EXPECT_TRUE(form->navigationItem()->rightBarButtonItem()->isEnabled());
             EXPECT_EQ(edited->searchId(), idBefore);

@@ -1351,23 +1351,37 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
     EXPECT_TRUE(form->externalLinkButton->checkboxSelected());
     EXPECT_FALSE(form->internalLinkButton->checkboxSelected());
 
-    // A refusal keeps everything typed.
+    // A failure keeps everything typed; a refusal with a reason says it, and only a send that got no
+    // answer asks the user to check the connection.
     form->recipientEmailTextField->setText(QStringLiteral("jordan.lee@example.com"));
     form->messageTextBox->textView()->setText(QStringLiteral("See these"));
-    server->setFault("/conversations/mail", QJsonObject { { "status", 500 } });
-    form->tapped(form->sendButton.data());
-    AlertController* failed = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] {
-            settle();
-            failed = alert();
-            return failed != nullptr;
-        },
-        5000));
-    EXPECT_EQ(screentest::upperTitle(failed), QStringLiteral("SOMETHING WENT WRONG!"));
-    tap(failed, QStringLiteral("OK"));
-    EXPECT_EQ(form->titleTextField->text(), QStringLiteral("Homes & gardens = #1 🏡"));
-    server->clearFaults();
+    const struct
+    {
+        const char* name;
+        QJsonObject fault;
+        QString message;
+    } failures[] = {
+        { "refused", { { "status", 403 } }, QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN") },
+        { "no answer", { { "drop", true } }, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN") },
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        server->setFault("/conversations/mail", failure.fault);
+        form->tapped(form->sendButton.data());
+        AlertController* failed = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                settle();
+                failed = alert();
+                return failed != nullptr;
+            },
+            5000));
+        EXPECT_EQ(screentest::upperTitle(failed), QStringLiteral("SOMETHING WENT WRONG!"));
+        EXPECT_EQ(failed->message().value_or(QString()).toUpper(), failure.message);
+        tap(failed, QStringLiteral("OK"));
+        EXPECT_EQ(form->titleTextField->text(), QStringLiteral("Homes & gardens = #1 🏡"));
+        server->clearFaults();
+    }
 
     // Sent: the form goes and the outbox holds the mail of the chosen tags.
     form->tapped(form->sendButton.data());
