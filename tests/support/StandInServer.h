@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QProcess;
 
@@ -80,5 +81,23 @@ private:
     QString m_rootURL;
     QByteArray m_adminKey;
 };
+
+// A failure a test asks the stand-in for at a path, and the message the app must show for it.
+struct FailureCase
+{
+    const char* name;
+    QJsonObject fault;
+    QString message;
+};
+
+// The two ways a call fails: the stand-in refuses it with `status` (a 403 or a 422), whose reason the app
+// shows as the service words it, and the connection drops with no answer, which alone is told as a lost
+// connection.
+inline std::vector<FailureCase> refusalAndNoAnswer(int status = 403)
+{
+    const QString reason = status == 422 ? QStringLiteral("UNPROCESSABLE ENTITY") : QStringLiteral("FORBIDDEN");
+    return { { "refused", QJsonObject { { "status", status } }, QStringLiteral("FAULT SET FOR THIS PATH: ") + reason },
+        { "no answer", QJsonObject { { "drop", true } }, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN") } };
+}
 
 } // namespace testsupport

@@ -828,15 +828,7 @@ TEST_F(ListingActions, ARefusedLinkSaysTheServicesReasonAndTheConnectionOnlyWith
         = server.createUser({ { "email", "broker@example.com" }, { "first_name", "Bea" } });
     signInAs(Role::Broker, account.token);
     ListingTableViewController* screen = open(listing(2));
-    const struct
-    {
-        const char* name;
-        QJsonObject fault;
-        QString message;
-    } cases[] = {
-        { "refused", { { "status", 403 } }, QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN") },
-        { "no answer", { { "drop", true } }, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN") },
-    };
+    const std::vector<testsupport::FailureCase> cases = testsupport::refusalAndNoAnswer();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.setFault(QStringLiteral("/show/listing"), c.fault);

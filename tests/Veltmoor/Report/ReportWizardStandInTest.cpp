@@ -528,15 +528,7 @@ TEST_F(ReportWizardStandInTest, EveryReportTypeOverEveryKindOfListingShowsWhatHo
 // that got no answer asks the user to check the connection.
 TEST_F(ReportWizardStandInTest, AFailedListingLoadSaysTheServicesReasonAndTheConnectionOnlyWithoutAnAnswer)
 {
-    const struct
-    {
-        const char* name;
-        QJsonObject fault;
-        QString message;
-    } cases[] = {
-        { "refused", { { "status", 422 } }, QStringLiteral("FAULT SET FOR THIS PATH: UNPROCESSABLE ENTITY") },
-        { "no answer", { { "drop", true } }, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN") },
-    };
+    const std::vector<testsupport::FailureCase> cases = testsupport::refusalAndNoAnswer(422);
     // A listing known from a list only: choosing the analysis loads it in full.
     auto listed = std::make_shared<Property>(*item.property());
     listed->detailsFullyLoaded = false;

@@ -545,15 +545,7 @@ TEST_F(SavedSearchList, AFailedDeleteKeepsTheRowAndSaysSo)
 TEST_F(SavedSearchList, ARefusedDeleteSaysTheServicesReasonAndTheConnectionOnlyWithoutAnAnswer)
 {
     const QList<qint64> ids = add(threeSearches());
-    const struct
-    {
-        const char* name;
-        QJsonObject fault;
-        QString message;
-    } cases[] = {
-        { "refused", { { "status", 403 } }, QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN") },
-        { "no answer", { { "drop", true } }, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN") },
-    };
+    const std::vector<testsupport::FailureCase> cases = testsupport::refusalAndNoAnswer();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Host host;

@@ -1355,15 +1355,7 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
     // answer asks the user to check the connection.
     form->recipientEmailTextField->setText(QStringLiteral("jordan.lee@example.com"));
     form->messageTextBox->textView()->setText(QStringLiteral("See these"));
-    const struct
-    {
-        const char* name;
-        QJsonObject fault;
-        QString message;
-    } failures[] = {
-        { "refused", { { "status", 403 } }, QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN") },
-        { "no answer", { { "drop", true } }, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN") },
-    };
+    const std::vector<testsupport::FailureCase> failures = testsupport::refusalAndNoAnswer();
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.name);
         server->setFault("/conversations/mail", failure.fault);
