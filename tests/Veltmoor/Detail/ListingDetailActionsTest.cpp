@@ -161,6 +161,21 @@ protected:
         CompareManager::resetSharedForTesting();
         DetailScreenTestBase::TearDown();
     }
+    // COPY LINK whose link does not come: the failure says `message`, nothing is copied, and the alert goes.
+    void expectTheCopyFails(ListingTableViewController* screen, const QString& message)
+    {
+        const int writes = pasteboard->writes();
+        screen->copyExternalLink();
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return alert();
+        }));
+        EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("SOMETHING WENT WRONG!"));
+        EXPECT_EQ(alert()->message().value_or(QString()), message);
+        EXPECT_EQ(pasteboard->writes(), writes);
+        alert()->dismiss(false);
+        settle();
+    }
     // A listing with `photos` pictures served by the stand-in, and photos ready for the gallery.
     std::shared_ptr<Property> listing(int photos = 5)
     {
@@ -803,17 +818,7 @@ TEST_F(ListingActions, ABrokerCopiesTheServersLinkAndAnAnswerWithoutOneIsAFailur
     networktest::RecordingHttpServer peer;
     peer.answer(200, R"({"success": true})");
     APIClient::setRootURL(peer.rootURL());
-    const int writes = pasteboard->writes();
-    screen->copyExternalLink();
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
-        return alert();
-    }));
-    EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("SOMETHING WENT WRONG!"));
-    EXPECT_EQ(alert()->message().value_or(QString()), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
-    EXPECT_EQ(pasteboard->writes(), writes);
-    alert()->dismiss(false);
-    settle();
+    expectTheCopyFails(screen, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
     screen->shareWithOtherOptions();
     ASSERT_TRUE(testsupport::waitUntil([&] { return share->shared.size() == 2; }));
     EXPECT_EQ(share->shared.last().text,
@@ -832,16 +837,7 @@ TEST_F(ListingActions, ARefusedLinkSaysTheServicesReasonAndTheConnectionOnlyWith
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.setFault(QStringLiteral("/show/listing"), c.fault);
-        const int writes = pasteboard->writes();
-        screen->copyExternalLink();
-        ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
-            return alert();
-        }));
-        EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("SOMETHING WENT WRONG!"));
-        EXPECT_EQ(alert()->message().value_or(QString()), c.message);
-        EXPECT_EQ(pasteboard->writes(), writes);
-        alert()->dismiss(false);
+        expectTheCopyFails(screen, c.message);
         server.clearFaults();
         settle();
     }
