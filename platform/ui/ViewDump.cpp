@@ -30,6 +30,7 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <any>
@@ -348,7 +349,7 @@ bool ViewDump::eventFilter(QObject* watched, QEvent* event)
         && event->spontaneous() && watched->isWindowType()) {
         QWidget* window = nullptr;
         for (QWidget* topLevel : QApplication::topLevelWidgets())
-            if (topLevel->windowHandle() == watched)
+            if (static_cast<QObject*>(topLevel->windowHandle()) == watched)
                 window = topLevel;
         auto* mouse = static_cast<QMouseEvent*>(event);
         QFile presses(m_path + QStringLiteral(".presses"));
