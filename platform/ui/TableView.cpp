@@ -1281,6 +1281,9 @@ void TableView::handleTap(const QPointF& p)
         auto* cell = qobject_cast<TableViewCell*>(*child);
         if (!cell || !cell->isVisible() || !QRectF(cell->geometry()).contains(p))
             continue;
+        // A row whose cell takes no touch (greyed) is not chosen: the press passed through the cell to the table.
+        if (!cell->isUserInteractionEnabled())
+            return;
         if (const auto drawn = indexPathForCell(cell)) {
             tapRow(*drawn);
             return;

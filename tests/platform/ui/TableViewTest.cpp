@@ -734,3 +734,24 @@ TEST_F(TableViewTest, NestedTableInACellScrollsOnItsOwn)
     EXPECT_EQ(table.contentOffset().y(), 0);
     delete nested;
 }
+
+// A row whose cell takes no touch (greyed, as the catalogue's charts that are on the report already) is not
+// chosen by a click on it: the press passes through the cell to the table, which chose the row drawn under
+// it all the same, and the chart was added a second time. The row beside it still is.
+TEST_F(TableViewTest, ARowWhoseCellTakesNoTouchIsNotChosenByAClick)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    model.sections = { rows("a", 20) };
+    table.reloadData();
+    table.layoutIfNeeded();
+    TableViewCell* greyed = table.cellForRow({ 0, 1 });
+    ASSERT_TRUE(greyed);
+    greyed->setUserInteractionEnabled(false);
+    uitest::click(greyed);
+    ASSERT_TRUE(uitest::waitUntilNoTapIsPending(greyed));
+    EXPECT_TRUE(model.selectedCalls.isEmpty());
+    EXPECT_TRUE(table.indexPathsForSelectedRows().isEmpty());
+    uitest::click(table.cellForRow({ 0, 2 }));
+    ASSERT_TRUE(uitest::waitUntilNoTapIsPending(greyed));
+    EXPECT_EQ(model.selectedCalls, QList<IndexPath> { IndexPath(0, 2) });
+}
