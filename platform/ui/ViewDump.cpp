@@ -114,6 +114,16 @@ QString textOf(QWidget* widget, QStringList& flags)
     return {};
 }
 
+// A disabled widget, one that says it takes no press, and a list's row whose cell takes no touch (a chart on
+// the report already, greyed in the catalogue of charts).
+bool takesNoPress(const QWidget* widget)
+{
+    if (!widget->isEnabled() || widget->property(ViewDump::takesNoPressProperty).toBool())
+        return true;
+    const auto* cell = qobject_cast<const TableViewCell*>(widget);
+    return cell && !cell->isUserInteractionEnabled();
+}
+
 void line(QString& out, const QRect& frame, const QString& kind, const QString& text, const QString& identifier,
     const QStringList& flags)
 {
@@ -167,7 +177,7 @@ void describeTree(QString& out, QWidget* widget, const QRect& clip)
         return;
     QStringList flags;
     const QString text = textOf(widget, flags);
-    if (!widget->isEnabled() || widget->property(ViewDump::takesNoPressProperty).toBool())
+    if (takesNoPress(widget))
         flags << QStringLiteral("disabled");
     if (widget->hasFocus())
         flags << QStringLiteral("focused");
@@ -320,7 +330,7 @@ QString ViewDump::pressLine(qint64 deliveredMs, bool press, QWidget* window, con
     if (identifier.isEmpty())
         identifier = under->objectName();
     QStringList marks;
-    if (!under->isEnabled() || under->property(takesNoPressProperty).toBool())
+    if (takesNoPress(under))
         marks << QStringLiteral("disabled");
     if (transitionTiming::isSliding(under))
         marks << QStringLiteral("sliding");

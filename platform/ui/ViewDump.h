@@ -30,7 +30,8 @@ namespace platform {
 // for a secure one), a navigation bar's title, a picker's selected rows (its row counts as the flag
 // "rows=N,…"), plain Qt labels' and buttons' texts; "cluster N" or "pin TITLE" for a map's markers.
 // The identifier is the view's accessibility identifier, else its object name. Flags are words such
-// as "selected", "disabled" and "focused" (the widget that takes the keys). Tabs and line breaks in texts become blanks.
+// as "selected", "disabled" (a disabled widget, or a list's row whose cell takes no touch) and "focused" (the
+// widget that takes the keys). Tabs and line breaks in texts become blanks.
 class ViewDump : public QObject
 {
 public:

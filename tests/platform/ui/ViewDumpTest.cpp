@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PresentationAnimator.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "support/PostedWork.h"
@@ -177,6 +178,35 @@ TEST(ViewDump, FlagsTheNavigationBarsDisabledButtons)
     next->setEnabled(true);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(flagsOfNext(), QString());
+}
+
+// A list's row whose cell takes no touch (a chart on the report already, greyed in the catalogue of charts)
+// is flagged as a disabled control is: a driver that picks a row to click passes it by.
+TEST(ViewDump, FlagsARowWhoseCellTakesNoTouch)
+{
+    View window;
+    window.resize(320, 100);
+    auto* greyed = new TableViewCell(QStringLiteral("row"), &window);
+    greyed->setAccessibilityIdentifier(QStringLiteral("Table View Cell: HAS DOORMAN"));
+    greyed->setFrame(QRectF(0, 0, 320, 48));
+    auto* open = new TableViewCell(QStringLiteral("row"), &window);
+    open->setAccessibilityIdentifier(QStringLiteral("Table View Cell: HAS GARAGE"));
+    open->setFrame(QRectF(0, 48, 320, 48));
+    greyed->setUserInteractionEnabled(false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto flagsOf = [&](const QString& identifier) {
+        for (const QString& line : ViewDump::describe(&window).split(u'\n')) {
+            const QStringList fields = line.split(u'\t');
+            if (fields.size() >= 8 && fields[6] == identifier)
+                return fields[7];
+        }
+        return QStringLiteral("(not shown)");
+    };
+    EXPECT_EQ(flagsOf(QStringLiteral("Table View Cell: HAS DOORMAN")), QStringLiteral("disabled"));
+    EXPECT_EQ(flagsOf(QStringLiteral("Table View Cell: HAS GARAGE")), QString());
+    greyed->setUserInteractionEnabled(true);
+    EXPECT_EQ(flagsOf(QStringLiteral("Table View Cell: HAS DOORMAN")), QString());
 }
 
 // A view that slides takes no press until it stands, however still it looks near the end of its slide,
