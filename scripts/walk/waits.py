@@ -9,7 +9,8 @@ fades or moves.
 prints one line a wait and round, "wait DEVICE NAME MS", with "main DEVICE NAME MS", what the app's main
 thread ran from the input to the screen standing (the view dumps' own work included), and "failed DEVICE
 NAME REASON" for a wait it could not reach. bench_UserWaits (bench/UserWaits.cpp) runs it and reports each wait's median. With
-VELTMOOR_WALK_TRACE set, each look at a screen that has its data but still moves names what moves.
+VELTMOOR_WALK_TRACE set, each look at a screen that has its data but still moves names what moves and where it
+stands.
 
 The waits: the sign-in to the results list with its prices; a saved search chosen to its list; the
 tablet's saved search to its report's charts; the charts tab (phone) to its charts; a chart added from the
@@ -65,8 +66,9 @@ def time_until(w, ready, what, timeout=30, standing=stands, also=None):
                     also["still"] = ms if stands(w) else time_until_still(w, ready, what, deadline)
                 return ms
             if w.trace:
-                moving = [f"{v.cls} {v.id} {v.text[:20]} {','.join(v.flags)}" for v in w.views
-                          if any(flag in v.flags for flag in FLAGS_IN_MOTION)]
+                # Where each stands as well: two looks apart tell whether what is drawn still changes.
+                moving = [f"{v.cls} {v.id} {v.text[:20]} {','.join(v.flags)} at {v.x},{v.y} {v.w}x{v.h}"
+                          for v in w.views if any(flag in v.flags for flag in FLAGS_IN_MOTION)]
                 err(f"waits: {w.dump_ms - w.delivered_ms()} ms, ready but in motion: " + "; ".join(moving[:6]))
         if time.monotonic() >= deadline:
             raise StepFailed(f"not within {timeout} s: {what}")
@@ -222,10 +224,16 @@ def wait_add_chart(w):
         w.click("text=REBNY LISTINGS")
         w.wait_for("id=kindRibbon")
         w.wait_for("idprefix=Table View Cell: ")
+        # The data-set buttons leave as the catalogue comes in, each fading out and then springing away: their
+        # holder stands over the catalogue and takes its clicks until the last of them has faded (0.6 s), when
+        # it is hidden. The fading buttons show nothing that moves (a view fading out is left out of the
+        # account from the fade's start), so the screen looked at rest while the click went to the holder.
+        w.wait_gone("id=dataSetButtons")
         w.wait_at_rest()
-        cells = sorted(w.matches("idprefix=Table View Cell: "), key=lambda v: v.y)
+        # A chart on the report already (the one an earlier round added) is greyed and takes no tap.
+        cells = sorted(w.matches("idprefix=Table View Cell: ", "noflag=disabled"), key=lambda v: v.y)
         if not cells:
-            raise StepFailed("the chart catalogue shows no chart")
+            raise StepFailed("the chart catalogue shows no chart that is not on the report already")
     before = chart_titles(w)
     w.click_view(cells[0])
 
@@ -433,9 +441,14 @@ def attempt(w, device, name, wait):
         w.screenshot(os.path.join(w.walk_dir, f"failed-{name}.png"))
         if os.path.exists(w.dump):
             shutil.copy(w.dump, os.path.join(w.walk_dir, f"failed-{name}.txt"))
-        # The next wait starts from a fresh start, signed in.
+        # The presses the app received, each with the view under it: a click that did nothing says what took it.
+        if os.path.exists(w.dump + ".presses"):
+            shutil.copy(w.dump + ".presses", os.path.join(w.walk_dir, f"failed-{name}-presses.txt"))
+        # The next wait starts from a fresh start, signed in, in a home of its own: one a failure of an earlier
+        # round used remembers the user signed in there, and shows no sign-in screen to time.
+        w.restarts = getattr(w, "restarts", 0) + 1
         try:
-            w.restart_app(device, f"home-after-{name}")
+            w.restart_app(device, f"home-after-{name}-{w.restarts}")
             with w.untimed():
                 wait_sign_in(w)
         except StepFailed as again:
