@@ -101,6 +101,8 @@ def tablet_results(w):
 # ---- The waits -----------------------------------------------------------------------------------------
 
 def wait_sign_in(w):
+    # A fresh home: its first listing brings the share button's tip (see open_listing).
+    w.listing_hint_due = w.device == "phone"
     s.type_sign_in(w, "agent@veltmoor.example",
                    landing="id=LandingEmailSignIn" if w.device == "tablet" else "text=Sign in with e-mail")
     ready = tablet_results if w.device == "tablet" else results_with_prices
@@ -290,6 +292,12 @@ def open_listing(w, nth):
             w.click_view(cells[nth])
             w.wait_for("id=NavigationBar.back")
         s.wait_listing_price(w)
+        # The phone's first listing of a home brings its share button's tip by itself once the buttons have
+        # bounced in; it dims the screen and takes the clicks of the scroll to the agents and of the way back,
+        # so it is tapped away first, as the walk does.
+        if w.device == "phone" and getattr(w, "listing_hint_due", False):
+            s.step_listing_hint(w)
+            w.listing_hint_due = False
         w.wait_at_rest()
 
 
