@@ -325,6 +325,11 @@ TEST_F(MarketReportScreen, AChartIsMadeByDataSetKindAndTemplate)
         platform::TableViewCell* made = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
         ASSERT_TRUE(made);
         EXPECT_FALSE(made->isUserInteractionEnabled());
+        // Clicked through the window, it is not chosen: the same chart is not asked for a second time.
+        uitest::click(made);
+        settle();
+        EXPECT_FALSE(made->isSelected());
+        EXPECT_TRUE(panel->tableView()->indexPathsForSelectedRows().isEmpty());
         // Back twice: the data sets, then the grid as it was.
         screen->updateChartFlowState();
         settle();
