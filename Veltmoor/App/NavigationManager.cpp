@@ -330,13 +330,20 @@ void NavigationManager::shouldPresentSearchViewController(std::function<void(boo
 {
     const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearch();
     if (!current) {
-        // Without a search the form opens in its container screen, as the saved-search bar opens it.
-        SearchModelManager::sharedManager().generateNewDefaultSearch([completion](std::shared_ptr<SearchModel> search) {
-            if (search)
-                NavigationManager::sharedInstance().shouldPresentSearchModal(completion);
-            else if (completion)
-                completion(false);
-        });
+        // Without a search the form opens in its container screen, as the saved-search bar opens it. A
+        // default search that did not come is said as the bar says it, unless the caller hears of it.
+        SearchModelManager::sharedManager().generateNewDefaultSearch(
+            [completion](std::shared_ptr<SearchModel> search, const platform::Error& failure) {
+                NavigationManager& navigation = NavigationManager::sharedInstance();
+                if (search) {
+                    navigation.shouldPresentSearchModal(completion);
+                } else if (completion) {
+                    completion(false);
+                } else if (iPadContainerViewController* container = navigation.iPadContainer()) {
+                    if (iPadNavigationBar* bar = container->navigationBar())
+                        bar->savedSearchBarOpenDidFail(failure);
+                }
+            });
         return;
     }
     platform::NavigationController* navigation = Storyboard::Instantiate::SearchNavigationController();
@@ -485,27 +492,37 @@ void NavigationManager::shouldPresentSavePrompt()
 
 void NavigationManager::shouldPresentSearchModal(std::function<void(bool)> completion)
 {
+    std::function<void(bool, const platform::Error&)> heard;
+    if (completion)
+        heard = [completion](bool opened, const platform::Error&) { completion(opened); };
+    shouldPresentSearchModal(std::move(heard));
+}
+
+void NavigationManager::shouldPresentSearchModal(
+    std::function<void(bool opened, const platform::Error& failure)> completion)
+{
     SearchModelManager& searches = SearchModelManager::sharedManager();
     if (!searches.currentSearch()) {
         // Asked again from the start once a default search came: the container and the screen may
         // have changed meanwhile.
-        searches.generateNewDefaultSearch([completion](std::shared_ptr<SearchModel> search) {
-            if (search)
-                NavigationManager::sharedInstance().shouldPresentSearchModal(completion);
-            else if (completion)
-                completion(false);
-        });
+        searches.generateNewDefaultSearch(
+            [completion](std::shared_ptr<SearchModel> search, const platform::Error& failure) {
+                if (search)
+                    NavigationManager::sharedInstance().shouldPresentSearchModal(completion);
+                else if (completion)
+                    completion(false, failure);
+            });
         return;
     }
     MainSearchContainerViewController* screen = Storyboard::Instantiate::SearchContainerVC();
     if (!screen || !m_container) {
         delete screen;
         if (completion)
-            completion(false);
+            completion(false, platform::Error());
         return;
     }
     if (completion)
-        completion(true);
+        completion(true, platform::Error());
     screen->setSavedSearchBarManager(this);
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::SearchInterfaceWillOpen);
     shouldPresentModalIn(new platform::NavigationController(screen), UIConstants::iPad::Modal::Search::Frame.value());

@@ -10,6 +10,7 @@
 class Tag;
 
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
+#include "platform/core/Error.h"
 #include "Veltmoor/Search/SavedSearchBarManager.h"
 
 #include <functional>
@@ -210,6 +211,9 @@ public:
     // bar opens it. Without a current search a default one is fetched first. The completion hears
     // whether it opened: false without a container, a screen or a search.
     void shouldPresentSearchModal(std::function<void(bool)> completion = {});
+    // The same, the completion hearing also why it did not open: the default search's failure, or an empty
+    // error when no answer lies behind it.
+    void shouldPresentSearchModal(std::function<void(bool opened, const platform::Error& failure)> completion);
 
     // A new home state (titled "HOME", a new results list as its inspector screen) becomes the
     // current state, the home state and the whole back stack; the shell (when there) lays it out.
@@ -270,7 +274,8 @@ public:
     void shouldPresentDiscussionsInterface(std::shared_ptr<Building> forBuilding);
     // The search form on a copy of the current search, in its own navigation stack as the modal of the
     // search frame; without a current search, the search form in its container screen once a default
-    // search came. "SearchInterfaceWillOpen" goes out once the completion heard true.
+    // search came (one that did not come is told on the shell's bar when no completion hears of it).
+    // "SearchInterfaceWillOpen" goes out once the completion heard true.
     void shouldPresentSearchViewController(std::function<void(bool)> completion = {});
     // The charts of the market-report pane, and emptying them; none and nothing without a shell.
     std::optional<QList<ChartSelectionElement>> allCurrentCharts() const;
@@ -290,11 +295,13 @@ public:
     void willRevealMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items,
         const platform::map::Coordinate& location, const platform::map::CameraPosition& camera);
     void willRevealTaggedMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items);
-    // "Unable to load" / "Please check your connection and try again" with "Retry" and "Cancel" unless
-    // other texts are given.
-    void shouldPresentFailureAlert(std::function<void()> retry, const std::optional<QString>& retryText = std::nullopt,
-        std::function<void()> cancel = {}, const std::optional<QString>& cancelText = std::nullopt,
-        const std::optional<QString>& title = std::nullopt, const std::optional<QString>& message = std::nullopt);
+    // The failure `error` with "Retry" and "Cancel" under "Unable to load" unless other texts are given: the
+    // service's own reason when it refused, else the caller's message, else "Please check your connection and
+    // try again". A prompt that no request lies behind passes Constants::noAnswer().
+    void shouldPresentFailureAlert(const platform::Error& error, std::function<void()> retry,
+        const std::optional<QString>& retryText = std::nullopt, std::function<void()> cancel = {},
+        const std::optional<QString>& cancelText = std::nullopt, const std::optional<QString>& title = std::nullopt,
+        const std::optional<QString>& message = std::nullopt);
 
     // ---- Used by the listing detail screen; each does nothing without a shell ----
     // The navigation stack as a modal pane of the shell in `frame` (the shell takes it over; without

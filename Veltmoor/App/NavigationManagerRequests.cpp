@@ -3,7 +3,9 @@
 // manager makes itself and the failure alert.
 #include "Veltmoor/App/NavigationManager.h"
 
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
+#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/App/DismissableNavigationController.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/Storyboard.h"
@@ -356,12 +358,14 @@ void NavigationManager::shouldPresentEditTagViewController(const Tag& tag,
 
 // ---- The failure alert
 
-void NavigationManager::shouldPresentFailureAlert(std::function<void()> retry, const std::optional<QString>& retryText,
-    std::function<void()> cancel, const std::optional<QString>& cancelText, const std::optional<QString>& title,
-    const std::optional<QString>& message)
+void NavigationManager::shouldPresentFailureAlert(const platform::Error& error, std::function<void()> retry,
+    const std::optional<QString>& retryText, std::function<void()> cancel, const std::optional<QString>& cancelText,
+    const std::optional<QString>& title, const std::optional<QString>& message)
 {
+    // The service's reason says more than any text of the caller's; the caller's says more than the
+    // connection message.
+    const QString said = APIClient::refusalReason(error) || !message ? Constants::failureMessage(error) : *message;
     if (m_container)
         m_container->presentFailureAlert(std::move(retry), retryText, std::move(cancel), cancelText,
-            title.value_or(QStringLiteral("Unable to load")),
-            message.value_or(QStringLiteral("Please check your connection and try again")));
+            title.value_or(QStringLiteral("Unable to load")), said);
 }

@@ -9,6 +9,7 @@
 #include "Veltmoor/App/MapPaneContainerViewController.h"
 #include "Veltmoor/App/iPadNavigationBar.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
@@ -499,12 +500,12 @@ void iPadContainerViewController::fetchInitialSearchModel()
     // The home list's first page needs the geography tree as well as the search; the tree needs nothing, so
     // it is asked for beside the search rather than after the map's locations.
     Region::prefetchRegion();
-    searches.generateNewDefaultSearch([self](std::shared_ptr<SearchModel> search) {
+    searches.generateNewDefaultSearch([self](std::shared_ptr<SearchModel> search, const platform::Error& failure) {
         UserManager::sharedManager().setIsAttemptingLogin(false);
         if (!self)
             return;
         if (!search)
-            self->fetchInitialSearchModelDidFail();
+            self->fetchInitialSearchModelDidFail(failure);
         else
             self->defineInitialSearchModel();
     });
@@ -533,7 +534,7 @@ void iPadContainerViewController::defineInitialSearchModel()
         });
 }
 
-void iPadContainerViewController::fetchInitialSearchModelDidFail()
+void iPadContainerViewController::fetchInitialSearchModelDidFail(const platform::Error& error)
 {
     removeOpaqueOverlay();
     QPointer<iPadContainerViewController> self(this);
@@ -547,7 +548,7 @@ void iPadContainerViewController::fetchInitialSearchModelDidFail()
         return;
     }
     ViewControllerExtension::presentLoadFailureNotification(
-        this,
+        this, error,
         [self] {
             if (self)
                 self->fetchInitialSearchModel();
@@ -578,7 +579,8 @@ void iPadContainerViewController::defineInitialSearchModelDidFail()
         presentConnectionNoticeAfterHUD();
         return;
     }
-    ViewControllerExtension::presentLoadFailureNotification(this, defineAgain, {});
+    // The define asks nothing of the service: it fails only without a shell's history to go home to.
+    ViewControllerExtension::presentLoadFailureNotification(this, Constants::noAnswer(), defineAgain, {});
 }
 
 void iPadContainerViewController::presentConnectionNoticeAfterHUD()
@@ -602,8 +604,9 @@ void iPadContainerViewController::presentFailureAlert(std::function<void()> retr
     const std::optional<QString>& title, const std::optional<QString>& message)
 {
     ZarHUD::sharedHUD().hide(true);
+    // The navigation manager has put the service's reason, when there was one, into the message.
     ViewControllerExtension::presentFailureNotification(
-        this, std::move(retry), retryText, std::move(cancel), cancelText, title, message);
+        this, Constants::noAnswer(), std::move(retry), retryText, std::move(cancel), cancelText, title, message);
 }
 
 // ---- The layout for a state
@@ -796,24 +799,25 @@ void iPadContainerViewController::updateMapContainerForDefaultState(InterfaceSta
     map->didLoadCompletePropertyList = false;
     QPointer<iPadContainerViewController> self(this);
     QPointer<PropertiesMapViewController> weakMap(map);
-    map->fetchPropertyList(nullptr, true, [self, weakMap](bool loaded) {
+    map->fetchPropertyList(nullptr, true, [self, weakMap](bool loaded, const platform::Error& failure) {
         if (!loaded && self && weakMap)
-            self->presentMapFailureAlert(weakMap);
+            self->presentMapFailureAlert(weakMap, failure);
     });
 }
 
-void iPadContainerViewController::presentMapFailureAlert(PropertiesMapViewController* map)
+void iPadContainerViewController::presentMapFailureAlert(PropertiesMapViewController* map, const platform::Error& error)
 {
     QPointer<iPadContainerViewController> self(this);
     QPointer<PropertiesMapViewController> weakMap(map);
     NavigationManager::sharedInstance().shouldPresentFailureAlert(
+        error,
         [self, weakMap] {
             if (!self || !weakMap)
                 return;
             // A failure of the retry is reported again.
-            weakMap->fetchPropertyList(nullptr, true, [self, weakMap](bool loaded) {
+            weakMap->fetchPropertyList(nullptr, true, [self, weakMap](bool loaded, const platform::Error& failure) {
                 if (!loaded && self && weakMap)
-                    self->presentMapFailureAlert(weakMap);
+                    self->presentMapFailureAlert(weakMap, failure);
             });
         },
         QStringLiteral("RETRY"),
@@ -866,8 +870,8 @@ void iPadContainerViewController::updateInspectorForDefaultState(InterfaceState&
                     return;
                 }
                 weakList->shouldTryToLoadNewPage = false;
-                NavigationManager::sharedInstance().shouldPresentFailureAlert(again, QStringLiteral("RETRY"), {},
-                    QStringLiteral("CONTINUE"), QStringLiteral("SOMETHING WENT WRONG!"),
+                NavigationManager::sharedInstance().shouldPresentFailureAlert(*error, again, QStringLiteral("RETRY"),
+                    {}, QStringLiteral("CONTINUE"), QStringLiteral("SOMETHING WENT WRONG!"),
                     QStringLiteral("SOME OF YOUR SEARCH RESULTS DIDN'T LOAD"));
                 return;
             }

@@ -299,7 +299,7 @@ private:
     void showDefaultInterfaces();
     // The panes' first screens wait for the first frame of the cover.
     bool m_defaultInterfacesPending = false;
-    void fetchInitialSearchModelDidFail();
+    void fetchInitialSearchModelDidFail(const platform::Error& error);
     void defineInitialSearchModelDidFail();
     // "SOMETHING WENT WRONG!" once the progress overlay has gone.
     void presentConnectionNoticeAfterHUD();
@@ -317,7 +317,7 @@ private:
     void returnToMapState(InterfaceState& state);
     // The map locations did not load: "RETRY" loads them again (and reports again), "CONTINUE" fills
     // the other panes without them.
-    void presentMapFailureAlert(PropertiesMapViewController* map);
+    void presentMapFailureAlert(PropertiesMapViewController* map, const platform::Error& error);
     // The detail state's fill runs once the map has moved to the state's location (at once when the map
     // has nothing to move to).
     void fillDetailStateOnceTheMapHasMoved(std::function<void(iPadContainerViewController&, InterfaceState&)> fill);

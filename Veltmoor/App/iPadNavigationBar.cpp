@@ -589,17 +589,18 @@ void iPadNavigationBar::entityDiscussionsButtonTapped()
 
 // ---- The saved-search bar's host
 
-void iPadNavigationBar::savedSearchBarShouldOpen(std::function<void(bool)> completion)
+void iPadNavigationBar::savedSearchBarShouldOpen(std::function<void(bool, const platform::Error&)> completion)
 {
-    NavigationManager::sharedInstance().shouldPresentSearchModal([completion](bool opened) {
-        if (completion)
-            completion(opened);
-    });
+    NavigationManager::sharedInstance().shouldPresentSearchModal(
+        [completion](bool opened, const platform::Error& failure) {
+            if (completion)
+                completion(opened, failure);
+        });
 }
 
-void iPadNavigationBar::savedSearchBarOpenDidFail()
+void iPadNavigationBar::savedSearchBarOpenDidFail(const platform::Error& error)
 {
-    ViewControllerExtension::presentConnectionErrorNotification(this);
+    ViewControllerExtension::presentConnectionErrorNotification(this, error);
 }
 
 void iPadNavigationBar::savedSearchBarShouldCloseWithPrompt()

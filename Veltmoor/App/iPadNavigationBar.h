@@ -101,8 +101,8 @@ public:
     void entityDiscussionsButtonTapped();
 
     // ---- The saved-search bar's host ----
-    void savedSearchBarShouldOpen(std::function<void(bool)> completion) override;
-    void savedSearchBarOpenDidFail() override;
+    void savedSearchBarShouldOpen(std::function<void(bool, const platform::Error&)> completion) override;
+    void savedSearchBarOpenDidFail(const platform::Error& error) override;
     void savedSearchBarShouldCloseWithPrompt() override;
 
 protected:

@@ -90,10 +90,11 @@ AppDelegate* appDelegate()
     return dynamic_cast<AppDelegate*>(platform::Application::shared().delegate());
 }
 
-AlertController* unableToLoadAlert()
+// The service's reason when it refused, else the connection message.
+AlertController* unableToLoadAlert(const platform::Error& error)
 {
     auto* alert = new AlertController(QStringLiteral("Unable to load").toUpper(),
-        QStringLiteral("Please check your connection and try again").toUpper(), AlertControllerStyle::alert);
+        Constants::failureMessage(error).toUpper(), AlertControllerStyle::alert);
     alert->setVisualStyle(Constants::sharedAlertVisualStyle());
     return alert;
 }
@@ -115,11 +116,11 @@ iPhoneRootViewController::iPhoneRootViewController(QObject* parent)
 {
     registerSegues();
     QPointer<iPhoneRootViewController> self(this);
-    m_viewModel.successClosure = [self](bool success) {
+    m_viewModel.successClosure = [self](bool success, const platform::Error& failure) {
         if (!self)
             return;
         if (!success) {
-            self->fetchInitialSearchModelDidFail();
+            self->fetchInitialSearchModelDidFail(failure);
             return;
         }
         // A search defined meanwhile (a link, a test, the form) stays: the default is only a start.
@@ -617,14 +618,25 @@ void iPhoneRootViewController::animateView(
 
 void iPhoneRootViewController::presentSearchView(std::function<void(bool)> completion)
 {
+    Outcome heard;
+    if (completion)
+        heard = [completion](bool shown, const platform::Error&) { completion(shown); };
+    presentSearchView(std::move(heard));
+}
+
+void iPhoneRootViewController::presentSearchView(Outcome completion)
+{
     std::shared_ptr<SearchModel> copy = m_viewModel.searchModelCopy();
     if (!copy) {
         QPointer<iPhoneRootViewController> self(this);
         SearchModelManager::sharedManager().generateNewDefaultSearch(
-            [self, completion](std::shared_ptr<SearchModel> search) {
+            [self, completion](std::shared_ptr<SearchModel> search, const platform::Error& failure) {
                 if (!self || !search) {
+                    // Told as the bar tells it, unless the caller hears of it.
                     if (completion)
-                        completion(false);
+                        completion(false, failure);
+                    else if (self)
+                        self->savedSearchBarOpenDidFail(failure);
                     return;
                 }
                 self->presentSearchView(completion);
@@ -636,11 +648,11 @@ void iPhoneRootViewController::presentSearchView(std::function<void(bool)> compl
     if (!form) {
         delete navigation;
         if (completion)
-            completion(false);
+            completion(false, platform::Error());
         return;
     }
     if (completion)
-        completion(true);
+        completion(true, platform::Error());
     if (PropertiesTableViewController* list = propertiesTableViewController()) {
         list->showTopViewDropdown(false, 0);
         list->setTotalPages(std::numeric_limits<int>::max());
@@ -714,10 +726,19 @@ void iPhoneRootViewController::presentAfterSearchView(platform::ViewController* 
 void iPhoneRootViewController::searchViewControllerDidDefineSearch(
     std::shared_ptr<SearchModel> search, bool isDirty, bool showZarHud, std::function<void(bool)> completion)
 {
+    Outcome heard;
+    if (completion)
+        heard = [completion](bool defined, const platform::Error&) { completion(defined); };
+    searchViewControllerDidDefineSearch(std::move(search), isDirty, showZarHud, std::move(heard));
+}
+
+void iPhoneRootViewController::searchViewControllerDidDefineSearch(
+    std::shared_ptr<SearchModel> search, bool isDirty, bool showZarHud, Outcome completion)
+{
     PropertiesTableViewController* list = propertiesTableViewController();
     if (!search || !list) {
         if (completion)
-            completion(false);
+            completion(false, platform::Error());
         return;
     }
     m_searchHandedOver = true;
@@ -747,25 +768,25 @@ void iPhoneRootViewController::searchViewControllerDidDefineSearch(
             APIResponse<SearchResults> response) {
             if (!self || !weakList) {
                 if (completion)
-                    completion(false);
+                    completion(false, platform::Error());
                 return;
             }
             // A newer definition replaced this one: it alone decides the HUD, the paging and the alerts.
             if (serial != self->m_definitionSerial) {
                 if (completion)
-                    completion(true);
+                    completion(true, platform::Error());
                 return;
             }
             self->searchIsInProgress = false;
             if (const platform::Error* error = response.errorIfFailed()) {
                 weakList->shouldTryToLoadNewPage = false;
-                ZarHUD::sharedHUD().hide(true, [self, search, isDirty, ownsPrompt](bool) {
+                const platform::Error failure = *error;
+                ZarHUD::sharedHUD().hide(true, [self, search, isDirty, ownsPrompt, failure](bool) {
                     if (self && ownsPrompt)
-                        self->defineSearchDidFail(search, isDirty);
+                        self->defineSearchDidFail(search, isDirty, failure);
                 });
-                Q_UNUSED(error);
                 if (completion)
-                    completion(false);
+                    completion(false, failure);
                 return;
             }
             const SearchResults& results = response.value();
@@ -790,15 +811,16 @@ void iPhoneRootViewController::searchViewControllerDidDefineSearch(
             }
             self->checkForPushNotificationPermissions();
             if (completion)
-                completion(true);
+                completion(true, platform::Error());
         });
 }
 
-void iPhoneRootViewController::defineSearchDidFail(std::shared_ptr<SearchModel> search, bool isDirty)
+void iPhoneRootViewController::defineSearchDidFail(
+    std::shared_ptr<SearchModel> search, bool isDirty, const platform::Error& error)
 {
     if (!DeviceManager::sharedInstance().iPhone())
         return;
-    AlertController* alert = unableToLoadAlert();
+    AlertController* alert = unableToLoadAlert(error);
     QPointer<iPhoneRootViewController> self(this);
     auto again = [self, search, isDirty] {
         if (self)
@@ -841,7 +863,7 @@ void iPhoneRootViewController::retryLater(std::function<void()> again)
     };
 }
 
-void iPhoneRootViewController::fetchInitialSearchModelDidFail()
+void iPhoneRootViewController::fetchInitialSearchModelDidFail(const platform::Error& error)
 {
     // The default search is only a start: once the user (or a link) has defined a search, its failure
     // is nobody's concern, and fetching it again would throw the user's search away.
@@ -852,10 +874,10 @@ void iPhoneRootViewController::fetchInitialSearchModelDidFail()
         if (self && !self->m_searchHandedOver)
             self->m_viewModel.fetchDefaultSearchModel();
     };
-    ZarHUD::sharedHUD().hide(true, [self, fetchAgain](bool) {
+    ZarHUD::sharedHUD().hide(true, [self, fetchAgain, error](bool) {
         if (!self || self->m_searchHandedOver || !DeviceManager::sharedInstance().iPhone())
             return;
-        AlertController* alert = unableToLoadAlert();
+        AlertController* alert = unableToLoadAlert(error);
         alert->addAction(std::make_shared<AlertAction>(
             QStringLiteral("Cancel").toUpper(), AlertActionStyle::destructive, [self, fetchAgain](AlertAction&) {
                 if (self)
@@ -1182,14 +1204,14 @@ QString iPhoneRootViewController::barTitle() const
     return m_savedSearchBar ? m_savedSearchBar->name() : QString();
 }
 
-void iPhoneRootViewController::savedSearchBarShouldOpen(std::function<void(bool)> completion)
+void iPhoneRootViewController::savedSearchBarShouldOpen(Outcome completion)
 {
     presentSearchView(std::move(completion));
 }
 
-void iPhoneRootViewController::savedSearchBarOpenDidFail()
+void iPhoneRootViewController::savedSearchBarOpenDidFail(const platform::Error& error)
 {
-    present(Constants::NoConnectivityAlert(), true);
+    present(Constants::FailureAlert(error), true);
 }
 
 void iPhoneRootViewController::savedSearchBarShouldCloseWithPrompt()
@@ -1205,41 +1227,50 @@ void iPhoneRootViewController::savedSearchBarShouldCloseWithPrompt()
 
 void iPhoneRootViewController::dismiss(bool asDirty, std::function<void(bool)> completion)
 {
+    Outcome heard;
+    if (completion)
+        heard = [completion](bool defined, const platform::Error&) { completion(defined); };
+    dismiss(asDirty, std::move(heard));
+}
+
+void iPhoneRootViewController::dismiss(bool asDirty, Outcome completion)
+{
     const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
     if (!search)
         return;
     setPerformingSearch(true);
     QPointer<iPhoneRootViewController> self(this);
-    searchViewControllerDidDefineSearch(search, asDirty, true, [self, search, asDirty, completion](bool ok) {
-        if (!self)
-            return;
-        if (ok) {
-            search->setIsModified(asDirty);
-            if (completion)
-                completion(true);
-            self->searchInterfaceWillDisappear();
-            SearchModelManager::sharedManager().updateCurrentSearch(search);
-            self->dismissSearchView();
-        } else {
-            self->dismissDidFail(asDirty, completion);
-        }
-        self->setPerformingSearch(false);
-    });
+    searchViewControllerDidDefineSearch(
+        search, asDirty, true, [self, search, asDirty, completion](bool ok, const platform::Error& failure) {
+            if (!self)
+                return;
+            if (ok) {
+                search->setIsModified(asDirty);
+                if (completion)
+                    completion(true, platform::Error());
+                self->searchInterfaceWillDisappear();
+                SearchModelManager::sharedManager().updateCurrentSearch(search);
+                self->dismissSearchView();
+            } else {
+                self->dismissDidFail(asDirty, failure, completion);
+            }
+            self->setPerformingSearch(false);
+        });
 }
 
-void iPhoneRootViewController::dismissDidFail(bool isDirty, std::function<void(bool)> completion)
+void iPhoneRootViewController::dismissDidFail(bool isDirty, const platform::Error& error, Outcome completion)
 {
     QPointer<iPhoneRootViewController> self(this);
     platform::ViewController* host = presentedViewController() ? presentedViewController() : this;
     ViewControllerExtension::presentLoadFailureNotification(
-        host,
+        host, error,
         [self, isDirty, completion] {
             if (self)
                 self->dismiss(isDirty, completion);
         },
-        [completion] {
+        [completion, error] {
             if (completion)
-                completion(false);
+                completion(false, error);
         });
 }
 
@@ -1293,24 +1324,25 @@ void iPhoneRootViewController::didDeleteCurrentSearch()
     });
 }
 
-void iPhoneRootViewController::createNewSearch(std::function<void(bool)> completion)
+void iPhoneRootViewController::createNewSearch(Outcome completion)
 {
     QPointer<iPhoneRootViewController> self(this);
-    SearchModelManager::sharedManager().generateNewDefaultSearch([self, completion](std::shared_ptr<SearchModel> search) {
-        if (!self || !search) {
-            if (completion)
-                completion(false);
-            return;
-        }
-        SearchModelManager::sharedManager().updateCurrentSearch(search);
-        self->m_viewModel.setSearchMode(search);
-        self->clearCharts();
-        if (PropertiesTableViewController* list = self->propertiesTableViewController())
-            list->resetTopView();
-        self->showTabBarView(true);
-        self->didLoadSearchWithName(QStringLiteral("MY NEW SEARCH"));
-        self->dismiss(true, completion);
-    });
+    SearchModelManager::sharedManager().generateNewDefaultSearch(
+        [self, completion](std::shared_ptr<SearchModel> search, const platform::Error& failure) {
+            if (!self || !search) {
+                if (completion)
+                    completion(false, failure);
+                return;
+            }
+            SearchModelManager::sharedManager().updateCurrentSearch(search);
+            self->m_viewModel.setSearchMode(search);
+            self->clearCharts();
+            if (PropertiesTableViewController* list = self->propertiesTableViewController())
+                list->resetTopView();
+            self->showTabBarView(true);
+            self->didLoadSearchWithName(QStringLiteral("MY NEW SEARCH"));
+            self->dismiss(true, completion);
+        });
 }
 
 // ---- Events

@@ -115,9 +115,14 @@ public:
     platform::View* transparentOverlay() const { return m_transparentOverlay; }
 
     // ---- Presentation
+    // What a step that may fail hands back: whether it went through, and when it did not, the failure (the
+    // service's refusal, or an empty error when no answer lies behind it).
+    using Outcome = std::function<void(bool ok, const platform::Error& failure)>;
     // The search form, in its own navigation stack, on a copy of the current search (a new default
-    // search first when there is none); the completion hears whether it was shown.
+    // search first when there is none); the completion hears whether it was shown. Without a completion
+    // a default search that did not come is told to the user (savedSearchBarOpenDidFail).
     void presentSearchView(std::function<void(bool)> completion = {});
+    void presentSearchView(Outcome completion);
     void presentAddressSearchViewController();
     void presentSavedSearches();
     // Closes what the screen presents, animated, then shows what waits for it.
@@ -141,8 +146,12 @@ public:
     // caller that passes one owns its prompt.
     void searchViewControllerDidDefineSearch(std::shared_ptr<SearchModel> search, bool isDirty = false,
         bool showZarHud = true, std::function<void(bool)> completion = {});
-    void defineSearchDidFail(std::shared_ptr<SearchModel> search, bool isDirty);
-    void fetchInitialSearchModelDidFail();
+    // The same, the completion hearing the failure of the page's load too.
+    void searchViewControllerDidDefineSearch(
+        std::shared_ptr<SearchModel> search, bool isDirty, bool showZarHud, Outcome completion);
+    // "Unable to load" with Cancel and Retry: the service's reason when it refused, else the connection message.
+    void defineSearchDidFail(std::shared_ptr<SearchModel> search, bool isDirty, const platform::Error& error);
+    void fetchInitialSearchModelDidFail(const platform::Error& error);
     // Run on every change to online; each handler clears itself.
     std::function<void()> connectionEstablishedHandler;
     // Offline: the list stops paging and the HUD goes; online: connectionEstablishedHandler runs.
@@ -172,13 +181,13 @@ public:
     void didModifySearchCharts() override { didModifySearch(); }
     void didLoadSearchWithName(const QString& name, bool showSaveButton = false) override;
     void didChangeSearchNameTo(const QString& name) override;
-    void savedSearchBarShouldOpen(std::function<void(bool)> completion) override;
-    void savedSearchBarOpenDidFail() override;
+    void savedSearchBarShouldOpen(Outcome completion) override;
+    void savedSearchBarOpenDidFail(const platform::Error& error) override;
     void savedSearchBarShouldCloseWithPrompt() override;
     void didLoadSavedSearch(std::shared_ptr<SearchModel> model) override;
     // The current search's saved state was deleted from the list: it becomes an unsaved, unnamed search.
     void didDeleteCurrentSearch() override;
-    void createNewSearch(std::function<void(bool)> completion = {}) override;
+    void createNewSearch(Outcome completion) override;
     bool performingSearch() const override { return m_performingSearch; }
     void setPerformingSearch(bool performing) override
     {
@@ -186,6 +195,7 @@ public:
             performingSearchDidChange();
     }
     void dismiss(bool asDirty, std::function<void(bool)> completion = {});
+    void dismiss(bool asDirty, Outcome completion);
     using platform::ViewController::dismiss;
     QString barTitle() const;
     QPointer<MainSearchContainerViewController> mainSearchContainer;
@@ -230,7 +240,7 @@ private:
     void showSaveButton(bool show);
     void removeTextInputViewController();
     void enableNavigationBar(bool enable);
-    void dismissDidFail(bool isDirty, std::function<void(bool)> completion);
+    void dismissDidFail(bool isDirty, const platform::Error& error, Outcome completion);
     // The retry an "Unable to load" alert's Cancel arranges.
     void retryLater(std::function<void()> again);
     void saveSucceeded(const QString& name, bool reload);

@@ -49,7 +49,7 @@ void iPhoneRootViewModel::fetchDefaultSearchModel()
     manager.clearCurrentSearch();
     // The shell may be gone when the answer comes.
     QPointer<iPhoneRootViewController> root(m_root);
-    manager.generateNewDefaultSearch([root](std::shared_ptr<SearchModel> search) {
+    manager.generateNewDefaultSearch([root](std::shared_ptr<SearchModel> search, const platform::Error& failure) {
         UserManager::sharedManager().setIsAttemptingLogin(false);
         if (!root)
             return;
@@ -57,7 +57,7 @@ void iPhoneRootViewModel::fetchDefaultSearchModel()
         if (search)
             model.setSearchMode(search);
         if (model.successClosure)
-            model.successClosure(search != nullptr);
+            model.successClosure(search != nullptr, failure);
     });
 }
 

@@ -19,8 +19,8 @@ class iPhoneRootViewModel
 public:
     explicit iPhoneRootViewModel(iPhoneRootViewController* root);
 
-    // Told by fetchDefaultSearchModel whether a default search arrived.
-    std::function<void(bool)> successClosure;
+    // Told by fetchDefaultSearchModel whether a default search arrived, and if not, the failure.
+    std::function<void(bool, const platform::Error&)> successClosure;
 
     // The search on show; at first a copy of the current search.
     std::shared_ptr<SearchModel> searchModel() const;

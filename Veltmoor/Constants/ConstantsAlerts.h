@@ -28,6 +28,12 @@ AlertController* FailureAlert(const platform::Error& error, const QString& title
 // connection message ("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"; for a load, "PLEASE CHECK YOUR CONNECTION").
 QString failureMessage(const platform::Error& error);
 QString loadFailureMessage(const platform::Error& error);
+// The failure of a prompt that no answer of the service lies behind (nothing was asked of it, or it is not
+// known which of several answers failed): the prompt says the connection message.
+inline platform::Error noAnswer()
+{
+    return {};
+}
 // One button; with no layout the alert keeps its own default.
 AlertController* Alert(const QString& title, const QString& message, const QString& buttonTitle,
     std::optional<ActionLayout> actionLayout = ActionLayout::automatic);

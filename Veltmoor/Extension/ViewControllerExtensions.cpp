@@ -8,6 +8,7 @@
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/Extension/Styling.h"
+#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Alerts/VLVisualStyle.h"
@@ -279,11 +280,12 @@ bool isAskingQuestionInTurn()
     return !questionsInTurn().open.isNull();
 }
 
-void presentLoadFailureNotification(platform::ViewController* self, Action retry, Action cancel)
+void presentLoadFailureNotification(
+    platform::ViewController* self, const platform::Error& error, Action retry, Action cancel)
 {
-    afterHUD(self, [retry, cancel](platform::ViewController* screen) {
-        auto* alert
-            = makeAlert(upper(QStringLiteral("Unable to load")), upper(QStringLiteral("Please check your connection")));
+    const QString message = upper(Constants::loadFailureMessage(error));
+    afterHUD(self, [retry, cancel, message](platform::ViewController* screen) {
+        auto* alert = makeAlert(upper(QStringLiteral("Unable to load")), message);
         alert->addAction(button(QStringLiteral("Cancel"), AlertActionStyle::destructive, cancel));
         alert->addAction(button(QStringLiteral("Retry"), AlertActionStyle::preferred, retry));
         show(screen, alert);
@@ -336,13 +338,15 @@ void presentLoadFailureAlert(
         upper(QStringLiteral("Cancel")), std::move(cancel));
 }
 
-void presentFailureNotification(platform::ViewController* self, Action retry, const std::optional<QString>& retryText,
-    Action cancel, const std::optional<QString>& cancelText, const std::optional<QString>& title,
-    const std::optional<QString>& message)
+void presentFailureNotification(platform::ViewController* self, const platform::Error& error, Action retry,
+    const std::optional<QString>& retryText, Action cancel, const std::optional<QString>& cancelText,
+    const std::optional<QString>& title, const std::optional<QString>& message)
 {
+    // The service's reason says more than any text of the caller's; the caller's says more than the
+    // connection message.
+    const QString said = APIClient::refusalReason(error) || !message ? Constants::failureMessage(error) : *message;
     afterHUD(self, [=](platform::ViewController* screen) {
-        auto* alert = makeAlert(title.value_or(upper(QStringLiteral("Unable to load"))),
-            message.value_or(upper(QStringLiteral("Please check your connection and try again"))));
+        auto* alert = makeAlert(title.value_or(upper(QStringLiteral("Unable to load"))), upper(said));
         alert->addAction(
             button(cancelText.value_or(upper(QStringLiteral("Cancel"))), AlertActionStyle::destructive, cancel));
         alert->addAction(

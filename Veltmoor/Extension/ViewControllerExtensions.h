@@ -72,7 +72,11 @@ int questionsWaitingTheirTurn();
 bool isAskingQuestionInTurn();
 
 // These four wait for the HUD to go first.
-void presentLoadFailureNotification(platform::ViewController* self, Action retry = {}, Action cancel = {});
+// "Unable to load" with Cancel and Retry over the load's failure: the service's own reason when it refused
+// the load, else "Please check your connection" (Constants::loadFailureMessage). A prompt that no request
+// lies behind passes Constants::noAnswer().
+void presentLoadFailureNotification(
+    platform::ViewController* self, const platform::Error& error, Action retry = {}, Action cancel = {});
 void presentAlert(platform::ViewController* self, const QString& message, const QString& subtitle,
     const QString& okTitle, Action ok, const QString& cancelTitle, Action cancel = {});
 void presentMessageAlert(platform::ViewController* self, const QString& message, const QString& subtitle,
@@ -81,9 +85,12 @@ void presentMessageAlert(platform::ViewController* self, const QString& message,
 // with Save and Discard, and a Cancel that stays where the user was when `offerCancel` is set.
 void presentSaveChangesQuestion(
     platform::ViewController* self, Action save, Action discard, bool offerCancel = false, Action cancel = {});
-void presentLoadFailureAlert(platform::ViewController* self, const QString& message = QStringLiteral("Unable to load"),
-    const QString& subtitle = QStringLiteral("Please check your connection"), Action retry = {}, Action cancel = {});
-void presentFailureNotification(platform::ViewController* self, Action retry = {},
+// The subtitle is the caller's: for a failed request, Constants::loadFailureMessage(error).
+void presentLoadFailureAlert(platform::ViewController* self, const QString& message, const QString& subtitle,
+    Action retry = {}, Action cancel = {});
+// The failure with Retry under `title` (by default "Unable to load"): the service's own reason when it refused,
+// else `message`, else "Please check your connection and try again".
+void presentFailureNotification(platform::ViewController* self, const platform::Error& error, Action retry = {},
     const std::optional<QString>& retryText = std::nullopt, Action cancel = {},
     const std::optional<QString>& cancelText = std::nullopt, const std::optional<QString>& title = std::nullopt,
     const std::optional<QString>& message = std::nullopt);

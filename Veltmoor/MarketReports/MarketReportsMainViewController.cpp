@@ -372,7 +372,7 @@ void MarketReportsMainViewController::loadChartsForSearchModel(std::shared_ptr<S
                 return;
             self->reportLoading = false;
             if (answer.isError()) {
-                self->loadChartsForSearchModelDidFail(searchModel);
+                self->loadChartsForSearchModelDidFail(searchModel, answer.error());
                 return;
             }
             QList<std::shared_ptr<ChartBaseModel>> charts;
@@ -432,14 +432,15 @@ bool MarketReportsMainViewController::retryOnceOnlineIfOffline(const std::functi
     return true;
 }
 
-void MarketReportsMainViewController::presentLoadFailure(const std::function<void()>& retry, const std::function<void()>& cancel)
+void MarketReportsMainViewController::presentLoadFailure(
+    const platform::Error& error, const std::function<void()>& retry, const std::function<void()>& cancel)
 {
     if (retryOnceOnlineIfOffline(retry))
         return;
     if (DeviceManager::sharedInstance().iPhone() || !NavigationManager::sharedInstance().iPadContainer())
-        ViewControllerExtension::presentLoadFailureNotification(this, retry, cancel);
+        ViewControllerExtension::presentLoadFailureNotification(this, error, retry, cancel);
     else
-        NavigationManager::sharedInstance().shouldPresentFailureAlert(retry, std::nullopt, cancel);
+        NavigationManager::sharedInstance().shouldPresentFailureAlert(error, retry, std::nullopt, cancel);
 }
 
 void MarketReportsMainViewController::presentPartialFailure(int failures, std::function<void()> retry)
@@ -452,10 +453,12 @@ void MarketReportsMainViewController::presentPartialFailure(int failures, std::f
     if (DeviceManager::sharedInstance().iPhone() || !NavigationManager::sharedInstance().iPadContainer())
         ViewControllerExtension::presentAlert(this, title, message, QStringLiteral("Retry"), retry, QStringLiteral("Cancel"));
     else
-        NavigationManager::sharedInstance().shouldPresentFailureAlert(retry, std::nullopt, {}, std::nullopt, title, message);
+        NavigationManager::sharedInstance().shouldPresentFailureAlert(
+            Constants::noAnswer(), retry, std::nullopt, {}, std::nullopt, title, message);
 }
 
-void MarketReportsMainViewController::loadChartsForSearchModelDidFail(std::shared_ptr<SearchModel> searchModel)
+void MarketReportsMainViewController::loadChartsForSearchModelDidFail(
+    std::shared_ptr<SearchModel> searchModel, const platform::Error& error)
 {
     QPointer<MarketReportsMainViewController> self(this);
     auto retry = [self, searchModel] {
@@ -472,7 +475,7 @@ void MarketReportsMainViewController::loadChartsForSearchModelDidFail(std::share
                 self->setChartFlowToDefault();
         });
     };
-    presentLoadFailure(retry, cancel);
+    presentLoadFailure(error, retry, cancel);
 }
 
 void MarketReportsMainViewController::refreshCurrentChartsFor(std::shared_ptr<SearchModel> searchModel)
@@ -508,7 +511,7 @@ void MarketReportsMainViewController::refreshCurrentChartsFor(std::shared_ptr<Se
             if (!self || generation != self->m_generation)
                 return;
             if (answer.isError()) {
-                self->refreshCurrentChartsDidFail(searchModel);
+                self->refreshCurrentChartsDidFail(searchModel, answer.error());
                 return;
             }
             QList<std::shared_ptr<ChartBaseModel>> charts;
@@ -532,7 +535,8 @@ void MarketReportsMainViewController::refreshCurrentChartsFor(std::shared_ptr<Se
         });
 }
 
-void MarketReportsMainViewController::refreshCurrentChartsDidFail(std::shared_ptr<SearchModel> searchModel)
+void MarketReportsMainViewController::refreshCurrentChartsDidFail(
+    std::shared_ptr<SearchModel> searchModel, const platform::Error& error)
 {
     QPointer<MarketReportsMainViewController> self(this);
     auto retry = [self, searchModel] {
@@ -543,7 +547,7 @@ void MarketReportsMainViewController::refreshCurrentChartsDidFail(std::shared_pt
         if (self)
             self->setChartFlowToDefault();
     };
-    presentLoadFailure(retry, cancel);
+    presentLoadFailure(error, retry, cancel);
 }
 
 QList<ChartSelectionElement> MarketReportsMainViewController::currentChartsAsElements() const
@@ -1299,10 +1303,12 @@ void MarketReportsMainViewController::setTableViewContentToChartSelectionsDidFai
                 self->revealSlideDownPanel(show, kind, listingType);
         });
     };
+    // The catalogue (the service's list or the bundled file) holds none of the family: nothing was asked of
+    // the service here.
     if (DeviceManager::sharedInstance().iPhone() || !NavigationManager::sharedInstance().iPadContainer())
-        ViewControllerExtension::presentLoadFailureNotification(this, retry);
+        ViewControllerExtension::presentLoadFailureNotification(this, Constants::noAnswer(), retry);
     else
-        NavigationManager::sharedInstance().shouldPresentFailureAlert(retry, std::nullopt, {});
+        NavigationManager::sharedInstance().shouldPresentFailureAlert(Constants::noAnswer(), retry, std::nullopt, {});
 }
 
 void MarketReportsMainViewController::revealChartClassButtons(ChartCreationStage, std::function<void()> completionHandler)

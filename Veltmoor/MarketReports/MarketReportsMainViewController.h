@@ -117,13 +117,14 @@ public:
     // ---- Loading, refresh and positions ----
     void checkForChartUpdates(std::shared_ptr<SearchModel> search);
     void refreshCurrentChartsFor(std::shared_ptr<SearchModel> searchModel);
-    void refreshCurrentChartsDidFail(std::shared_ptr<SearchModel> searchModel);
+    void refreshCurrentChartsDidFail(std::shared_ptr<SearchModel> searchModel, const platform::Error& error);
     void loadChartsForSearchModel(std::shared_ptr<SearchModel> searchModel);
-    void loadChartsForSearchModelDidFail(std::shared_ptr<SearchModel> searchModel);
+    void loadChartsForSearchModelDidFail(std::shared_ptr<SearchModel> searchModel, const platform::Error& error);
     // Offline, `retry` runs once when the connection returns (true); online nothing happens (false).
     bool retryOnceOnlineIfOffline(const std::function<void()>& retry);
     // A failed load: retried once the connection is back, or the user asked to retry or cancel.
-    void presentLoadFailure(const std::function<void()>& retry, const std::function<void()>& cancel);
+    void presentLoadFailure(
+        const platform::Error& error, const std::function<void()>& retry, const std::function<void()>& cancel);
     // The charts on show, as a saved search stores them: failed charts included, the placeholder not.
     QList<ChartSelectionElement> currentChartsAsElements() const;
     void sortChartsByPosition();

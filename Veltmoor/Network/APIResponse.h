@@ -24,6 +24,9 @@ public:
     // Null for the other case.
     const T* valueIfSuccess() const { return std::get_if<0>(&m_value); }
     const E* errorIfFailed() const { return std::get_if<1>(&m_value); }
+    // The error that stopped it, or an empty one: for a prompt over an answer that came but held nothing
+    // usable, which says the connection message as it would for no answer.
+    E failure() const { return isError() ? error() : E(); }
 
 private:
     template<std::size_t I, typename V>

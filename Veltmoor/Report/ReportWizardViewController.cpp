@@ -536,15 +536,15 @@ void ReportWizardViewController::sendReport(const QJsonObject& report)
             self->m_sending = false;
             self->updateButtons();
             ZarHUD::sharedHUD().hide(true);
-            if (response.errorIfFailed()) {
+            if (const platform::Error* error = response.errorIfFailed()) {
                 ViewControllerExtension::presentFailureNotification(
-                    self,
+                    self, *error,
                     [self, report] {
                         if (self)
                             self->sendReport(report);
                     },
-                    QStringLiteral("RETRY"), {}, QStringLiteral("CANCEL"), QStringLiteral("COULD NOT CREATE THE REPORT"),
-                    std::nullopt);
+                    QStringLiteral("RETRY"), {}, QStringLiteral("CANCEL"),
+                    QStringLiteral("COULD NOT CREATE THE REPORT"), std::nullopt);
                 return;
             }
             self->createdReport = response.value();

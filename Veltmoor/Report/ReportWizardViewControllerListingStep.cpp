@@ -252,7 +252,7 @@ void ReportWizardViewController::applyChosenTags(const QList<Tag>& chosen)
             self->updateScrolling();
             self->updateButtons();
         },
-        [self, chosen](const platform::Error&) {
+        [self, chosen](const platform::Error& error) {
             ZarHUD::sharedHUD().hide(true);
             if (!self)
                 return;
@@ -260,7 +260,7 @@ void ReportWizardViewController::applyChosenTags(const QList<Tag>& chosen)
             self->collectionView->reloadData();
             self->updateScrolling();
             ViewControllerExtension::presentFailureNotification(
-                self,
+                self, error,
                 [self, chosen] {
                     if (self)
                         self->applyChosenTags(chosen);

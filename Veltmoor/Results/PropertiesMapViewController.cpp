@@ -446,12 +446,21 @@ bool PropertiesMapViewController::hasSearchForLoad(const std::shared_ptr<SearchM
 void PropertiesMapViewController::fetchPropertyList(
     std::shared_ptr<SearchModel> search, bool showLoadingAnimation, std::function<void(bool)> completion)
 {
+    LoadCompletion heard;
+    if (completion)
+        heard = [completion](bool loaded, const platform::Error&) { completion(loaded); };
+    fetchPropertyList(std::move(search), showLoadingAnimation, std::move(heard));
+}
+
+void PropertiesMapViewController::fetchPropertyList(
+    std::shared_ptr<SearchModel> search, bool showLoadingAnimation, LoadCompletion completion)
+{
     if (!search)
         search = SearchModelManager::sharedManager().currentSearchModel();
     if (!search) {
         // Nothing to load: the caller still hears back.
         if (completion)
-            completion(false);
+            completion(false, platform::Error());
         return;
     }
     // The newest load wins: the one still out is cancelled and reports itself superseded.
@@ -474,28 +483,29 @@ void PropertiesMapViewController::fetchPropertyList(
 }
 
 void PropertiesMapViewController::locationsArrived(quint64 serial, std::shared_ptr<SearchModel>,
-    const APIResponse<std::shared_ptr<MapPropertyList>>& response, const std::function<void(bool)>& completion)
+    const APIResponse<std::shared_ptr<MapPropertyList>>& response, const LoadCompletion& completion)
 {
     if (serial != m_locationsSerial) {
         // Superseded by a newer load, which reports its own outcome: no failure, and nothing changes.
         if (completion)
-            completion(true);
+            completion(true, platform::Error());
         return;
     }
     completePropertyListRequest.reset();
     if (!response.isSuccess() || !response.value()) {
         QPointer<PropertiesMapViewController> self(this);
-        ZarHUD::sharedHUD().hide(true, [self, completion, serial](bool) {
+        const platform::Error failure = response.failure();
+        ZarHUD::sharedHUD().hide(true, [self, completion, serial, failure](bool) {
             if (completion)
-                completion(false);
+                completion(false, failure);
             else if (self && serial == self->m_locationsSerial)
-                self->fetchPropertyListDidFail();
+                self->fetchPropertyListDidFail(failure);
         });
         return;
     }
     const std::shared_ptr<MapPropertyList> list = response.value();
     if (completion)
-        completion(true);
+        completion(true, platform::Error());
     didLoadCompletePropertyList = true;
     list->coupleLocationItems();
     setMapPropertyList(list);
@@ -561,7 +571,7 @@ void PropertiesMapViewController::fetchBuildingCoordinates(std::shared_ptr<Searc
     }
 }
 
-void PropertiesMapViewController::fetchPropertyListDidFail()
+void PropertiesMapViewController::fetchPropertyListDidFail(const platform::Error& error)
 {
     QPointer<PropertiesMapViewController> self(this);
     auto retry = [self] {
@@ -569,7 +579,7 @@ void PropertiesMapViewController::fetchPropertyListDidFail()
             self->fetchPropertyList();
     };
     if (onPhone())
-        ViewControllerExtension::presentLoadFailureNotification(this, retry, [] {});
+        ViewControllerExtension::presentLoadFailureNotification(this, error, retry, [] {});
     else
-        NavigationManager::sharedInstance().shouldPresentFailureAlert(retry, std::nullopt, [] {});
+        NavigationManager::sharedInstance().shouldPresentFailureAlert(error, retry, std::nullopt, [] {});
 }

@@ -147,10 +147,14 @@ public:
     // load failed. Without a search nothing is sent and the completion gets false.
     void fetchPropertyList(std::shared_ptr<SearchModel> search = nullptr, bool showLoadingAnimation = true,
         std::function<void(bool)> completion = {});
+    // The same, the completion hearing also the failure when the load failed.
+    using LoadCompletion = std::function<void(bool loaded, const platform::Error& failure)>;
+    void fetchPropertyList(std::shared_ptr<SearchModel> search, bool showLoadingAnimation, LoadCompletion completion);
     bool hasSearchForLoad(const std::shared_ptr<SearchModel>& search) const;
     // Outlines of `search`'s buildings that have none yet, written into that search.
     void fetchBuildingCoordinates(std::shared_ptr<SearchModel> search);
-    void fetchPropertyListDidFail();
+    // The locations' load failed: the service's reason when it refused, with Retry.
+    void fetchPropertyListDidFail(const platform::Error& error);
 
     // ---- Cards, paging and sort
     void updateResultsCount(int count);
@@ -245,7 +249,7 @@ private:
     // A listing opens from the selection: the selection, its highlight and its cards go.
     void leaveSelectionForListing();
     void locationsArrived(quint64 serial, std::shared_ptr<SearchModel> search,
-        const APIResponse<std::shared_ptr<MapPropertyList>>& response, const std::function<void(bool)>& completion);
+        const APIResponse<std::shared_ptr<MapPropertyList>>& response, const LoadCompletion& completion);
     void drawLoadedLocations(quint64 serial);
     void cardsArrived(quint64 serial, const APIResponse<SearchResults>& response, bool firstPage);
     void cancelCardRequest();

@@ -239,7 +239,7 @@ void PropertiesTableViewController::sortArrived(PropertySortingKey key, const AP
         }
         undoSort();
         QPointer<PropertiesTableViewController> self(this);
-        ViewControllerExtension::presentLoadFailureNotification(this, [self, key] {
+        ViewControllerExtension::presentLoadFailureNotification(this, *error, [self, key] {
             if (self)
                 self->changeSort(key);
         });

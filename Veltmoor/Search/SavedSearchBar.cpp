@@ -1,6 +1,7 @@
 #include "Veltmoor/Search/SavedSearchBar.h"
 
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Search/SavedSearchBarDelegate.h"
 #include "Veltmoor/Search/SearchModel.h"
@@ -159,18 +160,19 @@ void SavedSearchBar::open()
     using Status = platform::Reachability::Status;
     const Status status = platform::Reachability::shared().status();
     if (status == Status::Offline || status == Status::Unknown) {
-        host->savedSearchBarOpenDidFail();
+        // Nothing was asked of the service.
+        host->savedSearchBarOpenDidFail(Constants::noAnswer());
         return;
     }
     QPointer<SavedSearchBar> self(this);
-    host->savedSearchBarShouldOpen([self](bool opened) {
+    host->savedSearchBarShouldOpen([self](bool opened, const platform::Error& failure) {
         if (!self)
             return;
         if (opened) {
             self->searchInterfaceState = SearchInterfaceState::open;
             self->beginSearchInterfaceState();
         } else if (SavedSearchBarDelegate* host = self->delegate.get()) {
-            host->savedSearchBarOpenDidFail();
+            host->savedSearchBarOpenDidFail(failure);
         }
     });
 }

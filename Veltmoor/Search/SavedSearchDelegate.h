@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Error.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,7 +18,9 @@ public:
     virtual void didLoadSavedSearch(std::shared_ptr<SearchModel> model) = 0;
     virtual void didChangeSearchNameTo(const QString& name) = 0;
     virtual void didDeleteCurrentSearch() = 0;
-    virtual void createNewSearch(std::function<void(bool)> completion = {}) = 0;
+    // The completion hears whether the new search stands, and if not, the failure (the service's refusal, or
+    // an empty error when no answer lies behind it).
+    virtual void createNewSearch(std::function<void(bool created, const platform::Error& failure)> completion) = 0;
     virtual bool performingSearch() const = 0;
     virtual void setPerformingSearch(bool performing) = 0;
 

@@ -381,8 +381,10 @@ void SavedSearchesTableViewController::dismissDidFail(
     if (onPhone())
         return;
     QPointer<SavedSearchesTableViewController> self(this);
-    // Retry hands the same search over again; it is not loaded anew.
+    // Retry hands the same search over again; it is not loaded anew. The hand-over asks nothing of the
+    // service: it fails only when the shell has no history to go home to.
     NavigationManager::sharedInstance().shouldPresentFailureAlert(
+        Constants::noAnswer(),
         [self, isDirty, searchModel, completion] {
             if (self)
                 self->dismissVC(isDirty, searchModel, completion);
@@ -439,24 +441,25 @@ void SavedSearchesTableViewController::startNewSearch()
     SavedSearchDelegate* host = delegate.get();
     if (host && !host->performingSearch()) {
         QPointer<SavedSearchesTableViewController> self(this);
-        host->createNewSearch([self](bool created) {
+        host->createNewSearch([self](bool created, const platform::Error& failure) {
             if (!self)
                 return;
             if (created)
                 self->cancel();
             else
-                self->present(Constants::NoConnectivityAlert(), true);
+                self->present(Constants::FailureAlert(failure), true);
         });
         return;
     }
     if (!DeviceManager::sharedInstance().iPad())
         return;
     QPointer<SavedSearchesTableViewController> self(this);
-    SearchModelManager::sharedManager().generateNewDefaultSearch([self](std::shared_ptr<SearchModel> search) {
+    SearchModelManager::sharedManager().generateNewDefaultSearch([self](std::shared_ptr<SearchModel> search,
+                                                                     const platform::Error& failure) {
         if (!self)
             return;
         if (!search) {
-            self->present(Constants::NoConnectivityAlert(), true);
+            self->present(Constants::FailureAlert(failure), true);
             return;
         }
         self->dismissVC(false, search, [](bool defined) {
@@ -621,7 +624,8 @@ void SavedSearchesTableViewController::savedSearchTableViewCell(SavedSearchTable
                 return;
             const bool* alert = response.valueIfSuccess();
             if (!alert) {
-                ViewControllerExtension::presentLoadFailureAlert(self);
+                ViewControllerExtension::presentLoadFailureAlert(
+                    self, QStringLiteral("Unable to load"), Constants::loadFailureMessage(response.failure()));
                 return;
             }
             const int row = self->rowOf(searchId);

@@ -41,35 +41,54 @@ void SearchModelManager::applyToRegion(const SearchModel& search) const
         region->updateRegionForSearchModel(search);
 }
 
-void SearchModelManager::fetchDefaultModel(std::function<void(std::shared_ptr<SearchModel>)> completion)
+void SearchModelManager::fetchDefaultModel(DefaultSearchCompletion completion)
 {
     APIClient::sharedClient().createNewDefaultSearch(
         [completion = std::move(completion)](APIResponse<std::shared_ptr<SearchModel>> response) {
             if (!completion)
                 return;
             const auto* search = response.valueIfSuccess();
-            completion(search ? *search : nullptr);
+            completion(search ? *search : nullptr, response.failure());
         });
+}
+
+void SearchModelManager::fetchDefaultModel(std::function<void(std::shared_ptr<SearchModel>)> completion)
+{
+    DefaultSearchCompletion heard;
+    if (completion)
+        heard = [completion](
+                    std::shared_ptr<SearchModel> search, const platform::Error&) { completion(std::move(search)); };
+    fetchDefaultModel(std::move(heard));
 }
 
 void SearchModelManager::generateNewDefaultSearch(std::function<void(std::shared_ptr<SearchModel>)> completion)
 {
+    DefaultSearchCompletion heard;
+    if (completion)
+        heard = [completion](
+                    std::shared_ptr<SearchModel> search, const platform::Error&) { completion(std::move(search)); };
+    generateNewDefaultSearch(std::move(heard));
+}
+
+void SearchModelManager::generateNewDefaultSearch(DefaultSearchCompletion completion)
+{
     // A reply that comes after this manager was replaced (tests start each case with a new one) finds
     // no one to make it current.
     const std::weak_ptr<SearchModelManager> asker = instance();
-    fetchDefaultModel([this, asker, completion = std::move(completion)](std::shared_ptr<SearchModel> search) {
+    fetchDefaultModel([this, asker, completion = std::move(completion)](
+                          std::shared_ptr<SearchModel> search, const platform::Error& failure) {
         const std::shared_ptr<SearchModelManager> alive = asker.lock();
         if (!alive)
             return;
         if (!search) {
             if (completion)
-                completion(nullptr);
+                completion(nullptr, failure);
             return;
         }
         applyToRegion(*search);
         m_currentSearch = search;
         if (completion)
-            completion(search);
+            completion(search, platform::Error());
         currentSearchIsUnnamed = true;
         currentSearchState = SearchState::clean;
     });

@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Search/PropertySortingKey.h"
 #include "Veltmoor/Search/SortOption.h"
+#include "platform/core/Error.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QList>
@@ -65,11 +66,17 @@ public:
     std::optional<qint64> savedSearchAwaitingReport;
     bool awaitsReport(const SearchModel& search) const;
 
+    // What a default search's request hands back: the search, or none and the failure (the service's refusal,
+    // or an empty error for an answer that held no search).
+    using DefaultSearchCompletion
+        = std::function<void(std::shared_ptr<SearchModel> search, const platform::Error& failure)>;
     // Asks the service for a new default search; none on any failure. Changes nothing here.
-    virtual void fetchDefaultModel(std::function<void(std::shared_ptr<SearchModel>)> completion);
+    virtual void fetchDefaultModel(DefaultSearchCompletion completion);
+    void fetchDefaultModel(std::function<void(std::shared_ptr<SearchModel>)> completion);
     // A new default search becomes current (the completion sees it before the search is marked unnamed
     // and clean); a failure changes nothing and hands back none.
-    virtual void generateNewDefaultSearch(std::function<void(std::shared_ptr<SearchModel>)> completion = {});
+    virtual void generateNewDefaultSearch(DefaultSearchCompletion completion);
+    void generateNewDefaultSearch(std::function<void(std::shared_ptr<SearchModel>)> completion = {});
     // Resets the current search in place; without one nothing happens and the completion is not called.
     virtual void setSearchToDefault(std::function<void(std::shared_ptr<SearchModel>)> completion = {});
     // The search becomes current; its sort, when it has one, becomes the current sort.

@@ -366,7 +366,8 @@ void SearchTableViewController::fetchSearchModel()
     }
     m_fetchingSearchModel = true;
     QPointer<SearchTableViewController> self(this);
-    SearchModelManager::sharedManager().fetchDefaultModel([self](std::shared_ptr<SearchModel> search) {
+    SearchModelManager::sharedManager().fetchDefaultModel([self](std::shared_ptr<SearchModel> search,
+                                                              const platform::Error& failure) {
         if (!self)
             return;
         self->m_fetchingSearchModel = false;
@@ -382,7 +383,7 @@ void SearchTableViewController::fetchSearchModel()
             return;
         }
         ViewControllerExtension::presentLoadFailureNotification(
-            self,
+            self, failure,
             [self] {
                 if (self)
                     self->fetchSearchModel();

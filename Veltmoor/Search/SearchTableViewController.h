@@ -143,7 +143,8 @@ public:
     void displayButtonSpinner();
     void hideButtonSpinner();
     void dismiss(bool asDirty, std::function<void(bool)> completion = {});
-    void dismissDidFail(bool isDirty, std::function<void(bool)> completion = {});
+    // The hand-over failed: "Unable to load" with Retry and Cancel, saying the service's reason when it refused.
+    void dismissDidFail(bool isDirty, const platform::Error& error, std::function<void(bool)> completion = {});
     void dismissWithoutSave();
     void dismissForm();
     // On the tablet the form is a modal pane: a tap beside it closes it without handing anything over.
@@ -155,7 +156,7 @@ public:
     void didLoadSavedSearch(std::shared_ptr<SearchModel> model) override;
     void didChangeSearchNameTo(const QString& name) override;
     void didDeleteCurrentSearch() override;
-    void createNewSearch(std::function<void(bool)> completion = {}) override;
+    void createNewSearch(std::function<void(bool, const platform::Error&)> completion) override;
     bool performingSearch() const override { return m_performingSearch; }
     void setPerformingSearch(bool performing) override
     {

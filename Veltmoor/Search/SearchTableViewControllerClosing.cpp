@@ -2,6 +2,7 @@
 // host has run it, or closes without handing anything over; and its answers to the saved-search list.
 #include "Veltmoor/Search/SearchTableViewController.h"
 
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
@@ -28,7 +29,7 @@ void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> 
         // Nothing to hand over yet: the search is asked for, and this hand-over is said as failed (Retry
         // tries again, once it has come) rather than left turning with no answer to come.
         fetchSearchModel();
-        dismissDidFail(asDirty, std::move(completion));
+        dismissDidFail(asDirty, Constants::noAnswer(), std::move(completion));
         return;
     }
     setPerformingSearch(true);
@@ -39,11 +40,11 @@ void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> 
             // is there), not a wait for ever nor a silent end. The form keeps its edits.
             DebugManager::debug(QStringLiteral("The search form has no phone root to hand its search to"));
             setPerformingSearch(false);
-            dismissDidFail(asDirty, completion);
+            dismissDidFail(asDirty, Constants::noAnswer(), completion);
             return;
         }
         rootViewController->searchViewControllerDidDefineSearch(
-            search, asDirty, true, [self, search, asDirty, completion](bool ok) {
+            search, asDirty, true, [self, search, asDirty, completion](bool ok, const platform::Error& failure) {
                 if (!self) {
                     if (completion)
                         completion(ok);
@@ -51,7 +52,7 @@ void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> 
                 }
                 // The root has run the search: the bar manager is optional for that to count.
                 if (!ok) {
-                    self->dismissDidFail(asDirty, completion);
+                    self->dismissDidFail(asDirty, failure, completion);
                 } else {
                     if (completion)
                         completion(true);
@@ -85,14 +86,16 @@ void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> 
                     manager->didModifySearch();
                 self->dismissWithoutSave();
             } else {
-                self->dismissDidFail(asDirty, completion);
+                // The shell had no history to go home to: nothing was asked of the service.
+                self->dismissDidFail(asDirty, Constants::noAnswer(), completion);
             }
             if (self)
                 self->setPerformingSearch(false);
         });
 }
 
-void SearchTableViewController::dismissDidFail(bool isDirty, std::function<void(bool)> completion)
+void SearchTableViewController::dismissDidFail(
+    bool isDirty, const platform::Error& error, std::function<void(bool)> completion)
 {
     // The alert says the search did not run: SHOW no longer turns under it, and turns again for a retry.
     const bool applying = m_buttonSpinnerShown;
@@ -110,9 +113,9 @@ void SearchTableViewController::dismissDidFail(bool isDirty, std::function<void(
             completion(false);
     };
     if (DeviceManager::sharedInstance().iPhone())
-        ViewControllerExtension::presentLoadFailureNotification(this, retry, cancel);
+        ViewControllerExtension::presentLoadFailureNotification(this, error, retry, cancel);
     else
-        NavigationManager::sharedInstance().shouldPresentFailureAlert(retry, std::nullopt, cancel);
+        NavigationManager::sharedInstance().shouldPresentFailureAlert(error, retry, std::nullopt, cancel);
 }
 
 void SearchTableViewController::dismissWithoutSave()
@@ -170,19 +173,20 @@ void SearchTableViewController::didDeleteCurrentSearch()
         manager->didModifySearch();
 }
 
-void SearchTableViewController::createNewSearch(std::function<void(bool)> completion)
+void SearchTableViewController::createNewSearch(std::function<void(bool, const platform::Error&)> completion)
 {
     QPointer<SearchTableViewController> self(this);
-    SearchModelManager::sharedManager().generateNewDefaultSearch([self, completion](std::shared_ptr<SearchModel> search) {
-        if (!self || !search) {
+    SearchModelManager::sharedManager().generateNewDefaultSearch(
+        [self, completion](std::shared_ptr<SearchModel> search, const platform::Error& failure) {
+            if (!self || !search) {
+                if (completion)
+                    completion(false, failure);
+                return;
+            }
+            self->resetData(search);
+            self->resetBar(QStringLiteral("MY NEW SEARCH"));
+            self->resetCharts();
             if (completion)
-                completion(false);
-            return;
-        }
-        self->resetData(search);
-        self->resetBar(QStringLiteral("MY NEW SEARCH"));
-        self->resetCharts();
-        if (completion)
-            completion(true);
-    });
+                completion(true, platform::Error());
+        });
 }

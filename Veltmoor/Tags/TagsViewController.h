@@ -133,7 +133,7 @@ public:
 
     // ---- The tag pane
     void fetchTags(bool keepSelection = false, std::function<void(bool)> completion = {});
-    void fetchTagsDidFail(bool keepSelection);
+    void fetchTagsDidFail(bool keepSelection, const platform::Error& error);
     void toggleTagForSearch(const Tag& tag);
     // The bell of a row: the opposite of the flag the model holds for that tag, at the tap.
     void toggleAlert(const Tag& tag, const platform::IndexPath& path) override;

@@ -115,10 +115,10 @@ void TagsViewController::fetchNextPageOfEntitiesFor(
         DebugManager::debug(QStringLiteral("failed to fetch entities"));
         self->hideLoadingSpinner(self->tableView());
     };
-    handlers.unheardFailure = [self] {
+    handlers.unheardFailure = [self](const platform::Error& error) {
         if (!self)
             return;
-        ViewControllerExtension::presentLoadFailureNotification(self, [self] {
+        ViewControllerExtension::presentLoadFailureNotification(self, error, [self] {
             if (!self || self->m_cellType != CellType::entity || self->m_viewModel->currentlyFetchingEntities)
                 return;
             if (self->m_viewModel->currentPage == 0)

@@ -54,11 +54,11 @@ void TagsViewController::fetchTags(bool keepSelection, std::function<void(bool)>
             if (completion)
                 completion(true);
         },
-        [self, keepSelection, completion](const platform::Error&) {
+        [self, keepSelection, completion](const platform::Error& error) {
             if (!self)
                 return;
             self->finishedAPICall(false);
-            self->fetchTagsDidFail(keepSelection);
+            self->fetchTagsDidFail(keepSelection, error);
             if (completion)
                 completion(false);
         });
@@ -119,7 +119,7 @@ void TagsViewController::finishedAPICall(bool succeeded)
     isWaitingForTagsAPIResponse = false;
 }
 
-void TagsViewController::fetchTagsDidFail(bool keepSelection)
+void TagsViewController::fetchTagsDidFail(bool keepSelection, const platform::Error& error)
 {
     QPointer<TagsViewController> self(this);
     auto retry = [self, keepSelection] {
@@ -130,7 +130,7 @@ void TagsViewController::fetchTagsDidFail(bool keepSelection)
         connectionEstablishedHandler = retry;
         return;
     }
-    ViewControllerExtension::presentLoadFailureNotification(this, retry);
+    ViewControllerExtension::presentLoadFailureNotification(this, error, retry);
 }
 
 // ---- The tag rows
@@ -163,11 +163,11 @@ void TagsViewController::toggleAlert(const Tag& tag, const platform::IndexPath& 
                 self->tagsByID.insert(saved->originalName, *saved);
             reloadRow();
         },
-        [self, tag, path, reloadRow](const platform::Error&) {
+        [self, tag, path, reloadRow](const platform::Error& error) {
             // The row shows the flag the model still holds.
             reloadRow();
             QPointer<TagsViewController> screen = self;
-            ViewControllerExtension::presentLoadFailureNotification(self, [screen, tag, path] {
+            ViewControllerExtension::presentLoadFailureNotification(self, error, [screen, tag, path] {
                 if (screen)
                     screen->toggleAlert(tag, path);
             });

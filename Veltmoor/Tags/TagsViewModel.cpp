@@ -116,7 +116,7 @@ void TagsViewModel::requestEntitiesPage(
                 return;
             }
             if (!cancelled && unheard)
-                unheard();
+                unheard(error);
         });
 }
 

@@ -76,7 +76,7 @@ public:
         // The page failed (or was cancelled), before the completion hears of it.
         std::function<void()> failed;
         // The failure was no cancellation and no completion was given to hear of it: the screen says so.
-        std::function<void()> unheardFailure;
+        std::function<void(const platform::Error&)> unheardFailure;
     };
     // Asks for `page` of the items of `tagList` (fetchEntities), holding the request and `completion` until it
     // ends: the completion hears true after an answer, and whether it was cancelled after a failure. A page

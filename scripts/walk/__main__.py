@@ -92,6 +92,7 @@ TABLET_ROAD = (
     ("tablet-search-menu-close", t.step_tablet_search_menu_close),
     ("tablet-map-behind-address-search", t.step_tablet_map_behind_address_search),
     ("tablet-search-form", t.step_tablet_search_form),
+    ("tablet-show-refused", t.step_tablet_show_refused),
     ("tablet-custom-boundary", t.step_tablet_custom_boundary),
     ("tablet-save-name", t.step_tablet_save_name),
     ("tablet-save-form-titled", t.step_tablet_save_form_titled),
@@ -196,6 +197,7 @@ PHONE_ROAD = (
     ("neighbourhood-group", s.step_neighbourhood_group),
     ("custom-boundary", s.step_custom_boundary),
     ("bedrooms", s.step_bedrooms),
+    ("apply-refused", s.step_apply_refused),
     ("apply", s.step_apply),
     ("save", s.step_save),
     ("clients", s.step_clients),
@@ -363,6 +365,11 @@ def walk_tablet_contact_agents_cc(w):
              ("tablet-tags-contact-agents-cc", t.step_tablet_tags_contact_agents_cc)))
 
 
+def walk_tablet_show_refused(w):
+    road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
+             ("tablet-show-refused", t.step_tablet_show_refused)))
+
+
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
@@ -399,6 +406,8 @@ WALKS = {
     # From a fresh start: the sign-in, and CONTACT LISTING AGENTS from the results and from the tagged items,
     # with addresses in CC that are none.
     "tablet-contact-agents-cc": ("tablet", walk_tablet_contact_agents_cc),
+    # From a fresh start: the sign-in, and SHOW whose list the service refuses, then leaves unanswered.
+    "tablet-show-refused": ("tablet", walk_tablet_show_refused),
 }
 
 

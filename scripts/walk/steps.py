@@ -1100,6 +1100,25 @@ def step_bedrooms(w):
     w.wait_for("text=Show")
 
 
+def step_apply_refused(w):
+    """[phone] SHOW whose first page the service refuses says the service's reason under UNABLE TO LOAD; SHOW
+    that gets no answer asks to check the connection. CANCEL keeps the form and what was chosen in it."""
+    for fault, said in ((dict(status=403), "text=FAULT SET FOR THIS PATH: FORBIDDEN"),
+                        (dict(drop=True), "text=PLEASE CHECK YOUR CONNECTION")):
+        w.stand_in_fault("/search/fetch", **fault)
+        try:
+            w.tap_until("text=Show", "--", "text=UNABLE TO LOAD")
+            w.wait_for(said)
+            w.wait_for("text=RETRY")
+            if "status" in fault:
+                w.wait_at_rest()
+                w.screenshot(os.path.join(w.walk_dir, "show-refused.png"))
+            w.tap_until("text=CANCEL", "--", "id=Apply search")
+            w.wait_gone("text=UNABLE TO LOAD")
+        finally:
+            w.stand_in_fault()
+
+
 def step_apply(w):
     w.click("text=Show")
     w.wait_gone("id=Apply search")

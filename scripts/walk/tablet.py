@@ -645,6 +645,30 @@ def step_tablet_search_form(w):
     close_form_by_backdrop(w)
 
 
+def step_tablet_show_refused(w):
+    """SHOW whose first page the service refuses says the service's reason over the panes (SOMETHING WENT
+    WRONG!); one that gets no answer says that some results did not load. RETRY, once the service answers,
+    loads the list."""
+    for fault, said in ((dict(status=403), "text=FAULT SET FOR THIS PATH: FORBIDDEN"),
+                        (dict(drop=True), "text=SOME OF YOUR SEARCH RESULTS DIDN'T LOAD")):
+        open_search_form(w)
+        w.stand_in_fault("/search/fetch", **fault)
+        try:
+            w.click("id=Apply search")
+            w.wait_gone("id=Apply search")
+            w.wait_for("text=SOMETHING WENT WRONG!")
+            w.wait_for(said)
+            w.wait_for("text=CONTINUE")
+            if "status" in fault:
+                w.wait_at_rest()
+                w.screenshot(os.path.join(w.walk_dir, "show-refused.png"))
+        finally:
+            w.stand_in_fault()
+        w.click("text=RETRY")
+        w.wait_gone("text=SOMETHING WENT WRONG!")
+        steps.list_count(w)
+
+
 def step_tablet_custom_boundary(w):
     """The same drawing in the search form over the dimmed panes; the backdrop closes the form after it."""
     open_search_form(w)

@@ -92,12 +92,14 @@ struct FailureCase
 
 // The two ways a call fails: the stand-in refuses it with `status` (a 403 or a 422), whose reason the app
 // shows as the service words it, and the connection drops with no answer, which alone is told as a lost
-// connection.
-inline std::vector<FailureCase> refusalAndNoAnswer(int status = 403)
+// connection: `lostConnection`, by default the failures' words (a load's prompt says kLoadLostConnection).
+inline constexpr const char* kLostConnection = "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN";
+inline constexpr const char* kLoadLostConnection = "PLEASE CHECK YOUR CONNECTION";
+inline std::vector<FailureCase> refusalAndNoAnswer(int status = 403, const char* lostConnection = kLostConnection)
 {
     const QString reason = status == 422 ? QStringLiteral("UNPROCESSABLE ENTITY") : QStringLiteral("FORBIDDEN");
     return { { "refused", QJsonObject { { "status", status } }, QStringLiteral("FAULT SET FOR THIS PATH: ") + reason },
-        { "no answer", QJsonObject { { "drop", true } }, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN") } };
+        { "no answer", QJsonObject { { "drop", true } }, QString::fromLatin1(lostConnection) } };
 }
 
 } // namespace testsupport

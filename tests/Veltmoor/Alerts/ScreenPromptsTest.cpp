@@ -3,6 +3,7 @@
 #include "Veltmoor/App/PushPermissionPrompt.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Network/ViewModelError.h"
 #include "Veltmoor/Results/LocationPrePermission.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/core/NotificationCenter.h"
@@ -25,6 +26,13 @@
 namespace vce = ViewControllerExtension;
 
 namespace {
+
+// A call the service refused with its own reason.
+platform::Error refusal()
+{
+    return platform::Error(
+        ViewModelError::domain, 403, { { ViewModelError::messageKey, QStringLiteral("This tag is not yours") } });
+}
 
 struct Screen
 {
@@ -90,18 +98,30 @@ TEST(ScreenPrompts, TextsAndButtonsOfEveryPrompt)
         { "two-way prompt", [](auto* s) { vce::prompt(s, "Leave?", "sure", "Yes", {}, QStringLiteral("Not Now")); },
             "LEAVE?", "SURE", { "NOT NOW-", "YES+" } },
         { "one-way prompt", [](auto* s) { vce::prompt(s, "Done", "all set", "Yes"); }, "DONE", "ALL SET", { "YES+" } },
-        { "load failure", [](auto* s) { vce::presentLoadFailureNotification(s); }, "UNABLE TO LOAD",
-            "PLEASE CHECK YOUR CONNECTION", { "CANCEL-", "RETRY+" } },
-        { "failure defaults", [](auto* s) { vce::presentFailureNotification(s); }, "UNABLE TO LOAD",
-            "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN", { "CANCEL-", "RETRY+" } },
+        { "load failure, no answer", [](auto* s) { vce::presentLoadFailureNotification(s, Constants::noAnswer()); },
+            "UNABLE TO LOAD", "PLEASE CHECK YOUR CONNECTION", { "CANCEL-", "RETRY+" } },
+        { "load failure, refused", [](auto* s) { vce::presentLoadFailureNotification(s, refusal()); }, "UNABLE TO LOAD",
+            "THIS TAG IS NOT YOURS", { "CANCEL-", "RETRY+" } },
+        { "failure defaults", [](auto* s) { vce::presentFailureNotification(s, Constants::noAnswer()); },
+            "UNABLE TO LOAD", "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN", { "CANCEL-", "RETRY+" } },
         { "failure texts",
             [](auto* s) {
-                vce::presentFailureNotification(s, {}, QStringLiteral("again"), {}, QStringLiteral("stop"),
-                    QStringLiteral("Oops"), QStringLiteral("it broke"));
+                vce::presentFailureNotification(s, Constants::noAnswer(), {}, QStringLiteral("again"), {},
+                    QStringLiteral("stop"), QStringLiteral("Oops"), QStringLiteral("it broke"));
             },
             "OOPS", "IT BROKE", { "STOP-", "AGAIN+" } },
-        { "load failure alert", [](auto* s) { vce::presentLoadFailureAlert(s); }, "UNABLE TO LOAD",
-            "PLEASE CHECK YOUR CONNECTION", { "CANCEL-", "RETRY+" } },
+        // The service's reason says more than the caller's own words; the title stays the caller's.
+        { "failure texts, refused",
+            [](auto* s) {
+                vce::presentFailureNotification(s, refusal(), {}, QStringLiteral("again"), {}, QStringLiteral("stop"),
+                    QStringLiteral("Oops"), QStringLiteral("it broke"));
+            },
+            "OOPS", "THIS TAG IS NOT YOURS", { "STOP-", "AGAIN+" } },
+        { "load failure alert",
+            [](auto* s) {
+                vce::presentLoadFailureAlert(s, "Unable to load", Constants::loadFailureMessage(Constants::noAnswer()));
+            },
+            "UNABLE TO LOAD", "PLEASE CHECK YOUR CONNECTION", { "CANCEL-", "RETRY+" } },
         { "message alert", [](auto* s) { vce::presentMessageAlert(s, "Sent", "we will call you", "Great"); }, "SENT",
             "WE WILL CALL YOU", { "GREAT+" } },
         { "connection error", [](auto* s) { vce::presentConnectionErrorNotification(s); }, "SOMETHING WENT WRONG!",
@@ -126,7 +146,7 @@ TEST(ScreenPrompts, ButtonsRunTheCallersActionsAfterTheAlertHasGone)
     Screen screen;
     QStringList ran;
     vce::presentFailureNotification(
-        screen.root, [&] { ran << "retry"; }, std::nullopt, [&] { ran << "cancel"; });
+        screen.root, Constants::noAnswer(), [&] { ran << "retry"; }, std::nullopt, [&] { ran << "cancel"; });
     Screen::settle();
     screen.tap("RETRY");
     EXPECT_EQ(ran, QStringList({ "retry" }));
@@ -157,7 +177,7 @@ TEST(ScreenPrompts, FailurePromptsWaitForTheHUD)
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
     ZarHUD::sharedHUD().show();
     platform::AnimationClock::advance(100);
-    vce::presentLoadFailureNotification(screen.root);
+    vce::presentLoadFailureNotification(screen.root, Constants::noAnswer());
     // The connection error leaves the HUD alone and shows at once.
     vce::presentConnectionErrorNotification(screen.root);
     platform::AnimationClock::advance(10);

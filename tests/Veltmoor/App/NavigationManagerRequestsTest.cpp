@@ -6,8 +6,10 @@
 #include "Veltmoor/App/DismissableNavigationController.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Network/ViewModelError.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
 #include "Veltmoor/People/ContactListingAgentsViewController.h"
@@ -347,15 +349,21 @@ TEST_F(NavigationRequests, TheManagersOwnScreensGoToTheShell)
 }
 
 // The failure alert passes the caller's texts and actions on, with the shell's own wording where none
-// was given.
+// was given; the service's own reason for a refusal is said over either.
 TEST_F(NavigationRequests, TheFailureAlertTakesTheCallersTextsOrTheDefaults)
 {
-    manager.shouldPresentFailureAlert({});
-    manager.shouldPresentFailureAlert({}, QStringLiteral("RETRY"), {}, QStringLiteral("CONTINUE"),
+    const platform::Error refused(
+        ViewModelError::domain, 422, { { ViewModelError::messageKey, QStringLiteral("This search is not yours") } });
+    manager.shouldPresentFailureAlert(Constants::noAnswer(), {});
+    manager.shouldPresentFailureAlert(Constants::noAnswer(), {}, QStringLiteral("RETRY"), {},
+        QStringLiteral("CONTINUE"), QStringLiteral("NO MAP"), QStringLiteral("THE MAP DID NOT LOAD"));
+    manager.shouldPresentFailureAlert(refused, {});
+    manager.shouldPresentFailureAlert(refused, {}, QStringLiteral("RETRY"), {}, QStringLiteral("CONTINUE"),
         QStringLiteral("NO MAP"), QStringLiteral("THE MAP DID NOT LOAD"));
     EXPECT_EQ(shell.calls,
-        (QStringList { "alert Unable to load|Please check your connection and try again|-|-",
-            "alert NO MAP|THE MAP DID NOT LOAD|RETRY|CONTINUE" }));
+        (QStringList { "alert Unable to load|PLEASE CHECK YOUR CONNECTION AND TRY AGAIN|-|-",
+            "alert NO MAP|THE MAP DID NOT LOAD|RETRY|CONTINUE", "alert Unable to load|This search is not yours|-|-",
+            "alert NO MAP|This search is not yours|RETRY|CONTINUE" }));
 }
 
 // Without a shell no request changes anything; the sheets' callers hear false, since nothing was shown,
@@ -378,7 +386,7 @@ TEST_F(NavigationRequests, WithoutAShellNothingOpensAndTheSheetsReportFalse)
     manager.shouldPresentSaveInterface();
     manager.shouldOpenDiscussion(nullptr);
     manager.shouldPresentAddressSearchModal();
-    manager.shouldPresentFailureAlert({});
+    manager.shouldPresentFailureAlert(Constants::noAnswer(), {});
     EXPECT_EQ(manager.currentStatePointer(), before);
     EXPECT_TRUE(manager.previousStates().isEmpty());
     EXPECT_FALSE(manager.currentState().modified);

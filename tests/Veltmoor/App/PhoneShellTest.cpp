@@ -166,6 +166,16 @@ protected:
     }
     iPhoneRootViewController* launch(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
     {
+        iPhoneRootViewController* root = launchUnlisted(profile);
+        if (!root)
+            return nullptr;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return listed(root); }, 20000));
+        ui->settle();
+        return root;
+    }
+    // The same, not waiting for the default search's first page (a start-up that fails).
+    iPhoneRootViewController* launchUnlisted(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
+    {
         ui.reset();
         ui = std::make_unique<uitest::ScreenFixture>(profile);
         DeviceManager::sharedInstance().reset();
@@ -174,9 +184,25 @@ protected:
         if (!navigation)
             return nullptr;
         ui->show(navigation);
-        EXPECT_TRUE(testsupport::waitUntil([&] { return listed(root); }, 20000));
-        ui->settle();
         return root;
+    }
+    // The alert over the root or a screen it presents once it has come (not one going after its button was
+    // clicked), and stands.
+    AlertController* alertComes(iPhoneRootViewController* root)
+    {
+        AlertController* alert = nullptr;
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                ui->settle();
+                alert = screentest::topAlert(root);
+                for (platform::ViewController* at = root->presentedViewController(); !alert && at;
+                     at = at->presentedViewController())
+                    if (auto* stack = qobject_cast<platform::NavigationController*>(at))
+                        alert = screentest::topAlert(stack->topViewController());
+                return alert && !alert->isBeingDismissed() && testsupport::stands(alert);
+            },
+            15000));
+        return alert;
     }
     static bool listed(iPhoneRootViewController* root)
     {
@@ -842,6 +868,90 @@ TEST_F(PhoneShell, AFailedDefinitionPromptsOnceOwnedByWhoeverStartedIt)
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(*none);
     EXPECT_EQ(root->searchModel(), search);
+}
+
+// The load prompts of the shell's search say the service's own reason for a refusal under their own titles
+// and ask to check the connection only when no answer came; their Retry still loads. Each road through the
+// window: the default search at start-up (UNABLE TO LOAD, RETRY), EDIT SEARCH while there is no search (its
+// default search refused: the alert says why; once it comes the form opens), and the form's SHOW whose
+// first page is refused (UNABLE TO LOAD over the form, RETRY closes it on the list).
+TEST_F(PhoneShell, TheSearchsLoadPromptsSayTheServicesReasonAndRetryStillLoads)
+{
+    const QString defaultSearch = QStringLiteral("/api/search/state");
+    const QString firstPage = QStringLiteral("/search/fetch");
+    for (const testsupport::FailureCase& failure : testsupport::refusalAndNoAnswer()) {
+        SCOPED_TRACE(failure.name);
+        const bool refused = failure.fault.contains("status");
+        {
+            SCOPED_TRACE("start-up");
+            server->setFault(defaultSearch, failure.fault);
+            iPhoneRootViewController* root = launchUnlisted();
+            ASSERT_TRUE(root);
+            ASSERT_TRUE(showWindow());
+            AlertController* alert = alertComes(root);
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(upperTitle(alert), QStringLiteral("UNABLE TO LOAD"));
+            EXPECT_EQ(alert->message().value_or(QString()).toStdString(), failure.message.toStdString());
+            EXPECT_EQ(actionTitles(alert), (QStringList { "CANCEL", "RETRY" }));
+            server->clearFaults();
+            screentest::clickAlertButton(alert, QStringLiteral("RETRY"));
+            EXPECT_TRUE(testsupport::waitUntil([&] { return listed(root); }, 20000));
+        }
+        {
+            SCOPED_TRACE("EDIT SEARCH without a search");
+            server->setFault(defaultSearch, failure.fault);
+            iPhoneRootViewController* root = launchUnlisted();
+            ASSERT_TRUE(root);
+            ASSERT_TRUE(showWindow());
+            AlertController* startUp = alertComes(root);
+            ASSERT_TRUE(startUp);
+            screentest::clickAlertButton(startUp, QStringLiteral("CANCEL"));
+            ASSERT_FALSE(SearchModelManager::sharedManager().currentSearch());
+            openSearchMenu(root);
+            click(root->searchMenuView()->editSearch);
+            AlertController* alert = alertComes(root);
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(upperTitle(alert), refused ? QStringLiteral("OOPS!") : QStringLiteral("SOMETHING WENT WRONG!"));
+            EXPECT_EQ(alert->message().value_or(QString()).toStdString(), failure.message.toStdString());
+            screentest::clickAlertButton(alert, QStringLiteral("OK"));
+            server->clearFaults();
+            openSearchMenu(root);
+            click(root->searchMenuView()->editSearch);
+            EXPECT_TRUE(qobject_cast<SearchTableViewController*>(presentedOnceItStands(root)))
+                << "the form did not open once the default search came";
+        }
+        {
+            SCOPED_TRACE("SHOW");
+            iPhoneRootViewController* root = launch();
+            ASSERT_TRUE(root);
+            ASSERT_TRUE(showWindow());
+            openSearchMenu(root);
+            QPointer<SearchTableViewController> form = openFormFromMenu(root);
+            ASSERT_TRUE(form);
+            platform::Button* show = nullptr;
+            for (platform::Button* b : form->view()->findChildren<platform::Button*>())
+                if (b->isVisible() && b->accessibilityIdentifier() == QStringLiteral("Apply search"))
+                    show = b;
+            ASSERT_TRUE(show);
+            server->setFault(firstPage, failure.fault);
+            click(show);
+            AlertController* alert = alertComes(root);
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(upperTitle(alert), QStringLiteral("UNABLE TO LOAD"));
+            EXPECT_EQ(alert->message().value_or(QString()).toStdString(),
+                refused ? failure.message.toStdString() : std::string(testsupport::kLoadLostConnection));
+            EXPECT_TRUE(form);
+            server->clearFaults();
+            screentest::clickAlertButton(alert, QStringLiteral("RETRY"));
+            EXPECT_TRUE(testsupport::waitUntil(
+                [&] {
+                    ui->settle();
+                    return !root->presentedViewController() && form.isNull() && listed(root);
+                },
+                15000))
+                << "RETRY did not hand the search over";
+        }
+    }
 }
 
 TEST_F(PhoneShell, AStartingSearchThatFailsAfterTheUserDefinedOneLeavesTheUsersSearch)

@@ -18,9 +18,13 @@
 #include "platform/ui/SceneRegistry.h"
 
 #include "../Network/NetworkTestSupport.h"
+#include "platform/ui/WindowInput.h"
+#include "support/ScreenStands.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractButton>
+#include <QPointer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -146,6 +150,28 @@ inline AlertController* topAlert(platform::ViewController* from)
             if (auto* alert = qobject_cast<AlertController*>(next))
                 found = alert;
     return found;
+}
+
+// Clicks the alert's button of that (upper-cased) title through the window, as a display delivers a user's
+// click, once the alert stands (a click while it still comes in is dropped), and waits until it has gone.
+inline void clickAlertButton(AlertController* shown, const QString& title)
+{
+    ASSERT_TRUE(shown);
+    QPointer<AlertController> alert(shown);
+    ASSERT_TRUE(testsupport::waitUntilStands(alert, 10000)) << "the alert never stood: " << title.toStdString();
+    QAbstractButton* button = nullptr;
+    for (const auto& action : alert->actions())
+        if (action->title().value_or(QString()).toUpper() == title)
+            button = alert->buttonForAction(action.get());
+    ASSERT_TRUE(button) << "no button " << title.toStdString();
+    uitest::click(button);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            testsupport::stepTransitions();
+            return !alert || !alert->presentingViewController();
+        },
+        10000))
+        << "the alert stayed after " << title.toStdString();
 }
 
 // Chooses the alert's button of that (upper-cased) title, as a tap on it does.

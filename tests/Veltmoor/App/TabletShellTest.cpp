@@ -39,6 +39,8 @@
 #include "Veltmoor/Results/ListingViewModel.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/SavedSearchBar.h"
+#include "Veltmoor/Search/SearchMenuView.h"
+#include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchModelManager.h"
@@ -1111,9 +1113,9 @@ TEST_F(TabletShell, TheSavedSearchBarOpensTheFormOrReportsTheConnection)
 {
     startHome();
     bool opened = false;
-    bar()->savedSearchBarShouldOpen([&](bool ok) { opened = ok; });
+    bar()->savedSearchBarShouldOpen([&](bool ok, const platform::Error&) { opened = ok; });
     EXPECT_TRUE(opened);
-    bar()->savedSearchBarOpenDidFail();
+    bar()->savedSearchBarOpenDidFail(platform::Error());
     ASSERT_TRUE(waitFor([&] { return presentedAlert(bar()); }));
     EXPECT_EQ(screentest::upperTitle(presentedAlert(bar())), QStringLiteral("SOMETHING WENT WRONG!"));
     presentedAlert(bar())->platform::ViewController::dismiss(false);
@@ -1225,13 +1227,13 @@ protected:
         EXPECT_EQ(notice->message().value_or(QString()), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
         EXPECT_EQ(screentest::actionTitles(notice), QStringList { QStringLiteral("OK") });
     }
-    void expectLoadFailureAlert()
+    void expectLoadFailureAlert(const QString& message = QString::fromLatin1(testsupport::kLoadLostConnection))
     {
         ASSERT_TRUE(alertComes());
         AlertController* alert = presentedAlert(container);
         EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
         EXPECT_EQ(screentest::upperTitle(alert), QStringLiteral("UNABLE TO LOAD"));
-        EXPECT_EQ(alert->message().value_or(QString()), QStringLiteral("PLEASE CHECK YOUR CONNECTION"));
+        EXPECT_EQ(alert->message().value_or(QString()).toStdString(), message.toStdString());
         EXPECT_EQ(screentest::actionTitles(alert), (QStringList { "CANCEL", "RETRY" }));
     }
 };
@@ -1385,6 +1387,60 @@ TEST_F(TabletStartUp, OnlineUnableToLoadRetriesTheFetch)
     ASSERT_TRUE(waitFor([&] { return isReady(); }));
     ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
 }
+
+// The start-up's default search refused with a reason, or left unanswered: UNABLE TO LOAD says the service's
+// reason, and asks to check the connection only without an answer; RETRY asks again. Cancelled, EDIT SEARCH
+// (the search menu's, through the window) asks for the default search again: refused, the bar says why;
+// once it comes the search form opens.
+class TabletStartUpRefused : public TabletStartUp, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(TabletStartUpRefused, TheStartAndEditSearchSayTheServicesReasonAndRetryAsksAgain)
+{
+    const testsupport::FailureCase failure
+        = testsupport::refusalAndNoAnswer(403, testsupport::kLoadLostConnection).at(GetParam());
+    const bool refused = failure.fault.contains("status");
+    server->setFault(QStringLiteral("/api/search/state"), failure.fault);
+    launch();
+    expectLoadFailureAlert(failure.message);
+    tapAlertButton(presentedAlert(container), QStringLiteral("RETRY"));
+    expectLoadFailureAlert(failure.message);
+    tapAlertButton(presentedAlert(container), QStringLiteral("CANCEL"));
+    ASSERT_TRUE(waitFor([&] { return !presentedAlert(container) && container->view()->isUserInteractionEnabled(); }));
+    ASSERT_FALSE(SearchModelManager::sharedManager().currentSearchModel());
+
+    const auto editSearch = [&] {
+        navigation().showSearchMenu();
+        settle(1000);
+        answerQuestions();
+        uitest::click(container->searchMenuView()->editSearch.data());
+    };
+    editSearch();
+    ASSERT_TRUE(waitFor([&] {
+        AlertController* alert = presentedAlert(bar());
+        return alert && standsInPlace(alert);
+    }));
+    AlertController* said = presentedAlert(bar());
+    EXPECT_EQ(
+        screentest::upperTitle(said), refused ? QStringLiteral("OOPS!") : QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_EQ(said->message().value_or(QString()).toStdString(),
+        refused ? failure.message.toStdString() : std::string(testsupport::kLostConnection));
+    EXPECT_FALSE(container->currentModalViewController());
+    tapAlertButton(said, QStringLiteral("OK"));
+    ASSERT_TRUE(waitFor([&] { return !presentedAlert(bar()); }));
+
+    server->clearFaults();
+    editSearch();
+    EXPECT_TRUE(waitFor([&] {
+        settle(50);
+        return container->currentModalViewController() && SearchModelManager::sharedManager().currentSearchModel();
+    })) << "the search form did not open once the default search came";
+    EXPECT_FALSE(presentedAlert(bar()));
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedAndUnanswered, TabletStartUpRefused, ::testing::Values(0, 1),
+    [](const ::testing::TestParamInfo<int>& info) { return info.param == 0 ? "Refused" : "Unanswered"; });
 
 // The search arrives but the manager refuses it (here: no container registered while it came).
 // Online "Unable to load", offline the notice; either way only the define runs again, with the

@@ -437,6 +437,35 @@ TEST_F(MarketReportScreen, ALoadThatFailsOfflineRunsOnceWhenTheConnectionReturns
     EXPECT_EQ(screen->chartCount(), 6);
 }
 
+// The report's load refused with a reason says that reason under UNABLE TO LOAD, on both devices; only a
+// load that got no answer asks the user to check the connection. RETRY, clicked through the window once the
+// service answers again, loads the charts.
+TEST_F(MarketReportScreen, AFailedLoadSaysTheServicesReasonAndRetryLoadsTheCharts)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    for (const bool tablet : { false, true }) {
+        for (const testsupport::FailureCase& failure :
+            testsupport::refusalAndNoAnswer(403, testsupport::kLoadLostConnection)) {
+            SCOPED_TRACE(std::string(tablet ? "tablet " : "phone ") + failure.name);
+            const auto search = savedSearch();
+            show(tablet);
+            const QString tiles = QStringLiteral("/api/visual_reports/%1/tiles").arg(*search->visualReportID());
+            server->setFault(tiles, failure.fault);
+            SearchModelManager::sharedManager().setCurrentSearch(search);
+            SearchModelManager::sharedManager().shouldLoadMarketReports = true;
+            screen->checkForChartUpdates(search);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return alert() && testsupport::stands(alert()); }, 15000));
+            EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("UNABLE TO LOAD"));
+            EXPECT_EQ(alert()->message().value_or(QString()).toStdString(), failure.message.toStdString());
+            EXPECT_EQ(screen->chartCount(), 0);
+            server->clearFaults();
+            screentest::clickAlertButton(alert(), QStringLiteral("RETRY"));
+            EXPECT_TRUE(testsupport::waitUntil(
+                [&] { return screen->chartCount() == 6 && !screen->placeholderCellVisible; }, 20000));
+        }
+    }
+}
+
 TEST_F(MarketReportScreen, TheSeventhChartIsRefused)
 {
     token = signInDemo(agentEmail, demoPassword);

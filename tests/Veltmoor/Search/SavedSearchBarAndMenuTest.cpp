@@ -42,17 +42,22 @@ void saveGallery(QWidget* widget, const QString& name)
 
 struct Host : SavedSearchBarDelegate
 {
-    void savedSearchBarShouldOpen(std::function<void(bool)> completion) override
+    void savedSearchBarShouldOpen(std::function<void(bool, const platform::Error&)> completion) override
     {
         ++opens;
         pending = std::move(completion);
     }
-    void savedSearchBarOpenDidFail() override { ++failures; }
+    void savedSearchBarOpenDidFail(const platform::Error& failure) override
+    {
+        ++failures;
+        lastFailure = failure;
+    }
     void savedSearchBarShouldCloseWithPrompt() override { ++closes; }
     int opens = 0;
     int failures = 0;
     int closes = 0;
-    std::function<void(bool)> pending;
+    std::function<void(bool, const platform::Error&)> pending;
+    platform::Error lastFailure;
 };
 
 class BarAndMenu : public ::testing::Test
@@ -243,17 +248,19 @@ TEST_F(BarAndMenu, OpeningAsksAFreshReadingAndTheHostThenColoursTheLine)
     EXPECT_EQ(host.opens, 0);
     EXPECT_EQ(b->searchInterfaceState, State::closed);
 
-    // Online: the host is asked; a refusal is a failure and changes nothing.
+    // Online: the host is asked; a refusal is a failure and changes nothing, and the host hears it to say why.
     platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Cellular);
     b->open();
     ASSERT_EQ(host.opens, 1);
-    host.pending(false);
+    const platform::Error refused(QStringLiteral("com.veltmoor.app.viewModel"), 403);
+    host.pending(false, refused);
     EXPECT_EQ(host.failures, 3);
+    EXPECT_EQ(host.lastFailure, refused);
     EXPECT_EQ(b->searchInterfaceState, State::closed);
 
     // Accepted on the phone: open, and the line asks to save in tradewind.
     b->open();
-    host.pending(true);
+    host.pending(true, platform::Error());
     settle();
     EXPECT_EQ(b->searchInterfaceState, State::open);
     EXPECT_EQ(b->statusText(), QStringLiteral("TAP TO SAVE CHANGES"));
@@ -287,7 +294,7 @@ TEST_F(BarAndMenu, OnTheTabletOpeningLeavesTheStatusLine)
     b->setSubtextTo(QStringLiteral("TAP TO EDIT OR SAVE"));
     b->open();
     ASSERT_TRUE(host.pending);
-    host.pending(true);
+    host.pending(true, platform::Error());
     settle();
     EXPECT_EQ(b->searchInterfaceState, State::open);
     EXPECT_EQ(b->statusText(), QStringLiteral("TAP TO EDIT OR SAVE"));

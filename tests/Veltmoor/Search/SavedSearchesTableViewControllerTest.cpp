@@ -66,11 +66,11 @@ struct Host : QObject, SavedSearchDelegate
     void didLoadSavedSearch(std::shared_ptr<SearchModel> model) override { loaded << model; }
     void didChangeSearchNameTo(const QString&) override { }
     void didDeleteCurrentSearch() override { ++deletedCurrent; }
-    void createNewSearch(std::function<void(bool)> completion) override
+    void createNewSearch(std::function<void(bool, const platform::Error&)> completion) override
     {
         ++newSearches;
         if (completion)
-            completion(newSearchSucceeds);
+            completion(newSearchSucceeds, newSearchSucceeds ? platform::Error() : newSearchFailure);
     }
     bool performingSearch() const override { return performing; }
     void setPerformingSearch(bool value) override
@@ -83,6 +83,7 @@ struct Host : QObject, SavedSearchDelegate
     int deletedCurrent = 0;
     int newSearches = 0;
     bool newSearchSucceeds = true;
+    platform::Error newSearchFailure;
     bool performing = false;
 };
 
@@ -799,7 +800,7 @@ TEST_F(SavedSearchList, OnTheTabletTheListHandsItsSearchToTheShell)
     uitest::click(row(list, 0));
     ASSERT_TRUE(testsupport::waitUntil([&] { return shell.failures == 1; }, 5000));
     EXPECT_EQ(shell.failureTitle, QStringLiteral("Unable to load"));
-    EXPECT_EQ(shell.failureMessage, QStringLiteral("Please check your connection and try again"));
+    EXPECT_EQ(shell.failureMessage, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
     // A refused search never reaches the shell's panes.
     ASSERT_EQ(shell.defined.size(), 2);
     const qint64 refusedId = shell.defined.first()->searchId();

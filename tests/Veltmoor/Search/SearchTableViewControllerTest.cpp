@@ -9,6 +9,7 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 #include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Results/ListingTopView.h"
@@ -381,12 +382,12 @@ TEST_F(SearchForm, EveryKindOfSavedSearchBarHostHearsTheForm)
     };
     struct PlainDelegate : SavedSearchBarDelegate
     {
-        void savedSearchBarShouldOpen(std::function<void(bool)> completion) override
+        void savedSearchBarShouldOpen(std::function<void(bool, const platform::Error&)> completion) override
         {
             if (completion)
-                completion(true);
+                completion(true, platform::Error());
         }
-        void savedSearchBarOpenDidFail() override { }
+        void savedSearchBarOpenDidFail(const platform::Error&) override { }
         void savedSearchBarShouldCloseWithPrompt() override { }
     };
     struct ScreenManager : QObject, PlainManager
@@ -701,14 +702,16 @@ struct FakeShell : NavigationManager::Container
     }
     void accept() { NavigationManager::sharedInstance().setupDefaultState(); }
     void presentFailureAlert(std::function<void()> r, const std::optional<QString>&, std::function<void()> c,
-        const std::optional<QString>&, const std::optional<QString>& title, const std::optional<QString>&) override
+        const std::optional<QString>&, const std::optional<QString>& title,
+        const std::optional<QString>& message) override
     {
         retry = std::move(r);
         cancel = std::move(c);
         alertTitle = title.value_or(QString());
         // Shown over the modal as the tablet container would.
         if (alertHost)
-            ViewControllerExtension::presentFailureNotification(alertHost, retry, std::nullopt, cancel);
+            ViewControllerExtension::presentFailureNotification(
+                alertHost, Constants::noAnswer(), retry, std::nullopt, cancel, std::nullopt, title, message);
     }
     std::optional<QList<ChartSelectionElement>> currentCharts() const override { return shownCharts; }
     void clearCharts() override { shownCharts = QList<ChartSelectionElement>(); }

@@ -153,6 +153,9 @@ protected:
     // The tags storyboard's stack on a phone (or tablet) screen, its tags loaded.
     TagsViewController* open(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
     {
+        // A screen opened before goes first, while the window it lies in is still there.
+        navigation.reset();
+        ui.reset();
         ui = std::make_unique<uitest::ScreenFixture>(profile);
         DeviceManager::sharedInstance().reset();
         navigation.reset(Storyboard::Instantiate::TagsVC());
@@ -655,6 +658,30 @@ TEST_F(TagsScreen, AFailedPageIsAskedForAgain)
     ASSERT_TRUE(itemsLoaded(screen));
     EXPECT_EQ(screen->viewModel()->currentPage, 2);
     EXPECT_GT(screen->viewModel()->entities.size(), 50);
+}
+
+// A tag's next page refused with a reason says that reason under UNABLE TO LOAD; only a page that got no
+// answer asks the user to check the connection. RETRY, clicked through the window once the service answers
+// again, loads the page.
+TEST_F(TagsScreen, AFailedPageSaysTheServicesReasonAndRetryLoadsIt)
+{
+    for (const testsupport::FailureCase& failure :
+        testsupport::refusalAndNoAnswer(403, testsupport::kLoadLostConnection)) {
+        SCOPED_TRACE(failure.name);
+        TagsViewController* screen = open();
+        applyTags(screen, { QStringLiteral("Open house tour") });
+        server->setFault(itemsPath, failure.fault);
+        dragNearEnd(screen);
+        AlertController* shown = waitForAlert();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(screentest::upperTitle(shown), QStringLiteral("UNABLE TO LOAD"));
+        EXPECT_EQ(shown->message().value_or(QString()).toStdString(), failure.message.toStdString());
+        EXPECT_EQ(screen->viewModel()->currentPage, 1);
+        server->clearFaults();
+        screentest::clickAlertButton(shown, QStringLiteral("RETRY"));
+        ASSERT_TRUE(itemsLoaded(screen));
+        EXPECT_EQ(screen->viewModel()->currentPage, 2);
+    }
 }
 
 // The screen's items and paging are its view model's, so an item chosen on one page is still chosen,

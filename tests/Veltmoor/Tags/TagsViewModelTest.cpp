@@ -428,7 +428,7 @@ TEST_F(TagsViewModelCalls, OnlyThePageRequestOutIsHeardAndNothingOnceTheModelGoe
         TagsViewModel::PageHandlers handlers;
         handlers.answered = [&heard](int) { ++heard.answered; };
         handlers.failed = [&heard] { ++heard.failed; };
-        handlers.unheardFailure = [&heard] { ++heard.unheard; };
+        handlers.unheardFailure = [&heard](const platform::Error&) { ++heard.unheard; };
         return handlers;
     };
     const auto completionFor = [](Heard& heard) { return [&heard](bool done) { heard.completions.append(done); }; };
