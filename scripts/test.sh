@@ -25,19 +25,26 @@ cpu_seconds() {
 stage deps bash scripts/install-deps.sh
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer: the asan preset, its own full
-# build in build/asan, its tests one a core at most (the sanitizers keep a test busy) and as many as the
-# free memory holds (below; each a process of its own, 600 s at most); any report
-# ends its test's process and so fails the run, a leak included.
+# build in build/asan, its tests one a core at most (the sanitizers keep a test busy), each a process of
+# its own (600 s at most); any report ends its test's process and so fails the run, a leak included.
 sanitized_suite() {
-  local jobs=$1 tests
+  local jobs=$1 heaviest free memory
   cmake --preset asan
   cmake --build --preset asan -j "$jobs"
-  # A sanitized test with its sanitized stand-in holds up to one and a half gigabytes (the crawler's, whose
-  # eighteen passes ctest starts together): no more of them at once than the memory free now has room
-  # for, two gigabytes each, so that a machine short of memory runs the suite more slowly rather than
-  # failing it.
-  tests=$(awk -v j="$jobs" '/^MemAvailable:/ { n = int($2 / 2097152); if (n < 1) n = 1; print (n < j ? n : j) }' /proc/meminfo)
-  ctest --preset asan -j "${tests:-$jobs}"
+  # One test a core, as many as the memory holds: every test asks ctest for the megabytes it holds at its
+  # peak under the sanitizers, its stand-in included (TEST_WEIGHTS in tests/CMakeLists.txt: some two
+  # gigabytes for a test with a seeded stand-in, a few hundred megabytes for most others), of the resource
+  # "memory" offered here: nine tenths of the memory free now. A machine short of memory runs fewer tests
+  # at once, and always has room for the heaviest (alone, at worst): it runs the suite more slowly rather
+  # than failing it.
+  read -r heaviest <build/asan/test-memory.txt
+  free=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
+  memory=$((free * 9 / 10))
+  [ "$memory" -ge "$heaviest" ] || memory=$heaviest
+  printf '{ "version": { "major": 1, "minor": 0 }, "local": [ { "memory": [ { "id": "free", "slots": %d } ] } ] }\n' \
+    "$memory" >build/asan/test-resources.json
+  echo "test: the sanitized suite, up to $jobs tests at once in $memory MB ($free MB free)"
+  ctest --preset asan -j "$jobs" --resource-spec-file "$PWD/build/asan/test-resources.json"
 }
 
 # `scripts/test.sh --asan`: that suite alone.

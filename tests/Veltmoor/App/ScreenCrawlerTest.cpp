@@ -422,6 +422,7 @@ struct Row
     int standing = 0; // the states in which the screen was left alone for a second and looked at
     QStringList findings; // what a user would see as broken, each once
     QStringList known; // of those, the ones listed as known, with their reason
+    qint64 ms = 0; // the screen's time in the pass, as the clock on the wall counts it
     void find(const QString& finding)
     {
         if (!findings.contains(finding))
@@ -844,6 +845,28 @@ struct Entry
     bool phoneOnly = false;
 };
 
+// Every screen a device's crawl opens, in the crawl's order (each device's and role's own are those it reaches).
+QList<Entry> crawlScreens(Device device);
+// Whether a device and a role reach the screen at all.
+bool reachedBy(const Entry& entry, Device device, Role role)
+{
+    return reaches(entry.reach, role) && (!entry.tabletOnly || device == Device::tablet)
+        && (!entry.phoneOnly || device == Device::phone);
+}
+// The screens of `all` that part `index` of `count` of a pass takes: the ones the device and role reach, in
+// their order, cut into `count` runs of nearly equal length, of which the part takes the `index`-th (from 1).
+// Every screen reached falls in one part, so the parts of a pass crawl together what the whole pass does.
+QList<Entry> screensOfPart(const QList<Entry>& all, Device device, Role role, int index, int count)
+{
+    QList<Entry> reached;
+    for (const Entry& entry : all)
+        if (reachedBy(entry, device, role))
+            reached << entry;
+    const qsizetype begin = reached.size() * (index - 1) / count;
+    const qsizetype end = reached.size() * index / count;
+    return reached.mid(begin, end - begin);
+}
+
 class Crawler
 {
 public:
@@ -955,13 +978,16 @@ public:
         settle(100);
     }
 
+    bool reachesEntry(const Entry& entry) const { return reachedBy(entry, device, role); }
+    // The screens of `all` that this crawl's part takes (`screensOfPart`).
+    QList<Entry> partOf(const QList<Entry>& all) const { return screensOfPart(all, device, role, part.index, part.count); }
+
     void crawl(const Entry& entry)
     {
         Row row;
         row.screen = entry.name;
         m_strict = entry.byShell;
-        if (!reaches(entry.reach, role) || (entry.tabletOnly && device != Device::tablet)
-            || (entry.phoneOnly && device != Device::phone))
+        if (!reachesEntry(entry))
             return;
         // A developer crawls one screen again with VELTMOOR_CRAWL_ONLY set to part of its name, or a few screens
         // in their order with parts of their names between "|" (to find which screen before one leaves it out
@@ -970,6 +996,8 @@ public:
             !only.isEmpty() && std::none_of(only.cbegin(), only.cend(), [&](const QString& part) { return entry.name.contains(part); }))
             return;
         SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2: %3").arg(deviceName(device), roleName(role), entry.name)));
+        QElapsedTimer clock;
+        clock.start();
         if (pass != Pass::fields) {
             if (pass == Pass::controls)
                 crawlControls(entry, row);
@@ -978,6 +1006,7 @@ public:
             if (!atHome())
                 recover();
             judge(row);
+            row.ms = clock.elapsed();
             rows << row;
             return;
         }
@@ -989,6 +1018,7 @@ public:
         testsupport::waitUntil([&] { settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         if (!opened.screen) {
             row.note = QStringLiteral("not reached");
+            row.ms = clock.elapsed();
             rows << row;
             ADD_FAILURE() << "not reached";
             return;
@@ -1034,6 +1064,7 @@ public:
             recover();
         }
         judge(row);
+        row.ms = clock.elapsed();
         rows << row;
     }
 
@@ -1178,6 +1209,21 @@ public:
 
     enum class Pass { fields, controls, states };
     Pass pass = Pass::fields;
+    // Which part of the pass this crawl is (1 of 1: the whole pass).
+    struct Part
+    {
+        int index = 1;
+        int count = 1;
+    };
+    Part part;
+    // The pass's name in the tables, with its part when it has parts ("states 2/4").
+    std::string passName() const
+    {
+        std::string name = pass == Pass::fields ? "fields" : pass == Pass::controls ? "controls" : "states";
+        if (part.count > 1)
+            name += " " + std::to_string(part.index) + "/" + std::to_string(part.count);
+        return name;
+    }
     // For the saved search the states pass loads: the stand-in and the signed-in account's token.
     testsupport::StandInServer* server = nullptr;
     QString token;
@@ -1411,11 +1457,15 @@ public:
     // as a user who waits sees it. The crawl answers every question before it looks at a screen, and a screen
     // stands after its first still second, before such a question comes: without this row no question the app
     // asks by itself was ever looked at standing.
-    void crawlHome()
+    // A part of a pass after the first (`look` false) waits for the same before its screens, and looks no more
+    // at the home: the first part's row is the pass's.
+    void crawlHome(bool look = true)
     {
         Row row;
         row.screen = QStringLiteral("home, with what it asks by itself");
         row.how = QStringLiteral("-");
+        QElapsedTimer clock;
+        clock.start();
         setPlace(where(row, QStringLiteral("standing")));
         constexpr double comesByItselfMs = 10000;
         int clockMs = 0;
@@ -1429,9 +1479,12 @@ public:
             std::fprintf(stderr, "HOME: %s after %d ms of the clock\n",
                 questionShown() ? qPrintable(QStringLiteral("asks \"%1\"").arg(questionTitles())) : "asks nothing",
                 clockMs);
+        if (!look)
+            return;
         checkStandsStill(QStringLiteral("fresh"), row);
         answerQuestions();
         judge(row);
+        row.ms = clock.elapsed();
         rows << row;
     }
 
@@ -2554,12 +2607,12 @@ public:
     void printPass(qint64 ms) const;
     // One line for the crawl's table across its passes (`grep '^CRAWL '` of the test programs' output): the
     // screens reached, the fields or controls clicked, the states left, the findings and the time.
-    void summary(const char* passName, int clicked, int states, int findings, qint64 ms) const
+    void summary(int clicked, int states, int findings, qint64 ms) const
     {
         const auto reached = std::count_if(rows.begin(), rows.end(), [](const Row& row) { return !row.how.isEmpty(); });
-        std::printf("CRAWL %-6s %-6s %-8s | screens %3lld of %3lld | clicked %4d | states left %4d | findings %3d | "
+        std::printf("CRAWL %-6s %-6s %-12s | screens %3lld of %3lld | clicked %4d | states left %4d | findings %3d | "
                     "%7lld ms\n",
-            deviceName(device), roleName(role), passName, qint64(reached), qint64(rows.size()), clicked, states,
+            deviceName(device), roleName(role), passName().c_str(), qint64(reached), qint64(rows.size()), clicked, states,
             findings, ms);
     }
     void print(qint64 ms) const
@@ -2569,14 +2622,14 @@ public:
             return;
         }
         int fields = 0, reached = 0, typed = 0;
-        std::printf("\n%-6s %-6s | %-44s | %-9s | %6s | %7s | %5s | %s\n", "device", "role", "screen", "opened",
-            "fields", "clicked", "typed", "ways out");
+        std::printf("\n%-6s %-6s | %-44s | %-9s | %5s | %6s | %7s | %5s | %s\n", "device", "role", "screen", "opened",
+            "s", "fields", "clicked", "typed", "ways out");
         for (const Row& row : rows) {
             fields += row.fields;
             reached += row.reached;
             typed += row.typed;
-            std::printf("%-6s %-6s | %-44s | %-9s | %6d | %7d | %5d | %s%s\n", deviceName(device), roleName(role),
-                qPrintable(row.screen), qPrintable(row.how), row.fields, row.reached, row.typed,
+            std::printf("%-6s %-6s | %-44s | %-9s | %5.1f | %6d | %7d | %5d | %s%s\n", deviceName(device), roleName(role),
+                qPrintable(row.screen), qPrintable(row.how), row.ms / 1000.0, row.fields, row.reached, row.typed,
                 qPrintable(row.exits.join(QStringLiteral(", "))),
                 row.note.isEmpty() ? "" : qPrintable(QStringLiteral("  [") + row.note + QLatin1Char(']')));
             if (!row.covered.isEmpty())
@@ -2588,9 +2641,9 @@ public:
             for (const QString& finding : row.findings)
                 std::printf("%-6s %-6s |   FINDING: %s\n", deviceName(device), roleName(role), qPrintable(finding));
         }
-        std::printf("%-6s %-6s | %-44s | %-9s | %6d | %7d | %5d | %lld ms\n\n", deviceName(device), roleName(role),
-            qPrintable(QStringLiteral("%1 screens").arg(rows.size())), "", fields, reached, typed, ms);
-        summary("fields", reached, 0, 0, ms);
+        std::printf("%-6s %-6s | %-44s | %-9s | %5s | %6d | %7d | %5d | %lld ms\n\n", deviceName(device), roleName(role),
+            qPrintable(QStringLiteral("%1 screens").arg(rows.size())), "", "", fields, reached, typed, ms);
+        summary(reached, 0, 0, ms);
         std::fflush(stdout);
     }
 };
@@ -2599,7 +2652,7 @@ void Crawler::printPass(qint64 ms) const
 {
     const bool controls = pass == Pass::controls;
     int found = 0, clicked = 0, disabled = 0, states = 0, findings = 0;
-    std::printf("\n%-6s %-6s | %-44s | %-9s | %s\n", "device", "role", "screen", "opened",
+    std::printf("\n%-6s %-6s | %-44s | %-9s | %5s | %s\n", "device", "role", "screen", "opened", "s",
         controls ? "controls | clicked | disabled | findings" : "states left | findings");
     for (const Row& row : rows) {
         found += row.controls;
@@ -2608,13 +2661,13 @@ void Crawler::printPass(qint64 ms) const
         states += int(row.states.size());
         findings += int(row.findings.size());
         if (controls)
-            std::printf("%-6s %-6s | %-44s | %-9s | %8d | %7d | %8d | %d%s\n", deviceName(device), roleName(role),
-                qPrintable(row.screen), qPrintable(row.how), row.controls, row.clicked, row.disabled,
+            std::printf("%-6s %-6s | %-44s | %-9s | %5.1f | %8d | %7d | %8d | %d%s\n", deviceName(device), roleName(role),
+                qPrintable(row.screen), qPrintable(row.how), row.ms / 1000.0, row.controls, row.clicked, row.disabled,
                 int(row.findings.size()),
                 row.note.isEmpty() ? "" : qPrintable(QStringLiteral("  [") + row.note + QLatin1Char(']')));
         else
-            std::printf("%-6s %-6s | %-44s | %-9s | %11d | %d  %s\n", deviceName(device), roleName(role),
-                qPrintable(row.screen), qPrintable(row.how), int(row.states.size()), int(row.findings.size()),
+            std::printf("%-6s %-6s | %-44s | %-9s | %5.1f | %11d | %d  %s\n", deviceName(device), roleName(role),
+                qPrintable(row.screen), qPrintable(row.how), row.ms / 1000.0, int(row.states.size()), int(row.findings.size()),
                 qPrintable(row.states.join(QStringLiteral(", "))));
         for (const QString& finding : row.findings) {
             const auto known = std::find_if(
@@ -2623,9 +2676,9 @@ void Crawler::printPass(qint64 ms) const
                 qPrintable(known != row.known.end() ? *known : finding));
         }
     }
-    summary(controls ? "controls" : "states", clicked, states, findings, ms);
-    std::printf("%-6s %-6s | %-44s | %-9s | ", deviceName(device), roleName(role),
-        qPrintable(QStringLiteral("%1 screens").arg(rows.size())), "");
+    summary(clicked, states, findings, ms);
+    std::printf("%-6s %-6s | %-44s | %-9s | %5s | ", deviceName(device), roleName(role),
+        qPrintable(QStringLiteral("%1 screens").arg(rows.size())), "", "");
     if (controls)
         std::printf("%8d | %7d | %8d | %d | %lld ms, %lld ms of processor time\n\n", found, clicked, disabled, findings,
             ms, qint64(std::clock()) * 1000 / CLOCKS_PER_SEC);
@@ -3039,6 +3092,50 @@ QList<Entry> nestedEntries()
     };
 }
 
+// ---- The passes as tests
+
+// A pass of a device's crawl for a role, as tests: the whole pass one test, or a long pass in parts, each part a
+// test of its own (`TabletCrawl.BrokerStates/2of4`) that crawls its run of the pass's screens in a shell and with
+// a stand-in of its own, so that CTest runs the parts beside each other. Under the sanitizers the tablet's states
+// pass of an agent took some ten minutes as one test, more than the rest of the suite beside it.
+struct PassTest
+{
+    const char* name;
+    Role role;
+    Crawler::Pass pass;
+    int parts;
+};
+template<class Fixture> class CrawlPass : public Fixture
+{
+public:
+    CrawlPass(Role role, Crawler::Pass pass, Crawler::Part part)
+        : m_role(role)
+        , m_pass(pass)
+        , m_part(part)
+    {
+    }
+    void TestBody() override { this->run(m_role, m_pass, m_part); }
+
+private:
+    Role m_role;
+    Crawler::Pass m_pass;
+    Crawler::Part m_part;
+};
+template<class Fixture> bool registerPasses(const char* suite, std::initializer_list<PassTest> passes)
+{
+    for (const PassTest& each : passes) {
+        for (int index = 1; index <= each.parts; ++index) {
+            std::string name = each.name;
+            if (each.parts > 1)
+                name += "/" + std::to_string(index) + "of" + std::to_string(each.parts);
+            const Crawler::Part part { index, each.parts };
+            testing::RegisterTest(suite, name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                [role = each.role, pass = each.pass, part]() -> Fixture* { return new CrawlPass<Fixture>(role, pass, part); });
+        }
+    }
+    return true;
+}
+
 // ---- The phone
 
 class PhoneCrawler : public Crawler
@@ -3313,7 +3410,7 @@ protected:
         StandInScreenTest::TearDown();
         TearDownTestSuite();
     }
-    void run(Role role, Crawler::Pass pass = Crawler::Pass::fields)
+    void run(Role role, Crawler::Pass pass = Crawler::Pass::fields, Crawler::Part part = {})
     {
         QElapsedTimer clock;
         clock.start();
@@ -3348,21 +3445,16 @@ protected:
         }, 20000));
         PhoneCrawler crawler(role, main, root, ui.get());
         crawler.pass = pass;
+        crawler.part = part;
         if (const auto search = SearchModelManager::sharedManager().currentSearch())
             crawler.startSearch = std::make_shared<SearchModel>(*search);
         crawler.server = server;
         crawler.token = token;
         // What the app asks at start (a question over the shell) is looked at standing with the home, then
         // answered.
-        crawler.crawlHome();
+        crawler.crawlHome(part.index == 1);
         crawler.answerQuestions();
-        for (const Entry& entry : phoneShellEntries())
-            crawler.crawl(entry);
-        for (const Entry& entry : factoryEntries())
-            crawler.crawl(entry);
-        for (const Entry& entry : nestedEntries())
-            crawler.crawl(entry);
-        for (const Entry& entry : reportEntries())
+        for (const Entry& entry : crawler.partOf(crawlScreens(Device::phone)))
             crawler.crawl(entry);
         crawler.recover();
         crawler.backToList();
@@ -3372,35 +3464,22 @@ protected:
     std::unique_ptr<uitest::ScreenFixture> ui;
 };
 
-TEST_F(PhoneCrawl, Guest) { run(Role::guest); }
-TEST_F(PhoneCrawl, Client) { run(Role::client); }
-TEST_F(PhoneCrawl, Broker) { run(Role::broker); }
-// Every control of every screen clicked, and every screen left in every state: passes of their own, so that CTest
-// runs them beside the typing.
-TEST_F(PhoneCrawl, GuestControls)
-{
-    run(Role::guest, Crawler::Pass::controls);
-}
-TEST_F(PhoneCrawl, ClientControls)
-{
-    run(Role::client, Crawler::Pass::controls);
-}
-TEST_F(PhoneCrawl, BrokerControls)
-{
-    run(Role::broker, Crawler::Pass::controls);
-}
-TEST_F(PhoneCrawl, GuestStates)
-{
-    run(Role::guest, Crawler::Pass::states);
-}
-TEST_F(PhoneCrawl, ClientStates)
-{
-    run(Role::client, Crawler::Pass::states);
-}
-TEST_F(PhoneCrawl, BrokerStates)
-{
-    run(Role::broker, Crawler::Pass::states);
-}
+// The passes, each a test of its own: the typing (the role's name), every control clicked (`Controls`) and every
+// screen left in every state (`States`), so that CTest runs them beside each other; the last number is the pass's
+// parts. A pass gets more parts once one of them takes some two minutes or more under the sanitizers (the whole
+// passes took, on a shared machine: the phone's controls of a client and an agent 213 and 220 s, the tablet's
+// typing 251 and 292 s, its states 224 s for a guest, 533 for a client and 634 for an agent).
+[[maybe_unused]] const bool phonePasses = registerPasses<PhoneCrawl>("PhoneCrawl", {
+    { "Guest", Role::guest, Crawler::Pass::fields, 1 },
+    { "Client", Role::client, Crawler::Pass::fields, 1 },
+    { "Broker", Role::broker, Crawler::Pass::fields, 1 },
+    { "GuestControls", Role::guest, Crawler::Pass::controls, 1 },
+    { "ClientControls", Role::client, Crawler::Pass::controls, 2 },
+    { "BrokerControls", Role::broker, Crawler::Pass::controls, 2 },
+    { "GuestStates", Role::guest, Crawler::Pass::states, 1 },
+    { "ClientStates", Role::client, Crawler::Pass::states, 1 },
+    { "BrokerStates", Role::broker, Crawler::Pass::states, 1 },
+});
 
 // ---- The tablet in landscape
 
@@ -3788,7 +3867,7 @@ protected:
         TearDownTestSuite();
         platform::Device::configure(platform::DeviceProfile::phone());
     }
-    void run(Role role, Crawler::Pass pass = Crawler::Pass::fields)
+    void run(Role role, Crawler::Pass pass = Crawler::Pass::fields, Crawler::Part part = {})
     {
         QElapsedTimer clock;
         clock.start();
@@ -3810,6 +3889,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
         TabletCrawler crawler(role, container, screen.get());
         crawler.pass = pass;
+        crawler.part = part;
         crawler.server = server;
         crawler.token = token;
         ASSERT_TRUE(testsupport::waitUntil([&] {
@@ -3823,15 +3903,9 @@ protected:
         // question that the shell asks some seconds after it starts is waited for and answered first.
         if (pass == Crawler::Pass::states)
             testsupport::waitUntil([&] { crawler.settle(50); return crawler.questionShown(); }, 10000);
-        crawler.crawlHome();
+        crawler.crawlHome(part.index == 1);
         crawler.answerQuestions();
-        for (const Entry& entry : tabletShellEntries())
-            crawler.crawl(entry);
-        for (const Entry& entry : factoryEntries())
-            crawler.crawl(entry);
-        for (const Entry& entry : nestedEntries())
-            crawler.crawl(entry);
-        for (const Entry& entry : reportEntries())
+        for (const Entry& entry : crawler.partOf(crawlScreens(Device::tablet)))
             crawler.crawl(entry);
         crawler.recover();
         crawler.print(clock.elapsed());
@@ -3842,32 +3916,53 @@ protected:
     platform::Window* window = nullptr;
 };
 
-TEST_F(TabletCrawl, Guest) { run(Role::guest); }
-TEST_F(TabletCrawl, Client) { run(Role::client); }
-TEST_F(TabletCrawl, Broker) { run(Role::broker); }
-TEST_F(TabletCrawl, GuestControls)
+[[maybe_unused]] const bool tabletPasses = registerPasses<TabletCrawl>("TabletCrawl", {
+    { "Guest", Role::guest, Crawler::Pass::fields, 1 },
+    { "Client", Role::client, Crawler::Pass::fields, 2 },
+    { "Broker", Role::broker, Crawler::Pass::fields, 2 },
+    { "GuestControls", Role::guest, Crawler::Pass::controls, 1 },
+    { "ClientControls", Role::client, Crawler::Pass::controls, 1 },
+    { "BrokerControls", Role::broker, Crawler::Pass::controls, 1 },
+    { "GuestStates", Role::guest, Crawler::Pass::states, 2 },
+    { "ClientStates", Role::client, Crawler::Pass::states, 4 },
+    { "BrokerStates", Role::broker, Crawler::Pass::states, 5 },
+});
+
+// Every screen a device's crawl opens, in its order: the shell's own (its menu, its bar), then what the factory
+// builds, the screens other screens open, and last the market report's prompts (on the phone they leave the
+// shell on its charts).
+QList<Entry> crawlScreens(Device device)
 {
-    run(Role::guest, Crawler::Pass::controls);
+    return (device == Device::phone ? phoneShellEntries() : tabletShellEntries()) + factoryEntries() + nestedEntries()
+        + reportEntries();
 }
-TEST_F(TabletCrawl, ClientControls)
+
+// The parts of a pass crawl together the screens the whole pass does, each once and in the pass's order, each
+// part some of them, whatever the number of parts: for each device and role.
+TEST(CrawlParts, TogetherTheyCrawlEveryScreenOfThePassOnceInItsOrder)
 {
-    run(Role::client, Crawler::Pass::controls);
-}
-TEST_F(TabletCrawl, BrokerControls)
-{
-    run(Role::broker, Crawler::Pass::controls);
-}
-TEST_F(TabletCrawl, GuestStates)
-{
-    run(Role::guest, Crawler::Pass::states);
-}
-TEST_F(TabletCrawl, ClientStates)
-{
-    run(Role::client, Crawler::Pass::states);
-}
-TEST_F(TabletCrawl, BrokerStates)
-{
-    run(Role::broker, Crawler::Pass::states);
+    for (const Device device : { Device::phone, Device::tablet }) {
+        const QList<Entry> all = crawlScreens(device);
+        for (const Role role : { Role::guest, Role::client, Role::broker }) {
+            SCOPED_TRACE(std::string(deviceName(device)) + " " + roleName(role));
+            QStringList whole;
+            for (const Entry& entry : all)
+                if (reachedBy(entry, device, role))
+                    whole << entry.name;
+            ASSERT_GE(whole.size(), 8);
+            for (int count = 1; count <= 8; ++count) {
+                QStringList joined;
+                for (int index = 1; index <= count; ++index) {
+                    const QList<Entry> part = screensOfPart(all, device, role, index, count);
+                    EXPECT_FALSE(part.isEmpty()) << "part " << index << " of " << count;
+                    for (const Entry& entry : part)
+                        joined << entry.name;
+                }
+                EXPECT_EQ(joined.join(QStringLiteral(", ")).toStdString(), whole.join(QStringLiteral(", ")).toStdString())
+                    << "in " << count << " parts";
+            }
+        }
+    }
 }
 
 } // namespace
