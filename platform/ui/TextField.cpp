@@ -182,8 +182,13 @@ void TextInput::setCurrent(TextInput* input)
 
 bool TextInput::becomeFirstResponder()
 {
-    if (m_editing)
+    if (m_editing) {
+        // Still editing, but the keys may have gone elsewhere meanwhile (the window lost the keyboard and
+        // got it back with the focus on nothing): asked again, the field takes them back.
+        if (QWidget* editor = editorWidget(); editor && !editor->hasFocus() && editor->isActiveWindow())
+            editor->setFocus(Qt::OtherFocusReason);
         return true;
+    }
     if (!canBecomeFirstResponder())
         return false;
     if (TextInput* other = TextInput::current(); other && other != this && !other->resignFirstResponder())

@@ -1028,7 +1028,14 @@ TEST_F(TabletSearch, TheBarsSaveAndItsUnsavedFollowOneSavedState)
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
     uitest::type(input->textField(), QStringLiteral("Harbour lofts reordered"));
     ASSERT_TRUE(waitFor([&] { return input->textField()->text() == QStringLiteral("Harbour lofts reordered"); }))
-        << "the name reads \"" << input->textField()->text().toStdString() << "\"";
+        << "the name reads \"" << input->textField()->text().toStdString() << "\"; editing "
+        << input->textField()->isEditing() << ", the focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing") << " "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "")
+        << ", focus window " << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "none")
+        << ", presented " << (container->presentedViewController() ? container->presentedViewController()->metaObject()->className() : "nothing")
+        << ", input's window " << input->textField()->window()->metaObject()->className()
+        << " active " << input->textField()->window()->isActiveWindow();
     answerQuestions();
     uitest::click(input->saveButton());
     ASSERT_TRUE(waitFor([&] { return !container->modal(); }));

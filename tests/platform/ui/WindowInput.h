@@ -6,6 +6,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "support/TestSupport.h"
 
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -51,10 +52,25 @@ inline bool waitUntilNoTapIsPending(const QWidget* widget, int timeoutMs = 5000)
         timeoutMs);
 }
 
+// A press in a window that does not have the keyboard gives it the keyboard first, as a window manager does
+// on a click (click to focus): the keys that follow go to that window. Without it a window another
+// top-level window took the activation from (an alert's, a popup's, gone since) keeps its focus widget but
+// gets no keys, where a user's click would have brought it back. Popups and windows that take no focus are
+// left alone.
+inline void activateOnPress(QWindow* window)
+{
+    if (QGuiApplication::focusWindow() == window || (window->flags() & Qt::WindowDoesNotAcceptFocus)
+        || window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+        return;
+    window->requestActivate();
+    testsupport::waitUntil([window] { return QGuiApplication::focusWindow() == window; }, 2000);
+}
+
 // A click at `local` in `widget` (its centre when not given).
 inline void click(const QWidget* widget, std::optional<QPointF> local = std::nullopt)
 {
     const QPointF at = local.value_or(QRectF(widget->rect()).center());
+    activateOnPress(windowHandleOf(widget));
     QTest::mouseClick(windowHandleOf(widget), Qt::LeftButton, {}, windowPoint(widget, at));
 }
 
@@ -82,6 +98,7 @@ inline void drag(const QWidget* widget, const QPointF& from, const QPointF& to, 
     bool release = true)
 {
     QWindow* window = windowHandleOf(widget);
+    activateOnPress(window);
     QTest::mousePress(window, Qt::LeftButton, {}, windowPoint(widget, from));
     for (int i = 1; i <= steps; ++i)
         QTest::mouseMove(window, windowPoint(widget, from + (to - from) * (double(i) / steps)), msPerStep);
