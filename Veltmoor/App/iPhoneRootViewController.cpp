@@ -1327,13 +1327,8 @@ void iPhoneRootViewController::didDeleteCurrentSearch()
 void iPhoneRootViewController::createNewSearch(Outcome completion)
 {
     QPointer<iPhoneRootViewController> self(this);
-    SearchModelManager::sharedManager().generateNewDefaultSearch(
-        [self, completion](std::shared_ptr<SearchModel> search, const platform::Error& failure) {
-            if (!self || !search) {
-                if (completion)
-                    completion(false, failure);
-                return;
-            }
+    SearchModelManager::sharedManager().generateNewDefaultSearchFor(
+        this, completion, [self, completion](const std::shared_ptr<SearchModel>& search) {
             SearchModelManager::sharedManager().updateCurrentSearch(search);
             self->m_viewModel.setSearchMode(search);
             self->clearCharts();

@@ -94,6 +94,23 @@ void SearchModelManager::generateNewDefaultSearch(DefaultSearchCompletion comple
     });
 }
 
+void SearchModelManager::generateNewDefaultSearchFor(const QObject* owner,
+    std::function<void(bool ok, const platform::Error&)> completion,
+    std::function<void(const std::shared_ptr<SearchModel>& search)> use)
+{
+    QPointer<const QObject> alive(owner);
+    generateNewDefaultSearch(
+        DefaultSearchCompletion([alive, completion = std::move(completion), use = std::move(use)](
+                                    std::shared_ptr<SearchModel> search, const platform::Error& failure) {
+            if (!alive || !search) {
+                if (completion)
+                    completion(false, failure);
+                return;
+            }
+            use(search);
+        }));
+}
+
 void SearchModelManager::setSearchToDefault(std::function<void(std::shared_ptr<SearchModel>)> completion)
 {
     if (!m_currentSearch)

@@ -6,6 +6,7 @@
 #include "platform/core/NotificationCenter.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -77,6 +78,11 @@ public:
     // and clean); a failure changes nothing and hands back none.
     virtual void generateNewDefaultSearch(DefaultSearchCompletion completion);
     void generateNewDefaultSearch(std::function<void(std::shared_ptr<SearchModel>)> completion = {});
+    // The same for a screen's "new search": `use` takes the new current search while `owner` lives; when
+    // there is none, or the owner has gone, `completion` hears that it failed and why.
+    void generateNewDefaultSearchFor(const QObject* owner,
+        std::function<void(bool ok, const platform::Error&)> completion,
+        std::function<void(const std::shared_ptr<SearchModel>& search)> use);
     // Resets the current search in place; without one nothing happens and the completion is not called.
     virtual void setSearchToDefault(std::function<void(std::shared_ptr<SearchModel>)> completion = {});
     // The search becomes current; its sort, when it has one, becomes the current sort.
@@ -85,7 +91,8 @@ public:
     // The results' order; the current search takes it too and counts as changed.
     virtual void updateToSort(PropertySortingKey key);
     // The seven orders of a sort panel, the given key (else the current sort) selected.
-    virtual QList<std::shared_ptr<SortOption>> currentSortOptions(std::optional<PropertySortingKey> key = std::nullopt) const;
+    virtual QList<std::shared_ptr<SortOption>> currentSortOptions(
+        std::optional<PropertySortingKey> key = std::nullopt) const;
     // The current search becomes absent; nothing else changes.
     virtual void clearCurrentSearch() { m_currentSearch.reset(); }
     // An independent copy of the current search; none without one.

@@ -2,11 +2,11 @@
 // host has run it, or closes without handing anything over; and its answers to the saved-search list.
 #include "Veltmoor/Search/SearchTableViewController.h"
 
-#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchModelManager.h"
@@ -130,8 +130,8 @@ void SearchTableViewController::dismissWithoutSave()
 void SearchTableViewController::dismissForm()
 {
     if (DeviceManager::sharedInstance().iPhone()) {
-        if (platform::ViewController* presenter = navigationController() ? navigationController()->presentingViewController()
-                                                                          : presentingViewController())
+        if (platform::ViewController* presenter
+            = navigationController() ? navigationController()->presentingViewController() : presentingViewController())
             presenter->platform::ViewController::dismiss(true);
         return;
     }
@@ -176,13 +176,8 @@ void SearchTableViewController::didDeleteCurrentSearch()
 void SearchTableViewController::createNewSearch(std::function<void(bool, const platform::Error&)> completion)
 {
     QPointer<SearchTableViewController> self(this);
-    SearchModelManager::sharedManager().generateNewDefaultSearch(
-        [self, completion](std::shared_ptr<SearchModel> search, const platform::Error& failure) {
-            if (!self || !search) {
-                if (completion)
-                    completion(false, failure);
-                return;
-            }
+    SearchModelManager::sharedManager().generateNewDefaultSearchFor(
+        this, completion, [self, completion](const std::shared_ptr<SearchModel>& search) {
             self->resetData(search);
             self->resetBar(QStringLiteral("MY NEW SEARCH"));
             self->resetCharts();
