@@ -32,14 +32,15 @@ sanitized_suite() {
   cmake --preset asan
   cmake --build --preset asan -j "$jobs"
   # One test a core, as many as the memory holds: every test asks ctest for the megabytes it holds at its
-  # peak under the sanitizers, its stand-in included (TEST_WEIGHTS in tests/CMakeLists.txt: some two
+  # peak under the sanitizers, its stand-in included (TEST_WEIGHTS in tests/CMakeLists.txt: about two
   # gigabytes for a test with a seeded stand-in, a few hundred megabytes for most others), of the resource
-  # "memory" offered here: nine tenths of the memory free now. A machine short of memory runs fewer tests
-  # at once, and always has room for the heaviest (alone, at worst): it runs the suite more slowly rather
-  # than failing it.
+  # "memory" offered here: nine tenths of the memory free now, or VELTMOOR_ASAN_MEMORY_MB where that is
+  # less (a machine shared with other work). A machine short of memory runs fewer tests at once, and
+  # always has room for the heaviest (alone, at worst): it runs the suite more slowly rather than failing it.
   read -r heaviest <build/asan/test-memory.txt
   free=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
   memory=$((free * 9 / 10))
+  [ -z "${VELTMOOR_ASAN_MEMORY_MB:-}" ] || [ "$memory" -le "$VELTMOOR_ASAN_MEMORY_MB" ] || memory=$VELTMOOR_ASAN_MEMORY_MB
   [ "$memory" -ge "$heaviest" ] || memory=$heaviest
   printf '{ "version": { "major": 1, "minor": 0 }, "local": [ { "memory": [ { "id": "free", "slots": %d } ] } ] }\n' \
     "$memory" >build/asan/test-resources.json

@@ -885,6 +885,24 @@ public:
     virtual QWidget* window() const = 0;
     virtual void settle(int ms) = 0;
     void settle() { settle(400); }
+    // Until `gone` holds (it settles `stepMs` of the crawl's clock at each look), for a screen that may rightly stay:
+    // it is taken to stay once `ms` have passed both in real time and on the crawl's clock, on which its animations
+    // run, with no answer on its way. A bound in real time alone stretches eight times in the sanitizers' build, where
+    // the tablet's states passes spent most of their minutes waiting out screens that stay (an inspector's back).
+    bool goesWithin(int ms, int stepMs, const std::function<bool()>& gone)
+    {
+        QElapsedTimer real;
+        real.start();
+        int quiet = 0;
+        bool went = false;
+        testsupport::waitUntil([&] {
+            if (gone())
+                return went = true;
+            quiet = platform::unfinishedHttpRequests() == 0 ? quiet + stepMs : 0;
+            return quiet >= ms && real.elapsed() >= ms;
+        }, ms);
+        return went;
+    }
     // Until the stack's push or pop has ended: its bar takes no press while its screens slide, as a user's tap
     // there then would be meant for the screen going. A user taps its back once the screen stands.
     void untilStands(platform::NavigationController* stack)
@@ -1158,11 +1176,12 @@ public:
             recover();
             return;
         }
-        const bool gone = testsupport::waitUntil([&] {
+        auto left = [&] {
             settle(100);
             answerQuestions(true);
             return !root || !root->isVisible();
-        }, strict || opened.way == Way::prompt ? 5000 : 500);
+        };
+        const bool gone = strict || opened.way == Way::prompt ? testsupport::waitUntil(left, 5000) : goesWithin(500, 100, left);
         if (strict)
             EXPECT_TRUE(gone) << "the screen stays after its " << qPrintable(exit) << (editing ? " while editing" : "");
         if (!gone) {
@@ -1191,8 +1210,12 @@ public:
         if (!unnamed)
             searches.currentSearchState = SearchState::clean;
         QPointer<MarketReportsMainViewController> shown(charts);
-        // A prompt cancelled just before goes first.
-        testsupport::waitUntil([&] { settle(); return !shown || !shown->currentTextInputViewController; }, 20000);
+        // A prompt cancelled just before goes first. One left standing would keep this wait to its end (eight times
+        // its bound under the sanitizers) and then be replaced unseen: the shell's recover() cancels it.
+        if (!testsupport::waitUntil([&] { settle(); return !shown || !shown->currentTextInputViewController; }, 20000)) {
+            ADD_FAILURE() << "the prompt before still stands on the charts";
+            return {};
+        }
         if (!shown)
             return {};
         charts->reportPDFButtonTapped();
@@ -2027,15 +2050,14 @@ public:
                     return !root || !platform::transitionTiming::isSliding(root);
                 }, 5000);
                 way->take();
-                const bool gone = testsupport::waitUntil(
-                    [&] {
-                        settle(100);
-                        if (!root || !root->isVisible())
-                            return true;
-                        answerQuestions(true);
-                        return false;
-                    },
-                    strict ? 5000 : 1000);
+                auto left = [&] {
+                    settle(100);
+                    if (!root || !root->isVisible())
+                        return true;
+                    answerQuestions(true);
+                    return false;
+                };
+                const bool gone = strict ? testsupport::waitUntil(left, 5000) : goesWithin(1000, 100, left);
                 if (!gone) {
                     if (strict)
                         row.find(QStringLiteral("stays after its %1 (%2)").arg(wayName, state));
@@ -3212,13 +3234,23 @@ public:
     }
     bool atHome() const override
     {
-        return main && !presented() && stack()->viewControllers().size() == 1;
+        return main && !presented() && stack()->viewControllers().size() == 1 && !chartsPrompt();
+    }
+    // A prompt of the charts (the market report's name or address) stands in the charts' own view rather than
+    // being presented, so dismissing what is presented leaves it.
+    TextInputViewController* chartsPrompt() const
+    {
+        MarketReportsMainViewController* charts = root && root->container() ? root->container()->chartsMainViewController() : nullptr;
+        return charts ? charts->currentTextInputViewController.data() : nullptr;
     }
     void recover() override
     {
         platform::TextInput::endEditing(nullptr, true);
         for (int i = 0; i < 4 && presented(); ++i)
             presented()->presentingViewController()->platform::ViewController::dismiss(false);
+        // A prompt left standing on the charts (its SAVE answered with a reason) is cancelled as its CANCEL does.
+        if (TextInputViewController* prompt = chartsPrompt())
+            prompt->cancelButtonTapped();
         stack()->popToRootViewController(false);
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
