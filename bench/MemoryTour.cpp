@@ -6,7 +6,7 @@
 // cache, which is bounded). A screen that leaves something behind each time it goes grows with the rounds.
 //
 //   build/release/bench/bench_MemoryTour [--seed-size N] [--rounds N] [--device tablet|phone] [--only SCREEN]
-//                                        [--per-round] [--trace-peak]
+//                                        [--per-round] [--trace-peak] [--picture-times]
 //
 // Without --device the program walks both devices, each in a process of its own (a shell keeps the
 // app's shared managers for the rest of the process). Budget: at most 2 MB of growth of the heap in use
@@ -15,7 +15,8 @@
 // of a release build. Beside each screen's growth: the map tiles' memory cache (bounded too, but a
 // screen that keeps filling it leaves more behind than it shows) and, for a screen that leaves objects
 // alive, their classes and how many more of each there are. --per-round prints the heap after each round;
-// --trace-peak samples the resident set every millisecond and tells what was under way at its highest.
+// --trace-peak samples the resident set every millisecond and tells what was under way at its highest;
+// --picture-times how long each step's pictures took to come (it changes what the steps hold).
 #include "BenchServer.h"
 #include "DemoAgentScreen.h"
 
@@ -306,12 +307,46 @@ using benchapp::waitFor;
 
 int failures = 0;
 
+// "--picture-times": after each step, the real time from the step's action to the last picture that
+// came into the photos' or the map tiles' memory cache (once nothing more has come for 500 ms).
+bool pictureTimes = false;
+
+qint64 lastPictureMs(const QElapsedTimer& sinceAct)
+{
+    auto held = [] {
+        return platform::ImageLoader::shared().memoryCost()
+            + platform::map::MapTileLayer::sharedTileLoader().memoryCost();
+    };
+    qint64 was = held();
+    qint64 last = -1;
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 500 && sinceAct.elapsed() < 10000) {
+        settle(50);
+        QThread::msleep(2);
+        if (const qint64 now = held(); now != was) {
+            was = now;
+            last = sinceAct.elapsed();
+            quiet.restart();
+        }
+    }
+    return last;
+}
+
 void walk(const char* device, const std::vector<Step>& steps)
 {
     for (const Step& step : steps) {
         peak::setStage(step.name);
+        QElapsedTimer sinceAct;
+        sinceAct.start();
         step.act();
         const bool came = !step.came || waitFor(step.came);
+        if (pictureTimes) {
+            const qint64 cameMs = sinceAct.elapsed();
+            const qint64 pictures = lastPictureMs(sinceAct);
+            std::printf("%-7s %-28s came in %lld ms, %s\n", device, step.name, static_cast<long long>(cameMs),
+                pictures < 0 ? "no picture after it" : qPrintable(QStringLiteral("its last picture in %1 ms").arg(pictures)));
+        }
         settle();
         std::printf("%-7s %-28s %8.1f MB resident, %6.1f MB heap in use%s\n", device, step.name, residentMb(),
             heapInUseMb(), came ? "" : "  (did not come)");
@@ -427,6 +462,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc;) {
         bool* flag = std::strcmp(argv[i], "--per-round") == 0 ? &perRound
             : std::strcmp(argv[i], "--trace-peak") == 0       ? &tracePeak
+            : std::strcmp(argv[i], "--picture-times") == 0    ? &pictureTimes
                                                               : nullptr;
         if (!flag) {
             ++i;
@@ -453,6 +489,8 @@ int main(int argc, char** argv)
                 arguments << "--per-round";
             if (tracePeak)
                 arguments << "--trace-peak";
+            if (pictureTimes)
+                arguments << "--picture-times";
             child.start(QCoreApplication::applicationFilePath(), arguments);
             child.waitForFinished(-1);
             if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
