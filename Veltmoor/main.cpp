@@ -8,6 +8,7 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/ProcessLimits.h"
 #include "platform/core/QuitOnSignal.h"
 #include "platform/services/LocalPush.h"
 #include "platform/services/PushChannel.h"
@@ -96,6 +97,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Before any thread: the bounds of the work beside the main thread are the device's.
+    platform::limitProcessResources();
     QElapsedTimer sinceStart;
     sinceStart.start();
     QStringList args;

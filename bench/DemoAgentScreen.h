@@ -25,6 +25,7 @@
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
+#include "platform/core/ProcessLimits.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
@@ -143,6 +144,8 @@ inline void quietMessages(QtMsgType type, const QMessageLogContext& context, con
 // "--seed-size N" (20,000 listings unless given).
 inline int beginOffscreen(int& argc, char** argv)
 {
+    // As the app's main does, before any thread.
+    platform::limitProcessResources();
     qInstallMessageHandler(quietMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,7 +6,7 @@
 // cache, which is bounded). A screen that leaves something behind each time it goes grows with the rounds.
 //
 //   build/release/bench/bench_MemoryTour [--seed-size N] [--rounds N] [--device tablet|phone] [--only SCREEN]
-//                                        [--per-round]
+//                                        [--per-round] [--trace-peak] [--picture-times]
 //
 // Without --device the program walks both devices, each in a process of its own (a shell keeps the
 // app's shared managers for the rest of the process). Budget: at most 2 MB of growth of the heap in use
@@ -14,7 +14,9 @@
 // beside the resident set's growth); the program ends with status 1 when a screen grows more. Figures are
 // of a release build. Beside each screen's growth: the map tiles' memory cache (bounded too, but a
 // screen that keeps filling it leaves more behind than it shows) and, for a screen that leaves objects
-// alive, their classes and how many more of each there are. --per-round prints the heap after each round.
+// alive, their classes and how many more of each there are. --per-round prints the heap after each round;
+// --trace-peak samples the resident set every millisecond and tells what was under way at its highest;
+// --picture-times how long each step's pictures took to come (it changes what the steps hold).
 #include "BenchServer.h"
 #include "DemoAgentScreen.h"
 
@@ -31,11 +33,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <string>
+#include <thread>
 #include <mutex>
 #include <unordered_set>
 #include <cstdio>
@@ -150,6 +158,147 @@ QByteArray changes(const std::map<QByteArray, qsizetype>& before, const std::map
 }
 } // namespace live
 
+// "--trace-peak": a thread of its own reads the resident set every millisecond and keeps, for the
+// highest, the step or screen's rounds under way, the threads alive by name and the allocator's
+// figures, heap by heap; printed beside the peak (VmHWM), to find what the peak is made of.
+namespace peak {
+std::mutex stageMutex;
+std::string stage = "start";
+void setStage(std::string now)
+{
+    std::lock_guard lock(stageMutex);
+    stage = std::move(now);
+}
+std::atomic<bool> running { false };
+std::thread sampler;
+struct Sample
+{
+    double residentMb = 0;
+    std::string stage;
+    std::map<std::string, int> threads;
+    double heapInUseMb = 0, heapFreeMb = 0, mappedMb = 0;
+    // Each of the allocator's heaps: its size and what of it is free, in MB, the largest first.
+    std::vector<std::pair<double, double>> heaps;
+};
+Sample highest;
+
+std::vector<std::pair<double, double>> heapsNow()
+{
+    std::vector<std::pair<double, double>> heaps;
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (!out)
+        return heaps;
+    malloc_info(0, out);
+    std::fclose(out);
+    // <heap nr="N"> ... <total type="fast" .. size="F"/><total type="rest" .. size="R"/> ...
+    // <system type="current" size="SIZE"/> ... </heap>
+    for (const char* at = text; (at = std::strstr(at, "<heap nr=")); ++at) {
+        const char* end = std::strstr(at, "</heap>");
+        auto number = [&](const char* key) {
+            const char* found = std::strstr(at, key);
+            if (!found || (end && found > end))
+                return 0.0;
+            found = std::strstr(found, "size=\"");
+            return found ? std::atof(found + 6) / (1024.0 * 1024.0) : 0.0;
+        };
+        const double free = number("<total type=\"fast\"") + number("<total type=\"rest\"");
+        heaps.emplace_back(number("<system type=\"current\""), free);
+    }
+    std::free(text);
+    std::sort(heaps.begin(), heaps.end(), std::greater<>());
+    return heaps;
+}
+
+double readResidentMb()
+{
+    char text[128] = {};
+    const int fd = ::open("/proc/self/statm", O_RDONLY);
+    if (fd < 0)
+        return 0;
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return 0;
+    long size = 0, resident = 0;
+    std::sscanf(text, "%ld %ld", &size, &resident);
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::map<std::string, int> threadsByName()
+{
+    std::map<std::string, int> names;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return names;
+    while (dirent* entry = ::readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const std::string path = std::string("/proc/self/task/") + entry->d_name + "/comm";
+        char name[32] = {};
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        const ssize_t n = ::read(fd, name, sizeof name - 1);
+        ::close(fd);
+        std::string each(name, n > 0 ? size_t(n) : 0);
+        while (!each.empty() && each.back() == '\n')
+            each.pop_back();
+        ++names[each];
+    }
+    ::closedir(tasks);
+    return names;
+}
+
+void start()
+{
+    running = true;
+    sampler = std::thread([] {
+        while (running) {
+            const double resident = readResidentMb();
+            if (resident > highest.residentMb) {
+                const struct mallinfo2 info = mallinfo2();
+                highest.residentMb = resident;
+                {
+                    std::lock_guard lock(stageMutex);
+                    highest.stage = stage;
+                }
+                highest.threads = threadsByName();
+                highest.heapInUseMb = double(info.uordblks) / (1024.0 * 1024.0);
+                highest.heapFreeMb = double(info.fordblks) / (1024.0 * 1024.0);
+                highest.mappedMb = double(info.hblkhd) / (1024.0 * 1024.0);
+                highest.heaps = heapsNow();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+}
+
+void stop(const char* device)
+{
+    if (!running)
+        return;
+    running = false;
+    sampler.join();
+    std::string threads;
+    for (const auto& [name, n] : highest.threads)
+        threads += (threads.empty() ? "" : ", ") + std::to_string(n) + " " + name;
+    std::printf("%-7s highest sampled %.1f MB during \"%s\": %.1f MB heap in use, %.1f MB free in the heaps, "
+                "%.1f MB mapped; threads: %s\n",
+        device, highest.residentMb, highest.stage.c_str(), highest.heapInUseMb, highest.heapFreeMb, highest.mappedMb,
+        threads.c_str());
+    // The allocator's heaps then (one for each thread that allocated at once, up to its limit).
+    std::string heaps;
+    for (const auto& [current, free] : highest.heaps)
+        if (current >= 1.0)
+            heaps += (heaps.empty() ? "" : ", ") + std::to_string(int(current + 0.5)) + "/"
+                + std::to_string(int(free + 0.5));
+    std::printf("%-7s then %zu allocator heaps; those of 1 MB or more, MB in all/free: %s; %zu heaps at the end\n",
+        device, highest.heaps.size(), heaps.c_str(), heapsNow().size());
+}
+} // namespace peak
+
 using benchapp::RoundTrip;
 using benchapp::settle;
 using benchapp::Step;
@@ -158,11 +307,46 @@ using benchapp::waitFor;
 
 int failures = 0;
 
+// "--picture-times": after each step, the real time from the step's action to the last picture that
+// came into the photos' or the map tiles' memory cache (once nothing more has come for 500 ms).
+bool pictureTimes = false;
+
+qint64 lastPictureMs(const QElapsedTimer& sinceAct)
+{
+    auto held = [] {
+        return platform::ImageLoader::shared().memoryCost()
+            + platform::map::MapTileLayer::sharedTileLoader().memoryCost();
+    };
+    qint64 was = held();
+    qint64 last = -1;
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 500 && sinceAct.elapsed() < 10000) {
+        settle(50);
+        QThread::msleep(2);
+        if (const qint64 now = held(); now != was) {
+            was = now;
+            last = sinceAct.elapsed();
+            quiet.restart();
+        }
+    }
+    return last;
+}
+
 void walk(const char* device, const std::vector<Step>& steps)
 {
     for (const Step& step : steps) {
+        peak::setStage(step.name);
+        QElapsedTimer sinceAct;
+        sinceAct.start();
         step.act();
         const bool came = !step.came || waitFor(step.came);
+        if (pictureTimes) {
+            const qint64 cameMs = sinceAct.elapsed();
+            const qint64 pictures = lastPictureMs(sinceAct);
+            std::printf("%-7s %-28s came in %lld ms, %s\n", device, step.name, static_cast<long long>(cameMs),
+                pictures < 0 ? "no picture after it" : qPrintable(QStringLiteral("its last picture in %1 ms").arg(pictures)));
+        }
         settle();
         std::printf("%-7s %-28s %8.1f MB resident, %6.1f MB heap in use%s\n", device, step.name, residentMb(),
             heapInUseMb(), came ? "" : "  (did not come)");
@@ -206,6 +390,7 @@ void rounds(const char* device, const std::vector<RoundTrip>& screens, int count
     for (const RoundTrip& screen : screens) {
         if (!onlyScreen.isEmpty() && onlyScreen != QLatin1String(screen.name))
             continue;
+        peak::setStage(std::string(screen.name) + ", rounds");
         // The first rounds fill what the app keeps on purpose (caches with bounds, a screen kept for reuse,
         // the allocator's arenas of the threads that decode pictures).
         bool ok = true;
@@ -273,14 +458,20 @@ int main(int argc, char** argv)
     const int roundCount = takeInt(argc, argv, "--rounds", 50);
     const QString device = takeText(argc, argv, "--device");
     onlyScreen = takeText(argc, argv, "--only");
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--per-round") == 0) {
-            perRound = true;
-            for (int j = i; j + 1 <= argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
+    bool tracePeak = false;
+    for (int i = 1; i < argc;) {
+        bool* flag = std::strcmp(argv[i], "--per-round") == 0 ? &perRound
+            : std::strcmp(argv[i], "--trace-peak") == 0       ? &tracePeak
+            : std::strcmp(argv[i], "--picture-times") == 0    ? &pictureTimes
+                                                              : nullptr;
+        if (!flag) {
+            ++i;
+            continue;
         }
+        *flag = true;
+        for (int j = i; j + 1 <= argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
     }
     QApplication app(argc, argv);
 
@@ -296,6 +487,10 @@ int main(int argc, char** argv)
                 arguments << "--only" << onlyScreen;
             if (perRound)
                 arguments << "--per-round";
+            if (tracePeak)
+                arguments << "--trace-peak";
+            if (pictureTimes)
+                arguments << "--picture-times";
             child.start(QCoreApplication::applicationFilePath(), arguments);
             child.waitForFinished(-1);
             if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
@@ -305,6 +500,8 @@ int main(int argc, char** argv)
     }
 
     live::follow();
+    if (tracePeak)
+        peak::start();
     QTemporaryDir dir;
     QProcess server;
     if (!benchapp::startSignedIn(server, dir, marketSize, QStringLiteral("memory-tour-password")))
@@ -324,6 +521,7 @@ int main(int argc, char** argv)
                 return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
         return 0.0;
     }());
+    peak::stop(qPrintable(device));
     benchapp::stopServer(server);
     return failures == 0 ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include "Veltmoor/Results/MapPropertyList.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "platform/core/ProcessLimits.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
@@ -115,6 +116,8 @@ inline bool shellReady(benchmark::State& state, WarmShell& (*shell)(), const cha
 // The benchmarks' main: animations stepped by hand, over the stand-in's 20,000-listing market.
 inline int runOverMarket(int argc, char** argv)
 {
+    // As the app's main does, before any thread.
+    platform::limitProcessResources();
     AnimationClock::setMode(AnimationClock::Mode::manual);
     return benchserver::runWithSeededServer(
         argc, argv, 20000, [](const benchserver::SeededServer&) { serverUp = true; });
