@@ -4,9 +4,12 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -85,6 +88,22 @@ Screen::Screen(QWidget* parent)
     Keyboard::shared().install();
     NotificationCenter::defaultCenter().addObserver(
         this, Device::orientationDidChangeNotification, [this](const Notification&) { sizeToDevice(); });
+}
+
+void Screen::keyPressEvent(QKeyEvent* event)
+{
+    // An input's window can get the keyboard back with the focus on nothing (another window took it while
+    // the input edited, and its focus widget was cleared meanwhile): the window's keys then come here.
+    QWidget* input = TextInput::currentWidget();
+    const QWidget* focused = QApplication::focusWidget();
+    if (input && (!focused || focused == this) && isAncestorOf(input) && input->isVisible()) {
+        TextInput::current()->becomeFirstResponder();
+        if (QWidget* now = QApplication::focusWidget(); now && now != this) {
+            QCoreApplication::sendEvent(now, event);
+            return;
+        }
+    }
+    View::keyPressEvent(event);
 }
 
 Screen::~Screen()

@@ -38,6 +38,9 @@ public:
 
 protected:
     void layoutSubviews() override;
+    // Keys that come here because nothing in the screen has the focus: with an input still editing (its
+    // caret showing), it takes the focus back and the key, as it would have had them all along.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class Window;

@@ -668,6 +668,34 @@ TEST(TextInputFromTheWindow, EditingEndedInAWindowThatIsNotActiveDoesNotComeBack
     EXPECT_EQ(field->text(), QString());
 }
 
+// A field still editing when its window gets the keyboard back with the focus on nothing (another window
+// took it, and the window's focus widget was cleared meanwhile) takes the window's keys, as its caret says.
+TEST(TextInputFromTheWindow, AFieldStillEditingTakesTheKeysOfItsWindowWhoseFocusIsOnNothing)
+{
+    WindowForm form;
+    uitest::click(form.email);
+    uitest::type(form.email, "ab");
+    ASSERT_EQ(form.email->text(), "ab");
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(form.email->isEditing()) << "another window taking the keyboard ends no editing";
+    ASSERT_TRUE(form.fixture.screen->focusWidget());
+    form.fixture.screen->focusWidget()->clearFocus();
+    form.fixture.screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.fixture.screen.get()));
+    ASSERT_FALSE(QApplication::focusWidget()) << "the window came back with the focus on nothing";
+    ASSERT_TRUE(form.email->isEditing());
+
+    uitest::type(form.email, "cd");
+    EXPECT_EQ(form.email->text(), "abcd");
+    EXPECT_TRUE(form.email->isEditing());
+    uitest::type(form.email, "e");
+    EXPECT_EQ(form.email->text(), "abcde") << "the field keeps the focus it took back";
+}
+
 namespace {
 
 // A screen whose field lies in a table and which, when the field ends editing, reads its own view (as a
