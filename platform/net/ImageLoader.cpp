@@ -49,8 +49,10 @@ QString fileNameFor(const QString& key)
     return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-// Removes the files used longest ago until the folder holds no more than `capacity` bytes.
-void trimFolder(const QString& directory, qint64 capacity)
+// Removes the files used longest ago until the folder holds no more than `capacity` bytes, never `written`
+// (the file just stored): files written within one tick of the file system's clock share their time, and the
+// newest must not go by the order of a tie.
+void trimFolder(const QString& directory, qint64 capacity, const QString& written)
 {
     QFileInfoList files = QDir(directory).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     qint64 total = 0;
@@ -63,6 +65,8 @@ void trimFolder(const QString& directory, qint64 capacity)
     for (const QFileInfo& file : files) {
         if (total <= capacity)
             break;
+        if (file.absoluteFilePath() == QFileInfo(written).absoluteFilePath())
+            continue;
         if (QFile::remove(file.absoluteFilePath()))
             total -= file.size();
     }
@@ -192,7 +196,7 @@ struct ImageLoader::Impl : ImageLoadHandle::Owner, std::enable_shared_from_this<
             if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
                 file.commit();
             if (trim)
-                trimFolder(folder, capacity);
+                trimFolder(folder, capacity, path);
         });
     }
 

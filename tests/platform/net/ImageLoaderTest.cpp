@@ -10,8 +10,10 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace platform;
 using testsupport::CannedResponse;
@@ -303,6 +305,13 @@ TEST_F(ImageLoaderTest, TheDiskCacheIsTrimmedToItsCapacity)
     loader->waitForDiskOperations();
     const QString folder = dir.filePath(QStringLiteral("images"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 5);
+    // Written within one tick of the file system's clock, files share their time: the older ones here read as
+    // newer than the next, and the one just stored must stay all the same.
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile file(info.absoluteFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
 
     loader->setDiskCapacity(10000);
     loader->store(image, bytes, QStringLiteral("k5"));
