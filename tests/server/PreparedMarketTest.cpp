@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -61,23 +62,27 @@ const std::vector<std::pair<const char*, QJsonObject>>& searches()
     return table;
 }
 
-// The instants a chart counts from the time it was asked (any day at about the time of day it is now) as
-// "NOW".
-QByteArray withoutTheMoment(const QByteArray& answer)
+// The instants a chart counts from the time it was asked (any day at about the time of day it was asked) as
+// "NOW": those near any of `asked`, in every answer compared alike, so that an instant of the market's own
+// data near that time of day is masked in both reads or in neither.
+QByteArray withoutTheMoment(const QByteArray& answer, const QList<QTime>& asked)
 {
     static const QRegularExpression instant(
         QStringLiteral("\\d{4}-\\d\\d-\\d\\dT(\\d\\d:\\d\\d:\\d\\d\\.\\d{3})\\+0000"));
-    const QTime now = QDateTime::currentDateTimeUtc().time();
+    const auto nearAsked = [&](const QTime& at) {
+        return at.isValid() && std::any_of(asked.begin(), asked.end(), [&](const QTime& when) {
+            const int apart = std::abs(at.msecsTo(when));
+            return std::min(apart, 86400000 - apart) < 10 * 60 * 1000;
+        });
+    };
     QString text = QString::fromUtf8(answer);
     QString kept;
     qsizetype from = 0;
     for (auto match = instant.globalMatch(text); match.hasNext();) {
         const QRegularExpressionMatch found = match.next();
-        const QTime at = QTime::fromString(found.captured(1), QStringLiteral("HH:mm:ss.zzz"));
-        const int apart = std::abs(at.msecsTo(now));
         kept += text.mid(from, found.capturedStart() - from);
-        kept += at.isValid() && std::min(apart, 86400000 - apart) < 10 * 60 * 1000 ? QStringLiteral("NOW")
-                                                                                   : found.captured();
+        kept += nearAsked(QTime::fromString(found.captured(1), QStringLiteral("HH:mm:ss.zzz"))) ? QStringLiteral("NOW")
+                                                                                               : found.captured();
         from = found.capturedEnd();
     }
     kept += text.mid(from);
@@ -97,7 +102,7 @@ std::vector<std::pair<std::string, QByteArray>> answers(StandInServer& server, c
         // The answers name the server's own address (its photos'), which differs from start to start, and
         // some charts count days back from the moment they are asked.
         all.emplace_back(what + " (" + std::to_string(reply.status) + ")",
-            withoutTheMoment(QByteArray(reply.body).replace(server.rootURL().toUtf8(), "ORIGIN")));
+            QByteArray(reply.body).replace(server.rootURL().toUtf8(), "ORIGIN"));
     };
     for (const QString& token : { QString(), agentToken }) {
         const std::string who = token.isEmpty() ? "guest: " : "agent: ";
@@ -128,6 +133,8 @@ TEST(PreparedMarket, AStartOnTheSameMarketAnswersExactlyAsOneThatReadEveryDocume
     const QString database = dir.filePath("market.sqlite");
     std::vector<std::pair<std::string, QByteArray>> first;
     QString agentToken;
+    // When each read began and ended.
+    QList<QTime> asked;
     {
         StandInServer server({ "--seed", "--seed-size", QString::number(kSeedSize), "--db", database });
         ASSERT_TRUE(server.isRunning());
@@ -138,7 +145,9 @@ TEST(PreparedMarket, AStartOnTheSameMarketAnswersExactlyAsOneThatReadEveryDocume
                              { "privileges", QJsonArray { "townhouse_charts", "management_charts" } } })
                          .token;
         ASSERT_FALSE(agentToken.isEmpty());
+        asked << QDateTime::currentDateTimeUtc().time();
         first = answers(server, agentToken);
+        asked << QDateTime::currentDateTimeUtc().time();
     }
     // The copies are kept, and the second start reads them (the same program, the same market).
     {
@@ -151,7 +160,12 @@ TEST(PreparedMarket, AStartOnTheSameMarketAnswersExactlyAsOneThatReadEveryDocume
     }
     StandInServer again({ "--seed", "--seed-size", QString::number(kSeedSize), "--db", database });
     ASSERT_TRUE(again.isRunning());
-    const std::vector<std::pair<std::string, QByteArray>> second = answers(again, agentToken);
+    asked << QDateTime::currentDateTimeUtc().time();
+    std::vector<std::pair<std::string, QByteArray>> second = answers(again, agentToken);
+    asked << QDateTime::currentDateTimeUtc().time();
+    for (auto* read : { &first, &second })
+        for (auto& [what, answer] : *read)
+            answer = withoutTheMoment(answer, asked);
     ASSERT_EQ(second.size(), first.size());
     size_t found = 0;
     for (size_t i = 0; i < first.size(); ++i) {
