@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The documents' name check against a small repository of its own: a document whose every name exists
-passes, and each kind of broken name is reported with its document and line.
+passes, and each kind of broken name is reported with its document and line; a change log entry under
+Changed or Security that names no record of docs/DECISIONS.md, links a record that is not there or runs
+over one short line is reported too.
 
     check_docs_test.py PATH/TO/check-docs.py
 """
@@ -108,7 +110,7 @@ BROKEN = [
 ]
 
 
-# A change log held to the decisions' rule, against a record file with two anchors. Each line that breaks
+# A change log held to the decisions' rule, against a record file with a heading and a record's anchor. Each line that breaks
 # the rule, and what the check must say of it.
 DECISIONS = """# Decisions
 
