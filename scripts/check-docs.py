@@ -27,6 +27,10 @@ or in the files given, is read for the names a reader would copy:
   body, or in a base class's), each step of `A::B::c` in the one before (a scope the sources do not define,
   Qt's or the standard library's, only needs the member somewhere in the sources).
 
+CHANGELOG.md is read for its links and its rule alone (docs/DECISIONS.md's "The change log's rule"): an entry
+under a Changed or Security heading ends with a link to its record in docs/DECISIONS.md, a record's `<a id>`
+being its anchor; every link finds its file and anchor; no entry is over 200 characters, its link aside.
+
 Each name that does not exist is printed as FILE:LINE: what, and the check exits with status 1.
 """
 
@@ -47,6 +51,10 @@ EXTERNAL_PROGRAMS = {
     "python3", "bash", "sh", "pngtopnm", "pamscale", "pnmmargin", "pnmpad", "pnmcat", "pnmtopng", "setarch",
     "gdb", "valgrind", "perf", "xdotool", "Xvfb", "ulimit", "nice", "env", "kill", "grep", "cat", "node", "npm",
 }
+# The change log's sections whose every entry departs from the design and links its record in docs/DECISIONS.md,
+# and the longest an entry may be, its link aside.
+CHANGES_WITH_A_RECORD = ("Changed", "Security")
+MAX_CHANGELOG_ENTRY = 200
 # The guides kept beside what they describe, checked with README.md and docs/*.md.
 GUIDES_BESIDE_THEIR_CODE = ("bench/README.md", "tests/README.md", "scripts/walk/README.md")
 # The folders and files at the repository's top whose paths a document may name.
@@ -132,6 +140,9 @@ def heading_anchors(text: str) -> set[str]:
         if match:
             title = re.sub(r"[`*]", "", match.group(1)).lower()
             anchors.add(re.sub(r"\s", "-", re.sub(r"[^\w\s-]", "", title)))
+        # An anchor of its own inside the text (a record of docs/DECISIONS.md: `<a id="key"></a>`).
+        if not fence:
+            anchors.update(re.findall(r"""<a\s+(?:id|name)=["']([^"']+)["']""", line))
     return anchors
 
 
@@ -445,6 +456,35 @@ class Checker:
                     if path.is_file() and "install-deps.sh" not in path.read_text(errors="replace"):
                         self.fail(doc, line, f"`{name}` is said to call `scripts/install-deps.sh` first and does not")
 
+    # The change log names history, so its code is not looked up; what it holds to is docs/DECISIONS.md's rule:
+    # an entry that makes the app or the stand-in do otherwise than its design (one under Changed or Security)
+    # links its record there, every link finds its target, and an entry is one short line.
+    def check_changelog(self, path: Path) -> None:
+        doc = path.relative_to(self.project.root).as_posix() if path.is_relative_to(self.project.root) else str(path)
+        section = None
+        fence = False
+        for number, line in enumerate(path.read_text().splitlines(), start=1):
+            if re.match(r"^\s*(```|~~~)", line):
+                fence = not fence
+            if fence:
+                continue
+            heading = re.match(r"^(#{2,3})\s+(.*?)\s*$", line)
+            if heading:
+                section = heading.group(2) if heading.group(1) == "###" else None
+                continue
+            for target in re.findall(r"\]\(([^)\s]+)\)", line):
+                self.check_link(doc, path.parent, Snippet(target, number, "link"))
+            if not line.startswith("- "):
+                continue
+            entry = line[2:]
+            record = re.search(r"\s*\(\[[^\]]*\]\((?:\.\./)*docs/DECISIONS\.md#[^)\s]+\)\)\.?\s*$", entry)
+            text = entry[:record.start()] if record else entry
+            if section in CHANGES_WITH_A_RECORD and not record:
+                self.fail(doc, number, f"an entry under {section} names no record of docs/DECISIONS.md "
+                                       f"(end it with ([why](docs/DECISIONS.md#<key>)), or file it under Fixed, Added or Development)")
+            if len(text) > MAX_CHANGELOG_ENTRY:
+                self.fail(doc, number, f"an entry of {len(text)} characters, over {MAX_CHANGELOG_ENTRY}: one short line a change")
+
     def check_link(self, doc: str, beside: Path, snippet: Snippet) -> None:
         target, _, anchor = snippet.text.partition("#")
         if re.match(r"^[a-z]+:", target):
@@ -648,10 +688,14 @@ def main(argv: list[str]) -> int:
     build_dir = args.build_dir if args.build_dir is not None else root / "build" / "debug"
     project = Project(root, build_dir.resolve())
     files = [f.resolve() for f in args.files] or [root / "README.md", *sorted((root / "docs").glob("*.md")),
-                                                  *[root / f for f in GUIDES_BESIDE_THEIR_CODE if (root / f).is_file()]]
+                                                  *[root / f for f in GUIDES_BESIDE_THEIR_CODE if (root / f).is_file()],
+                                                  *[root / "CHANGELOG.md" for _ in [0] if (root / "CHANGELOG.md").is_file()]]
     checker = Checker(project)
     for path in files:
-        checker.check_file(path)
+        if path.name == "CHANGELOG.md":
+            checker.check_changelog(path)
+        else:
+            checker.check_file(path)
     if project.targets is None:
         print(f"check-docs: {build_dir} is not configured, so program names were checked against bench/ only",
               file=sys.stderr)

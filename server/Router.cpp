@@ -247,7 +247,7 @@ bool Router::boundsBodyOf(const httplib::Request& request) const
         if (route.method == request.method && match(route, segments, params))
             return route.options.jsonBody && route.options.access != Access::Admin;
     }
-    // No route: nothing of the body will be read.
+    // No route: the body is read to the JSON bound, as a JSON route's is, before the 404 goes out.
     return true;
 }
 
@@ -292,7 +292,8 @@ Router::HeadVerdict Router::headVerdict(const std::string& method, const std::st
         std::tie(verdict.status, verdict.message) = callerRefusal(route, token, userId);
         return verdict;
     }
-    // No route: nothing of the body will be read.
+    // No route: the default verdict, so up to kMaxJsonBodyBytes of the body is read (a longer one is
+    // refused with 413) before the dispatch answers 404.
     return {};
 }
 

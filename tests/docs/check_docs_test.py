@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The documents' name check against a small repository of its own: a document whose every name exists
-passes, and each kind of broken name is reported with its document and line.
+passes, and each kind of broken name is reported with its document and line; a change log entry under
+Changed or Security that names no record of docs/DECISIONS.md, links a record that is not there or runs
+over one short line is reported too.
 
     check_docs_test.py PATH/TO/check-docs.py
 """
@@ -108,6 +110,47 @@ BROKEN = [
 ]
 
 
+# A change log held to the decisions' rule, against a record file with a heading and a record's anchor. Each line that breaks
+# the rule, and what the check must say of it.
+DECISIONS = """# Decisions
+
+## The change log's rule
+
+- <a id="kept-reason"></a>**A kept reason.** Why it departs.
+"""
+CHANGELOG_GOOD = """# Changelog
+
+## [Unreleased]
+
+### Added
+
+- Add a screen of the design, which names no record.
+
+### Changed
+
+- Show the reason the service gave. ([why](docs/DECISIONS.md#kept-reason))
+- Say the rule in one place. ([why](docs/DECISIONS.md#the-change-logs-rule))
+
+### Fixed
+
+- Fix a crash the design never had.
+
+### Development
+
+- Walk the new screen.
+"""
+CHANGELOG_BROKEN = [
+    ("### Changed", None),
+    ("- Show the service's words where the design shows its own.", "an entry under Changed names no record"),
+    ("- Keep a reason. ([why](docs/DECISIONS.md#no-such-record))", "a heading that `DECISIONS.md` does not have"),
+    ("- " + "A change said at length, " * 9 + "and on. ([why](docs/DECISIONS.md#kept-reason))", "over 200"),
+    ("### Security", None),
+    ("- Refuse a caller the design lets through.", "an entry under Security names no record"),
+    ("### Fixed", None),
+    ("- Fix a fault. ([why](docs/GONE.md#kept-reason))", "link to `docs/GONE.md`"),
+]
+
+
 def run(check: str, root: Path, doc: Path, tree: str = "build/debug") -> subprocess.CompletedProcess:
     return subprocess.run([sys.executable, check, "--root", str(root), "--build-dir", str(root / tree),
                            str(doc)], capture_output=True, text=True)
@@ -163,6 +206,27 @@ def main() -> int:
             failures.append(f"{len(reported)} problems reported, {len(expected)} expected")
         if failures:
             failures.append("the check said:\n" + result.stdout + result.stderr)
+
+        # The change log: a departure under Changed or Security must name its record, and no entry is long.
+        (root / "docs" / "DECISIONS.md").write_text(DECISIONS)
+        changelog = root / "CHANGELOG.md"
+        changelog.write_text(CHANGELOG_GOOD)
+        result = run(check, root, changelog)
+        if result.returncode != 0:
+            failures.append(f"a change log that keeps the rule failed the check:\n{result.stdout}{result.stderr}")
+        lines = ["# Changelog", "", "## [Unreleased]", ""] + [line for line, _ in CHANGELOG_BROKEN]
+        changelog.write_text("\n".join(lines) + "\n")
+        result = run(check, root, changelog)
+        reported = result.stdout.splitlines()
+        if result.returncode != 1:
+            failures.append(f"the broken change log gave status {result.returncode}, not 1")
+        expected = [(number, what) for number, (_, what) in enumerate(CHANGELOG_BROKEN, start=5) if what]
+        for number, what in expected:
+            prefix = f"CHANGELOG.md:{number}: "
+            if not any(line.startswith(prefix) and what in line for line in reported):
+                failures.append(f"not reported: {prefix}... {what}")
+        if len(reported) != len(expected):
+            failures.append(f"{len(reported)} change log problems reported, {len(expected)} expected:\n{result.stdout}")
     for failure in failures:
         print(failure, file=sys.stderr)
     return 1 if failures else 0
