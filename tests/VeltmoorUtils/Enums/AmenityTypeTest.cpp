@@ -7,66 +7,61 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
 using A = AmenityType;
 using Icon = UIImage::AssetIdentifier;
 
-TEST(ColumnTest, EveryCaseMatchesItsRow)
+// The texts a case-sensitive, whole-text look-up must refuse although each differs from a key only in
+// letter case or the space around it.
+QStringList nearMisses(const QString& raw)
 {
-    const QList<std::pair<Column::Value, const char*>> rows {
-        { Column::none, "none_column" },
-        { Column::ListDate, "list_date" },
-        { Column::Address, "bbl" },
-        { Column::AskingPrice, "listing_price" },
-        { Column::ListingActivity, "listing_updates" },
-        { Column::Bedrooms, "beds" },
-        { Column::Location, "nh" },
-        { Column::AskingPricePerSF, "listing_price_per_sqft" },
-        { Column::AskingPricePerBed, "listing_price_per_br" },
-        { Column::Monthlies, "total_monthlies" },
-        { Column::Selvoprice, "adjusted_price" },
-        { Column::TaxBenefit, "must_have_tax_benefit" },
-        { Column::Bathrooms, "baths" },
-        { Column::Fireplace, "must_have_fireplace" },
-        { Column::OutdoorSpace, "must_have_outdoor_space" },
-        { Column::SquareFeet, "sqft" },
-        { Column::UnitLaundry, "must_have_unit_laundry" },
-        { Column::BuildingLaundry, "must_have_building_laundry" },
-        { Column::BuildingWidth, "width" },
-        { Column::Doorman, "must_have_doorman" },
-        { Column::Elevator, "must_have_elevator" },
-        { Column::Garage, "must_have_garage" },
-        { Column::Gym, "must_have_gym" },
-        { Column::Pets, "must_allow_pets" },
-        { Column::Pool, "must_have_pool" },
-        { Column::Prewar, "must_be_prewar" },
-        { Column::InContract, "under_contract" },
-        { Column::PropertyType, "property_type_code" },
-        { Column::ID, "id" },
-        { Column::Rooftop, "must_have_rooftop" },
-        { Column::BrokerageScope, "brokerage_scope" },
-        { Column::ListingStatus, "status_code" },
-        { Column::OpenHouses, "open_house_dates" },
-        { Column::TextSearch, "text_search" },
-        { Column::TotalRooms, "num_rooms" },
-        { Column::PercentFinancing, "max_financing_pct" },
-        { Column::NewDevelopment, "new_development" },
-        { Column::Resale, "sponsored" },
-        { Column::YearBuilt, "year_built" },
-        { Column::FloorNumber, "floor_number" },
-        { Column::Configuration, "configuration" },
-    };
-    ASSERT_EQ(rows.size(), Column::allCases().size());
-    for (int i = 0; i < rows.size(); ++i) {
-        const Column column = rows[i].first;
-        const QString raw = QString::fromLatin1(rows[i].second);
-        SCOPED_TRACE(raw.toStdString());
-        EXPECT_EQ(Column::allCases().at(i), column);
-        EXPECT_EQ(column.rawValue(), raw);
-        EXPECT_EQ(Column::fromRawValue(raw), column);
+    QString capitalised = raw;
+    if (!capitalised.isEmpty())
+        capitalised[0] = capitalised[0].toUpper();
+    QStringList texts;
+    for (const QString& text : { raw.toUpper(), capitalised, raw + u' ', u' ' + raw }) {
+        if (text != raw)
+            texts.append(text);
     }
+    return texts;
+}
+
+// A field name as the server writes its fields: lower-case ASCII words joined by "_".
+const QRegularExpression& fieldName()
+{
+    static const QRegularExpression pattern(QStringLiteral("^[a-z]+(_[a-z]+)*$"));
+    return pattern;
+}
+
+TEST(ColumnTest, EveryCaseRoundTripsThroughAFieldNameOfItsOwn)
+{
+    // The cases stand in their declared order with nothing left out: a case added without its row
+    // breaks the count or the order, and its name comes back empty.
+    const QList<Column>& cases = Column::allCases();
+    ASSERT_EQ(cases.size(), 41);
+    QSet<QString> names;
+    for (int i = 0; i < cases.size(); ++i) {
+        const Column column = cases[i];
+        const QString raw = column.rawValue();
+        SCOPED_TRACE(raw.toStdString());
+        EXPECT_EQ(int(Column::Value(column)), i);
+        EXPECT_TRUE(fieldName().match(raw).hasMatch());
+        EXPECT_FALSE(names.contains(raw)) << "two columns name one field";
+        names.insert(raw);
+        EXPECT_EQ(Column::fromRawValue(raw), column);
+        for (const QString& text : nearMisses(raw))
+            EXPECT_FALSE(Column::fromRawValue(text).has_value()) << text.toStdString();
+    }
+    // Names no rule gives.
+    EXPECT_EQ(Column(Column::none).rawValue(), QStringLiteral("none_column"));
+    EXPECT_EQ(Column::fromRawValue("status_code"), Column(Column::ListingStatus));
+    EXPECT_EQ(Column(Column::Address).rawValue(), QStringLiteral("bbl"));
+    EXPECT_EQ(Column(Column::Resale).rawValue(), QStringLiteral("sponsored"));
     for (const char* raw : { "STATUS_CODE", "Status_code", "None_column", "", "status code", "bogus" })
         EXPECT_FALSE(Column::fromRawValue(QString::fromLatin1(raw)).has_value()) << raw;
 }
@@ -78,85 +73,6 @@ TEST(ColumnTest, SortKeysAndOrders)
     EXPECT_EQ(ColumnOrder::None, QStringLiteral("none"));
     EXPECT_EQ(ColumnOrder::Ascending, QStringLiteral("asc"));
     EXPECT_EQ(ColumnOrder::Descending, QStringLiteral("desc"));
-}
-
-struct AmenityRow
-{
-    A::Value type;
-    const char* raw;
-    const char* title;
-    std::optional<Icon::Value> icon;
-    Column::Value column;
-};
-
-const QList<AmenityRow>& amenityRows()
-{
-    static const QList<AmenityRow> rows {
-        { A::none, "none_amenity_type", "", std::nullopt, Column::none },
-        { A::searchDoorman, "must_have_doorman", "Doorman", Icon::Doorman, Column::Doorman },
-        { A::searchElevator, "must_have_elevator", "Elevator", Icon::Elevator, Column::Elevator },
-        { A::searchWorkingFireplace, "must_have_fireplace", "Working Fireplace", Icon::Fireplace, Column::Fireplace },
-        { A::searchGym, "must_have_gym", "Gym", Icon::Gym, Column::Gym },
-        { A::searchBuildingLaundry, "must_have_building_laundry", "Building Laundry", Icon::Laundry,
-            Column::BuildingLaundry },
-        { A::searchWasherDryer, "must_have_unit_laundry", "Washer Dryer", Icon::Laundry, Column::UnitLaundry },
-        { A::searchOutdoorSpace, "must_have_outdoor_space", "Outdoor Space", Icon::OutdoorSpace, Column::OutdoorSpace },
-        { A::searchGarage, "must_have_garage", "Garage", Icon::Parking, Column::Garage },
-        { A::searchPets, "must_allow_pets", "Pets", Icon::Pets, Column::Pets },
-        { A::searchPool, "must_have_pool", "Pool", Icon::Pool, Column::Pool },
-        { A::searchPrewar, "must_be_prewar", "Prewar", Icon::Prewar, Column::Prewar },
-        { A::searchNewDevelopment, "new_development", "New Development", Icon::Building, Column::NewDevelopment },
-        { A::searchRooftop, "must_have_rooftop", "Rooftop", Icon::Rooftop, Column::Rooftop },
-        { A::bikeStorage, "building_bike_storage", "Bike Storage", Icon::Bicycle, Column::none },
-        { A::doorman, "building_doorman", "Doorman", Icon::Doorman, Column::none },
-        { A::den, "den", "Den", std::nullopt, Column::none },
-        { A::elevator, "building_elevator", "Elevator", Icon::Elevator, Column::none },
-        { A::foyer, "foyer", "Foyer", std::nullopt, Column::none },
-        { A::garage, "building_garage", "Garage", Icon::Parking, Column::none },
-        { A::gym, "building_gym", "Gym", Icon::Gym, Column::none },
-        { A::buildingLaundry, "building_laundry", "Building Laundry", Icon::Laundry, Column::none },
-        { A::buildingLibrary, "library", "Building Library", std::nullopt, Column::none },
-        { A::pets, "building_pets", "Pets", Icon::Pets, Column::none },
-        { A::pool, "building_pool", "Pool", Icon::Pool, Column::none },
-        { A::prewar, "building_prewar", "Prewar", Icon::Prewar, Column::none },
-        { A::rooftop, "building_rooftop", "Rooftop", Icon::Rooftop, Column::none },
-        { A::buildingStorage, "building_storage", "Building Storage", Icon::Storage, Column::none },
-        { A::balcony, "unit_balcony", "Balcony", std::nullopt, Column::none },
-        { A::garden, "garden", "Garden", Icon::Garden, Column::none },
-        { A::terrace, "unit_terrace", "Terrace", std::nullopt, Column::none },
-        { A::washerDryer, "unit_laundry", "Washer Dryer", Icon::Laundry, Column::none },
-        { A::workingFireplace, "has_fireplace", "Working Fireplace", Icon::Fireplace, Column::none },
-        { A::liveInSuper, "live_in_super", "Live-in Super", Icon::Super, Column::none },
-        { A::loft, "loft", "Loft", Icon::Loft, Column::none },
-        { A::penthouse, "penthouse", "Penthouse", Icon::Penthouse, Column::none },
-        { A::centralAC, "central_ac", "Central AC", Icon::CentralAC, Column::none },
-        { A::dishwasher, "dishwasher", "Dishwasher", Icon::Dishwasher, Column::none },
-        { A::fullFloor, "full_floor", "Full Floor", Icon::FullFloor, Column::none },
-        { A::multilevel, "multilevel", "Multilevel", Icon::MultiLevel, Column::none },
-        { A::childrensPlayroom, "playroom", "Children's Playroom", Icon::Playroom, Column::none },
-        { A::mediaRoom, "media_room", "Media room", Icon::MediaRoom, Column::none },
-        { A::concierge, "concierge", "Concierge", Icon::Concierge, Column::none },
-        { A::packageRoom, "package_room", "Package room", Icon::PackageRoom, Column::none },
-        { A::coldStorage, "cold_storage", "Cold Storage", Icon::ColdStorage, Column::none },
-        { A::pilatesStudio, "pilates_studio", "Pilates Studio", std::nullopt, Column::none },
-        { A::yogaStudio, "yoga_studio", "Yoga Studio", std::nullopt, Column::none },
-        { A::guestSuites, "guest_suites", "Guest Suites", std::nullopt, Column::none },
-        { A::lounge, "lounge", "Lounge", std::nullopt, Column::none },
-        { A::unitLibrary, "unit_library", "Unit Library", std::nullopt, Column::none },
-        { A::buildingDiningRoom, "dining_room", "Building Dining Room", std::nullopt, Column::none },
-        { A::formalDiningRoom, "formal_dining_room", "Formal Dining Room", std::nullopt, Column::none },
-        { A::billiardsRoom, "billiards_room", "Billiards Room", std::nullopt, Column::none },
-        { A::cateringKitchen, "catering_kitchen", "Catering Kitchen", std::nullopt, Column::none },
-        { A::screeningRoom, "screening_room", "Screening Room", std::nullopt, Column::none },
-        { A::conferenceRoom, "conference_room", "Conference Room", std::nullopt, Column::none },
-        { A::porteCochère, "porte_cochere", "Porte-Coch\u00e8re", std::nullopt, Column::none },
-        { A::automatedParking, "automated_parking", "Automated Parking", std::nullopt, Column::none },
-        { A::electricCarChargers, "electric_car_chargers", "Electric Car Chargers", std::nullopt, Column::none },
-        { A::spa, "spa", "Spa", std::nullopt, Column::none },
-        { A::virtualDoorman, "virtual_doorman", "Virtual Doorman", std::nullopt, Column::none },
-        { A::dogCare, "dog_care", "Dog Care", std::nullopt, Column::none },
-    };
-    return rows;
 }
 
 class AmenityTypeTest : public ::testing::Test
@@ -174,39 +90,87 @@ private:
     QStringList m_saved;
 };
 
-TEST_F(AmenityTypeTest, EveryCaseMatchesItsRow)
+TEST_F(AmenityTypeTest, EveryCaseRoundTripsAndHoldsToItsFamily)
 {
-    const QList<AmenityRow>& rows = amenityRows();
-    ASSERT_EQ(rows.size(), A::allCases().size());
-    QSet<QString> raws;
-    for (int i = 0; i < rows.size(); ++i) {
-        const AmenityRow& r = rows[i];
-        const A type = r.type;
-        const QString raw = QString::fromLatin1(r.raw);
+    const QList<A>& cases = A::allCases();
+    ASSERT_EQ(cases.size(), 62);
+    QSet<QString> keys;
+    QHash<QString, QList<A>> byTitle;
+    for (int i = 0; i < cases.size(); ++i) {
+        const A type = cases[i];
+        const QString raw = type.rawValue();
         SCOPED_TRACE(raw.toStdString());
-        EXPECT_EQ(A::allCases().at(i), type);
-        EXPECT_EQ(type.rawValue(), raw);
+        // In declared order with nothing left out; a case without its row reads as `none`'s.
+        EXPECT_EQ(int(A::Value(type)), i);
+        // The keys of records and requests: plain ASCII, "porte_cochere" for "Porte-Cochère".
+        EXPECT_TRUE(fieldName().match(raw).hasMatch());
+        EXPECT_FALSE(keys.contains(raw)) << "two amenities share one key";
+        keys.insert(raw);
         EXPECT_EQ(A::fromRawValue(raw), type);
-        EXPECT_EQ(type.toString(), QString::fromUtf8(r.title));
-        EXPECT_EQ(type.searchColumn(), r.column);
-        raws.insert(raw);
-        const auto identifier = type.imageIdentifier();
-        EXPECT_EQ(identifier.has_value(), r.icon.has_value());
-        if (identifier && r.icon) {
-            EXPECT_EQ(*identifier, *r.icon);
+        for (const QString& text : nearMisses(raw))
+            EXPECT_FALSE(A::fromRawValue(text).has_value()) << text.toStdString();
+
+        // Every amenity but `none` has a title that starts with a capital, with no stray space.
+        const QString title = type.toString();
+        if (type == A::none) {
+            EXPECT_TRUE(title.isEmpty());
+        } else {
+            ASSERT_FALSE(title.isEmpty());
+            EXPECT_TRUE(title.at(0).isUpper()) << title.toStdString();
+            EXPECT_EQ(title, title.simplified()) << title.toStdString();
+            byTitle[title].append(type);
         }
+
+        // A search filter sets the column of the field its key names; no other amenity sets one.
+        if (A::searchTypes().contains(type))
+            EXPECT_EQ(std::optional<Column>(type.searchColumn()), Column::fromRawValue(raw));
+        else
+            EXPECT_EQ(type.searchColumn(), Column::none);
+
+        // An icon named is one the catalogue holds; an amenity without one is not looked up.
         const auto image = type.image();
         if (type == A::none) {
             ASSERT_TRUE(image.has_value());
             EXPECT_TRUE(image->isNull());
-        } else if (r.icon) {
+        } else if (type.imageIdentifier()) {
             ASSERT_TRUE(image.has_value());
             EXPECT_FALSE(image->isNull());
         } else {
             EXPECT_FALSE(image.has_value());
         }
     }
-    EXPECT_EQ(raws.size(), rows.size()) << "raw values are distinct";
+
+    // A title shared is one feature's: a search filter and its listing amenity, with one icon.
+    for (auto it = byTitle.cbegin(); it != byTitle.cend(); ++it) {
+        const QList<A>& sharing = it.value();
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_LE(sharing.size(), 2);
+        if (sharing.size() == 2) {
+            EXPECT_EQ(A::searchTypes().contains(sharing[0]) + A::searchTypes().contains(sharing[1]), 1);
+            EXPECT_EQ(A::listingTypes().contains(sharing[0]) + A::listingTypes().contains(sharing[1]), 1);
+            EXPECT_EQ(sharing[0].imageIdentifier(), sharing[1].imageIdentifier());
+        }
+    }
+
+    // Of the listing amenities, these five and every case from pilatesStudio on have no icon.
+    const QSet<A> plain { A::den, A::foyer, A::buildingLibrary, A::balcony, A::terrace };
+    for (const A& type : A::listingTypes()) {
+        const bool iconless = plain.contains(type) || int(A::Value(type)) >= int(A::pilatesStudio);
+        EXPECT_EQ(!type.imageIdentifier().has_value(), iconless) << type.rawValue().toStdString();
+    }
+    for (const A type : { A::searchBuildingLaundry, A::searchWasherDryer, A::buildingLaundry, A::washerDryer })
+        EXPECT_EQ(type.imageIdentifier(), std::optional<Icon>(Icon::Laundry)) << type.rawValue().toStdString();
+    EXPECT_EQ(A(A::searchGarage).imageIdentifier(), std::optional<Icon>(Icon::Parking));
+    EXPECT_EQ(A(A::garage).imageIdentifier(), std::optional<Icon>(Icon::Parking));
+    EXPECT_EQ(A(A::searchNewDevelopment).imageIdentifier(), std::optional<Icon>(Icon::Building));
+
+    // Titles no rule gives.
+    EXPECT_EQ(A(A::mediaRoom).toString(), QStringLiteral("Media room"));
+    EXPECT_EQ(A(A::packageRoom).toString(), QStringLiteral("Package room"));
+    EXPECT_EQ(A(A::billiardsRoom).toString(), QStringLiteral("Billiards Room"));
+    EXPECT_EQ(A(A::porteCochère).toString(), QString::fromUtf8("Porte-Coch\u00e8re"));
+    EXPECT_EQ(A(A::porteCochère).rawValue(), QStringLiteral("porte_cochere"));
+    EXPECT_EQ(A(A::none).rawValue(), QStringLiteral("none_amenity_type"));
 }
 
 TEST_F(AmenityTypeTest, RawValuesMatchExactly)

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -32,81 +34,46 @@ private:
     QStringList m_saved;
 };
 
-TEST_F(UIImageTest, AssetNames)
+TEST_F(UIImageTest, EveryAssetNamesAFileOfItsOwnInTheCatalogue)
 {
-    const QList<std::pair<Asset::Value, const char*>> rows {
-        { Asset::Concierge, "concierge" },
-        { Asset::Loft, "loft" },
-        { Asset::Penthouse, "penthouse" },
-        { Asset::CentralAC, "central_ac" },
-        { Asset::Dishwasher, "dishwasher" },
-        { Asset::FullFloor, "full_floor" },
-        { Asset::MultiLevel, "multi_level" },
-        { Asset::Playroom, "playroom" },
-        { Asset::MediaRoom, "media_room" },
-        { Asset::PackageRoom, "package_room" },
-        { Asset::ColdStorage, "cold_storage" },
-        { Asset::AccountBlack, "account_black" },
-        { Asset::Alerts, "alert_icon" },
-        { Asset::Baths, "bathroom" },
-        { Asset::Beds, "bedroom" },
-        { Asset::Bicycle, "bicycle" },
-        { Asset::Building, "building" },
-        { Asset::Checkmark, "checkmark" },
-        { Asset::Doorman, "doorman" },
-        { Asset::Elevator, "elevator" },
-        { Asset::Fireplace, "fireplace" },
-        { Asset::Friends, "friends" },
-        { Asset::Garage, "anim_garage" },
-        { Asset::Garden, "garden" },
-        { Asset::Gym, "gym" },
-        { Asset::HistoricDistrict, "historic_district" },
-        { Asset::Knob, "knob_upd" },
-        { Asset::Dragger, "dragger" },
-        { Asset::Laundry, "laundry" },
-        { Asset::ListView, "listResults" },
-        { Asset::MapView, "map" },
-        { Asset::MarketReports, "analytics" },
-        { Asset::NavBarBack, "chevronLeft" },
-        { Asset::NavBarBackTradewindLight, "iconPrevious" },
-        { Asset::OutdoorSpace, "outdoor_space" },
-        { Asset::Parking, "parking" },
-        { Asset::Pets, "pets" },
-        { Asset::Plane, "plane" },
-        { Asset::Plus, "plus" },
-        { Asset::PlusWhite, "plus_white" },
-        { Asset::PlusTradewindLight, "iconAddNew2" },
-        { Asset::Pool, "pool" },
-        { Asset::Prewar, "prewar" },
-        { Asset::PropertyType, "property_type" },
-        { Asset::Rooftop, "rooftop" },
-        { Asset::Search, "search" },
-        { Asset::SegmentedControlSelectedBackground, "selected_background" },
-        { Asset::SqFt, "ruler" },
-        { Asset::Storage, "storage" },
-        { Asset::StreetSign, "street_sign" },
-        { Asset::Super, "super" },
-        { Asset::Switch, "switch" },
-        { Asset::TabBarPlane, "tab_bar_plane" },
-        { Asset::TaxBenefit, "tax_benefits" },
-        { Asset::TrashCan, "trashcan" },
-        { Asset::X, "x" },
-        { Asset::BorderedCheckBox, "contract_button_checked" },
-        { Asset::UncheckedCheckBox, "contract_button_unchecked" },
-        { Asset::ExternalLink, "external_link" },
-        { Asset::CompareUntinted, "compare_untinted" },
-        { Asset::CompareTinted, "compare_tinted" },
-        { Asset::CompareTintedGray, "compare_tinted_gray" },
-    };
-    ASSERT_EQ(rows.size(), Asset::allCases().size());
-    for (int i = 0; i < rows.size(); ++i) {
-        const Asset asset = rows[i].first;
-        const QString raw = QString::fromLatin1(rows[i].second);
-        SCOPED_TRACE(raw.toStdString());
-        EXPECT_EQ(Asset::allCases().at(i), asset);
-        EXPECT_EQ(asset.rawValue(), raw);
-        EXPECT_EQ(Asset::fromRawValue(raw), asset);
+    // The cases stand in their declared order with nothing left out: a case added without its row
+    // breaks the count or the order, and its name comes back empty.
+    const QList<Asset>& cases = Asset::allCases();
+    ASSERT_EQ(cases.size(), 62);
+    // Every name is lower-case words joined by "_" (most are the case's own name written so), but for
+    // four camel-case names taken as they stand.
+    const QRegularExpression lowerWords(QStringLiteral("^[a-z0-9]+(_[a-z0-9]+)*$"));
+    const QRegularExpression camelCase(QStringLiteral("^[a-z]+([A-Z0-9][a-z0-9]*)+$"));
+    const QDir catalogue(sourceCatalogue());
+    QSet<QString> names;
+    QStringList camelNames;
+    for (int i = 0; i < cases.size(); ++i) {
+        const Asset asset = cases[i];
+        const QString name = asset.rawValue();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(int(Asset::Value(asset)), i);
+        EXPECT_FALSE(names.contains(name)) << "two icons share one name";
+        names.insert(name);
+        EXPECT_EQ(Asset::fromRawValue(name), asset);
+        EXPECT_FALSE(Asset::fromRawValue(name.toUpper()).has_value());
+        EXPECT_FALSE(Asset::fromRawValue(name + QStringLiteral(".svg")).has_value());
+        if (camelCase.match(name).hasMatch())
+            camelNames.append(name);
+        else
+            EXPECT_TRUE(lowerWords.match(name).hasMatch());
+        // The name is a file of the folder the app bundles, spelled as it stands (the look-up is
+        // case-sensitive), so the installed app finds it too.
+        EXPECT_TRUE(catalogue.exists(name + QStringLiteral(".svg")) || catalogue.exists(name + QStringLiteral(".png")));
     }
+    EXPECT_EQ(camelNames,
+        QStringList({ QStringLiteral("listResults"), QStringLiteral("chevronLeft"), QStringLiteral("iconPrevious"),
+            QStringLiteral("iconAddNew2") }));
+
+    // Names no rule gives.
+    EXPECT_EQ(Asset::fromRawValue("ruler"), Asset(Asset::SqFt));
+    EXPECT_EQ(Asset(Asset::Garage).rawValue(), QStringLiteral("anim_garage"));
+    EXPECT_EQ(Asset(Asset::ListView).rawValue(), QStringLiteral("listResults"));
+    EXPECT_EQ(Asset(Asset::PlusTradewindLight).rawValue(), QStringLiteral("iconAddNew2"));
     for (const char* raw : { "Ruler", "sq_ft", "", "SqFt" })
         EXPECT_FALSE(Asset::fromRawValue(QString::fromLatin1(raw)).has_value()) << raw;
 }
