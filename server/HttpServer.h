@@ -27,6 +27,9 @@ struct RequestHead
     std::string method;
     std::string path; // the target without its query, not decoded
     std::vector<std::pair<std::string, std::string>> headers; // names as sent
+    std::string remoteAddress;
+    int localPort = 0;
+    bool hasBody = false; // a body follows the head
 
     // The first value of a header named `name` (any case), or nothing.
     std::optional<std::string> header(std::string_view name) const;
@@ -98,6 +101,14 @@ public:
         // requests never take every worker while another's wait.
         std::size_t peerWorkers = 32;
         std::size_t ioThreads = 4;
+        // A body that has sent nothing this long, or an answer whose client has read nothing of it,
+        // may be taken back (its connection closed) when its bound is reached and another needs room.
+        std::chrono::milliseconds bodyStall { 1000 };
+        std::chrono::milliseconds answerStall { 200 };
+        // Requests whose path starts with this (the administration's) are served by workers of their
+        // own and take no turn, so that they are never kept behind the others'.
+        std::string reservedPrefix;
+        std::size_t reservedWorkers = 2;
     };
 
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -138,9 +149,11 @@ public:
         std::size_t bodyBytes = 0;
         std::size_t answerBytes = 0;
         std::size_t waiting = 0;
-        // Requests read whole, waiting for their turn (their peer's handlers or the answers held to go).
+        // Head checks and requests read whole, waiting for their turn (their peer's workers or the answers held to go).
         std::size_t answerWaits = 0;
         std::size_t handlers = 0; // requests given their turn whose handlers have not yet ended
+        std::size_t checks = 0; // head checks given a worker
+        std::size_t evicted = 0; // connections closed to make room for others, since the start
         std::size_t trimsOwed = 0; // memory freed by a burst of bodies and answers, not yet given back to the system
         std::size_t trims = 0; // how often it has been given back
     };
