@@ -183,18 +183,21 @@ bool Admission::takeBody(ConnectionId id, std::size_t bytes)
         Connection& connection = found->second;
         const std::string peerName = connection.peer;
         taken = makeRoom(id, peerName, Hold::body, bytes, actions);
-        // Bodies that still come, however slowly, never refuse a peer that holds none: the peer that
-        // holds the most gives up its body that came last longest ago.
+        // Bodies that still come, however slowly, never refuse a peer that holds less than another: the
+        // peer that holds the most gives up its body that came last longest ago (a peer that holds none
+        // is never refused while others hold bodies).
         const std::size_t h = std::size_t(Hold::body);
-        while (!taken && m_peers[peerName].bytes[h] == 0) {
+        while (!taken) {
             std::string largest;
-            std::size_t most = 0;
+            std::size_t most = m_peers[peerName].bytes[h] + bytes;
             for (const auto& [name, state] : m_peers) {
                 if (name != peerName && state.bytes[h] > most) {
                     most = state.bytes[h];
                     largest = name;
                 }
             }
+            if (largest.empty())
+                break;
             ConnectionId stalest = 0;
             Clock::time_point oldest = Clock::time_point::max();
             for (const auto& [other, held] : m_connections) {
@@ -408,9 +411,22 @@ void Admission::recheck()
     Actions actions;
     {
         std::lock_guard lock(m_mutex);
-        if (m_counts.waiting == 0)
-            return;
-        serveWaits(actions);
+        // Answers made past their estimates may hold more than a bound: once they have stalled, they
+        // are taken back (the one stalled longest first) though no one waits.
+        const std::size_t h = std::size_t(Hold::answer);
+        if (m_counts.bytes[h] > std::min(m_limits[Hold::answer].share, m_limits[Hold::answer].budget)) {
+            std::vector<std::string> over;
+            for (const auto& [name, peer] : m_peers) {
+                if (peer.bytes[h] > m_limits[Hold::answer].share)
+                    over.push_back(name);
+            }
+            for (const std::string& name : over)
+                makeRoom(0, name, Hold::answer, 0, actions);
+            if (m_counts.bytes[h] > m_limits[Hold::answer].budget && !m_connections.empty())
+                makeRoom(0, m_connections.begin()->second.peer, Hold::answer, 0, actions);
+        }
+        if (m_counts.waiting > 0)
+            serveWaits(actions);
     }
     run(actions);
 }

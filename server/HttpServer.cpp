@@ -96,7 +96,11 @@ struct GrowingBody
                 std::size_t grown = std::max(needed, m_body.capacity() + std::max<std::size_t>(kFirstBodyBytes, m_body.capacity() / 4));
                 if (m_declared > 0)
                     grown = std::min(grown, std::max(needed, m_declared));
-                m_body.reserve(grown);
+                // Into a new string: a string's own reserve would double what it holds, past the declared length.
+                std::string larger;
+                larger.reserve(grown);
+                larger.append(m_body);
+                m_body.swap(larger);
             }
             for (const auto buffer : beast::buffers_range_ref(buffers))
                 m_body.append(static_cast<const char*>(buffer.data()), buffer.size());

@@ -559,6 +559,41 @@ TEST_F(HostileTraffic, BodiesStoppedShortAreGivenUpAndHoldOnlyWhatTheySent)
     EXPECT_TRUE(testsupport::waitUntil([&] { return server->http().bodyBytesHeld() == 0; }, kGuardSeconds * 1000));
 }
 
+// A request's route and an administration caller are settled from its head: a body to a path no
+// route has, or to an admin path without this run's key, is answered before a byte of it is read
+// (such a body was read up to 2 MB before its 404, and guests' bodies to the admin paths were read
+// whole, holding the bodies' budget for hours at a trickle).
+TEST_F(HostileTraffic, NoRouteAndNoAdminKeyAreAnsweredFromTheHead)
+{
+    const struct
+    {
+        const char* what;
+        std::string head;
+        int status;
+    } cases[] = {
+        { "a path no route has", "POST /nowhere/at/all HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                                 "Content-Length: 2000000\r\n\r\n",
+            404 },
+        { "an admin path without the key",
+            "POST /__admin/users HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server->port())
+                + "\r\nContent-Type: application/json\r\nContent-Length: 2000000\r\n\r\n",
+            403 },
+        { "an admin path with a wrong key",
+            "POST /__admin/users HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server->port()) + "\r\n"
+                + standin::kAdminKeyHeader + ": wrong\r\nContent-Type: application/json\r\nContent-Length: 2000000\r\n\r\n",
+            403 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawConnection connection(server->port());
+        connection.send(c.head + "{");
+        const Answer answer = connection.read();
+        EXPECT_EQ(answer.status, c.status) << answer.body;
+        EXPECT_TRUE(connection.closedByServer());
+    }
+    EXPECT_EQ(server->http().bodyBytesHeld(), 0u);
+}
+
 // Every busy or too-many answer says when to ask again, whichever route or fault gives it.
 TEST_F(HostileTraffic, EveryBusyOrTooManyAnswerSaysWhenToAskAgain)
 {
