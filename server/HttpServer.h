@@ -60,20 +60,22 @@ inline constexpr const char* kDropConnectionHeader = "X-Veltmoor-Drop-Connection
 // the body is read. Trailers are read and dropped; HTTP/1.2 to 1.9 are served as 1.1.
 //
 // Every operation has a deadline of its own: the head kHeadSeconds from its first byte; a body
-// kBodyStallSeconds after its last progress, and at most kHeadSeconds plus its bytes at
+// kBodyStallSeconds after its last progress, and at most kHeadSeconds plus its declared bytes at
 // kMinBodyBytesPerSecond from its head; an answer kAnswerSeconds plus its bytes at
 // kMinAnswerBytesPerSecond, written asynchronously, so that a client that does not read costs a
 // descriptor and its answer's bytes, never a worker. An idle kept-alive connection is closed after
-// the idle time. The bodies held at once are bounded together (Limits::bodyBudget), and so are the
-// answers made and not yet written (Limits::answerShare a peer, Limits::answerBudget all): a request
-// past them waits for its turn, unread by a worker, and is answered once room is made. One peer's
-// requests take at most Limits::peerWorkers of the workers at once.
+// the idle time. What the connections hold is the admission's to bound (Admission): the bodies being
+// read (Limits::bodyBudget, a peer's a quarter of it), each holding what has come of it; the answers
+// made and not yet written (Limits::answerShare a peer, Limits::answerBudget all); a peer's head
+// checks and handlers at once (Limits::peerWorkers). A request past them waits for its turn, unread
+// by a worker, and a holding stalled past Limits::bodyStall or Limits::answerStall is taken back (its
+// connection closed) when another needs its room.
 class HttpServer
 {
 public:
     static constexpr int kHeadSeconds = 10;
     static constexpr int kBodyStallSeconds = 10;
-    static constexpr std::size_t kMinBodyBytesPerSecond = 1024;
+    static constexpr std::size_t kMinBodyBytesPerSecond = 16 * 1024;
     static constexpr int kAnswerSeconds = 10;
     static constexpr std::size_t kMinAnswerBytesPerSecond = 64 * 1024;
     // A closing connection is read and dropped until its client closes, at most this long and this much.
