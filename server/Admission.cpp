@@ -425,10 +425,52 @@ void Admission::recheck()
             if (m_counts.bytes[h] > m_limits[Hold::answer].budget && !m_connections.empty())
                 makeRoom(0, m_connections.begin()->second.peer, Hold::answer, 0, actions);
         }
+        for (std::size_t kind = 0; kind < kHolds; ++kind)
+            boundStalled(Hold(kind), actions);
         if (m_counts.waiting > 0)
             serveWaits(actions);
     }
     run(actions);
+}
+
+void Admission::boundStalled(Hold hold, Actions& actions)
+{
+    const Bound& bound = m_limits[hold];
+    const std::size_t h = std::size_t(hold);
+    if (m_counts.bytes[h] <= std::min(bound.stalledBudget, bound.stalledShare))
+        return;
+    const Clock::time_point stalledSince = Clock::now() - bound.stalledAfter;
+    struct Stalled
+    {
+        Clock::time_point progress;
+        ConnectionId id;
+        const std::string* peer;
+        std::size_t bytes;
+    };
+    std::vector<Stalled> stalled;
+    for (const auto& [id, connection] : m_connections) {
+        if (!connection.evicted && connection.bytes[h] > 0 && !connection.handler && connection.progress[h] < stalledSince
+            && !waits(id))
+            stalled.push_back({ connection.progress[h], id, &connection.peer, connection.bytes[h] });
+    }
+    std::sort(stalled.begin(), stalled.end(), [](const Stalled& a, const Stalled& b) { return a.progress < b.progress; });
+    std::size_t total = 0;
+    std::unordered_map<std::string, std::size_t> byPeer;
+    for (const Stalled& one : stalled) {
+        total += one.bytes;
+        byPeer[*one.peer] += one.bytes;
+    }
+    std::vector<ConnectionId> taken;
+    for (const Stalled& one : stalled) {
+        std::size_t& ofPeer = byPeer[*one.peer];
+        if (total > bound.stalledBudget || ofPeer > bound.stalledShare) {
+            total -= one.bytes;
+            ofPeer -= one.bytes;
+            taken.push_back(one.id);
+        }
+    }
+    for (const ConnectionId id : taken)
+        evict(id, actions);
 }
 
 void Admission::serveWaits(Actions& actions)

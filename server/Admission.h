@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ public:
         std::size_t share = 0; // one peer's
         // A holding that has made no progress this long may be taken back to make room.
         Clock::duration stalledAfter = std::chrono::seconds(1);
+        // What holdings stalled may hold at most, for all peers and for one, though no one needs their
+        // room: past it the ones stalled longest are taken back (recheck).
+        std::size_t stalledBudget = std::numeric_limits<std::size_t>::max();
+        std::size_t stalledShare = std::numeric_limits<std::size_t>::max();
     };
 
     struct Limits
@@ -105,7 +110,8 @@ public:
 
     // Drops every wait (the server stopping): their callbacks go without running.
     void dropWaits();
-    // Gives the turns that have come since (a stalled holding may have become one to take back).
+    // Gives the turns that have come since (a stalled holding may have become one to take back), and
+    // takes back the stalled holdings past their bounds.
     void recheck();
 
     Counts counts() const;
@@ -152,6 +158,7 @@ private:
     void releaseAll(ConnectionId id, Connection& connection, Actions& actions);
     std::optional<std::size_t> tryTurn(ConnectionId id, const std::string& kind, Actions& actions);
     void serveWaits(Actions& actions);
+    void boundStalled(Hold hold, Actions& actions);
     static void run(Actions& actions);
 
     const Limits m_limits;

@@ -524,7 +524,10 @@ struct HttpServer::State
         admitted.peerConnections = limits.peerShare;
         admitted.peerWorkers = limits.peerWorkers;
         admitted.answerEstimate = kAnswerEstimate;
-        admitted[Admission::Hold::body] = { limits.bodyBudget, limits.bodyBudget / 4, limits.bodyStall };
+        // Bodies that have stalled hold at most an eighth of the budget, a peer's a sixteenth: bodies
+        // trickled from a few addresses are taken back long before they could fill it.
+        admitted[Admission::Hold::body]
+            = { limits.bodyBudget, limits.bodyBudget / 4, limits.bodyStall, limits.bodyBudget / 8, limits.bodyBudget / 16 };
         admitted[Admission::Hold::answer] = { limits.answerBudget, limits.answerShare, limits.answerStall };
         return admitted;
     }

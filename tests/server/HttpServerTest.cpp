@@ -525,6 +525,8 @@ TEST_F(LayerServer, StalledBodiesRefuseNoOtherPeer)
 {
     standin::HttpServer::Limits bounded = limits(4);
     bounded.bodyBudget = 8 * 1024 * 1024; // a peer's share 2 MB
+    // Stalled bodies are not taken back for having stalled here (StalledBodiesHoldAtMostTheirBound).
+    bounded.bodyStall = std::chrono::minutes(10);
     start(bounded);
     const auto upload = [](std::size_t declared) {
         return "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(declared) + "\r\n\r\n";
@@ -567,6 +569,31 @@ TEST_F(LayerServer, StalledBodiesRefuseNoOtherPeer)
     EXPECT_EQ(answer.status, 200) << answer.body.substr(0, 200);
     EXPECT_LE(server->bodyBytesHeld(), bounded.bodyBudget);
     EXPECT_GE(server->load().evicted, 1u);
+}
+
+// Bodies that have stalled hold at most an eighth of the budget together and a sixteenth for one
+// peer, though no one else needs the room: four bodies trickled from one address (half sent, then
+// nothing) are taken back, those stalled longest first, until the peer's stalled ones fit its bound.
+// (128 such bodies from four addresses once held 128 MB for as long as they trickled.)
+TEST_F(LayerServer, StalledBodiesHoldAtMostTheirBound)
+{
+    standin::HttpServer::Limits bounded = limits(4);
+    bounded.bodyBudget = 8 * 1024 * 1024; // stalled bodies 1 MB, a peer's 512 KB
+    bounded.bodyStall = std::chrono::milliseconds(100);
+    start(bounded);
+    std::vector<std::unique_ptr<Client>> trickling;
+    for (int i = 0; i < 4; ++i) {
+        trickling.push_back(std::make_unique<Client>(port, "127.0.17.1"));
+        ASSERT_TRUE(trickling.back()->send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 1048576\r\n\r\n"
+            + std::string(300 * 1024, 'a')));
+    }
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return server->load().evicted >= 3 && server->bodyBytesHeld() <= 512 * 1024u; }, kGuardSeconds * 1000))
+        << server->load().evicted << " closed, " << server->bodyBytesHeld() << " held";
+    // A body that comes whole is read and answered meanwhile.
+    Client whole(port, "127.0.17.1");
+    whole.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nmine");
+    EXPECT_EQ(whole.read().statusAndBody(), "200 POST:mine");
 }
 
 // Head checks count in their peer's share of the workers: with every worker held, three peers' flood
