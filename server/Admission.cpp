@@ -126,7 +126,8 @@ bool Admission::fits(const PeerState& peer, Hold hold, std::size_t bytes) const
 {
     const Bound& bound = m_limits[hold];
     const std::size_t h = std::size_t(hold);
-    return peer.bytes[h] + bytes <= bound.share && m_counts.bytes[h] + bytes <= bound.budget;
+    const std::size_t share = peer.penalizedUntil[h] > Clock::now() ? std::min(bound.share, bound.penaltyShare) : bound.share;
+    return peer.bytes[h] + bytes <= share && m_counts.bytes[h] + bytes <= bound.budget;
 }
 
 void Admission::evict(ConnectionId id, Actions& actions)
@@ -148,8 +149,9 @@ bool Admission::makeRoom(ConnectionId asking, const std::string& peerName, Hold 
         const PeerState& peer = m_peers[peerName];
         if (fits(peer, hold, bytes))
             return true;
-        // The peer's own share is what is spent: only its own connections make room in it.
-        const bool withinPeer = peer.bytes[h] + bytes > m_limits[hold].share;
+        // The peer's own share is what is spent (the budget has room): only its own connections make
+        // room in it.
+        const bool withinPeer = m_counts.bytes[h] + bytes <= m_limits[hold].budget;
         ConnectionId stalest = 0;
         Clock::time_point oldest = stalledSince;
         for (const auto& [id, connection] : m_connections) {
@@ -469,8 +471,10 @@ void Admission::boundStalled(Hold hold, Actions& actions)
             taken.push_back(one.id);
         }
     }
-    for (const ConnectionId id : taken)
+    for (const ConnectionId id : taken) {
+        m_peers[m_connections.at(id).peer].penalizedUntil[h] = Clock::now() + bound.penalty;
         evict(id, actions);
+    }
 }
 
 void Admission::serveWaits(Actions& actions)

@@ -47,6 +47,11 @@ public:
         // room: past it the ones stalled longest are taken back (recheck).
         std::size_t stalledBudget = std::numeric_limits<std::size_t>::max();
         std::size_t stalledShare = std::numeric_limits<std::size_t>::max();
+        // A peer whose holding was taken back for having stalled past those holds at most this much
+        // for a while (penalty), so that a client that reconnects and stalls again cannot keep its
+        // share filled with holdings not yet stalled.
+        std::size_t penaltyShare = std::numeric_limits<std::size_t>::max();
+        Clock::duration penalty = std::chrono::seconds(10);
     };
 
     struct Limits
@@ -125,6 +130,7 @@ private:
         std::array<std::size_t, kHolds> bytes {};
         std::size_t workers = 0; // checks and handlers
         std::size_t largestAnswer = 0;
+        std::array<Clock::time_point, kHolds> penalizedUntil {};
     };
     struct Connection
     {

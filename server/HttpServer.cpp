@@ -67,9 +67,10 @@ bool equalsNoCase(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
 }
 
-// A request body as a string that grows as its bytes come, a quarter more at a time and never past
-// what its head declares: a body holds what its client has sent, not the length it announced
-// (Beast's string body reserves that at once).
+// A request body as a string that grows as its bytes come, doubling and never past what its head
+// declares: a body holds what its client has sent (at most twice), not the length it announced
+// (Beast's string body reserves that at once). Doubling keeps the sizes the allocator sees few, so
+// that what one body lets go another takes.
 struct GrowingBody
 {
     using value_type = std::string;
@@ -93,7 +94,7 @@ struct GrowingBody
             const std::size_t extra = beast::buffer_bytes(buffers);
             const std::size_t needed = m_body.size() + extra;
             if (needed > m_body.capacity()) {
-                std::size_t grown = std::max(needed, m_body.capacity() + std::max<std::size_t>(kFirstBodyBytes, m_body.capacity() / 4));
+                std::size_t grown = std::max(needed, std::max<std::size_t>(kFirstBodyBytes, 2 * m_body.capacity()));
                 if (m_declared > 0)
                     grown = std::min(grown, std::max(needed, m_declared));
                 // Into a new string: a string's own reserve would double what it holds, past the declared length.
@@ -524,10 +525,11 @@ struct HttpServer::State
         admitted.peerConnections = limits.peerShare;
         admitted.peerWorkers = limits.peerWorkers;
         admitted.answerEstimate = kAnswerEstimate;
-        // Bodies that have stalled hold at most an eighth of the budget, a peer's a sixteenth: bodies
-        // trickled from a few addresses are taken back long before they could fill it.
-        admitted[Admission::Hold::body]
-            = { limits.bodyBudget, limits.bodyBudget / 4, limits.bodyStall, limits.bodyBudget / 8, limits.bodyBudget / 16 };
+        // Bodies that have stalled hold at most a sixteenth of the budget, a peer's a thirty-second, and
+        // a peer whose stalled body was taken back holds a sixteenth for a while: bodies trickled from a
+        // few addresses are taken back long before they could fill it.
+        admitted[Admission::Hold::body] = { limits.bodyBudget, limits.bodyBudget / 4, limits.bodyStall,
+            limits.bodyBudget / 16, limits.bodyBudget / 32, limits.bodyBudget / 16, std::chrono::seconds(10) };
         admitted[Admission::Hold::answer] = { limits.answerBudget, limits.answerShare, limits.answerStall };
         return admitted;
     }
@@ -817,8 +819,10 @@ private:
             self->m_stream.socket().cancel(ignored);
         });
         // A connection waiting for its next request reads a little at a time: ten thousand idle ones
-        // must not each hold a full read's room.
-        const std::size_t want = m_buffer.size() == 0 ? kFirstReadBytes : kReadBytes;
+        // must not each hold a full read's room. A body is read a full read at a time (2 KB reads of
+        // thousands of bodies at once kept the I/O threads from everyone else), its room let go after each.
+        const bool body = m_parser && m_parser->is_header_done();
+        const std::size_t want = m_buffer.size() == 0 && !body ? kFirstReadBytes : kReadBytes;
         m_stream.async_read_some(m_buffer.prepare(std::min(room, want)),
             [self = shared_from_this(), then](beast::error_code ec, std::size_t bytes) {
                 ++self->m_readGeneration;
@@ -1115,6 +1119,8 @@ private:
                 refuse(503, "The server holds as many request bodies as it takes; try again shortly");
                 return;
             }
+            if (m_buffer.size() == 0)
+                m_buffer.shrink_to_fit();
             if (m_parser->is_done()) {
                 dispatch();
                 return;

@@ -571,14 +571,15 @@ TEST_F(LayerServer, StalledBodiesRefuseNoOtherPeer)
     EXPECT_GE(server->load().evicted, 1u);
 }
 
-// Bodies that have stalled hold at most an eighth of the budget together and a sixteenth for one
-// peer, though no one else needs the room: four bodies trickled from one address (half sent, then
-// nothing) are taken back, those stalled longest first, until the peer's stalled ones fit its bound.
-// (128 such bodies from four addresses once held 128 MB for as long as they trickled.)
+// Bodies that have stalled hold at most a sixteenth of the budget together and a thirty-second for
+// one peer, though no one else needs the room: four bodies trickled from one address (300 KB sent,
+// then nothing) are taken back, those stalled longest first, until the peer's stalled ones fit its
+// bound; the peer's new bodies are read meanwhile, within a smaller share for a while. (128 such
+// bodies from four addresses once held 128 MB for as long as they trickled.)
 TEST_F(LayerServer, StalledBodiesHoldAtMostTheirBound)
 {
     standin::HttpServer::Limits bounded = limits(4);
-    bounded.bodyBudget = 8 * 1024 * 1024; // stalled bodies 1 MB, a peer's 512 KB
+    bounded.bodyBudget = 8 * 1024 * 1024; // stalled bodies 512 KB, a peer's 256 KB
     bounded.bodyStall = std::chrono::milliseconds(100);
     start(bounded);
     std::vector<std::unique_ptr<Client>> trickling;
@@ -588,7 +589,7 @@ TEST_F(LayerServer, StalledBodiesHoldAtMostTheirBound)
             + std::string(300 * 1024, 'a')));
     }
     EXPECT_TRUE(testsupport::waitUntil(
-        [&] { return server->load().evicted >= 3 && server->bodyBytesHeld() <= 512 * 1024u; }, kGuardSeconds * 1000))
+        [&] { return server->load().evicted >= 3 && server->bodyBytesHeld() <= 256 * 1024u; }, kGuardSeconds * 1000))
         << server->load().evicted << " closed, " << server->bodyBytesHeld() << " held";
     // A body that comes whole is read and answered meanwhile.
     Client whole(port, "127.0.17.1");
