@@ -144,9 +144,11 @@ QJsonArray commentsOf(ServerContext& context, const ApiRequest& request, const D
     const QJsonObject& subject)
 {
     QJsonArray comments;
+    // What the caller deleted with the discussion stays deleted for them.
     context.database.query(
-        "SELECT id, user_id, body, created_at FROM discussion_comments WHERE discussion_id = ? ORDER BY created_at, id",
-        { discussion.id }, [&](const SqlRow& row) {
+        "SELECT id, user_id, body, created_at FROM discussion_comments WHERE discussion_id = ? AND id > COALESCE(("
+        "SELECT cleared_through FROM discussion_marks WHERE discussion_id = ? AND user_id = ?), 0) ORDER BY created_at, id",
+        { discussion.id, discussion.id, request.userId }, [&](const SqlRow& row) {
             comments.append(commentJson(context, request, row, subject));
             return true;
         });
@@ -487,11 +489,14 @@ void registerNotifications(Router& router, ServerContext& context)
                 sendError(response, 404, "No such discussion");
                 return;
             }
-            // Gone for the caller only; the partner keeps it.
+            // Gone for the caller only, with its messages so far; the partner keeps it, and the partner's next
+            // message (or a new share of the same item) brings it back to the caller, from that message on.
             if (!context.database.execute(
-                    "INSERT INTO discussion_marks (discussion_id, user_id, is_read, is_hidden) VALUES (?, ?, 1, 1) "
-                    "ON CONFLICT(discussion_id, user_id) DO UPDATE SET is_hidden = 1",
-                    { *id, request.userId })) {
+                    "INSERT INTO discussion_marks (discussion_id, user_id, is_read, is_hidden, cleared_through) VALUES "
+                    "(?, ?, 1, 1, (SELECT COALESCE(MAX(id), 0) FROM discussion_comments WHERE discussion_id = ?)) "
+                    "ON CONFLICT(discussion_id, user_id) DO UPDATE SET is_hidden = 1, is_read = 1, "
+                    "cleared_through = excluded.cleared_through",
+                    { *id, request.userId, *id })) {
                 sendError(response, 500, "The discussion could not be removed");
                 return;
             }
@@ -571,7 +576,12 @@ void registerComments(Router& router, ServerContext& context)
                 { discussion->id, request.userId, body.toString().toStdString() });
             if (!commentId)
                 return false;
-            markRead(db, discussion->id, discussion->partnerOf(request.userId), false);
+            // Unread for the partner, and back in their inbox if they had deleted it: a message to someone is
+            // never written into a discussion only its author sees.
+            if (!db.execute("INSERT INTO discussion_marks (discussion_id, user_id, is_read, is_hidden) VALUES (?, ?, 0, 0) "
+                            "ON CONFLICT(discussion_id, user_id) DO UPDATE SET is_read = 0, is_hidden = 0",
+                    { discussion->id, discussion->partnerOf(request.userId) }))
+                return false;
             return db.execute(std::string("UPDATE discussions SET updated_at = ") + kNow + " WHERE id = ?", { discussion->id });
         });
         auto row = commentId ? db.queryOne("SELECT id, user_id, body, created_at FROM discussion_comments WHERE id = ?",

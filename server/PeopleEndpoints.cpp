@@ -280,7 +280,16 @@ std::optional<QJsonObject> shownRecord(
         });
     if (asked)
         return record;
-    return typed.value_or(typedPerson(record->value("email").toString(), QString()));
+    if (typed)
+        return typed;
+    // No link between them (removed since): someone who wrote to the viewer in a discussion of theirs keeps
+    // the name they wrote under, so that the thread and its rows never turn nameless.
+    if (context.database.queryOne("SELECT 1 FROM discussion_comments c JOIN discussions d ON d.id = c.discussion_id "
+                                  "WHERE c.user_id = ? AND ((d.agent_id = ? AND d.client_id = ?) OR "
+                                  "(d.agent_id = ? AND d.client_id = ?)) LIMIT 1",
+            { subject, viewer, subject, subject, viewer }))
+        return record;
+    return typedPerson(record->value("email").toString(), QString());
 }
 
 namespace {
@@ -647,6 +656,11 @@ std::vector<Migration> peopleMigrations()
         { 21, "who asked for each client link", R"sql(
             ALTER TABLE clients ADD COLUMN agent_asked INTEGER NOT NULL DEFAULT 1;
             ALTER TABLE clients ADD COLUMN client_asked INTEGER NOT NULL DEFAULT 1;
+        )sql" },
+        // A participant who deletes a discussion leaves its thread behind: the messages up to the deletion
+        // stay gone for them when a later message or share brings the discussion back.
+        { 29, "where each participant's deletion cut a discussion's thread", R"sql(
+            ALTER TABLE discussion_marks ADD COLUMN cleared_through INTEGER NOT NULL DEFAULT 0;
         )sql" },
     };
 }

@@ -505,6 +505,26 @@ TEST_F(ContactList, ARowDraggedLeftOffersTheRemovalWhichRemovesTheClientOnTheSer
     EXPECT_EQ(actions->actions().first().title, QString(14, u' '));
     save("contacts-swipe-" + device() + ".png");
     uitest::click(actions, actions->rectForAction(0).center());
+    // Asked first; CANCEL keeps him, REMOVE removes him.
+    for (const QString answer : { QStringLiteral("CANCEL"), QStringLiteral("REMOVE") }) {
+        AlertController* question = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            question = alert();
+            return question && question->alertTitle().value_or(QString()).toUpper() == QStringLiteral("REMOVE THIS CLIENT?");
+        }));
+        screentest::clickAlertButton(question, answer);
+        if (answer == QStringLiteral("CANCEL")) {
+            settle();
+            EXPECT_EQ(list->clientsTable()->numberOfSections(), sections);
+            EXPECT_TRUE(serviceClientNames().contains(removedName));
+            dragLeft(row(list, IndexPath { 1, 0 }));
+            ASSERT_EQ(list->clientsTable()->swipedRow(), (IndexPath { 1, 0 }));
+            actions = list->clientsTable()->swipeActionsView();
+            ASSERT_TRUE(actions);
+            uitest::click(actions, actions->rectForAction(0).center());
+        }
+    }
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
         return list->clientsTable()->numberOfSections() == sections - 1;
