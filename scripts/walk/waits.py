@@ -370,6 +370,13 @@ def wait_settings(w):
     return {"settings": ms, "settings-opaque": still["still"]}
 
 
+def thread_shows(w, text):
+    """Whether a bubble of the open thread reads `text` (the last dump): the tablet's list beside it shows the
+    row's last message too."""
+    cells = [v for v in w.views if v.cls.endswith("ChatBubbleTableViewCell")]
+    return any(label.inside(*cell.frame) for label in w.matches(f"text={text}") for cell in cells)
+
+
 def wait_pushed_message(w):
     """A message the demo client sends from a device of hers (the stand-in's API, as her phone sends it) until
     the agent's open thread shows it, with no input of the agent's: the push service's stream, its payload
@@ -392,7 +399,8 @@ def wait_pushed_message(w):
             s.back_out_to_results(w, 8)
             w.tap_until("id=Account Bar Button", "--", "id=discussionsActionView")
             w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
-        w.tap_until("id=messagePreview", f"text={first}", "--", "id=chatTable", f"text={first}")
+        w.tap_until("id=messagePreview", f"text={first}", "--", "id=chatTable")
+        w.wait_for("id=messageInput")
         w.wait_at_rest()
     message = s.walk_name("Wait push")
     began = now_ms()
@@ -405,7 +413,7 @@ def wait_pushed_message(w):
     sched = w.main_thread_sched()
     while True:
         w.dump_now()
-        if shows(w, "id=chatTable") and shows(w, f"text={message}") and stands(w):
+        if thread_shows(w, message) and stands(w):
             ms = max(0, w.dump_ms - began)
             after = w.main_thread_sched()
             w.wait_main_ms = (after[0] - sched[0]) // 1_000_000 if sched and after else None
