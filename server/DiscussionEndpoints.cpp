@@ -7,6 +7,7 @@
 #include "ListingAccess.h"
 #include "SampleMarket.h"
 #include "Outbox.h"
+#include "PushEvents.h"
 
 #include <httplib.h>
 
@@ -323,9 +324,10 @@ void share(ServerContext& context, const ApiRequest& request, httplib::Response&
         copy.append(own->value("email").toString());
     std::optional<std::int64_t> discussionId;
     bool mailed = false;
+    bool created = false;
     db.transaction([&] {
         discussionId = startDiscussion(db, toClient ? request.userId : partner, toClient ? partner : request.userId,
-            shared->isBuilding, shared->itemId, request.userId, shared->message);
+            shared->isBuilding, shared->itemId, request.userId, shared->message, &created);
         if (!discussionId)
             return false;
         QJsonObject content { { "subject", toClient ? "An agent shared a home with you" : "A client shared a home with you" },
@@ -343,6 +345,11 @@ void share(ServerContext& context, const ApiRequest& request, httplib::Response&
         sendError(response, 500, "The discussion could not be stored");
         return;
     }
+    // The list changed for both (a new discussion, or one shown again); a discussion already there
+    // also has a new message, which an open thread shows.
+    pushToPartyAndCallersOtherDevices(context, request, partner, PushHub::DiscussionsChanged);
+    if (!created)
+        pushToPartyAndCallersOtherDevices(context, request, partner, PushHub::DiscussionChanged, *discussionId);
     sendJson(response, 200, discussionJson(context, request, *ownDiscussion(db, request.userId, *discussionId)));
 }
 
@@ -402,9 +409,10 @@ std::optional<ShareRequest> readShare(const QJsonObject& body, std::string& erro
 }
 
 std::optional<std::int64_t> startDiscussion(Database& database, std::int64_t agentId, std::int64_t clientId,
-    bool isBuilding, std::int64_t itemId, std::int64_t authorId, const QString& message)
+    bool isBuilding, std::int64_t itemId, std::int64_t authorId, const QString& message, bool* created)
 {
     std::optional<std::int64_t> id;
+    bool made = false;
     const std::string kind = isBuilding ? "building" : "listing";
     const bool stored = database.transaction([&] {
         if (auto row = database.queryOne(
@@ -418,6 +426,7 @@ std::optional<std::int64_t> startDiscussion(Database& database, std::int64_t age
                 { agentId, clientId, kind, itemId });
             if (!id)
                 return false;
+            made = true;
         }
         if (!message.isEmpty()) {
             if (!database.execute(std::string("INSERT INTO discussion_comments (discussion_id, user_id, body, created_at) "
@@ -436,6 +445,8 @@ std::optional<std::int64_t> startDiscussion(Database& database, std::int64_t age
     });
     if (!stored)
         return std::nullopt;
+    if (created)
+        *created = made;
     return id;
 }
 
@@ -467,6 +478,7 @@ void registerNotifications(Router& router, ServerContext& context)
                 return;
             }
             markRead(context.database, *id, request.userId, true);
+            pushToCallersOtherDevices(context, request, PushHub::DiscussionsChanged);
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
 
@@ -488,6 +500,7 @@ void registerNotifications(Router& router, ServerContext& context)
                 sendError(response, 500, "The discussion could not be removed");
                 return;
             }
+            pushToCallersOtherDevices(context, request, PushHub::DiscussionDeleted, *id);
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
 
@@ -578,6 +591,8 @@ void registerComments(Router& router, ServerContext& context)
             sendError(response, 500, "The message could not be stored");
             return;
         }
+        pushToPartyAndCallersOtherDevices(
+            context, request, discussion->partnerOf(request.userId), PushHub::DiscussionChanged, discussion->id);
         sendJson(response, 200, commentJson(context, request, *row, subjectOf(db, *discussion, request.origin())));
     });
 
@@ -585,7 +600,8 @@ void registerComments(Router& router, ServerContext& context)
         [&context](const ApiRequest& request, httplib::Response& response) {
             const auto id = positiveId(request.param("id"));
             auto row = id ? context.database.queryOne(
-                                "SELECT c.user_id, c.discussion_id FROM discussion_comments c JOIN discussions d ON "
+                                "SELECT c.user_id, c.discussion_id, d.agent_id, d.client_id FROM discussion_comments c "
+                                "JOIN discussions d ON "
                                 "d.id = c.discussion_id WHERE c.id = ? AND (d.agent_id = ? OR d.client_id = ?)",
                                 { *id, request.userId, request.userId })
                           : std::nullopt;
@@ -601,6 +617,8 @@ void registerComments(Router& router, ServerContext& context)
                 sendError(response, 500, "The message could not be removed");
                 return;
             }
+            const std::int64_t partner = row->integer(2) == request.userId ? row->integer(3) : row->integer(2);
+            pushToPartyAndCallersOtherDevices(context, request, partner, PushHub::DiscussionChanged, row->integer(1));
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
 }
