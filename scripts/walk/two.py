@@ -1,0 +1,193 @@
+"""Two people at once: the demo agent on a tablet and the demo client on a phone, two apps on two displays
+against one stand-in, each driven as its user would. What one does reaches the other's screens while both
+run, with no input on the side that is shown it: the push service's stream, the screens that load again as
+they appear, the thread that follows its discussion, and a read mark that follows what was shown.
+
+Each app is a Walk of its own (its display, its dump, its screenshots); the phone's Walk started the
+stand-in, the tablet's talks to it. Inputs and screenshots go to the display of the app a step is for
+(`on`)."""
+
+import contextlib
+import json
+import os
+import shutil
+
+import steps as s
+import tablet as t
+from driver import StepFailed, Walk, err, log, new_work_dir
+
+AGENT = "agent@veltmoor.example"
+CLIENT = "client@veltmoor.example"
+
+
+@contextlib.contextmanager
+def on(w):
+    """The X display of `w`'s app for what runs inside: xdotool, xwd and the screenshots read DISPLAY."""
+    before = os.environ.get("DISPLAY")
+    os.environ["DISPLAY"] = w.display_name
+    try:
+        yield w
+    finally:
+        if before is not None:
+            os.environ["DISPLAY"] = before
+
+
+def second_app(w, device, size):
+    """A second app of `device` on a display of its own, against the stand-in `w` started."""
+    other = Walk(w.root_dir, w.preset, w.budgets, w.devices)
+    other.pending, other.slow = w.pending, w.slow
+    other.budgets_ms, other.default_budget_ms = w.budgets_ms, w.default_budget_ms
+    other.password, other.api = w.password, w.api
+    other.device = device
+    other.times_name = f"{w.times_name}-{device}"
+    other.walk_dir = os.path.join(w.walk_dir, device)
+    shutil.rmtree(other.walk_dir, ignore_errors=True)
+    os.makedirs(other.walk_dir)
+    other.work = new_work_dir()
+    other.dump = os.path.join(other.work, "views.txt")
+    # The stand-in's admin key, for the admin paths a step asks of it.
+    shutil.copy(os.path.join(w.work, "admin-key"), os.path.join(other.work, "admin-key"))
+    other.reset_input()
+    return other
+
+
+def step(w, name, function):
+    with on(w):
+        return w.run_step(name, function)
+
+
+# ---- The steps ---------------------------------------------------------------------------------------
+
+def open_phone_inbox(w):
+    """[phone] The account panel's DISCUSSIONS, left open."""
+    w.tap_until("id=Account Bar Button", "--", "id=discussionsActionView")
+    w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+
+
+def newest_discussion(w, token, partner):
+    """The newest discussion of the token's user with `partner` on the stand-in: (id, its last message)."""
+    try:
+        listed = json.loads(w.api_call("/api/notifications.json?sent=both&sort_by=updated_at", token=token))
+        found = next(d for d in listed.get("notifications", [])
+                     if partner in (d.get("broker_email"), d.get("client_email")))
+        comments = found.get("comments") or []
+        return found["id"], (comments[-1].get("body") if comments else "")
+    except (OSError, ValueError, StopIteration, KeyError) as error:
+        raise StepFailed(f"no discussion with {partner} on the stand-in: {error}") from None
+
+
+def phone_row_unread(w, text):
+    """[phone] The inbox's row with that last message, unread: shown with its dot, no input meanwhile."""
+    w.wait_until(f"the inbox's row \"{text}\" with its unread dot", lambda: s.inbox_row_unread(w, text) is True)
+
+
+def reply_in_thread(w, text):
+    """Types `text` into the open thread and sends it; it shows on the sender's side."""
+    w.tap_until("id=messageInput", "--", "id=messageInput", "flag=focused")
+    w.type_text(text)
+    w.wait_for("id=messageInput", f"text={text}")
+    w.click("id=sendButton")
+    w.wait_until(f"\"{text}\" in the thread", lambda: t.thread_shows(w, text))
+
+
+def walk_two_people(w):
+    """The road of the part: the agent's tablet and the client's phone, signed in at once."""
+    agent = second_app(w, "tablet", os.environ.get("VELTMOOR_WALK_TABLET_DISPLAY") or "1400x1100")
+    phone_display = os.environ["DISPLAY"]
+    w.display_name = phone_display
+    try:
+        try:
+            agent.start_display(os.environ.get("VELTMOOR_WALK_TABLET_DISPLAY") or "1400x1100")
+            agent.display_name = os.environ["DISPLAY"]
+            agent.start_app("tablet")
+            agent.window_geometry()
+        except StepFailed as failure:
+            err(f"walk: tablet: the second app did not start: {failure.reason}")
+            w.failures += 1
+            return
+        finally:
+            os.environ["DISPLAY"] = phone_display
+        log(f"walk: two-people: the agent's tablet on {agent.display_name}, the client's phone on {phone_display}")
+        road_of_two(w, agent)
+    finally:
+        with on(agent):
+            agent.end_and_keep_logs()
+        w.failures += agent.failures
+
+
+def road_of_two(phone, tablet):
+    shared = {}
+
+    def tablet_starts_a_discussion(w):
+        """[tablet] The agent starts a discussion with the client about a listing nobody discusses (the
+        listing's sheet: NEW, the client, a message sent), then opens it again from its bubble."""
+        t.step_tablet_new_discussion_bubble_thread(w)
+        shared["discussion"], shared["first"] = newest_discussion(w, s.walk_session(w, AGENT), CLIENT)
+
+    def phone_inbox_follows(w):
+        """[phone] The client's inbox, open all along, shows the agent's new discussion with its unread dot,
+        with no input of hers (item: a new discussion never reached the open inbox)."""
+        with w.untimed():
+            w.wait_for("id=messagesTitle", "text=DISCUSSIONS")
+        phone_row_unread(w, shared["first"])
+
+    def phone_replies(w):
+        """[phone] Her row opens the thread with the agent's message; she replies."""
+        w.tap_until("id=messagePreview", f"text={shared['first']}", "--", "id=chatTable")
+        w.wait_until("the agent's message in her thread", lambda: t.thread_shows(w, shared["first"]))
+        w.wait_at_rest()
+        shared["reply"] = s.walk_name("Walk client reply")
+        reply_in_thread(w, shared["reply"])
+
+    def tablet_discussions_follow(w):
+        """[tablet] The agent's DISCUSSIONS: her reply is the row's last line and the thread beside the chosen
+        row holds it (item: the row said it, the thread lacked it, and it was marked read)."""
+        t.panel_row(w, "discussionsActionView")
+        w.wait_for("id=messagePreview", f"text={shared['reply']}")
+        w.tap_until("id=messagePreview", f"text={shared['reply']}", "--", "idprefix=discussion: ", "flag=selected")
+        w.wait_until("her reply in the thread beside the list", lambda: t.thread_shows(w, shared["reply"]))
+
+    def phone_writes_again(w):
+        """[phone] She writes again in the thread she has open."""
+        shared["second"] = s.walk_name("Walk client second")
+        reply_in_thread(w, shared["second"])
+
+    def tablet_open_thread_follows(w):
+        """[tablet] The agent's open thread shows her second message with no input of his, and the service
+        holds it read only once it shows (item: an open thread never followed the other side)."""
+        w.wait_until("her second message in the open thread", lambda: t.thread_shows(w, shared["second"]))
+        token = s.walk_session(w, AGENT)
+        w.wait_until("the discussion read on the service", lambda: read_on_service(w, token, shared["discussion"]))
+
+    def phone_agent_writes(w):
+        """[phone] The agent answers from the tablet's thread; her open thread follows, no input of hers."""
+        answer = s.walk_name("Walk agent answer")
+        with on(tablet):
+            reply_in_thread(tablet, answer)
+        w.wait_until("the agent's answer in her open thread", lambda: t.thread_shows(w, answer))
+
+    steps_ = (
+        (tablet, "two-tablet-sign-in", t.step_tablet_sign_in),
+        (phone, "two-phone-sign-in", s.step_client_sign_in),
+        (phone, "two-phone-welcome-tour", s.step_welcome_tour),
+        (phone, "two-phone-inbox-open", open_phone_inbox),
+        (tablet, "two-tablet-starts-a-discussion", tablet_starts_a_discussion),
+        (phone, "two-phone-inbox-follows", phone_inbox_follows),
+        (phone, "two-phone-replies", phone_replies),
+        (tablet, "two-tablet-discussions-follow", tablet_discussions_follow),
+        (phone, "two-phone-writes-again", phone_writes_again),
+        (tablet, "two-tablet-open-thread-follows", tablet_open_thread_follows),
+        (phone, "two-phone-thread-follows", phone_agent_writes),
+    )
+    for w, name, function in steps_:
+        if not step(w, name, function):
+            return False
+    return True
+
+
+def read_on_service(w, token, discussion):
+    try:
+        listed = json.loads(w.api_call("/api/notifications.json?sent=both", token=token))
+    except (OSError, ValueError):
+        return False
+    return any(d.get("id") == discussion and d.get("read") for d in listed.get("notifications", []))
