@@ -11,6 +11,8 @@ import contextlib
 import json
 import os
 import shutil
+import urllib.request
+import uuid
 
 import steps as s
 import tablet as t
@@ -161,10 +163,71 @@ def road_of_two(phone, tablet):
 
     def phone_agent_writes(w):
         """[phone] The agent answers from the tablet's thread; her open thread follows, no input of hers."""
-        answer = s.walk_name("Walk agent answer")
+        shared["answer"] = s.walk_name("Walk agent answer")
         with on(tablet):
-            reply_in_thread(tablet, answer)
-        w.wait_until("the agent's answer in her open thread", lambda: t.thread_shows(w, answer))
+            reply_in_thread(tablet, shared["answer"])
+        w.wait_until("the agent's answer in her open thread", lambda: t.thread_shows(w, shared["answer"]))
+
+    def tablet_profile_follows_other_device(w):
+        """[tablet] The agent's profile editor, open while another device of his renames him: the untouched
+        name field takes the new name with no input (the record's push), he changes only the company and
+        saves, and the service keeps the other device's name (item: a save undid another device's change)."""
+        t.to_home(w)
+        w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
+        w.tap_until("id=accountName", "--", "id=settingsName")
+        w.wait_for("id=settingsName", "re=.")
+        w.wait_at_rest()
+        token = s.walk_session(w, AGENT)
+        last = s.walk_name("Elsewhere").replace(" ", "")
+        profile_saved_elsewhere(w, token, {"user[first_name]": "Avery", "user[last_name]": last})
+        w.wait_for("id=settingsName", f"text=Avery {last}")
+        company = s.walk_name("Walk Realty")
+        w.click("id=settingsCompany")
+        w.wait_for("class=QLineEdit", "flag=focused")
+        w.key("ctrl+a")
+        w.type_text(company)
+        w.wait_for("id=settingsCompany", f"text={company}")
+        w.click("id=settingsSave")
+        w.wait_for("text=SUCCESSFULLY SAVED")
+        w.click("text=OK")
+        w.wait_gone("text=SUCCESSFULLY SAVED")
+        held = shown_on_service(w, token)
+        if held.get("last_name") != last or held.get("company") != company:
+            raise StepFailed(f"the service holds {held.get('first_name')} {held.get('last_name')} of "
+                             f"{held.get('company')}, not Avery {last} of {company}")
+        w.click("id=settingsBack")
+        w.wait_gone("id=settingsName")
+
+    def tablet_deletes_the_discussion(w):
+        """[tablet] The agent deletes the discussion from his DISCUSSIONS: asked first, then gone from his list
+        (item: one tap deleted a whole discussion)."""
+        t.panel_row(w, "discussionsActionView")
+        row = w.wait_still("id=messagePreview", f"re={shared['answer']}|{shared['second']}")
+        w.swipe_left(row)
+        w.click("class=platform::SwipeActionsView")
+        s.answer_question(w, r"delete this discussion\?", "cancel")
+        w.wait_for("id=messagePreview", f"re={shared['answer']}|{shared['second']}")
+        w.swipe_left(w.wait_still("id=messagePreview", f"re={shared['answer']}|{shared['second']}"))
+        w.click("class=platform::SwipeActionsView")
+        s.answer_question(w, r"delete this discussion\?", "delete")
+        w.wait_gone("id=messagePreview", f"re={shared['answer']}|{shared['second']}")
+
+    def phone_writes_after_the_deletion(w):
+        """[phone] She still has the discussion and writes in it."""
+        shared["after"] = s.walk_name("Walk after the deletion")
+        reply_in_thread(w, shared["after"])
+
+    def tablet_deleted_discussion_comes_back(w):
+        """[tablet] Her message brings the discussion back to his open DISCUSSIONS, unread, with no input of
+        his, and its thread holds her new message only, not the thread he deleted (item: her messages went
+        into a discussion only she saw)."""
+        w.wait_until("her message's row back in his list, unread",
+                     lambda: s.inbox_row_unread(w, shared["after"]) is True)
+        w.tap_until("id=messagePreview", f"text={shared['after']}", "--", "idprefix=discussion: ", "flag=selected")
+        w.wait_until("her message in the thread beside the list", lambda: t.thread_shows(w, shared["after"]))
+        if t.thread_shows(w, shared["first"]):
+            raise StepFailed("the thread he deleted came back with her new message")
+        t.to_home(w)
 
     steps_ = (
         (tablet, "two-tablet-sign-in", t.step_tablet_sign_in),
@@ -178,11 +241,37 @@ def road_of_two(phone, tablet):
         (phone, "two-phone-writes-again", phone_writes_again),
         (tablet, "two-tablet-open-thread-follows", tablet_open_thread_follows),
         (phone, "two-phone-thread-follows", phone_agent_writes),
+        (tablet, "two-tablet-profile-follows-other-device", tablet_profile_follows_other_device),
+        (tablet, "two-tablet-deletes-the-discussion", tablet_deletes_the_discussion),
+        (phone, "two-phone-writes-after-the-deletion", phone_writes_after_the_deletion),
+        (tablet, "two-tablet-deleted-discussion-comes-back", tablet_deleted_discussion_comes_back),
     )
     for w, name, function in steps_:
         if not step(w, name, function):
             return False
     return True
+
+
+def profile_saved_elsewhere(w, token, fields):
+    """The profile form sent from another device of the token's user (a multipart PUT, as the app sends it)."""
+    boundary = uuid.uuid4().hex
+    body = b"".join(f'--{boundary}\r\nContent-Disposition: form-data; name="{name}"\r\n\r\n{value}\r\n'.encode()
+                    for name, value in fields.items()) + f"--{boundary}--\r\n".encode()
+    request = urllib.request.Request(w.api + "/api/user/update", data=body, method="PUT", headers={
+        "authorization": token, "content-type": f"multipart/form-data; boundary={boundary}"})
+    try:
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            answer.read()
+    except OSError as error:
+        raise StepFailed(f"the other device's profile save: {error}") from None
+
+
+def shown_on_service(w, token):
+    try:
+        answer = json.loads(w.api_call("/api/user/show", {}, token=token))
+    except (OSError, ValueError) as error:
+        raise StepFailed(f"the stand-in's record of the user: {error}") from None
+    return answer.get("user") if isinstance(answer.get("user"), dict) else answer
 
 
 def read_on_service(w, token, discussion):
