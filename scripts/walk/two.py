@@ -66,6 +66,23 @@ def open_phone_inbox(w):
     w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
 
 
+def phone_to_results(w):
+    """[phone] Back to the results from a thread, the inbox or the panel: the stack's back, then the inbox's
+    close, then the panel."""
+    for _ in range(6):
+        if w.shows("id=NavigationBar.back"):
+            w.click("id=NavigationBar.back")
+            w.wait_at_rest()
+        elif w.shows("id=messagesTitle"):
+            w.click("id=closeMessages")
+            w.wait_gone("id=messagesTitle")
+        elif w.shows("id=accountWrapperView"):
+            s.close_panel(w)
+        else:
+            return
+        w.dump_now()
+
+
 def newest_discussion(w, token, partner):
     """The newest discussion of the token's user with `partner` on the stand-in: (id, its last message)."""
     try:
@@ -229,6 +246,85 @@ def road_of_two(phone, tablet):
             raise StepFailed("the thread he deleted came back with her new message")
         t.to_home(w)
 
+    def phone_adds_an_agent(w):
+        """[phone] ADD MY AGENT with the address of an agent who has an account and never asked for her: the
+        agents list shows his row with the address, never a blank row (item: the row was blank)."""
+        email = f"{s.walk_name('walk-agent').replace(' ', '-')}@agents.example"
+        try:
+            w._admin_request("POST", "/__admin/users", {"email": email, "password": "walk-agent-password",
+                                                        "first_name": "Nora", "last_name": "Newagent", "role": "broker"})
+        except OSError as error:
+            raise StepFailed(f"the stand-in made no agent account: {error}") from None
+        phone_to_results(w)
+        w.tap_until("id=Account Bar Button", "--", "id=accountActionView")
+        w.tap_until("id=accountActionView", "--", "text=MY AGENTS")
+        w.tap_until("id=addContactButton", "--", "text=ADD MY AGENT")
+        w.tap_until("id=agentEmailField", "--", "class=QLineEdit", "flag=focused")
+        w.type_text(email)
+        w.click("id=addAgentButton")
+        w.wait_for("re=^agent successfully added$")
+        w.click("text=OK")
+        w.wait_gone("re=^agent successfully added$")
+        w.wait_for("id=userNameLabel", f"text={email.upper()}")
+        blank = [v for v in w.matches("id=userNameLabel") if not v.text.strip()]
+        if blank:
+            raise StepFailed(f"the agents list shows {len(blank)} row(s) without a name or an address")
+        w.tap_until("id=closeContacts", "--", "id=accountActionView")
+        s.close_panel(w)
+
+    def tablet_contacts_discussion_says_how(w):
+        """[tablet] CLIENTS, the client's card, SEE OUR DISCUSSIONS, START A NEW DISCUSSION and the client:
+        the app says how a discussion starts rather than doing nothing (item: nothing opened, nothing said)."""
+        t.panel_row(w, "accountActionView")
+        w.tap_until("id=userNameLabel", "text=CASEY CLIENT", "--", "text=SEE OUR DISCUSSIONS")
+        w.tap_until("text=SEE OUR DISCUSSIONS", "--", "id=messagesTitle")
+        w.wait_at_rest()
+        if w.shows("text=START A NEW DISCUSSION"):
+            w.tap_until("text=START A NEW DISCUSSION", "--", "id=userNameLabel", "text=CASEY CLIENT")
+            w.wait_at_rest()
+            w.click("id=userNameLabel", "text=CASEY CLIENT")
+            w.wait_for("re=^choose a listing or building first$")
+            w.click("text=OK")
+            w.wait_gone("re=^choose a listing or building first$")
+        else:
+            # The client's first discussion opened beside the list: there is no empty pane to start from.
+            s.note(w, "START A NEW DISCUSSION not shown: a discussion with the client opened beside the list")
+        w.wait_at_rest()
+        t.to_home(w)
+
+    def tablet_removes_the_client(w):
+        """[tablet] The agent removes the client from CLIENTS: asked first; then REMOVE."""
+        t.panel_row(w, "accountActionView")
+        table = w.wait_for("id=clientsTable")
+        w.swipe_left(w.scroll_to(*table.center(), table.y, table.bottom, "id=userNameLabel", "text=CASEY CLIENT"))
+        w.click("class=platform::SwipeActionsView")
+        s.answer_question(w, r"remove this client\?", "remove")
+        w.wait_gone("id=userNameLabel", "text=CASEY CLIENT")
+        w.wait_at_rest()
+        t.to_home(w)
+
+    def tablet_names_stay_after_the_removal(w):
+        """[tablet] His DISCUSSIONS still name her on their discussion (item: rows turned nameless)."""
+        t.panel_row(w, "discussionsActionView")
+        w.wait_for("id=messagePreview", f"text={shared['after']}")
+        w.wait_for("id=messageName", "text=CASEY CLIENT")
+        nameless = [v for v in w.matches("id=messageName") if not v.text.strip()]
+        if nameless:
+            raise StepFailed(f"{len(nameless)} discussion row(s) without a name after the removal")
+        # The bar's look for the state fades in after the panes: home once it stands.
+        w.wait_at_rest()
+        t.to_home(w)
+
+    def phone_names_stay_after_the_removal(w):
+        """[phone] Her DISCUSSIONS, shown again, still name the agent (loaded again as the inbox appears)."""
+        open_phone_inbox(w)
+        w.wait_for("id=messagePreview", f"text={shared['after']}")
+        # (The agent renamed himself on another device earlier in the road.)
+        w.wait_for("id=messageName", "re=^avery ")
+        nameless = [v for v in w.matches("id=messageName") if not v.text.strip()]
+        if nameless:
+            raise StepFailed(f"{len(nameless)} discussion row(s) without a name after the removal")
+
     steps_ = (
         (tablet, "two-tablet-sign-in", t.step_tablet_sign_in),
         (phone, "two-phone-sign-in", s.step_client_sign_in),
@@ -245,6 +341,11 @@ def road_of_two(phone, tablet):
         (tablet, "two-tablet-deletes-the-discussion", tablet_deletes_the_discussion),
         (phone, "two-phone-writes-after-the-deletion", phone_writes_after_the_deletion),
         (tablet, "two-tablet-deleted-discussion-comes-back", tablet_deleted_discussion_comes_back),
+        (phone, "two-phone-adds-an-agent", phone_adds_an_agent),
+        (tablet, "two-tablet-contacts-discussion-says-how", tablet_contacts_discussion_says_how),
+        (tablet, "two-tablet-removes-the-client", tablet_removes_the_client),
+        (tablet, "two-tablet-names-stay-after-the-removal", tablet_names_stay_after_the_removal),
+        (phone, "two-phone-names-stay-after-the-removal", phone_names_stay_after_the_removal),
     )
     for w, name, function in steps_:
         if not step(w, name, function):
