@@ -52,6 +52,7 @@ import time
 
 import steps as s
 import tablet as t
+import two
 from driver import StepFailed, Walk, checkout_for_the_display, err, log, new_work_dir
 
 # Steps whose screens are still being mended: they run and report, but their failure does not fail the walk
@@ -410,6 +411,9 @@ WALKS = {
     "tablet-contact-agents-cc": ("tablet", walk_tablet_contact_agents_cc),
     # From a fresh start: the sign-in, and SHOW whose list the service refuses, then leaves unanswered.
     "tablet-show-refused": ("tablet", walk_tablet_show_refused),
+    # Two apps at once against one stand-in: the client's phone (this part's display and stand-in) and the
+    # agent's tablet (a display of its own): each one's work reaches the other's screens as they run.
+    "two-people": ("phone", two.walk_two_people),
 }
 
 

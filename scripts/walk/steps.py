@@ -1345,13 +1345,22 @@ def step_clients_search(w):
     w.wait_for("class=QLineEdit", "flag=focused")
 
 
+def answer_question(w, question, answer):
+    """A question the app asks before it acts ("Delete this discussion?"): it stands, and `answer` is clicked."""
+    w.wait_for(f"re=^{question}$")
+    w.click(f"re=^{answer}$")
+    w.wait_gone(f"re=^{question}$")
+
+
 def step_clients_swipe(w):
-    """A row dragged left with the mouse uncovers the removal; its tap removes the client."""
+    """A row dragged left with the mouse uncovers the removal; its tap asks first, and REMOVE removes the
+    client."""
     # The search key ends the editing.
     w.key("Return")
     w.wait_gone("class=QLineEdit", "flag=focused")
     w.swipe_left(w.wait_still("id=userNameLabel", "text=MARA QUIST"))
     w.click("class=platform::SwipeActionsView")
+    answer_question(w, r"remove this client\?", "remove")
     w.wait_gone("id=userNameLabel", "text=MARA QUIST")
     w.wait_for("id=userNameLabel", "text=PRIYA RAMAN")
 
@@ -1897,9 +1906,11 @@ def step_discuss_inbox_button(w):
 
 
 def step_discuss_inbox_swipe(w):
-    """A row dragged left with the mouse uncovers the delete action; its tap leaves the no-results row."""
+    """A row dragged left with the mouse uncovers the delete action; its tap asks first, and DELETE leaves the
+    no-results row."""
     w.swipe_left(w.wait_still("id=messagePreview", f"text={w.discussion_text}"))
     w.click("class=platform::SwipeActionsView")
+    answer_question(w, r"delete this discussion\?", "delete")
     w.wait_for("id=noResultsLabel")
     w.click("id=closeMessages")
     w.wait_gone("id=messagesTitle")
