@@ -29,19 +29,23 @@ std::shared_ptr<AnswerStream> streamTheAnswer()
 bool StreamedAnswer::send(std::string bytes)
 {
     std::function<void()> wake;
+    bool taken = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_closed || m_tooSlow || m_endAsked)
             return false;
-        if (m_queued.size() + bytes.size() > kMaxQueuedBytes)
+        // A client this far behind is not reading: its connection is closed rather than fed without end.
+        if (m_queued.size() + bytes.size() > kMaxQueuedBytes) {
             m_tooSlow = true;
-        else
+        } else {
             m_queued += bytes;
+            taken = true;
+        }
         wake = m_wake;
     }
     if (wake)
         wake();
-    return !m_tooSlow;
+    return taken;
 }
 
 void StreamedAnswer::end()

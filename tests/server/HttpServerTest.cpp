@@ -211,6 +211,31 @@ TEST_F(LayerServer, StreamsHoldNoWorkerAndOutliveTheIdleDeadline)
     EXPECT_FALSE(streams.at(5)->send("gone\n"));
 }
 
+// A stream's client that does not read is closed once what waits for it passes the stream's bound: its
+// bytes are never kept without end.
+TEST_F(LayerServer, AStreamWhoseClientDoesNotReadIsClosed)
+{
+    start(limits(2));
+    Client stalled(port, "127.0.0.1", 4096);
+    ASSERT_TRUE(stalled.send("GET /stream HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(testsupport::waitUntil([this] {
+        std::lock_guard lock(streamsMutex);
+        return !streams.empty();
+    }, kGuardSeconds * 1000));
+    std::shared_ptr<standin::AnswerStream> stream;
+    {
+        std::lock_guard lock(streamsMutex);
+        stream = streams.front();
+    }
+    // Past the bound of what waits to be written (the system's buffers may take some first), a send is refused.
+    const std::string chunk(64 * 1024, 'x');
+    bool refused = false;
+    for (int i = 0; i < 4096 && !refused; ++i)
+        refused = !stream->send(chunk);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(testsupport::waitUntil([this] { return streamsClosed.load() == 1; }, kGuardSeconds * 1000));
+}
+
 // A head's check (which may wait for the database) runs on a worker: while one waits, other
 // connections are read and answered.
 TEST_F(LayerServer, AHeadsCheckWaitingHoldsNoOtherConnection)
