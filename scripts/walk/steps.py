@@ -2578,14 +2578,18 @@ def step_thread_followed(w):
         raise StepFailed(f"the demo client's discussion with the agent: {error}") from None
     first = walk_name("Walk from her phone")
     client_writes(w, token, discussion, first)
-    w.wait_for("id=messagePreview", f"text={first}")
+    with w.untimed():
+        w.wait_for("id=messagePreview", f"text={first}")
     w.tap_until("id=messagePreview", f"text={first}", "--", "id=chatTable")
     w.wait_for("id=messageInput")
     w.wait_until("her message in the open thread", lambda: bubble_shows(w, first))
     w.wait_at_rest()
     second = walk_name("Walk pushed")
     said = client_writes(w, token, discussion, second)
-    w.wait_until("her next message in the open thread, with no input", lambda: bubble_shows(w, second))
+    # No input of the walk's starts this wait, whose clock runs from its last one: bench_UserWaits times it
+    # from the send ("pushed-message").
+    with w.untimed():
+        w.wait_until("her next message in the open thread, with no input", lambda: bubble_shows(w, second))
     try:
         request = urllib.request.Request(f"{w.api}/api/comments/{said}", headers={"authorization": token},
                                          method="DELETE")
@@ -2593,7 +2597,8 @@ def step_thread_followed(w):
             answer.read()
     except OSError as error:
         raise StepFailed(f"the stand-in deleted no message of the client's: {error}") from None
-    w.wait_until("her deleted message gone from the open thread", lambda: not bubble_shows(w, second))
+    with w.untimed():
+        w.wait_until("her deleted message gone from the open thread", lambda: not bubble_shows(w, second))
     if not bubble_shows(w, first):
         raise StepFailed("the open thread lost the message that was not deleted")
     if w.device == "tablet":
