@@ -16,6 +16,15 @@
 //   slow_readers    130 connections from one peer asking for results pages, reading 256 bytes a second
 //   smuggling       a Content-Length behind a bare LF whose body is a tag write, again when refused;
 //                   the tags it made are counted (smuggled_ran)
+//   many_peers_unread           100 peers each pipelining 10 pages of a user's 2,000 tagged items
+//                               (answer_kb each) and reading nothing, reconnecting when closed
+//   trickled_bodies             128 connections from 4 addresses sending the first MB of a 2 MB tag
+//                               write, then a byte every 5 s, reconnecting when closed
+//   held_checks                 3 peers each holding their share of the workers (a fault's path) and
+//                               sending 2,000 tag-write heads behind them; the fault lifted through
+//                               the administration's path at the end (admin_lift_ms)
+//   same_address_never_readers  150 connections from the normal client's own address (127.0.0.1)
+//                               asking for results pages of 100 and never reading them
 // The normal client is signed in (a user's token on every request).
 // Reported for each: the normal client's p50 and p99 and its requests lost (no answer or not 200, each
 // kind counted on the error stream); for the sign-ins, how many were sent and how many had no answer; the
@@ -695,6 +704,189 @@ void Smuggling(benchmark::State& state)
     state.counters["smuggled_ran"] = ran;
 }
 
+// `perSource` connections from each of `sources`, each sending `request` `pipelined` times at once and
+// reading nothing, reconnecting when the server closes one.
+void neverReading(Clock::time_point until, const std::vector<std::string>& sources, int perSource,
+    const std::string& request, int pipelined)
+{
+    std::vector<std::pair<const std::string*, int>> fds;
+    for (const std::string& source : sources) {
+        for (int i = 0; i < perSource; ++i)
+            fds.emplace_back(&source, -1);
+    }
+    const int small = 4096;
+    std::string burst;
+    for (int i = 0; i < pipelined; ++i)
+        burst += request;
+    while (Clock::now() < until) {
+        for (auto& [source, fd] : fds) {
+            if (fd >= 0 && answeredOrClosed(fd)) {
+                char buffer[4096];
+                const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT | MSG_PEEK);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    close(fd);
+                    fd = -1;
+                }
+            }
+            if (fd < 0 && Clock::now() < until) {
+                fd = connectFrom(source->c_str(), true);
+                if (fd < 0)
+                    continue;
+                setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+                ::send(fd, burst.data(), burst.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (const auto& [source, fd] : fds)
+        close(fd);
+}
+
+std::vector<std::string> addresses(const char* prefix, int count)
+{
+    std::vector<std::string> sources;
+    for (int i = 1; i <= count; ++i)
+        sources.push_back(prefix + std::to_string(i));
+    return sources;
+}
+
+// 100 peers each asking for ten pages of a user's 2,000 tagged items (the class of answer that was
+// once 22 MB whole, a page of 100 now) at once and reading none of them.
+void ManyPeersUnread(benchmark::State& state)
+{
+    const std::optional<std::vector<std::string>> made
+        = loadclients::createUsers(g_host, g_port, QStringLiteral("Tagger"), 1, 0);
+    if (!made) {
+        state.SkipWithError("a user could not be created");
+        return;
+    }
+    const std::string token = made->front();
+    QJsonArray ids;
+    for (std::size_t i = 0; i < g_listingIds.size() && i < 2000; ++i)
+        ids.append(QString::number(g_listingIds[i]));
+    httplib::Client client(g_host, g_port);
+    const auto tagged = client.Post("/tags/set_tag", { { "authorization", token } },
+        text(QJsonObject { { "tag", QJsonObject { { "type", "Listing" }, { "id", ids }, { "name", "Many" }, { "add", true } } } }),
+        "application/json");
+    if (!tagged || tagged->status != 200) {
+        state.SkipWithError("the listings could not be tagged");
+        return;
+    }
+    const std::string request = "GET /api/v2/tags/items?sort_by=price&order=asc&page_size=2000&tags%5B%5D=Many HTTP/1.1\r\n"
+                                "Host: x\r\nAuthorization: " + token + "\r\n\r\n";
+    if (const auto page = client.Get("/api/v2/tags/items?sort_by=price&order=asc&page_size=2000&tags%5B%5D=Many",
+            { { "authorization", token } }))
+        state.counters["answer_kb"] = double(page->body.size()) / 1024.0;
+    runBeside(state, "many_peers_unread", [&](Clock::time_point until) {
+        neverReading(until, addresses("127.0.30.", 100), 1, request, 10);
+    });
+}
+
+// 128 connections from four addresses, each sending the first megabyte of a 2 MB tag write at once
+// and then a byte every 5 seconds, reconnecting when closed.
+void TrickledBodies(benchmark::State& state)
+{
+    runBeside(state, "trickled_bodies", [](Clock::time_point until) {
+        constexpr std::size_t kBody = 2 * 1024 * 1024;
+        const std::string head = "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nAuthorization: " + g_agentToken
+            + "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n";
+        const std::string firstHalf(kBody / 2, ' ');
+        struct Trickle
+        {
+            std::string source;
+            int fd = -1;
+            std::size_t firstLeft = 0;
+            Clock::time_point next;
+        };
+        std::vector<Trickle> trickles;
+        for (const std::string& source : addresses("127.0.31.", 4)) {
+            for (int i = 0; i < 32; ++i)
+                trickles.push_back(Trickle { source });
+        }
+        while (Clock::now() < until) {
+            for (Trickle& one : trickles) {
+                if (one.fd >= 0 && answeredOrClosed(one.fd)) {
+                    close(one.fd);
+                    one.fd = -1;
+                }
+                if (one.fd < 0) {
+                    one.fd = connectFrom(one.source.c_str(), true);
+                    if (one.fd < 0)
+                        continue;
+                    sendAll(one.fd, head);
+                    one.firstLeft = firstHalf.size();
+                    one.next = Clock::now() + std::chrono::seconds(5);
+                }
+                if (one.firstLeft > 0) {
+                    const ssize_t n = ::send(one.fd, firstHalf.data(), one.firstLeft, MSG_NOSIGNAL | MSG_DONTWAIT);
+                    if (n > 0)
+                        one.firstLeft -= std::size_t(n);
+                } else if (Clock::now() >= one.next) {
+                    ::send(one.fd, " ", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                    one.next = Clock::now() + std::chrono::seconds(5);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        for (const Trickle& one : trickles)
+            close(one.fd);
+    });
+}
+
+// Three peers each holding their share of the workers (32 requests to a path a fault holds) and each
+// sending 2,000 heads of tag writes whose checks wait behind them; the fault is lifted through the
+// administration's path while they wait (admin_lift_ms: how long that took).
+void HeldChecks(benchmark::State& state)
+{
+    httplib::Client admin(g_host, g_port);
+    admin.set_default_headers({ { "X-Veltmoor-Admin-Key", benchserver::adminKey().toStdString() } });
+    double liftMs = -1;
+    runBeside(state, "held_checks", [&](Clock::time_point until) {
+        const auto held = admin.Post("/__admin/faults", text(QJsonObject { { "path", "/held" }, { "delay_ms", 600000 } }),
+            "application/json");
+        if (!held || held->status != 200)
+            return;
+        std::vector<int> fds;
+        const std::string hold = "GET /held HTTP/1.1\r\nHost: x\r\n\r\n";
+        const std::string check = "POST /tags/set_tag HTTP/1.1\r\nHost: x\r\nAuthorization: " + g_agentToken
+            + "\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n";
+        for (const std::string& source : addresses("127.0.32.", 3)) {
+            for (int i = 0; i < 32; ++i) {
+                const int fd = connectFrom(source.c_str(), true);
+                if (fd >= 0) {
+                    sendAll(fd, hold);
+                    fds.push_back(fd);
+                }
+            }
+        }
+        for (int i = 0; i < 2000 && Clock::now() < until; ++i) {
+            for (const std::string& source : addresses("127.0.32.", 3)) {
+                const int fd = connectFrom(source.c_str(), true);
+                if (fd >= 0) {
+                    sendAll(fd, check);
+                    fds.push_back(fd);
+                }
+            }
+        }
+        while (Clock::now() + std::chrono::seconds(1) < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const Clock::time_point lifting = Clock::now();
+        const auto lifted = admin.Delete("/__admin/faults");
+        if (lifted && lifted->status == 200)
+            liftMs = std::chrono::duration<double, std::milli>(Clock::now() - lifting).count();
+        for (int fd : fds)
+            close(fd);
+    });
+    state.counters["admin_lift_ms"] = liftMs;
+}
+
+// 150 connections from the normal client's own address (127.0.0.1) asking for results pages of 100
+// and never reading them, reconnecting when closed.
+void SameAddressNeverReaders(benchmark::State& state)
+{
+    runBeside(state, "same_address_never_readers", [](Clock::time_point until) { readers(until, 150, "127.0.0.1", 0); });
+}
+
 BENCHMARK(SlowHeaders)->Name("slow_headers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(ManyHeaders)->Name("many_headers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(ChunkedUpload)->Name("chunked_upload")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -706,6 +898,10 @@ BENCHMARK(StoppedShort)->Name("stopped_short")->Iterations(1)->UseManualTime()->
 BENCHMARK(NeverReaders)->Name("never_readers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(SlowReaders)->Name("slow_readers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(Smuggling)->Name("smuggling")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(ManyPeersUnread)->Name("many_peers_unread")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(TrickledBodies)->Name("trickled_bodies")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(HeldChecks)->Name("held_checks")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SameAddressNeverReaders)->Name("same_address_never_readers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "HttpServer.h"
 
+#include "Admission.h"
 #include "JsonReply.h"
 #include "PeerKeys.h"
 #include "RequestParts.h"
@@ -13,6 +14,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/optional.hpp>
 
 #include <malloc.h>
 
@@ -25,6 +27,7 @@
 #include <deque>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <unordered_map>
 
@@ -43,8 +46,12 @@ namespace {
 constexpr std::size_t kReadBytes = 64 * 1024;
 constexpr std::size_t kFirstReadBytes = 2048;
 constexpr std::size_t kBufferBytes = 2 * kReadBytes + kMaxHeadBytes;
-// A chunked body's length is not known from its head: it takes its share of the budget this much at a time.
-constexpr std::size_t kChunkedReserveStep = 1024 * 1024;
+// A chunked body's length is not known from its head: its deadline is its bytes so far and this much more.
+constexpr std::size_t kChunkedAllowance = 1024 * 1024;
+// An answer is written this much at a time at most; each piece written is its connection's progress.
+constexpr std::size_t kWritePieceBytes = 256 * 1024;
+// How often the turns waiting for room look again whether a stalled holding can be taken back.
+constexpr auto kRecheckEvery = std::chrono::milliseconds(20);
 // Refused connections kept lingering at most; past it one is closed at once, so a flood of them
 // cannot take the descriptors lingering keeps.
 constexpr std::size_t kMaxLingering = 1024;
@@ -62,47 +69,302 @@ bool equalsNoCase(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
 }
 
-// The answer's head, and whether its body goes after it.
-std::string answerHead(int status, const httplib::Response& response, bool keepAlive, int idleSeconds,
-    std::size_t requestsLeft, bool headOnly, bool& withBody, const std::string& timing = {})
+// A request body as a string that grows as its bytes come, doubling and never past what its head
+// declares: a body holds what its client has sent (at most twice), not the length it announced
+// (Beast's string body reserves that at once). Doubling keeps the sizes the allocator sees few, so
+// that what one body lets go another takes.
+struct GrowingBody
 {
-    const std::string_view reason = http::obsolete_reason(http::int_to_status(unsigned(status)));
-    std::string text = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason == "<unknown-status>" ? "Unknown" : reason) + "\r\n";
+    using value_type = std::string;
+    static std::uint64_t size(const value_type& body) { return body.size(); }
+
+    class reader
+    {
+    public:
+        template <bool isRequest, class Fields>
+        reader(http::header<isRequest, Fields>&, value_type& body)
+            : m_body(body)
+        {
+        }
+        void init(const boost::optional<std::uint64_t>& length, beast::error_code& ec)
+        {
+            m_declared = length ? std::size_t(*length) : 0;
+            ec = {};
+        }
+        template <class ConstBufferSequence> std::size_t put(const ConstBufferSequence& buffers, beast::error_code& ec)
+        {
+            const std::size_t extra = beast::buffer_bytes(buffers);
+            const std::size_t needed = m_body.size() + extra;
+            if (needed > m_body.capacity()) {
+                std::size_t grown = std::max(needed, std::max<std::size_t>(kFirstBodyBytes, 2 * m_body.capacity()));
+                if (m_declared > 0)
+                    grown = std::min(grown, std::max(needed, m_declared));
+                // Into a new string: a string's own reserve would double what it holds, past the declared length.
+                std::string larger;
+                larger.reserve(grown);
+                larger.append(m_body);
+                m_body.swap(larger);
+            }
+            for (const auto buffer : beast::buffers_range_ref(buffers))
+                m_body.append(static_cast<const char*>(buffer.data()), buffer.size());
+            ec = {};
+            return extra;
+        }
+        void finish(beast::error_code& ec) { ec = {}; }
+
+    private:
+        static constexpr std::size_t kFirstBodyBytes = 64 * 1024;
+        value_type& m_body;
+        std::size_t m_declared = 0;
+    };
+};
+
+// Follows a chunked body's framing ahead of the parser: a chunk size of more digits than any size
+// needs is refused (another reader may take it for another length), and the parser is stopped at the
+// trailers, which are read here and dropped, so that a trailer never changes what the request is
+// (one named Content-Length or Transfer-Encoding would make the parser refuse it).
+class ChunkFraming
+{
+public:
+    // How many of `bytes` (the buffer, from what the parser has not yet taken) it may take now.
+    std::size_t scan(std::string_view bytes)
+    {
+        std::size_t at = m_ahead;
+        // The parser takes the CRLF after a chunk's data together with the next chunk's size line:
+        // it is given neither until both have come.
+        std::optional<std::size_t> lineBefore;
+        while (at < bytes.size() && m_refusal == 0 && m_step != Step::trailers) {
+            if (m_step == Step::size) {
+                const std::size_t end = bytes.find('\n', at);
+                if (end == std::string_view::npos) {
+                    if (lineBefore) {
+                        at = *lineBefore;
+                        m_step = Step::dataEnd;
+                    }
+                    break;
+                }
+                const std::size_t lineStart = lineBefore.value_or(at);
+                lineBefore.reset();
+                std::size_t digits = 0;
+                std::uint64_t size = 0;
+                while (at + digits < end && std::isxdigit(static_cast<unsigned char>(bytes[at + digits]))) {
+                    const char c = char(std::tolower(static_cast<unsigned char>(bytes[at + digits])));
+                    size = size * 16 + std::uint64_t(c <= '9' ? c - '0' : c - 'a' + 10);
+                    ++digits;
+                }
+                if (digits > kMaxSizeDigits) {
+                    refuse(400, "A chunk size has more than " + std::to_string(kMaxSizeDigits) + " digits");
+                    break;
+                }
+                at = end + 1;
+                // What is not a size line the parser refuses.
+                if (digits == 0)
+                    break;
+                m_remaining = size;
+                m_step = size == 0 ? Step::trailers : Step::data;
+                if (size == 0) {
+                    // The parser reads the last chunk with what follows it, in one: it is given it
+                    // once the trailers have been read, without them.
+                    m_finalFrom = lineStart;
+                    m_finalTo = at;
+                    at = lineStart;
+                }
+            } else if (m_step == Step::data) {
+                const std::size_t taken = std::size_t(std::min<std::uint64_t>(m_remaining, bytes.size() - at));
+                at += taken;
+                m_remaining -= taken;
+                if (m_remaining == 0)
+                    m_step = Step::dataEnd;
+                lineBefore.reset();
+            } else if (m_step == Step::dataEnd) {
+                // The CRLF after a chunk's data (the parser checks it is one).
+                const std::size_t end = bytes.find('\n', at);
+                if (end == std::string_view::npos)
+                    break;
+                lineBefore = at;
+                at = end + 1;
+                m_step = Step::size;
+            }
+        }
+        m_ahead = at;
+        if (m_step == Step::trailers && m_refusal == 0)
+            readTrailers(bytes.substr(m_finalTo));
+        return at;
+    }
+    // The parser took `used` of the bytes scan allowed.
+    void consumed(std::size_t used)
+    {
+        m_ahead -= std::min(used, m_ahead);
+        if (m_step == Step::trailers) {
+            m_finalFrom -= std::min(used, m_finalFrom);
+            m_finalTo -= std::min(used, m_finalTo);
+        }
+    }
+    // Whether the trailers have been read and the parser has taken everything before the last chunk.
+    bool lastChunkDue() const { return m_trailersDone && m_finalFrom == 0; }
+    // The last chunk as the parser is to read it (with no trailers), and the bytes of the buffer it stands for.
+    std::string lastChunk(std::string_view bytes) const { return std::string(bytes.substr(0, m_finalTo)) + "\r\n"; }
+    std::size_t lastChunkBytes() const { return m_finalTo + m_trailerBytes; }
+    int refusal() const { return m_refusal; }
+    const std::string& refusalText() const { return m_refusalText; }
+
+private:
+    static constexpr std::size_t kMaxSizeDigits = 16;
+    enum class Step { size, data, dataEnd, trailers };
+
+    void refuse(int status, std::string text)
+    {
+        m_refusal = status;
+        m_refusalText = std::move(text);
+    }
+    // Each trailer line is checked as a header line is (a name, a colon, no CR or NUL of its own) and
+    // dropped; an empty line ends them.
+    void readTrailers(std::string_view bytes)
+    {
+        if (m_trailersDone)
+            return;
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t end = bytes.find("\r\n", at);
+            if (end == std::string_view::npos) {
+                if (bytes.size() > kMaxHeadBytes)
+                    refuse(431, "The trailers are over " + std::to_string(kMaxHeadBytes / 1024) + " KB");
+                return;
+            }
+            const std::string_view line = bytes.substr(at, end - at);
+            if (line.empty()) {
+                m_trailersDone = true;
+                m_trailerBytes = end + 2;
+                return;
+            }
+            const std::size_t colon = line.find(':');
+            const bool named = colon != std::string_view::npos && colon > 0
+                && std::all_of(line.begin(), line.begin() + std::ptrdiff_t(colon), [](char c) {
+                       return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+                   });
+            if (!named || line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+                refuse(400, "A trailer line is malformed");
+                return;
+            }
+            at = end + 2;
+            if (at > kMaxHeadBytes) {
+                refuse(431, "The trailers are over " + std::to_string(kMaxHeadBytes / 1024) + " KB");
+                return;
+            }
+        }
+    }
+
+    Step m_step = Step::size;
+    std::uint64_t m_remaining = 0;
+    std::size_t m_ahead = 0; // bytes scanned the parser has not yet taken
+    std::size_t m_finalFrom = 0, m_finalTo = 0; // the last chunk's line (and the CRLF before it)
+    bool m_trailersDone = false;
+    std::size_t m_trailerBytes = 0;
+    int m_refusal = 0;
+    std::string m_refusalText;
+};
+
+// The authority of a target in absolute form ("http://host:port/path"), or nothing for one in origin form.
+std::optional<std::string_view> absoluteTargetAuthority(std::string_view target)
+{
+    for (const std::string_view scheme : { std::string_view("http://"), std::string_view("https://") }) {
+        if (target.size() >= scheme.size() && equalsNoCase(target.substr(0, scheme.size()), scheme)) {
+            const std::string_view rest = target.substr(scheme.size());
+            return rest.substr(0, rest.find_first_of("/?#"));
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether `value` is a Host header's value: a host (a name of URI characters, an IPv4 address, or an
+// IPv6 one in brackets) and an optional port.
+bool isHostValue(std::string_view value)
+{
+    if (value.empty())
+        return false;
+    std::string_view host = value;
+    std::string_view port;
+    if (host.front() == '[') {
+        const std::size_t close = host.find(']');
+        if (close == std::string_view::npos)
+            return false;
+        const std::string_view literal = host.substr(1, close - 1);
+        if (literal.empty() || literal.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos)
+            return false;
+        const std::string_view after = host.substr(close + 1);
+        if (!after.empty() && after.front() != ':')
+            return false;
+        port = after.empty() ? after : after.substr(1);
+        if (!after.empty() && port.empty())
+            return false;
+        host = {};
+    } else if (const std::size_t colon = host.rfind(':'); colon != std::string_view::npos) {
+        port = host.substr(colon + 1);
+        host = host.substr(0, colon);
+        if (port.empty() || host.empty())
+            return false;
+    }
+    if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    // A registered name: unreserved characters, %XX escapes and sub-delimiters (no space, "/" or "@").
+    for (std::size_t i = 0; i < host.size(); ++i) {
+        const char c = host[i];
+        if (std::isalnum(static_cast<unsigned char>(c)) || std::string_view("-._~!$&'()*+,;=").find(c) != std::string_view::npos)
+            continue;
+        if (c == '%' && i + 2 < host.size() + 0 && std::isxdigit(static_cast<unsigned char>(host[i + 1]))
+            && std::isxdigit(static_cast<unsigned char>(host[i + 2]))) {
+            i += 2;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// The answer as Beast writes it: its status, the handler's headers but those the transport sets
+// itself (or whose text could end the head early), its length, and whether the connection stays open.
+http::response<http::string_body> answerMessage(int status, httplib::Response& response, bool keepAlive, int idleSeconds,
+    std::size_t requestsLeft, bool headOnly, const std::string& timing = {})
+{
+    http::response<http::string_body> message;
+    message.version(11);
+    message.result(unsigned(status));
+    if (http::obsolete_reason(message.result()) == "<unknown-status>")
+        message.reason("Unknown");
     bool hasRetryAfter = false;
     for (const auto& [name, value] : response.headers) {
-        // A header the answer sets itself, or one whose text could end the head early.
         if (equalsNoCase(name, "Content-Length") || equalsNoCase(name, "Connection") || equalsNoCase(name, "Keep-Alive")
-            || equalsNoCase(name, "Transfer-Encoding") || equalsNoCase(name, kDropConnectionHeader)
-            || name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+            || equalsNoCase(name, "Transfer-Encoding") || equalsNoCase(name, kDropConnectionHeader) || name.empty()
+            || name.find_first_of("\r\n: \t") != std::string::npos || value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
             continue;
         hasRetryAfter = hasRetryAfter || equalsNoCase(name, "Retry-After");
-        text += name + ": " + value + "\r\n";
+        message.insert(name, value);
     }
     // Every busy or too-many answer says when to ask again.
     if ((status == 429 || status == 503) && !hasRetryAfter)
-        text += "Retry-After: 1\r\n";
+        message.set(http::field::retry_after, "1");
     const bool bodiless = status < 200 || status == 204 || status == 304;
-    if (!bodiless)
-        text += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
-    if (keepAlive)
-        text += "Connection: keep-alive\r\nKeep-Alive: timeout=" + std::to_string(idleSeconds)
-            + ", max=" + std::to_string(requestsLeft) + "\r\n";
-    else
-        text += "Connection: close\r\n";
+    if (!bodiless) {
+        message.content_length(response.body.size());
+        if (!headOnly)
+            message.body() = std::move(response.body);
+    }
+    if (keepAlive) {
+        message.set(http::field::connection, "keep-alive");
+        message.set(http::field::keep_alive, "timeout=" + std::to_string(idleSeconds) + ", max=" + std::to_string(requestsLeft));
+    } else {
+        message.set(http::field::connection, "close");
+    }
     if (!timing.empty())
-        text += "Server-Timing: " + timing + "\r\n";
-    text += "\r\n";
-    withBody = !bodiless && !headOnly;
-    return text;
+        message.set("Server-Timing", timing);
+    return message;
 }
 
-std::string errorText(int status, const std::string& message)
+http::response<http::string_body> errorMessage(int status, const std::string& text)
 {
     httplib::Response response;
-    sendError(response, status, message);
-    bool withBody = false;
-    std::string text = answerHead(status, response, false, 0, 0, false, withBody);
-    return withBody ? text + response.body : text;
+    sendError(response, status, text);
+    return answerMessage(status, response, false, 0, 0, false);
 }
 
 // A bounded pool of workers: a task past the queue's bound is refused, never kept waiting.
@@ -237,16 +499,19 @@ struct HttpServer::State
 {
     explicit State(Limits limits)
         : limits(limits)
+        , admission(admissionLimits(limits))
         , pool(limits.workers, limits.queue)
+        , reservedPool(limits.reservedPrefix.empty() ? 0 : limits.reservedWorkers, limits.queue)
         , acceptor(net::make_strand(io))
+        , recheckTimer(io)
         , trimmer([this] { giveMemoryBack(); })
     {
     }
     ~State()
     {
-        // The requests still waiting for their peer's answers go while the I/O context their sockets
-        // belong to is still there.
-        dropWaitingForAnswers();
+        // The requests still waiting for their turn go while the I/O context their sockets belong to is
+        // still there.
+        admission.dropWaits();
         {
             std::lock_guard lock(counts);
             ending = true;
@@ -255,46 +520,66 @@ struct HttpServer::State
         trimmer.join();
     }
 
+    static Admission::Limits admissionLimits(const Limits& limits)
+    {
+        Admission::Limits admitted;
+        admitted.maxConnections = limits.maxConnections;
+        admitted.peerConnections = limits.peerShare;
+        admitted.peerWorkers = limits.peerWorkers;
+        admitted.answerEstimate = kAnswerEstimate;
+        // Bodies that have stalled hold at most a sixteenth of the budget, a peer's a thirty-second, and
+        // a peer whose stalled body was taken back holds a sixteenth for a while: bodies trickled from a
+        // few addresses are taken back long before they could fill it.
+        admitted[Admission::Hold::body] = { limits.bodyBudget, limits.bodyBudget / 4, limits.bodyStall,
+            limits.bodyBudget / 16, limits.bodyBudget / 32, limits.bodyBudget / 16, std::chrono::seconds(10) };
+        admitted[Admission::Hold::answer] = { limits.answerBudget, limits.answerShare, limits.answerStall };
+        return admitted;
+    }
+
     Limits limits;
     std::function<void(const httplib::Request&, httplib::Response&)> handler;
     std::function<HeadDecision(const RequestHead&, const std::string&)> headCheck;
     std::function<void()> onGivingBack; // set before serving starts
 
+    Admission admission;
     std::mutex counts;
-    std::unordered_map<std::string, std::size_t> perPeer;
-    std::size_t open = 0;
-    std::size_t lingering = 0;
-    std::atomic<std::size_t> bodyBytes { 0 };
-    std::unordered_map<std::string, std::size_t> bodyPerPeer;
-    // What one peer's requests given their turn hold: their answers' bytes (an estimate until made),
-    // the largest answer made for the peer since it last held none, and the handlers not yet ended.
-    struct PeerAnswers
-    {
-        std::size_t bytes = 0;
-        std::size_t largest = 0;
-        std::size_t handlers = 0;
-    };
-    std::unordered_map<std::string, PeerAnswers> answerPerPeer; // under counts
-    std::size_t answerBytes = 0; // under counts: answerPerPeer's bytes together
-    std::size_t handlers = 0; // under counts: answerPerPeer's handlers together
+    std::size_t lingering = 0; // under counts
     std::size_t letGoSinceTrim = 0; // under counts
     std::size_t trimsOwed = 0; // under counts
     std::size_t trims = 0; // under counts
     bool ending = false; // under counts
     std::condition_variable trimWanted;
-    // Held here, strongly: a request waiting for its turn has no operation under way that would hold
-    // its connection, which would otherwise close unanswered.
-    std::deque<std::shared_ptr<Session>> waitingForAnswers; // under counts
     std::mutex sessionsMutex;
     std::set<std::weak_ptr<Session>, std::owner_less<std::weak_ptr<Session>>> sessions;
     std::atomic<bool> stopping { false };
     const bool sendsTiming = std::getenv("VELTMOOR_SERVER_TIMING") != nullptr;
 
     WorkerPool pool;
+    // The workers of the reserved paths' requests (the administration's): never behind the others.
+    WorkerPool reservedPool;
     net::io_context io;
     tcp::acceptor acceptor;
+    // Turns waiting for room are looked at again as stalled holdings become ones to take back.
+    net::steady_timer recheckTimer;
     std::vector<std::thread> ioThreads;
     std::thread trimmer;
+
+    bool reserved(const std::string& path) const
+    {
+        return !limits.reservedPrefix.empty() && path.starts_with(limits.reservedPrefix);
+    }
+    WorkerPool& poolFor(const std::string& path) { return reserved(path) ? reservedPool : pool; }
+
+    void recheckLater()
+    {
+        recheckTimer.expires_after(kRecheckEvery);
+        recheckTimer.async_wait([this](beast::error_code ec) {
+            if (ec || stopping)
+                return;
+            admission.recheck();
+            recheckLater();
+        });
+    }
 
     // Under counts: once a burst has been let go and nothing is held (no body, no answer, no connection
     // lingering with what its client still sends), the trimming thread gives the
@@ -302,8 +587,10 @@ struct HttpServer::State
     void letGo(std::size_t bytes)
     {
         letGoSinceTrim += bytes;
-        if (bodyBytes == 0 && answerBytes == 0 && lingering == 0 && letGoSinceTrim >= kGiveBackAfterBytes
-            && trimsOwed == 0) {
+        if (letGoSinceTrim < kGiveBackAfterBytes || trimsOwed != 0 || lingering != 0)
+            return;
+        const Admission::Counts held = admission.counts();
+        if (held.held(Admission::Hold::body) == 0 && held.held(Admission::Hold::answer) == 0) {
             letGoSinceTrim = 0;
             trimsOwed = 1;
             trimWanted.notify_all();
@@ -326,105 +613,22 @@ struct HttpServer::State
         }
     }
 
-    // One peer holds at most a quarter of the bodies' budget, so that one peer's bodies stopped short
-    // leave room for everyone else's.
-    bool reserveBody(const std::string& peer, std::size_t bytes)
-    {
-        std::lock_guard lock(counts);
-        std::size_t& fromPeer = bodyPerPeer[peer];
-        if (bodyBytes + bytes > limits.bodyBudget || fromPeer + bytes > limits.bodyBudget / 4) {
-            if (fromPeer == 0)
-                bodyPerPeer.erase(peer);
-            return false;
-        }
-        fromPeer += bytes;
-        bodyBytes += bytes;
-        return true;
-    }
-    void releaseBody(const std::string& peer, std::size_t bytes)
-    {
-        if (bytes == 0)
-            return;
-        std::lock_guard lock(counts);
-        bodyBytes -= bytes;
-        const auto fromPeer = bodyPerPeer.find(peer);
-        if (fromPeer != bodyPerPeer.end() && (fromPeer->second -= bytes) == 0)
-            bodyPerPeer.erase(fromPeer);
-        letGo(bytes);
-    }
-
-    // A request's turn: a place among its peer's handlers (at most limits.peerWorkers at once), and
-    // room among the answers not yet written, its peer's and everyone's. It takes its estimate (the
-    // larger of kAnswerEstimate and its peer's largest answer since it last held none) while it is
-    // served, and its answer's size once made. A request without its turn waits, unread by a worker,
-    // until its peer's handlers or the answers held have gone, so that one peer's requests never take
-    // every worker and clients that do not read cannot make the server keep answers without bound. A
-    // peer that holds no answer always has room: the answers others do not read never keep it waiting.
-    // The answers of handlers under way may pass the bounds by what they make beyond their estimates
-    // (a peer's first answers, at most limits.peerWorkers of them).
-    // The bytes taken, or 0 when the turn is not there.
-    std::size_t takeTurn(const std::string& peer)
-    {
-        std::lock_guard lock(counts);
-        return takeTurnLocked(peer);
-    }
-    std::size_t takeTurnLocked(const std::string& peer)
-    {
-        const auto found = answerPerPeer.find(peer);
-        const PeerAnswers held = found == answerPerPeer.end() ? PeerAnswers() : found->second;
-        const std::size_t estimate = std::max(kAnswerEstimate, held.largest);
-        if (held.handlers >= limits.peerWorkers)
-            return 0;
-        if (held.bytes > 0
-            && (held.bytes + estimate > limits.answerShare || answerBytes + estimate > limits.answerBudget))
-            return 0;
-        PeerAnswers& fromPeer = found == answerPerPeer.end() ? answerPerPeer[peer] : found->second;
-        fromPeer.bytes += estimate;
-        ++fromPeer.handlers;
-        answerBytes += estimate;
-        ++handlers;
-        return estimate;
-    }
-    // A handler has ended, its answer's body `made` bytes where its turn took `taken`.
-    void handlerEnded(const std::string& peer, std::size_t taken, std::size_t made);
-    void resizeAnswer(const std::string& peer, std::size_t from, std::size_t to)
-    {
-        std::lock_guard lock(counts);
-        PeerAnswers& fromPeer = answerPerPeer[peer];
-        fromPeer.bytes += to - from;
-        fromPeer.largest = std::max(fromPeer.largest, to);
-        answerBytes += to - from;
-    }
-    void releaseAnswer(const std::string& peer, std::size_t bytes);
-    // Under counts: those waiting whose turn has come, in the order they came.
-    void takeWaitingTurns(std::vector<std::shared_ptr<Session>>& resumed);
-    void waitForAnswerTurn(const std::shared_ptr<Session>& session);
-    void dropWaitingForAnswers()
-    {
-        std::deque<std::shared_ptr<Session>> dropped;
-        {
-            std::lock_guard lock(counts);
-            dropped.swap(waitingForAnswers);
-        }
-        // A session's end takes the counts' lock: it goes outside it.
-    }
-
     void accept();
     void take(tcp::socket socket);
 };
 
 // One connection: its requests read, one at a time, by the parser on the I/O threads; each handed
 // whole to a worker and its answer written before the next is read (pipelined ones wait in the buffer).
+// What it may hold and when its turns come are the admission's to say.
 class Session : public std::enable_shared_from_this<Session>
 {
 public:
-    Session(HttpServer::State& state, tcp::socket socket, std::string peer, bool counted)
+    Session(HttpServer::State& state, tcp::socket socket, std::optional<Admission::ConnectionId> id)
         : m_state(state)
         , m_stream(std::move(socket))
         , m_timer(m_stream.get_executor())
         , m_buffer(kBufferBytes)
-        , m_peer(std::move(peer))
-        , m_counted(counted)
+        , m_id(id)
     {
         beast::error_code ec;
         const tcp::endpoint remote = m_stream.socket().remote_endpoint(ec);
@@ -440,19 +644,12 @@ public:
     {
         if (m_streamed)
             m_streamed->closed();
-        releaseBody();
-        m_state.releaseAnswer(m_peer, m_answerHeld);
+        leaveAdmission();
         std::lock_guard lock(m_state.counts);
         if (m_lingering)
             --m_state.lingering;
-        if (m_counted) {
-            const auto fromPeer = m_state.perPeer.find(m_peer);
-            if (fromPeer != m_state.perPeer.end() && --fromPeer->second == 0)
-                m_state.perPeer.erase(fromPeer);
-            --m_state.open;
-        }
         // Its buffers go too: once enough has gone, the memory is given back.
-        m_state.letGo(m_buffer.capacity() + m_answer.capacity() + m_answerBody.capacity());
+        m_state.letGo(m_buffer.capacity() + m_answerBytes + m_bodyHeld);
     }
 
     void start()
@@ -475,10 +672,7 @@ public:
         });
     }
 
-    const std::string& peer() const { return m_peer; }
-    // The bytes of the turn given to the request that waited for it (under the counts' lock, before it resumes).
-    std::size_t granted = 0;
-
+    // Closed from any thread (the server stopping, or its holdings taken back to make room).
     void shutDown()
     {
         net::post(m_stream.get_executor(), [self = shared_from_this()] {
@@ -486,11 +680,28 @@ public:
             beast::error_code ec;
             self->m_stream.socket().shutdown(tcp::socket::shutdown_both, ec);
             self->m_stream.socket().close(ec);
+            self->leaveAdmission();
         });
     }
 
+    // What the admission calls to close this connection: a weak hold, so that it keeps nothing alive.
+    static std::function<void()> evictor(const std::weak_ptr<Session>& weak)
+    {
+        return [weak] {
+            if (auto self = weak.lock())
+                self->shutDown();
+        };
+    }
+
 private:
-    using Parser = http::request_parser<http::string_body>;
+    using Parser = http::request_parser<GrowingBody>;
+
+    // Its admission ends (as often as asked: once it has, the admission knows it no more).
+    void leaveAdmission()
+    {
+        if (m_id)
+            m_state.admission.close(*m_id);
+    }
 
     void nextRequest()
     {
@@ -508,12 +719,15 @@ private:
         m_continueSent = false;
         m_head = RequestHead();
         m_headBytes.clear();
+        m_target.clear();
+        m_chunks = ChunkFraming();
         m_times = RequestTimes();
         m_times.accepted = m_accepted;
         readHead();
     }
 
-    // A request line of "HTTP/1.2" to "HTTP/1.9" is read as HTTP/1.1, which a 1.x server serves it as.
+    // A request line of "HTTP/1.2" to "HTTP/1.9" is read as HTTP/1.1, which a 1.x server serves it as
+    // (Beast's parser takes 1.0 and 1.1 only, so its version is changed before the parser reads it).
     void versionAsOneOne()
     {
         auto data = m_buffer.data();
@@ -589,7 +803,7 @@ private:
         const std::size_t room = m_buffer.max_size() - m_buffer.size();
         if (room == 0) {
             // Only a line the parser cannot take in part fills the buffer: the head's, or a chunk's size line.
-            if (m_parser->is_header_done())
+            if (m_parser && m_parser->is_header_done())
                 refuse(400, "A chunk's size line is over " + std::to_string(kBufferBytes / 1024) + " KB");
             else
                 refuse(431, "The request head is over " + std::to_string(kMaxHeadBytes / 1024) + " KB");
@@ -609,8 +823,10 @@ private:
             self->m_stream.socket().cancel(ignored);
         });
         // A connection waiting for its next request reads a little at a time: ten thousand idle ones
-        // must not each hold a full read's room.
-        const std::size_t want = m_buffer.size() == 0 ? kFirstReadBytes : kReadBytes;
+        // must not each hold a full read's room. A body is read a full read at a time (2 KB reads of
+        // thousands of bodies at once kept the I/O threads from everyone else), its room let go after each.
+        const bool body = m_parser && m_parser->is_header_done();
+        const std::size_t want = m_buffer.size() == 0 && !body ? kFirstReadBytes : kReadBytes;
         m_stream.async_read_some(m_buffer.prepare(std::min(room, want)),
             [self = shared_from_this(), then](beast::error_code ec, std::size_t bytes) {
                 ++self->m_readGeneration;
@@ -626,7 +842,6 @@ private:
                     self->close();
                     return;
                 }
-                self->m_lastProgress = Clock::now();
                 then(false);
             });
     }
@@ -658,20 +873,22 @@ private:
             refuse(505, "HTTP/1.x only");
             return;
         }
-        const std::string_view target = message.target();
+        std::string_view target = message.target();
         if (target.size() + message.method_string().size() + 10 > kMaxRequestLineBytes) {
             refuse(414, "The request line is over " + std::to_string(kMaxRequestLineBytes / 1024) + " KB");
             return;
         }
         std::size_t lines = 0, hosts = 0, lengths = 0, codings = 0;
         bool chunkedOnly = true;
+        std::string_view host;
         for (const auto& field : message) {
             ++lines;
             const std::string_view name = field.name_string();
             const std::string_view value = trimmed(field.value());
-            if (equalsNoCase(name, "Host"))
+            if (equalsNoCase(name, "Host")) {
                 ++hosts;
-            else if (equalsNoCase(name, "Content-Length")) {
+                host = value;
+            } else if (equalsNoCase(name, "Content-Length")) {
                 ++lengths;
                 if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos) {
                     refuse(400, "Content-Length must be one number");
@@ -693,6 +910,22 @@ private:
             refuse(400, hosts == 0 ? "The request names no Host" : "The request names more than one Host");
             return;
         }
+        // A target in absolute form names its host itself, which stands for the Host header's.
+        if (const auto authority = absoluteTargetAuthority(target)) {
+            host = *authority;
+            target = target.substr(target.find(*authority) + authority->size());
+            m_target = target.empty() || target.front() != '/' ? "/" + std::string(target) : std::string(target);
+            for (auto& [name, value] : m_head.headers) {
+                if (equalsNoCase(name, "Host"))
+                    value = std::string(host);
+            }
+        } else {
+            m_target = std::string(target);
+        }
+        if (!isHostValue(host)) {
+            refuse(400, "The request's Host is not a host name or address");
+            return;
+        }
         if (lengths > 1) {
             refuse(400, "The request has more than one Content-Length");
             return;
@@ -710,25 +943,54 @@ private:
             return;
         }
         m_head.method = std::string(message.method_string());
-        m_head.path = std::string(target.substr(0, target.find('?')));
+        m_head.path = m_target.substr(0, m_target.find('?'));
+        m_head.remoteAddress = m_remoteAddress;
+        m_head.localPort = m_localPort;
         m_keepAlive = m_parser->keep_alive();
         const bool hasBody = m_parser->chunked() || (m_parser->content_length() && *m_parser->content_length() > 0);
+        m_head.hasBody = hasBody;
         if (!hasBody) {
             dispatch();
             return;
         }
-        // The checks of a body's head may ask the database: a worker makes them.
+        // The checks of a body's head may ask the database: a worker makes them, one of its peer's share
+        // (a reserved path's on a worker of its own).
+        // Held strongly while it waits: no operation is under way that would keep the connection.
+        if (m_state.reserved(m_head.path) || !m_id || m_state.admission.askCheck(*m_id, [self = shared_from_this()] {
+                net::post(self->m_stream.get_executor(), [self] { self->checkHead(); });
+            }))
+            checkHead();
+        else
+            m_checkAsked = Clock::now();
+    }
+
+    void checkHead()
+    {
+        if (m_closed) {
+            endCheck();
+            return;
+        }
         const Clock::time_point posting = Clock::now();
-        const bool posted = m_state.pool.tryPost([self = shared_from_this(), posting] {
-            self->m_times.checkQueue = Clock::now() - posting;
+        if (m_checkAsked != Clock::time_point())
+            m_times.checkQueue = posting - m_checkAsked;
+        const bool posted = m_state.poolFor(m_head.path).tryPost([self = shared_from_this(), posting] {
+            self->m_times.checkQueue += Clock::now() - posting;
             HeadDecision decision { self->m_state.limits.maxBodyBytes, 0, {}, {} };
             if (self->m_state.headCheck)
                 timed(self->m_times, &RequestTimes::check,
                     [&] { decision = self->m_state.headCheck(self->m_head, self->m_remoteAddress); });
+            self->endCheck();
             net::post(self->m_stream.get_executor(), [self, decision] { self->onHeadDecision(decision); });
         });
-        if (!posted)
+        if (!posted) {
+            endCheck();
             refuse(503, "The server is busy; try again shortly");
+        }
+    }
+    void endCheck()
+    {
+        if (m_id && !m_state.reserved(m_head.path))
+            m_state.admission.checkEnded(*m_id);
     }
 
     void onHeadDecision(const HeadDecision& decision)
@@ -748,13 +1010,14 @@ private:
             refuse(413, m_overBoundMessage);
             return;
         }
-        if (!reserveBody(length ? std::size_t(*length) : std::min(bound, kChunkedReserveStep))) {
-            refuse(503, "The server holds as many request bodies as it takes; try again shortly");
-            return;
-        }
+        // What the body may take is known now; it holds only what has come of it.
         m_parser->body_limit(std::uint64_t(bound));
         m_parser->eager(true);
-        m_bodyStart = m_lastProgress = Clock::now();
+        m_bodyStart = Clock::now();
+        // The whole body's deadline: its head's time and its bytes at the least rate taken, from its
+        // start, never moved by a trickle. A chunked body's length is known as it comes.
+        m_bodyDeadline = length ? m_bodyStart + bodyTime(std::size_t(*length)) : Clock::time_point::max();
+        m_lastProgress = m_bodyStart;
         // One interim answer, to a 1.1 client that waits for it, once its head is taken.
         bool expects = false;
         for (const auto& [name, value] : m_head.headers)
@@ -777,46 +1040,101 @@ private:
         readBody();
     }
 
-    bool reserveBody(std::size_t bytes)
+    static Clock::duration bodyTime(std::size_t bytes)
     {
-        if (!m_state.reserveBody(m_peer, bytes))
+        return std::chrono::seconds(HttpServer::kHeadSeconds)
+            + std::chrono::milliseconds(std::uint64_t(bytes) * 1000 / HttpServer::kMinBodyBytesPerSecond);
+    }
+
+    // The body's memory is taken as it grows; false when it may not (the connection is then refused).
+    bool holdBody()
+    {
+        const std::size_t capacity = m_parser->get().body().capacity();
+        if (capacity <= m_bodyHeld)
+            return true;
+        if (!m_id || !m_state.admission.takeBody(*m_id, capacity - m_bodyHeld))
             return false;
-        m_reserved += bytes;
+        m_bodyHeld = capacity;
         return true;
     }
     void releaseBody()
     {
-        m_state.releaseBody(m_peer, m_reserved);
-        m_reserved = 0;
+        if (m_bodyHeld == 0)
+            return;
+        if (m_id)
+            m_state.admission.releaseBody(*m_id);
+        {
+            std::lock_guard lock(m_state.counts);
+            m_state.letGo(m_bodyHeld);
+        }
+        m_bodyHeld = 0;
+    }
+
+    // Feeds the parser what of the buffer it may take: a chunked body's framing is followed ahead of
+    // it (ChunkFraming), and its trailers read here and dropped.
+    bool feedBody()
+    {
+        const std::string_view bytes(static_cast<const char*>(m_buffer.data().data()), m_buffer.size());
+        std::size_t allowed = bytes.size();
+        if (m_parser->chunked()) {
+            allowed = m_chunks.scan(bytes);
+            if (m_chunks.refusal()) {
+                refuse(m_chunks.refusal(), m_chunks.refusalText());
+                return false;
+            }
+        }
+        beast::error_code ec;
+        std::size_t used = 0;
+        if (allowed > 0) {
+            used = m_parser->put(net::buffer(bytes.data(), allowed), ec);
+            if (ec && ec != http::error::need_more) {
+                refuseFraming(ec);
+                return false;
+            }
+        }
+        m_chunks.consumed(used);
+        m_buffer.consume(used);
+        const bool lastChunk = m_parser->chunked() && m_chunks.lastChunkDue() && !m_parser->is_done();
+        if (lastChunk) {
+            // The trailers are dropped: the parser sees none.
+            const std::string last = m_chunks.lastChunk(
+                std::string_view(static_cast<const char*>(m_buffer.data().data()), m_buffer.size()));
+            m_buffer.consume(m_chunks.lastChunkBytes());
+            m_parser->put(net::buffer(last), ec);
+            if (ec && ec != http::error::need_more) {
+                refuseFraming(ec);
+                return false;
+            }
+        }
+        if (used > 0 || lastChunk) {
+            m_lastProgress = Clock::now();
+            if (m_id)
+                m_state.admission.bodyProgress(*m_id);
+        }
+        return true;
     }
 
     void readBody()
     {
         if (m_buffer.size() > 0) {
-            beast::error_code ec;
-            const std::size_t used = m_parser->put(m_buffer.data(), ec);
-            m_buffer.consume(used);
-            if (ec && ec != http::error::need_more) {
-                refuseFraming(ec);
+            if (!feedBody())
+                return;
+            if (!holdBody()) {
+                refuse(503, "The server holds as many request bodies as it takes; try again shortly");
                 return;
             }
-            // A chunked body takes more of the budget as it grows.
-            const std::size_t held = m_parser->get().body().size();
-            while (held > m_reserved) {
-                if (!reserveBody(kChunkedReserveStep)) {
-                    refuse(503, "The server holds as many request bodies as it takes; try again shortly");
-                    return;
-                }
-            }
+            if (m_buffer.size() == 0)
+                m_buffer.shrink_to_fit();
             if (m_parser->is_done()) {
                 dispatch();
                 return;
             }
         }
         const Clock::time_point stalled = m_lastProgress + std::chrono::seconds(HttpServer::kBodyStallSeconds);
-        const Clock::time_point slowest = m_bodyStart + std::chrono::seconds(HttpServer::kHeadSeconds)
-            + std::chrono::seconds(m_parser->get().body().size() / HttpServer::kMinBodyBytesPerSecond);
-        const Clock::time_point deadline = std::min(stalled, slowest);
+        const Clock::time_point whole = m_parser->content_length()
+            ? m_bodyDeadline
+            : m_bodyStart + bodyTime(m_parser->get().body().size() + kChunkedAllowance);
+        const Clock::time_point deadline = std::min(stalled, whole);
         if (deadline <= Clock::now()) {
             refuse(408, "The request body did not come in time");
             return;
@@ -829,15 +1147,15 @@ private:
         });
     }
 
-    // The request whole: a worker answers it, and the answer is written from here.
+    // The request whole: a worker answers it once its turn has come, and the answer is written from here.
     void dispatch()
     {
-        if (m_parser->chunked() || (m_parser->content_length() && *m_parser->content_length() > 0))
+        if (m_head.hasBody)
             m_times.body = Clock::now() - m_bodyStart;
         auto request = std::make_shared<httplib::Request>();
-        http::request<http::string_body> message = m_parser->release();
+        auto message = m_parser->release();
         request->method = m_head.method;
-        request->target = std::string(message.target());
+        request->target = m_target;
         request->version = "HTTP/1.1";
         const std::size_t query = request->target.find('?');
         request->path = percentDecoded(std::string_view(request->target).substr(0, query), false);
@@ -860,36 +1178,34 @@ private:
         }
         m_waiting = request;
         m_turnAsked = Clock::now();
-        const std::size_t turn = m_state.takeTurn(m_peer);
-        if (turn == 0) {
-            m_state.waitForAnswerTurn(shared_from_this());
+        // A reserved path's request takes no turn: it is never kept behind the others'.
+        if (m_state.reserved(m_head.path) || !m_id) {
+            serve(false);
             return;
         }
-        serve(turn);
+        const std::size_t turn = m_state.admission.askTurn(*m_id, m_head.method + " " + m_head.path,
+            [self = shared_from_this()](std::size_t) {
+                // Held strongly while it waits: no operation is under way that would keep the connection.
+                net::post(self->m_stream.get_executor(), [self] {
+                    if (self->m_closed) {
+                        if (self->m_id)
+                            self->m_state.admission.handlerEnded(*self->m_id, 0);
+                        return;
+                    }
+                    self->serve(true);
+                });
+            });
+        if (turn > 0)
+            serve(true);
     }
 
-public:
-    // The request waiting for its turn has it (`turn` bytes taken): it is served now.
-    void resume(std::size_t turn)
+    // A worker answers the request, its turn taken when `counted`.
+    void serve(bool counted)
     {
-        net::post(m_stream.get_executor(), [self = shared_from_this(), turn] {
-            if (self->m_closed) {
-                self->m_state.handlerEnded(self->m_peer, turn, 0);
-                return;
-            }
-            self->serve(turn);
-        });
-    }
-
-private:
-    // A worker answers the request, its turn taken (`turn` bytes of the answers').
-    void serve(std::size_t turn)
-    {
-        m_answerHeld = turn;
         auto request = std::move(m_waiting);
         const Clock::time_point posting = Clock::now();
         m_times.turn = posting - m_turnAsked;
-        const bool posted = m_state.pool.tryPost([self = shared_from_this(), request, posting, turn]() mutable {
+        const bool posted = m_state.poolFor(m_head.path).tryPost([self = shared_from_this(), request, posting, counted]() mutable {
             self->m_times.queue = Clock::now() - posting;
             auto response = std::make_shared<httplib::Response>();
             response->status = -1;
@@ -913,8 +1229,8 @@ private:
             request.reset();
             // Its place among its peer's handlers goes now, and its answer counts what it holds: the
             // connection's next turn is not given while this one's answer is taken to be smaller than it is.
-            self->m_answerHeld = response->body.size();
-            self->m_state.handlerEnded(self->m_peer, turn, self->m_answerHeld);
+            if (counted && self->m_id)
+                self->m_state.admission.handlerEnded(*self->m_id, response->body.size());
             net::post(self->m_stream.get_executor(), [self, response, streamed] {
                 if (self->m_closed) {
                     if (streamed)
@@ -934,41 +1250,55 @@ private:
             });
         });
         if (!posted) {
-            m_state.handlerEnded(m_peer, turn, 0);
-            m_answerHeld = 0;
+            if (counted && m_id)
+                m_state.admission.handlerEnded(*m_id, 0);
             httplib::Response busy;
             sendError(busy, 503, "The server is busy; try again shortly");
             write(503, busy);
         }
     }
 
-    // Writes the answer: its head made here, its body taken from `response` as the handler made it.
+    // Writes the answer, its head by Beast's serializer, a piece at a time: each piece written is its
+    // progress, by which a client that stopped reading is told from one that reads.
     void write(int status, httplib::Response& response)
     {
         releaseBody();
         ++m_served;
         const bool keepAlive = m_keepAlive && m_served < m_state.limits.keepAliveRequests && !m_state.stopping;
-        bool withBody = false;
-        m_answer = answerHead(status, response, keepAlive, m_state.limits.idleSeconds,
-            m_state.limits.keepAliveRequests - m_served, m_head.method == "HEAD", withBody,
+        m_answer = std::make_unique<Answer>();
+        m_answer->message = answerMessage(status, response, keepAlive, m_state.limits.idleSeconds,
+            m_state.limits.keepAliveRequests - m_served, m_head.method == "HEAD",
             m_state.sendsTiming ? m_times.text() : std::string());
-        if (withBody)
-            m_answerBody = std::move(response.body);
-        const std::size_t size = m_answer.size() + m_answerBody.size();
-        if (m_answerHeld > 0) {
-            m_state.resizeAnswer(m_peer, m_answerHeld, size);
-            m_answerHeld = size;
-        }
-        m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds)
-            + std::chrono::seconds(size / HttpServer::kMinAnswerBytesPerSecond));
-        const std::array<net::const_buffer, 2> buffers { net::buffer(m_answer), net::buffer(m_answerBody) };
-        net::async_write(m_stream, buffers, [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+        m_answerBytes = m_answer->message.body().size();
+        m_answer->serializer.emplace(m_answer->message);
+        m_answer->serializer->limit(kWritePieceBytes);
+        m_answer->keepAlive = keepAlive;
+        m_answerDeadline = Clock::now() + std::chrono::seconds(HttpServer::kAnswerSeconds)
+            + std::chrono::seconds(m_answerBytes / HttpServer::kMinAnswerBytesPerSecond);
+        writePiece();
+    }
+
+    void writePiece()
+    {
+        m_stream.expires_at(m_answerDeadline);
+        http::async_write_some(m_stream, *m_answer->serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             if (self->m_closed)
                 return;
-            std::string().swap(self->m_answer);
-            std::string().swap(self->m_answerBody);
-            self->m_state.releaseAnswer(self->m_peer, self->m_answerHeld);
-            self->m_answerHeld = 0;
+            if (!ec && !self->m_answer->serializer->is_done()) {
+                if (self->m_id)
+                    self->m_state.admission.answerProgress(*self->m_id);
+                self->writePiece();
+                return;
+            }
+            const bool keepAlive = self->m_answer->keepAlive;
+            self->m_answer.reset();
+            if (self->m_id)
+                self->m_state.admission.answerWritten(*self->m_id);
+            {
+                std::lock_guard lock(self->m_state.counts);
+                self->m_state.letGo(self->m_answerBytes);
+            }
+            self->m_answerBytes = 0;
             if (ec) {
                 self->close();
                 return;
@@ -988,16 +1318,19 @@ private:
         releaseBody();
         m_parser.reset();
         m_streamed = std::move(streamed);
-        bool withBody = false;
-        m_answer = answerHead(status, response, false, 0, 0, true, withBody);
-        if (const std::size_t length = m_answer.find("Content-Length: "); length != std::string::npos)
-            m_answer.erase(length, m_answer.find("\r\n", length) + 2 - length);
+        // Its head alone, with no length: the body is what the stream is sent, until the connection closes.
+        http::response<http::string_body> message = answerMessage(status, response, false, 0, 0, true);
+        message.erase(http::field::content_length);
+        std::ostringstream head;
+        head << message.base();
+        m_streamBytes = head.str();
         m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds));
         m_streamWriting = true;
-        net::async_write(m_stream, net::buffer(m_answer), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        net::async_write(m_stream, net::buffer(m_streamBytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
             self->m_streamWriting = false;
-            self->m_state.releaseAnswer(self->m_peer, self->m_answerHeld);
-            self->m_answerHeld = 0;
+            // The connection holds no answer from now on, only its place.
+            if (self->m_id)
+                self->m_state.admission.answerWritten(*self->m_id);
             if (self->m_closed)
                 return;
             if (ec) {
@@ -1020,20 +1353,20 @@ private:
         if (m_closed || m_streamWriting || !m_streamed)
             return;
         bool endAsked = false;
-        m_answer.clear();
-        if (!m_streamed->take(m_answer, endAsked)) {
+        m_streamBytes.clear();
+        if (!m_streamed->take(m_streamBytes, endAsked)) {
             close();
             return;
         }
-        if (m_answer.empty()) {
+        if (m_streamBytes.empty()) {
             if (endAsked)
                 linger();
             return;
         }
         m_streamWriting = true;
         m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds)
-            + std::chrono::seconds(m_answer.size() / HttpServer::kMinAnswerBytesPerSecond));
-        net::async_write(m_stream, net::buffer(m_answer), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            + std::chrono::seconds(m_streamBytes.size() / HttpServer::kMinAnswerBytesPerSecond));
+        net::async_write(m_stream, net::buffer(m_streamBytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
             self->m_streamWriting = false;
             if (self->m_closed)
                 return;
@@ -1080,11 +1413,12 @@ private:
         // The body read so far goes before its share of the budget does.
         m_parser.reset();
         releaseBody();
-        m_answer = errorText(status, message);
+        m_refusal = std::make_unique<http::response<http::string_body>>(errorMessage(status, message));
         m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds));
-        net::async_write(m_stream, net::buffer(m_answer), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        http::async_write(m_stream, *m_refusal, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             if (self->m_closed)
                 return;
+            self->m_refusal.reset();
             if (ec)
                 self->close();
             else
@@ -1159,9 +1493,18 @@ private:
         m_timer.cancel();
         beast::error_code ec;
         m_stream.socket().close(ec);
+        leaveAdmission();
         if (m_streamed)
             m_streamed->closed();
     }
+
+    // An answer being written: its message, and the serializer that writes it.
+    struct Answer
+    {
+        http::response<http::string_body> message;
+        std::optional<http::serializer<false, http::string_body>> serializer;
+        bool keepAlive = false;
+    };
 
     HttpServer::State& m_state;
     beast::tcp_stream m_stream;
@@ -1170,18 +1513,20 @@ private:
     bool m_timedOut = false;
     beast::flat_buffer m_buffer;
     std::optional<Parser> m_parser;
+    ChunkFraming m_chunks;
     RequestHead m_head;
     std::string m_headBytes;
-    std::string m_answer; // its head, or the whole of a refusal
-    std::string m_answerBody;
+    std::string m_target; // in origin form
+    std::unique_ptr<Answer> m_answer;
+    std::unique_ptr<http::response<http::string_body>> m_refusal;
+    std::size_t m_answerBytes = 0;
     std::string m_overBoundMessage;
-    std::string m_peer;
+    const std::optional<Admission::ConnectionId> m_id; // none for a connection refused as it was accepted
     std::string m_remoteAddress;
     std::string m_localAddress;
     int m_remotePort = 0;
     int m_localPort = 0;
     unsigned m_version = 11;
-    bool m_counted = false;
     bool m_lingering = false;
     bool m_closed = false;
     bool m_keepAlive = true;
@@ -1189,109 +1534,35 @@ private:
     bool m_continueSent = false;
     bool m_contentEncoded = false;
     std::size_t m_served = 0;
-    std::size_t m_reserved = 0;
-    std::size_t m_answerHeld = 0; // of its peer's answers' share
+    std::size_t m_bodyHeld = 0;
     std::shared_ptr<httplib::Request> m_waiting;
     std::shared_ptr<StreamedAnswer> m_streamed; // the answer goes on as a stream
+    std::string m_streamBytes; // its bytes being written
     bool m_streamWriting = false;
     std::size_t m_drained = 0;
     Clock::time_point m_headDeadline;
     Clock::time_point m_bodyStart;
+    Clock::time_point m_bodyDeadline;
+    Clock::time_point m_answerDeadline;
     Clock::time_point m_turnAsked;
+    Clock::time_point m_checkAsked;
     const Clock::time_point m_accepted = Clock::now();
     RequestTimes m_times;
     Clock::time_point m_lastProgress;
 };
 
-void HttpServer::State::takeWaitingTurns(std::vector<std::shared_ptr<Session>>& resumed)
-{
-    // A peer refused once is refused for the rest of the pass: the turns given meanwhile only take room.
-    std::set<std::string_view> refused;
-    for (auto it = waitingForAnswers.begin(); it != waitingForAnswers.end();) {
-        const std::string& peer = (*it)->peer();
-        std::size_t turn = 0;
-        if (!refused.contains(peer) && (turn = takeTurnLocked(peer)) > 0) {
-            (*it)->granted = turn;
-            resumed.push_back(std::move(*it));
-            it = waitingForAnswers.erase(it);
-        } else {
-            refused.insert(peer);
-            ++it;
-        }
-    }
-}
-
-void HttpServer::State::handlerEnded(const std::string& peer, std::size_t taken, std::size_t made)
-{
-    std::vector<std::shared_ptr<Session>> resumed;
-    {
-        std::lock_guard lock(counts);
-        const auto fromPeer = answerPerPeer.find(peer);
-        if (fromPeer != answerPerPeer.end()) {
-            fromPeer->second.bytes += made - taken;
-            fromPeer->second.largest = std::max(fromPeer->second.largest, made);
-            --fromPeer->second.handlers;
-            if (fromPeer->second.bytes == 0 && fromPeer->second.handlers == 0)
-                answerPerPeer.erase(fromPeer);
-        }
-        answerBytes += made - taken;
-        --handlers;
-        takeWaitingTurns(resumed);
-    }
-    for (const auto& session : resumed)
-        session->resume(session->granted);
-}
-
-void HttpServer::State::releaseAnswer(const std::string& peer, std::size_t bytes)
-{
-    if (bytes == 0)
-        return;
-    std::vector<std::shared_ptr<Session>> resumed;
-    {
-        std::lock_guard lock(counts);
-        const auto fromPeer = answerPerPeer.find(peer);
-        if (fromPeer != answerPerPeer.end() && (fromPeer->second.bytes -= bytes) == 0 && fromPeer->second.handlers == 0)
-            answerPerPeer.erase(fromPeer);
-        answerBytes -= bytes;
-        letGo(bytes);
-        // Those waiting who have room again go on, in the order they came.
-        takeWaitingTurns(resumed);
-    }
-    for (const auto& session : resumed)
-        session->resume(session->granted);
-}
-
-void HttpServer::State::waitForAnswerTurn(const std::shared_ptr<Session>& session)
-{
-    std::size_t turn = 0;
-    {
-        std::lock_guard lock(counts);
-        // The peer's handlers or answers may have gone since the turn was refused.
-        turn = takeTurnLocked(session->peer());
-        if (turn == 0)
-            waitingForAnswers.push_back(session);
-    }
-    if (turn > 0)
-        session->resume(turn);
-}
-
 void HttpServer::State::take(tcp::socket socket)
 {
     beast::error_code peerError;
     const std::string peer = peerKey(socket.remote_endpoint(peerError).address().to_string());
-    bool taken = false;
-    {
-        std::lock_guard lock(counts);
-        const auto fromPeer = perPeer.find(peer);
-        taken = !peerError && open < limits.maxConnections
-            && (fromPeer == perPeer.end() || fromPeer->second < limits.peerShare);
-        if (taken) {
-            ++perPeer[peer];
-            ++open;
-        }
-    }
-    auto session = std::make_shared<Session>(*this, std::move(socket), peer, taken);
-    if (taken)
+    // The connection's admission closes it by a weak hold, made before the session is: filled in once it is.
+    auto holder = std::make_shared<std::weak_ptr<Session>>();
+    std::optional<Admission::ConnectionId> id;
+    if (!peerError)
+        id = admission.open(peer, [holder] { Session::evictor(*holder)(); });
+    auto session = std::make_shared<Session>(*this, std::move(socket), id);
+    *holder = session;
+    if (id)
         session->start();
     else
         session->refuseAtAccept();
@@ -1331,6 +1602,7 @@ HttpServer::~HttpServer()
 {
     stop();
     m_state->pool.shutdown();
+    m_state->reservedPool.shutdown();
     for (std::thread& thread : m_state->ioThreads) {
         if (thread.joinable())
             thread.join();
@@ -1376,6 +1648,7 @@ bool HttpServer::run()
     }
     auto guard = net::make_work_guard(state.io);
     state.accept();
+    state.recheckLater();
     for (std::size_t i = 1; i < state.limits.ioThreads; ++i)
         state.ioThreads.emplace_back([&state] { state.io.run(); });
     m_running = true;
@@ -1395,6 +1668,7 @@ void HttpServer::stop()
     net::post(state.acceptor.get_executor(), [&state] {
         beast::error_code ec;
         state.acceptor.close(ec);
+        state.recheckTimer.cancel();
     });
     std::vector<std::shared_ptr<Session>> open;
     {
@@ -1408,16 +1682,17 @@ void HttpServer::stop()
     for (const auto& session : open)
         session->shutDown();
     open.clear();
-    // Those waiting for their peer's answers are closed now too, not when their turn would come.
-    state.dropWaitingForAnswers();
+    // Those waiting for their turn are closed now too, not when their turn would come.
+    state.admission.dropWaits();
     // Handlers under way finish on the workers; what they answer is dropped with the I/O loop.
     state.pool.shutdown();
+    state.reservedPool.shutdown();
     // The connections close on their own threads; a moment at most is given them.
     const auto until = Clock::now() + std::chrono::seconds(2);
     while (Clock::now() < until && m_running) {
         {
             std::lock_guard lock(state.counts);
-            if (state.open == 0 && state.lingering == 0)
+            if (state.admission.counts().connections == 0 && state.lingering == 0)
                 break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -1427,36 +1702,38 @@ void HttpServer::stop()
 
 std::size_t HttpServer::openConnections() const
 {
-    std::lock_guard lock(m_state->counts);
-    return m_state->open;
+    return m_state->admission.counts().connections;
 }
 
 std::size_t HttpServer::waitingTasks() const
 {
-    return m_state->pool.waiting();
+    return m_state->pool.waiting() + m_state->reservedPool.waiting();
 }
 
 HttpServer::Load HttpServer::load() const
 {
     Load load;
+    const Admission::Counts held = m_state->admission.counts();
+    load.open = held.connections;
+    load.answerWaits = held.waiting;
+    load.answerBytes = held.held(Admission::Hold::answer);
+    load.bodyBytes = held.held(Admission::Hold::body);
+    load.handlers = held.handlers;
+    load.checks = held.checks;
+    load.evicted = held.evicted;
     {
         std::lock_guard lock(m_state->counts);
-        load.open = m_state->open;
         load.lingering = m_state->lingering;
-        load.answerWaits = m_state->waitingForAnswers.size();
-        load.answerBytes = m_state->answerBytes;
-        load.handlers = m_state->handlers;
         load.trimsOwed = m_state->trimsOwed;
         load.trims = m_state->trims;
     }
-    load.bodyBytes = m_state->bodyBytes.load();
-    load.waiting = m_state->pool.waiting();
+    load.waiting = m_state->pool.waiting() + m_state->reservedPool.waiting();
     return load;
 }
 
 std::size_t HttpServer::bodyBytesHeld() const
 {
-    return m_state->bodyBytes.load();
+    return m_state->admission.counts().held(Admission::Hold::body);
 }
 
 } // namespace standin

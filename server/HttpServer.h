@@ -27,6 +27,9 @@ struct RequestHead
     std::string method;
     std::string path; // the target without its query, not decoded
     std::vector<std::pair<std::string, std::string>> headers; // names as sent
+    std::string remoteAddress;
+    int localPort = 0;
+    bool hasBody = false; // a body follows the head
 
     // The first value of a header named `name` (any case), or nothing.
     std::optional<std::string> header(std::string_view name) const;
@@ -57,20 +60,22 @@ inline constexpr const char* kDropConnectionHeader = "X-Veltmoor-Drop-Connection
 // the body is read. Trailers are read and dropped; HTTP/1.2 to 1.9 are served as 1.1.
 //
 // Every operation has a deadline of its own: the head kHeadSeconds from its first byte; a body
-// kBodyStallSeconds after its last progress, and at most kHeadSeconds plus its bytes at
+// kBodyStallSeconds after its last progress, and at most kHeadSeconds plus its declared bytes at
 // kMinBodyBytesPerSecond from its head; an answer kAnswerSeconds plus its bytes at
 // kMinAnswerBytesPerSecond, written asynchronously, so that a client that does not read costs a
 // descriptor and its answer's bytes, never a worker. An idle kept-alive connection is closed after
-// the idle time. The bodies held at once are bounded together (Limits::bodyBudget), and so are the
-// answers made and not yet written (Limits::answerShare a peer, Limits::answerBudget all): a request
-// past them waits for its turn, unread by a worker, and is answered once room is made. One peer's
-// requests take at most Limits::peerWorkers of the workers at once.
+// the idle time. What the connections hold is the admission's to bound (Admission): the bodies being
+// read (Limits::bodyBudget, a peer's a quarter of it), each holding what has come of it; the answers
+// made and not yet written (Limits::answerShare a peer, Limits::answerBudget all); a peer's head
+// checks and handlers at once (Limits::peerWorkers). A request past them waits for its turn, unread
+// by a worker, and a holding stalled past Limits::bodyStall or Limits::answerStall is taken back (its
+// connection closed) when another needs its room.
 class HttpServer
 {
 public:
     static constexpr int kHeadSeconds = 10;
     static constexpr int kBodyStallSeconds = 10;
-    static constexpr std::size_t kMinBodyBytesPerSecond = 1024;
+    static constexpr std::size_t kMinBodyBytesPerSecond = 16 * 1024;
     static constexpr int kAnswerSeconds = 10;
     static constexpr std::size_t kMinAnswerBytesPerSecond = 64 * 1024;
     // A closing connection is read and dropped until its client closes, at most this long and this much.
@@ -98,6 +103,14 @@ public:
         // requests never take every worker while another's wait.
         std::size_t peerWorkers = 32;
         std::size_t ioThreads = 4;
+        // A body that has sent nothing this long, or an answer whose client has read nothing of it,
+        // may be taken back (its connection closed) when its bound is reached and another needs room.
+        std::chrono::milliseconds bodyStall { 1000 };
+        std::chrono::milliseconds answerStall { 200 };
+        // Requests whose path starts with this (the administration's) are served by workers of their
+        // own and take no turn, so that they are never kept behind the others'.
+        std::string reservedPrefix;
+        std::size_t reservedWorkers = 2;
     };
 
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -138,9 +151,11 @@ public:
         std::size_t bodyBytes = 0;
         std::size_t answerBytes = 0;
         std::size_t waiting = 0;
-        // Requests read whole, waiting for their turn (their peer's handlers or the answers held to go).
+        // Head checks and requests read whole, waiting for their turn (their peer's workers or the answers held to go).
         std::size_t answerWaits = 0;
         std::size_t handlers = 0; // requests given their turn whose handlers have not yet ended
+        std::size_t checks = 0; // head checks given a worker
+        std::size_t evicted = 0; // connections closed to make room for others, since the start
         std::size_t trimsOwed = 0; // memory freed by a burst of bodies and answers, not yet given back to the system
         std::size_t trims = 0; // how often it has been given back
     };

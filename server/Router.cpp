@@ -1,5 +1,7 @@
 #include "Router.h"
 
+#include "HttpServer.h"
+
 #include "JsonReply.h"
 #include "RouteRefusals.h"
 #include "TextRules.h"
@@ -272,27 +274,46 @@ std::pair<int, std::string> Router::callerRefusal(
     return { 0, {} };
 }
 
-Router::HeadVerdict Router::headVerdict(const std::string& method, const std::string& path, const std::string& token) const
+Router::HeadVerdict Router::headVerdict(const RequestHead& head) const
 {
-    const std::vector<std::string> segments = split(path);
-    const std::string asked = method == "HEAD" ? "GET" : method;
+    const std::vector<std::string> segments = split(head.path);
+    const std::string asked = head.method == "HEAD" ? "GET" : head.method;
     std::map<std::string, std::string> params;
+    bool pathKnown = false;
     for (const Route& route : m_routes) {
         if (route.options.access == Access::Admin && m_adminKey.empty())
             continue;
-        if (route.method != asked || !match(route, segments, params))
+        if (!match(route, segments, params))
+            continue;
+        pathKnown = true;
+        if (route.method != asked)
             continue;
         HeadVerdict verdict;
-        if (route.options.jsonBody && route.options.access != Access::Admin)
+        if (route.options.access == Access::Admin) {
+            // The administration's caller is checked before a byte of its body is read, as every
+            // other caller is: a guest's body to an admin path is never read.
+            httplib::Request request;
+            request.remote_addr = head.remoteAddress;
+            request.local_port = head.localPort;
+            for (const auto& [name, value] : head.headers)
+                request.headers.emplace(name, value);
+            if (head.hasBody)
+                request.body = " ";
+            std::tie(verdict.status, verdict.message) = adminRefusal(request);
+            verdict.maxBodyBytes = std::numeric_limits<std::size_t>::max();
+            return verdict;
+        }
+        if (route.options.jsonBody)
             return verdict;
         verdict.maxBodyBytes = std::numeric_limits<std::size_t>::max();
-        if (route.options.access == Access::Admin)
-            return verdict;
         std::optional<std::int64_t> userId;
-        std::tie(verdict.status, verdict.message) = callerRefusal(route, token, userId);
+        std::tie(verdict.status, verdict.message) = callerRefusal(route, head.header("authorization").value_or(std::string()), userId);
         return verdict;
     }
-    // No route: nothing of the body will be read.
+    // No route at all: refused from the head, nothing of the body read. (A path another method
+    // takes is answered 405 with the methods it takes, once its body, bounded, is read.)
+    if (!pathKnown)
+        return HeadVerdict { 0, 404, "No such endpoint: " + head.method + " " + head.path };
     return {};
 }
 

@@ -17,6 +17,8 @@ struct Response;
 
 namespace standin {
 
+struct RequestHead;
+
 // Who may call a route. Every route declares one; what is the caller's own (a search, a tag, a
 // client) the handler still checks, answering 404 for another user's.
 enum class Access {
@@ -122,14 +124,15 @@ public:
     // What a request's head settles before its body is read: the most the body may take
     // (kMaxJsonBodyBytes for a route that reads JSON, else no bound of the router's), and for a route
     // that reads its body raw (an upload) a caller it refuses (status and words; status 0 when the
-    // request may go on), so that a refused caller's body is never read.
+    // request may go on), so that a refused caller's body is never read. A path no route has, and an
+    // administration route's caller it refuses, are refused from the head too.
     struct HeadVerdict
     {
         std::size_t maxBodyBytes = kMaxJsonBodyBytes;
         int status = 0;
         std::string message;
     };
-    HeadVerdict headVerdict(const std::string& method, const std::string& path, const std::string& token) const;
+    HeadVerdict headVerdict(const RequestHead& head) const;
     // Whether the body of `request` is bounded by kMaxJsonBodyBytes (its route reads JSON and is no
     // fixture's), so that a longer one need not be kept while it is read; and the refusal's words.
     bool boundsBodyOf(const httplib::Request& request) const;

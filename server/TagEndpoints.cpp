@@ -40,7 +40,11 @@ using tagging::taggedItems;
 using tagging::visibilityFor;
 
 constexpr const char* kNow = "strftime('%Y-%m-%dT%H:%M:%fZ', 'now')";
+// The largest page size a caller may ask for, and the most items a page of records holds whatever it
+// asks: an item is about 11 KB, so a page of 2,000 (what a caller may ask, and once the default of
+// the items' second form) made a single answer of 22 MB, which the server holds until it is read.
 constexpr int kLargestPage = 2000;
+constexpr int kItemsAPage = 100;
 
 // A tag as the client reads it, but for its count.
 const char* const kTagColumns = "g.id, g.name, g.context, g.alert, g.client_id, g.user_id, u.doc";
@@ -523,10 +527,11 @@ void registerItemRoutes(Router& router, ServerContext& context)
             for (const TaggedItemsView::Item& item : items)
                 if (!onlyKind || item.first == *onlyKind)
                     chosen.push_back(item);
-            const size_t first = size_t(*page - 1) * size_t(*pageSize);
+            const size_t size = size_t(std::min<std::int64_t>(*pageSize, kItemsAPage));
+            const size_t first = size_t(*page - 1) * size;
             const std::vector<TaggedItemsView::Item> shown(
                 chosen.begin() + std::ptrdiff_t(std::min(first, chosen.size())),
-                chosen.begin() + std::ptrdiff_t(std::min(first + size_t(*pageSize), chosen.size())));
+                chosen.begin() + std::ptrdiff_t(std::min(first + size, chosen.size())));
             const std::ptrdiff_t listings = found->order->listings;
             sendMarketText(request, response,
                 "{\"taggables\":" + itemsText(db, *found->view, found->visibility, found->broker, request.userId, shown)
@@ -568,9 +573,10 @@ void registerItemRoutes(Router& router, ServerContext& context)
             if (!found)
                 return;
             const std::vector<TaggedItemsView::Item>& items = found->order->items;
-            const size_t first = std::min(items.size(), size_t(*page - 1) * size_t(*pageSize));
+            const size_t size = size_t(std::min<std::int64_t>(*pageSize, kItemsAPage));
+            const size_t first = std::min(items.size(), size_t(*page - 1) * size);
             const std::vector<TaggedItemsView::Item> shown(items.begin() + std::ptrdiff_t(first),
-                items.begin() + std::ptrdiff_t(std::min(items.size(), first + size_t(*pageSize))));
+                items.begin() + std::ptrdiff_t(std::min(items.size(), first + size)));
             sendMarketText(request, response,
                 "{\"taggables\":" + itemsText(db, *found->view, found->visibility, found->broker, request.userId, shown)
                     + ",\"total\":" + std::to_string(items.size()) + "}");

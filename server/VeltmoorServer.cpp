@@ -194,12 +194,14 @@ bool VeltmoorServer::open(std::string& error)
     limits.keepAliveRequests = kKeepAliveRequests;
     limits.maxBodyBytes = kMaxBodyBytes;
     limits.bodyBudget = kBodyBudgetBytes;
+    // The administration (the fixtures' loading, the lifting of faults) is never kept behind callers'
+    // requests, whatever holds the workers.
+    limits.reservedPrefix = "/__admin/";
     m_http = std::make_unique<HttpServer>(limits);
     // An upload's caller is checked from its head, and every body is bounded by its route, so a refused
     // caller's body or one over the bound is never read.
     m_http->setHeadCheck([this](const RequestHead& head, const std::string&) {
-        const Router::HeadVerdict verdict
-            = m_router.headVerdict(head.method, head.path, head.header("authorization").value_or(std::string()));
+        const Router::HeadVerdict verdict = m_router.headVerdict(head);
         return HeadDecision { verdict.maxBodyBytes, verdict.status, verdict.message,
             verdict.maxBodyBytes == kMaxJsonBodyBytes ? Router::jsonBodyTooLarge() : std::string() };
     });
@@ -241,12 +243,11 @@ void VeltmoorServer::installRoutes()
     registerDiscussionEndpoints(m_router, *context);
     registerReportWizardEndpoints(m_router, *context);
     registerAdminEndpoints(m_router, *context);
-    // What the transport holds now besides this request (its connection, and the answer it is taken to
-    // make), for the load benchmarks' wait for an attack to have gone.
+    // What the transport holds now besides this request (its connection; it takes no turn of the
+    // answers'), for the load benchmarks' wait for an attack to have gone.
     m_router.add("GET", "/__admin/transport", { Access::Admin }, [this](const ApiRequest&, httplib::Response& response) {
         HttpServer::Load load = m_http->load();
         load.open -= std::min<std::size_t>(load.open, 1);
-        load.answerBytes -= std::min(load.answerBytes, HttpServer::kAnswerEstimateBytes);
         sendJson(response, 200,
             QJsonObject { { "open_connections", qint64(load.open) }, { "lingering_connections", qint64(load.lingering) },
                 { "body_bytes_held", qint64(load.bodyBytes) }, { "answer_bytes_held", qint64(load.answerBytes) },

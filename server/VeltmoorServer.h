@@ -48,6 +48,8 @@ public:
     Database& database() { return *m_database; }
     UserStore& users() { return *m_users; }
     FaultTable& faults() { return m_faults; }
+    // The HTTP layer, for the tests that look at what it holds.
+    HttpServer& http() { return *m_http; }
     Router& router() { return m_router; }
     // The key of the administration paths this run wrote to --admin-key-file; empty without one.
     const std::string& adminKey() const { return m_adminKey; }

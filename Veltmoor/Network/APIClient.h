@@ -504,8 +504,8 @@ public:
     // tagged items are. "taggables" and an integer "total" are both required.
     RequestHandle getEntityLocationsFor(const QList<std::shared_ptr<Tag>>& tags,
         std::function<void(APIResponse<std::shared_ptr<MapPropertyList>>)> completionHandler);
-    // GET "/api/v2/tags/items?sort_by=&order=&page_size=2000&current_page=" with one "tags[]" item per tag
-    // name, every non-letter encoded: the tagged items, up to 2000 on a page.
+    // GET "/api/v2/tags/items?sort_by=&order=&page_size=100&current_page=" with one "tags[]" item per tag
+    // name, every non-letter encoded: the tagged items, 100 on a page (the most the service puts on one).
     RequestHandle getEntitiesFor(const QList<std::shared_ptr<Tag>>& tags, int page, EntitySortingKey sort,
         std::function<void(APIResponse<EntitiesResponse>)> completionHandler);
     // GET "/conversations/mail?label=…": the service mails the items of the tags (one "tags" item, the

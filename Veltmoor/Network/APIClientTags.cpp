@@ -157,7 +157,7 @@ APIClient::RequestHandle APIClient::getEntitiesFor(const QList<std::shared_ptr<T
     static const AllowedCharacters letters
         = AllowedCharacters::custom(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     const QString url = rootURL() + QStringLiteral("/api/v2/tags/items?sort_by=") + EntitySorting::sortByParam(sort)
-        + QStringLiteral("&order=") + EntitySorting::orderParam(sort) + QStringLiteral("&page_size=2000")
+        + QStringLiteral("&order=") + EntitySorting::orderParam(sort) + QStringLiteral("&page_size=100")
         + QStringLiteral("&current_page=") + QString::number(std::max(page, 1)) + tagItems(tags, letters);
     return send<Result>(
         platform::HttpMethod::Get, url, std::nullopt, std::move(completionHandler), [](const QJsonValue& answer) {

@@ -3,6 +3,7 @@
 // would read otherwise, requests sent before the last was answered, connections by the thousand and
 // sign-ins by the hundred. None of them holds the workers, grows the memory past a bound, locks
 // another caller out or loses a request.
+#include "HttpServer.h"
 #include "RawConnection.h"
 #include "Secrets.h"
 #include "ServerJson.h"
@@ -516,9 +517,10 @@ TEST_F(HostileTraffic, AnAnswerSentBeforeACloseIsNeverResetAway)
     EXPECT_EQ(received.size(), headEnd + 4 + length) << "the whole answer, and one answer only";
 }
 
-// A body stopped short is given up 10 s after its last byte, whatever it had sent; and the bodies held
-// at once are bounded together: past the bound a body is refused busy from its head, before it is read.
-TEST_F(HostileTraffic, BodiesStoppedShortAreGivenUpAndTheirMemoryIsBoundedTogether)
+// A body stopped short is given up 10 s after its last byte, whatever it had sent; and a body holds
+// only what it has sent, never the length its head declares: uploads declared at the server's bound
+// and not sent hold nothing, however many there are, and refuse no one.
+TEST_F(HostileTraffic, BodiesStoppedShortAreGivenUpAndHoldOnlyWhatTheySent)
 {
     const std::string agent = person("agent@example.com", "broker");
     // 200 KB of a JSON body, one byte short, in one go: it used to be kept 10 s and then 1 s a KB (210 s).
@@ -530,10 +532,9 @@ TEST_F(HostileTraffic, BodiesStoppedShortAreGivenUpAndTheirMemoryIsBoundedTogeth
     EXPECT_EQ(late.status, 408) << late.body;
     EXPECT_TRUE(stopped.closedByServer());
 
-    // Uploads at the server's bound of 32 MB, declared and not sent, two from each of four peers: eight
-    // fill the 256 MB the bodies may hold together (a peer's share is a quarter of it). A third from one
-    // of those peers is over its share, and one from a fifth peer over the whole: each is answered busy
-    // at once, with when to ask again.
+    // Uploads at the server's bound of 32 MB, declared and not sent, ten from one peer and two from
+    // another: 384 MB declared, over the 256 MB the bodies may hold together. (They once each took their
+    // declared length from the budget at their head, and ten of them refused every other upload busy.)
     std::vector<std::unique_ptr<RawConnection>> held;
     const std::string upload = "POST /api/listing_drafts/1/images HTTP/1.1\r\nHost: x\r\nAuthorization: " + agent
         + "\r\nExpect: 100-continue\r\nContent-Length: " + std::to_string(32 * 1024 * 1024) + "\r\n\r\n";
@@ -542,31 +543,55 @@ TEST_F(HostileTraffic, BodiesStoppedShortAreGivenUpAndTheirMemoryIsBoundedTogeth
         while (interim.find("\r\n\r\n") == std::string::npos && connection.receiveSome(interim)) { }
         return interim == "HTTP/1.1 100 Continue\r\n\r\n";
     };
-    const char* peers[] = { "127.0.5.1", "127.0.5.2", "127.0.5.3", "127.0.5.4" };
-    for (int i = 0; i < 8; ++i) {
-        held.push_back(std::make_unique<RawConnection>(server->port(), peers[i / 2]));
+    for (int i = 0; i < 12; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server->port(), i < 10 ? "127.0.5.1" : "127.0.5.2"));
         held.back()->send(upload);
-        // Told to go on once its head is taken and its share held.
         ASSERT_TRUE(toldToGoOn(*held.back())) << "upload " << i;
     }
-    for (const char* source : { "127.0.5.1", "127.0.6.1" }) {
-        SCOPED_TRACE(source);
-        RawConnection refused(server->port(), source);
-        refused.send(upload);
-        const Answer busy = refused.read();
-        EXPECT_EQ(busy.status, 503) << busy.body;
-        EXPECT_NE(busy.headers.find("Retry-After: "), std::string::npos) << busy.headers;
-        EXPECT_TRUE(refused.closedByServer());
-    }
-    // What they held is given back as they close: another upload is taken.
-    held.clear();
+    EXPECT_LT(server->http().bodyBytesHeld(), std::size_t(1024 * 1024));
+    // What each sends it holds: a megabyte each.
+    for (auto& connection : held)
+        ASSERT_TRUE(connection->send(std::string(1024 * 1024, 'p')));
     EXPECT_TRUE(testsupport::waitUntil(
-        [&] {
-            RawConnection again(server->port(), "127.0.6.1");
-            again.send(upload);
-            return toldToGoOn(again);
-        },
-        kGuardSeconds * 1000));
+        [&] { return server->http().bodyBytesHeld() >= std::size_t(12 * 1024 * 1024); }, kGuardSeconds * 1000));
+    EXPECT_LT(server->http().bodyBytesHeld(), std::size_t(12 * 2 * 1024 * 1024));
+    held.clear();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return server->http().bodyBytesHeld() == 0; }, kGuardSeconds * 1000));
+}
+
+// A request's route and an administration caller are settled from its head: a body to a path no
+// route has, or to an admin path without this run's key, is answered before a byte of it is read
+// (such a body was read up to 2 MB before its 404, and guests' bodies to the admin paths were read
+// whole, holding the bodies' budget for hours at a trickle).
+TEST_F(HostileTraffic, NoRouteAndNoAdminKeyAreAnsweredFromTheHead)
+{
+    const struct
+    {
+        const char* what;
+        std::string head;
+        int status;
+    } cases[] = {
+        { "a path no route has", "POST /nowhere/at/all HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                                 "Content-Length: 2000000\r\n\r\n",
+            404 },
+        { "an admin path without the key",
+            "POST /__admin/users HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server->port())
+                + "\r\nContent-Type: application/json\r\nContent-Length: 2000000\r\n\r\n",
+            403 },
+        { "an admin path with a wrong key",
+            "POST /__admin/users HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server->port()) + "\r\n"
+                + standin::kAdminKeyHeader + ": wrong\r\nContent-Type: application/json\r\nContent-Length: 2000000\r\n\r\n",
+            403 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawConnection connection(server->port());
+        connection.send(c.head + "{");
+        const Answer answer = connection.read();
+        EXPECT_EQ(answer.status, c.status) << answer.body;
+        EXPECT_TRUE(connection.closedByServer());
+    }
+    EXPECT_EQ(server->http().bodyBytesHeld(), 0u);
 }
 
 // Every busy or too-many answer says when to ask again, whichever route or fault gives it.

@@ -281,6 +281,7 @@ TEST_F(LayerServer, ARequestWaitingForItsPeersAnswersIsAnsweredOnceTheyHaveGone)
 {
     standin::HttpServer::Limits oneAnswer = limits(4);
     oneAnswer.answerShare = standin::HttpServer::kAnswerEstimateBytes;
+    oneAnswer.answerStall = std::chrono::minutes(10);
     start(oneAnswer);
     const auto waitingForAnswers = [&](std::size_t count) {
         return testsupport::waitUntil([&] { return server->load().answerWaits == count; }, kGuardSeconds * 1000);
@@ -383,6 +384,8 @@ TEST_F(LayerServer, TheAnswersHeldAreBoundedAcrossPeers)
     standin::HttpServer::Limits bounded = limits(4);
     bounded.answerShare = 64 * 1024 * 1024; // one peer's share is no bound here
     bounded.answerBudget = 3 * kBig + 1024 * 1024;
+    // Their clients read later: no answer here is taken back for having stalled.
+    bounded.answerStall = std::chrono::minutes(10);
     start(bounded);
     const std::string big = "GET /big HTTP/1.1\r\nHost: x\r\n\r\n";
     const std::vector<const char*> peers { "127.0.9.1", "127.0.9.2", "127.0.9.3" };
@@ -422,6 +425,8 @@ TEST_F(LayerServer, APeersShareOfTheAnswersHoldsHoweverLargeTheyAre)
     constexpr std::size_t kBig = 4 * 1024 * 1024; // "/big"'s body
     standin::HttpServer::Limits shared = limits(4);
     shared.answerShare = 2 * kBig + 1024 * 1024;
+    // Their clients read later: no answer here is taken back for having stalled.
+    shared.answerStall = std::chrono::minutes(10);
     start(shared);
     std::vector<std::unique_ptr<Client>> clients;
     std::size_t held = 0, waiting = 0;
@@ -538,6 +543,236 @@ TEST_F(LayerServer, AnswersCanSayWhereTheirTimeWent)
 }
 
 // A multipart form is read from its framed body; a body that is not one is refused whole.
+// The answers held are bounded across every peer, however many peers there are: a peer that holds
+// none no longer always gets its turn (each such peer's answer, made whole before it was counted,
+// once took the answers held of 250 peers to 263 MB, and of 100 peers of 22 MB to 2 GB). Twelve
+// peers' 4 MB answers unread against a budget of about three: the answers held stay within it, those
+// stalled make room for the rest as they come (each closing its connection), and a normal client is
+// answered at once.
+TEST_F(LayerServer, ManyPeersUnreadAnswersStayWithinTheBudget)
+{
+    constexpr std::size_t kBig = 4 * 1024 * 1024; // "/big"'s body
+    standin::HttpServer::Limits bounded = limits(4);
+    bounded.answerShare = 64 * 1024 * 1024;
+    bounded.answerBudget = 3 * kBig + 1024 * 1024;
+    start(bounded);
+    std::vector<std::unique_ptr<Client>> neverReading;
+    for (int i = 0; i < 12; ++i) {
+        const std::string source = "127.0.12." + std::to_string(i + 1);
+        neverReading.push_back(std::make_unique<Client>(port, source.c_str(), 4096));
+        ASSERT_TRUE(neverReading.back()->send("GET /big HTTP/1.1\r\nHost: x\r\n\r\n"));
+    }
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            const standin::HttpServer::Load load = server->load();
+            // At most three of them fit: the others' connections are closed.
+            return load.handlers == 0 && load.answerWaits == 0 && load.evicted >= 9
+                && load.answerBytes <= bounded.answerBudget;
+        },
+        kGuardSeconds * 1000))
+        << server->load().answerBytes << " bytes held, " << server->load().answerWaits << " waiting, "
+        << server->load().evicted << " closed";
+    Client normal(port, "127.0.12.100");
+    normal.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(normal.read().statusAndBody(), "200 ok");
+    EXPECT_LE(server->load().answerBytes, bounded.answerBudget);
+}
+
+// One connection's unread answers never hold up its peer's others (on this machine every client is
+// 127.0.0.1): past the peer's share, the connection that has made no progress longest is closed to
+// make room, rather than the others waiting for its deadline (over a minute for a 4 MB answer, 15 s
+// and more for the app beside 150 never-readers).
+TEST_F(LayerServer, ANeverReadingConnectionDoesNotHoldUpItsPeersOthers)
+{
+    constexpr std::size_t kBig = 4 * 1024 * 1024; // "/big"'s body
+    standin::HttpServer::Limits shared = limits(4);
+    shared.answerShare = 2 * kBig + 1024 * 1024;
+    start(shared);
+    std::vector<std::unique_ptr<Client>> neverReading;
+    for (int i = 0; i < 6; ++i) {
+        neverReading.push_back(std::make_unique<Client>(port, "127.0.13.1", 4096));
+        ASSERT_TRUE(neverReading.back()->send("GET /big HTTP/1.1\r\nHost: x\r\n\r\n"));
+    }
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            const standin::HttpServer::Load load = server->load();
+            return load.handlers == 0 && load.answerWaits == 0;
+        },
+        kGuardSeconds * 1000));
+    for (int i = 0; i < 3; ++i) {
+        Client normal(port, "127.0.13.1");
+        normal.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+        EXPECT_EQ(normal.read().statusAndBody(), "200 ok") << "request " << i;
+    }
+    EXPECT_LE(server->load().answerBytes, shared.answerShare);
+    EXPECT_GE(server->load().evicted, 1u);
+}
+
+// Bodies hold what their clients have sent, not what their heads declare, and bodies stopped short
+// never refuse a peer that holds none: four peers' bodies of 2 MB declared, half sent and then stalled,
+// once took the whole budget (each its declared length from its head, a peer's share at most) and
+// every other caller's body was answered busy for as long as they trickled.
+TEST_F(LayerServer, StalledBodiesRefuseNoOtherPeer)
+{
+    standin::HttpServer::Limits bounded = limits(4);
+    bounded.bodyBudget = 8 * 1024 * 1024; // a peer's share 2 MB
+    // Stalled bodies are not taken back for having stalled here (StalledBodiesHoldAtMostTheirBound).
+    bounded.bodyStall = std::chrono::minutes(10);
+    start(bounded);
+    const auto upload = [](std::size_t declared) {
+        return "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(declared) + "\r\n\r\n";
+    };
+    std::vector<std::unique_ptr<Client>> stalled;
+    for (int peer = 0; peer < 4; ++peer) {
+        const std::string source = "127.0.14." + std::to_string(peer + 1);
+        for (int i = 0; i < 2; ++i) {
+            stalled.push_back(std::make_unique<Client>(port, source.c_str()));
+            ASSERT_TRUE(stalled.back()->send(upload(1024 * 1024) + std::string(512 * 1024, 'a')));
+        }
+    }
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return server->bodyBytesHeld() >= 8 * 512 * 1024u; }, kGuardSeconds * 1000));
+    EXPECT_LT(server->bodyBytesHeld(), bounded.bodyBudget);
+    // Another peer's whole body is read and answered.
+    Client other(port, "127.0.14.100");
+    other.send(upload(600 * 1024) + std::string(600 * 1024, 'b'));
+    const rawhttp::Answer answered = other.read();
+    EXPECT_EQ(answered.status, 200) << answered.body.substr(0, 200);
+    EXPECT_EQ(answered.body.size(), 5 + 600 * 1024u);
+    stalled.clear();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server->bodyBytesHeld() == 0; }, kGuardSeconds * 1000));
+
+    // The budget spent by bodies stopped short, about a megabyte each from eight peers: a peer that holds none
+    // still has its body read, the body of the peer that holds the most that came last longest ago
+    // closed for it.
+    std::vector<std::unique_ptr<Client>> filling;
+    for (int peer = 0; peer < 8; ++peer) {
+        const std::string source = "127.0.15." + std::to_string(peer + 1);
+        filling.push_back(std::make_unique<Client>(port, source.c_str()));
+        ASSERT_TRUE(filling.back()->send(upload(1000 * 1024) + std::string(1000 * 1024 - 1, 'c')));
+    }
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return server->bodyBytesHeld() >= 8 * (1000 * 1024 - 1u); }, kGuardSeconds * 1000))
+        << server->bodyBytesHeld() << " held, " << server->load().evicted << " closed, " << server->load().open << " open";
+    Client late(port, "127.0.15.100");
+    late.send(upload(600 * 1024) + std::string(600 * 1024, 'd'));
+    const rawhttp::Answer answer = late.read();
+    EXPECT_EQ(answer.status, 200) << answer.body.substr(0, 200);
+    EXPECT_LE(server->bodyBytesHeld(), bounded.bodyBudget);
+    EXPECT_GE(server->load().evicted, 1u);
+}
+
+// Bodies that have stalled hold at most a sixteenth of the budget together and a thirty-second for
+// one peer, though no one else needs the room: four bodies trickled from one address (300 KB sent,
+// then nothing) are taken back, those stalled longest first, until the peer's stalled ones fit its
+// bound; the peer's new bodies are read meanwhile, within a smaller share for a while. (128 such
+// bodies from four addresses once held 128 MB for as long as they trickled.)
+TEST_F(LayerServer, StalledBodiesHoldAtMostTheirBound)
+{
+    standin::HttpServer::Limits bounded = limits(4);
+    bounded.bodyBudget = 8 * 1024 * 1024; // stalled bodies 512 KB, a peer's 256 KB
+    bounded.bodyStall = std::chrono::milliseconds(100);
+    start(bounded);
+    std::vector<std::unique_ptr<Client>> trickling;
+    for (int i = 0; i < 4; ++i) {
+        trickling.push_back(std::make_unique<Client>(port, "127.0.17.1"));
+        ASSERT_TRUE(trickling.back()->send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 1048576\r\n\r\n"
+            + std::string(300 * 1024, 'a')));
+    }
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return server->load().evicted >= 3 && server->bodyBytesHeld() <= 256 * 1024u; }, kGuardSeconds * 1000))
+        << server->load().evicted << " closed, " << server->bodyBytesHeld() << " held";
+    // A body that comes whole is read and answered meanwhile.
+    Client whole(port, "127.0.17.1");
+    whole.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nmine");
+    EXPECT_EQ(whole.read().statusAndBody(), "200 POST:mine");
+}
+
+// Head checks count in their peer's share of the workers: with every worker held, three peers' flood
+// of heads waits in their own shares, rather than filling the queue all peers share (6,000 heads from
+// three peers once did, and every other caller was answered busy), and another peer's body is
+// answered once a worker is free. The reserved paths (the administration's) have workers of their own.
+TEST_F(LayerServer, HeadChecksWaitInTheirPeersShare)
+{
+    standin::HttpServer::Limits shared = limits(4, 16);
+    shared.peerWorkers = 2;
+    shared.reservedPrefix = "/admin/";
+    start(shared);
+    std::vector<std::unique_ptr<Client>> holding;
+    for (const char* source : { "127.0.16.1", "127.0.16.1", "127.0.16.2", "127.0.16.2" }) {
+        holding.push_back(std::make_unique<Client>(port, source));
+        ASSERT_TRUE(holding.back()->send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n"));
+    }
+    ASSERT_TRUE(gate.waitForWaiting(4));
+    std::vector<std::unique_ptr<Client>> flood;
+    for (int i = 0; i < 60; ++i) {
+        const std::string source = "127.0.16." + std::to_string(10 + i % 3);
+        flood.push_back(std::make_unique<Client>(port, source.c_str()));
+        ASSERT_TRUE(flood.back()->send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nbody"));
+    }
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            const standin::HttpServer::Load load = server->load();
+            return load.waiting + load.answerWaits >= 16;
+        },
+        kGuardSeconds * 1000));
+    EXPECT_LE(server->load().waiting, 3 * shared.peerWorkers);
+    Client admin(port, "127.0.16.10");
+    admin.send("GET /admin/faults HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(admin.read().statusAndBody(), "200 ok");
+    Client other(port, "127.0.16.20");
+    other.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nmine");
+    gate.release();
+    EXPECT_EQ(other.read().statusAndBody(), "200 POST:mine");
+    for (std::size_t i = 0; i < flood.size(); ++i)
+        EXPECT_EQ(flood[i]->read().statusAndBody(), "200 POST:body") << "head " << i;
+}
+
+// What HTTP/1.1 asks of a server beside the framing: a Host that is a host, a target in absolute form
+// served as its path, a chunk size of more digits than any needs refused, trailers dropped whatever
+// they are named.
+TEST_F(LayerServer, HostsTargetsChunkSizesAndTrailersAreReadAsHttpAsks)
+{
+    start(limits(2));
+    const struct
+    {
+        const char* what;
+        std::string request;
+        std::string answer;
+    } cases[] = {
+        { "a Host of a space, a slash and an at", "GET / HTTP/1.1\r\nHost: a b/c@d\r\n\r\n", "400" },
+        { "an empty Host", "GET / HTTP/1.1\r\nHost:\r\n\r\n", "400" },
+        { "a Host with a port", "GET / HTTP/1.1\r\nHost: example.com:8080\r\n\r\n", "200 ok" },
+        { "an IPv6 Host", "GET / HTTP/1.1\r\nHost: [::1]:80\r\n\r\n", "200 ok" },
+        { "a Host with a bad port", "GET / HTTP/1.1\r\nHost: example.com:80x\r\n\r\n", "400" },
+        { "an absolute target", "POST http://example.com/echo HTTP/1.1\r\nHost: other\r\nContent-Length: 2\r\n\r\nhi",
+            "200 POST:hi" },
+        { "an absolute target with a bad host", "GET http://a b/ HTTP/1.1\r\nHost: x\r\n\r\n", "400" },
+        { "a chunk size of 1,000 leading zeros",
+            "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(1000, '0')
+                + "2\r\nhi\r\n0\r\n\r\n",
+            "400" },
+        { "a chunk size of 16 digits", "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0000000000000002\r\nhi\r\n0\r\n\r\n",
+            "200 POST:hi" },
+        { "trailers named Content-Length and Transfer-Encoding",
+            "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n0\r\nContent-Length: 9\r\n"
+            "Transfer-Encoding: gzip\r\n\r\n",
+            "200 POST:hi" },
+        { "a malformed trailer", "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n0\r\nno colon\r\n\r\n",
+            "400" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Client client(port);
+        client.send(c.request);
+        const rawhttp::Answer answer = client.read();
+        if (c.answer.size() == 3)
+            EXPECT_EQ(std::to_string(answer.status), c.answer) << answer.body;
+        else
+            EXPECT_EQ(answer.statusAndBody(), c.answer);
+    }
+}
+
 TEST(RequestParts, MultipartFormsAreReadPartByPart)
 {
     const std::string type = "multipart/form-data; boundary=\"b-1\"";

@@ -399,6 +399,52 @@ TEST_F(TagEndpoints, LocationsOfTaggedItemsUseTheMapKinds)
     EXPECT_EQ(records.value("taggables").toArray().first().toObject().value("type"), QJsonValue("Listing"));
 }
 
+// A page of records holds at most 100 items whatever page size is asked (up to 2,000 may be), so
+// that no answer of a user's tagged items is larger than about a megabyte: 2,000 items once made an
+// answer of 22 MB. The pages go on where the last ended, and the totals count them all.
+TEST_F(TagEndpoints, APageOfTaggedItemsHoldsAtMostAHundred)
+{
+    QJsonArray listings;
+    QJsonArray ids;
+    for (int id = 2001; id <= 2130; ++id) {
+        listings.append(QJsonObject { { "id", id }, { "slug", QStringLiteral("row-%1").arg(id) },
+            { "address_with_unit", QStringLiteral("%1 Long Row").arg(id) }, { "listing_price", 500000 + id },
+            { "status_code", 100 } });
+        ids.append(QString::number(id));
+    }
+    ASSERT_EQ(server.request("POST", "/__admin/listings", QJsonDocument(listings).toJson()).status, 200);
+    const StandInServer::Reply tagged = call(ann, "POST", "/tags/set_tag",
+        json({ { "tag", QJsonObject { { "type", "Listing" }, { "id", ids }, { "name", "Many" }, { "add", true } } } }));
+    ASSERT_EQ(tagged.status, 200) << tagged.body.constData();
+
+    const QString v2 = QStringLiteral("/api/v2/tags/items?sort_by=price&order=asc&page_size=2000&tags%5B%5D=Many");
+    const QString v3 = QStringLiteral("/api/v3/tags/items?sort_by=price&order=asc&page_size=2000&tags%5B%5D=Many");
+    const struct
+    {
+        QString path;
+        int count;
+        int firstId;
+    } cases[] = {
+        { v2, 100, 2001 },
+        { v2 + "&current_page=2", 30, 2101 },
+        { QStringLiteral("/api/v2/tags/items?sort_by=price&order=asc&tags%5B%5D=Many"), 100, 2001 },
+        { v3, 100, 2001 },
+        { v3 + "&current_page=2", 30, 2101 },
+        { QStringLiteral("/api/v3/tags/items?sort_by=price&order=asc&page_size=50&current_page=3&tags%5B%5D=Many"), 30, 2101 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const StandInServer::Reply reply = call(ann, "GET", c.path);
+        ASSERT_EQ(reply.status, 200) << reply.body.constData();
+        const QJsonObject answer = reply.json();
+        const QJsonArray items = answer.value("taggables").toArray();
+        ASSERT_EQ(items.size(), c.count);
+        EXPECT_EQ(items.first().toObject().value("id").toInt(), c.firstId);
+        EXPECT_EQ(c.path.startsWith("/api/v2") ? answer.value("total").toInt() : answer.value("total_listings").toInt(), 130);
+        EXPECT_LT(reply.body.size(), 2 * 1024 * 1024);
+    }
+}
+
 TEST_F(TagEndpoints, MailOfTaggedItemsIsRecordedNotSent)
 {
     tagItem(ann, "Listing", 101, { "Smith, Jones" });

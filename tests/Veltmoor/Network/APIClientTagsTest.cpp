@@ -246,10 +246,10 @@ TEST_F(APIClientTags, TagNamesAreEncodedPerItemInEachQuery)
                 APIClient::sharedClient().getEntitiesFor(
                     { tag("Plan 2&B") }, 0, EntitySortingKey::statusCode, [](auto) {});
             },
-            "/api/v2/tags/items?sort_by=status_code&order=asc&page_size=2000&current_page=1&tags%5B%5D=Plan%202%26B" },
+            "/api/v2/tags/items?sort_by=status_code&order=asc&page_size=100&current_page=1&tags%5B%5D=Plan%202%26B" },
         { "items sorted by newest",
             [] { APIClient::sharedClient().getEntitiesFor({}, 3, EntitySortingKey::dateAdded, [](auto) {}); },
-            "/api/v2/tags/items?sort_by=created_at&order=desc&page_size=2000&current_page=3" },
+            "/api/v2/tags/items?sort_by=created_at&order=desc&page_size=100&current_page=3" },
         { "tagged items take raw names, encoded once",
             [] {
                 APIClient::getTaggedItemsV2(

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace standin {
+
+// What the HTTP layer lets its peers hold at once, and who goes next: connections (a peer's and
+// everyone's), request bodies being read and answers made and not yet written (each bounded for one
+// peer and for all), and the workers a peer's head checks and handlers take. A connection registers
+// as it opens and tells what it holds as it goes; what waits (a head check, a request read whole) is
+// given its turn by a callback once there is room. No lock of the admission's is held while a
+// callback runs, so a callback may call back in.
+//
+// When a bound is reached, a holding whose connection has made no progress for its kind's stall time
+// (a body that stopped coming, an answer its client does not read) is taken back and its connection
+// closed, the one stalled longest first: clients that stop reading or sending never make everyone
+// else wait for their deadlines, and one connection's unread answers never hold up its peer's others
+// (on one machine every client is the same peer). Each kind of holding is one entry of Hold, with
+// its bounds in Limits::bounds: another kind of long-lived holding takes one more entry.
+class Admission
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    using ConnectionId = std::uint64_t;
+
+    enum class Hold : std::size_t { body, answer };
+    static constexpr std::size_t kHolds = 2;
+
+    struct Bound
+    {
+        std::size_t budget = 0; // all peers' together
+        std::size_t share = 0; // one peer's
+        // A holding that has made no progress this long may be taken back to make room.
+        Clock::duration stalledAfter = std::chrono::seconds(1);
+        // What holdings stalled may hold at most, for all peers and for one, though no one needs their
+        // room: past it the ones stalled longest are taken back (recheck).
+        std::size_t stalledBudget = std::numeric_limits<std::size_t>::max();
+        std::size_t stalledShare = std::numeric_limits<std::size_t>::max();
+        // A peer whose holding was taken back for having stalled past those holds at most this much
+        // for a while (penalty), so that a client that reconnects and stalls again cannot keep its
+        // share filled with holdings not yet stalled.
+        std::size_t penaltyShare = std::numeric_limits<std::size_t>::max();
+        Clock::duration penalty = std::chrono::seconds(10);
+    };
+
+    struct Limits
+    {
+        std::size_t maxConnections = 10000;
+        std::size_t peerConnections = 10000;
+        // One peer's head checks and handlers at once.
+        std::size_t peerWorkers = 32;
+        // What a request's answer is taken to hold until it is made, at least.
+        std::size_t answerEstimate = 256 * 1024;
+        std::array<Bound, kHolds> bounds {};
+        Bound& operator[](Hold hold) { return bounds[std::size_t(hold)]; }
+        const Bound& operator[](Hold hold) const { return bounds[std::size_t(hold)]; }
+    };
+
+    // What is held at one moment.
+    struct Counts
+    {
+        std::size_t connections = 0;
+        std::array<std::size_t, kHolds> bytes {};
+        std::size_t checks = 0; // head checks given a worker
+        std::size_t handlers = 0; // requests given their turn whose handlers have not ended
+        std::size_t waiting = 0; // head checks and requests waiting for their turn
+        std::size_t evicted = 0; // connections closed to make room, since the start
+        std::size_t held(Hold hold) const { return bytes[std::size_t(hold)]; }
+    };
+
+    explicit Admission(Limits limits);
+    Admission(const Admission&) = delete;
+    Admission& operator=(const Admission&) = delete;
+
+    const Limits& limits() const { return m_limits; }
+
+    // A new connection of `peer`, or nothing when it or everyone has as many open as they may.
+    // `evict` is called (once, from whichever thread made room) when the connection is to close to
+    // make room; everything it held is taken back before, and what it asks afterwards is refused.
+    std::optional<ConnectionId> open(const std::string& peer, std::function<void()> evict);
+    // The connection has closed: everything it held goes, and its waits are dropped.
+    void close(ConnectionId id);
+
+    // Room for `bytes` more of its request's body: false when there is none, even once stalled
+    // bodies are taken back. Each grant counts as progress.
+    bool takeBody(ConnectionId id, std::size_t bytes);
+    void bodyProgress(ConnectionId id);
+    void releaseBody(ConnectionId id);
+
+    // A worker for the connection's head check: true when given at once; otherwise `granted` runs
+    // once it is (never when the connection has closed meanwhile).
+    bool askCheck(ConnectionId id, std::function<void()> granted);
+    void checkEnded(ConnectionId id);
+
+    // The request's turn: a place among its peer's handlers and room for its answer (taken to be the
+    // largest of the estimate, its peer's largest answer since it last held none, and the largest
+    // answer of the same `kind` of request lately). The bytes taken when given at once; otherwise 0,
+    // and `granted(bytes)` runs once it is given.
+    std::size_t askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted);
+    // Its handler has ended, its answer `made` bytes: the answer counts that from now on.
+    void handlerEnded(ConnectionId id, std::size_t made);
+    void answerProgress(ConnectionId id);
+    void answerWritten(ConnectionId id);
+
+    // Drops every wait (the server stopping): their callbacks go without running.
+    void dropWaits();
+    // Gives the turns that have come since (a stalled holding may have become one to take back), and
+    // takes back the stalled holdings past their bounds.
+    void recheck();
+
+    Counts counts() const;
+    // One peer's bytes of a kind held now.
+    std::size_t heldBy(const std::string& peer, Hold hold) const;
+
+private:
+    struct PeerState
+    {
+        std::size_t connections = 0;
+        std::array<std::size_t, kHolds> bytes {};
+        std::size_t workers = 0; // checks and handlers
+        std::size_t largestAnswer = 0;
+        std::array<Clock::time_point, kHolds> penalizedUntil {};
+    };
+    struct Connection
+    {
+        std::string peer;
+        std::function<void()> evict;
+        std::string kind; // of the request given its turn last
+        std::array<std::size_t, kHolds> bytes {};
+        std::array<Clock::time_point, kHolds> progress {};
+        bool check = false;
+        bool handler = false; // its answer is an estimate until made
+        bool evicted = false;
+    };
+    struct Wait
+    {
+        ConnectionId id = 0;
+        bool check = false;
+        std::string kind;
+        std::function<void()> checkGranted;
+        std::function<void(std::size_t)> turnGranted;
+    };
+    using Actions = std::vector<std::function<void()>>;
+
+    std::size_t estimateFor(const PeerState& peer, const std::string& kind) const;
+    void take(Connection& connection, PeerState& peer, Hold hold, std::size_t bytes);
+    void give(Connection& connection, Hold hold, std::size_t bytes);
+    // Takes back stalled holdings of `hold` until `bytes` more fit `peer`'s share and the budget.
+    bool makeRoom(ConnectionId asking, const std::string& peer, Hold hold, std::size_t bytes, Actions& actions);
+    bool waits(ConnectionId id) const;
+    bool fits(const PeerState& peer, Hold hold, std::size_t bytes) const;
+    void evict(ConnectionId id, Actions& actions);
+    void releaseAll(ConnectionId id, Connection& connection, Actions& actions);
+    std::optional<std::size_t> tryTurn(ConnectionId id, const std::string& kind, Actions& actions);
+    void serveWaits(Actions& actions);
+    void boundStalled(Hold hold, Actions& actions);
+    static void run(Actions& actions);
+
+    const Limits m_limits;
+    mutable std::mutex m_mutex;
+    ConnectionId m_next = 1;
+    std::unordered_map<ConnectionId, Connection> m_connections;
+    std::unordered_map<std::string, PeerState> m_peers;
+    std::unordered_map<std::string, std::size_t> m_largestByKind;
+    std::deque<Wait> m_waits;
+    Counts m_counts;
+};
+
+} // namespace standin

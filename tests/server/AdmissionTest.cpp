@@ -1,0 +1,191 @@
+// The admission of the HTTP layer on its own, with no socket: what each peer may hold, when a turn
+// is given, and which holding is taken back to make room.
+#include "Admission.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using standin::Admission;
+using Hold = Admission::Hold;
+
+constexpr std::size_t kMB = 1024 * 1024;
+
+Admission::Limits limits()
+{
+    Admission::Limits limits;
+    limits.maxConnections = 6;
+    limits.peerConnections = 4;
+    limits.peerWorkers = 2;
+    limits.answerEstimate = kMB;
+    limits[Hold::body] = { 8 * kMB, 4 * kMB, std::chrono::hours(1) };
+    limits[Hold::answer] = { 6 * kMB, 4 * kMB, std::chrono::hours(1) };
+    return limits;
+}
+
+// What one connection was told: closed to make room, its turns given.
+struct Connection
+{
+    Admission::ConnectionId id = 0;
+    int evicted = 0;
+    std::vector<std::size_t> turns;
+    int checks = 0;
+};
+
+struct Fixture
+{
+    explicit Fixture(Admission::Limits limits = ::limits())
+        : admission(limits)
+    {
+    }
+    Connection& open(const std::string& peer)
+    {
+        connections.push_back(std::make_unique<Connection>());
+        Connection& connection = *connections.back();
+        const auto id = admission.open(peer, [&connection] { ++connection.evicted; });
+        EXPECT_TRUE(id) << peer;
+        connection.id = id.value_or(0);
+        return connection;
+    }
+    std::size_t askTurn(Connection& connection, const std::string& kind = "GET /")
+    {
+        return admission.askTurn(connection.id, kind, [&connection](std::size_t bytes) { connection.turns.push_back(bytes); });
+    }
+    Admission admission;
+    std::vector<std::unique_ptr<Connection>> connections;
+};
+
+TEST(Admission, ConnectionsAreBoundedPerPeerAndInAll)
+{
+    Fixture f;
+    for (int i = 0; i < 4; ++i)
+        f.open("a");
+    EXPECT_FALSE(f.admission.open("a", [] {})) << "a fifth of one peer's";
+    f.open("b");
+    f.open("b");
+    EXPECT_FALSE(f.admission.open("c", [] {})) << "a seventh in all";
+    f.admission.close(f.connections.front()->id);
+    EXPECT_TRUE(f.admission.open("c", [] {}));
+}
+
+// A peer's head checks and handlers together take at most its share of the workers; what waits is
+// given its turn, in order, as they end.
+TEST(Admission, HeadChecksAndHandlersShareTheirPeersWorkers)
+{
+    Fixture f;
+    Connection& first = f.open("a");
+    Connection& second = f.open("a");
+    Connection& third = f.open("a");
+    Connection& other = f.open("b");
+    EXPECT_TRUE(f.admission.askCheck(first.id, [] {}));
+    EXPECT_GT(f.askTurn(second), 0u);
+    EXPECT_FALSE(f.admission.askCheck(third.id, [&] { ++third.checks; })) << "the peer's two workers are taken";
+    EXPECT_TRUE(f.admission.askCheck(other.id, [] {})) << "another peer's share is its own";
+    EXPECT_EQ(f.admission.counts().waiting, 1u);
+    f.admission.checkEnded(first.id);
+    EXPECT_EQ(third.checks, 1);
+    EXPECT_EQ(f.admission.counts().waiting, 0u);
+}
+
+// The answers held are bounded for a peer and for all, and nothing is taken back that has not
+// stalled: past them a turn waits, and is given once an answer is written.
+TEST(Admission, AnswersPastTheirBoundsWaitForRoom)
+{
+    Fixture f;
+    Connection& a1 = f.open("a");
+    Connection& a2 = f.open("a");
+    Connection& b1 = f.open("b");
+    Connection& c1 = f.open("c");
+    ASSERT_EQ(f.askTurn(a1, "GET /a"), kMB);
+    f.admission.handlerEnded(a1.id, 3 * kMB);
+    // The peer's largest answer is its estimate now: 3 + 3 is past its share of 4.
+    EXPECT_EQ(f.askTurn(a2, "GET /a2"), 0u);
+    ASSERT_EQ(f.askTurn(b1, "GET /b"), kMB);
+    f.admission.handlerEnded(b1.id, 2 * kMB);
+    // 5 held of 6: another peer's estimate of 1 fits, and then nothing more does.
+    Connection& c2 = f.open("c");
+    ASSERT_EQ(f.askTurn(c1, "GET /c"), kMB);
+    EXPECT_EQ(f.askTurn(c2, "GET /c2"), 0u);
+    EXPECT_EQ(f.admission.counts().held(Hold::answer), 6 * kMB);
+    // Once its answer is written, a holds none (its largest is forgotten): both waiting are given their turn.
+    f.admission.answerWritten(a1.id);
+    EXPECT_EQ(a2.turns, std::vector<std::size_t>({ kMB }));
+    EXPECT_EQ(c2.turns, std::vector<std::size_t>({ kMB }));
+    EXPECT_EQ(f.admission.counts().waiting, 0u);
+    EXPECT_EQ(a1.evicted + b1.evicted + c1.evicted, 0);
+}
+
+// A kind of request whose answers are large is taken to make one as large from its first turn on,
+// whichever peer asks: each new peer's answer no longer counts as the least until it is made.
+TEST(Admission, AKindsLargestAnswerIsItsEstimate)
+{
+    Fixture f;
+    Connection& a = f.open("a");
+    Connection& b = f.open("b");
+    ASSERT_EQ(f.askTurn(a, "GET /big"), kMB);
+    f.admission.handlerEnded(a.id, 3 * kMB);
+    f.admission.answerWritten(a.id);
+    EXPECT_EQ(f.askTurn(b, "GET /big"), 3 * kMB);
+    Connection& c = f.open("c");
+    EXPECT_EQ(f.askTurn(c, "GET /small"), kMB);
+}
+
+// When a bound is reached, the holding that has made no progress longest, past its stall time, is
+// taken back and its connection closed: within a peer's share only the peer's own, within the budget
+// anyone's. One still making progress is never taken.
+TEST(Admission, StalledHoldingsMakeRoomStalledLongestFirst)
+{
+    Admission::Limits quick = limits();
+    quick[Hold::answer].stalledAfter = std::chrono::milliseconds(1);
+    Fixture f(quick);
+    Connection& older = f.open("a");
+    Connection& newer = f.open("a");
+    Connection& other = f.open("b");
+    ASSERT_GT(f.askTurn(older), 0u);
+    f.admission.handlerEnded(older.id, 2 * kMB);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GT(f.askTurn(newer), 0u);
+    f.admission.handlerEnded(newer.id, 2 * kMB);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The peer's share (4) is spent: its next connection's turn takes back its stalest answer.
+    Connection& next = f.open("a");
+    EXPECT_EQ(f.askTurn(next), 2 * kMB);
+    EXPECT_EQ(older.evicted, 1);
+    EXPECT_EQ(newer.evicted, 0);
+    EXPECT_EQ(other.evicted, 0);
+    // Taken back, it holds nothing and is given nothing more.
+    EXPECT_EQ(f.askTurn(older), 0u);
+    EXPECT_EQ(f.admission.heldBy("a", Hold::answer), 4 * kMB);
+}
+
+// A body holds what has come of it; past the budget, bodies that have stalled go first, and bodies
+// still coming never refuse a peer that holds less: the peer that holds the most gives up the body
+// that came last longest ago.
+TEST(Admission, BodiesNeverRefuseAPeerThatHoldsLess)
+{
+    Fixture f;
+    std::vector<Connection*> filling;
+    for (const char* peer : { "a", "a", "b", "b" }) {
+        filling.push_back(&f.open(peer));
+        ASSERT_TRUE(f.admission.takeBody(filling.back()->id, 2 * kMB));
+    }
+    // The peer's own share (4) is spent: its own next body is refused.
+    Connection& a3 = f.open("a");
+    EXPECT_FALSE(f.admission.takeBody(a3.id, kMB));
+    // The budget (8) is spent: another peer's body is taken, the oldest of the largest holder's closed.
+    Connection& c = f.open("c");
+    EXPECT_TRUE(f.admission.takeBody(c.id, kMB));
+    // a and b hold as much: the first body of one of them.
+    EXPECT_EQ(filling[0]->evicted + filling[2]->evicted, 1);
+    EXPECT_EQ(filling[1]->evicted + filling[3]->evicted, 0);
+    EXPECT_EQ(f.admission.counts().held(Hold::body), 7 * kMB);
+    f.admission.releaseBody(c.id);
+    EXPECT_EQ(f.admission.counts().held(Hold::body), 6 * kMB);
+}
+
+} // namespace
