@@ -16,7 +16,9 @@
 // closed (by design two seconds after the answer: the phone's answer, its alert, is a wait of its own);
 // the settings screen opened, until it stands for its user (in its place, whole, taking input: the tablet's
 // modal backdrop may still fade in with it, 0.3 s by design) and, as "settings-opaque", until that fade has
-// ended too; scripts/run.sh, its market seeded already, to the first window drawn.
+// ended too; a message the demo client sends from a device of hers (the stand-in's API) until the agent's
+// open thread shows it, with no input, timed from the send ("pushed-message"); scripts/run.sh, its market
+// seeded already, to the first window drawn.
 #include "BenchPaths.h"
 
 #include <benchmark/benchmark.h>

@@ -7,6 +7,7 @@
 #include "ListingAccess.h"
 #include "SampleMarket.h"
 #include "Outbox.h"
+#include "PushEvents.h"
 
 #include <httplib.h>
 
@@ -143,9 +144,11 @@ QJsonArray commentsOf(ServerContext& context, const ApiRequest& request, const D
     const QJsonObject& subject)
 {
     QJsonArray comments;
+    // What the caller deleted with the discussion stays deleted for them.
     context.database.query(
-        "SELECT id, user_id, body, created_at FROM discussion_comments WHERE discussion_id = ? ORDER BY created_at, id",
-        { discussion.id }, [&](const SqlRow& row) {
+        "SELECT id, user_id, body, created_at FROM discussion_comments WHERE discussion_id = ? AND id > COALESCE(("
+        "SELECT cleared_through FROM discussion_marks WHERE discussion_id = ? AND user_id = ?), 0) ORDER BY created_at, id",
+        { discussion.id, discussion.id, request.userId }, [&](const SqlRow& row) {
             comments.append(commentJson(context, request, row, subject));
             return true;
         });
@@ -321,9 +324,10 @@ void share(ServerContext& context, const ApiRequest& request, httplib::Response&
         copy.append(own->value("email").toString());
     std::optional<std::int64_t> discussionId;
     bool mailed = false;
+    bool created = false;
     db.transaction([&] {
         discussionId = startDiscussion(db, toClient ? request.userId : partner, toClient ? partner : request.userId,
-            shared->isBuilding, shared->itemId, request.userId, shared->message);
+            shared->isBuilding, shared->itemId, request.userId, shared->message, &created);
         if (!discussionId)
             return false;
         QJsonObject content { { "subject", toClient ? "An agent shared a home with you" : "A client shared a home with you" },
@@ -341,6 +345,11 @@ void share(ServerContext& context, const ApiRequest& request, httplib::Response&
         sendError(response, 500, "The discussion could not be stored");
         return;
     }
+    // The list changed for both (a new discussion, or one shown again); a discussion already there
+    // also has a new message, which an open thread shows.
+    pushToPartyAndCallersOtherDevices(context, request, partner, PushHub::DiscussionsChanged);
+    if (!created)
+        pushToPartyAndCallersOtherDevices(context, request, partner, PushHub::DiscussionChanged, *discussionId);
     sendJson(response, 200, discussionJson(context, request, *ownDiscussion(db, request.userId, *discussionId)));
 }
 
@@ -400,9 +409,10 @@ std::optional<ShareRequest> readShare(const QJsonObject& body, std::string& erro
 }
 
 std::optional<std::int64_t> startDiscussion(Database& database, std::int64_t agentId, std::int64_t clientId,
-    bool isBuilding, std::int64_t itemId, std::int64_t authorId, const QString& message)
+    bool isBuilding, std::int64_t itemId, std::int64_t authorId, const QString& message, bool* created)
 {
     std::optional<std::int64_t> id;
+    bool made = false;
     const std::string kind = isBuilding ? "building" : "listing";
     const bool stored = database.transaction([&] {
         if (auto row = database.queryOne(
@@ -416,6 +426,7 @@ std::optional<std::int64_t> startDiscussion(Database& database, std::int64_t age
                 { agentId, clientId, kind, itemId });
             if (!id)
                 return false;
+            made = true;
         }
         if (!message.isEmpty()) {
             if (!database.execute(std::string("INSERT INTO discussion_comments (discussion_id, user_id, body, created_at) "
@@ -434,6 +445,8 @@ std::optional<std::int64_t> startDiscussion(Database& database, std::int64_t age
     });
     if (!stored)
         return std::nullopt;
+    if (created)
+        *created = made;
     return id;
 }
 
@@ -465,6 +478,7 @@ void registerNotifications(Router& router, ServerContext& context)
                 return;
             }
             markRead(context.database, *id, request.userId, true);
+            pushToCallersOtherDevices(context, request, PushHub::DiscussionsChanged);
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
 
@@ -475,14 +489,18 @@ void registerNotifications(Router& router, ServerContext& context)
                 sendError(response, 404, "No such discussion");
                 return;
             }
-            // Gone for the caller only; the partner keeps it.
+            // Gone for the caller only, with its messages so far; the partner keeps it, and the partner's next
+            // message (or a new share of the same item) brings it back to the caller, from that message on.
             if (!context.database.execute(
-                    "INSERT INTO discussion_marks (discussion_id, user_id, is_read, is_hidden) VALUES (?, ?, 1, 1) "
-                    "ON CONFLICT(discussion_id, user_id) DO UPDATE SET is_hidden = 1",
-                    { *id, request.userId })) {
+                    "INSERT INTO discussion_marks (discussion_id, user_id, is_read, is_hidden, cleared_through) VALUES "
+                    "(?, ?, 1, 1, (SELECT COALESCE(MAX(id), 0) FROM discussion_comments WHERE discussion_id = ?)) "
+                    "ON CONFLICT(discussion_id, user_id) DO UPDATE SET is_hidden = 1, is_read = 1, "
+                    "cleared_through = excluded.cleared_through",
+                    { *id, request.userId, *id })) {
                 sendError(response, 500, "The discussion could not be removed");
                 return;
             }
+            pushToCallersOtherDevices(context, request, PushHub::DiscussionDeleted, *id);
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
 
@@ -558,7 +576,12 @@ void registerComments(Router& router, ServerContext& context)
                 { discussion->id, request.userId, body.toString().toStdString() });
             if (!commentId)
                 return false;
-            markRead(db, discussion->id, discussion->partnerOf(request.userId), false);
+            // Unread for the partner, and back in their inbox if they had deleted it: a message to someone is
+            // never written into a discussion only its author sees.
+            if (!db.execute("INSERT INTO discussion_marks (discussion_id, user_id, is_read, is_hidden) VALUES (?, ?, 0, 0) "
+                            "ON CONFLICT(discussion_id, user_id) DO UPDATE SET is_read = 0, is_hidden = 0",
+                    { discussion->id, discussion->partnerOf(request.userId) }))
+                return false;
             return db.execute(std::string("UPDATE discussions SET updated_at = ") + kNow + " WHERE id = ?", { discussion->id });
         });
         auto row = commentId ? db.queryOne("SELECT id, user_id, body, created_at FROM discussion_comments WHERE id = ?",
@@ -568,6 +591,8 @@ void registerComments(Router& router, ServerContext& context)
             sendError(response, 500, "The message could not be stored");
             return;
         }
+        pushToPartyAndCallersOtherDevices(
+            context, request, discussion->partnerOf(request.userId), PushHub::DiscussionChanged, discussion->id);
         sendJson(response, 200, commentJson(context, request, *row, subjectOf(db, *discussion, request.origin())));
     });
 
@@ -575,7 +600,8 @@ void registerComments(Router& router, ServerContext& context)
         [&context](const ApiRequest& request, httplib::Response& response) {
             const auto id = positiveId(request.param("id"));
             auto row = id ? context.database.queryOne(
-                                "SELECT c.user_id, c.discussion_id FROM discussion_comments c JOIN discussions d ON "
+                                "SELECT c.user_id, c.discussion_id, d.agent_id, d.client_id FROM discussion_comments c "
+                                "JOIN discussions d ON "
                                 "d.id = c.discussion_id WHERE c.id = ? AND (d.agent_id = ? OR d.client_id = ?)",
                                 { *id, request.userId, request.userId })
                           : std::nullopt;
@@ -591,6 +617,8 @@ void registerComments(Router& router, ServerContext& context)
                 sendError(response, 500, "The message could not be removed");
                 return;
             }
+            const std::int64_t partner = row->integer(2) == request.userId ? row->integer(3) : row->integer(2);
+            pushToPartyAndCallersOtherDevices(context, request, partner, PushHub::DiscussionChanged, row->integer(1));
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
 }

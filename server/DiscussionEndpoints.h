@@ -47,6 +47,6 @@ std::optional<ShareRequest> readShare(const QJsonObject& body, std::string& erro
 // Starts (or continues) the discussion of an agent and a client about an item, with `message` as a
 // comment from `authorId` when it is not empty; the discussion's id.
 std::optional<std::int64_t> startDiscussion(Database& database, std::int64_t agentId, std::int64_t clientId,
-    bool isBuilding, std::int64_t itemId, std::int64_t authorId, const QString& message);
+    bool isBuilding, std::int64_t itemId, std::int64_t authorId, const QString& message, bool* created = nullptr);
 
 } // namespace standin

@@ -5,6 +5,7 @@
 #include "PeerKeys.h"
 #include "RequestParts.h"
 #include "RequestTiming.h"
+#include "StreamedAnswer.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -26,6 +27,7 @@
 #include <deque>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <unordered_map>
 
@@ -640,6 +642,8 @@ public:
 
     ~Session()
     {
+        if (m_streamed)
+            m_streamed->closed();
         leaveAdmission();
         std::lock_guard lock(m_state.counts);
         if (m_lingering)
@@ -1205,7 +1209,9 @@ private:
             self->m_times.queue = Clock::now() - posting;
             auto response = std::make_shared<httplib::Response>();
             response->status = -1;
+            std::shared_ptr<StreamedAnswer> streamed;
             timed(self->m_times, &RequestTimes::handler, [&] {
+                StreamedAnswer::Slot slot;
                 try {
                     if (self->m_state.handler)
                         self->m_state.handler(*request, *response);
@@ -1213,18 +1219,30 @@ private:
                     *response = httplib::Response();
                     sendError(*response, 500, "Internal server error");
                 }
+                streamed = slot.take();
             });
+            if (streamed && (response->status < 200 || response->status > 299)) {
+                streamed->closed();
+                streamed.reset();
+            }
             // The request (its body) goes before its share of the budget does, as the answer is written.
             request.reset();
             // Its place among its peer's handlers goes now, and its answer counts what it holds: the
             // connection's next turn is not given while this one's answer is taken to be smaller than it is.
             if (counted && self->m_id)
                 self->m_state.admission.handlerEnded(*self->m_id, response->body.size());
-            net::post(self->m_stream.get_executor(), [self, response] {
-                if (self->m_closed)
+            net::post(self->m_stream.get_executor(), [self, response, streamed] {
+                if (self->m_closed) {
+                    if (streamed)
+                        streamed->closed();
                     return;
+                }
                 if (response->has_header(kDropConnectionHeader)) {
                     self->close();
+                    return;
+                }
+                if (streamed) {
+                    self->stream(response->status, *response, streamed);
                     return;
                 }
                 // A handler that sets no status answers 200, as the request and answer types have it.
@@ -1289,6 +1307,101 @@ private:
                 self->nextRequest();
             else
                 self->linger();
+        });
+    }
+
+    // Writes a streamed answer's head, and then what its stream is sent as it comes, until either side
+    // ends it. The connection reads no further request: what its client sends is dropped, and its
+    // closing ends the stream. No idle deadline holds; each write has the answers' deadline.
+    void stream(int status, httplib::Response& response, std::shared_ptr<StreamedAnswer> streamed)
+    {
+        releaseBody();
+        m_parser.reset();
+        m_streamed = std::move(streamed);
+        // Its head alone, with no length: the body is what the stream is sent, until the connection closes.
+        http::response<http::string_body> message = answerMessage(status, response, false, 0, 0, true);
+        message.erase(http::field::content_length);
+        std::ostringstream head;
+        head << message.base();
+        m_streamBytes = head.str();
+        m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds));
+        m_streamWriting = true;
+        net::async_write(m_stream, net::buffer(m_streamBytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            self->m_streamWriting = false;
+            // The connection holds no answer from now on, only its place.
+            if (self->m_id)
+                self->m_state.admission.answerWritten(*self->m_id);
+            if (self->m_closed)
+                return;
+            if (ec) {
+                self->close();
+                return;
+            }
+            self->m_stream.expires_never();
+            std::weak_ptr<Session> weak = self;
+            self->m_streamed->attach([weak] {
+                if (const auto session = weak.lock())
+                    net::post(session->m_stream.get_executor(), [session] { session->flushStream(); });
+            });
+            self->watchStreamClient();
+            self->flushStream();
+        });
+    }
+
+    void flushStream()
+    {
+        if (m_closed || m_streamWriting || !m_streamed)
+            return;
+        bool endAsked = false;
+        m_streamBytes.clear();
+        if (!m_streamed->take(m_streamBytes, endAsked)) {
+            close();
+            return;
+        }
+        if (m_streamBytes.empty()) {
+            if (endAsked)
+                linger();
+            return;
+        }
+        m_streamWriting = true;
+        m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds)
+            + std::chrono::seconds(m_streamBytes.size() / HttpServer::kMinAnswerBytesPerSecond));
+        net::async_write(m_stream, net::buffer(m_streamBytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            self->m_streamWriting = false;
+            if (self->m_closed)
+                return;
+            if (ec) {
+                self->close();
+                return;
+            }
+            self->m_stream.expires_never();
+            self->flushStream();
+        });
+    }
+
+    // A stream's client sends nothing more: what comes is dropped, and its end closes the connection.
+    void watchStreamClient()
+    {
+        m_stream.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+            if (self->m_closed)
+                return;
+            if (ec) {
+                self->close();
+                return;
+            }
+            thread_local std::vector<char> dropped(kReadBytes);
+            beast::error_code readError;
+            self->m_stream.socket().non_blocking(true, readError);
+            for (;;) {
+                self->m_stream.socket().read_some(net::buffer(dropped), readError);
+                if (readError == net::error::would_block || readError == net::error::try_again)
+                    break;
+                if (readError) {
+                    self->close();
+                    return;
+                }
+            }
+            self->watchStreamClient();
         });
     }
 
@@ -1381,6 +1494,8 @@ private:
         beast::error_code ec;
         m_stream.socket().close(ec);
         leaveAdmission();
+        if (m_streamed)
+            m_streamed->closed();
     }
 
     // An answer being written: its message, and the serializer that writes it.
@@ -1421,6 +1536,9 @@ private:
     std::size_t m_served = 0;
     std::size_t m_bodyHeld = 0;
     std::shared_ptr<httplib::Request> m_waiting;
+    std::shared_ptr<StreamedAnswer> m_streamed; // the answer goes on as a stream
+    std::string m_streamBytes; // its bytes being written
+    bool m_streamWriting = false;
     std::size_t m_drained = 0;
     Clock::time_point m_headDeadline;
     Clock::time_point m_bodyStart;

@@ -171,4 +171,28 @@ private:
     std::atomic<bool> m_running { false };
 };
 
+// The body of an answer that goes on after its handler has returned (a stream of events), written on
+// the connection's I/O thread with no worker held, in the order sent. Its connection takes no further
+// request and no idle deadline: it lasts until its client or the server closes it, end() is called,
+// or its client reads so slowly that what waits to be written passes kMaxQueuedBytes.
+class AnswerStream
+{
+public:
+    static constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
+
+    virtual ~AnswerStream() = default;
+    // Queues bytes to go after the answer's head; false once the stream has closed. Never blocks.
+    virtual bool send(std::string bytes) = 0;
+    // Closes the stream once what is queued has gone.
+    virtual void end() = 0;
+    // Runs once when the stream has closed, on the thread that closed it (at once, on the caller's, when
+    // it already has). It must not wait for the stream's sender.
+    virtual void whenClosed(std::function<void()> work) = 0;
+};
+
+// For a handler the server runs: makes its answer a stream. The answer's status and headers, when the
+// status is 2xx, go out with no length and are followed by what the stream is sent; any other status is
+// answered as usual and the stream closed. Nothing outside such a handler.
+std::shared_ptr<AnswerStream> streamTheAnswer();
+
 } // namespace standin

@@ -1,3 +1,4 @@
+#include "PushEvents.h"
 #include "PeopleEndpoints.h"
 #include "RequestIds.h"
 
@@ -279,7 +280,16 @@ std::optional<QJsonObject> shownRecord(
         });
     if (asked)
         return record;
-    return typed.value_or(typedPerson(record->value("email").toString(), QString()));
+    if (typed)
+        return typed;
+    // No link between them (removed since): someone who wrote to the viewer in a discussion of theirs keeps
+    // the name they wrote under, so that the thread and its rows never turn nameless.
+    if (context.database.queryOne("SELECT 1 FROM discussion_comments c JOIN discussions d ON d.id = c.discussion_id "
+                                  "WHERE c.user_id = ? AND ((d.agent_id = ? AND d.client_id = ?) OR "
+                                  "(d.agent_id = ? AND d.client_id = ?)) LIMIT 1",
+            { subject, viewer, subject, subject, viewer }))
+        return record;
+    return typedPerson(record->value("email").toString(), QString());
 }
 
 namespace {
@@ -345,8 +355,10 @@ void registerAgentLinks(Router& router, ServerContext& context)
     router.add("DELETE", "/my_agents/:id", { Access::Client },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const auto id = positiveId(request.param("id"));
-            if (!id || !context.database.queryOne(
-                           "SELECT 1 FROM clients WHERE id = ? AND user_id = ?", { *id, request.userId })) {
+            const auto link = id ? context.database.queryOne(
+                                       "SELECT agent_id FROM clients WHERE id = ? AND user_id = ?", { *id, request.userId })
+                                 : std::nullopt;
+            if (!link) {
                 sendError(response, 404, "No such agent");
                 return;
             }
@@ -354,6 +366,7 @@ void registerAgentLinks(Router& router, ServerContext& context)
                 sendError(response, 500, "The agent could not be removed");
                 return;
             }
+            pushToPartyAndCallersOtherDevices(context, request, link->integer(0), PushHub::UserChanged);
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
 }
@@ -430,6 +443,8 @@ void registerClientBook(Router& router, ServerContext& context)
             return;
         }
         auto row = db.queryOne(std::string(kClientColumns) + " WHERE id = ?", { *clientId });
+        pushToPartyAndCallersOtherDevices(
+            context, request, row->isNull(2) ? std::nullopt : std::optional(row->integer(2)), PushHub::UserChanged);
         sendJson(response, 200, clientJson(context, request, *row));
     });
 
@@ -444,6 +459,8 @@ void registerClientBook(Router& router, ServerContext& context)
                 sendError(response, 500, "The client could not be removed");
                 return;
             }
+            pushToPartyAndCallersOtherDevices(context, request,
+                client->isNull(2) ? std::nullopt : std::optional(client->integer(2)), PushHub::UserChanged);
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
 
@@ -470,6 +487,8 @@ void registerClientBook(Router& router, ServerContext& context)
                 return;
             }
             auto row = db.queryOne(std::string(kClientColumns) + " WHERE id = ?", { client->integer(0) });
+            pushToPartyAndCallersOtherDevices(context, request,
+                client->isNull(2) ? std::nullopt : std::optional(client->integer(2)), PushHub::UserChanged);
             sendJson(response, 200, clientJson(context, request, *row));
         });
 }
@@ -494,6 +513,7 @@ void registerAgentInvitation(Router& router, ServerContext& context)
         }
         bool mailed = false;
         bool stored = true;
+        std::optional<std::int64_t> invited;
         db.transaction([&] {
             // An agent who already has an account gets the caller as a client at once.
             QJsonObject content { { "subject", "An invitation to Veltmoor" }, { "message", invitation->notes } };
@@ -509,6 +529,7 @@ void registerAgentInvitation(Router& router, ServerContext& context)
                 stored = link.has_value();
                 if (!stored)
                     return false;
+                invited = agent;
                 // The agent hears of it, and how to take it up or end it, unless they asked for it.
                 auto asked = db.queryOne("SELECT agent_asked FROM clients WHERE id = ?", { *link });
                 if (asked && asked->integer(0) == 0) {
@@ -527,8 +548,10 @@ void registerAgentInvitation(Router& router, ServerContext& context)
             sendError(response, 500, "The invitation could not be stored");
             return;
         }
-        if (mailed)
-            sendJson(response, 200, QJsonObject { { "success", true } });
+        if (!mailed)
+            return;
+        pushToPartyAndCallersOtherDevices(context, request, invited, PushHub::UserChanged);
+        sendJson(response, 200, QJsonObject { { "success", true } });
     });
 }
 
@@ -633,6 +656,11 @@ std::vector<Migration> peopleMigrations()
         { 21, "who asked for each client link", R"sql(
             ALTER TABLE clients ADD COLUMN agent_asked INTEGER NOT NULL DEFAULT 1;
             ALTER TABLE clients ADD COLUMN client_asked INTEGER NOT NULL DEFAULT 1;
+        )sql" },
+        // A participant who deletes a discussion leaves its thread behind: the messages up to the deletion
+        // stay gone for them when a later message or share brings the discussion back.
+        { 29, "where each participant's deletion cut a discussion's thread", R"sql(
+            ALTER TABLE discussion_marks ADD COLUMN cleared_through INTEGER NOT NULL DEFAULT 0;
         )sql" },
     };
 }

@@ -1,5 +1,6 @@
 #include "PushRegistrationEndpoints.h"
 
+#include "HttpServer.h"
 #include "JsonReply.h"
 #include "TextRules.h"
 
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -45,17 +47,96 @@ bool isDeviceToken(const QString& token)
     return hex.match(token).hasMatch();
 }
 
+// The id of the last event a resumed stream had: digits only; anything else resumes from nothing.
+std::optional<std::uint64_t> lastEventId(const httplib::Request& request)
+{
+    const std::string text = request.get_header_value("Last-Event-ID");
+    std::uint64_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return id;
+}
+
+void registerPushEvents(Router& router, ServerContext& context)
+{
+    // The device's payloads as an event stream, one event each, for as long as the app keeps it open.
+    // The device must be one the token's user registered; its stream is then the device's own.
+    router.add("GET", "/push/events", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
+        const std::string deviceId = request.queryValue("device_id").value_or(std::string());
+        if (deviceId.empty()) {
+            sendError(response, 400, "\"device_id\" names the registered device");
+            return;
+        }
+        if (!context.push.hasDevice(request.userId, deviceId)) {
+            sendError(response, 404, "This device is not registered for push");
+            return;
+        }
+        const std::shared_ptr<AnswerStream> stream = streamTheAnswer();
+        if (!stream) {
+            sendError(response, 500, "This server cannot stream an answer");
+            return;
+        }
+        PushHub::Refusal refusal = PushHub::Refusal::None;
+        std::unique_ptr<PushHub::Subscription> subscription = context.push.subscribe(request.userId, deviceId,
+            request.http.get_header_value("authorization"), lastEventId(request.http),
+            [weak = std::weak_ptr<AnswerStream>(stream)](const std::string& bytes) {
+                const std::shared_ptr<AnswerStream> open = weak.lock();
+                if (!open)
+                    return false;
+                if (bytes.empty()) {
+                    open->end();
+                    return false;
+                }
+                return open->send(bytes);
+            },
+            refusal);
+        if (!subscription) {
+            if (refusal == PushHub::Refusal::UnknownDevice) {
+                sendError(response, 404, "This device is not registered for push");
+                return;
+            }
+            response.set_header("Retry-After", "30");
+            sendError(response, 503,
+                refusal == PushHub::Refusal::UserBusy ? "This account has as many push streams open as it may"
+                                                      : "The push service has as many streams open as it takes");
+            return;
+        }
+        // The stream's place goes when its connection does.
+        stream->whenClosed([held = std::shared_ptr<PushHub::Subscription>(std::move(subscription))]() mutable { held.reset(); });
+        response.status = 200;
+        response.set_header("Content-Type", "text/event-stream");
+        response.set_header("Cache-Control", "no-store");
+    });
+
+    // What a device keeps to be sent, for the tests that check who is sent what.
+    router.add("GET", "/__admin/push/payloads", { Access::Admin }, [&context](const ApiRequest& request, httplib::Response& response) {
+        std::int64_t userId = 0;
+        const std::string user = request.queryValue("user_id").value_or(std::string());
+        std::from_chars(user.data(), user.data() + user.size(), userId);
+        QJsonArray payloads;
+        for (const PushHub::Payload& payload : context.push.kept(userId, request.queryValue("device_id").value_or(std::string()))) {
+            QJsonObject item { { "id", QString::number(payload.id) }, { "Code", QString::number(payload.code) } };
+            if (payload.data)
+                item.insert("Data", QString::number(*payload.data));
+            payloads.append(item);
+        }
+        sendJson(response, 200, QJsonObject { { "payloads", payloads }, { "streams", qint64(context.push.openStreams()) } });
+    });
+}
+
 } // namespace
 
-void registerPushRegistrationEndpoints(Router& router, ServerContext&)
+void registerPushRegistrationEndpoints(Router& router, ServerContext& context)
 {
     auto registrations = std::make_shared<Registrations>();
+    PushHub& hub = context.push;
 
     // The registration is the caller's, the token's user: the body's "user_id" is the app's own note of
     // who it is and is never taken for it. Each user keeps one registration per device, so nobody else
     // replaces or removes it.
     router.add("POST", "/push/token", { Access::User },
-        [registrations](const ApiRequest& request, httplib::Response& response) {
+        [registrations, &hub](const ApiRequest& request, httplib::Response& response) {
             Registration made;
             QString statedUser;
             const std::pair<const char*, QString*> members[] = {
@@ -107,6 +188,7 @@ void registerPushRegistrationEndpoints(Router& router, ServerContext&)
                     all.erase(all.begin());
                 all.push_back(made);
             }
+            hub.deviceRegistered(request.userId, made.deviceId.toStdString(), request.http.get_header_value("authorization"));
             sendJson(response, 200, QJsonObject { { "success", "true" } });
         });
 
@@ -120,6 +202,8 @@ void registerPushRegistrationEndpoints(Router& router, ServerContext&)
                     { "authorization", kept.carriedAuthorization }, { "query", kept.carriedQuery } });
             sendJson(response, 200, QJsonObject { { "registrations", all } });
         });
+
+    registerPushEvents(router, context);
 }
 
 } // namespace standin

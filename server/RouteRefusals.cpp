@@ -96,6 +96,8 @@ const std::vector<RouteRefusal>& routeRefusals()
             "past 20 mails a minute from one user, this one's with them" },
         { "GET", "/maps/api/staticmap", 503,
             "a server without its Qt application, which cannot draw maps" },
+        { "GET", "/push/events", 503,
+            "past 8 streams open of one user, or 2,000 of all (`Retry-After` says when to try again)" },
         { "POST", "/push/token", 422,
             "a token that is no device token" },
         { "POST", "/report/details", 403,

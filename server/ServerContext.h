@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "FaultTable.h"
 #include "MarketSearch.h"
+#include "PushHub.h"
 #include "UserStore.h"
 
 namespace standin {
@@ -19,6 +20,8 @@ struct ServerContext
     bool plainTaggedItems = false;
     // The identity provider's one accepted access token; empty: that sign-in is refused.
     std::string identityToken;
+    // What the push service sends the devices of those a change concerns.
+    PushHub& push;
 };
 
 } // namespace standin

@@ -79,6 +79,16 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.keepAliveSeconds = *seconds;
+        } else if (arg == "--push-keep-alive-ms" || arg == "--push-streams") {
+            const std::string* v = value();
+            if (!v)
+                return std::nullopt;
+            auto number = parseInt(*v, 1, 3'600'000);
+            if (!number) {
+                error = arg + " takes a number from 1 to 3600000, not '" + *v + "'";
+                return std::nullopt;
+            }
+            (arg == "--push-streams" ? options.pushStreams : options.pushKeepAliveMs) = *number;
         } else if (arg == "--demo-password") {
             const std::string* v = value();
             if (!v)
@@ -130,7 +140,7 @@ std::string ServerOptions::usage()
            "                       [--demo-password TEXT] [--search-by-scan] [--plain-tagged-items]\n"
            "                       [--admin-key-file FILE]\n"
            "                       [--identity-token TEXT]\n"
-           "                       [--keep-alive-seconds N]\n"
+           "                       [--keep-alive-seconds N] [--push-keep-alive-ms N] [--push-streams N]\n"
            "  --port N            8787 by default; 0 picks a free one. The line \"veltmoor-server\n"
            "                      listening on http://...\" names it, once seeding is done\n"
            "  --db FILE           the SQLite database (required); map tiles are kept in FILE.tiles/\n"
@@ -156,6 +166,9 @@ std::string ServerOptions::usage()
            "                      test account; without it that sign-in is refused (401)\n"
            "  --keep-alive-seconds N  closes a connection left idle between requests that long (5 by\n"
            "                      default, 1 to 3600)\n"
+           "  --push-keep-alive-ms N  sends a push stream with nothing to say a comment line that often\n"
+           "                      (15000 by default); its idle connection is never closed\n"
+           "  --push-streams N    push streams open at once, all users together (2000 by default; 8 a user)\n"
            "  --help              this text\n"
            "The database, its -wal and -shm files, the tiles and the key and password files are\n"
            "readable by their owner only. SIGINT or SIGTERM stops the server cleanly.\n";

@@ -12,7 +12,7 @@
 //                   [--demo-password TEXT] [--search-by-scan] [--plain-tagged-items]
 //                   [--admin-key-file FILE]
 //                   [--identity-token TEXT]
-//                   [--keep-alive-seconds N]
+//                   [--keep-alive-seconds N] [--push-keep-alive-ms N] [--push-streams N]
 // --port 0 listens on a free port (the "listening" line tells which).
 struct ServerOptions
 {
@@ -45,6 +45,10 @@ struct ServerOptions
     // How long a connection kept open between requests may stay idle before it is closed. An idle
     // connection holds no worker, only a descriptor.
     int keepAliveSeconds = 5;
+    // How often a push stream with nothing to send is sent a comment line, and how many streams may be
+    // open at once (all users together); 0 keeps the push service's own.
+    int pushKeepAliveMs = 0;
+    int pushStreams = 0;
 
     // Parses the arguments after the program name; on bad input gives no options and
     // writes the reason to `error`.

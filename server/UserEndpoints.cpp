@@ -3,6 +3,7 @@
 #include "JsonReply.h"
 #include "PictureGenerator.h"
 #include "ProfileForm.h"
+#include "PushEvents.h"
 
 #include <httplib.h>
 
@@ -106,6 +107,9 @@ void registerUserEndpoints(Router& router, ServerContext& context)
                 sendError(response, failure.status ? failure.status : 500, failure.message);
                 return;
             }
+            pushToCallersOtherDevices(context, request, PushHub::UserChanged);
+            if (form->pictureJpeg)
+                pushToCallersOtherDevices(context, request, PushHub::PictureChanged);
             sendJson(response, 200, *context.users.record(request.userId, request.origin()));
         });
 

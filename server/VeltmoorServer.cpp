@@ -136,6 +136,12 @@ bool VeltmoorServer::open(std::string& error)
         error = "the map tiles of the earlier market cannot be removed";
         return false;
     }
+    PushHub::Limits pushLimits;
+    if (m_options.pushKeepAliveMs > 0)
+        pushLimits.keepAliveEvery = std::chrono::milliseconds(m_options.pushKeepAliveMs);
+    if (m_options.pushStreams > 0)
+        pushLimits.streamsInAll = std::size_t(m_options.pushStreams);
+    m_push = std::make_unique<PushHub>(pushLimits);
     m_users = std::make_unique<UserStore>(
         *m_database, m_options.fastHash ? Secrets::Cost::Minimal : Secrets::Cost::Interactive);
     trace.step("users");
@@ -220,7 +226,7 @@ void VeltmoorServer::installRoutes()
     m_router.setAdminKey(m_adminKey);
     static_assert(std::is_aggregate_v<ServerContext>);
     auto context = std::make_shared<ServerContext>(ServerContext { *m_database, *m_users, m_faults, *m_market, m_options.plainTaggedItems,
-        m_options.identityToken });
+        m_options.identityToken, *m_push });
     registerUserEndpoints(m_router, *context);
     registerAccountEndpoints(m_router, *context);
     registerMarketEndpoints(m_router, *context);

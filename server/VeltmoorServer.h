@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "FaultTable.h"
 #include "MarketSearch.h"
+#include "PushHub.h"
 #include "Router.h"
 #include "ServerOptions.h"
 #include "UserStore.h"
@@ -62,6 +63,8 @@ private:
     std::unique_ptr<MarketSearch> m_market;
     FaultTable m_faults;
     Router m_router;
+    // Before the transport, which goes first: its streams end before the hub that feeds them.
+    std::unique_ptr<PushHub> m_push;
     std::shared_ptr<ServerContext> m_context; // what the route handlers refer to
     std::unique_ptr<HttpServer> m_http;
     std::thread m_thread;

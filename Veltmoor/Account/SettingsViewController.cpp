@@ -30,6 +30,7 @@
 #include "platform/core/FileLocations.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
@@ -158,6 +159,9 @@ void SettingsViewController::viewDidLoad()
     configureNotifications();
     configureMotionEffect();
     userDidChangeIcon = false;
+    // The record this device holds may be older than another device's save: the editor asks for the
+    // current one, and the fields not yet touched take it when it comes.
+    UserManager::sharedManager().refreshCurrentUser();
 }
 
 void SettingsViewController::fillFormElementsWithCurrentUserData()
@@ -169,18 +173,21 @@ void SettingsViewController::fillFormElementsWithCurrentUserData()
     // field never reads as an empty one nor an empty one as filled; the grey is kept for the address a
     // Google account cannot change here.
     emailTextField->setText(user->email());
+    m_filledTexts[emailTextField] = emailTextField->text();
     emailTextField->setTextColor(user->loginMethod() == LoginMethod::Google ? Qt::darkGray : Qt::black);
     nameTextField->setTextColor(Qt::black);
     QString name = user->firstName();
     if (const std::optional<QString> last = user->lastName(); last && !last->isEmpty())
         name += u' ' + *last;
     nameTextField->setText(name);
+    m_filledTexts[nameTextField] = nameTextField->text();
     // The user's own company is the value. Without one the field is empty under its label: neither the
     // brokerage's name (which a save would write into the user's own record) nor a hint of it (which,
     // often the very name the user just emptied, reads as the old value kept).
     const std::optional<QString> company = user->company();
     if (company && !company->isEmpty())
         companyTextField->setText(*company);
+    m_filledTexts[companyTextField] = companyTextField->text();
     companyTextField->setTextColor(Qt::black);
     QImage picture = user->image();
     if (picture.isNull()) {
@@ -192,6 +199,25 @@ void SettingsViewController::fillFormElementsWithCurrentUserData()
     userImageView->setImage(picture);
     if (user->loginMethod() == LoginMethod::Google)
         emailTextField->setUserInteractionEnabled(false);
+}
+
+void SettingsViewController::refillUntouchedFields()
+{
+    const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
+    if (!user || !nameTextField || !emailTextField || !companyTextField)
+        return;
+    QString name = user->firstName();
+    if (const std::optional<QString> last = user->lastName(); last && !last->isEmpty())
+        name += u' ' + *last;
+    const std::pair<platform::TextField*, QString> values[] { { nameTextField.data(), name },
+        { emailTextField.data(), user->email() }, { companyTextField.data(), user->company().value_or(QString()) } };
+    // Whatever the user typed over stays as typed; the picture stays as it shows.
+    for (const auto& [field, value] : values) {
+        if (field->text() != m_filledTexts.value(field))
+            continue;
+        field->setText(value);
+        m_filledTexts[field] = value;
+    }
 }
 
 void SettingsViewController::configureNavBar()
@@ -230,6 +256,12 @@ void SettingsViewController::configureMotionEffect()
 void SettingsViewController::configureNotifications()
 {
     QPointer<SettingsViewController> self(this);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, Constants::NotificationKey::DidRefreshCurrentUser, [self](const platform::Notification&) {
+            // A save on its way keeps the form as it was sent; its answer speaks for it.
+            if (self && !self->m_saving)
+                self->refillUntouchedFields();
+        });
     platform::NotificationCenter::defaultCenter().addObserver(
         this, platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
             if (self)
@@ -377,7 +409,10 @@ std::variant<SettingsViewController::Form, QString> SettingsViewController::form
     // An emptied name cannot be stored (the account keeps one) and must not pass for a saved change.
     if (cleaned.isEmpty() && !user.firstName().trimmed().isEmpty())
         return QStringLiteral("Please enter a name");
-    if (!cleaned.isEmpty()) {
+    QString held = user.firstName();
+    if (const std::optional<QString> last = user.lastName(); last && !last->isEmpty())
+        held += u' ' + *last;
+    if (!cleaned.isEmpty() && cleaned != utils::stringWithoutExtraWhiteSpace(held)) {
         const qsizetype space = cleaned.indexOf(u' ');
         form.firstName = space < 0 ? cleaned : cleaned.left(space);
         const QString rest = space < 0 ? QString() : cleaned.mid(space + 1);
@@ -393,8 +428,11 @@ std::variant<SettingsViewController::Form, QString> SettingsViewController::form
         form.email = address;
         form.parameters.append({ QStringLiteral("user[email]"), address });
     }
-    form.company = company;
-    form.parameters.append({ QStringLiteral("user[company]"), company });
+    form.company = user.company().value_or(QString());
+    if (company != form.company) {
+        form.company = company;
+        form.parameters.append({ QStringLiteral("user[company]"), company });
+    }
     return form;
 }
 
@@ -478,6 +516,11 @@ void SettingsViewController::saveFinished(std::shared_ptr<User>, const std::opti
         return;
     }
     m_pendingPicture.reset();
+    // What was saved is now what the fields were filled with.
+    for (platform::TextField* field : { nameTextField.data(), emailTextField.data(), companyTextField.data() }) {
+        if (field)
+            m_filledTexts[field] = field->text();
+    }
     presentAlert(Constants::Alert(QStringLiteral("Successfully Saved"), QString(), QStringLiteral("OK")));
 }
 

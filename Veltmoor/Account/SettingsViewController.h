@@ -7,6 +7,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TextField.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 
@@ -84,7 +85,9 @@ public:
         std::optional<QString> email;
         QString company;
     };
-    // Reads the form against `user`; the reason when it cannot be sent.
+    // Reads the form against `user`, the record as the editor last took it: only what differs from it goes
+    // (the name as one text, the company), so that a save never sends back a value this device did not
+    // change over another device's change. The reason when it cannot be sent.
     static std::variant<Form, QString> formFrom(
         const User& user, const QString& name, const QString& email, const QString& company);
     // The picture as it goes up: at most 1,024 pixels a side, JPEG at quality 0.85.
@@ -99,6 +102,9 @@ public:
     void requestCameraAccessPrompt();
     void dismissKeyboard(QObject* sender = nullptr);
     void fillFormElementsWithCurrentUserData();
+    // The current record again (another device may have changed it): each field still showing what the
+    // editor put in takes the record's value; a field the user has edited keeps the edit.
+    void refillUntouchedFields();
     void configureNotifications();
     // The keyboard rule, from a keyboard-will-change-frame notification's user info.
     void keyboardWillChangeFrame(const QVariantMap& userInfo);
@@ -136,4 +142,6 @@ private:
     bool m_saving = false;
     QList<QPair<QString, MotionEffectExtension::MotionEffect>> m_motionEffects;
     QList<platform::View*> m_underlines;
+    // What the editor last put in each field, by field: a field whose text still equals it is untouched.
+    QHash<platform::TextField*, QString> m_filledTexts;
 };

@@ -77,6 +77,12 @@ public:
     // platform::services::PushDelegate: the device token and the push messages.
     void pushDidRegister(const QByteArray& deviceToken) override;
     void pushDidReceive(const QJsonObject& payload) override;
+    // The push service forgot this device (it restarted, or another sign-in replaced it): it is
+    // registered again, and its stream opened once that is accepted.
+    void pushServiceRefusedDevice(int status) override;
+    // Opens the push service's event stream of this device, once its token is registered for the
+    // signed-in user: its payloads then come as every other push does.
+    static void connectPushStream();
     // Stores the token (a different token loses the registered mark) and registers it.
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
     // Reads "Code" and "Data" and dispatches them through the push dispatcher.

@@ -5,7 +5,9 @@
 #include "Veltmoor/App/PushNotificationType.h"
 #include "Veltmoor/App/PushNotificationsManager.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Network/NetworkAPI.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 
@@ -30,6 +32,8 @@ void AppDelegate::updatePushNotifications(platform::Application* application)
     if (token && !token->isEmpty()) {
         if (!preferences.boolValue(Keys::DeviceTokenSavedToBackend).value_or(false))
             registerDeviceToken(*token);
+        else
+            connectPushStream();
         return;
     }
     // The platform answers later, through the token callback.
@@ -45,6 +49,39 @@ void AppDelegate::pushDidRegister(const QByteArray& deviceToken)
 void AppDelegate::pushDidReceive(const QJsonObject& payload)
 {
     didReceiveRemoteNotification(payload);
+}
+
+void AppDelegate::pushServiceRefusedDevice(int status)
+{
+    DebugManager::debug(QStringLiteral("The push service refused this device's stream (%1); registering it again").arg(status));
+    auto& preferences = platform::PreferenceStore::standard();
+    preferences.remove(Keys::DeviceTokenSavedToBackend);
+    // A refused sign-in (401) is the session's end, which the app's next request tells.
+    if (status == 401)
+        return;
+    if (const std::optional<QString> token = preferences.stringValue(Keys::DeviceToken); token && !token->isEmpty())
+        registerDeviceToken(*token);
+}
+
+void AppDelegate::connectPushStream()
+{
+    if (!UserManager::sharedManager().currentUser())
+        return;
+    const QString deviceId = platform::Device::current().identifierForVendor();
+    if (deviceId.isEmpty())
+        return;
+    const QString url = APIClient::rootPushURL() + QStringLiteral("/events?device_id=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(deviceId));
+    const QUrl events(url, QUrl::StrictMode);
+    const QString scheme = events.scheme().toLower();
+    if (!events.isValid() || events.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        return;
+    // The common headers, as the registration had them: the user's token only to the service's origin.
+    QList<QPair<QByteArray, QByteArray>> headers;
+    const QMap<QString, QString> common = NetworkAPI::sharedAPI().requestHeaders(url);
+    for (auto it = common.begin(); it != common.end(); ++it)
+        headers.append({ it.key().toUtf8(), it.value().toUtf8() });
+    platform::services::Push::shared().connectToService(events, headers);
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken)
@@ -79,8 +116,10 @@ void AppDelegate::registerDeviceToken(const QString& token)
                 return;
             auto& preferences = platform::PreferenceStore::standard();
             // A newer token may have arrived while this one was on its way.
-            if (preferences.stringValue(Keys::DeviceToken) == token)
-                preferences.setBool(Keys::DeviceTokenSavedToBackend, true);
+            if (preferences.stringValue(Keys::DeviceToken) != token)
+                return;
+            preferences.setBool(Keys::DeviceTokenSavedToBackend, true);
+            connectPushStream();
         });
 }
 

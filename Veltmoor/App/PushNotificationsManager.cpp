@@ -7,6 +7,7 @@
 
 #include "platform/core/Dispatch.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/services/Push.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -88,6 +89,8 @@ void PushNotificationsManager::setActions(Actions actions)
 void PushNotificationsManager::clearPushNotifications()
 {
     platform::PreferenceStore::standard().remove(Constants::PushNotifications::DeviceTokenSavedToBackend);
+    // The signed-out user's payloads are no longer this app's.
+    platform::services::Push::shared().disconnectFromService();
 }
 
 void PushNotificationsManager::handlePushNotification(qint64 code, std::optional<qint64> identifier)

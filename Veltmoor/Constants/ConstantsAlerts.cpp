@@ -34,6 +34,13 @@ AlertController* NoConnectivityAlert()
 
 AlertController* FailureAlert(const platform::Error& error)
 {
+    if (APIClient::isServiceUnavailable(error)) {
+        // The connection is fine: the service is not.
+        auto* alert = makeAlert(QStringLiteral("SOMETHING WENT WRONG!"), serviceUnavailableMessage);
+        alert->addAction(std::make_shared<AlertAction>(QStringLiteral("OK"), AlertActionStyle::preferred));
+        alert->setActionLayout(ActionLayout::automatic);
+        return alert;
+    }
     const std::optional<QString> reason = APIClient::refusalReason(error);
     if (!reason)
         return NoConnectivityAlert();
@@ -53,11 +60,15 @@ AlertController* FailureAlert(const platform::Error& error, const QString& title
 
 QString failureMessage(const platform::Error& error)
 {
+    if (APIClient::isServiceUnavailable(error))
+        return serviceUnavailableMessage;
     return APIClient::refusalReason(error).value_or(QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
 }
 
 QString loadFailureMessage(const platform::Error& error)
 {
+    if (APIClient::isServiceUnavailable(error))
+        return serviceUnavailableMessage;
     return APIClient::refusalReason(error).value_or(QStringLiteral("PLEASE CHECK YOUR CONNECTION"));
 }
 

@@ -12,6 +12,11 @@ namespace NotificationKey {
 inline const QString DidAddConversation = QStringLiteral("DidAddConversation");
 inline const QString DidRemoveSelectedConversation = QStringLiteral("DidRemoveConversation");
 inline const QString DidFailToRemoveConversation = QStringLiteral("DidFailToRemoveConversation");
+// A load of the discussions failed: what the store holds, if anything, is as an earlier load left it.
+// User info "ErrorDomain", "ErrorCode", "ErrorInfo".
+inline const QString DidFailToLoadConversations = QStringLiteral("DidFailToLoadConversations");
+// The signed-in user's record was loaded again from the service (another device may have changed it).
+inline const QString DidRefreshCurrentUser = QStringLiteral("DidRefreshCurrentUser");
 inline const QString DidSetColors = QStringLiteral("DidSetColors");
 // User info "user": the signed-in User.
 inline const QString AuthenticatedSuccessfully = QStringLiteral("AuthenticatedSuccessfully");

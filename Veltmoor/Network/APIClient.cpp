@@ -285,6 +285,11 @@ std::optional<QString> APIClient::refusalReason(const platform::Error& error)
     return reason;
 }
 
+bool APIClient::isServiceUnavailable(const platform::Error& error)
+{
+    return error.domain == ViewModelError::domain && error.code >= 500 && error.code <= 599;
+}
+
 std::optional<platform::Error> APIClient::failureOfAnsweredRequest(const NetworkAPI::Response& response)
 {
     if (response.isHttpSuccess())

@@ -153,6 +153,9 @@ public:
     // refusal without a text, the app's own placeholders, and a 400 or 405 (a request the app built
     // wrong: its text is for the log). Screens show it in place of the connection message.
     static std::optional<QString> refusalReason(const platform::Error& error);
+    // The service answered and could not serve the request (a 5xx status): the connection is fine, the
+    // service is not, and the words say so.
+    static bool isServiceUnavailable(const platform::Error& error);
     // The failure of an answer read by its operation: none for a 2xx status, else the server's error when
     // the body holds one, else the status.
     static std::optional<platform::Error> failureOfAnsweredRequest(const NetworkAPI::Response& response);

@@ -336,6 +336,10 @@ void ChatViewController::viewDidAppear(bool animated)
     VeltmoorViewController::viewDidAppear(animated);
     m_onScreen = true;
     markShownConversationRead();
+    // The record that opened the thread is as its list had it; the other party may have written since.
+    // (The tablet's thread stays on screen: a tap on its row loads it again.)
+    if (iPhone() && m_conversation && m_conversation->conversationID)
+        refreshTableViewContent();
     if (iPhone() && messageInputTextView)
         messageInputTextView->becomeFirstResponder();
 }
@@ -663,6 +667,18 @@ void ChatViewController::refreshTableViewContent()
             if (self->pullUpControl)
                 self->pullUpControl->endRefreshing();
         });
+}
+
+void ChatViewController::showReloadedConversation(std::shared_ptr<Conversation> reloaded)
+{
+    if (!reloaded || !m_conversation || reloaded == m_conversation || reloaded->objectId() != m_conversation->objectId()
+        || m_sendingMessage)
+        return;
+    setConversation(std::move(reloaded));
+    if (!tableView)
+        return;
+    tableView->reloadData();
+    scrollTableViewToBottom(false);
 }
 
 void ChatViewController::newCommentForMessageViaPushNotification(const platform::Notification& notification)

@@ -94,8 +94,13 @@ public:
     // share, a push, a link) and whenever a fresh copy of it comes while it shows: its row and its next load
     // say so.
     void markShownConversationRead();
-    // Loads the messages of the shown discussion again (the pull-up and the new-message push).
+    // Loads the messages of the shown discussion again (the pull-up, the new-message push, its row tapped,
+    // the thread appearing on the phone).
     void refreshTableViewContent();
+    // A fresh copy of the shown discussion (its list loaded again): its messages become the rows, so that
+    // what is marked read is what shows. Another discussion's record, or the same record, does nothing; so
+    // does one that comes while a message is on its way (its answer brings the thread up to date).
+    void showReloadedConversation(std::shared_ptr<Conversation> reloaded);
     // Tablet: the contact list in share mode, to start a discussion about `context`.
     void newChatButtonTapped();
     void configureEmptyChatButton();

@@ -68,9 +68,15 @@ void ConversationsManager::refreshConversations()
             return;
         if (!result.isSuccess()) {
             m_loaded = false;
+            const platform::Error& error = result.error();
+            m_lastLoadFailure = error;
+            post(Constants::NotificationKey::DidFailToLoadConversations,
+                { { QStringLiteral("ErrorDomain"), error.domain }, { QStringLiteral("ErrorCode"), error.code },
+                    { QStringLiteral("ErrorInfo"), error.userInfo } });
             return;
         }
         m_loaded = true;
+        m_lastLoadFailure.reset();
         m_conversations = result.value();
         post(Constants::NotificationKey::DidAddConversation);
     });
@@ -183,6 +189,9 @@ bool ConversationsManager::removeDeletedConversation(qint64 identifier)
 
 bool ConversationsManager::updateConversationFromPushNotification(qint64 identifier)
 {
+    // Only a signed-in user's list is loaded; a push that outlived its sign-in brings nothing.
+    if (!signedInEmail().isEmpty())
+        refreshConversations();
     const qsizetype index = indexOf(QString::number(identifier));
     if (index < 0)
         return false;
@@ -247,6 +256,7 @@ void ConversationsManager::clearConversations()
     m_conversations.reset();
     m_unsentTexts.clear();
     m_loaded = false;
+    m_lastLoadFailure.reset();
     const auto pending = std::exchange(m_pendingLoads, {});
     for (const auto& request : pending)
         request->cancelWithoutCompletion();

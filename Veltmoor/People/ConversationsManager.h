@@ -2,6 +2,7 @@
 
 #include "Veltmoor/People/Conversation.h"
 #include "Veltmoor/People/ShortContact.h"
+#include "platform/core/Error.h"
 
 #include <QHash>
 #include <QList>
@@ -35,6 +36,9 @@ public:
     const std::optional<QList<std::shared_ptr<Conversation>>>& conversations() const { return m_conversations; }
     // True after a successful load, false after a failed one and after sign-out.
     bool conversationsLoaded() const { return m_loaded; }
+    // The failure of the last load when it failed: a list still held is then as an older load left it,
+    // which the screens say. Cleared by a successful load and at sign-out.
+    const std::optional<platform::Error>& lastLoadFailure() const { return m_lastLoadFailure; }
 
     // Loads the whole list; a successful answer replaces it and posts "DidAddConversation", so screens
     // opened before the first load fill in. An answer for an earlier sign-in, or one that a sign-out
@@ -57,7 +61,9 @@ public:
     // "MessageDeletedViaPushNotification". False, and nothing posted, when it is not held.
     bool removeDeletedConversation(qint64 identifier);
     // A push brought a new message: moves the discussion first and posts
-    // "NewCommentForMessageViaPushNotification". False, and nothing posted, when it is not held.
+    // "NewCommentForMessageViaPushNotification". False, and nothing posted, when it is not held. Either
+    // way the list is loaded again: the row's last line and unread mark are the service's, and a
+    // discussion not held yet (the other party's first message) comes only with a load.
     bool updateConversationFromPushNotification(qint64 identifier);
     // The discussion numbered `objectId` was read on another record of it (a thread opened from a share, a
     // contact's row, a push): the held record says so too, so the inbox drawn from it shows no unread
@@ -95,6 +101,7 @@ private:
 
     std::optional<QList<std::shared_ptr<Conversation>>> m_conversations;
     bool m_loaded = false;
+    std::optional<platform::Error> m_lastLoadFailure;
     int m_refreshCount = 0;
     // Bumped at sign-out: answers of an older generation are dropped.
     quint64 m_generation = 0;

@@ -115,8 +115,11 @@ void MessagesTableViewCell::setUpAppearance(const Conversation& conversation, bo
     UILabelExtension::setSuperscriptedText(relatedItemLabel, QString());
     if (conversation.nType) {
         if (*conversation.nType == ContextType::Property) {
-            if (auto listing = std::dynamic_pointer_cast<Property>(conversation.subject); listing && listing->address)
-                UILabelExtension::setSuperscriptedText(relatedItemLabel, listing->address->toUpper());
+            // With its unit ("… #4B"), as the thread's header names it.
+            if (auto listing = std::dynamic_pointer_cast<Property>(conversation.subject)) {
+                if (const std::optional<QString> shown = listing->shownAddress())
+                    UILabelExtension::setSuperscriptedText(relatedItemLabel, shown->toUpper());
+            }
         } else if (*conversation.nType == ContextType::Building) {
             if (auto building = std::dynamic_pointer_cast<Building>(conversation.subject)) {
                 const std::optional<QString> named = building->displayName ? building->displayName : building->displayAddress;

@@ -1,6 +1,8 @@
 #include "Veltmoor/People/MessagesViewController.h"
 
+#include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/DeviceManager.h"
@@ -138,6 +140,16 @@ void MessagesViewController::loadView()
     m_recommendButton->takeTapsOf(m_recommendButtonLabel);
 
 
+    // Says that the rows may be out of date while the service cannot be reached or cannot serve.
+    m_staleListLabel = new platform::Label(QString(), root);
+    m_staleListLabel->setAccessibilityIdentifier(QStringLiteral("staleDiscussions"));
+    m_staleListLabel->setFont(Constants::Fonts::semiBoldFont(11));
+    m_staleListLabel->setTextColor(Qt::white);
+    m_staleListLabel->setBackgroundColor(QColor(0x5a, 0x5a, 0x5a));
+    m_staleListLabel->setTextAlignment(platform::TextAlignment::Center);
+    m_staleListLabel->setNumberOfLines(2);
+    m_staleListLabel->setHidden(true);
+
     // The scene's floating-button room and table edge; configureRecommendButton() adjusts them.
     stackViewBottomConstraint = UIConstants::FloatingButton::ContainerHeight;
     tableBottomConstraint = 0;
@@ -177,6 +189,10 @@ void MessagesViewController::viewWillAppear(bool animated)
     getContacts();
     filterMessagesForContact(selectedContact, true);
     shouldAutomaticallyOpenFirstChat = true;
+    // The other party works meanwhile: what the store holds may be old by now. The rows shown stand
+    // until the answer, which narrows them again.
+    ConversationsManager::SharedManager().refreshConversations();
+    updateStaleListLabel();
     if (selectedContact && m_searchBar) {
         m_searchBar->setText(displayName(*selectedContact));
         platform::TextField::endEditing(m_searchBar, true);
@@ -255,7 +271,16 @@ void MessagesViewController::setUpNotifications()
         if (self)
             self->filterMessagesForContact(self->selectedContact, false);
     };
-    m_observers.push_back(centre.addObserver(Keys::DidAddConversation, renarrow));
+    m_observers.push_back(centre.addObserver(Keys::DidAddConversation, [self](const platform::Notification&) {
+        if (!self)
+            return;
+        self->updateStaleListLabel();
+        self->filterMessagesForContact(self->selectedContact, false);
+    }));
+    m_observers.push_back(centre.addObserver(Keys::DidFailToLoadConversations, [self](const platform::Notification&) {
+        if (self)
+            self->updateStaleListLabel();
+    }));
     m_observers.push_back(centre.addObserver(Keys::DidRemoveSelectedConversation, renarrow));
     m_observers.push_back(centre.addObserver(Keys::NewCommentForMessageViaPushNotification::Name,
         [self](const platform::Notification& notification) {
@@ -280,6 +305,25 @@ void MessagesViewController::setUpNotifications()
         if (self->isViewLoaded() && self->view()->isVisible())
             Constants::FailureAlert(error)->present(true);
     }));
+}
+
+void MessagesViewController::updateStaleListLabel()
+{
+    if (!m_staleListLabel)
+        return;
+    const std::optional<platform::Error>& failure = ConversationsManager::SharedManager().lastLoadFailure();
+    // Only a list that is there can be old; without one the empty state speaks.
+    const bool stale = failure && ConversationsManager::SharedManager().conversations().has_value();
+    const bool wasShown = !m_staleListLabel->isHiddenView();
+    if (stale) {
+        const QString cause = APIClient::isServiceUnavailable(*failure)
+            ? QStringLiteral("THE SERVICE IS UNAVAILABLE RIGHT NOW")
+            : APIClient::refusalReason(*failure).value_or(QStringLiteral("NO CONNECTION")).toUpper();
+        m_staleListLabel->setText(cause + QStringLiteral(": THESE DISCUSSIONS MAY BE OUT OF DATE"));
+    }
+    m_staleListLabel->setHidden(!stale);
+    if (stale != wasShown && isViewLoaded())
+        viewDidLayoutSubviews();
 }
 
 void MessagesViewController::newCommentForMessageViaPushNotification(const platform::Notification&)
@@ -488,14 +532,12 @@ void MessagesViewController::filterMessagesForContact(const std::optional<ShortC
             const std::shared_ptr<Conversation> shown = beside ? beside->conversation() : selectedMessage;
             const qsizetype open = indexOfShown(displayedMessages, shown);
             if (open >= 0) {
-                // A list loaded again from the service holds the discussion as a new record, read as the
-                // service had it when the load left: one opened meanwhile came back unread. It is open
-                // beside the list, so it is read, on the service too.
+                // A list loaded again from the service holds the discussion as a new record, with what the
+                // other party wrote since: the thread beside shows that record, and marks it read only
+                // then, so that nothing is marked read that the user was not shown.
                 const std::shared_ptr<Conversation> reloaded = displayedMessages.at(open);
-                if (reloaded != shown && shown->read.value_or(false) && !reloaded->read.value_or(false)) {
-                    reloaded->read = true;
-                    APIClient::sharedClient().markConversationAsRead(reloaded->objectId(), [](APIResponse<bool>) {});
-                }
+                if (beside && reloaded != shown && beside->conversation() == shown)
+                    beside->showReloadedConversation(reloaded);
                 selectedMessage = reloaded;
                 selected = platform::IndexPath { 0, int(open) };
             } else if (beside && !noConnection) {
@@ -550,7 +592,13 @@ void MessagesViewController::conversationsTableViewDidSelectRowAt(const platform
         m_conversationsTable->deselectRow(path, false);
     if (currentlyOffline())
         return;
-    displayChatForSelectedMessage(displayedMessages.at(path.row), path);
+    const std::shared_ptr<Conversation> chosen = displayedMessages.at(path.row);
+    displayChatForSelectedMessage(chosen, path);
+    // The tablet's thread stays on screen beside the list: a tap on its row loads its messages again.
+    if (!DeviceManager::sharedInstance().iPhone()) {
+        if (ChatViewController* beside = threadBesideTheList(); beside && beside->conversation() == chosen)
+            beside->refreshTableViewContent();
+    }
 }
 
 void MessagesViewController::displayChatForSelectedMessage(
@@ -603,12 +651,46 @@ QList<platform::SwipeAction> MessagesViewController::trailingSwipeActions(platfo
     remove.patternImage = UIImage::named(QStringLiteral("swipe_delete_90")).value_or(QImage());
     QPointer<MessagesViewController> self(this);
     remove.handler = [self](const platform::SwipeAction&, platform::IndexPath path, std::function<void(bool)> done) {
-        if (self)
-            self->swipeDelete(path);
         if (done)
             done(true);
+        if (self)
+            self->askBeforeDeleting(path);
     };
     return { remove };
+}
+
+void MessagesViewController::askBeforeDeleting(const platform::IndexPath& path)
+{
+    if (path.row < 0 || path.row >= displayedMessages.size())
+        return;
+    // A deletion takes the whole thread away: asked first, as logging out is. The row is found again by
+    // its discussion when the answer comes, since a load may have moved it meanwhile.
+    const std::shared_ptr<Conversation> swiped = displayedMessages.at(path.row);
+    const QString partner = swiped->nameToShow.value_or(swiped->clientName.value_or(QString())).trimmed();
+    auto* alert = new AlertController(QStringLiteral("Delete this discussion?"),
+        partner.isEmpty()
+            ? QStringLiteral("Its messages go from your discussions. The other party keeps them; a new message brings "
+                             "the discussion back.")
+            : QStringLiteral("Its messages go from your discussions. %1 keeps them; a new message brings the "
+                             "discussion back.")
+                  .arg(partner),
+        AlertControllerStyle::alert);
+    alert->setVisualStyle(DeviceManager::sharedInstance().AlertVisualStyle());
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::normal));
+    QPointer<MessagesViewController> self(this);
+    const QString objectId = swiped->objectId();
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("DELETE"), AlertActionStyle::destructive, [self, objectId](AlertAction&) {
+        if (!self)
+            return;
+        for (int row = 0; row < self->displayedMessages.size(); ++row) {
+            if (self->displayedMessages.at(row)->objectId() == objectId) {
+                self->swipeDelete(platform::IndexPath { 0, row });
+                return;
+            }
+        }
+    }));
+    alert->setActionLayout(ActionLayout::automatic);
+    present(alert, true);
 }
 
 void MessagesViewController::swipeDelete(const platform::IndexPath& path)

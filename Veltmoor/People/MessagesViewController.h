@@ -92,10 +92,14 @@ public:
     platform::Label* navBarTitleLabel() const { return m_navBarTitleLabel; }
     LoadingFooter* loadingSpinner() const { return m_loadingSpinner; }
     EmptyScreen* emptyScreen() const { return m_emptyScreen; }
+    // Over the rows while the last load of the discussions failed: they are as an earlier load left them.
+    platform::Label* staleListLabel() const { return m_staleListLabel; }
     CoachMarksController* coachMarksController() const { return m_coachMarksController.get(); }
 
     // ---- The list
     void filterMessagesForContact(const std::optional<ShortContact>& contact, bool shouldReloadChatIfVisible = true);
+    // Shows or hides the stale list's words after the store's last load.
+    void updateStaleListLabel();
     void displayChatForSelectedMessage(
         const std::shared_ptr<Conversation>& message, const std::optional<platform::IndexPath>& atIndexPath = std::nullopt);
     std::shared_ptr<Conversation> removeConversationAt(const platform::IndexPath& indexPath);
@@ -177,6 +181,8 @@ private:
     platform::TableViewCell* contactsTableViewCellForRowAt(const platform::IndexPath& path);
     void contactsTableViewDidSelectRowAt(const platform::IndexPath& path);
     void fadeOutSearch();
+    // The swipe's question ("Delete this discussion?"), whose DELETE deletes the row's discussion.
+    void askBeforeDeleting(const platform::IndexPath& path);
     void swipeDelete(const platform::IndexPath& path);
 
     QPointer<platform::TableView> m_conversationsTable;
@@ -190,6 +196,7 @@ private:
     QPointer<platform::BarButtonItem> m_closeButton;
     QPointer<LoadingFooter> m_loadingSpinner;
     QPointer<EmptyScreen> m_emptyScreen;
+    QPointer<platform::Label> m_staleListLabel;
     std::unique_ptr<CoachMarksController> m_coachMarksController;
     std::vector<platform::ObserverToken> m_observers;
     platform::ObserverToken m_keyboardObserver;

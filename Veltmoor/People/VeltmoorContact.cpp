@@ -33,8 +33,10 @@ QString VeltmoorContact::getDisplayName() const
 {
     if (!user)
         return QString();
+    // Names that are there but empty (a person known only by the address typed for them) are no name:
+    // the row shows the address, never a blank.
     const std::optional<QString> last = user->lastName();
-    if (user->firstName().isEmpty() && !last)
+    if (user->firstName().trimmed().isEmpty() && (!last || last->trimmed().isEmpty()))
         return user->email().toUpper();
     if (last)
         return user->firstName() + QLatin1Char(' ') + *last;

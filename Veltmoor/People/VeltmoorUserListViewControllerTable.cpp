@@ -7,7 +7,9 @@
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
@@ -128,6 +130,17 @@ void VeltmoorUserListViewController::didSelectRow(platform::TableView* table, co
             true);
         return;
     }
+    if (shareMode && !context) {
+        // Every discussion is about a listing or a building; a list opened without one (a contact's
+        // discussions) has nothing to start it about: say how, rather than do nothing.
+        table->deselectRow(path, true);
+        present(Constants::Alert(QStringLiteral("Choose a listing or building first"),
+                    QStringLiteral("A discussion is about a listing or a building: open one and share it with this "
+                                   "contact from its share menu"),
+                    QStringLiteral("OK")),
+            true);
+        return;
+    }
     if (shareMode)
         launchChat(contact);
     else
@@ -154,12 +167,28 @@ QList<platform::SwipeAction> VeltmoorUserListViewController::trailingSwipeAction
     remove.patternImage = UIImage::named(QStringLiteral("swipe_delete_45")).value_or(QImage());
     QPointer<VeltmoorUserListViewController> self(this);
     remove.handler = [self](const platform::SwipeAction&, platform::IndexPath path, std::function<void(bool)> done) {
-        if (self) {
-            if (const std::shared_ptr<VeltmoorContact> contact = self->contactAt(path))
-                self->deleteContact(contact, path);
-        }
         if (done)
             done(true);
+        if (!self)
+            return;
+        const std::shared_ptr<VeltmoorContact> contact = self->contactAt(path);
+        if (!contact)
+            return;
+        // A removal ends the link for both sides: asked first, as logging out is.
+        const QString name = contact->user ? contact->user->userFullName().trimmed() : QString();
+        auto* alert = new AlertController(QStringLiteral("Remove this client?"),
+            name.isEmpty() ? QStringLiteral("They leave your clients and you leave their agents.")
+                           : QStringLiteral("%1 leaves your clients and you leave their agents.").arg(name),
+            AlertControllerStyle::alert);
+        alert->setVisualStyle(DeviceManager::sharedInstance().AlertVisualStyle());
+        alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::normal));
+        alert->addAction(std::make_shared<AlertAction>(QStringLiteral("REMOVE"), AlertActionStyle::destructive,
+            [self, contact, path](AlertAction&) {
+                if (self && self->contactAt(path) == contact)
+                    self->deleteContact(contact, path);
+            }));
+        alert->setActionLayout(ActionLayout::automatic);
+        self->present(alert, true);
     };
     return { remove };
 }

@@ -133,7 +133,11 @@ bool UserManager::updateCurrentUserWithUserStateResponse(std::shared_ptr<User> u
     if (user->authToken().isEmpty())
         user->setAuthToken(m_currentUser->authToken());
     user->setLoginMethod(m_currentUser->loginMethod());
-    return replaceCurrentUser(std::move(user), startedIn);
+    if (!replaceCurrentUser(std::move(user), startedIn))
+        return false;
+    // Screens that show the record (the profile editor) take what another device may have changed.
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::DidRefreshCurrentUser);
+    return true;
 }
 
 void UserManager::updateLocationServicesEnabledStatusForUser(bool enabled)

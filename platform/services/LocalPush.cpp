@@ -20,7 +20,18 @@ constexpr qsizetype tokenLength = 32;
 
 LocalPush::LocalPush()
     : m_channel([this](const QJsonObject& payload) { deliver(payload); })
+    , m_stream([this](const QJsonObject& payload) { deliver(payload); })
 {
+    m_stream.setRefusedHandler([this](int status) {
+        EventLog::shared().record(service, QStringLiteral("stream"), QStringLiteral("refused"), { { QStringLiteral("status"), status } });
+        PushDelegate* delegate;
+        {
+            std::lock_guard lock(m_mutex);
+            delegate = m_delegate;
+        }
+        if (delegate)
+            delegate->pushServiceRefusedDevice(status);
+    });
     if (qEnvironmentVariable("PUSH_AUTHORIZATION").toLower() == QLatin1String("deny"))
         m_answer = false;
 }
@@ -118,6 +129,19 @@ void LocalPush::deliver(const QJsonObject& payload)
     }
     if (delegate)
         delegate->pushDidReceive(payload);
+}
+
+void LocalPush::connectToService(const QUrl& events, const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+    EventLog::shared().record(service, QStringLiteral("call"), QStringLiteral("connectToService"),
+        { { QStringLiteral("url"), events.toString(QUrl::RemoveQuery) } });
+    m_stream.open(events, headers);
+}
+
+void LocalPush::disconnectFromService()
+{
+    EventLog::shared().record(service, QStringLiteral("call"), QStringLiteral("disconnectFromService"));
+    m_stream.close();
 }
 
 bool LocalPush::startListening(const QString& channelName)

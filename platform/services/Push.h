@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QFlags>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QUrl>
 #include <QString>
 
 #include <functional>
@@ -29,6 +32,9 @@ public:
     virtual void pushDidFailToRegister(const QString& /*description*/) { }
     // A payload for the app (user-info keys and values as sent).
     virtual void pushDidReceive(const QJsonObject& payload) = 0;
+    // The push service no longer takes this device (its registration was forgotten, or the user's
+    // sign-in is refused, as `status` says): the stream stays closed until connectToService() again.
+    virtual void pushServiceRefusedDevice(int /*status*/) { }
 };
 
 // Remote notifications: asking the user for permission, the device token, and payloads.
@@ -52,6 +58,12 @@ public:
     virtual void registerForRemoteNotifications() = 0;
     // Hands a payload to the delegate on the main thread, as if it had arrived.
     virtual void deliver(const QJsonObject& payload) = 0;
+
+    // Where this device's payloads come from once it is registered: the push service's event stream
+    // at `events`, asked with `headers`. Payloads come to the delegate as every other does. Main thread.
+    virtual void connectToService(const QUrl& /*events*/, const QList<QPair<QByteArray, QByteArray>>& /*headers*/) { }
+    // Stops taking payloads from the service (signed out).
+    virtual void disconnectFromService() { }
 };
 
 } // namespace platform::services

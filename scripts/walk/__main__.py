@@ -52,6 +52,7 @@ import time
 
 import steps as s
 import tablet as t
+import two
 from driver import StepFailed, Walk, checkout_for_the_display, err, log, new_work_dir
 
 # Steps whose screens are still being mended: they run and report, but their failure does not fail the walk
@@ -122,6 +123,7 @@ TABLET_ROAD = (
     ("tablet-discussions", t.step_tablet_discussions),
     ("tablet-discussion-read-and-blank-reply", t.step_tablet_discussion_read_and_blank_reply),
     ("tablet-discussions-search", t.step_tablet_discussions_search),
+    ("tablet-thread-followed", s.step_thread_followed),
     ("tablet-my-listings", t.step_tablet_my_listings),
     ("tablet-price-click-keeps", t.step_tablet_price_click_keeps),
     ("tablet-price-show", t.step_tablet_price_show),
@@ -248,6 +250,7 @@ PHONE_ROAD = (
     ("account-open", s.step_account_open),
     ("account-discussions", s.step_account_discussions),
     ("account-thread-reply", s.step_thread_reply),
+    ("account-thread-followed", s.step_thread_followed),
     ("account-invite", s.step_account_invite),
     ("account-settings", s.step_account_settings),
     ("account-help", s.step_account_help),
@@ -408,6 +411,9 @@ WALKS = {
     "tablet-contact-agents-cc": ("tablet", walk_tablet_contact_agents_cc),
     # From a fresh start: the sign-in, and SHOW whose list the service refuses, then leaves unanswered.
     "tablet-show-refused": ("tablet", walk_tablet_show_refused),
+    # Two apps at once against one stand-in: the client's phone (this part's display and stand-in) and the
+    # agent's tablet (a display of its own): each one's work reaches the other's screens as they run.
+    "two-people": ("phone", two.walk_two_people),
 }
 
 

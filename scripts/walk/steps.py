@@ -8,6 +8,7 @@ import random
 import re
 import sys
 import time
+import urllib.request
 
 from driver import UNTIMED, StepFailed
 
@@ -1344,13 +1345,22 @@ def step_clients_search(w):
     w.wait_for("class=QLineEdit", "flag=focused")
 
 
+def answer_question(w, question, answer):
+    """A question the app asks before it acts ("Delete this discussion?"): it stands, and `answer` is clicked."""
+    w.wait_for(f"re=^{question}$")
+    w.click(f"re=^{answer}$")
+    w.wait_gone(f"re=^{question}$")
+
+
 def step_clients_swipe(w):
-    """A row dragged left with the mouse uncovers the removal; its tap removes the client."""
+    """A row dragged left with the mouse uncovers the removal; its tap asks first, and REMOVE removes the
+    client."""
     # The search key ends the editing.
     w.key("Return")
     w.wait_gone("class=QLineEdit", "flag=focused")
     w.swipe_left(w.wait_still("id=userNameLabel", "text=MARA QUIST"))
     w.click("class=platform::SwipeActionsView")
+    answer_question(w, r"remove this client\?", "remove")
     w.wait_gone("id=userNameLabel", "text=MARA QUIST")
     w.wait_for("id=userNameLabel", "text=PRIYA RAMAN")
 
@@ -1896,9 +1906,11 @@ def step_discuss_inbox_button(w):
 
 
 def step_discuss_inbox_swipe(w):
-    """A row dragged left with the mouse uncovers the delete action; its tap leaves the no-results row."""
+    """A row dragged left with the mouse uncovers the delete action; its tap asks first, and DELETE leaves the
+    no-results row."""
     w.swipe_left(w.wait_still("id=messagePreview", f"text={w.discussion_text}"))
     w.click("class=platform::SwipeActionsView")
+    answer_question(w, r"delete this discussion\?", "delete")
     w.wait_for("id=noResultsLabel")
     w.click("id=closeMessages")
     w.wait_gone("id=messagesTitle")
@@ -2527,6 +2539,75 @@ def lowest_bubble(w):
     """The class of the thread's lowest bubble in the last dump."""
     bubbles = sorted((v for v in w.views if v.cls.endswith("ChatBubbleTableViewCell")), key=lambda v: (v.y, v.cls))
     return bubbles[-1].cls if bubbles else ""
+
+
+def client_writes(w, token, discussion, text):
+    """The demo client's message in a discussion, from a device of hers (a session of the walk's own): its id."""
+    try:
+        answer = json.loads(w.api_call("/api/comments", {"body": text, "commentable_id": discussion,
+                                                         "commentable_type": "Notification"}, token=token))
+        return answer["id"]
+    except (OSError, ValueError, KeyError) as error:
+        raise StepFailed(f"the stand-in took no message from the client: {error}") from None
+
+
+def bubble_shows(w, text):
+    """Whether a bubble of the open thread reads `text` (the last dump), not only a list's preview of it."""
+    cells = [v for v in w.views if v.cls.endswith("ChatBubbleTableViewCell")]
+    return any(label.inside(*cell.frame) for label in w.matches(f"text={text}") for cell in cells)
+
+
+def step_thread_followed(w):
+    """[both] The agent's DISCUSSIONS open, the client writes from her own device: the row of their discussion
+    comes to the top with her message, with no input; opened, its thread shows her next message by itself,
+    and loses it when she deletes it. What the other person does reaches the app by the push service's stream
+    (the stand-in is it)."""
+    if w.device == "tablet":
+        import tablet  # pylint: disable=import-outside-toplevel
+        tablet.panel_row(w, "discussionsActionView")
+    else:
+        w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.wait_for("id=messagePreview")
+    w.wait_at_rest()
+    token = walk_session(w, "client@veltmoor.example")
+    try:
+        listed = json.loads(w.api_call("/api/notifications.json?sort_by=updated_at", token=token))
+        discussion = next(d for d in listed.get("notifications", [])
+                          if d.get("broker_email") == "agent@veltmoor.example")["id"]
+    except (OSError, ValueError, StopIteration, KeyError) as error:
+        raise StepFailed(f"the demo client's discussion with the agent: {error}") from None
+    first = walk_name("Walk from her phone")
+    client_writes(w, token, discussion, first)
+    with w.untimed():
+        w.wait_for("id=messagePreview", f"text={first}")
+    w.tap_until("id=messagePreview", f"text={first}", "--", "id=chatTable")
+    w.wait_for("id=messageInput")
+    w.wait_until("her message in the open thread", lambda: bubble_shows(w, first))
+    w.wait_at_rest()
+    second = walk_name("Walk pushed")
+    said = client_writes(w, token, discussion, second)
+    # No input of the walk's starts this wait, whose clock runs from its last one: bench_UserWaits times it
+    # from the send ("pushed-message").
+    with w.untimed():
+        w.wait_until("her next message in the open thread, with no input", lambda: bubble_shows(w, second))
+    try:
+        request = urllib.request.Request(f"{w.api}/api/comments/{said}", headers={"authorization": token},
+                                         method="DELETE")
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            answer.read()
+    except OSError as error:
+        raise StepFailed(f"the stand-in deleted no message of the client's: {error}") from None
+    with w.untimed():
+        w.wait_until("her deleted message gone from the open thread", lambda: not bubble_shows(w, second))
+    if not bubble_shows(w, first):
+        raise StepFailed("the open thread lost the message that was not deleted")
+    if w.device == "tablet":
+        tablet.to_home(w)
+    else:
+        w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSSIONS")
+        w.click("id=closeMessages")
+        w.wait_gone("id=messagesTitle")
+        w.wait_for("id=discussionsActionView")
 
 
 def step_thread_reply(w):

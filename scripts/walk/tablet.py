@@ -387,6 +387,7 @@ def step_tablet_removed_client_uncounted(w):
     table = w.wait_for("id=clientsTable")
     w.swipe_left(w.scroll_to(*table.center(), table.y, table.bottom, "id=userNameLabel", "text=MARA QUIST"))
     w.click("class=platform::SwipeActionsView")
+    steps.answer_question(w, r"remove this client\?", "remove")
     w.wait_gone("id=userNameLabel", "text=MARA QUIST")
     w.tap_until("id=contacts_add", "--", "text=ADD CLIENT")
     w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")

@@ -15,10 +15,12 @@ stands.
 The waits: the sign-in to the results list with its prices; a saved search chosen to its list; the
 tablet's saved search to its report's charts; the charts tab (phone) to its charts; a chart added from the
 catalogue under the ribbon to its tile; SHOW with new criteria to the new list; CONFIRM on the mail to one
-listing's agents until the form has closed; the settings screen opened; and scripts/run.sh, with its market
-seeded already, to the first window drawn.
+listing's agents until the form has closed; the settings screen opened; a message the demo client sends
+from a device of hers until the agent's open thread shows it; and scripts/run.sh, with its market seeded
+already, to the first window drawn.
 """
 
+import json
 import os
 import re
 import shutil
@@ -28,7 +30,7 @@ import time
 
 import steps as s
 import tablet as t
-from driver import StepFailed, Walk, checkout_for_the_display, err, log, new_work_dir
+from driver import StepFailed, Walk, checkout_for_the_display, err, log, new_work_dir, now_ms
 
 FLAGS_IN_MOTION = ("sliding", "fading", "moving")
 
@@ -368,6 +370,70 @@ def wait_settings(w):
     return {"settings": ms, "settings-opaque": still["still"]}
 
 
+def thread_shows(w, text):
+    """Whether a bubble of the open thread reads `text` (the last dump): the tablet's list beside it shows the
+    row's last message too."""
+    cells = [v for v in w.views if v.cls.endswith("ChatBubbleTableViewCell")]
+    return any(label.inside(*cell.frame) for label in w.matches(f"text={text}") for cell in cells)
+
+
+def wait_pushed_message(w):
+    """A message the demo client sends from a device of hers (the stand-in's API, as her phone sends it) until
+    the agent's open thread shows it, with no input of the agent's: the push service's stream, its payload
+    and the thread's reload. Timed from the send; the thread is the client's newest discussion with the
+    agent, brought to the top of the agent's DISCUSSIONS by a message of hers first."""
+    with w.untimed():
+        token = s.walk_session(w, "client@veltmoor.example")
+        try:
+            listed = json.loads(w.api_call("/api/notifications.json?sort_by=updated_at", token=token))
+            discussion = next(d for d in listed.get("notifications", [])
+                              if d.get("broker_email") == "agent@veltmoor.example")["id"]
+            first = s.walk_name("Wait thread")
+            w.api_call("/api/comments", {"body": first, "commentable_id": discussion,
+                                         "commentable_type": "Notification"}, token=token)
+        except (OSError, ValueError, StopIteration, KeyError) as error:
+            raise StepFailed(f"the demo client's discussion with the agent: {error}") from None
+        if w.device == "tablet":
+            t.panel_row(w, "discussionsActionView")
+        else:
+            s.back_out_to_results(w, 8)
+            w.tap_until("id=Account Bar Button", "--", "id=discussionsActionView")
+            w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+        w.tap_until("id=messagePreview", f"text={first}", "--", "id=chatTable")
+        w.wait_for("id=messageInput")
+        w.wait_at_rest()
+    message = s.walk_name("Wait push")
+    began = now_ms()
+    try:
+        w.api_call("/api/comments", {"body": message, "commentable_id": discussion,
+                                     "commentable_type": "Notification"}, token=token)
+    except OSError as error:
+        raise StepFailed(f"the stand-in took no message from the client: {error}") from None
+    deadline = time.monotonic() + 30
+    sched = w.main_thread_sched()
+    while True:
+        w.dump_now()
+        if thread_shows(w, message) and stands(w):
+            ms = max(0, w.dump_ms - began)
+            after = w.main_thread_sched()
+            w.wait_main_ms = (after[0] - sched[0]) // 1_000_000 if sched and after else None
+            w.wait_window = (began, w.dump_ms)
+            break
+        if time.monotonic() >= deadline:
+            raise StepFailed("the agent's open thread never showed the client's message")
+        time.sleep(0.01)
+    with w.untimed():
+        if w.device == "tablet":
+            t.to_home(w)
+        else:
+            w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSSIONS")
+            w.click("id=closeMessages")
+            w.wait_gone("id=messagesTitle")
+            if w.shows("id=accountWrapperView"):
+                s.close_panel(w)
+    return ms
+
+
 def measure_run_sh(w, device, market_dir, port):
     """scripts/run.sh from its start to the first window drawn (the app's --exit-after-first-frame), the market
     seeded by an earlier run: what a user of the run command waits for each time."""
@@ -399,6 +465,7 @@ WAITS_ALL = (
     ("show", wait_show),
     ("confirm-mail", wait_confirm),
     ("settings", wait_settings),
+    ("pushed-message", wait_pushed_message),
 )
 
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
@@ -85,6 +87,16 @@ protected:
         server->setHandler([this](const httplib::Request& request, httplib::Response& response) {
             if (request.path == "/hold")
                 gate.pass();
+            if (request.path == "/stream" || request.path == "/stream-refused") {
+                const std::shared_ptr<standin::AnswerStream> stream = standin::streamTheAnswer();
+                stream->whenClosed([this] { ++streamsClosed; });
+                stream->send("hello\n");
+                response.status = request.path == "/stream" ? 200 : 404;
+                response.set_header("Content-Type", "text/event-stream");
+                std::lock_guard lock(streamsMutex);
+                streams.push_back(stream);
+                return;
+            }
             if (request.path == "/big")
                 response.set_content(std::string(4 * 1024 * 1024, 'b'), "text/plain");
             else if (request.path == "/echo")
@@ -123,6 +135,9 @@ protected:
 
     Gate gate;
     Gate headGate;
+    std::mutex streamsMutex;
+    std::vector<std::shared_ptr<standin::AnswerStream>> streams;
+    std::atomic<int> streamsClosed { 0 };
     std::unique_ptr<standin::HttpServer> server;
     int port = 0;
     std::thread thread;
@@ -143,6 +158,82 @@ TEST_F(LayerServer, ClientsThatNeverReadHoldNoWorker)
         normal.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
         EXPECT_EQ(normal.read().statusAndBody(), "200 ok") << "request " << i;
     }
+}
+
+// A streamed answer holds its connection and no worker, and no idle deadline cuts it: with more streams
+// open than workers, a normal client is answered, and what a stream is sent after several idle deadlines
+// reaches its client. A stream whose handler answers a refusal is closed at once; one whose client goes is
+// closed as it goes.
+TEST_F(LayerServer, StreamsHoldNoWorkerAndOutliveTheIdleDeadline)
+{
+    standin::HttpServer::Limits few = limits(2);
+    few.idleSeconds = 1;
+    start(few);
+    std::vector<std::unique_ptr<Client>> listening;
+    for (int i = 0; i < 6; ++i) {
+        listening.push_back(std::make_unique<Client>(port));
+        ASSERT_TRUE(listening.back()->send("GET /stream HTTP/1.1\r\nHost: x\r\n\r\n"));
+        std::string received;
+        while (received.find("hello\n") == std::string::npos)
+            ASSERT_TRUE(listening.back()->receiveSome(received)) << i;
+        EXPECT_EQ(received.find("Content-Length"), std::string::npos) << received;
+        EXPECT_NE(received.find("Content-Type: text/event-stream"), std::string::npos) << received;
+    }
+    Client normal(port);
+    normal.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(normal.read().statusAndBody(), "200 ok");
+
+    // Three idle deadlines pass; the kept connection's own closes meanwhile.
+    EXPECT_TRUE(normal.closedByServer());
+    const auto idleSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - idleSince < std::chrono::seconds(3))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    {
+        std::lock_guard lock(streamsMutex);
+        ASSERT_EQ(streams.size(), 6u);
+        for (const auto& stream : streams)
+            EXPECT_TRUE(stream->send("later\n"));
+    }
+    for (auto& client : listening) {
+        std::string received;
+        while (received.find("later\n") == std::string::npos)
+            ASSERT_TRUE(client->receiveSome(received));
+    }
+    EXPECT_EQ(streamsClosed.load(), 0);
+
+    Client refused(port);
+    refused.send("GET /stream-refused HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(refused.read().status, 404);
+    EXPECT_TRUE(testsupport::waitUntil([this] { return streamsClosed.load() == 1; }, kGuardSeconds * 1000));
+    listening.pop_back();
+    EXPECT_TRUE(testsupport::waitUntil([this] { return streamsClosed.load() == 2; }, kGuardSeconds * 1000));
+    std::lock_guard lock(streamsMutex);
+    EXPECT_FALSE(streams.at(5)->send("gone\n"));
+}
+
+// A stream's client that does not read is closed once what waits for it passes the stream's bound: its
+// bytes are never kept without end.
+TEST_F(LayerServer, AStreamWhoseClientDoesNotReadIsClosed)
+{
+    start(limits(2));
+    Client stalled(port, "127.0.0.1", 4096);
+    ASSERT_TRUE(stalled.send("GET /stream HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(testsupport::waitUntil([this] {
+        std::lock_guard lock(streamsMutex);
+        return !streams.empty();
+    }, kGuardSeconds * 1000));
+    std::shared_ptr<standin::AnswerStream> stream;
+    {
+        std::lock_guard lock(streamsMutex);
+        stream = streams.front();
+    }
+    // Past the bound of what waits to be written (the system's buffers may take some first), a send is refused.
+    const std::string chunk(64 * 1024, 'x');
+    bool refused = false;
+    for (int i = 0; i < 4096 && !refused; ++i)
+        refused = !stream->send(chunk);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(testsupport::waitUntil([this] { return streamsClosed.load() == 1; }, kGuardSeconds * 1000));
 }
 
 // A head's check (which may wait for the database) runs on a worker: while one waits, other

@@ -515,6 +515,49 @@ TEST_F(PeopleEndpoints, DiscussionListsMarksAndMessages)
     EXPECT_EQ(contacts.at(0)["initials"], "CP");
 }
 
+TEST_F(PeopleEndpoints, ADeletedDiscussionComesBackToItsDeleterWithTheNextMessageOnly)
+{
+    invite(agent, "cleo@example.com");
+    const qint64 id = shareListing("listings, 101", "Before")["id"].toInteger();
+    auto bodies = [&](const StandInServer::Account& who) {
+        QStringList found;
+        for (const QJsonValue& item : answer(who, "GET", "/api/notifications.json?sent=both")["notifications"].toArray()) {
+            if (item["id"].toInteger() != id)
+                continue;
+            for (const QJsonValue& comment : item["comments"].toArray())
+                found << comment["body"].toString();
+            if (found.isEmpty())
+                found << "(held, no messages)";
+        }
+        return found;
+    };
+    auto comment = [&](const StandInServer::Account& who, const QString& text) {
+        return call(who, "POST", "/api/comments",
+            { { "body", text }, { "commentable_id", QString::number(id) }, { "commentable_type", "Notification" } })
+            .status;
+    };
+    answer(agent, "DELETE", QString("/api/notifications/%1").arg(id));
+    EXPECT_TRUE(bodies(agent).isEmpty());
+    EXPECT_EQ(bodies(client), QStringList({ "Before" }));
+    // The deleter writes nothing into what is gone for him; her message reaches him, unread, without the
+    // thread he deleted.
+    EXPECT_EQ(comment(agent, "Into the void"), 404);
+    EXPECT_EQ(comment(client, "After"), 200);
+    EXPECT_EQ(bodies(agent), QStringList({ "After" }));
+    EXPECT_EQ(call(agent, "GET", "/api/notifications/count").body, "\"1\"");
+    EXPECT_EQ(answer(agent, "GET", QString("/api/comments?commentable_id=%1&commentable_type=Notification").arg(id))
+                  .toArray()
+                  .size(),
+        1);
+    EXPECT_EQ(bodies(client), QStringList({ "Before", "After" }));
+
+    // Deleted again, then shared again: the new share only.
+    answer(agent, "DELETE", QString("/api/notifications/%1").arg(id));
+    EXPECT_EQ(shareListing("listings, 101", "Again")["id"].toInteger(), id);
+    EXPECT_EQ(bodies(agent), QStringList({ "Again" }));
+    EXPECT_EQ(bodies(client), QStringList({ "Before", "After", "Again" }));
+}
+
 TEST_F(PeopleEndpoints, TheProfileFormUpdatesTheTokensUserOnly)
 {
     auto form = [](const QList<std::pair<QByteArray, QByteArray>>& fields, const QByteArray& picture = {}) {

@@ -7,6 +7,7 @@
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
+#include "RawConnection.h"
 #include "ServerJson.h"
 
 #include <httplib.h>
@@ -699,6 +700,8 @@ std::vector<Row> accessTable()
                     { { "token", "ab12cd" }, { "user_id", QString::number(w.bea.id) }, { "push_type", "alert" },
                         { "device_id", "dev" } });
             } },
+        // The device the row above registered for each caller: an event stream, of which its head is read.
+        { "GET", "/push/events", Access::User, kSignedIn, always(get("/push/events?device_id=dev")) },
         { "GET", "/api/users/:id/image_url", Access::User, Cells { 401, 403, 403, k2xx },
             [](W w, Caller) { return get("/api/users/" + id(w.bea.id) + "/image_url"); } },
         { "PUT", "/api/user/update", Access::User, kSignedIn,
@@ -940,6 +943,19 @@ protected:
 
     httplib::Result send(const Call& call, const std::string& token) const
     {
+        // A stream does not end: its head is read, and the connection closed.
+        if (call.target.starts_with("/push/events")) {
+            rawhttp::RawConnection connection(server->port());
+            connection.send("GET " + call.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                + (token.empty() ? std::string() : "authorization: " + token + "\r\n") + "\r\n");
+            const rawhttp::Answer answer = connection.read();
+            if (answer.status == 0)
+                return httplib::Result(nullptr, httplib::Error::Read);
+            auto response = std::make_unique<httplib::Response>();
+            response->status = answer.status;
+            response->body = answer.body;
+            return httplib::Result(std::move(response), httplib::Error::Success);
+        }
         httplib::Request request;
         request.method = call.method;
         request.path = call.target;

@@ -2,6 +2,7 @@
 // stand-in read back through "/api/user/show" and the picture address, the failures that must leave the
 // user as it was, the photo prompt and camera paths, the header geometry and the keyboard rule.
 #include "Veltmoor/Account/SettingsViewController.h"
+#include "Veltmoor/App/PushNotificationsManager.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Account/WebViewViewController.h"
@@ -186,13 +187,14 @@ TEST(ProfileForm, NamesAddressAndCompanyBecomeThePartsInOrder)
         QList<QPair<QString, QString>> parts;
     };
     const QList<Case> cases = {
-        { "three words with extra spaces keep every word", "  Mary   Ann  van Dyke ", "ann@example.com", "Own Co",
-            { { "user[first_name]", "Mary" }, { "user[last_name]", "Ann van Dyke" }, { "user[company]", "Own Co" } } },
-        { "one word clears the last name", "Cher", "ann@example.com", "Own Co",
-            { { "user[first_name]", "Cher" }, { "user[last_name]", "" }, { "user[company]", "Own Co" } } },
-        { "a changed address goes trimmed, after the names", "Ann Lee", "  new@example.com ", " Typed Co",
-            { { "user[first_name]", "Ann" }, { "user[last_name]", "Lee" }, { "user[email]", "new@example.com" },
-                { "user[company]", " Typed Co" } } },
+        { "three words with extra spaces keep every word", "  Mary   Ann  van Dyke ", "ann@example.com", "New Co",
+            { { "user[first_name]", "Mary" }, { "user[last_name]", "Ann van Dyke" }, { "user[company]", "New Co" } } },
+        { "one word clears the last name; the company unchanged stays out", "Cher", "ann@example.com", "Own Co",
+            { { "user[first_name]", "Cher" }, { "user[last_name]", "" } } },
+        { "a changed address goes trimmed, the name unchanged stays out", "Ann Lee", "  new@example.com ", " Typed Co",
+            { { "user[email]", "new@example.com" }, { "user[company]", " Typed Co" } } },
+        { "the name as shown with other spaces is unchanged", " Ann   Lee ", "ann@example.com", "Own Co", {} },
+        { "only the company", "Ann Lee", "ann@example.com", "", { { "user[company]", "" } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,6 +345,9 @@ TEST_F(ProfileEditor, ASaveWithAPickedPictureIsStoredOnBothSidesOnlyOnSuccess)
 {
     signInNew();
     open();
+    // The editor asks for the current record as it opens; its answer (and the picture it names) first.
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    settle();
     const std::shared_ptr<User> before = UserManager::sharedManager().currentUser();
     int pictureNotices = 0;
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
@@ -441,6 +446,55 @@ TEST_F(ProfileEditor, AnEmptiedLastNameOrCompanyIsSavedEmptyAndStaysEmptyAfterAF
     open();
     EXPECT_EQ(editor->nameTextField->text(), "Cher");
     EXPECT_EQ(editor->companyTextField->text(), "");
+}
+
+// The same account on another device: its save reaches the editor when it opens and, while it is open, with
+// the user-record push (code 7) for the fields not yet touched; a save here sends only what was changed here,
+// so it never puts back what the other device changed.
+TEST_F(ProfileEditor, AnotherDevicesChangeIsTakenUpAndNeverUndone)
+{
+    signInNew({ { "company", "Own Co" } });
+    // The other device, with the same account's token: the service's record changes, this device's not.
+    auto otherDeviceSaves = [&](const QList<QPair<QString, QString>>& fields) {
+        std::optional<bool> done;
+        APIClient::sharedClient().updateUser(*UserManager::sharedManager().currentUser(), std::nullopt, std::nullopt,
+            fields, [&](APIResponse<bool> answer) { done = answer.isSuccess(); });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return done.has_value(); }));
+        ASSERT_TRUE(*done);
+    };
+    otherDeviceSaves({ { "user[first_name]", "Beth" }, { "user[last_name]", "Lee" } });
+    ASSERT_EQ(UserManager::sharedManager().currentUser()->firstName(), "Ann");
+    open();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return editor->nameTextField->text() == "Beth Lee";
+    }));
+
+    // The name typed here, then the other device changes the company and the push comes: the untouched
+    // company takes it, the typed name stays.
+    uitest::click(editor->nameTextField);
+    settle();
+    QTest::keyClick(uitest::windowHandleOf(editor->nameTextField), Qt::Key_A, Qt::ControlModifier);
+    uitest::type(editor->nameTextField, "Cara Lee");
+    otherDeviceSaves({ { "user[company]", "Tablet Co" } });
+    PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "7" } });
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return editor->companyTextField->text() == "Tablet Co";
+    }));
+    EXPECT_EQ(editor->nameTextField->text(), "Cara Lee");
+
+    // The other device changes the company again and no push comes; this save changes the name only: the company stays
+    // the other device's.
+    otherDeviceSaves({ { "user[company]", "Later Co" } });
+    platform::View* save = shownView(ui->screen.get(), QStringLiteral("settingsSave"));
+    ASSERT_TRUE(save);
+    uitest::click(save);
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), "SUCCESSFULLY SAVED");
+    const QJsonObject shown = shownOnServer();
+    EXPECT_EQ(shown.value("first_name").toString(), "Cara");
+    EXPECT_EQ(shown.value("company").toString(), "Later Co");
 }
 
 // What the editor says of a save against what the service then holds, edit by edit, typed as a user types:
@@ -697,20 +751,32 @@ TEST_F(ProfileEditor, ThePictureGoesOnlyWhenPickedAndThePartsKeepTheirOrder)
     recording.answer(200, QByteArray("{\"email\": \"") + account.email.toUtf8() + "\"}");
     APIClient::setRootURL(recording.rootURL());
     open();
+    // The saves only: the editor also asks for the current record as it opens and after each save.
+    auto saves = [&] {
+        QList<networktest::RecordingHttpServer::Request> found;
+        for (const auto& request : recording.requests)
+            if (request.target == "/api/user/update")
+                found.append(request);
+        return found;
+    };
     editor->saveButtonTapped();
     ASSERT_TRUE(saved());
-    ASSERT_EQ(recording.requests.size(), 1);
-    EXPECT_EQ(recording.requests[0].target, "/api/user/update");
-    EXPECT_FALSE(recording.requests[0].body.contains("name=\"user[picture]\""));
+    ASSERT_EQ(saves().size(), 1);
+    EXPECT_FALSE(saves()[0].body.contains("name=\"user[picture]\""));
+    // Nothing was changed: nothing of the record goes back.
+    EXPECT_FALSE(saves()[0].body.contains("name=\"user[first_name]\""));
+    EXPECT_FALSE(saves()[0].body.contains("name=\"user[company]\""));
     closeAlerts(editor->navigationController());
 
     picker->setTestAnswer(writePicture(dir.path(), picture(200, 200, Qt::red)));
     editor->openPicker(platform::services::ImageSource::PhotoLibrary);
     ASSERT_TRUE(testsupport::waitUntil([&] { return editor->pendingPicture().has_value(); }));
+    editor->nameTextField->setText("Ann Leigh");
+    editor->companyTextField->setText("Other Co");
     editor->saveButtonTapped();
     ASSERT_TRUE(saved());
-    ASSERT_EQ(recording.requests.size(), 2);
-    const QByteArray body = recording.requests[1].body;
+    ASSERT_EQ(saves().size(), 2);
+    const QByteArray body = saves()[1].body;
     const QList<QByteArray> order
         = { "name=\"user[picture]\"", "name=\"user[first_name]\"", "name=\"user[last_name]\"", "name=\"user[company]\"" };
     qsizetype at = -1;
@@ -723,8 +789,8 @@ TEST_F(ProfileEditor, ThePictureGoesOnlyWhenPickedAndThePartsKeepTheirOrder)
     closeAlerts(editor->navigationController());
     editor->saveButtonTapped(); // the picture went with the last success: not again
     ASSERT_TRUE(saved());
-    ASSERT_EQ(recording.requests.size(), 3);
-    EXPECT_FALSE(recording.requests[2].body.contains("name=\"user[picture]\""));
+    ASSERT_EQ(saves().size(), 3);
+    EXPECT_FALSE(saves()[2].body.contains("name=\"user[picture]\""));
 }
 
 // ---- The photo prompt and the camera ----

@@ -1,6 +1,7 @@
 // The phone shell against the stand-in server: the default search at start-up, the tab bar, the
 // search menu and what it presents, search definitions (replaced and failed ones), links, saving
 // from the bar (its fault paths) and the shell's gallery pictures (gallery/phone-shell-*.png).
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
@@ -844,7 +845,7 @@ TEST_F(PhoneShell, AFailedDefinitionPromptsOnceOwnedByWhoeverStartedIt)
     ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 10000));
     AlertController* alert = alertOn(root);
     EXPECT_EQ(upperTitle(alert), QStringLiteral("UNABLE TO LOAD"));
-    EXPECT_EQ(alert->message().value_or(QString()).toUpper(), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
+    EXPECT_EQ(alert->message().value_or(QString()).toUpper(), Constants::serviceUnavailableMessage);
     picture(QStringLiteral("phone-shell-load-failure.png"));
 
     // Retry defines it again: with the server back, the list follows.

@@ -40,8 +40,15 @@ public:
     platform::services::PushSettings currentSettings() const override { return {}; }
     void registerForRemoteNotifications() override { ++registrations; }
     void deliver(const QJsonObject&) override { }
+    void connectToService(const QUrl& events, const QList<QPair<QByteArray, QByteArray>>& headers) override
+    {
+        streams.append({ events, headers });
+    }
+    void disconnectFromService() override { ++disconnections; }
 
     bool grant = true;
+    QList<std::pair<QUrl, QList<QPair<QByteArray, QByteArray>>>> streams;
+    int disconnections = 0;
     platform::services::PushOptions requested;
     int registrations = 0;
 };
@@ -276,6 +283,47 @@ TEST_F(PushRegistration, TheAnswerDecidesTheMarkOnlyWhenSuccessIsTheTextTrue)
     EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_FALSE(marked());
     server.clearFaults();
+}
+
+// Once the service holds the device's registration, the app reads the device's event stream: after an
+// accepted registration, and at launch or sign-in when it was accepted before; with the user's token, to
+// the push service's own address. Sign-out closes it; a stream the service refuses for a device it forgot
+// registers the device again, which opens it again.
+TEST_F(PushRegistration, ARegisteredDeviceReadsItsStreamUntilSignOut)
+{
+    const QString expected = server.rootURL() + "/push/events?device_id="
+        + QString::fromLatin1(QUrl::toPercentEncoding(platform::Device::current().identifierForVendor()));
+    // Signed out: a token is stored, no stream is asked for.
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("ab01"));
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+    EXPECT_TRUE(push->streams.isEmpty());
+
+    signIn();
+    delegate->updatePushNotifications(nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return push->streams.size() == 1; }));
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(push->streams.at(0).first, QUrl(expected));
+    const auto& headers = push->streams.at(0).second;
+    const auto authorization = std::find_if(headers.begin(), headers.end(), [](const auto& header) {
+        return header.first.toLower() == "authorization";
+    });
+    ASSERT_NE(authorization, headers.end());
+    EXPECT_EQ(authorization->second, UserManager::sharedManager().currentUser()->authToken().toUtf8());
+
+    // A later launch with the registration kept opens it again without registering.
+    const qsizetype kept = registrations().size();
+    delegate->updatePushNotifications(&platform::Application::shared());
+    EXPECT_EQ(push->streams.size(), 2);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+    EXPECT_EQ(registrations().size(), kept);
+
+    // The service forgot the device: it is registered again and its stream asked for once that is accepted.
+    delegate->pushServiceRefusedDevice(404);
+    EXPECT_FALSE(preferences().contains(Keys::DeviceTokenSavedToBackend));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return push->streams.size() == 3 && marked(); }));
+
+    PushNotificationsManager::SharedManager().clearPushNotifications();
+    EXPECT_EQ(push->disconnections, 1);
 }
 
 } // namespace

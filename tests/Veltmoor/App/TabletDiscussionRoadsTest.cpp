@@ -459,3 +459,63 @@ TEST_F(TabletDiscussionRoads, DiscussionsOpenedBeforeTheirFirstLoadShowTheFirstT
     ASSERT_TRUE(first && first->objectId() == listing->objectId()) << "the newest discussion is not first";
     expectThreadBesideTheList(token, listing, text);
 }
+
+// The other side replies while the thread shows beside the list: when the list loads again (a push, the
+// list appearing) the thread shows the reply before the discussion is marked read, and a tap on the open
+// row loads the thread again; the read mark on the service follows what the thread shows.
+TEST_F(TabletDiscussionRoads, TheOtherSidesReplyShowsInTheThreadBesideTheListBeforeItIsRead)
+{
+    startHome();
+    const std::shared_ptr<Property> listing = undiscussedListing();
+    ASSERT_TRUE(listing);
+    otherSideStarts(agentEmail, listing, "Can we see it?");
+    const QString token = signIn(agentEmail);
+    const QString client = tokenOf(clientEmail);
+    navigation().shouldPresentDiscussionsInterface();
+    MessagesViewController* list = inbox();
+    ASSERT_TRUE(list);
+    auto rowOfListing = [&]() -> int {
+        for (qsizetype i = 0; i < list->displayedMessages.size(); ++i)
+            if (auto s = std::dynamic_pointer_cast<Property>(list->displayedMessages.at(i)->subject);
+                s && s->objectId() == listing->objectId())
+                return int(i);
+        return -1;
+    };
+    ASSERT_TRUE(waitFor([&] { return rowOfListing() >= 0; }));
+    list->conversationsTable()->scrollToRow(IndexPath { 0, rowOfListing() }, platform::TableView::ScrollPosition::middle, false);
+    settle();
+    tap(list->conversationsTable()->cellForRow(IndexPath { 0, rowOfListing() }));
+    expectThreadBesideTheList(token, listing, "Can we see it?");
+    const QString discussion = thread()->conversation()->objectId();
+    auto clientWrites = [&](const QString& text) {
+        const QJsonObject body { { "body", text }, { "commentable_id", discussion }, { "commentable_type", "Notification" } };
+        ASSERT_EQ(server->request("POST", "/api/comments", QJsonDocument(body).toJson(),
+                      { { "authorization", client.toUtf8() }, { "content-type", "application/json" } })
+                      .status,
+            200);
+    };
+    auto threadBodies = [&] {
+        QStringList bodies;
+        if (ChatViewController* chat = thread())
+            for (const auto& comment : chat->tableViewDataSourceArray())
+                bodies << comment->body;
+        return bodies;
+    };
+
+    // The reply, then the list loaded again (as the push of the reply does): the row's last line and the
+    // thread beside it both hold it, and it is read on the service only as the thread shows it.
+    clientWrites("Saturday at ten?");
+    ASSERT_EQ(readOnTheService(token, listing), false);
+    PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "1" }, { "Data", discussion } });
+    ASSERT_TRUE(waitFor([&] { return threadBodies().contains("Saturday at ten?"); }))
+        << "the thread beside the list lacks the reply: " << threadBodies().join(" | ").toStdString();
+    expectThreadBesideTheList(token, listing, "Saturday at ten?");
+
+    // Another reply with no push and no load: a tap on the open row loads its thread again.
+    clientWrites("Or Sunday.");
+    const int at = rowOfListing();
+    ASSERT_GE(at, 0);
+    tap(list->conversationsTable()->cellForRow(IndexPath { 0, at }));
+    ASSERT_TRUE(waitFor([&] { return threadBodies().contains("Or Sunday."); }))
+        << "a tap on the open row did not load its thread: " << threadBodies().join(" | ").toStdString();
+}

@@ -1,6 +1,7 @@
 // The tablet's search menu, the search form and saved-search requests, and saving the current search from
 // the bar, against the seeded stand-in: the menu's states and timing, where each request opens and what it
 // posts, the save paths for unnamed and named searches, an overwrite that fails, and one overwrite at a time.
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/App/iPadContainerViewController.h"
 
 #include "Veltmoor/Alerts/AlertController.h"
@@ -751,7 +752,7 @@ TEST_F(TabletSearch, AFailedOverwriteChangesNothingAndOnlyOneRunsAtATime)
     choose(QStringLiteral("OVERWRITE"));
     ASSERT_TRUE(waitFor([&] { return alert() != nullptr; }));
     EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("SOMETHING WENT WRONG!"));
-    EXPECT_EQ(alert()->message().value_or(QString()).toUpper(), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
+    EXPECT_EQ(alert()->message().value_or(QString()).toUpper(), Constants::serviceUnavailableMessage);
     EXPECT_EQ(screentest::actionTitles(alert()), QStringList { "OK" });
     choose(QStringLiteral("OK"));
     EXPECT_TRUE(search->isModified());

@@ -1,6 +1,7 @@
 // The tablet shell's states against the seeded stand-in: the layout each kind of state gets, the fills
 // of the home, listing, building, marker, tags, contacts, discussions, compare and my-listings states,
 // the way back to each, the home state's failures and the push-permission question.
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Compare/CompareManager.h"
 #include "Veltmoor/App/iPadContainerViewController.h"
 
@@ -1373,7 +1374,7 @@ TEST_F(TabletStartUp, OnlineUnableToLoadRetriesTheFetch)
 {
     server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "status", 500 } });
     launch();
-    expectLoadFailureAlert();
+    expectLoadFailureAlert(Constants::serviceUnavailableMessage);
     EXPECT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
     EXPECT_FALSE(container->view()->isUserInteractionEnabled());
     EXPECT_FALSE(container->connectionEstablishedHandler);
@@ -1381,7 +1382,7 @@ TEST_F(TabletStartUp, OnlineUnableToLoadRetriesTheFetch)
     save(QStringLiteral("tablet-shell-startup-failed-tablet.png"));
 
     tapAlertButton(presentedAlert(container), QStringLiteral("RETRY"));
-    expectLoadFailureAlert();
+    expectLoadFailureAlert(Constants::serviceUnavailableMessage);
     server->clearFaults();
     tapAlertButton(presentedAlert(container), QStringLiteral("RETRY"));
     ASSERT_TRUE(waitFor([&] { return isReady(); }));

@@ -2,6 +2,7 @@
 // viewer, against the stand-in server, on the phone and on the tablet.
 #include "BuildingDetailFixture.h"
 
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Tags/Tag.h"
@@ -320,7 +321,7 @@ TEST_F(BuildingHeader, AFailedChangePutsBackWhatTheServerHoldsRebuildsTheRowAndT
             settle();
             return alert() != nullptr;
         }));
-        EXPECT_EQ(alert()->message().value_or(QString()), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
+        EXPECT_EQ(alert()->message().value_or(QString()), Constants::serviceUnavailableMessage);
         EXPECT_EQ(names(screen->building()->tags()), QStringList({ "Apple", "banana", "cherry" }));
         EXPECT_EQ(row(screen), QStringList({ "Apple", "banana", "cherry" }));
         EXPECT_TRUE(screen->buildingInfoHeaderView);

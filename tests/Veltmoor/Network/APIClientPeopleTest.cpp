@@ -532,7 +532,10 @@ TEST_F(APIClientPeople, ARefusalIsToldByTheServicesReasonAndEverythingElseAsACon
                 continue;
             ASSERT_TRUE(error);
             EXPECT_EQ(APIClient::refusalReason(*error), c.reason);
-            EXPECT_EQ(told(*error), c.reason ? c.reason->toUpper() : connection);
+            // A service that answered 5xx is unavailable; the rest without a reason is the connection.
+            EXPECT_EQ(told(*error),
+                c.reason ? c.reason->toUpper()
+                         : (APIClient::isServiceUnavailable(*error) ? Constants::serviceUnavailableMessage : connection));
         }
     }
     // A transport failure and the app's own parse error are the connection's.

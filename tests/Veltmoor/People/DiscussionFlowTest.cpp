@@ -13,6 +13,7 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/PushNotificationsManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Models/Property.h"
@@ -758,7 +759,8 @@ TEST_F(DiscussionFlow, AFailedLookupBehindABubbleOpensNothingOnEitherDevice)
             settle();
             return alert() != nullptr;
         }));
-        EXPECT_EQ(alert()->message().value_or("").toUpper(), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
+        // The service answered and could not serve: its words, not the connection's.
+        EXPECT_EQ(alert()->message().value_or("").toUpper(), Constants::serviceUnavailableMessage);
         EXPECT_FALSE(qobject_cast<platform::NavigationController*>(sheet->presentedViewController()));
         EXPECT_EQ(screen->presentedViewController(), sheet);
         alert()->platform::ViewController::dismiss(false);

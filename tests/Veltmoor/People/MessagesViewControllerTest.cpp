@@ -12,6 +12,7 @@
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/PushNotificationsManager.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/Property.h"
@@ -46,6 +47,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "support/PostedWork.h"
 #include "support/ScreenStands.h"
 
 namespace {
@@ -126,7 +128,22 @@ protected:
         const QList<platform::SwipeAction> actions = inbox->trailingSwipeActions(inbox->conversationsTable(), IndexPath { 0, index });
         ASSERT_EQ(actions.size(), 1);
         EXPECT_EQ(actions.first().title, QString(14, u' '));
+        const bool discussionRow = index < inbox->displayedMessages.size();
         actions.first().handler(actions.first(), IndexPath { 0, index }, {});
+        settle();
+        // A discussion's deletion is asked first; DELETE answers, through the window. The no-results row
+        // asks nothing.
+        if (!discussionRow) {
+            EXPECT_FALSE(alert());
+            return;
+        }
+        AlertController* question = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            question = alert();
+            return question && question->alertTitle().value_or(QString()).toUpper() == QStringLiteral("DELETE THIS DISCUSSION?");
+        }));
+        screentest::clickAlertButton(question, QStringLiteral("DELETE"));
         settle();
     }
 };
@@ -278,7 +295,10 @@ TEST_F(Inbox, OnTheTabletTheThreadPaneFollowsTheFirstRow)
         platform::DeviceProfile::tablet());
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_TRUE(inbox->shouldAutomaticallyOpenFirstChat);
-    EXPECT_FALSE(inbox->selectedMessage);
+    // Nor does the load the appearance started, once its answer is in.
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    settle();
+    EXPECT_TRUE(shell.opened.isEmpty());
 
     // An appearance opens the first discussion and selects its row.
     inbox = open([](MessagesViewController* made) { made->allMessages = true; }, platform::DeviceProfile::tablet());
@@ -287,8 +307,9 @@ TEST_F(Inbox, OnTheTabletTheThreadPaneFollowsTheFirstRow)
     detailtest::savePage(ui->window, "discussions-inbox-tablet.png");
 
     // The list loaded again by a request that left before the opened discussion was marked read (the
-    // panel's DISCUSSIONS starts one as the list opens): the service's new record of it says unread. It is
-    // the discussion beside the list, so it stays read and its row shows no dot; nothing else opens.
+    // panel's DISCUSSIONS starts one as the list opens): the service's new record of it says unread. This
+    // shell has no thread beside the list to show it, so it is not marked read (what is marked read is what
+    // a thread shows: TabletDiscussionRoads has the thread beside it); it stays chosen and nothing else opens.
     {
         ASSERT_TRUE(inbox->selectedMessage);
         EXPECT_TRUE(inbox->selectedMessage->read.value_or(false));
@@ -299,9 +320,9 @@ TEST_F(Inbox, OnTheTabletTheThreadPaneFollowsTheFirstRow)
         ConversationsManager::SharedManager().setConversationsForTesting(reloaded);
         settle();
         EXPECT_EQ(inbox->selectedMessage, reloaded.first());
-        EXPECT_TRUE(reloaded.first()->read.value_or(false));
+        EXPECT_FALSE(reloaded.first()->read.value_or(false));
         ASSERT_TRUE(row(inbox, 0));
-        EXPECT_TRUE(row(inbox, 0)->unreadMarker->isHiddenView());
+        EXPECT_FALSE(row(inbox, 0)->unreadMarker->isHiddenView());
         EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, 0 }));
         EXPECT_EQ(shell.opened, QStringList { all.first() });
     }
@@ -421,7 +442,8 @@ TEST_F(Inbox, SwipeDeleteFadesToTheNoResultsRowAndARefusalBringsTheRowBack)
     EXPECT_EQ(idsOf(inbox->displayedMessages), QStringList { started->objectId() });
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->alertTitle().value_or("").toUpper(), "SOMETHING WENT WRONG!");
-    EXPECT_EQ(alert()->message().value_or("").toUpper(), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
+    // A service that answered and could not serve says so; the connection is fine.
+    EXPECT_EQ(alert()->message().value_or("").toUpper(), Constants::serviceUnavailableMessage);
     closeAlert();
     server->clearFaults();
 

@@ -7,6 +7,7 @@
 
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Account/ActionableView.h"
+#include "platform/net/HttpActivity.h"
 #include "platform/ui/Label.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DebugManager.h"
@@ -505,6 +506,26 @@ TEST_F(ContactList, ARowDraggedLeftOffersTheRemovalWhichRemovesTheClientOnTheSer
     EXPECT_EQ(actions->actions().first().title, QString(14, u' '));
     save("contacts-swipe-" + device() + ".png");
     uitest::click(actions, actions->rectForAction(0).center());
+    // Asked first; CANCEL keeps him, REMOVE removes him.
+    for (const QString answer : { QStringLiteral("CANCEL"), QStringLiteral("REMOVE") }) {
+        AlertController* question = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            question = alert();
+            return question && question->alertTitle().value_or(QString()).toUpper() == QStringLiteral("REMOVE THIS CLIENT?");
+        }));
+        screentest::clickAlertButton(question, answer);
+        if (answer == QStringLiteral("CANCEL")) {
+            settle();
+            EXPECT_EQ(list->clientsTable()->numberOfSections(), sections);
+            EXPECT_TRUE(serviceClientNames().contains(removedName));
+            dragLeft(row(list, IndexPath { 1, 0 }));
+            ASSERT_EQ(list->clientsTable()->swipedRow(), (IndexPath { 1, 0 }));
+            actions = list->clientsTable()->swipeActionsView();
+            ASSERT_TRUE(actions);
+            uitest::click(actions, actions->rectForAction(0).center());
+        }
+    }
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
         return list->clientsTable()->numberOfSections() == sections - 1;
@@ -1119,4 +1140,27 @@ TEST_F(ContactList, TheAccountPanelRowOpensTheListOverThePanelOnThePhone)
         settle();
         return !account->presentedViewController();
     }));
+}
+
+// A share-mode list opened with no listing or building (a contact's discussions' START A NEW DISCUSSION):
+// a client with an account, clicked through the window, opens nothing and says how a discussion starts,
+// where nothing opened and nothing was said.
+TEST_F(ContactList, AShareWithoutASubjectSaysHowADiscussionStarts)
+{
+    signIn(agentEmail);
+    for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        VeltmoorUserListViewController* list = open(profile, true, [&](auto* l) { l->shareMode = true; });
+        ASSERT_TRUE(loaded(list));
+        const int requests = int(platform::sentHttpRequests(QStringLiteral("/api/notifications.json")));
+        UserListTableViewCell* cell = row(list, pathOf(list, clientEmail));
+        ASSERT_TRUE(cell);
+        uitest::click(cell);
+        AlertController* told = waitForAlert();
+        ASSERT_TRUE(told);
+        EXPECT_EQ(screentest::upperTitle(told), "CHOOSE A LISTING OR BUILDING FIRST");
+        EXPECT_EQ(navigation->topViewController(), list);
+        EXPECT_EQ(int(platform::sentHttpRequests(QStringLiteral("/api/notifications.json"))), requests);
+        peopletest::tapAlertButton(told, "OK");
+        navigation.reset();
+    }
 }

@@ -2,6 +2,7 @@
 // keep the rows, paging past a full page, deleting by a drag and the action, the alert bell, opening a
 // search and starting a new one, on the phone with a host and on the tablet through a fake shell; and
 // its gallery pictures (gallery/saved-searches*-phone.png and -tablet.png).
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Search/SavedSearchesTableViewController.h"
 
 #include "Veltmoor/Alerts/AlertController.h"
@@ -394,7 +395,8 @@ TEST_F(SavedSearchList, AFailedOrUnreadableListKeepsTheRowsAndOffersToLoadAgain)
         QString message = QStringLiteral("PLEASE CHECK YOUR CONNECTION");
     };
     // A refusal with a reason says it; the rest have none to say.
-    const QList<Case> cases { { "a server error", { { "status", 500 } } }, { "a garbled answer", { { "garble", true } } },
+    const QList<Case> cases { { "a server error", { { "status", 500 } }, Constants::serviceUnavailableMessage },
+        { "a garbled answer", { { "garble", true } } },
         { "a dropped connection", { { "drop", true } } },
         { "a refusal", { { "status", 403 } }, QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN") } };
     for (const platform::DeviceProfile& profile : kDevices) {
@@ -536,7 +538,8 @@ TEST_F(SavedSearchList, AFailedDeleteKeepsTheRowAndSaysSo)
     ASSERT_TRUE(testsupport::waitUntil([&] { return alertOver(presenter) != nullptr; }, 5000));
     AlertController* alert = alertOver(presenter);
     EXPECT_EQ(upperTitle(alert), QStringLiteral("SOMETHING WENT WRONG!"));
-    EXPECT_EQ(alert->message().value_or(QString()).toUpper(), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
+    // The service answered and could not serve: its words, not the connection's.
+    EXPECT_EQ(alert->message().value_or(QString()).toUpper(), Constants::serviceUnavailableMessage);
     EXPECT_EQ(list->searchForms().size(), 3);
     EXPECT_EQ(serverNames().size(), 3);
 }

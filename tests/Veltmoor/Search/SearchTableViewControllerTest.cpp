@@ -1277,8 +1277,7 @@ TEST_F(SearchFormSaving, EveryFailedCallOfASaveEndsSoundly)
         }
         const bool refused = fails == Fails::stateSave || fails == Fails::overwrite;
         server->setFault(path, QJsonObject { { "status", refused ? 403 : 500 } });
-        const QString said = refused ? QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN")
-                                     : QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
+        const QString said = refused ? QStringLiteral("FAULT SET FOR THIS PATH: FORBIDDEN") : Constants::serviceUnavailableMessage;
         if (fails == Fails::overwrite) {
             form->saveButtonTouched();
             ui->settle();

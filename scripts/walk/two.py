@@ -1,0 +1,383 @@
+"""Two people at once: the demo agent on a tablet and the demo client on a phone, two apps on two displays
+against one stand-in, each driven as its user would. What one does reaches the other's screens while both
+run, with no input on the side that is shown it: the push service's stream, the screens that load again as
+they appear, the thread that follows its discussion, and a read mark that follows what was shown.
+
+Each app is a Walk of its own (its display, its dump, its screenshots); the phone's Walk started the
+stand-in, the tablet's talks to it. Inputs and screenshots go to the display of the app a step is for
+(`on`)."""
+
+import contextlib
+import json
+import os
+import shutil
+import urllib.request
+import uuid
+
+import steps as s
+import tablet as t
+from driver import StepFailed, Walk, err, log, new_work_dir
+
+AGENT = "agent@veltmoor.example"
+CLIENT = "client@veltmoor.example"
+
+
+@contextlib.contextmanager
+def on(w):
+    """The X display of `w`'s app for what runs inside: xdotool, xwd and the screenshots read DISPLAY."""
+    before = os.environ.get("DISPLAY")
+    os.environ["DISPLAY"] = w.display_name
+    try:
+        yield w
+    finally:
+        if before is not None:
+            os.environ["DISPLAY"] = before
+
+
+def second_app(w, device, size):
+    """A second app of `device` on a display of its own, against the stand-in `w` started."""
+    other = Walk(w.root_dir, w.preset, w.budgets, w.devices)
+    other.pending, other.slow = w.pending, w.slow
+    other.budgets_ms, other.default_budget_ms = w.budgets_ms, w.default_budget_ms
+    other.password, other.api = w.password, w.api
+    other.device = device
+    other.times_name = f"{w.times_name}-{device}"
+    other.walk_dir = os.path.join(w.walk_dir, device)
+    shutil.rmtree(other.walk_dir, ignore_errors=True)
+    os.makedirs(other.walk_dir)
+    other.work = new_work_dir()
+    other.dump = os.path.join(other.work, "views.txt")
+    # The stand-in's admin key, for the admin paths a step asks of it.
+    shutil.copy(os.path.join(w.work, "admin-key"), os.path.join(other.work, "admin-key"))
+    other.reset_input()
+    return other
+
+
+def step(w, name, function):
+    with on(w):
+        return w.run_step(name, function)
+
+
+# ---- The steps ---------------------------------------------------------------------------------------
+
+def open_phone_inbox(w):
+    """[phone] The account panel's DISCUSSIONS, left open."""
+    w.tap_until("id=Account Bar Button", "--", "id=discussionsActionView")
+    w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+
+
+def phone_to_results(w):
+    """[phone] Back to the results from a thread, the inbox or the panel: the stack's back, then the inbox's
+    close, then the panel."""
+    for _ in range(6):
+        if w.shows("id=NavigationBar.back"):
+            w.click("id=NavigationBar.back")
+            w.wait_at_rest()
+        elif w.shows("id=messagesTitle"):
+            w.click("id=closeMessages")
+            w.wait_gone("id=messagesTitle")
+        elif w.shows("id=accountWrapperView"):
+            s.close_panel(w)
+        else:
+            return
+        w.dump_now()
+
+
+def newest_discussion(w, token, partner):
+    """The newest discussion of the token's user with `partner` on the stand-in: (id, its last message)."""
+    try:
+        listed = json.loads(w.api_call("/api/notifications.json?sent=both&sort_by=updated_at", token=token))
+        found = next(d for d in listed.get("notifications", [])
+                     if partner in (d.get("broker_email"), d.get("client_email")))
+        comments = found.get("comments") or []
+        return found["id"], (comments[-1].get("body") if comments else "")
+    except (OSError, ValueError, StopIteration, KeyError) as error:
+        raise StepFailed(f"no discussion with {partner} on the stand-in: {error}") from None
+
+
+def phone_row_unread(w, text):
+    """[phone] The inbox's row with that last message, unread: shown with its dot, no input meanwhile."""
+    w.wait_until(f"the inbox's row \"{text}\" with its unread dot", lambda: s.inbox_row_unread(w, text) is True)
+
+
+def reply_in_thread(w, text):
+    """Types `text` into the open thread and sends it; it shows on the sender's side."""
+    w.tap_until("id=messageInput", "--", "id=messageInput", "flag=focused")
+    w.type_text(text)
+    w.wait_for("id=messageInput", f"text={text}")
+    w.click("id=sendButton")
+    w.wait_until(f"\"{text}\" in the thread", lambda: t.thread_shows(w, text))
+
+
+def walk_two_people(w):
+    """The road of the part: the agent's tablet and the client's phone, signed in at once."""
+    agent = second_app(w, "tablet", os.environ.get("VELTMOOR_WALK_TABLET_DISPLAY") or "1400x1100")
+    phone_display = os.environ["DISPLAY"]
+    w.display_name = phone_display
+    try:
+        try:
+            agent.start_display(os.environ.get("VELTMOOR_WALK_TABLET_DISPLAY") or "1400x1100")
+            agent.display_name = os.environ["DISPLAY"]
+            agent.start_app("tablet")
+            agent.window_geometry()
+        except StepFailed as failure:
+            err(f"walk: tablet: the second app did not start: {failure.reason}")
+            w.failures += 1
+            return
+        finally:
+            os.environ["DISPLAY"] = phone_display
+        log(f"walk: two-people: the agent's tablet on {agent.display_name}, the client's phone on {phone_display}")
+        road_of_two(w, agent)
+    finally:
+        with on(agent):
+            agent.end_and_keep_logs()
+        w.failures += agent.failures
+
+
+def road_of_two(phone, tablet):
+    shared = {}
+
+    def tablet_starts_a_discussion(w):
+        """[tablet] The agent starts a discussion with the client about a listing nobody discusses (the
+        listing's sheet: NEW, the client, a message sent), then opens it again from its bubble."""
+        t.step_tablet_new_discussion_bubble_thread(w)
+        shared["discussion"], shared["first"] = newest_discussion(w, s.walk_session(w, AGENT), CLIENT)
+
+    def phone_inbox_follows(w):
+        """[phone] The client's inbox, open all along, shows the agent's new discussion with its unread dot,
+        with no input of hers (item: a new discussion never reached the open inbox)."""
+        with w.untimed():
+            w.wait_for("id=messagesTitle", "text=DISCUSSIONS")
+        phone_row_unread(w, shared["first"])
+
+    def phone_replies(w):
+        """[phone] Her row opens the thread with the agent's message; she replies."""
+        w.tap_until("id=messagePreview", f"text={shared['first']}", "--", "id=chatTable")
+        w.wait_until("the agent's message in her thread", lambda: t.thread_shows(w, shared["first"]))
+        w.wait_at_rest()
+        shared["reply"] = s.walk_name("Walk client reply")
+        reply_in_thread(w, shared["reply"])
+
+    def tablet_discussions_follow(w):
+        """[tablet] The agent's DISCUSSIONS: her reply is the row's last line and the thread beside the chosen
+        row holds it (item: the row said it, the thread lacked it, and it was marked read)."""
+        t.panel_row(w, "discussionsActionView")
+        w.wait_for("id=messagePreview", f"text={shared['reply']}")
+        w.tap_until("id=messagePreview", f"text={shared['reply']}", "--", "idprefix=discussion: ", "flag=selected")
+        w.wait_until("her reply in the thread beside the list", lambda: t.thread_shows(w, shared["reply"]))
+
+    def phone_writes_again(w):
+        """[phone] She writes again in the thread she has open."""
+        shared["second"] = s.walk_name("Walk client second")
+        reply_in_thread(w, shared["second"])
+
+    def tablet_open_thread_follows(w):
+        """[tablet] The agent's open thread shows her second message with no input of his, and the service
+        holds it read only once it shows (item: an open thread never followed the other side)."""
+        w.wait_until("her second message in the open thread", lambda: t.thread_shows(w, shared["second"]))
+        token = s.walk_session(w, AGENT)
+        w.wait_until("the discussion read on the service", lambda: read_on_service(w, token, shared["discussion"]))
+
+    def phone_agent_writes(w):
+        """[phone] The agent answers from the tablet's thread; her open thread follows, no input of hers."""
+        shared["answer"] = s.walk_name("Walk agent answer")
+        with on(tablet):
+            reply_in_thread(tablet, shared["answer"])
+        w.wait_until("the agent's answer in her open thread", lambda: t.thread_shows(w, shared["answer"]))
+
+    def tablet_profile_follows_other_device(w):
+        """[tablet] The agent's profile editor, open while another device of his renames him: the untouched
+        name field takes the new name with no input (the record's push), he changes only the company and
+        saves, and the service keeps the other device's name (item: a save undid another device's change)."""
+        t.to_home(w)
+        w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
+        w.tap_until("id=accountName", "--", "id=settingsName")
+        w.wait_for("id=settingsName", "re=.")
+        w.wait_at_rest()
+        token = s.walk_session(w, AGENT)
+        last = s.walk_name("Elsewhere").replace(" ", "")
+        profile_saved_elsewhere(w, token, {"user[first_name]": "Avery", "user[last_name]": last})
+        w.wait_for("id=settingsName", f"text=Avery {last}")
+        company = s.walk_name("Walk Realty")
+        w.click("id=settingsCompany")
+        w.wait_for("class=QLineEdit", "flag=focused")
+        w.key("ctrl+a")
+        w.type_text(company)
+        w.wait_for("id=settingsCompany", f"text={company}")
+        w.click("id=settingsSave")
+        w.wait_for("text=SUCCESSFULLY SAVED")
+        w.click("text=OK")
+        w.wait_gone("text=SUCCESSFULLY SAVED")
+        held = shown_on_service(w, token)
+        if held.get("last_name") != last or held.get("company") != company:
+            raise StepFailed(f"the service holds {held.get('first_name')} {held.get('last_name')} of "
+                             f"{held.get('company')}, not Avery {last} of {company}")
+        w.click("id=settingsBack")
+        w.wait_gone("id=settingsName")
+
+    def tablet_deletes_the_discussion(w):
+        """[tablet] The agent deletes the discussion from his DISCUSSIONS: asked first, then gone from his list
+        (item: one tap deleted a whole discussion)."""
+        t.panel_row(w, "discussionsActionView")
+        row = w.wait_still("id=messagePreview", f"re={shared['answer']}|{shared['second']}")
+        w.swipe_left(row)
+        w.click("class=platform::SwipeActionsView")
+        s.answer_question(w, r"delete this discussion\?", "cancel")
+        w.wait_for("id=messagePreview", f"re={shared['answer']}|{shared['second']}")
+        w.swipe_left(w.wait_still("id=messagePreview", f"re={shared['answer']}|{shared['second']}"))
+        w.click("class=platform::SwipeActionsView")
+        s.answer_question(w, r"delete this discussion\?", "delete")
+        w.wait_gone("id=messagePreview", f"re={shared['answer']}|{shared['second']}")
+
+    def phone_writes_after_the_deletion(w):
+        """[phone] She still has the discussion and writes in it."""
+        shared["after"] = s.walk_name("Walk after the deletion")
+        reply_in_thread(w, shared["after"])
+
+    def tablet_deleted_discussion_comes_back(w):
+        """[tablet] Her message brings the discussion back to his open DISCUSSIONS, unread, with no input of
+        his, and its thread holds her new message only, not the thread he deleted (item: her messages went
+        into a discussion only she saw)."""
+        w.wait_until("her message's row back in his list, unread",
+                     lambda: s.inbox_row_unread(w, shared["after"]) is True)
+        w.tap_until("id=messagePreview", f"text={shared['after']}", "--", "idprefix=discussion: ", "flag=selected")
+        w.wait_until("her message in the thread beside the list", lambda: t.thread_shows(w, shared["after"]))
+        if t.thread_shows(w, shared["first"]):
+            raise StepFailed("the thread he deleted came back with her new message")
+        t.to_home(w)
+
+    def phone_adds_an_agent(w):
+        """[phone] ADD MY AGENT with the address of an agent who has an account and never asked for her: the
+        agents list shows his row with the address, never a blank row (item: the row was blank)."""
+        email = f"{s.walk_name('walk-agent').replace(' ', '-')}@agents.example"
+        try:
+            w._admin_request("POST", "/__admin/users", {"email": email, "password": "walk-agent-password",
+                                                        "first_name": "Nora", "last_name": "Newagent", "role": "broker"})
+        except OSError as error:
+            raise StepFailed(f"the stand-in made no agent account: {error}") from None
+        phone_to_results(w)
+        w.tap_until("id=Account Bar Button", "--", "id=accountActionView")
+        w.tap_until("id=accountActionView", "--", "text=MY AGENTS")
+        w.tap_until("id=addContactButton", "--", "text=ADD MY AGENT")
+        w.tap_until("id=agentEmailField", "--", "class=QLineEdit", "flag=focused")
+        w.type_text(email)
+        w.click("id=addAgentButton")
+        w.wait_for("re=^agent successfully added$")
+        w.click("text=OK")
+        w.wait_gone("re=^agent successfully added$")
+        w.wait_for("id=userNameLabel", f"text={email.upper()}")
+        blank = [v for v in w.matches("id=userNameLabel") if not v.text.strip()]
+        if blank:
+            raise StepFailed(f"the agents list shows {len(blank)} row(s) without a name or an address")
+        w.tap_until("id=closeContacts", "--", "id=accountActionView")
+        s.close_panel(w)
+
+    def tablet_contacts_discussion_says_how(w):
+        """[tablet] CLIENTS, the client's card, SEE OUR DISCUSSIONS, START A NEW DISCUSSION and the client:
+        the app says how a discussion starts rather than doing nothing (item: nothing opened, nothing said)."""
+        t.panel_row(w, "accountActionView")
+        w.tap_until("id=userNameLabel", "text=CASEY CLIENT", "--", "text=SEE OUR DISCUSSIONS")
+        w.tap_until("text=SEE OUR DISCUSSIONS", "--", "id=messagesTitle")
+        w.wait_at_rest()
+        if w.shows("text=START A NEW DISCUSSION"):
+            w.tap_until("text=START A NEW DISCUSSION", "--", "id=userNameLabel", "text=CASEY CLIENT")
+            w.wait_at_rest()
+            w.click("id=userNameLabel", "text=CASEY CLIENT")
+            w.wait_for("re=^choose a listing or building first$")
+            w.click("text=OK")
+            w.wait_gone("re=^choose a listing or building first$")
+        else:
+            # The client's first discussion opened beside the list: there is no empty pane to start from.
+            s.note(w, "START A NEW DISCUSSION not shown: a discussion with the client opened beside the list")
+        w.wait_at_rest()
+        t.to_home(w)
+
+    def tablet_removes_the_client(w):
+        """[tablet] The agent removes the client from CLIENTS: asked first; then REMOVE."""
+        t.panel_row(w, "accountActionView")
+        table = w.wait_for("id=clientsTable")
+        w.swipe_left(w.scroll_to(*table.center(), table.y, table.bottom, "id=userNameLabel", "text=CASEY CLIENT"))
+        w.click("class=platform::SwipeActionsView")
+        s.answer_question(w, r"remove this client\?", "remove")
+        w.wait_gone("id=userNameLabel", "text=CASEY CLIENT")
+        w.wait_at_rest()
+        t.to_home(w)
+
+    def tablet_names_stay_after_the_removal(w):
+        """[tablet] His DISCUSSIONS still name her on their discussion (item: rows turned nameless)."""
+        t.panel_row(w, "discussionsActionView")
+        w.wait_for("id=messagePreview", f"text={shared['after']}")
+        w.wait_for("id=messageName", "text=CASEY CLIENT")
+        nameless = [v for v in w.matches("id=messageName") if not v.text.strip()]
+        if nameless:
+            raise StepFailed(f"{len(nameless)} discussion row(s) without a name after the removal")
+        # The bar's look for the state fades in after the panes: home once it stands.
+        w.wait_at_rest()
+        t.to_home(w)
+
+    def phone_names_stay_after_the_removal(w):
+        """[phone] Her DISCUSSIONS, shown again, still name the agent (loaded again as the inbox appears)."""
+        open_phone_inbox(w)
+        w.wait_for("id=messagePreview", f"text={shared['after']}")
+        # (The agent renamed himself on another device earlier in the road.)
+        w.wait_for("id=messageName", "re=^avery ")
+        nameless = [v for v in w.matches("id=messageName") if not v.text.strip()]
+        if nameless:
+            raise StepFailed(f"{len(nameless)} discussion row(s) without a name after the removal")
+
+    steps_ = (
+        (tablet, "two-tablet-sign-in", t.step_tablet_sign_in),
+        (phone, "two-phone-sign-in", s.step_client_sign_in),
+        (phone, "two-phone-welcome-tour", s.step_welcome_tour),
+        (phone, "two-phone-inbox-open", open_phone_inbox),
+        (tablet, "two-tablet-starts-a-discussion", tablet_starts_a_discussion),
+        (phone, "two-phone-inbox-follows", phone_inbox_follows),
+        (phone, "two-phone-replies", phone_replies),
+        (tablet, "two-tablet-discussions-follow", tablet_discussions_follow),
+        (phone, "two-phone-writes-again", phone_writes_again),
+        (tablet, "two-tablet-open-thread-follows", tablet_open_thread_follows),
+        (phone, "two-phone-thread-follows", phone_agent_writes),
+        (tablet, "two-tablet-profile-follows-other-device", tablet_profile_follows_other_device),
+        (tablet, "two-tablet-deletes-the-discussion", tablet_deletes_the_discussion),
+        (phone, "two-phone-writes-after-the-deletion", phone_writes_after_the_deletion),
+        (tablet, "two-tablet-deleted-discussion-comes-back", tablet_deleted_discussion_comes_back),
+        (phone, "two-phone-adds-an-agent", phone_adds_an_agent),
+        (tablet, "two-tablet-contacts-discussion-says-how", tablet_contacts_discussion_says_how),
+        (tablet, "two-tablet-removes-the-client", tablet_removes_the_client),
+        (tablet, "two-tablet-names-stay-after-the-removal", tablet_names_stay_after_the_removal),
+        (phone, "two-phone-names-stay-after-the-removal", phone_names_stay_after_the_removal),
+    )
+    for w, name, function in steps_:
+        if not step(w, name, function):
+            return False
+    return True
+
+
+def profile_saved_elsewhere(w, token, fields):
+    """The profile form sent from another device of the token's user (a multipart PUT, as the app sends it)."""
+    boundary = uuid.uuid4().hex
+    body = b"".join(f'--{boundary}\r\nContent-Disposition: form-data; name="{name}"\r\n\r\n{value}\r\n'.encode()
+                    for name, value in fields.items()) + f"--{boundary}--\r\n".encode()
+    request = urllib.request.Request(w.api + "/api/user/update", data=body, method="PUT", headers={
+        "authorization": token, "content-type": f"multipart/form-data; boundary={boundary}"})
+    try:
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            answer.read()
+    except OSError as error:
+        raise StepFailed(f"the other device's profile save: {error}") from None
+
+
+def shown_on_service(w, token):
+    try:
+        answer = json.loads(w.api_call("/api/user/show", {}, token=token))
+    except (OSError, ValueError) as error:
+        raise StepFailed(f"the stand-in's record of the user: {error}") from None
+    return answer.get("user") if isinstance(answer.get("user"), dict) else answer
+
+
+def read_on_service(w, token, discussion):
+    try:
+        listed = json.loads(w.api_call("/api/notifications.json?sent=both", token=token))
+    except (OSError, ValueError):
+        return False
+    return any(d.get("id") == discussion and d.get("read") for d in listed.get("notifications", []))

@@ -1,0 +1,198 @@
+// Two people at work on one discussion: the app is signed in as one of them, while the stand-in acts as the
+// other through its API, as the other person's app would. What the other does reaches the screens by the
+// push messages the service sends (handed to the app's remote-notification path, as the platform does) and
+// by the screens loading again as they appear; nothing here is typed or clicked but what the user does.
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/MessagesTableViewCell.h"
+#include "Veltmoor/People/MessagesViewController.h"
+
+#include "Veltmoor/App/PushNotificationsManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/People/ConversationsManager.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+#include "../App/StandInScreenTest.h"
+#include "DiscussionScreenTest.h"
+#include "support/PostedWork.h"
+#include "support/ScreenStands.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using discussiontest::agentEmail;
+using discussiontest::clientEmail;
+using discussiontest::demoPassword;
+using platform::IndexPath;
+
+} // namespace
+
+class TwoPeople : public discussiontest::DiscussionScreens
+{
+protected:
+    // The other person's token, without touching this app's signed-in user.
+    static QString tokenOf(const QString& email)
+    {
+        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", demoPassword } } } };
+        return server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson()).json().value("authentication_token").toString();
+    }
+    // The other person's call on the stand-in; its answer.
+    static testsupport::StandInServer::Reply as(const QString& token, const QByteArray& method, const QString& path,
+        const QJsonObject& body = {})
+    {
+        return server->request(method, path, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(),
+            { { "authorization", token.toUtf8() } });
+    }
+    // The agent shares a fresh listing with the client: the new discussion's number.
+    qint64 agentShares(const QString& agentToken, const QString& message)
+    {
+        const QJsonObject share { { "broker_share",
+            QJsonObject { { "clients", clientEmail }, { "message", message },
+                { "resources", QJsonArray { "listings, " + freshListing()->objectId() } } } } };
+        const auto reply = as(agentToken, "POST", "/api/v2/share_with_client", share);
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        return reply.json().value("id").toInteger();
+    }
+    static void push(int code, qint64 identifier)
+    {
+        PushNotificationsManager::SharedManager().handlePayload(
+            QJsonObject { { "Code", QString::number(code) }, { "Data", QString::number(identifier) } });
+    }
+    MessagesViewController* openInbox()
+    {
+        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+        DeviceManager::sharedInstance().reset();
+        auto* inbox = new MessagesViewController;
+        inbox->allMessages = true;
+        navigation = std::make_unique<platform::NavigationController>(inbox);
+        ui->show(navigation.get());
+        ui->screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        settle();
+        return inbox;
+    }
+    static MessagesTableViewCell* rowOf(MessagesViewController* inbox, qint64 discussion)
+    {
+        inbox->conversationsTable()->layoutIfNeeded();
+        for (int i = 0; i < inbox->displayedMessages.size(); ++i) {
+            if (inbox->displayedMessages.at(i)->objectId() == QString::number(discussion))
+                return qobject_cast<MessagesTableViewCell*>(inbox->conversationsTable()->cellForRow(IndexPath { 0, i }));
+        }
+        return nullptr;
+    }
+    static QStringList bodies(ChatViewController* chat)
+    {
+        QStringList found;
+        for (const auto& comment : chat->tableViewDataSourceArray())
+            if (!comment->isDummy)
+                found << comment->body;
+        return found;
+    }
+};
+
+TEST_F(TwoPeople, TheAgentsWorkReachesTheClientsInboxAndOpenThreadWithNoInput)
+{
+    const QString agent = tokenOf(agentEmail);
+    ASSERT_FALSE(agent.isEmpty());
+    signIn(clientEmail);
+    ASSERT_TRUE(loadStore());
+    MessagesViewController* inbox = openInbox();
+
+    // A new discussion from the agent: the push brings its row, unread, first.
+    const qint64 started = agentShares(agent, "Saw this and thought of you");
+    push(1, started);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return rowOf(inbox, started) != nullptr;
+    })) << "the new discussion never reached the inbox";
+    EXPECT_EQ(inbox->displayedMessages.first()->objectId(), QString::number(started));
+    EXPECT_FALSE(rowOf(inbox, started)->unreadMarker->isHiddenView());
+    EXPECT_EQ(rowOf(inbox, started)->messageLabel->text(), "Saw this and thought of you");
+
+    // With no push at all, the inbox is right when it is shown again.
+    const qint64 second = agentShares(agent, "And this one");
+    navigation->pushViewController(new platform::ViewController, false);
+    settle();
+    navigation->popViewController(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return rowOf(inbox, second) != nullptr;
+    })) << "the inbox did not load again as it appeared";
+
+    // The thread opened by its row; the agent writes, then deletes what he wrote: each push shows it.
+    uitest::click(rowOf(inbox, started));
+    auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
+    ASSERT_TRUE(thread);
+    ASSERT_EQ(thread->conversation()->objectId(), QString::number(started));
+    const QJsonObject comment { { "body", "Viewing on Saturday?" }, { "commentable_id", QString::number(started) },
+        { "commentable_type", "Notification" } };
+    const auto written = as(agent, "POST", "/api/comments", comment);
+    ASSERT_EQ(written.status, 200);
+    push(1, started);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return bodies(thread).contains("Viewing on Saturday?");
+    })) << bodies(thread).join(" | ").toStdString();
+    ASSERT_EQ(as(agent, "DELETE", QStringLiteral("/api/comments/%1").arg(written.json().value("id").toInteger())).status, 200);
+    push(1, started);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !bodies(thread).contains("Viewing on Saturday?");
+    }));
+    EXPECT_EQ(bodies(thread), QStringList { "Saw this and thought of you" });
+    detailtest::savePage(ui->window, "discussion-thread-followed-phone.png");
+
+    // Deleted by the agent elsewhere (code 3 to his other devices is what the service sends; here the
+    // discussion's removal reaches a held list the same way): the thread leaves.
+    push(3, started);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return navigation->topViewController() == inbox;
+    }));
+    EXPECT_FALSE(rowOf(inbox, started));
+}
+
+TEST_F(TwoPeople, AListTheServiceCannotLoadAgainIsMarkedStaleInItsOwnWords)
+{
+    signIn(clientEmail);
+    ASSERT_TRUE(loadStore());
+    MessagesViewController* inbox = openInbox();
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    settle();
+    ASSERT_FALSE(inbox->displayedMessages.isEmpty());
+    EXPECT_TRUE(inbox->staleListLabel()->isHiddenView());
+    const int rows = int(inbox->displayedMessages.size());
+
+    server->setFault("/api/notifications.json", { { "status", 503 } });
+    navigation->pushViewController(new platform::ViewController, false);
+    settle();
+    navigation->popViewController(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !inbox->staleListLabel()->isHiddenView();
+    }));
+    EXPECT_EQ(inbox->staleListLabel()->text(), "THE SERVICE IS UNAVAILABLE RIGHT NOW: THESE DISCUSSIONS MAY BE OUT OF DATE");
+    EXPECT_EQ(int(inbox->displayedMessages.size()), rows);
+    EXPECT_GE(inbox->conversationsTable()->frame().top(), inbox->staleListLabel()->frame().bottom());
+    detailtest::savePage(ui->window, "discussions-inbox-stale-phone.png");
+
+    server->clearFaults();
+    navigation->pushViewController(new platform::ViewController, false);
+    settle();
+    navigation->popViewController(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return inbox->staleListLabel()->isHiddenView();
+    }));
+
+    // The words of a failed request: a service that answered 5xx is unavailable, not the connection.
+    const platform::Error unavailable = APIClient::httpStatusError(503, QJsonValue());
+    EXPECT_EQ(Constants::loadFailureMessage(unavailable), Constants::serviceUnavailableMessage);
+    EXPECT_EQ(Constants::failureMessage(unavailable), Constants::serviceUnavailableMessage);
+    EXPECT_EQ(Constants::loadFailureMessage(platform::Error()), "PLEASE CHECK YOUR CONNECTION");
+}
