@@ -273,22 +273,26 @@ def road_of_two(phone, tablet):
         s.close_panel(w)
 
     def tablet_contacts_discussion_says_how(w):
-        """[tablet] CLIENTS, the client's card, SEE OUR DISCUSSIONS, START A NEW DISCUSSION and the client:
-        the app says how a discussion starts rather than doing nothing (the fault was: nothing opened, nothing said)."""
+        """[tablet] A client of his with an account and no discussion yet: CLIENTS, her card, SEE OUR
+        DISCUSSIONS, START A NEW DISCUSSION and her row: the app says how a discussion starts (the fault was:
+        nothing opened, nothing said)."""
+        email = f"{s.walk_name('walk-quiet').replace(' ', '-')}@example.com"
+        try:
+            w.api_call("/accounts", {"user": {"email": email, "password": "walk-quiet-password", "name": "Quinn Quiet"}})
+            w.api_call("/api/clients", {"name": "Quinn Quiet", "email": email, "message": "Welcome", "list_id": 0},
+                       token=s.walk_session(w, AGENT))
+        except OSError as error:
+            raise StepFailed(f"the stand-in made no client with an account: {error}") from None
         t.panel_row(w, "accountActionView")
-        w.tap_until("id=userNameLabel", "text=CASEY CLIENT", "--", "text=SEE OUR DISCUSSIONS")
+        table = w.wait_for("id=clientsTable")
+        w.click_view(w.scroll_to(*table.center(), table.y, table.bottom, "id=userNameLabel", "text=QUINN QUIET"))
         w.tap_until("text=SEE OUR DISCUSSIONS", "--", "id=messagesTitle")
+        w.tap_until("text=START A NEW DISCUSSION", "--", "id=userNameLabel", "text=QUINN QUIET")
         w.wait_at_rest()
-        if w.shows("text=START A NEW DISCUSSION"):
-            w.tap_until("text=START A NEW DISCUSSION", "--", "id=userNameLabel", "text=CASEY CLIENT")
-            w.wait_at_rest()
-            w.click("id=userNameLabel", "text=CASEY CLIENT")
-            w.wait_for("re=^choose a listing or building first$")
-            w.click("text=OK")
-            w.wait_gone("re=^choose a listing or building first$")
-        else:
-            # The client's first discussion opened beside the list: there is no empty pane to start from.
-            s.note(w, "START A NEW DISCUSSION not shown: a discussion with the client opened beside the list")
+        w.click("id=userNameLabel", "text=QUINN QUIET")
+        w.wait_for("re=^choose a listing or building first$")
+        w.click("text=OK")
+        w.wait_gone("re=^choose a listing or building first$")
         w.wait_at_rest()
         t.to_home(w)
 
