@@ -6,6 +6,7 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstants.h"
 #include "Veltmoor/Constants/UIConstantsButtons.h"
@@ -18,6 +19,7 @@
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUI/LoadingFooter.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
@@ -106,6 +108,14 @@ void VeltmoorUserListViewController::viewDidLoad()
     configureSearchBar();
     configureAddButton();
     configureOnboarding();
+    // The user's record loaded again (the service's push when a link changed: a client who invited this
+    // agent, an agent who removed this client, a regrouping on another device): a list on screen follows.
+    QPointer<VeltmoorUserListViewController> self(this);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, Constants::NotificationKey::DidRefreshCurrentUser, [self](const platform::Notification&) {
+            if (self && self->isViewLoaded() && self->view()->isVisible() && self->didLoadContacts)
+                self->refresh();
+        });
 }
 
 void VeltmoorUserListViewController::viewWillAppear(bool animated)

@@ -145,7 +145,7 @@ def road_of_two(phone, tablet):
 
     def phone_inbox_follows(w):
         """[phone] The client's inbox, open all along, shows the agent's new discussion with its unread dot,
-        with no input of hers (item: a new discussion never reached the open inbox)."""
+        with no input of hers (the fault was: a new discussion never reached the open inbox)."""
         with w.untimed():
             w.wait_for("id=messagesTitle", "text=DISCUSSIONS")
         phone_row_unread(w, shared["first"])
@@ -160,7 +160,7 @@ def road_of_two(phone, tablet):
 
     def tablet_discussions_follow(w):
         """[tablet] The agent's DISCUSSIONS: her reply is the row's last line and the thread beside the chosen
-        row holds it (item: the row said it, the thread lacked it, and it was marked read)."""
+        row holds it (the fault was: the row said it, the thread lacked it, and it was marked read)."""
         t.panel_row(w, "discussionsActionView")
         w.wait_for("id=messagePreview", f"text={shared['reply']}")
         w.tap_until("id=messagePreview", f"text={shared['reply']}", "--", "idprefix=discussion: ", "flag=selected")
@@ -173,7 +173,7 @@ def road_of_two(phone, tablet):
 
     def tablet_open_thread_follows(w):
         """[tablet] The agent's open thread shows her second message with no input of his, and the service
-        holds it read only once it shows (item: an open thread never followed the other side)."""
+        holds it read only once it shows (the fault was: an open thread never followed the other side)."""
         w.wait_until("her second message in the open thread", lambda: t.thread_shows(w, shared["second"]))
         token = s.walk_session(w, AGENT)
         w.wait_until("the discussion read on the service", lambda: read_on_service(w, token, shared["discussion"]))
@@ -188,7 +188,7 @@ def road_of_two(phone, tablet):
     def tablet_profile_follows_other_device(w):
         """[tablet] The agent's profile editor, open while another device of his renames him: the untouched
         name field takes the new name with no input (the record's push), he changes only the company and
-        saves, and the service keeps the other device's name (item: a save undid another device's change)."""
+        saves, and the service keeps the other device's name (the fault was: a save undid another device's change)."""
         t.to_home(w)
         w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
         w.tap_until("id=accountName", "--", "id=settingsName")
@@ -217,7 +217,7 @@ def road_of_two(phone, tablet):
 
     def tablet_deletes_the_discussion(w):
         """[tablet] The agent deletes the discussion from his DISCUSSIONS: asked first, then gone from his list
-        (item: one tap deleted a whole discussion)."""
+        (the fault was: one tap deleted a whole discussion)."""
         t.panel_row(w, "discussionsActionView")
         row = w.wait_still("id=messagePreview", f"re={shared['answer']}|{shared['second']}")
         w.swipe_left(row)
@@ -236,7 +236,7 @@ def road_of_two(phone, tablet):
 
     def tablet_deleted_discussion_comes_back(w):
         """[tablet] Her message brings the discussion back to his open DISCUSSIONS, unread, with no input of
-        his, and its thread holds her new message only, not the thread he deleted (item: her messages went
+        his, and its thread holds her new message only, not the thread he deleted (the fault was: her messages went
         into a discussion only she saw)."""
         w.wait_until("her message's row back in his list, unread",
                      lambda: s.inbox_row_unread(w, shared["after"]) is True)
@@ -248,7 +248,7 @@ def road_of_two(phone, tablet):
 
     def phone_adds_an_agent(w):
         """[phone] ADD MY AGENT with the address of an agent who has an account and never asked for her: the
-        agents list shows his row with the address, never a blank row (item: the row was blank)."""
+        agents list shows his row with the address, never a blank row (the fault was: the row was blank)."""
         email = f"{s.walk_name('walk-agent').replace(' ', '-')}@agents.example"
         try:
             w._admin_request("POST", "/__admin/users", {"email": email, "password": "walk-agent-password",
@@ -273,22 +273,26 @@ def road_of_two(phone, tablet):
         s.close_panel(w)
 
     def tablet_contacts_discussion_says_how(w):
-        """[tablet] CLIENTS, the client's card, SEE OUR DISCUSSIONS, START A NEW DISCUSSION and the client:
-        the app says how a discussion starts rather than doing nothing (item: nothing opened, nothing said)."""
+        """[tablet] A client of his with an account and no discussion yet: CLIENTS, her card, SEE OUR
+        DISCUSSIONS, START A NEW DISCUSSION and her row: the app says how a discussion starts (the fault was:
+        nothing opened, nothing said)."""
+        email = f"{s.walk_name('walk-quiet').replace(' ', '-')}@example.com"
+        try:
+            w.api_call("/accounts", {"user": {"email": email, "password": "walk-quiet-password", "name": "Quinn Quiet"}})
+            w.api_call("/api/clients", {"name": "Quinn Quiet", "email": email, "message": "Welcome", "list_id": 0},
+                       token=s.walk_session(w, AGENT))
+        except OSError as error:
+            raise StepFailed(f"the stand-in made no client with an account: {error}") from None
         t.panel_row(w, "accountActionView")
-        w.tap_until("id=userNameLabel", "text=CASEY CLIENT", "--", "text=SEE OUR DISCUSSIONS")
+        table = w.wait_for("id=clientsTable")
+        w.click_view(w.scroll_to(*table.center(), table.y, table.bottom, "id=userNameLabel", "text=QUINN QUIET"))
         w.tap_until("text=SEE OUR DISCUSSIONS", "--", "id=messagesTitle")
+        w.tap_until("text=START A NEW DISCUSSION", "--", "id=userNameLabel", "text=QUINN QUIET")
         w.wait_at_rest()
-        if w.shows("text=START A NEW DISCUSSION"):
-            w.tap_until("text=START A NEW DISCUSSION", "--", "id=userNameLabel", "text=CASEY CLIENT")
-            w.wait_at_rest()
-            w.click("id=userNameLabel", "text=CASEY CLIENT")
-            w.wait_for("re=^choose a listing or building first$")
-            w.click("text=OK")
-            w.wait_gone("re=^choose a listing or building first$")
-        else:
-            # The client's first discussion opened beside the list: there is no empty pane to start from.
-            s.note(w, "START A NEW DISCUSSION not shown: a discussion with the client opened beside the list")
+        w.click("id=userNameLabel", "text=QUINN QUIET")
+        w.wait_for("re=^choose a listing or building first$")
+        w.click("text=OK")
+        w.wait_gone("re=^choose a listing or building first$")
         w.wait_at_rest()
         t.to_home(w)
 
@@ -304,7 +308,7 @@ def road_of_two(phone, tablet):
         t.to_home(w)
 
     def tablet_names_stay_after_the_removal(w):
-        """[tablet] His DISCUSSIONS still name her on their discussion (item: rows turned nameless)."""
+        """[tablet] His DISCUSSIONS still name her on their discussion (the fault was: rows turned nameless)."""
         t.panel_row(w, "discussionsActionView")
         w.wait_for("id=messagePreview", f"text={shared['after']}")
         w.wait_for("id=messageName", "text=CASEY CLIENT")

@@ -88,7 +88,9 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
         settle();
     }
-    // The inbox as the first screen of its stack, configured before its view loads, once its contacts came.
+    // The inbox as the first screen of its stack, configured before its view loads, once its contacts came
+    // and the load of the discussions its appearance started has landed (its answer holds new records: a
+    // record taken before it would no longer be the row's).
     MessagesViewController* open(const std::function<void(MessagesViewController*)>& configure = {},
         const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
     {
@@ -101,6 +103,8 @@ protected:
                 settle();
                 return inbox->allContactsFetched;
             }));
+            EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+            settle();
         }
         return inbox;
     }

@@ -74,6 +74,9 @@ protected:
         ui->screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
         settle();
+        // The load its appearance started has landed: what comes after is the other person's doing.
+        EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+        settle();
         return inbox;
     }
     static MessagesTableViewCell* rowOf(MessagesViewController* inbox, qint64 discussion)

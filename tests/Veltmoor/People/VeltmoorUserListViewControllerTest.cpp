@@ -7,6 +7,7 @@
 
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Account/ActionableView.h"
+#include "Veltmoor/App/PushNotificationsManager.h"
 #include "platform/net/HttpActivity.h"
 #include "platform/ui/Label.h"
 #include "Veltmoor/Alerts/AlertController.h"
@@ -1163,4 +1164,30 @@ TEST_F(ContactList, AShareWithoutASubjectSaysHowADiscussionStarts)
         peopletest::tapAlertButton(told, "OK");
         navigation.reset();
     }
+}
+
+// A client invites the agent (ADD MY AGENT on her phone, the stand-in's API here) while his clients list is
+// open: the service's user-record push (code 7) brings her row with no input of his, where she appeared
+// only when the list was opened again.
+TEST_F(ContactList, AClientWhoInvitesTheAgentAppearsInHisOpenListWithThePush)
+{
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = open(platform::DeviceProfile::phone(), true);
+    ASSERT_TRUE(loaded(list));
+    ASSERT_FALSE(rowNames(list).contains("OLIVE ORCHARD"));
+    const auto client = server->createUser({ { "email", "olive.orchard@example.com" }, { "first_name", "Olive" },
+        { "last_name", "Orchard" } });
+    const QJsonObject invitation { { "invitation",
+        QJsonObject { { "friend_email", agentEmail }, { "notes", "Please take me on" } } } };
+    ASSERT_EQ(server->request("POST", "/invite_agent", QJsonDocument(invitation).toJson(),
+                  { { "authorization", client.token.toUtf8() }, { "content-type", "application/json" } })
+                  .status,
+        200);
+    PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "7" } });
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return list->didLoadContacts && rowNames(list).contains("OLIVE ORCHARD");
+    }));
+    EXPECT_TRUE(rowNames(list).contains("OLIVE ORCHARD")) << rowNames(list).join(" | ").toStdString();
+    navigation.reset();
 }
