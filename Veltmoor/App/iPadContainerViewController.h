@@ -205,6 +205,8 @@ public:
     void showSearchMenu(bool show);
     // Escape on a hardware keyboard closes the open search menu, as its close button does.
     bool performEscapeKeyCommand() override;
+    // The modal standing over the panes, which the keyboard takes for the screen on top.
+    platform::ViewController* childShownOnTop() const override;
     // No keyboard stays up while the search form opens.
     void updateInterfaceForSearch();
     // The market-report pane drops its charts (the search form reset them).

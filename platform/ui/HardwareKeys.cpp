@@ -152,8 +152,22 @@ ViewController* HardwareKeys::layerController(Screen* screen)
     ViewController* controller = key ? key->rootViewController() : nullptr;
     if (!controller)
         return nullptr;
-    while (ViewController* presented = hardwarekeys::presentedOver(controller))
-        controller = presented;
+    for (;;) {
+        if (ViewController* presented = hardwarekeys::presentedOver(controller)) {
+            controller = presented;
+            continue;
+        }
+        // A container's own modal, over its other children (in the screen on top or shown inside it).
+        ViewController* onTop = controller->childShownOnTop();
+        if (!onTop) {
+            ViewController* top = ViewController::topMostViewController(controller);
+            for (ViewController* up = top; up && up != controller && !onTop; up = up->parentViewController())
+                onTop = up->childShownOnTop();
+        }
+        if (!onTop || !onTop->viewIfLoaded() || !onTop->viewIfLoaded()->isVisible())
+            break;
+        controller = onTop;
+    }
     return controller;
 }
 

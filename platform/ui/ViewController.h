@@ -177,6 +177,9 @@ public:
     // dismisses it when it was presented with neither (see HardwareKeys).
     virtual bool performReturnKeyCommand() { return false; }
     virtual bool performEscapeKeyCommand() { return false; }
+    // A container that lays one child's screen over its others as a modal of its own (not a presentation)
+    // names it here while it shows: the keyboard then takes that child for the screen on top.
+    virtual ViewController* childShownOnTop() const { return nullptr; }
 
 Q_SIGNALS:
     void titleChanged(const QString& title);

@@ -94,6 +94,7 @@
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenDialog.h"
 #include "platform/ui/ScrollView.h"
@@ -1046,6 +1047,7 @@ public:
         row.how = QString::fromLatin1(wayName(opened.way));
         checkStandsStill(QStringLiteral("fresh"), row);
         typeIntoEveryField(opened, row);
+        pressKeyboardKeys(opened, row);
         if (opened.screen && opened.root && opened.root->isVisible()) {
             leave(opened, row, false);
         }
@@ -1084,6 +1086,50 @@ public:
         judge(row);
         row.ms = clock.elapsed();
         rows << row;
+    }
+
+    // A hardware keyboard on the screen, its keys sent to the window: Tab through its fields (a digit typed at
+    // each), Return, then Escape. No key moves the caret into, or types into, an input of a screen under the one
+    // on top; Escape takes the screen's way out or leaves it standing, as the platform's keyboard does.
+    void pressKeyboardKeys(Opened& opened, Row& row)
+    {
+        if (!opened.root || !opened.root->isVisible())
+            return;
+        QWidget* layer = platform::HardwareKeys::topLayer(platform::Screen::main());
+        if (!layer)
+            return;
+        QList<std::pair<QPointer<QWidget>, QString>> under;
+        for (QWidget* input : textInputsIn(window()))
+            if (!layer->isAncestorOf(input))
+                under.append({ input, textOf(input) });
+        auto checkUnder = [&](const char* key) {
+            for (const auto& [input, text] : under)
+                if (input && textOf(input) != text)
+                    row.find(QStringLiteral("%1 typed into %2 under the top screen").arg(QLatin1String(key), nameOf(input)));
+            if (QWidget* now = platform::TextInput::currentWidget(); now && std::any_of(under.cbegin(), under.cend(), [now](const auto& held) { return held.first == now; }))
+                row.find(QStringLiteral("%1 moved the caret into %2 under the top screen").arg(QLatin1String(key), nameOf(now)));
+        };
+        const qsizetype tabs = platform::HardwareKeys::tabOrder(layer).size() + 1;
+        for (qsizetype i = 0; i < tabs && layer->isVisible(); ++i) {
+            uitest::key(window(), Qt::Key_Tab);
+            settle(50);
+            uitest::type(window(), QStringLiteral("7"));
+            settle(50);
+            checkUnder("Tab");
+        }
+        uitest::key(window(), Qt::Key_Return);
+        settle();
+        answerQuestions();
+        checkUnder("Return");
+        platform::TextInput::endEditing(nullptr, true);
+        if (!opened.root || !opened.root->isVisible())
+            return;
+        uitest::key(window(), Qt::Key_Escape);
+        settle();
+        answerQuestions(true);
+        checkUnder("Escape");
+        if (!opened.root || !opened.root->isVisible())
+            row.exits << QStringLiteral("Escape");
     }
 
     // The screen's own way out: a click on it through the window.
