@@ -226,11 +226,11 @@ ModalViewController* iPadContainerViewController::currentModalViewController() c
 
 platform::ViewController* iPadContainerViewController::childShownOnTop() const
 {
-    if (!m_transparentOverlay || !m_transparentOverlay->isVisible())
+    if (!m_transparentOverlay || !m_transparentOverlay->isVisibleTo(m_transparentOverlay->window()))
         return nullptr;
     for (auto it = m_modalChildren.crbegin(); it != m_modalChildren.crend(); ++it) {
         platform::View* shown = *it ? (*it)->viewIfLoaded() : nullptr;
-        if (shown && shown->isVisible() && m_transparentOverlay->isAncestorOf(shown))
+        if (shown && shown->isVisibleTo(shown->window()) && m_transparentOverlay->isAncestorOf(shown))
             return *it;
     }
     return nullptr;

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QtCore/private/qobject_p.h>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -66,6 +67,12 @@ bool shows(const QWidget* widget)
     return widget->isVisible() && !widget->visibleRegion().isEmpty();
 }
 
+// Shown in its window, whether or not the window itself is on the display yet.
+bool shownInWindow(const QWidget* widget)
+{
+    return widget && widget->isVisibleTo(widget->window());
+}
+
 bool inside(const QWidget* layer, const QWidget* widget)
 {
     return widget && (widget == layer || layer->isAncestorOf(widget));
@@ -78,11 +85,10 @@ ViewController* presentedOver(ViewController* controller)
     while (!queue.isEmpty()) {
         ViewController* next = queue.takeFirst();
         if (ViewController* presented = next->presentedViewController();
-            presented && !presented->isBeingDismissed() && presented->viewIfLoaded()
-            && presented->viewIfLoaded()->isVisible())
+            presented && !presented->isBeingDismissed() && shownInWindow(presented->viewIfLoaded()))
             return presented;
         for (ViewController* child : next->childViewControllers()) {
-            if (child->viewIfLoaded() && child->viewIfLoaded()->isVisible())
+            if (shownInWindow(child->viewIfLoaded()))
                 queue.append(child);
         }
     }
@@ -119,6 +125,29 @@ bool isScrollKey(int key)
     default:
         return false;
     }
+}
+
+bool isCommandKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter
+        || key == Qt::Key_Escape || isScrollKey(key);
+}
+
+// Whether a filter of the receiver's own takes the key: a view that handles a key of its fields itself (a pair
+// of fields with their own Tab, a viewer's own arrows) keeps it. They would have seen it first without the
+// keyboard's filter, which the application's filters run before.
+bool ownFilterTakes(QObject* receiver, QEvent* event, const QObject* self)
+{
+    QObjectPrivate* d = QObjectPrivate::get(receiver);
+    if (!d->extraData)
+        return false;
+    const QList<QPointer<QObject>> filters = d->extraData->eventFilters;
+    for (const QPointer<QObject>& filter : filters) {
+        if (filter && filter != self && filter->eventFilter(receiver, event))
+            return true;
+    }
+    return false;
 }
 
 // A key that would type into, or edit, the input it reached.
@@ -164,7 +193,7 @@ ViewController* HardwareKeys::layerController(Screen* screen)
             for (ViewController* up = top; up && up != controller && !onTop; up = up->parentViewController())
                 onTop = up->childShownOnTop();
         }
-        if (!onTop || !onTop->viewIfLoaded() || !onTop->viewIfLoaded()->isVisible())
+        if (!onTop || !hardwarekeys::shownInWindow(onTop->viewIfLoaded()))
             break;
         controller = onTop;
     }
@@ -180,9 +209,9 @@ QWidget* HardwareKeys::topLayer(Screen* screen)
     const QObjectList children = screen->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         auto* widget = qobject_cast<QWidget*>(*it);
-        if (!widget || !widget->isVisible() || qobject_cast<Window*>(widget))
+        if (!widget || !hardwarekeys::shownInWindow(widget) || qobject_cast<Window*>(widget))
             continue;
-        if (auto* dialog = widget->findChild<QDialog*>(); dialog && dialog->isVisible())
+        if (auto* dialog = widget->findChild<QDialog*>(); dialog && hardwarekeys::shownInWindow(dialog))
             return dialog;
     }
     if (ViewController* controller = layerController(screen))
@@ -228,6 +257,8 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
     m_seen = key;
     m_seenKey = key->key();
     m_seenReceiver = receiver;
+    if (hardwarekeys::isCommandKey(key) && hardwarekeys::ownFilterTakes(receiver, key, this))
+        return true;
     if (handle(screen, receiver, key)) {
         key->accept();
         return true;
@@ -258,12 +289,13 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
         return handleInDialog(dialog, event);
 
     QWidget* editing = TextInput::currentWidget();
-    const bool editingHere = editing && editing->isVisible() && hardwarekeys::inside(layer, editing);
+    const bool editingHere = editing && hardwarekeys::inside(layer, editing);
     QWidget* focused = QApplication::focusWidget();
     // An input of a screen under the one on top that still has the keys (or would get them back): nothing
     // typed reaches it.
-    const bool inputBelow = (editing && !editingHere)
-        || (focused && focused != screen && !hardwarekeys::inside(layer, focused) && Keyboard::isTextInput(focused));
+    const bool inputBelow = (editing && !editingHere && editing->window() == screen)
+        || (focused && focused != screen && focused->window() == screen && !hardwarekeys::inside(layer, focused)
+            && Keyboard::isTextInput(focused));
 
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
         const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
@@ -426,7 +458,7 @@ bool HardwareKeys::escape(Screen* screen)
     }
     // As the left button of the bar closes it: its close button, or Back.
     if (NavigationController* navigation = top->navigationController();
-        navigation && !navigation->isNavigationBarHidden() && navigation->navigationBar()->isVisible()) {
+        navigation && !navigation->isNavigationBarHidden() && hardwarekeys::shownInWindow(navigation->navigationBar())) {
         if (hardwarekeys::press(top->navigationItem()->leftBarButtonItem()))
             return true;
         if (navigation->navigationBar()->pressBackButton())

@@ -317,7 +317,7 @@ bool NavigationBar::isBackButtonShown() const
 
 bool NavigationBar::pressBackButton()
 {
-    if (!isBackButtonShown() || !isVisible() || !m_backAction)
+    if (!isBackButtonShown() || !isVisibleTo(window()) || !m_backAction)
         return false;
     const auto action = m_backAction; // the pop may rebuild the bar
     action();

@@ -1103,6 +1103,12 @@ public:
             if (!layer->isAncestorOf(input))
                 under.append({ input, textOf(input) });
         auto checkUnder = [&](const char* key) {
+            if (crawlDebug()) {
+                QWidget* now = platform::TextInput::currentWidget();
+                QWidget* top = platform::HardwareKeys::topLayer(platform::Screen::main());
+                std::fprintf(stderr, "KEY %s: top %s, editing %s, screen %s\n", key, top ? top->metaObject()->className() : "-",
+                    now ? qPrintable(nameOf(now)) : "-", opened.root && opened.root->isVisible() ? "shows" : "gone");
+            }
             for (const auto& [input, text] : under)
                 if (input && textOf(input) != text)
                     row.find(QStringLiteral("%1 typed into %2 under the top screen").arg(QLatin1String(key), nameOf(input)));
@@ -1117,18 +1123,25 @@ public:
             settle(50);
             checkUnder("Tab");
         }
+        auto gone = [&] { return !opened.root || !opened.root->isVisible(); };
         uitest::key(window(), Qt::Key_Return);
         settle();
         answerQuestions();
         checkUnder("Return");
         platform::TextInput::endEditing(nullptr, true);
-        if (!opened.root || !opened.root->isVisible())
+        if (goesWithin(400, 50, gone))
             return;
         uitest::key(window(), Qt::Key_Escape);
-        settle();
-        answerQuestions(true);
+        // What Escape closes slides or fades away as its close button's screen does, once the question it may
+        // ask first (whether to drop what was typed) has come and been answered as a user leaving answers it.
+        bool went = false;
+        for (int look = 0; look < 4 && !went; ++look) {
+            settle();
+            answerQuestions(true);
+            went = goesWithin(500, 50, gone);
+        }
         checkUnder("Escape");
-        if (!opened.root || !opened.root->isVisible())
+        if (went)
             row.exits << QStringLiteral("Escape");
     }
 
