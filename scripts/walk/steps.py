@@ -141,11 +141,16 @@ def step_sign_in(w):
 def step_escape_closes(w):
     """[phone] Escape closes the search menu, and the search form as its close button does."""
     to_list_view(w)
-    w.click("text=Tap to edit or save")
-    search_menu_opens(w, ("class=platform::NavigationBar",), ("text=Edit search",))
+    w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
+    with w.untimed():
+        w.wait_still("text=Edit search")
     w.key("Escape")
-    w.wait_gone("text=Edit search")
-    open_search_form_from_menu(w, "text=Tap to edit or save")
+    w.wait_gone("id=My Saved Searches Button")
+    w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
+    with w.untimed():
+        w.wait_still("text=Edit search")
+    w.click("text=Edit search")
+    w.wait_for("re=reset filters$")
     w.wait_at_rest()
     w.key("Escape")
     discard_if_asked(w, "re=reset filters$")

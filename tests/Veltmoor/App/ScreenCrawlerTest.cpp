@@ -1102,7 +1102,9 @@ public:
         for (QWidget* input : textInputsIn(window()))
             if (!layer->isAncestorOf(input))
                 under.append({ input, textOf(input) });
-        auto checkUnder = [&](const char* key) {
+        // What Return and Escape do may change such an input's text on purpose (a rename saved shows in its row):
+        // past the typing only the caret is checked.
+        auto checkUnder = [&](const char* key, bool typed = true) {
             if (crawlDebug()) {
                 QWidget* now = platform::TextInput::currentWidget();
                 QWidget* top = platform::HardwareKeys::topLayer(platform::Screen::main());
@@ -1110,7 +1112,7 @@ public:
                     now ? qPrintable(nameOf(now)) : "-", opened.root && opened.root->isVisible() ? "shows" : "gone");
             }
             for (const auto& [input, text] : under)
-                if (input && textOf(input) != text)
+                if (typed && input && textOf(input) != text)
                     row.find(QStringLiteral("%1 typed into %2 under the top screen").arg(QLatin1String(key), nameOf(input)));
             if (QWidget* now = platform::TextInput::currentWidget(); now && std::any_of(under.cbegin(), under.cend(), [now](const auto& held) { return held.first == now; }))
                 row.find(QStringLiteral("%1 moved the caret into %2 under the top screen").arg(QLatin1String(key), nameOf(now)));
@@ -1124,10 +1126,13 @@ public:
             checkUnder("Tab");
         }
         auto gone = [&] { return !opened.root || !opened.root->isVisible(); };
+        // Return with no field editing is the screen's (a field's own return key is the typing's, above).
+        platform::TextInput::endEditing(nullptr, true);
+        settle(50);
         uitest::key(window(), Qt::Key_Return);
         settle();
         answerQuestions();
-        checkUnder("Return");
+        checkUnder("Return", false);
         platform::TextInput::endEditing(nullptr, true);
         if (goesWithin(400, 50, gone))
             return;
@@ -1140,7 +1145,7 @@ public:
             answerQuestions(true);
             went = goesWithin(500, 50, gone);
         }
-        checkUnder("Escape");
+        checkUnder("Escape", false);
         if (went)
             row.exits << QStringLiteral("Escape");
     }
