@@ -140,7 +140,7 @@ def step_sign_in(w):
 
 def step_escape_closes(w):
     """[phone] Escape closes the search menu, and the search form as its close button does."""
-    to_list_view(w)
+    back_out_to_results(w, 8)
     w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
     with w.untimed():
         w.wait_still("text=Edit search")
