@@ -139,13 +139,8 @@ def step_sign_in(w):
 
 
 def step_escape_closes(w):
-    """[phone] Escape closes the search menu, and the search form as its close button does."""
+    """[phone] Escape closes the search form as its close button does, then the search menu."""
     back_out_to_results(w, 8)
-    w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
-    with w.untimed():
-        w.wait_still("text=Edit search")
-    w.key("Escape")
-    w.wait_gone("id=My Saved Searches Button")
     w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
     with w.untimed():
         w.wait_still("text=Edit search")
@@ -154,6 +149,11 @@ def step_escape_closes(w):
     w.wait_at_rest()
     w.key("Escape")
     discard_if_asked(w, "re=reset filters$")
+    w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
+    with w.untimed():
+        w.wait_still("text=Edit search")
+    w.key("Escape")
+    w.wait_gone("id=My Saved Searches Button")
 
 
 def step_list(w):
