@@ -241,6 +241,14 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
         m_pointerKnown = true;
         return false;
     }
+    if (type == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* pressed = static_cast<QWidget*>(watched);
+        if (QWidget* input = TextInput::editableInputAt(pressed)) {
+            m_pressedInput = input;
+            m_pressedLayer = topLayer(qobject_cast<Screen*>(pressed->window()));
+        }
+        return false;
+    }
     if (type != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* receiver = static_cast<QWidget*>(watched);
@@ -289,7 +297,9 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
         return handleInDialog(dialog, event);
 
     QWidget* editing = TextInput::currentWidget();
-    const bool editingHere = editing && hardwarekeys::inside(layer, editing);
+    // In the screen on top, or clicked into while the screen on top now was already so.
+    const bool editingHere = editing
+        && (hardwarekeys::inside(layer, editing) || (editing == m_pressedInput && layer == m_pressedLayer));
     QWidget* focused = QApplication::focusWidget();
     // An input of a screen under the one on top that still has the keys (or would get them back): nothing
     // typed reaches it.

@@ -59,6 +59,10 @@ private:
     // Where the pointer was last seen over a window, on the display (the platform's cursor may not know).
     QPointF m_pointer;
     bool m_pointerKnown = false;
+    // The input a press last went into and the screen on top then: a click reached it, so what is typed
+    // there is meant for it while that screen stays on top (one coming in is not yet the top one here).
+    QPointer<QWidget> m_pressedInput;
+    QPointer<QWidget> m_pressedLayer;
     // The event the filter decided on and its receiver: the filter sees it again at each parent it climbs
     // to, while the next event may come at the same address (events made one after another on the stack).
     const QKeyEvent* m_seen = nullptr;
