@@ -303,9 +303,10 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
     QWidget* focused = QApplication::focusWidget();
     // An input of a screen under the one on top that still has the keys (or would get them back): nothing
     // typed reaches it.
-    const bool inputBelow = (editing && !editingHere && editing->window() == screen)
-        || (focused && focused != screen && focused->window() == screen && !hardwarekeys::inside(layer, focused)
-            && Keyboard::isTextInput(focused));
+    const bool inputBelow = !editingHere
+        && ((editing && editing->window() == screen)
+            || (focused && focused != screen && focused->window() == screen && !hardwarekeys::inside(layer, focused)
+                && Keyboard::isTextInput(focused)));
 
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
         const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
