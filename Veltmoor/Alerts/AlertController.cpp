@@ -349,6 +349,61 @@ void AlertController::chooseAction(const std::shared_ptr<AlertAction>& action)
     });
 }
 
+std::shared_ptr<AlertAction> AlertController::cancelAction() const
+{
+    if (m_preferredStyle == AlertControllerStyle::actionSheet) {
+        auto* sheet = qobject_cast<ActionSheetView*>(m_alertView.data());
+        return sheet ? sheet->cancelAction() : nullptr;
+    }
+    for (const auto& action : m_actions) {
+        if (action->title() && action->title()->compare(QStringLiteral("Cancel"), Qt::CaseInsensitive) == 0)
+            return action;
+    }
+    if (m_actions.size() == 1)
+        return m_actions.first();
+    if (m_actions.size() == 2) {
+        const auto& first = m_actions.first();
+        const auto& second = m_actions.last();
+        if (first->style() == AlertActionStyle::preferred && second->style() != AlertActionStyle::preferred)
+            return second;
+        if (second->style() == AlertActionStyle::preferred && first->style() != AlertActionStyle::preferred)
+            return first;
+    }
+    return nullptr;
+}
+
+bool AlertController::performReturnKeyCommand()
+{
+    if (m_preferredStyle != AlertControllerStyle::alert || isBeingPresented() || isBeingDismissed())
+        return m_preferredStyle == AlertControllerStyle::alert;
+    auto action = preferredAction();
+    if (!action && m_actions.size() == 1)
+        action = m_actions.first();
+    if (action && action->isEnabled())
+        chooseAction(action);
+    return true;
+}
+
+bool AlertController::performEscapeKeyCommand()
+{
+    if (isBeingPresented() || isBeingDismissed())
+        return true;
+    if (const auto action = cancelAction()) {
+        if (action->isEnabled())
+            chooseAction(action);
+        return true;
+    }
+    if (m_preferredStyle == AlertControllerStyle::actionSheet && !m_choosing) {
+        const auto chosen = behaviors();
+        if (chosen && chosen->contains(AlertBehaviors::DismissOnOutsideTap)) {
+            m_choosing = true;
+            platform::ViewController::dismiss(true);
+        }
+    }
+    // An alert without a way out stands: it waits for one of its buttons.
+    return true;
+}
+
 void AlertController::keyboardChange(const QVariantMap& userInfo)
 {
     const QVariant end = userInfo.value(platform::Keyboard::frameEndKey);

@@ -111,6 +111,14 @@ public:
     int supportedOrientations() const override;
     platform::StatusBarStyle preferredStatusBarStyle() const override;
 
+    // A hardware keyboard's Return runs the preferred action of an alert (its one action when it has one);
+    // Escape runs the cancel action (a sheet's cancel button, else the action titled "Cancel", else the one
+    // beside an alert's preferred action, else an alert's one action), or closes a sheet without one as a
+    // tap beside it does. Both go through the same choice a tap makes.
+    bool performReturnKeyCommand() override;
+    bool performEscapeKeyCommand() override;
+    std::shared_ptr<AlertAction> cancelAction() const;
+
     // Ready-made alerts, presented at once on the top screen and returned; their buttons only close them.
     static AlertController* alertWithTitle(const std::optional<QString>& title, const std::optional<QString>& message,
         const std::optional<QString>& actionTitle, QWidget* customView = nullptr);

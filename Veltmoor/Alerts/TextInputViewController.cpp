@@ -276,6 +276,14 @@ void TextInputViewController::cancelButtonTapped()
     dismiss(std::nullopt);
 }
 
+bool TextInputViewController::performEscapeKeyCommand()
+{
+    if (!m_cancelButton || !m_cancelButton->isEnabled() || m_cancelButton->isHidden())
+        return false;
+    m_cancelButton->sendActions(platform::ControlEvent::touchUpInside);
+    return true;
+}
+
 void TextInputViewController::saveButtonTapped()
 {
     const QString text = m_textField->text();

@@ -86,6 +86,8 @@ public:
     void dismiss(const std::optional<QString>& text = std::nullopt);
     // The tablet shell's overlay was tapped: the screen leaves and the delegate hears a cancel.
     void cancel() override;
+    // Escape on a hardware keyboard: its CANCEL, as a tap on it.
+    bool performEscapeKeyCommand() override;
 
     void startEntranceAnimation();
     void keyboardWillChangeFrame(const QVariantMap& userInfo);

@@ -203,6 +203,10 @@ public:
     // Opens (true) or closes (false) the menu: the four buttons slide from behind the bar one after
     // another over a white veil; a request that does not match the menu's state is ignored.
     void showSearchMenu(bool show);
+    // Escape on a hardware keyboard closes the open search menu, as its close button does.
+    bool performEscapeKeyCommand() override;
+    // The modal standing over the panes, which the keyboard takes for the screen on top.
+    platform::ViewController* childShownOnTop() const override;
     // No keyboard stays up while the search form opens.
     void updateInterfaceForSearch();
     // The market-report pane drops its charts (the search form reset them).

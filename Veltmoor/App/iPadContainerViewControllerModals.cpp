@@ -224,6 +224,18 @@ ModalViewController* iPadContainerViewController::currentModalViewController() c
     return m_currentModalObject ? m_currentModal : nullptr;
 }
 
+platform::ViewController* iPadContainerViewController::childShownOnTop() const
+{
+    if (!m_transparentOverlay || !m_transparentOverlay->isVisibleTo(m_transparentOverlay->window()))
+        return nullptr;
+    for (auto it = m_modalChildren.crbegin(); it != m_modalChildren.crend(); ++it) {
+        platform::View* shown = *it ? (*it)->viewIfLoaded() : nullptr;
+        if (shown && shown->isVisibleTo(shown->window()) && m_transparentOverlay->isAncestorOf(shown))
+            return *it;
+    }
+    return nullptr;
+}
+
 void iPadContainerViewController::addModalChild(platform::ViewController* viewController)
 {
     // didMove follows once the view is in place, so that the screen hears that it appears.

@@ -346,3 +346,12 @@ void iPadContainerViewController::requestNameForNewSavedSearch()
     if (SearchTableViewController* form = inspectedSearchForm())
         form->requestSaveCurrentSearchAsNewSearch();
 }
+
+bool iPadContainerViewController::performEscapeKeyCommand()
+{
+    if (showMenu)
+        return false;
+    if (!showMenuAnimating)
+        showSearchMenu(false);
+    return true;
+}

@@ -1479,3 +1479,12 @@ void iPhoneRootViewController::dismissAccounts(std::function<void()> completion)
         },
         finish);
 }
+
+bool iPhoneRootViewController::performEscapeKeyCommand()
+{
+    if (!isSearchMenuOpen())
+        return false;
+    if (!m_showMenuAnimating)
+        showSearchMenu(false);
+    return true;
+}

@@ -112,6 +112,8 @@ public:
     bool isSearchMenuAnimating() const { return m_showMenuAnimating; }
     void showSearchMenu(bool show);
     void overlayTapped() { showSearchMenu(false); }
+    // Escape on a hardware keyboard closes the open search menu, as its close button does.
+    bool performEscapeKeyCommand() override;
     platform::View* transparentOverlay() const { return m_transparentOverlay; }
 
     // ---- Presentation

@@ -315,6 +315,15 @@ bool NavigationBar::isBackButtonShown() const
     return m_backButton && !m_backButton->isHidden();
 }
 
+bool NavigationBar::pressBackButton()
+{
+    if (!isBackButtonShown() || !isVisibleTo(window()) || !m_backAction)
+        return false;
+    const auto action = m_backAction; // the pop may rebuild the bar
+    action();
+    return true;
+}
+
 QString NavigationBar::backButtonTitle() const
 {
     if (!m_previous)

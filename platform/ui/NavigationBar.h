@@ -57,6 +57,8 @@ public:
     // What a tap on the back button does (the navigation controller pops).
     void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
     bool isBackButtonShown() const;
+    // What a tap on the shown back button does (Escape on a hardware keyboard); false when none is shown.
+    bool pressBackButton();
     QString backButtonTitle() const;
     // The title shown when there is no title view.
     QString titleText() const;

@@ -3,6 +3,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -86,6 +87,7 @@ Screen::Screen(QWidget* parent)
     m_overlay->show();
     sizeToDevice();
     Keyboard::shared().install();
+    HardwareKeys::shared().install();
     NotificationCenter::defaultCenter().addObserver(
         this, Device::orientationDidChangeNotification, [this](const Notification&) { sizeToDevice(); });
 }

@@ -474,6 +474,64 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         event->accept();
 }
 
+qreal ScrollView::lineScrollDistance() const
+{
+    return QFontMetricsF(QApplication::font()).height() * 2;
+}
+
+bool ScrollView::scrollsForKey(int key) const
+{
+    if (!m_scrollEnabled || !isVisible())
+        return false;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return maximumContentOffset().x() > minimumContentOffset().x() + 0.5;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return maximumContentOffset().y() > minimumContentOffset().y() + 0.5;
+    default:
+        return false;
+    }
+}
+
+bool ScrollView::scrollForKey(int key)
+{
+    if (!scrollsForKey(key))
+        return false;
+    const QPointF low = minimumContentOffset();
+    const QPointF high = maximumContentOffset();
+    const qreal line = lineScrollDistance();
+    const qreal page = std::max(line, height() - line);
+    QPointF target = m_offset;
+    switch (key) {
+    case Qt::Key_Left: target.rx() -= line; break;
+    case Qt::Key_Right: target.rx() += line; break;
+    case Qt::Key_Up: target.ry() -= line; break;
+    case Qt::Key_Down: target.ry() += line; break;
+    case Qt::Key_PageUp: target.ry() -= page; break;
+    case Qt::Key_PageDown: target.ry() += page; break;
+    case Qt::Key_Home: target.setY(low.y()); break;
+    case Qt::Key_End: target.setY(high.y()); break;
+    default: return false;
+    }
+    const QPointF before = m_offset;
+    stopScrolling();
+    target = clampOffset(target);
+    if (m_paging) {
+        m_dragStartOffset = m_offset;
+        target = pagedTarget(target, target - before);
+        startScrollAnimation(target, scrollAnimationMs, true);
+        return target != before;
+    }
+    applyOffset(target);
+    return m_offset != before;
+}
+
 void ScrollView::setRefreshHeader(RefreshControl* control)
 {
     if (m_refreshHeader == control)

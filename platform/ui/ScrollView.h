@@ -100,6 +100,14 @@ public:
 
     PanGestureRecognizer* panGestureRecognizer() const { return m_pan; }
 
+    // A hardware keyboard's scrolling keys, applied as the wheel applies its turns (the delegate hears each
+    // move, so a list loads its next page as it would under the wheel): Up and Down (Left and Right across) by
+    // a line, Page Up and Page Down by the height less a line, Home and End to the ends. False when `key` is
+    // none of them or the view cannot move that way, so that an enclosing view may take it.
+    bool scrollForKey(int key);
+    // Whether the view can move for `key` at all (scrolling enabled, content beyond the bounds that way).
+    bool scrollsForKey(int key) const;
+
     // The pull-to-refresh control above the content, and the load-more control below it (either may be null).
     RefreshControl* refreshHeader() const { return m_refreshHeader; }
     void setRefreshHeader(RefreshControl* control);
@@ -121,6 +129,8 @@ protected:
     virtual void boundsSizeDidChange() { }
     void layoutSubviews() override;
     void wheelEvent(QWheelEvent* event) override;
+    // How far an arrow key moves the content: a line of the application's font; a list moves by a row.
+    virtual qreal lineScrollDistance() const;
     // Applies an offset without clamping (rubber band, animation frames).
     void applyOffset(const QPointF& offset);
 

@@ -1440,3 +1440,18 @@ void TableView::draw(QPainter& painter, const QRectF& rect)
 }
 
 } // namespace platform
+
+namespace platform {
+
+qreal TableView::lineScrollDistance() const
+{
+    const QRectF visible = visibleContentRect();
+    if (const auto path = indexPathForRow(QPointF(visible.center().x(), visible.top() + adjustedContentInset().top))) {
+        const qreal height = rectForRow(*path).height();
+        if (height >= 1)
+            return height;
+    }
+    return m_rowHeight > 0 ? m_rowHeight : m_estimatedRowHeight;
+}
+
+} // namespace platform

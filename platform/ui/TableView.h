@@ -200,6 +200,8 @@ public:
 protected:
     void contentOffsetDidChange() override;
     void boundsSizeDidChange() override;
+    // An arrow key moves the list by a row: the height of the row at the top of the list.
+    qreal lineScrollDistance() const override;
     void layoutSubviews() override;
     void draw(QPainter& painter, const QRectF& rect) override;
 

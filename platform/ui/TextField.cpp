@@ -944,10 +944,9 @@ void TextField::deleteBackward()
     const std::optional<TextRange> range = textinput::backwardDeletion(text(), selectedRange());
     if (!range || !offerChange(*range, QString()))
         return;
-    QString next = text();
-    next.remove(range->location, range->length);
-    m_editor->setText(next);
-    m_editor->setCursorPosition(int(range->location));
+    // Through the line edit's own deletion, so that undo brings it back as it brings typing back.
+    m_editor->setSelection(int(range->location), int(range->length));
+    m_editor->del();
     textDidChangeByUser();
 }
 

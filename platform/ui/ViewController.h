@@ -171,6 +171,16 @@ public:
     // The presenter-side "shown" view and the covered root (used by presentation code).
     ViewController* rootAncestor();
 
+    // A hardware keyboard's Return and Escape, when no field takes them: offered to the top screen and then to
+    // the screens that contain it, up to the one presented on top. True when the screen acted. Escape that no
+    // screen takes closes the top screen as the left button of its bar (its close button or Back) would, or
+    // dismisses it when it was presented with neither (see HardwareKeys).
+    virtual bool performReturnKeyCommand() { return false; }
+    virtual bool performEscapeKeyCommand() { return false; }
+    // A container that lays one child's screen over its others as a modal of its own (not a presentation)
+    // names it here while it shows: the keyboard then takes that child for the screen on top.
+    virtual ViewController* childShownOnTop() const { return nullptr; }
+
 Q_SIGNALS:
     void titleChanged(const QString& title);
     void statusBarAppearanceChanged();

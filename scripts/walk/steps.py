@@ -113,14 +113,54 @@ def forgot_link_at_the_foot(w):
                          f"screen below the error box ({' '.join(map(str, box.frame))})")
 
 
+def type_sign_in_by_keys(w, email, landing="text=Sign in with e-mail"):
+    """The sign-in form as a hardware keyboard's user fills it: a click into E-mail, the address, Tab to the
+    password (never typed into the address), the password, and Return to sign in."""
+    w.tap_until(landing, "--", "id=SigninEmail")
+    w.click("id=SigninEmail")
+    w.type_text(email)
+    w.wait_for("id=SigninEmail", f"text={email}")
+    w.key("Tab")
+    w.type_text(w.password)
+    w.wait_for("id=SigninEmail", f"text={email}")
+    w.key("Return")
+
+
+def escape_prompt(w, question):
+    """A question that shows within a few seconds, closed by Escape (its "Not now")."""
+    if w.poll(lambda: w.matches(f"prefix={question}"), timeout=4):
+        w.wait_at_rest()
+        w.key("Escape")
+        w.wait_gone(f"prefix={question}")
+
+
 def step_sign_in(w):
-    sign_in_as(w, "agent@veltmoor.example")
+    type_sign_in_by_keys(w, "agent@veltmoor.example")
+    signed_in_shows(w, "id=Account Bar Button")
+
+
+def step_escape_closes(w):
+    """[phone] Escape closes the search form as its close button does, then the search menu."""
+    back_out_to_results(w, 8)
+    w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
+    with w.untimed():
+        w.wait_still("text=Edit search")
+    w.click("text=Edit search")
+    w.wait_for("re=reset filters$")
+    w.wait_at_rest()
+    w.key("Escape")
+    discard_if_asked(w, "re=reset filters$")
+    w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
+    with w.untimed():
+        w.wait_still("text=Edit search")
+    w.key("Escape")
+    w.wait_gone("id=My Saved Searches Button")
 
 
 def step_list(w):
     # The results first (the wait since the sign-in), then the question that may come over them.
     w.wait_for(*LISTINGS)
-    w.dismiss_prompt("Would you like to receive notifications")
+    escape_prompt(w, "Would you like to receive notifications")
     found = w.wait_for(*LISTINGS)
     w.listing_count = int(digits(found.text) or 0)
     w.wait_for(r"re=^\$[0-9]")

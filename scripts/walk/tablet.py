@@ -34,7 +34,7 @@ def step_landing(w):
 
 def step_tablet_sign_in(w):
     """The tablet's sign-in form, reached and typed into through the window, scaled or not."""
-    steps.type_sign_in(w, "agent@veltmoor.example", landing="id=LandingEmailSignIn")
+    steps.type_sign_in_by_keys(w, "agent@veltmoor.example", landing="id=LandingEmailSignIn")
     steps.signed_in_shows(w, "id=iPadNavigationBar")
 
 
@@ -636,6 +636,18 @@ def close_form_by_backdrop(w):
     """A tap on the backdrop beside the form closes it (the form's own cancel), once its question about
     changed criteria, if it asks one, is answered DISCARD."""
     w.click_at(w.window_x + 60, w.window_y + w.window_h - 60)
+    steps.discard_if_asked(w, "id=Apply search")
+
+
+def step_tablet_escape_closes(w):
+    """[tablet] Escape closes the search menu, and the search form as its close button does."""
+    w.tap_until("id=savedSearchBarContainer", "--", "text=EDIT SEARCH")
+    steps.search_menu_opens(w, ("id=iPadNavigationBar",), ("text=EDIT SEARCH",))
+    w.key("Escape")
+    w.wait_gone("text=EDIT SEARCH")
+    open_search_form(w)
+    w.wait_at_rest()
+    w.key("Escape")
     steps.discard_if_asked(w, "id=Apply search")
 
 

@@ -1869,3 +1869,33 @@ TEST_F(PhoneShell, ALongSavedNameStandsClearOfTheStatusLineAndItsFieldTakesTheKe
     ui->settle();
     standsClear("after a restart");
 }
+
+// Escape of a hardware keyboard, sent to the window, closes the search menu as its close button does, and the
+// search form as its X does; the bar opens the menu again at its next tap.
+TEST_F(PhoneShell, EscapeClosesTheMenuAndTheFormAndTheBarOpensTheMenuAgain)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(showWindow());
+    auto escape = [&] {
+        QTest::keyClick(uitest::windowHandleOf(root->view()), Qt::Key_Escape);
+        ui->settle();
+    };
+    openSearchMenu(root);
+    ASSERT_TRUE(root->isSearchMenuOpen());
+    escape();
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        ui->settle();
+        return !root->isSearchMenuOpen() && !root->isSearchMenuAnimating();
+    }, 5000)) << "Escape closes the menu";
+    openSearchMenu(root);
+    ASSERT_TRUE(root->isSearchMenuOpen()) << "the bar opens it again";
+    ASSERT_TRUE(openFormFromMenu(root));
+    escape();
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        ui->settle();
+        return !root->presentedViewController();
+    }, 10000)) << "Escape closes the form";
+    openSearchMenu(root);
+    EXPECT_TRUE(root->isSearchMenuOpen()) << "the bar opens the menu after the form";
+}

@@ -94,6 +94,7 @@
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenDialog.h"
 #include "platform/ui/ScrollView.h"
@@ -1046,6 +1047,7 @@ public:
         row.how = QString::fromLatin1(wayName(opened.way));
         checkStandsStill(QStringLiteral("fresh"), row);
         typeIntoEveryField(opened, row);
+        pressKeyboardKeys(opened, row);
         if (opened.screen && opened.root && opened.root->isVisible()) {
             leave(opened, row, false);
         }
@@ -1084,6 +1086,68 @@ public:
         judge(row);
         row.ms = clock.elapsed();
         rows << row;
+    }
+
+    // A hardware keyboard on the screen, its keys sent to the window: Tab through its fields (a digit typed at
+    // each), Return, then Escape. No key moves the caret into, or types into, an input of a screen under the one
+    // on top; Escape takes the screen's way out or leaves it standing, as the platform's keyboard does.
+    void pressKeyboardKeys(Opened& opened, Row& row)
+    {
+        if (!opened.root || !opened.root->isVisible())
+            return;
+        QWidget* layer = platform::HardwareKeys::topLayer(platform::Screen::main());
+        if (!layer)
+            return;
+        QList<std::pair<QPointer<QWidget>, QString>> under;
+        for (QWidget* input : textInputsIn(window()))
+            if (!layer->isAncestorOf(input))
+                under.append({ input, textOf(input) });
+        // What Return and Escape do may change such an input's text on purpose (a rename saved shows in its row):
+        // past the typing only the caret is checked.
+        auto checkUnder = [&](const char* key, bool typed = true) {
+            if (crawlDebug()) {
+                QWidget* now = platform::TextInput::currentWidget();
+                QWidget* top = platform::HardwareKeys::topLayer(platform::Screen::main());
+                std::fprintf(stderr, "KEY %s: top %s, editing %s, screen %s\n", key, top ? top->metaObject()->className() : "-",
+                    now ? qPrintable(nameOf(now)) : "-", opened.root && opened.root->isVisible() ? "shows" : "gone");
+            }
+            for (const auto& [input, text] : under)
+                if (typed && input && textOf(input) != text)
+                    row.find(QStringLiteral("%1 typed into %2 under the top screen").arg(QLatin1String(key), nameOf(input)));
+            if (QWidget* now = platform::TextInput::currentWidget(); now && std::any_of(under.cbegin(), under.cend(), [now](const auto& held) { return held.first == now; }))
+                row.find(QStringLiteral("%1 moved the caret into %2 under the top screen").arg(QLatin1String(key), nameOf(now)));
+        };
+        const qsizetype tabs = platform::HardwareKeys::tabOrder(layer).size() + 1;
+        for (qsizetype i = 0; i < tabs && layer->isVisible(); ++i) {
+            uitest::key(window(), Qt::Key_Tab);
+            settle(50);
+            uitest::type(window(), QStringLiteral("7"));
+            settle(50);
+            checkUnder("Tab");
+        }
+        auto gone = [&] { return !opened.root || !opened.root->isVisible(); };
+        // Return with no field editing is the screen's (a field's own return key is the typing's, above).
+        platform::TextInput::endEditing(nullptr, true);
+        settle(50);
+        uitest::key(window(), Qt::Key_Return);
+        settle();
+        answerQuestions();
+        checkUnder("Return", false);
+        platform::TextInput::endEditing(nullptr, true);
+        if (goesWithin(400, 50, gone))
+            return;
+        uitest::key(window(), Qt::Key_Escape);
+        // What Escape closes slides or fades away as its close button's screen does, once the question it may
+        // ask first (whether to drop what was typed) has come and been answered as a user leaving answers it.
+        bool went = false;
+        for (int look = 0; look < 4 && !went; ++look) {
+            settle();
+            answerQuestions(true);
+            went = goesWithin(500, 50, gone);
+        }
+        checkUnder("Escape", false);
+        if (went)
+            row.exits << QStringLiteral("Escape");
     }
 
     // The screen's own way out: a click on it through the window.

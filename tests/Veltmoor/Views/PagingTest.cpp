@@ -12,12 +12,18 @@
 #include "platform/net/UrlError.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/RecordingViewController.h"
+#include "platform/ui/WindowInput.h"
 
 #include "../Network/MarketTestSupport.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QTest>
 #include <QThread>
+#include <QWindow>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -474,4 +480,52 @@ TEST_F(PageFetch, CancelledRequestCompletesOnceLater)
     EXPECT_TRUE(outcome->onMainThread);
     ASSERT_TRUE(outcome->response->isError());
     EXPECT_EQ(outcome->response->error().code, platform::UrlError::cancelled);
+}
+
+// The scrolling keys of a hardware keyboard, sent to the window, move a paged list as the wheel does and ask
+// for the next page where the wheel would: nothing far from the end, the next page once End (or enough Page
+// Downs) brings the end near; on both devices.
+TEST(Paging, TheScrollingKeysAskForTheNextPageWhereTheWheelWould)
+{
+    for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        SCOPED_TRACE(profile.idiom == platform::UserInterfaceIdiom::phone ? "phone" : "tablet");
+        struct Way
+        {
+            const char* name;
+            std::function<void(QWindow*, TableView*)> toTheEnd;
+        };
+        const QList<Way> ways {
+            { "End", [](QWindow* window, TableView*) { QTest::keyClick(window, Qt::Key_End); } },
+            { "Page Down", [](QWindow* window, TableView*) {
+                 for (int i = 0; i < 5; ++i)
+                     QTest::keyClick(window, Qt::Key_PageDown);
+             } },
+            { "the wheel", [](QWindow* window, TableView* table) {
+                 for (int i = 0; i < 20; ++i)
+                     uitest::wheel(table, QPointF(100, 100), QPoint(0, -360));
+                 Q_UNUSED(window);
+             } },
+        };
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            uitest::ScreenFixture fixture(profile);
+            auto* screen = new PagedList;
+            fixture.show(screen);
+            TableView* table = makeTable(screen->view(), 30); // 1320 points of rows in 400
+            table->show();
+            screen->setInfiniteTableView(table);
+            table->setDelegate(screen);
+            fixture.screen->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+            QWindow* window = uitest::windowHandleOf(table);
+            QTest::keyClick(window, Qt::Key_Down);
+            EXPECT_GT(table->contentOffset().y(), 0) << "Down moves the list";
+            EXPECT_TRUE(screen->asked.isEmpty()) << "far from the end nothing is asked";
+            way.toTheEnd(window, table);
+            EXPECT_FALSE(screen->asked.isEmpty()) << "near the end the next page is asked";
+            if (!screen->asked.isEmpty())
+                EXPECT_EQ(screen->asked.first(), 1);
+            table->setDelegate(nullptr);
+        }
+    }
 }

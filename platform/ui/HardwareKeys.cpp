@@ -1,0 +1,508 @@
+#include "platform/ui/HardwareKeys.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PresentationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenHost.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QtCore/private/qobject_p.h>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace hardwarekeys {
+
+// Widgets in reading order: by rows (a widget whose middle lies above the bottom of a row's first widget
+// belongs to that row), each row from left to right.
+QList<QWidget*> inReadingOrder(QWidget* layer, QList<QWidget*> widgets)
+{
+    struct Place
+    {
+        QWidget* widget;
+        QRect rect;
+    };
+    QList<Place> places;
+    for (QWidget* widget : widgets)
+        places.append({ widget, QRect(widget->mapTo(layer, QPoint(0, 0)), widget->size()) });
+    std::stable_sort(places.begin(), places.end(),
+        [](const Place& a, const Place& b) { return a.rect.center().y() < b.rect.center().y(); });
+    QList<QWidget*> ordered;
+    qsizetype rowStart = 0;
+    auto closeRow = [&](qsizetype end) {
+        std::stable_sort(places.begin() + rowStart, places.begin() + end,
+            [](const Place& a, const Place& b) { return a.rect.left() < b.rect.left(); });
+        for (qsizetype i = rowStart; i < end; ++i)
+            ordered.append(places.at(i).widget);
+        rowStart = end;
+    };
+    for (qsizetype i = 1; i < places.size(); ++i) {
+        if (places.at(i).rect.center().y() > places.at(rowStart).rect.bottom())
+            closeRow(i);
+    }
+    closeRow(places.size());
+    return ordered;
+}
+
+bool shows(const QWidget* widget)
+{
+    return widget->isVisible() && !widget->visibleRegion().isEmpty();
+}
+
+// Shown in its window, whether or not the window itself is on the display yet.
+bool shownInWindow(const QWidget* widget)
+{
+    return widget && widget->isVisibleTo(widget->window());
+}
+
+bool inside(const QWidget* layer, const QWidget* widget)
+{
+    return widget && (widget == layer || layer->isAncestorOf(widget));
+}
+
+// The screen presented over `controller` or over one of the screens shown inside it, still standing.
+ViewController* presentedOver(ViewController* controller)
+{
+    QList<ViewController*> queue { controller };
+    while (!queue.isEmpty()) {
+        ViewController* next = queue.takeFirst();
+        if (ViewController* presented = next->presentedViewController();
+            presented && !presented->isBeingDismissed() && shownInWindow(presented->viewIfLoaded()))
+            return presented;
+        for (ViewController* child : next->childViewControllers()) {
+            if (shownInWindow(child->viewIfLoaded()))
+                queue.append(child);
+        }
+    }
+    return nullptr;
+}
+
+// What a tap on a bar button does.
+bool press(BarButtonItem* item)
+{
+    if (!item || !item->isEnabled())
+        return false;
+    if (auto* control = qobject_cast<Control*>(item->customView())) {
+        if (!control->isEnabled())
+            return false;
+        control->sendActions(ControlEvent::touchUpInside);
+        return true;
+    }
+    item->trigger();
+    return true;
+}
+
+bool isScrollKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isCommandKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter
+        || key == Qt::Key_Escape || isScrollKey(key);
+}
+
+// Whether a filter of the receiver's own takes the key: a view that handles a key of its fields itself (a pair
+// of fields with their own Tab, a viewer's own arrows) keeps it. They would have seen it first without the
+// keyboard's filter, which the application's filters run before.
+bool ownFilterTakes(QObject* receiver, QEvent* event, const QObject* self)
+{
+    QObjectPrivate* d = QObjectPrivate::get(receiver);
+    if (!d->extraData)
+        return false;
+    const QList<QPointer<QObject>> filters = d->extraData->eventFilters;
+    for (const QPointer<QObject>& filter : filters) {
+        if (filter && filter != self && filter->eventFilter(receiver, event))
+            return true;
+    }
+    return false;
+}
+
+// A key that would type into, or edit, the input it reached.
+bool types(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    return (!text.isEmpty() && text.at(0).isPrint()) || event->key() == Qt::Key_Backspace
+        || event->key() == Qt::Key_Delete || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
+        || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+}
+
+} // namespace hardwarekeys
+
+HardwareKeys& HardwareKeys::shared()
+{
+    static HardwareKeys* keys = new HardwareKeys;
+    return *keys;
+}
+
+void HardwareKeys::install()
+{
+    if (m_installed || !qApp)
+        return;
+    m_installed = true;
+    qApp->installEventFilter(this);
+}
+
+ViewController* HardwareKeys::layerController(Screen* screen)
+{
+    Window* key = screen ? screen->keyWindow() : nullptr;
+    ViewController* controller = key ? key->rootViewController() : nullptr;
+    if (!controller)
+        return nullptr;
+    for (;;) {
+        if (ViewController* presented = hardwarekeys::presentedOver(controller)) {
+            controller = presented;
+            continue;
+        }
+        // A container's own modal, over its other children (in the screen on top or shown inside it).
+        ViewController* onTop = controller->childShownOnTop();
+        if (!onTop) {
+            ViewController* top = ViewController::topMostViewController(controller);
+            for (ViewController* up = top; up && up != controller && !onTop; up = up->parentViewController())
+                onTop = up->childShownOnTop();
+        }
+        if (!onTop || !hardwarekeys::shownInWindow(onTop->viewIfLoaded()))
+            break;
+        controller = onTop;
+    }
+    return controller;
+}
+
+QWidget* HardwareKeys::topLayer(Screen* screen)
+{
+    if (!screen)
+        return nullptr;
+    // An open platform dialog stands over everything, its backdrop the front child of the screen that holds
+    // one (raising a widget moves it to the end of its parent's children).
+    const QObjectList children = screen->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto* widget = qobject_cast<QWidget*>(*it);
+        if (!widget || !hardwarekeys::shownInWindow(widget) || qobject_cast<Window*>(widget))
+            continue;
+        if (auto* dialog = widget->findChild<QDialog*>(); dialog && hardwarekeys::shownInWindow(dialog))
+            return dialog;
+    }
+    if (ViewController* controller = layerController(screen))
+        return controller->view();
+    return screen->keyWindow();
+}
+
+QList<QWidget*> HardwareKeys::tabOrder(QWidget* layer)
+{
+    QList<QWidget*> inputs;
+    if (!layer)
+        return inputs;
+    for (QWidget* widget : layer->findChildren<QWidget*>()) {
+        auto* input = dynamic_cast<TextInput*>(widget);
+        if (input && input->canBecomeFirstResponder() && hardwarekeys::shows(widget))
+            inputs.append(widget);
+    }
+    return hardwarekeys::inReadingOrder(layer, inputs);
+}
+
+bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseMove || type == QEvent::MouseButtonPress || type == QEvent::Wheel)
+        && watched->isWindowType()) {
+        m_pointer = static_cast<QSinglePointEvent*>(event)->globalPosition();
+        m_pointerKnown = true;
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* pressed = static_cast<QWidget*>(watched);
+        if (QWidget* input = TextInput::editableInputAt(pressed)) {
+            m_pressedInput = input;
+            m_pressedLayer = topLayer(qobject_cast<Screen*>(pressed->window()));
+        }
+        return false;
+    }
+    if (type != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* receiver = static_cast<QWidget*>(watched);
+    auto* screen = qobject_cast<Screen*>(receiver->window());
+    if (!screen)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Once for each press: a key the filter let through comes by again at each parent it climbs to.
+    if (key == m_seen && key->key() == m_seenKey && m_seenReceiver && receiver != m_seenReceiver
+        && receiver->isAncestorOf(m_seenReceiver)) {
+        m_seenReceiver = receiver;
+        return false;
+    }
+    m_seen = key;
+    m_seenKey = key->key();
+    m_seenReceiver = receiver;
+    if (hardwarekeys::isCommandKey(key) && hardwarekeys::ownFilterTakes(receiver, key, this))
+        return true;
+    if (handle(screen, receiver, key)) {
+        key->accept();
+        return true;
+    }
+    return false;
+}
+
+bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
+{
+    Q_UNUSED(receiver);
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool command = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+
+    if (key == Qt::Key_Q && modifiers == Qt::ControlModifier) {
+        // As the desktop's close button of the window: the app then goes as it goes when closed so.
+        if (ScreenHost* host = ScreenHost::hostOf(screen))
+            host->close();
+        else
+            screen->close();
+        return true;
+    }
+
+    QWidget* layer = topLayer(screen);
+    if (!layer)
+        return false;
+    if (auto* dialog = qobject_cast<QDialog*>(layer))
+        return handleInDialog(dialog, event);
+
+    QWidget* editing = TextInput::currentWidget();
+    // In the screen on top, or clicked into while the screen on top now was already so.
+    const bool editingHere = editing
+        && (hardwarekeys::inside(layer, editing) || (editing == m_pressedInput && layer == m_pressedLayer));
+    QWidget* focused = QApplication::focusWidget();
+    // An input of a screen under the one on top that still has the keys (or would get them back): nothing
+    // typed reaches it.
+    const bool inputBelow = !editingHere
+        && ((editing && editing->window() == screen)
+            || (focused && focused != screen && focused->window() == screen && !hardwarekeys::inside(layer, focused)
+                && Keyboard::isTextInput(focused)));
+
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+        moveFocus(layer, editingHere ? editing : nullptr, forward);
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !command) {
+        if (editingHere)
+            return false; // the input's own return key
+        return returnKey(screen) || inputBelow;
+    }
+    if (key == Qt::Key_Escape) {
+        if (escape(screen))
+            return true;
+        return inputBelow;
+    }
+    if (hardwarekeys::isScrollKey(key) && !command) {
+        if (editingHere) {
+            // An input keeps its caret keys; a one-line field has no pages, so those scroll what holds it.
+            if (qobject_cast<TextField*>(editing) && (key == Qt::Key_PageUp || key == Qt::Key_PageDown))
+                return scroll(layer, editing, key) || true;
+            return false;
+        }
+        if (modifiers & Qt::ShiftModifier)
+            return inputBelow;
+        return scroll(layer, focused, key) || inputBelow;
+    }
+    if (inputBelow && hardwarekeys::types(event))
+        return true;
+    return false;
+}
+
+bool HardwareKeys::handleInDialog(QWidget* dialogWidget, QKeyEvent* event)
+{
+    auto* dialog = static_cast<QDialog*>(dialogWidget);
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusInside = hardwarekeys::inside(dialog, focused);
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        QList<QWidget*> controls;
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && hardwarekeys::shows(widget))
+                controls.append(widget);
+        }
+        controls = hardwarekeys::inReadingOrder(dialog, controls);
+        if (controls.isEmpty())
+            return true;
+        const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+        const qsizetype at = focusInside ? controls.indexOf(focused) : -1;
+        const qsizetype count = controls.size();
+        const qsizetype next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+        controls.at(next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        dialog->reject();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focused); button && focusInside) {
+            button->click();
+            return true;
+        }
+        if (focusInside && qobject_cast<QLineEdit*>(focused))
+            return false; // the dialog's default button, as Qt presses it
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->isDefault() && button->isEnabled() && button->isVisible()) {
+                button->click();
+                return true;
+            }
+        }
+        return true;
+    }
+    // Nothing typed reaches the screen under the dialog.
+    return !focusInside && hardwarekeys::types(event);
+}
+
+bool HardwareKeys::moveFocus(QWidget* layer, QWidget* from, bool forward)
+{
+    const QList<QWidget*> order = tabOrder(layer);
+    const qsizetype count = order.size();
+    if (count == 0)
+        return false;
+    const qsizetype at = from ? order.indexOf(from) : -1;
+    qsizetype next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    // An input that refuses to begin (its delegate says no) is passed over, as a tap on it would do nothing.
+    for (qsizetype tried = 0; tried < count; ++tried) {
+        QWidget* widget = order.at(next);
+        if (widget == from)
+            return false;
+        if (dynamic_cast<TextInput*>(widget)->becomeFirstResponder()) {
+            for (QWidget* w = widget->parentWidget(); w && w != layer->parentWidget(); w = w->parentWidget()) {
+                if (auto* scroller = qobject_cast<ScrollView*>(w)) {
+                    const QPoint top = widget->mapTo(scroller->contentView(), QPoint(0, 0));
+                    scroller->scrollRectToVisible(QRectF(top, widget->size()), false);
+                    break;
+                }
+            }
+            return true;
+        }
+        next = (next + (forward ? 1 : count - 1)) % count;
+    }
+    return false;
+}
+
+bool HardwareKeys::scroll(QWidget* layer, QWidget* focused, int key)
+{
+    auto scrollerAt = [layer, key](QWidget* from) -> ScrollView* {
+        for (QWidget* w = from; w; w = w->parentWidget()) {
+            if (auto* scroller = qobject_cast<ScrollView*>(w); scroller && scroller->scrollsForKey(key))
+                return scroller;
+            if (w == layer)
+                break;
+        }
+        return nullptr;
+    };
+    ScrollView* target = nullptr;
+    // Under the pointer.
+    QWidget* top = layer->window();
+    const QPoint pointer = top->mapFromGlobal(m_pointerKnown ? m_pointer.toPoint() : QCursor::pos());
+    if (top->rect().contains(pointer)) {
+        if (QWidget* under = top->childAt(pointer); hardwarekeys::inside(layer, under))
+            target = scrollerAt(under);
+    }
+    // Holding the focus.
+    if (!target && hardwarekeys::inside(layer, focused))
+        target = scrollerAt(focused);
+    // The largest the screen shows.
+    if (!target) {
+        qint64 largest = 0;
+        for (ScrollView* scroller : layer->findChildren<ScrollView*>()) {
+            if (!scroller->scrollsForKey(key) || !hardwarekeys::shows(scroller))
+                continue;
+            const QRect shown = scroller->visibleRegion().boundingRect();
+            const qint64 area = qint64(shown.width()) * shown.height();
+            if (area > largest) {
+                largest = area;
+                target = scroller;
+            }
+        }
+    }
+    if (!target)
+        return false;
+    target->scrollForKey(key);
+    return true;
+}
+
+bool HardwareKeys::escape(Screen* screen)
+{
+    ViewController* layer = layerController(screen);
+    if (!layer)
+        return false;
+    ViewController* top = ViewController::topMostViewController(layer);
+    for (ViewController* controller = top; controller; controller = controller->parentViewController()) {
+        if (controller->performEscapeKeyCommand())
+            return true;
+        if (controller == layer)
+            break;
+    }
+    // As the left button of the bar closes it: its close button, or Back.
+    if (NavigationController* navigation = top->navigationController();
+        navigation && !navigation->isNavigationBarHidden() && hardwarekeys::shownInWindow(navigation->navigationBar())) {
+        if (hardwarekeys::press(top->navigationItem()->leftBarButtonItem()))
+            return true;
+        if (navigation->navigationBar()->pressBackButton())
+            return true;
+    }
+    // Presented with neither: dismissed where a tap beside it would dismiss it (a popover, a sheet that asks
+    // for it), asking the same. A screen that only its own buttons close stays.
+    PresentationController* presentation = layer->presentationController();
+    if (presentation && !layer->isBeingPresented()
+        && (presentation->dismissesOnOutsideTap()
+            || presentation->presentationStyle() == ModalPresentationStyle::popover)) {
+        const PopoverOptions& options = layer->popoverOptions();
+        if (options.shouldDismiss && !options.shouldDismiss())
+            return true;
+        layer->dismiss(true);
+        return true;
+    }
+    return false;
+}
+
+bool HardwareKeys::returnKey(Screen* screen)
+{
+    ViewController* layer = layerController(screen);
+    if (!layer)
+        return false;
+    for (ViewController* controller = ViewController::topMostViewController(layer); controller;
+         controller = controller->parentViewController()) {
+        if (controller->performReturnKeyCommand())
+            return true;
+        if (controller == layer)
+            break;
+    }
+    return false;
+}
+
+} // namespace platform
