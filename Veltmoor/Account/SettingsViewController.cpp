@@ -154,6 +154,7 @@ void SettingsViewController::viewDidLoad()
     platform::services::CrashReporter::shared().leaveBreadcrumb(
         QStringLiteral("Navigating to %1").arg(QStringLiteral("SettingsViewController")));
     fillFormElementsWithCurrentUserData();
+    keepFilledForm();
     configureNavBar();
     configureNotifications();
     configureMotionEffect();
@@ -478,6 +479,7 @@ void SettingsViewController::saveFinished(std::shared_ptr<User>, const std::opti
         return;
     }
     m_pendingPicture.reset();
+    keepFilledForm();
     presentAlert(Constants::Alert(QStringLiteral("Successfully Saved"), QString(), QStringLiteral("OK")));
 }
 
@@ -491,7 +493,23 @@ void SettingsViewController::presentAlert(platform::ViewController* alert)
 
 // ---- Leaving ----
 
+// What the form holds as filled or last saved: leaving with anything else asks first.
+void SettingsViewController::keepFilledForm()
+{
+    m_typed.take(view(), [this] { return m_pendingPicture ? QStringLiteral("a picture picked") : QString(); });
+}
+
 void SettingsViewController::backButtonTapped(QObject*)
+{
+    // A name, an address or a company typed and not saved goes only when the user says so.
+    QPointer<SettingsViewController> self(this);
+    FormLeaving::leave(this, !m_saving && m_typed.changed(), [self] {
+        if (self)
+            self->leave();
+    });
+}
+
+void SettingsViewController::leave()
 {
     if (userDidChangeIcon) {
         if (auto* panel = qobject_cast<AccountViewController*>(parentVC.data()); panel && panel->rootViewController) {

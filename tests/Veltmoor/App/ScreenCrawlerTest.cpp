@@ -420,6 +420,7 @@ struct Row
     int disabled = 0; // of those, disabled when reached (not clicked)
     QStringList states; // the states the screen was left in, each with its way out
     int standing = 0; // the states in which the screen was left alone for a second and looked at
+    QStringList wheeled; // the lists' filters and section switches changed while the wheel turned them
     QStringList findings; // what a user would see as broken, each once
     QStringList known; // of those, the ones listed as known, with their reason
     qint64 ms = 0; // the screen's time in the pass, as the clock on the wall counts it
@@ -507,6 +508,21 @@ bool insideTextInput(QWidget* view, QWidget* root)
         if (qobject_cast<platform::TextField*>(up) || qobject_cast<platform::TextView*>(up))
             return true;
     return false;
+}
+
+// A text input's name: its own identifier, or the first one of a view it lies in, with its placeholder.
+QString inputName(QWidget* input)
+{
+    QString name;
+    for (QWidget* up = input; up && name.isEmpty(); up = up->parentWidget())
+        if (auto* shown = qobject_cast<platform::View*>(up))
+            name = shown->accessibilityIdentifier();
+    QString placeholder;
+    if (auto* field = qobject_cast<platform::TextField*>(input))
+        placeholder = field->placeholder();
+    if (name.isEmpty())
+        name = QString::fromLatin1(input->metaObject()->className());
+    return placeholder.trimmed().isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, placeholder.trimmed().left(40));
 }
 
 QString pressName(QWidget* view)
@@ -827,6 +843,29 @@ const char* knownReason(Device device, Role role, const QString& screen, const Q
     return nullptr;
 }
 
+// The screens whose first field takes no input of a form's, so that leaving with it typed into asks nothing: it
+// narrows a list, looks something up or is kept by the screen. Matched by screen and the start of the field's name.
+struct TypingNotAsked
+{
+    const char* screen;
+    const char* field;
+    const char* reason;
+};
+const TypingNotAsked typingNotAskedFor[] = {
+    { "", "", nullptr },
+};
+bool typingNotAsked(const QString& screen, const QString& field)
+{
+    for (const TypingNotAsked& known : typingNotAskedFor) {
+        if (!known.reason)
+            continue;
+        if ((*known.screen && screen != QString::fromUtf8(known.screen)) || !field.startsWith(QString::fromUtf8(known.field)))
+            continue;
+        return true;
+    }
+    return false;
+}
+
 class Crawler;
 Opened promptOpened(TextInputViewController* input);
 // A screen the crawl opens: its name, who reaches it, and how the shell opens it (none: not reached).
@@ -975,6 +1014,7 @@ public:
             if (!question || !question->presentingViewController())
                 continue;
             if (leaving && screentest::actionTitles(question).contains(QStringLiteral("DISCARD"))) {
+                m_askedToDiscard = m_askedToDiscard || screentest::upperTitle(question) == QLatin1String("DISCARD CHANGES?");
                 screentest::runAction(question, QStringLiteral("DISCARD"));
                 continue;
             }
@@ -1046,6 +1086,7 @@ public:
         row.how = QString::fromLatin1(wayName(opened.way));
         checkStandsStill(QStringLiteral("fresh"), row);
         typeIntoEveryField(opened, row);
+        wheelWhileListsChange(opened, row);
         if (opened.screen && opened.root && opened.root->isVisible()) {
             leave(opened, row, false);
         }
@@ -1084,6 +1125,67 @@ public:
         judge(row);
         row.ms = clock.elapsed();
         rows << row;
+    }
+
+    // A list whose rows change while the wheel turns it: every filter field inside a list (its header's, a
+    // section's) typed into and cleared, and every switch of its sections (a segmented control inside it)
+    // turned to each of its segments, the list taken through its whole length (SHOW MORE first) and the wheel
+    // turned down and up between each change and while it comes. Nothing may end the program; under the
+    // sanitizers no row the list no longer has may be read.
+    void wheelWhileListsChange(Opened& opened, Row& row)
+    {
+        if (!opened.root || !opened.root->isVisible())
+            return;
+        for (const QPointer<platform::TableView> table : opened.root->findChildren<platform::TableView*>()) {
+            const auto turn = [&](int notches) {
+                for (int i = 0; i < std::abs(notches) && table && table->isVisible(); ++i) {
+                    uitest::wheel(table, QRectF(table->rect()).center(), QPoint(0, notches > 0 ? -120 : 120));
+                    settle(16);
+                }
+            };
+            const auto turnings = [&] { turn(10); turn(-12); turn(-6); };
+            if (!table || !table->isVisible() || !reachable(table))
+                continue;
+            for (auto* more : table->findChildren<platform::Button*>())
+                if (more->currentTitle() == QLatin1String("SHOW MORE") && (reachable(more) || scrollIntoReach(more, [this] { settle(50); }))) {
+                    displayClick(more);
+                    settle(100);
+                    break;
+                }
+            QList<QPointer<platform::TextField>> filters;
+            for (auto* field : table->findChildren<platform::TextField*>())
+                filters << field;
+            for (const QPointer<platform::TextField>& filter : filters) {
+                if (!filter || !(reachable(filter) || scrollIntoReach(filter, [this] { settle(50); })))
+                    continue;
+                displayClick(filter);
+                turn(3);
+                if (filter && isEditing(filter))
+                    uitest::type(filter, QStringLiteral("1"));
+                turnings();
+                if (filter && (reachable(filter) || scrollIntoReach(filter, [this] { settle(50); }))) {
+                    displayClick(filter);
+                    clear(filter);
+                }
+                turnings();
+                row.wheeled << QStringLiteral("filter %1").arg(nameOf(filter));
+            }
+            QList<QPointer<platform::SegmentedControl>> switches;
+            for (auto* control : table->findChildren<platform::SegmentedControl*>())
+                switches << control;
+            for (const QPointer<platform::SegmentedControl>& control : switches) {
+                for (int segment = 0; control && segment < control->numberOfSegments(); ++segment) {
+                    if (!(reachable(control) || scrollIntoReach(control, [this] { settle(50); })))
+                        break;
+                    displayClick(control, control->segmentRect(segment).center());
+                    turnings();
+                }
+                if (control)
+                    row.wheeled << QStringLiteral("sections %1").arg(pressName(control));
+            }
+            platform::TextInput::endEditing(nullptr, true);
+            answerQuestions();
+        }
     }
 
     // The screen's own way out: a click on it through the window.
@@ -1954,11 +2056,13 @@ public:
                     return input;
             return nullptr;
         };
+        m_typedInto.clear();
         if (state == QLatin1String("editing")) {
             if (QWidget* field = firstField()) {
                 displayClick(field);
                 uitest::type(field, QStringLiteral("12"));
                 settle(100);
+                m_typedInto = inputName(field);
             }
         } else if (state == QLatin1String("min above max")) {
             MinMaxView* range = rangeIn(opened.root);
@@ -2055,6 +2159,7 @@ public:
                     settle(50);
                     return !root || !platform::transitionTiming::isSliding(root);
                 }, 5000);
+                m_askedToDiscard = false;
                 way->take();
                 auto left = [&] {
                     settle(100);
@@ -2073,9 +2178,24 @@ public:
                     return;
                 }
                 row.states << label;
+                checkAskedBeforeDroppingTyping(state, wayName, row);
             }
         }
         checkLeftBehind(label, wayName, row);
+    }
+
+    // A form left while what was typed into it still edits asks "DISCARD CHANGES?" before it goes, by every way
+    // out, on both devices; a screen whose field only narrows or looks something up (a filter, a search) or
+    // that keeps what was typed goes at once (`typingNotAsked`).
+    bool m_askedToDiscard = false;
+    QString m_typedInto;
+    void checkAskedBeforeDroppingTyping(const QString& state, const QString& wayName, Row& row)
+    {
+        if (state != QLatin1String("editing") || m_typedInto.isEmpty() || m_askedToDiscard)
+            return;
+        if (typingNotAsked(row.screen, m_typedInto))
+            return;
+        row.find(QStringLiteral("drops what was typed into %1 without asking when left by %2").arg(m_typedInto, wayName));
     }
 
     // Once the screen was left by `wayName`: nothing of it stays behind when every answer came back (a question,
@@ -2666,6 +2786,9 @@ public:
             if (!row.unreached.isEmpty())
                 std::printf("%-6s %-6s |   out of reach: %s\n", deviceName(device), roleName(role),
                     qPrintable(row.unreached.join(QStringLiteral(", "))));
+            if (!row.wheeled.isEmpty())
+                std::printf("%-6s %-6s |   changed under the wheel: %s\n", deviceName(device), roleName(role),
+                    qPrintable(row.wheeled.join(QStringLiteral(", "))));
             for (const QString& finding : row.findings)
                 std::printf("%-6s %-6s |   FINDING: %s\n", deviceName(device), roleName(role), qPrintable(finding));
         }
