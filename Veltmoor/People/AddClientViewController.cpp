@@ -174,6 +174,9 @@ void AddClientViewController::viewWillAppear(bool animated)
 void AddClientViewController::viewDidAppear(bool animated)
 {
     VeltmoorViewController::viewDidAppear(animated);
+    // Pushed on the phone: the stack's back asks as the form's own close does.
+    if (DeviceManager::sharedInstance().iPhone())
+        FormLeaving::routeStackBack(this, [this] { backButtonTapped(nullptr); });
     if (m_pickerClosingItself) {
         m_pickerClosingItself = false;
         m_inviteQuietUntil = platform::AnimationClock::now() + inviteQuietAfterPickerMs;

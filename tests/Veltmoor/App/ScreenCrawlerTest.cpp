@@ -852,7 +852,26 @@ struct TypingNotAsked
     const char* reason;
 };
 const TypingNotAsked typingNotAskedFor[] = {
-    { "", "", nullptr },
+    // A field that narrows a list or looks something up: what it holds is a query, gone with the list.
+    { "", "Tag Cell: Search Text Field", "the tag and neighbourhood pickers' search: a query, not an input to keep" },
+    { "", "contactsSearchBar", "the contacts' search: a query" },
+    { "", "messagesSearchBar", "the discussions' search: a query" },
+    { "SEARCH BY ADDRESS (menu)", "", "the address search: a query, whose answers the screen shows as it is typed" },
+    // A prompt's CANCEL is the user's own answer that the typing goes.
+    { "SAVE's name prompt", "", "a prompt: its CANCEL says the name goes" },
+    { "market report's name prompt", "", "a prompt: its CANCEL says the name goes" },
+    { "market report's e-mail prompt", "", "a prompt: its CANCEL says the address goes" },
+    { "tag editor's copy prompt", "", "a prompt: its CANCEL says the name goes" },
+    { "client groups' rename prompt", "", "a prompt: its CANCEL says the name goes" },
+    // What the user typed there is no work of theirs to lose.
+    { "sign in", "", "the sign-in's address and password, typed again in a moment; its back is the way to give up" },
+    { "forgot password", "", "the reset's one address; its back is the way to give up" },
+    { "sign up", "", "the account's details before there is an account; its back is the way to give up" },
+    { "custom boundary of EDIT SEARCH", "Polygon Name TextField",
+        "the name of a boundary not drawn: nothing of it is kept; a boundary being drawn asks before it goes" },
+    // The reply bar of a discussion: one line of a conversation, sent by its SEND.
+    { "chat", "messageInput", "a discussion's reply bar: a line of the conversation, not a form" },
+    { "DISCUSSIONS, a discussion chosen", "messageInput", "a discussion's reply bar: a line of the conversation, not a form" },
 };
 bool typingNotAsked(const QString& screen, const QString& field)
 {
@@ -1014,7 +1033,7 @@ public:
             if (!question || !question->presentingViewController())
                 continue;
             if (leaving && screentest::actionTitles(question).contains(QStringLiteral("DISCARD"))) {
-                m_askedToDiscard = m_askedToDiscard || screentest::upperTitle(question) == QLatin1String("DISCARD CHANGES?");
+                m_askedToDiscard = true;
                 screentest::runAction(question, QStringLiteral("DISCARD"));
                 continue;
             }
@@ -1022,6 +1041,7 @@ public:
             if (leaving
                 && question->message().value_or(QString()).contains(QLatin1String("discard"), Qt::CaseInsensitive)
                 && screentest::actionTitles(question).contains(QStringLiteral("YES"))) {
+                m_askedToDiscard = true;
                 screentest::runAction(question, QStringLiteral("YES"));
                 continue;
             }
@@ -1087,6 +1107,8 @@ public:
         checkStandsStill(QStringLiteral("fresh"), row);
         typeIntoEveryField(opened, row);
         wheelWhileListsChange(opened, row);
+        if (entry.name == QLatin1String("building detail"))
+            wheelTheListingsOfABuilding(opened, row);
         if (opened.screen && opened.root && opened.root->isVisible()) {
             leave(opened, row, false);
         }
@@ -1137,6 +1159,8 @@ public:
         if (!opened.root || !opened.root->isVisible())
             return;
         for (const QPointer<platform::TableView> table : opened.root->findChildren<platform::TableView*>()) {
+            if (!table || !table->isVisible() || !reachable(table))
+                continue;
             const auto turn = [&](int notches) {
                 for (int i = 0; i < std::abs(notches) && table && table->isVisible(); ++i) {
                     uitest::wheel(table, QRectF(table->rect()).center(), QPoint(0, notches > 0 ? -120 : 120));
@@ -1144,48 +1168,80 @@ public:
                 }
             };
             const auto turnings = [&] { turn(10); turn(-12); turn(-6); };
-            if (!table || !table->isVisible() || !reachable(table))
-                continue;
-            for (auto* more : table->findChildren<platform::Button*>())
-                if (more->currentTitle() == QLatin1String("SHOW MORE") && (reachable(more) || scrollIntoReach(more, [this] { settle(50); }))) {
-                    displayClick(more);
-                    settle(100);
-                    break;
+            // Down the list a notch at a time: each filter, switch and SHOW MORE as it comes into reach, once.
+            QSet<QObject*> done;
+            for (int notch = 0; notch < 80 && table && table->isVisible(); ++notch) {
+                for (auto* more : table->findChildren<platform::Button*>()) {
+                    if (!done.contains(more) && more->currentTitle() == QLatin1String("SHOW MORE") && reachable(more)) {
+                        done << more;
+                        displayClick(more);
+                        settle(100);
+                    }
                 }
-            QList<QPointer<platform::TextField>> filters;
-            for (auto* field : table->findChildren<platform::TextField*>())
-                filters << field;
-            for (const QPointer<platform::TextField>& filter : filters) {
-                if (!filter || !(reachable(filter) || scrollIntoReach(filter, [this] { settle(50); })))
-                    continue;
-                displayClick(filter);
-                turn(3);
-                if (filter && isEditing(filter))
-                    uitest::type(filter, QStringLiteral("1"));
-                turnings();
-                if (filter && (reachable(filter) || scrollIntoReach(filter, [this] { settle(50); }))) {
+                QList<QPointer<platform::TextField>> filters;
+                for (auto* field : table ? table->findChildren<platform::TextField*>() : QList<platform::TextField*>())
+                    if (!done.contains(field) && reachable(field))
+                        filters << field;
+                for (const QPointer<platform::TextField>& filter : filters) {
+                    if (!filter || !reachable(filter))
+                        continue;
+                    done << filter.data();
                     displayClick(filter);
-                    clear(filter);
-                }
-                turnings();
-                row.wheeled << QStringLiteral("filter %1").arg(nameOf(filter));
-            }
-            QList<QPointer<platform::SegmentedControl>> switches;
-            for (auto* control : table->findChildren<platform::SegmentedControl*>())
-                switches << control;
-            for (const QPointer<platform::SegmentedControl>& control : switches) {
-                for (int segment = 0; control && segment < control->numberOfSegments(); ++segment) {
-                    if (!(reachable(control) || scrollIntoReach(control, [this] { settle(50); })))
-                        break;
-                    displayClick(control, control->segmentRect(segment).center());
+                    if (filter && isEditing(filter))
+                        uitest::type(filter, QStringLiteral("1"));
                     turnings();
+                    if (filter && (reachable(filter) || scrollIntoReach(filter, [this] { settle(50); }))) {
+                        displayClick(filter);
+                        clear(filter);
+                    }
+                    turnings();
+                    if (filter)
+                        row.wheeled << QStringLiteral("filter %1").arg(nameOf(filter));
                 }
-                if (control)
-                    row.wheeled << QStringLiteral("sections %1").arg(pressName(control));
+                QList<QPointer<platform::SegmentedControl>> switches;
+                for (auto* control : table ? table->findChildren<platform::SegmentedControl*>() : QList<platform::SegmentedControl*>())
+                    if (!done.contains(control) && reachable(control))
+                        switches << control;
+                for (const QPointer<platform::SegmentedControl>& control : switches) {
+                    done << control.data();
+                    for (int segment = 0; control && segment < control->numberOfSegments(); ++segment) {
+                        if (!(reachable(control) || scrollIntoReach(control, [this] { settle(50); })))
+                            break;
+                        displayClick(control, control->segmentRect(segment).center());
+                        turnings();
+                    }
+                    row.wheeled << QStringLiteral("sections %1").arg(control ? pressName(control) : QStringLiteral("(gone)"));
+                }
+                if (!table)
+                    break;
+                const QPointF before = table->contentOffset();
+                turn(1);
+                if (!table || table->contentOffset() == before)
+                    break;
             }
             platform::TextInput::endEditing(nullptr, true);
             answerQuestions();
         }
+    }
+
+    // The building of the list's first listing, whose listings (a filter over them, their current and past
+    // halves) the crawl's own building may lack: its lists changed under the wheel as above, then left.
+    void wheelTheListingsOfABuilding(Opened& opened, Row& row)
+    {
+        const std::shared_ptr<Property> item = listing();
+        if (!item || !item->buildingId || *item->buildingId == 1)
+            return;
+        if (opened.screen && opened.root && opened.root->isVisible())
+            leave(opened, row, false);
+        if (!atHome())
+            recover();
+        Opened building = show(Storyboard::Instantiate::BuildingInfoTableVC(parent(), int(*item->buildingId)));
+        testsupport::waitUntil([&] { settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
+        if (!building.root && building.screen)
+            building.root = building.screen->view();
+        wheelWhileListsChange(building, row);
+        if (building.screen && building.root && building.root->isVisible())
+            leave(building, row, false);
     }
 
     // The screen's own way out: a click on it through the window.
