@@ -2839,10 +2839,13 @@ def leave_asking(w, close, form_query, kept_query):
 def step_clients_add_group_done(w):
     """ADD CLIENT's group picker goes by itself a moment after a group is chosen: a press on its Done made right
     after the choice and let go once the form stands again sends nothing (no invitation, the form still open,
-    the group taken). The form's back then returns to the list."""
+    the group taken). The form's back then asks before it drops the name and address typed; DISCARD returns
+    to the list."""
     add_client_group_then_done(
         w, "id=addContactButton", "a press on the picker's Done let go over the form sent the invitation or closed it")
     w.click("id=NavigationBar.back")
+    w.wait_for("text=DISCARD CHANGES?")
+    w.click("text=DISCARD")
     w.wait_gone("text=ADD CLIENT")
     w.wait_for("id=userNameLabel")
 # ---- Captions that act as their buttons, the client card's header, a long saved-search name -----------
