@@ -155,6 +155,7 @@ void SettingsViewController::viewDidLoad()
     platform::services::CrashReporter::shared().leaveBreadcrumb(
         QStringLiteral("Navigating to %1").arg(QStringLiteral("SettingsViewController")));
     fillFormElementsWithCurrentUserData();
+    keepFilledForm();
     configureNavBar();
     configureNotifications();
     configureMotionEffect();
@@ -211,13 +212,17 @@ void SettingsViewController::refillUntouchedFields()
         name += u' ' + *last;
     const std::pair<platform::TextField*, QString> values[] { { nameTextField.data(), name },
         { emailTextField.data(), user->email() }, { companyTextField.data(), user->company().value_or(QString()) } };
-    // Whatever the user typed over stays as typed; the picture stays as it shows.
+    // Whatever the user typed over stays as typed; the picture stays as it shows. A form nothing was typed
+    // into stays one that is left without a question.
+    const bool typed = m_typed.changed();
     for (const auto& [field, value] : values) {
         if (field->text() != m_filledTexts.value(field))
             continue;
         field->setText(value);
         m_filledTexts[field] = value;
     }
+    if (!typed)
+        keepFilledForm();
 }
 
 void SettingsViewController::configureNavBar()
@@ -521,6 +526,7 @@ void SettingsViewController::saveFinished(std::shared_ptr<User>, const std::opti
         if (field)
             m_filledTexts[field] = field->text();
     }
+    keepFilledForm();
     presentAlert(Constants::Alert(QStringLiteral("Successfully Saved"), QString(), QStringLiteral("OK")));
 }
 
@@ -534,7 +540,23 @@ void SettingsViewController::presentAlert(platform::ViewController* alert)
 
 // ---- Leaving ----
 
+// What the form holds as filled or last saved: leaving with anything else asks first.
+void SettingsViewController::keepFilledForm()
+{
+    m_typed.take(view(), [this] { return m_pendingPicture ? QStringLiteral("a picture picked") : QString(); });
+}
+
 void SettingsViewController::backButtonTapped(QObject*)
+{
+    // A name, an address or a company typed and not saved goes only when the user says so.
+    QPointer<SettingsViewController> self(this);
+    FormLeaving::leave(this, !m_saving && m_typed.changed(), [self] {
+        if (self)
+            self->leave();
+    });
+}
+
+void SettingsViewController::leave()
 {
     if (userDidChangeIcon) {
         if (auto* panel = qobject_cast<AccountViewController*>(parentVC.data()); panel && panel->rootViewController) {

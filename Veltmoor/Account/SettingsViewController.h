@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Veltmoor/Extension/FormLeaving.h"
+
 #include "Veltmoor/Account/LandscapeUIImagePickerController.h"
 #include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Extension/CollectionViewHelpers.h"
@@ -130,6 +132,10 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // The form's way out once nothing typed is to be kept.
+    void leave();
+    void keepFilledForm();
+    FormLeaving::Baseline m_typed;
     bool confirmTextFieldDismissal(platform::TextField* field);
     void layoutForm();
     void presentAlert(platform::ViewController* alert);

@@ -644,7 +644,7 @@ void ListingTableViewController::loadOpenHousesDidSucceed(
 {
     if (!property)
         return;
-    property->openHouses = openHouses;
+    property->setOpenHouses(openHouses);
     setSection(Section::openHouses, shouldDisplayOpenHouses(*property));
     reloadOpenHouses();
 }

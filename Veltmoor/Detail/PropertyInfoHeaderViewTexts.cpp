@@ -312,8 +312,8 @@ void PropertyInfoHeaderView::loadOpenHouseBadge(const std::shared_ptr<Property>&
 {
     openhouseLabel->setHidden(true);
     openhouseTopPriority = 500;
-    if (property->nextOpenHouse) {
-        const QString text = (QStringLiteral("OH: ") + *property->nextOpenHouse).toUpper();
+    if (const std::optional<QString> badge = property->openHouseBadge()) {
+        const QString& text = *badge;
         openhouseLabel->setHidden(false);
         openhouseTopPriority = 1000;
         openhouseLabel->setListingStatusLabel(text, 20, UIColor::openHouseTextColor(), UIColor::openHouseBgColor());

@@ -435,9 +435,10 @@ void Property::readSearchHit(const QJsonObject& fields)
     if (const QJsonValue value = firstValue(fields, kCoexclusiveKey); value.isBool())
         coexclusive = value.toBool();
     if (auto list = json::arrayOfObjects(fields, kESOpenHousesKey)) {
-        openHouses.clear();
+        QList<std::shared_ptr<OpenHouse>> read;
         for (const QJsonObject& entry : *list)
-            openHouses.append(std::make_shared<OpenHouse>(entry));
+            read.append(std::make_shared<OpenHouse>(entry));
+        setOpenHouses(read);
     }
     isRental = text(kSaleOrRentalKey) == QStringLiteral("R");
     addressWithUnit = text(kAddressWithUnitKey);
@@ -1172,6 +1173,27 @@ void Property::setOpenHouses(const QList<std::shared_ptr<OpenHouse>>& list)
         nextOpenHouse = Constants::Date::Formatter().openHouseTimeFormat(*next);
 }
 
+std::optional<QString> Property::openHouseBadge() const
+{
+    std::optional<QString> text;
+    if (openHouses.isEmpty()) {
+        text = nextOpenHouse;
+    } else {
+        const QDateTime now = platform::Clock::now().toUTC();
+        std::shared_ptr<OpenHouse> next;
+        for (const auto& openHouse : openHouses) {
+            if (openHouse && openHouse->startTime && *openHouse->startTime > now
+                && (!next || *openHouse->startTime < *next->startTime))
+                next = openHouse;
+        }
+        if (next)
+            text = Constants::Date::Formatter().openHouseTimeFormat(*next);
+    }
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    return (QStringLiteral("OH: ") + *text).toUpper();
+}
+
 void Property::setCommissionType(const std::optional<QString>& type)
 {
     if (!type || type->isEmpty())
@@ -1830,6 +1852,7 @@ std::shared_ptr<Property> Property::copy() const
     twin->baths = baths;
     twin->numBaths = numBaths;
     twin->nextOpenHouse = nextOpenHouse;
+    twin->openHouses = openHouses;
     twin->propertyType = propertyType;
     twin->propertyTypeCode = propertyTypeCode;
     twin->propertyTypeValue = propertyTypeValue;

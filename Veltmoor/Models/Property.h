@@ -169,6 +169,10 @@ public:
     std::optional<QString> pricePercentChangeString() const;
     // Stores the list, then fills nextOpenHouse from the earliest future open house when empty.
     void setOpenHouses(const QList<std::shared_ptr<OpenHouse>>& list);
+    // The listing's open-house badge ("OH: SUN, JAN 17, 11 AM"), the one rule of every view of it whatever
+    // answer it came in: the earliest of its open houses still to come by the app's clock; without open
+    // houses of its own, the service's next-open-house text; none when neither names one.
+    std::optional<QString> openHouseBadge() const;
     const std::optional<QString>& commissionType() const { return m_commissionType; }
     void setCommissionType(const std::optional<QString>& type);
     const std::optional<QString>& agentFirstName() const { return m_agentFirstName; }

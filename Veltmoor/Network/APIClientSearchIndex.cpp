@@ -95,7 +95,7 @@ std::optional<QList<std::shared_ptr<Property>>> APIClient::listingsFromHits(
                     QList<std::shared_ptr<OpenHouse>> list;
                     for (const QJsonObject& entry : *openHouses)
                         list.append(std::make_shared<OpenHouse>(entry));
-                    listing->openHouses = list;
+                    listing->setOpenHouses(list);
                 }
                 if (auto history = arrayOfObjects(*source, u"history"))
                     listing->updateListingHistoryArray(*history);

@@ -1,5 +1,7 @@
 #include "Veltmoor/People/AddAgentViewController.h"
 
+#include "Veltmoor/Extension/FormLeaving.h"
+
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/DeviceManager.h"
@@ -273,6 +275,17 @@ void AddAgentViewController::handleAddAgent(QObject*)
 }
 
 void AddAgentViewController::back()
+{
+    // An address typed and not added goes only when the user says so.
+    const bool typed = m_agentEmailField && !m_agentEmailField->text().trimmed().isEmpty();
+    QPointer<AddAgentViewController> self(this);
+    FormLeaving::leave(this, typed, [self] {
+        if (self)
+            self->closeForm();
+    });
+}
+
+void AddAgentViewController::closeForm()
 {
     if (DeviceManager::sharedInstance().iPhone()) {
         if (platform::NavigationController* navigation = navigationController())

@@ -45,7 +45,9 @@ public:
 
     // ---- Actions
     void handleAddAgent(QObject* sender = nullptr);
+    // The way out: asks first when an address was typed; closeForm() closes at once.
     void back();
+    void closeForm();
     void cancel() override { back(); }
     void emailContainerTapped();
     void messageContainerTapped();

@@ -10,6 +10,7 @@
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsButtons.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Extension/FormLeaving.h"
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
@@ -173,6 +174,9 @@ void AddClientViewController::viewWillAppear(bool animated)
 void AddClientViewController::viewDidAppear(bool animated)
 {
     VeltmoorViewController::viewDidAppear(animated);
+    // Pushed on the phone: the stack's back asks as the form's own close does.
+    if (DeviceManager::sharedInstance().iPhone())
+        FormLeaving::routeStackBack(this, [this] { backButtonTapped(nullptr); });
     if (m_pickerClosingItself) {
         m_pickerClosingItself = false;
         m_inviteQuietUntil = platform::AnimationClock::now() + inviteQuietAfterPickerMs;
@@ -423,11 +427,7 @@ void AddClientViewController::backButtonTapped(QObject*)
         NavigationManager::sharedInstance().didDismissModal();
     };
     // A name, an address or a message typed goes only when the user says so; a form left as it came goes at once.
-    if (!attemptingClientAdd && hasTypedInput()) {
-        ViewControllerExtension::askBeforeDiscarding(this, leave);
-        return;
-    }
-    leave();
+    FormLeaving::leave(this, !attemptingClientAdd && hasTypedInput(), leave);
 }
 
 bool AddClientViewController::hasTypedInput() const

@@ -109,6 +109,14 @@ void ContactListingAgentsViewController::viewWillAppear(bool animated)
     MessageFormKeyboard::observe(this, m_keyboardShowObserver, m_keyboardHideObserver);
 }
 
+void ContactListingAgentsViewController::viewDidAppear(bool animated)
+{
+    platform::ViewController::viewDidAppear(animated);
+    // The phone's form is pushed: the stack's back asks as the tablet's close does.
+    if (UIDevice::isiPhone())
+        FormLeaving::routeStackBack(this, [this] { closeTapped(); });
+}
+
 void ContactListingAgentsViewController::viewWillDisappear(bool animated)
 {
     platform::ViewController::viewWillDisappear(animated);
@@ -178,7 +186,7 @@ void ContactListingAgentsViewController::setupNavigationBar()
             button->setAccessibilityIdentifier(QStringLiteral("contactAgentsClose"));
             button->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
                 if (self)
-                    self->dismissForm();
+                    self->closeTapped();
             });
         }));
     }
@@ -248,6 +256,7 @@ void ContactListingAgentsViewController::setupSubview(const QString& subject)
     UIViewExtension::showSeparatorLine(message, true, UIColor::gray233(), 0, false);
 
     updateScrollViewBottomInset();
+    m_typed.take(view(), [this] { return viewModel().ccEmails.join(u','); });
 }
 
 void ContactListingAgentsViewController::showSendButton(bool enabled)
@@ -290,6 +299,19 @@ QStringList ContactListingAgentsViewController::tags(TextInputView* view)
 QList<TagViewMode> ContactListingAgentsViewController::tagViewModes(TextInputView*)
 {
     return viewModel().ccTagViewModes();
+}
+
+// SEND follows the subject and the message as they are typed, not only once their editing ends: a message
+// still being written when SEND is clicked (its editing ends only with a click elsewhere) left SEND grey, and
+// its click did nothing and said nothing, so the reason a typed address in CC was refused never showed.
+void ContactListingAgentsViewController::textInputViewIsEntering(TextInputView* view, const QString& text)
+{
+    const std::optional<TextInputViewType> kind = kindOf(view);
+    if (kind != TextInputViewType::subject && kind != TextInputViewType::message)
+        return;
+    ContactViewModel& model = viewModel();
+    (*kind == TextInputViewType::subject ? model.subject : model.message) = text;
+    showSendButton(model.canSendEmail());
 }
 
 void ContactListingAgentsViewController::textInputViewDidEnter(TextInputView* view, const std::optional<QString>& text)
@@ -405,6 +427,20 @@ void ContactListingAgentsViewController::sendingFailed()
     present(Constants::Alert(tr("Something went wrong. Please try again."), QString(), QStringLiteral("Ok"),
                 ActionLayout(0)),
         true);
+}
+
+void ContactListingAgentsViewController::closeTapped()
+{
+    QPointer<ContactListingAgentsViewController> self(this);
+    FormLeaving::leave(this, !m_sending && m_typed.changed(), [self] {
+        if (!self)
+            return;
+        platform::NavigationController* navigation = self->navigationController();
+        if (UIDevice::isiPhone() && navigation && navigation->topViewController() == self)
+            navigation->popViewController(true);
+        else
+            self->dismissForm();
+    });
 }
 
 void ContactListingAgentsViewController::dismissForm()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Veltmoor/Extension/FormLeaving.h"
+
 #include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/People/ContactViewModel.h"
 #include "VeltmoorUI/TextInputView.h"
@@ -52,9 +54,12 @@ public:
     ContactViewModel& viewModel();
 
     void sendButtonTouched();
-    // The tablet's close button.
+    // Closes the form at once (the tablet's overlay told first).
     void dismissForm();
-    void cancel() override { dismissForm(); }
+    // The tablet's close button and backdrop, the phone's back: the form goes, once the user said DISCARD when
+    // something was typed into it.
+    void closeTapped();
+    void cancel() override { closeTapped(); }
     void keyboardWillShow(const platform::Notification& notification);
     void keyboardWillHide(const platform::Notification& notification);
     std::optional<QRectF> calculateTextViewVisibleFrame(QWidget* view, const std::optional<QRectF>& keyboard);
@@ -69,6 +74,7 @@ public:
     // ---- TextInputViewDelegate
     QStringList tags(TextInputView* view) override;
     QList<TagViewMode> tagViewModes(TextInputView* view) override;
+    void textInputViewIsEntering(TextInputView* view, const QString& text) override;
     void textInputViewDidEnter(TextInputView* view, const std::optional<QString>& text) override;
     void textInputViewRemoveTagAtRow(TextInputView* view, int row) override;
     bool textInputViewShouldBeginEditing(TextInputView* view, QWidget* input) override;
@@ -77,6 +83,7 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
@@ -92,6 +99,8 @@ private:
     bool takeTypedCcAddress();
 
     std::unique_ptr<ContactViewModel> m_viewModel;
+    // The form as it was filled: the subject given, the sender's own address in CC.
+    FormLeaving::Baseline m_typed;
     bool m_sending = false;
     double m_labelHeight = 60;
     double m_ccHeight = TextInputView::defaultHeight;

@@ -1,5 +1,7 @@
 #include "Veltmoor/People/SendMessageViewController.h"
 
+#include "Veltmoor/Extension/FormLeaving.h"
+
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/App/DebugManager.h"
@@ -163,6 +165,8 @@ void SendMessageViewController::viewWillAppear(bool animated)
 {
     VeltmoorViewController::viewWillAppear(animated);
     MessageFormKeyboard::observe(this, m_keyboardShowObserver, m_keyboardHideObserver);
+    if (!m_typed.taken())
+        m_typed.take(view());
 }
 
 void SendMessageViewController::viewWillDisappear(bool animated)
@@ -659,7 +663,7 @@ void SendMessageViewController::sentAll()
     QPointer<SendMessageViewController> self(this);
     QTimer::singleShot(2000, this, [self] {
         if (self)
-            self->back();
+            self->closeForm();
     });
 }
 
@@ -681,6 +685,16 @@ void SendMessageViewController::errorSendingMessage()
 }
 
 void SendMessageViewController::back()
+{
+    // A message typed and not sent goes only when the user says so.
+    QPointer<SendMessageViewController> self(this);
+    FormLeaving::leave(this, !m_sending && m_typed.changed(), [self] {
+        if (self)
+            self->closeForm();
+    });
+}
+
+void SendMessageViewController::closeForm()
 {
     if (iPhone()) {
         performSegue(Constants::SegueIdentifier::UnwindFromSendMessage, QVariant());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Veltmoor/Extension/FormLeaving.h"
+
 #include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/People/Agent.h"
@@ -98,7 +100,9 @@ public:
     void prepareMessage();
     void errorSendingMessage();
     void handleSendButton();
+    // The way out: asks first when something was typed; closeForm() closes at once.
     void back();
+    void closeForm();
     void keyboardWillShow(const platform::Notification& notification);
     void keyboardWillHide(const platform::Notification& notification);
     std::optional<QRectF> calculateTextViewVisibleFrame(QWidget* view, const std::optional<QRectF>& keyboard);
@@ -149,6 +153,8 @@ private:
     void layoutForm();
 
     bool m_sending = false;
+    // The form as it stood when it first showed.
+    FormLeaving::Baseline m_typed;
     std::shared_ptr<std::function<void(int)>> m_sendChain;
     double m_emailInputHeight = 0;
     double m_messageInputHeight = TextInputView::defaultHeight;

@@ -372,9 +372,7 @@ QString ListingViewModel::status(const Property& property) const
 
 std::optional<QString> ListingViewModel::openHouse(const Property& property) const
 {
-    if (!property.nextOpenHouse || property.nextOpenHouse->isEmpty())
-        return std::nullopt;
-    return (QStringLiteral("OH: ") + *property.nextOpenHouse).toUpper();
+    return property.openHouseBadge();
 }
 
 std::optional<QString> ListingViewModel::exclusive(const Property& property) const

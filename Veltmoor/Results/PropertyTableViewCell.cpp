@@ -291,9 +291,9 @@ void PropertyTableViewCell::setUpAppearanceForProperty(const Property& property)
     ribbonImageView->setAccessibilityIdentifier(
         QStringLiteral("BANNER: ") + property.shownStatus().toString() + u' ' + property.objectId());
 
-    if (property.nextOpenHouse) {
+    if (const std::optional<QString> badge = property.openHouseBadge()) {
         openHouseContainer->setHidden(false);
-        openHouseLabel->setText((QStringLiteral("OH: ") + *property.nextOpenHouse).toUpper());
+        openHouseLabel->setText(*badge);
     } else {
         openHouseContainer->setHidden(true);
     }

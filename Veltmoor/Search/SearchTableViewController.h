@@ -210,6 +210,9 @@ public:
     double minMaxKeyboardOffset() const;
     // The row of the form's own field being edited, if one is.
     std::optional<platform::IndexPath> rowOfEditedField() const;
+    // Whether the form's field being edited stands whole above the keyboard's frame `keyboard` (the screen's
+    // points), as the form stands now.
+    bool editedFieldClearOf(const QRectF& keyboard) const;
     void textInputViewController(
         TextInputViewController* controller, const QString& title, const std::optional<QString>& description) override;
     void textInputViewControllerCancelButtonTapped(TextInputViewController* controller) override;

@@ -506,8 +506,27 @@ void SearchTableViewController::adjustForKeyboard(const QString& notificationNam
         }
         return;
     }
+    // The tablet's number pad: a field it leaves in sight stays where it is, under the pointer (brought to the
+    // top, the form jumped and the next click, aimed at the maximum beside the minimum, landed on the bedrooms'
+    // range below); one the pad would cover is brought to the top of the form as it moves up.
+    if (notificationName == platform::Keyboard::willHideNotification
+        || editedFieldClearOf(userInfo.value(platform::Keyboard::frameEndKey).toRectF()))
+        return;
     if (const std::optional<platform::IndexPath> path = rowOfEditedField())
         m_tableView->scrollToRow(*path, platform::TableView::ScrollPosition::top, true);
+}
+
+bool SearchTableViewController::editedFieldClearOf(const QRectF& keyboard) const
+{
+    auto* field = m_tableView ? qobject_cast<platform::TextField*>(platform::Keyboard::responderIn(m_tableView))
+                              : nullptr;
+    if (!field || !field->isVisible() || keyboard.isEmpty())
+        return false;
+    QWidget* top = field->window();
+    const QRect shown = QRect(field->mapTo(top, QPoint(0, 0)), field->size());
+    // The part of the table the form shows: a field scrolled under its edge is not in sight.
+    const QRect list = QRect(m_tableView->mapTo(top, QPoint(0, 0)), m_tableView->size());
+    return list.contains(shown) && shown.bottom() + UIConstants::iPad::Modal::MinVerticalInset <= keyboard.top();
 }
 
 void SearchTableViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
@@ -521,6 +540,9 @@ void SearchTableViewController::keyboardWillChangeFrame(const QVariantMap& userI
     const QRectF modal = UIConstants::iPad::Modal::Search::Frame.value();
     if (frame.top() != DeviceManager::sharedInstance().screenHeight()) {
         m_applyButton->setHidden(true);
+        // The form moves up over the pad only when the pad would cover the field being edited.
+        if (editedFieldClearOf(frame))
+            return;
         NavigationManager::sharedInstance().shouldUpdateCurrentModalWith(
             UIConstants::iPad::Modal::KeyboardAdjustedFrame(modal, frame));
     } else {

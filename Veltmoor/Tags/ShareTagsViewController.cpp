@@ -4,6 +4,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Extension/FormLeaving.h"
 #include "Veltmoor/Extension/KeyboardChange.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Tags/TagBarButtons.h"
@@ -251,11 +252,7 @@ void ShareTagsViewController::backButtonTapped()
             navigation->popViewController(true);
     };
     // What was typed (an address, a title, a message) goes only when the user says so.
-    if (hasTypedInput()) {
-        ViewControllerExtension::askBeforeDiscarding(this, leave);
-        return;
-    }
-    leave();
+    FormLeaving::leave(this, hasTypedInput(), leave);
 }
 
 bool ShareTagsViewController::hasTypedInput() const

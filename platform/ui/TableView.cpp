@@ -380,6 +380,7 @@ void TableView::measureSection(int s, Section& section, int rows)
 void TableView::rebuildGeometry()
 {
     const int count = m_dataSource ? std::max(0, m_dataSource->numberOfSections(this)) : 0;
+    ++m_geometryGeneration;
     m_sections.assign(size_t(count), Section {});
     for (int s = 0; s < count; ++s)
         measureSection(s, m_sections[size_t(s)]);
@@ -600,23 +601,56 @@ void TableView::layoutTableHeaderFooter()
 
 void TableView::tile()
 {
-    if (m_tiling || !m_loaded)
+    if (!m_loaded)
         return;
+    // A tile asked for while one runs (a row's cell, its display or a section view made the table reload or
+    // scroll) is owed: the pass under way stops once it sees its geometry changed, and the next starts over.
+    if (m_tiling) {
+        m_retile = true;
+        return;
+    }
     m_tiling = true;
+    // Each pass that finds its data changed under it is followed by another; a data source that changes it on
+    // every row it gives could go on for ever, so the table stops after a few and waits for its next layout.
+    constexpr int maxPasses = 8;
+    int passes = 0;
+    do {
+        m_retile = false;
+        tilePass();
+    } while (m_retile && m_loaded && ++passes < maxPasses);
+    if (m_retile) {
+        m_retile = false;
+        setNeedsLayout();
+    }
+    m_maxVisible = std::max(m_maxVisible, int(m_visibleCells.size()));
+    m_tiling = false;
+}
+
+// One pass over what is visible. Every call out (the cells' recycling and making, the section views) may
+// change the table's data under it: a reload rebuilds the sections (a filter typed, cleared, a switch of
+// section), a scroll moves what is visible. Nothing is read across such a call from before it, neither a
+// section's row table nor the visible rows: the pass checks the geometry's generation after each and, when
+// it moved, stops and asks for the next pass.
+void TableView::tilePass()
+{
+    const quint64 generation = m_geometryGeneration;
     const QRectF visible = visibleContentRect();
 
-    // Rows that left the screen go back to the pool first, so the new ones can take them.
+    // Rows that left the screen go back to the pool first, so the new ones can take them. They leave the
+    // visible rows before the delegate hears of any of them.
+    QList<std::pair<IndexPath, TableViewCell*>> leaving;
     for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
         const QRectF r = rectForRow(it.key());
         if (r.height() > 0 && r.intersects(visible) && r.bottom() > visible.top() && r.top() < visible.bottom()) {
             ++it;
             continue;
         }
-        TableViewCell* cell = it.value();
-        const IndexPath ip = it.key();
+        leaving.append({ it.key(), it.value() });
         it = m_visibleCells.erase(it);
-        recycleCell(cell, ip);
     }
+    for (const auto& [ip, cell] : std::as_const(leaving))
+        recycleCell(cell, ip);
+    QList<QPointer<View>> goneViews;
     for (auto* map : { &m_visibleHeaders, &m_visibleFooters }) {
         const bool header = map == &m_visibleHeaders;
         for (auto it = map->begin(); it != map->end();) {
@@ -630,45 +664,80 @@ void TableView::tile()
                 ++it;
                 continue;
             }
-            View* v = it.value();
+            goneViews.append(it.value());
             it = map->erase(it);
-            recycleSupplementary(v);
         }
     }
+    // Hidden only once out of the lists: a field in a section's header that still edits ends its editing as
+    // its header hides, and a screen that filters on that reloads the table there and then.
+    for (const QPointer<View>& v : std::as_const(goneViews))
+        recycleSupplementary(v);
+    const auto changed = [this, generation, &visible] {
+        if (m_geometryGeneration == generation && visibleContentRect() == visible)
+            return false;
+        m_retile = true;
+        return true;
+    };
+    if (changed())
+        return;
 
-    if (!m_sections.empty()) {
-        for (int s = std::max(0, sectionAt(visible.top())); s < int(m_sections.size()); ++s) {
+    if (m_sections.empty())
+        return;
+    for (int s = std::max(0, sectionAt(visible.top())); s < int(m_sections.size()); ++s) {
+        if (m_sections[size_t(s)].top >= visible.bottom())
+            break;
+        realiseSupplementary(s, true, visible);
+        if (changed())
+            return;
+        const std::vector<qreal>& tops = m_sections[size_t(s)].rowTop;
+        auto first = std::upper_bound(tops.begin(), tops.end(), visible.top());
+        size_t r = first == tops.begin() ? 0 : size_t(first - tops.begin()) - 1;
+        for (; r < m_sections[size_t(s)].rowTop.size(); ++r) {
             const Section& sec = m_sections[size_t(s)];
-            if (sec.top >= visible.bottom())
+            const qreal top = sec.rowTop[r];
+            if (top >= visible.bottom())
                 break;
-            realiseSupplementary(s, true, visible);
-            auto first = std::upper_bound(sec.rowTop.begin(), sec.rowTop.end(), visible.top());
-            size_t r = first == sec.rowTop.begin() ? 0 : size_t(first - sec.rowTop.begin()) - 1;
-            for (; r < sec.rowTop.size(); ++r) {
-                const qreal top = m_sections[size_t(s)].rowTop[r];
-                if (top >= visible.bottom())
-                    break;
-                const qreal h = m_sections[size_t(s)].rowHeight[r];
-                if (h <= 0 || top + h <= visible.top())
-                    continue;
-                const IndexPath ip(s, int(r));
-                if (!m_visibleCells.contains(ip))
-                    realiseCell(ip);
-            }
-            realiseSupplementary(s, false, visible);
+            const qreal h = sec.rowHeight[r];
+            if (h <= 0 || top + h <= visible.top())
+                continue;
+            const IndexPath ip(s, int(r));
+            if (!m_visibleCells.contains(ip))
+                realiseCell(ip);
+            if (changed())
+                return;
         }
+        realiseSupplementary(s, false, visible);
+        if (changed())
+            return;
     }
-    m_maxVisible = std::max(m_maxVisible, int(m_visibleCells.size()));
-    m_tiling = false;
 }
 
 TableViewCell* TableView::realiseCell(const IndexPath& ip)
 {
+    const quint64 generation = m_geometryGeneration;
     TableViewCell* cell = m_dataSource ? m_dataSource->cellForRow(this, ip) : nullptr;
     if (!cell)
         cell = dequeueReusableCell(plainCellId);
+    if (!cell)
+        return nullptr;
     if (cell->parentWidget() != contentView())
         contentView()->addSubview(cell);
+    // The data source changed the table's data while it made the cell (a reload from inside): the row may be
+    // gone, or another's. The cell waits in the pool; the pass that follows asks again.
+    if (generation != m_geometryGeneration || ip.section >= int(m_sections.size())
+        || ip.row >= int(m_sections[size_t(ip.section)].rowHeight.size())) {
+        m_retile = true;
+        cell->hide();
+        QList<TableViewCell*>& pool = m_cellPool[cell->reuseIdentifier()];
+        bool shown = false;
+        for (TableViewCell* visibleCell : std::as_const(m_visibleCells))
+            shown = shown || visibleCell == cell;
+        if (shown)
+            cell->show();
+        else if (!pool.contains(cell))
+            pool.append(cell);
+        return nullptr;
+    }
     // Cells already on screen under another row (a data source that hands the same cell twice) move here.
     for (auto it = m_visibleCells.begin(); it != m_visibleCells.end(); ++it) {
         if (it.value() == cell && it.key() != ip) {
@@ -731,8 +800,15 @@ void TableView::realiseSupplementary(int s, bool header, const QRectF& visible)
     }
     View* v = nullptr;
     if (m_tableDelegate) {
+        const quint64 generation = m_geometryGeneration;
         v = header ? m_tableDelegate->viewForHeader(this, s) : m_tableDelegate->viewForFooter(this, s);
         keepGivenSupplementary(s, header, v);
+        // The delegate changed the table's data as it made the view: the section may be another now, or gone.
+        // The view stays the one given; the pass that follows places it.
+        if (generation != m_geometryGeneration) {
+            m_retile = true;
+            return;
+        }
     }
     if (!v && m_dataSource) {
         const QString title = header ? m_dataSource->titleForHeader(this, s) : m_dataSource->titleForFooter(this, s);

@@ -228,6 +228,7 @@ private:
     void recomputeOffsets(int fromSection);
     void updateContentSize();
     void tile();
+    void tilePass();
     void layoutTableHeaderFooter();
     void recycleCell(TableViewCell* cell, const IndexPath& path);
     TableViewCell* realiseCell(const IndexPath& path);
@@ -308,6 +309,10 @@ private:
     TapGestureRecognizer* m_tap = nullptr;
     qreal m_swipeStartOffset = 0;
     bool m_tiling = false;
+    // A tile asked for while one ran; the running one starts over.
+    bool m_retile = false;
+    // Moves on at every rebuild of the sections, so that a pass can tell its geometry changed under it.
+    quint64 m_geometryGeneration = 0;
 };
 
 } // namespace platform

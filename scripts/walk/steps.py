@@ -2960,10 +2960,13 @@ def leave_asking(w, close, form_query, kept_query):
 def step_clients_add_group_done(w):
     """ADD CLIENT's group picker goes by itself a moment after a group is chosen: a press on its Done made right
     after the choice and let go once the form stands again sends nothing (no invitation, the form still open,
-    the group taken). The form's back then returns to the list."""
+    the group taken). The form's back then asks before it drops the name and address typed; DISCARD returns
+    to the list."""
     add_client_group_then_done(
         w, "id=addContactButton", "a press on the picker's Done let go over the form sent the invitation or closed it")
     w.click("id=NavigationBar.back")
+    w.wait_for("text=DISCARD CHANGES?")
+    w.click("text=DISCARD")
     w.wait_gone("text=ADD CLIENT")
     w.wait_for("id=userNameLabel")
 # ---- Captions that act as their buttons, the client card's header, a long saved-search name -----------
@@ -3582,3 +3585,54 @@ def step_terms_left_loading(w):
     w.tap_until("id=SignupFullName", "--", "class=QLineEdit", "flag=focused")
     w.click("id=SignupBack")
     w.wait_for("id=LandingSignUp")
+
+
+# ---- A list whose rows change under the wheel; forms left with what was typed.
+
+def step_building_listings_change_under_wheel(w):
+    """[phone] The building's listings, all of them (SHOW MORE), filtered, cleared and switched to PAST LISTINGS,
+    the wheel turned down and up between each change and while it comes (down 10, up 12, up 6): the app stays
+    and its list shows (the table once tiled rows a filter had taken away, and the program died)."""
+    w.scroll_window_to(100, 300, "class=platform::TextField")
+    if w.shows("text=SHOW MORE"):
+        w.click("text=SHOW MORE")
+    x, y = w.middle()
+
+    def turnings():
+        for clicks in (10, -12, -6):
+            w.wheel(x, y, clicks)
+        w.wait_for("id=NavigationBar.back")
+
+    w.scroll_window_to(100, 300, "class=platform::TextField")
+    w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("1")
+    turnings()
+    w.scroll_window_to(100, 300, "class=platform::TextField")
+    w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
+    w.key("ctrl+a", "BackSpace")
+    turnings()
+    for half in ("re=^PAST LISTINGS$", "re=^ACTIVE (SALES|RENTALS|LISTINGS)$"):
+        if w.shows(half) or w.matches(half):
+            w.click_view(w.scroll_window_to(100, 300, half))
+            turnings()
+    w.scroll_window_to(100, 300, "class=platform::TextField")
+
+
+def step_profile_back_asks(w):
+    """[phone] The profile editor's Back with a changed name asks "DISCARD CHANGES?": CANCEL keeps the editor
+    and the name typed, DISCARD leaves it (the editor closed at once and the typing was lost)."""
+    w.tap_until("id=accountName", "--", "id=settingsName")
+    w.tap_until("id=settingsName", "--", "class=QLineEdit", "flag=focused")
+    w.key("End")
+    w.type_text(" Jr")
+    w.wait_for("id=settingsName", "re= Jr$")
+    w.click("id=settingsBack")
+    w.wait_for("text=DISCARD CHANGES?")
+    w.click("text=CANCEL")
+    w.wait_dismissed(404, "text=DISCARD CHANGES?")
+    w.wait_for("id=settingsName", "re= Jr$")
+    w.click("id=settingsBack")
+    w.wait_for("text=DISCARD CHANGES?")
+    w.click("text=DISCARD")
+    w.wait_gone("id=settingsName")
+    w.wait_for("id=accountWrapperView")

@@ -1421,3 +1421,66 @@ def step_tablet_new_discussion_bubble_thread(w):
     if steps.inbox_row_unread(w, message):
         raise StepFailed("the discussion opened from the share sheet's bubble shows its unread dot in the list")
     to_home(w)
+
+
+# ---- The number pad under the pointer; CONTACT LISTING AGENTS' reasons and its question.
+
+def step_tablet_price_under_pointer(w):
+    """[tablet] The search form stays under the pointer as the price minimum takes the click and its number pad
+    comes up: a click where the maximum showed before edits the maximum (it landed on the bedrooms' Range, the
+    form having jumped some 120 points)."""
+    to_home(w)
+    open_search_form(w)
+    w.wait_at_rest()
+    before = w.wait_still(PRICE_MAX)
+    w.click(PRICE_MIN)
+    steps.focused_in(w, PRICE_MIN)
+    w.type_text("500000")
+    w.wait_at_rest()
+    w.click_at(*before.center())
+    w.wait_until("the click where the maximum showed edits the maximum",
+                 lambda: w.last(PRICE_MAX, "flag=focused") is not None
+                 or any(v.inside(before.x - 2, before.y - 2, before.w + 4, before.h + 4)
+                        for v in w.matches("class=QLineEdit", "flag=focused")),
+                 failure="the form moved as the minimum took the click: the next click missed the maximum")
+    w.type_text("2000000")
+    w.wait_for(PRICE_MAX, r"re=^\$?2,?000,?000$")
+    w.click("text=Done")
+    w.wait_gone("id=numberPad")
+    close_form_by_backdrop(w)
+
+
+def step_tablet_contact_agents_bad_cc_message(w):
+    """[tablet] CONTACT LISTING AGENTS: "not-an-email" typed into CC and Return, then the message typed and SEND
+    clicked while it still edits: SEND is lit and gives the reason (it stayed grey and said nothing); the
+    form's X then asks "DISCARD CHANGES?" before it drops the message (it closed at once): CANCEL keeps it,
+    DISCARD closes it."""
+    to_home(w)
+    pane = w.wait_for("id=inspectionContainer")
+    steps.select_listings(w, 2, pane.y + 60, pane.bottom - 80)
+    steps.contact_selected_listings_agents(w)
+    steps.type_into_cc(w)
+    w.type_text("not-an-email")
+    w.key("Return")
+    w.click_in(("id=messageInput",), lambda v: (v.x + v.w // 2, v.y + v.h - 20))
+    w.type_text("Walk: still available?")
+    w.wait_for("id=messageInput")
+    w.wait_for(r"re=Walk: still available\?$")
+    w.wait_gone("id=contactAgentsSendButton", "flag=disabled")
+    w.click("id=contactAgentsSendButton")
+    w.wait_for("text=INVALID EMAIL ADDRESS")
+    w.wait_until("the reason names not-an-email", lambda: any(
+        "not-an-email" in v.text.lower() and v.cls != "QLineEdit" for v in w.views))
+    w.click("text=OK")
+    w.wait_dismissed(404, "text=INVALID EMAIL ADDRESS")
+    w.click("id=contactAgentsClose")
+    w.wait_for("text=DISCARD CHANGES?")
+    w.click("text=CANCEL")
+    w.wait_dismissed(404, "text=DISCARD CHANGES?")
+    w.wait_for(r"re=Walk: still available\?$")
+    w.click("id=contactAgentsClose")
+    w.wait_for("text=DISCARD CHANGES?")
+    w.click("text=DISCARD")
+    w.wait_gone("id=ContactListingAgentsViewController")
+    w.click("id=Deselect all button")
+    w.wait_gone("id=Deselect all button")

@@ -28,7 +28,9 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ShadowBlur.h"
 #include "platform/ui/SegueRegistry.h"
@@ -979,6 +981,84 @@ TEST_F(ProfileEditor, OnTheTabletBackAndCancelCloseTheModal)
     EXPECT_EQ(shell.closed, 1);
     editor->cancel();
     EXPECT_EQ(shell.closed, 2);
+}
+
+// A name or a company typed and not saved goes only when the user says so, on both devices: the bar's back
+// (the phone's chevron, the tablet's X) asks "DISCARD CHANGES?"; CANCEL keeps the editor and the typing,
+// DISCARD closes it. A form left as it opened, or as it was just saved, closes at once.
+TEST_F(ProfileEditor, BackWithANameOrACompanyTypedAsksBeforeItDropsThem)
+{
+    signInNew();
+    ModalShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    // The editor's stack presented over a screen of the device, as the account panel presents it on the phone.
+    const auto openOver = [&](bool tablet) {
+        editor.clear();
+        // The screen before goes first: its going puts the phone's profile back.
+        ui.reset();
+        if (tablet) {
+            // The tablet's editor is the shell's modal: its stack stands on its own.
+            open(platform::DeviceProfile::tablet());
+            return;
+        }
+        ui = std::make_unique<uitest::ScreenFixture>(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        DeviceManager::sharedInstance().reset();
+        auto* base = new platform::ViewController;
+        ui->show(base);
+        ui->screen->show();
+        editor = Storyboard::Instantiate::SettingsVC();
+        ASSERT_TRUE(editor);
+        base->present(new platform::NavigationController(editor), false);
+        settle();
+    };
+    for (const bool tablet : { false, true }) {
+        for (const bool company : { false, true }) {
+            SCOPED_TRACE(std::string(tablet ? "tablet" : "phone") + (company ? ", the company" : ", the name"));
+            shell.closed = 0;
+            openOver(tablet);
+            ASSERT_TRUE(editor);
+            QPointer<platform::NavigationController> stack(editor->navigationController());
+            ASSERT_TRUE(stack);
+            const auto back = [&] {
+                const QList<platform::View*> left = stack->navigationBar()->leftButtonViews();
+                ASSERT_FALSE(left.isEmpty());
+                uitest::click(left.first());
+                settle();
+            };
+            const auto closed = [&] {
+                return testsupport::waitUntil([&] {
+                    settle();
+                    return tablet ? shell.closed >= 1 : (!stack || !stack->presentingViewController());
+                }, 5000);
+            };
+            platform::TextField* field = company ? editor->companyTextField : editor->nameTextField;
+            uitest::click(field);
+            settle();
+            uitest::type(field, QStringLiteral(" Jr"));
+            const QString typed = field->text();
+            back();
+            AlertController* asked = topAlert(editor);
+            ASSERT_TRUE(asked) << "the typing was dropped without a question";
+            EXPECT_EQ(upperTitle(asked), QStringLiteral("DISCARD CHANGES?"));
+            screentest::clickAlertButton(asked, QStringLiteral("CANCEL"));
+            settle();
+            EXPECT_EQ(shell.closed, 0);
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(field->text(), typed);
+            back();
+            asked = topAlert(editor);
+            ASSERT_TRUE(asked);
+            screentest::clickAlertButton(asked, QStringLiteral("DISCARD"));
+            EXPECT_TRUE(closed());
+            // Untouched, it goes at once.
+            shell.closed = 0;
+            openOver(tablet);
+            stack = editor->navigationController();
+            back();
+            EXPECT_FALSE(topAlert(editor));
+            EXPECT_TRUE(closed());
+        }
+    }
 }
 
 // What the screen draws in front at `point` (screen coordinates): the front-most visible view of its windows

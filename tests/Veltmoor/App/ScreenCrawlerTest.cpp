@@ -421,6 +421,7 @@ struct Row
     int disabled = 0; // of those, disabled when reached (not clicked)
     QStringList states; // the states the screen was left in, each with its way out
     int standing = 0; // the states in which the screen was left alone for a second and looked at
+    QStringList wheeled; // the lists' filters and section switches changed while the wheel turned them
     QStringList findings; // what a user would see as broken, each once
     QStringList known; // of those, the ones listed as known, with their reason
     qint64 ms = 0; // the screen's time in the pass, as the clock on the wall counts it
@@ -508,6 +509,21 @@ bool insideTextInput(QWidget* view, QWidget* root)
         if (qobject_cast<platform::TextField*>(up) || qobject_cast<platform::TextView*>(up))
             return true;
     return false;
+}
+
+// A text input's name: its own identifier, or the first one of a view it lies in, with its placeholder.
+QString inputName(QWidget* input)
+{
+    QString name;
+    for (QWidget* up = input; up && name.isEmpty(); up = up->parentWidget())
+        if (auto* shown = qobject_cast<platform::View*>(up))
+            name = shown->accessibilityIdentifier();
+    QString placeholder;
+    if (auto* field = qobject_cast<platform::TextField*>(input))
+        placeholder = field->placeholder();
+    if (name.isEmpty())
+        name = QString::fromLatin1(input->metaObject()->className());
+    return placeholder.trimmed().isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, placeholder.trimmed().left(40));
 }
 
 QString pressName(QWidget* view)
@@ -828,6 +844,48 @@ const char* knownReason(Device device, Role role, const QString& screen, const Q
     return nullptr;
 }
 
+// The screens whose first field takes no input of a form's, so that leaving with it typed into asks nothing: it
+// narrows a list, looks something up or is kept by the screen. Matched by screen and the start of the field's name.
+struct TypingNotAsked
+{
+    const char* screen;
+    const char* field;
+    const char* reason;
+};
+const TypingNotAsked typingNotAskedFor[] = {
+    // A field that narrows a list or looks something up: what it holds is a query, gone with the list.
+    { "", "Tag Cell: Search Text Field", "the tag and neighbourhood pickers' search: a query, not an input to keep" },
+    { "", "contactsSearchBar", "the contacts' search: a query" },
+    { "", "messagesSearchBar", "the discussions' search: a query" },
+    { "SEARCH BY ADDRESS (menu)", "", "the address search: a query, whose answers the screen shows as it is typed" },
+    // A prompt's CANCEL is the user's own answer that the typing goes.
+    { "SAVE's name prompt", "", "a prompt: its CANCEL says the name goes" },
+    { "market report's name prompt", "", "a prompt: its CANCEL says the name goes" },
+    { "market report's e-mail prompt", "", "a prompt: its CANCEL says the address goes" },
+    { "tag editor's copy prompt", "", "a prompt: its CANCEL says the name goes" },
+    { "client groups' rename prompt", "", "a prompt: its CANCEL says the name goes" },
+    // What the user typed there is no work of theirs to lose.
+    { "sign in", "", "the sign-in's address and password, typed again in a moment; its back is the way to give up" },
+    { "forgot password", "", "the reset's one address; its back is the way to give up" },
+    { "sign up", "", "the account's details before there is an account; its back is the way to give up" },
+    { "custom boundary of EDIT SEARCH", "Polygon Name TextField",
+        "the name of a boundary not drawn: nothing of it is kept; a boundary being drawn asks before it goes" },
+    // The reply bar of a discussion: one line of a conversation, sent by its SEND.
+    { "chat", "messageInput", "a discussion's reply bar: a line of the conversation, not a form" },
+    { "DISCUSSIONS, a discussion chosen", "messageInput", "a discussion's reply bar: a line of the conversation, not a form" },
+};
+bool typingNotAsked(const QString& screen, const QString& field)
+{
+    for (const TypingNotAsked& known : typingNotAskedFor) {
+        if (!known.reason)
+            continue;
+        if ((*known.screen && screen != QString::fromUtf8(known.screen)) || !field.startsWith(QString::fromUtf8(known.field)))
+            continue;
+        return true;
+    }
+    return false;
+}
+
 class Crawler;
 Opened promptOpened(TextInputViewController* input);
 // A screen the crawl opens: its name, who reaches it, and how the shell opens it (none: not reached).
@@ -976,6 +1034,7 @@ public:
             if (!question || !question->presentingViewController())
                 continue;
             if (leaving && screentest::actionTitles(question).contains(QStringLiteral("DISCARD"))) {
+                m_askedToDiscard = true;
                 screentest::runAction(question, QStringLiteral("DISCARD"));
                 continue;
             }
@@ -983,6 +1042,7 @@ public:
             if (leaving
                 && question->message().value_or(QString()).contains(QLatin1String("discard"), Qt::CaseInsensitive)
                 && screentest::actionTitles(question).contains(QStringLiteral("YES"))) {
+                m_askedToDiscard = true;
                 screentest::runAction(question, QStringLiteral("YES"));
                 continue;
             }
@@ -1047,6 +1107,9 @@ public:
         row.how = QString::fromLatin1(wayName(opened.way));
         checkStandsStill(QStringLiteral("fresh"), row);
         typeIntoEveryField(opened, row);
+        wheelWhileListsChange(opened, row);
+        if (entry.name == QLatin1String("building detail"))
+            wheelTheListingsOfABuilding(opened, row);
         pressKeyboardKeys(opened, row);
         if (opened.screen && opened.root && opened.root->isVisible()) {
             leave(opened, row, false);
@@ -1148,6 +1211,101 @@ public:
         checkUnder("Escape", false);
         if (went)
             row.exits << QStringLiteral("Escape");
+    }
+
+    // A list whose rows change while the wheel turns it: every filter field inside a list (its header's, a
+    // section's) typed into and cleared, and every switch of its sections (a segmented control inside it)
+    // turned to each of its segments, the list taken through its whole length (SHOW MORE first) and the wheel
+    // turned down and up between each change and while it comes. Nothing may end the program; under the
+    // sanitizers no row the list no longer has may be read.
+    void wheelWhileListsChange(Opened& opened, Row& row)
+    {
+        if (!opened.root || !opened.root->isVisible())
+            return;
+        for (const QPointer<platform::TableView> table : opened.root->findChildren<platform::TableView*>()) {
+            if (!table || !table->isVisible() || !reachable(table))
+                continue;
+            const auto turn = [&](int notches) {
+                for (int i = 0; i < std::abs(notches) && table && table->isVisible(); ++i) {
+                    uitest::wheel(table, QRectF(table->rect()).center(), QPoint(0, notches > 0 ? -120 : 120));
+                    settle(16);
+                }
+            };
+            const auto turnings = [&] { turn(10); turn(-12); turn(-6); };
+            // Down the list a notch at a time: each filter, switch and SHOW MORE as it comes into reach, once.
+            QSet<QObject*> done;
+            for (int notch = 0; notch < 80 && table && table->isVisible(); ++notch) {
+                for (auto* more : table->findChildren<platform::Button*>()) {
+                    if (!done.contains(more) && more->currentTitle() == QLatin1String("SHOW MORE") && reachable(more)) {
+                        done << more;
+                        displayClick(more);
+                        settle(100);
+                    }
+                }
+                QList<QPointer<platform::TextField>> filters;
+                for (auto* field : table ? table->findChildren<platform::TextField*>() : QList<platform::TextField*>())
+                    if (!done.contains(field) && reachable(field))
+                        filters << field;
+                for (const QPointer<platform::TextField>& filter : filters) {
+                    if (!filter || !reachable(filter))
+                        continue;
+                    done << filter.data();
+                    displayClick(filter);
+                    if (filter && isEditing(filter))
+                        uitest::type(filter, QStringLiteral("1"));
+                    turnings();
+                    if (filter && (reachable(filter) || scrollIntoReach(filter, [this] { settle(50); }))) {
+                        displayClick(filter);
+                        clear(filter);
+                    }
+                    turnings();
+                    if (filter)
+                        row.wheeled << QStringLiteral("filter %1").arg(nameOf(filter));
+                }
+                QList<QPointer<platform::SegmentedControl>> switches;
+                for (auto* control : table ? table->findChildren<platform::SegmentedControl*>() : QList<platform::SegmentedControl*>())
+                    if (!done.contains(control) && reachable(control))
+                        switches << control;
+                for (const QPointer<platform::SegmentedControl>& control : switches) {
+                    done << control.data();
+                    for (int segment = 0; control && segment < control->numberOfSegments(); ++segment) {
+                        if (!(reachable(control) || scrollIntoReach(control, [this] { settle(50); })))
+                            break;
+                        displayClick(control, control->segmentRect(segment).center());
+                        turnings();
+                    }
+                    row.wheeled << QStringLiteral("sections %1").arg(control ? pressName(control) : QStringLiteral("(gone)"));
+                }
+                if (!table)
+                    break;
+                const QPointF before = table->contentOffset();
+                turn(1);
+                if (!table || table->contentOffset() == before)
+                    break;
+            }
+            platform::TextInput::endEditing(nullptr, true);
+            answerQuestions();
+        }
+    }
+
+    // The building of the list's first listing, whose listings (a filter over them, their current and past
+    // halves) the crawl's own building may lack: its lists changed under the wheel as above, then left.
+    void wheelTheListingsOfABuilding(Opened& opened, Row& row)
+    {
+        const std::shared_ptr<Property> item = listing();
+        if (!item || !item->buildingId || *item->buildingId == 1)
+            return;
+        if (opened.screen && opened.root && opened.root->isVisible())
+            leave(opened, row, false);
+        if (!atHome())
+            recover();
+        Opened building = show(Storyboard::Instantiate::BuildingInfoTableVC(parent(), int(*item->buildingId)));
+        testsupport::waitUntil([&] { settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
+        if (!building.root && building.screen)
+            building.root = building.screen->view();
+        wheelWhileListsChange(building, row);
+        if (building.screen && building.root && building.root->isVisible())
+            leave(building, row, false);
     }
 
     // The screen's own way out: a click on it through the window.
@@ -2018,11 +2176,13 @@ public:
                     return input;
             return nullptr;
         };
+        m_typedInto.clear();
         if (state == QLatin1String("editing")) {
             if (QWidget* field = firstField()) {
                 displayClick(field);
                 uitest::type(field, QStringLiteral("12"));
                 settle(100);
+                m_typedInto = inputName(field);
             }
         } else if (state == QLatin1String("min above max")) {
             MinMaxView* range = rangeIn(opened.root);
@@ -2119,6 +2279,7 @@ public:
                     settle(50);
                     return !root || !platform::transitionTiming::isSliding(root);
                 }, 5000);
+                m_askedToDiscard = false;
                 way->take();
                 auto left = [&] {
                     settle(100);
@@ -2137,9 +2298,24 @@ public:
                     return;
                 }
                 row.states << label;
+                checkAskedBeforeDroppingTyping(state, wayName, row);
             }
         }
         checkLeftBehind(label, wayName, row);
+    }
+
+    // A form left while what was typed into it still edits asks "DISCARD CHANGES?" before it goes, by every way
+    // out, on both devices; a screen whose field only narrows or looks something up (a filter, a search) or
+    // that keeps what was typed goes at once (`typingNotAsked`).
+    bool m_askedToDiscard = false;
+    QString m_typedInto;
+    void checkAskedBeforeDroppingTyping(const QString& state, const QString& wayName, Row& row)
+    {
+        if (state != QLatin1String("editing") || m_typedInto.isEmpty() || m_askedToDiscard)
+            return;
+        if (typingNotAsked(row.screen, m_typedInto))
+            return;
+        row.find(QStringLiteral("drops what was typed into %1 without asking when left by %2").arg(m_typedInto, wayName));
     }
 
     // Once the screen was left by `wayName`: nothing of it stays behind when every answer came back (a question,
@@ -2730,6 +2906,9 @@ public:
             if (!row.unreached.isEmpty())
                 std::printf("%-6s %-6s |   out of reach: %s\n", deviceName(device), roleName(role),
                     qPrintable(row.unreached.join(QStringLiteral(", "))));
+            if (!row.wheeled.isEmpty())
+                std::printf("%-6s %-6s |   changed under the wheel: %s\n", deviceName(device), roleName(role),
+                    qPrintable(row.wheeled.join(QStringLiteral(", "))));
             for (const QString& finding : row.findings)
                 std::printf("%-6s %-6s |   FINDING: %s\n", deviceName(device), roleName(role), qPrintable(finding));
         }

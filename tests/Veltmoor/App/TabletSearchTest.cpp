@@ -917,6 +917,50 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
     settle(500);
 }
 
+// The price minimum taking a click brings the number pad up, and the form stays where it stands under the
+// pointer: the maximum beside it is where it showed before, a click there edits it, and the bedrooms' choice
+// below (Minimum or Range) is left as it was.
+TEST_F(TabletSearch, ThePriceFieldsStayUnderThePointerAsTheNumberPadComesUp)
+{
+    startHome();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    navigation().showSearchMenu();
+    settle(1000);
+    answerQuestions();
+    uitest::click(container->searchMenuView()->editSearch.data());
+    settle(1500);
+    ASSERT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
+    SearchTableViewController* form = container->modalForm();
+    ASSERT_TRUE(form);
+    form->view()->layoutIfNeeded();
+    platform::TextField* min = fieldNamed(form->view(), QStringLiteral("Asking Price Minimum Value Input"));
+    platform::TextField* max = fieldNamed(form->view(), QStringLiteral("Asking Price Maximum Value Input"));
+    ASSERT_TRUE(min && max);
+    const auto inWindow = [&](QWidget* widget) { return uitest::windowPoint(widget, QRectF(widget->rect()).center()); };
+    const QPoint minBefore = inWindow(min);
+    const QPoint maxBefore = inWindow(max);
+    const bool bedroomsRange = form->viewModel().useBedroomsRange();
+    answerQuestions();
+    uitest::click(min);
+    ASSERT_TRUE(min->isEditing());
+    ASSERT_TRUE(platform::Keyboard::shared().isVisible());
+    settle(800);
+    EXPECT_EQ(inWindow(min), minBefore) << "the minimum moved as it took the focus";
+    EXPECT_EQ(inWindow(max), maxBefore) << "the maximum moved as the minimum took the focus";
+    uitest::type(min, QStringLiteral("500000"));
+    // The next click, where the maximum showed, edits the maximum.
+    QTest::mouseClick(uitest::windowHandleOf(form->view()), Qt::LeftButton, {}, maxBefore);
+    settle(800);
+    EXPECT_TRUE(max->isEditing());
+    EXPECT_EQ(inWindow(max), maxBefore);
+    EXPECT_EQ(form->viewModel().useBedroomsRange(), bedroomsRange);
+    uitest::type(max, QStringLiteral("2000000"));
+    EXPECT_EQ(QString(max->text()).remove(QRegularExpression(QStringLiteral("[^0-9]"))), QStringLiteral("2000000"));
+    platform::TextInput::endEditing(nullptr, true);
+    settle(500);
+}
+
 // The form's backdrop, clicked beside the form through the window, asks before it drops a changed price, as the
 // form's X does: CANCEL keeps the form and the price, DISCARD closes it. A form left as it came closes at once.
 TEST_F(TabletSearch, TheFormsBackdropAsksBeforeItDropsWhatChanged)

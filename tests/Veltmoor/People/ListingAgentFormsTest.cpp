@@ -20,6 +20,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/TextView.h"
 #include "support/PostedWork.h"
 #include "support/TestPaths.h"
@@ -189,6 +190,18 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
         settle();
         return form;
+    }
+    // The several-listings form's way out: the tablet's X (its close), the phone's back.
+    QWidget* wayOut(bool tablet) const
+    {
+        if (!navigation)
+            return nullptr;
+        if (!tablet)
+            return navigation->navigationBar()->backButtonView();
+        for (auto* view : navigation->view()->findChildren<platform::View*>())
+            if (view->accessibilityIdentifier() == QLatin1String("contactAgentsClose") && view->isVisible())
+                return view;
+        return nullptr;
     }
     static void typeInto(QWidget* input, const QString& text)
     {
@@ -723,6 +736,112 @@ TEST_F(ListingAgentForms, AnAddressTypedIntoCcIsSentOrRefusedWithTheReasonNeverD
         for (const QJsonObject& mail : newMails())
             EXPECT_EQ(texts(mail.value("cc")), (QStringList { agentEmail, "boss@harbor.example" }));
     }
+}
+
+// SEND follows the message as it is typed, on both devices: an address that is none typed into CC and Return
+// (which marks it and keeps it), then the message typed and SEND clicked while the message still edits: SEND
+// is lit and its click gives the reason, naming the address; nothing goes.
+TEST_F(ListingAgentForms, SendFollowsTheMessageAsItIsTypedAndSaysWhyABadCcStopsIt)
+{
+    signIn(agentEmail);
+    for (const bool tablet : { true, false }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        ContactListingAgentsViewController* form
+            = openSeveral(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        ASSERT_TRUE(form);
+        platform::TextField* typing = form->ccEmailTextInputView->tagContainerView()->searchTextField();
+        ASSERT_TRUE(typing);
+        typeInto(typing, QStringLiteral("not-an-email"));
+        uitest::key(typing, Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(form->sendButton->isEnabled()) << "no message yet";
+        typeInto(form->messageTextInputView->textView, QStringLiteral("Still available?"));
+        ASSERT_TRUE(form->messageTextInputView->textView->isEditing());
+        EXPECT_TRUE(form->sendButton->isEnabled()) << "a subject and a message typed: SEND is lit while they edit";
+        uitest::click(form->sendButton);
+        AlertController* refused = alertOver(form);
+        ASSERT_TRUE(refused) << "SEND said nothing";
+        EXPECT_EQ(refused->alertTitle().value_or(QString()), "INVALID EMAIL ADDRESS");
+        EXPECT_TRUE(refused->message().value_or(QString()).contains("not-an-email", Qt::CaseInsensitive));
+        tapAlertButton(refused, "OK");
+        EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+        EXPECT_TRUE(newMails().isEmpty());
+        EXPECT_EQ(form->messageTextInputView->textView->text(), "Still available?");
+        navigation->popViewController(false);
+        settle();
+    }
+}
+
+// A message or an address typed and not sent goes only when the user says so: the tablet's X and the phone's
+// back ask "DISCARD CHANGES?"; CANCEL keeps the form and the typing, DISCARD closes it; untouched, it goes at once.
+TEST_F(ListingAgentForms, TheSeveralListingsFormAsksBeforeItDropsWhatWasTyped)
+{
+    signIn(agentEmail);
+    // The tablet's form closes through the shell that holds it in its overlay.
+    RecordingShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    for (const bool tablet : { true, false }) {
+        for (const bool message : { true, false }) {
+            SCOPED_TRACE(std::string(tablet ? "tablet" : "phone") + (message ? ", a message" : ", an address in CC"));
+            ContactListingAgentsViewController* form
+                = openSeveral(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+            ASSERT_TRUE(form);
+            QPointer<ContactListingAgentsViewController> shown(form);
+            const auto leave = [&] {
+                QWidget* way = wayOut(tablet);
+                ASSERT_TRUE(way);
+                uitest::click(way);
+                settle();
+            };
+            shell.calls.clear();
+            const auto gone = [&] {
+                return testsupport::waitUntil([&] {
+                    settle();
+                    return tablet ? shell.calls.contains("dismiss modal")
+                                  : !shown || navigation->topViewController() != shown.data();
+                });
+            };
+            if (message) {
+                typeInto(form->messageTextInputView->textView, QStringLiteral("Is it still available?"));
+            } else {
+                platform::TextField* typing = form->ccEmailTextInputView->tagContainerView()->searchTextField();
+                ASSERT_TRUE(typing);
+                typeInto(typing, QStringLiteral("boss@harbor.example"));
+                uitest::key(typing, Qt::Key_Return);
+                settle();
+                ASSERT_EQ(form->viewModel().ccEmails.size(), 2);
+            }
+            leave();
+            AlertController* asked = alertOver(form);
+            ASSERT_TRUE(asked) << "the typing was dropped without a question";
+            EXPECT_EQ(asked->alertTitle().value_or(QString()).toUpper(), "DISCARD CHANGES?");
+            tapAlertButton(asked, "CANCEL");
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(navigation->topViewController(), shown.data());
+            EXPECT_FALSE(shell.calls.contains("dismiss modal"));
+            if (message)
+                EXPECT_EQ(form->messageTextInputView->textView->text(), "Is it still available?");
+            leave();
+            asked = alertOver(form);
+            ASSERT_TRUE(asked);
+            tapAlertButton(asked, "DISCARD");
+            EXPECT_TRUE(gone());
+        }
+        ContactListingAgentsViewController* untouched
+            = openSeveral(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        ASSERT_TRUE(untouched);
+        QPointer<ContactListingAgentsViewController> shown(untouched);
+        shell.calls.clear();
+        ASSERT_TRUE(wayOut(tablet));
+        uitest::click(wayOut(tablet));
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return tablet ? shell.calls.contains("dismiss modal")
+                          : !shown || navigation->topViewController() != shown.data();
+        }));
+        EXPECT_TRUE(newMails().isEmpty());
+    }
+    NavigationManager::sharedInstance().setContainer(nullptr);
 }
 
 TEST_F(ListingAgentForms, OnTheTabletTheFormsAreModalsWithTheirOwnSendAndClose)

@@ -1,0 +1,46 @@
+#pragma once
+
+// How a form with typed input is left: what its inputs held when it was filled is kept, and a way out taken
+// with any of it changed asks "DISCARD CHANGES?" first (CANCEL stays, DISCARD leaves), as every form of the
+// app does; a form left as it was filled goes at once. Each form's ways out (its bar's back or X, its close,
+// the tablet's backdrop) go through `leave`.
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+class ViewController;
+}
+
+namespace FormLeaving {
+
+// The text of every text field and text view inside a form, as they stood when it was taken, with whatever
+// else the form keeps of the user's input outside its fields (the recipients made bubbles, say).
+class Baseline
+{
+public:
+    // What `root`'s inputs hold now, and what `extra` gives now, become the form's unchanged state.
+    void take(QWidget* root, std::function<QString()> extra = {});
+    // Whether an input holds other text than it did (spaces around it aside), or `extra` gives another value.
+    // Inputs made after the baseline was taken count when they hold any text.
+    bool changed() const;
+    bool taken() const { return m_root != nullptr; }
+
+private:
+    QPointer<QWidget> m_root;
+    QList<QPair<QPointer<QWidget>, QString>> m_inputs;
+    std::function<QString()> m_extra;
+    QString m_extraValue;
+};
+
+// `leave` at once, or once the user said DISCARD when `changed`.
+void leave(platform::ViewController* form, bool changed, std::function<void()> leave);
+
+// The back of the stack `form` is pushed on goes through `back` while the form is its top screen; the stack's
+// own back again once it is not (call from the form's viewDidAppear; the form's going puts it back too).
+void routeStackBack(platform::ViewController* form, std::function<void()> back);
+
+} // namespace FormLeaving
