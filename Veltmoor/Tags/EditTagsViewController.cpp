@@ -1,4 +1,5 @@
 #include "Veltmoor/Tags/EditTagsViewController.h"
+#include "Veltmoor/Alerts/LateAnswer.h"
 
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
@@ -96,6 +97,7 @@ void EditTagsViewController::viewDidLoad()
 void EditTagsViewController::viewWillAppear(bool animated)
 {
     BaseEditTagViewController::viewWillAppear(animated);
+    LateAnswer::formOpened(this);
     fetchAllTagsForSearch(true, {});
     beginSearchWithoutAnimationWith(allEntityTags);
     if (auto* tagsScreen = dynamic_cast<TagsViewController*>(parentVC.data()))
@@ -108,6 +110,7 @@ void EditTagsViewController::viewWillDisappear(bool animated)
     endSearchWithoutAnimatingWith(selectedTagNameSet);
     saveNewTagsLocally(allEntityTags);
     BaseEditTagViewController::viewWillDisappear(animated);
+    LateAnswer::formLeft(this);
 }
 
 void EditTagsViewController::viewDidLayoutSubviews()
@@ -428,9 +431,11 @@ void EditTagsViewController::undoAfterLeaving(const LeftBehind& left, const TagC
             { QStringLiteral("addTag"), !change.add }, { QStringLiteral("listingIDs"), left.ids } };
         platform::NotificationCenter::defaultCenter().post(notification);
     }
-    platform::ViewController* over = parent ? parent : platform::ViewController::topMostViewController();
-    if (over)
-        ViewControllerExtension::presentMessageAlert(over, tagActionFailedTitle, tryAgain, okTitle);
+    // Said about its own tag, and never over a form opened since (it waits until none stands).
+    const QString tried = left.tag ? QStringLiteral("\"%1\" was not %2. %3")
+                                         .arg(left.tag->name, change.add ? QStringLiteral("added") : QStringLiteral("removed"), tryAgain)
+                                   : tryAgain;
+    LateAnswer::say(tagActionFailedTitle, tried, parent);
 }
 
 bool EditTagsViewController::parentIsUpdatedDirectly() const

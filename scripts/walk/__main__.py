@@ -50,6 +50,7 @@ import subprocess
 import sys
 import time
 
+import forms as f
 import steps as s
 import tablet as t
 from driver import StepFailed, Walk, checkout_for_the_display, err, log, new_work_dir
@@ -188,6 +189,7 @@ PHONE_ROAD = (
     ("building-filter-by-address", s.step_building_filter_by_address),
     ("back-to-results", s.step_back_to_results),
     ("results-discuss", s.step_results_discuss),
+    ("two-agents-mail-buttons", f.step_two_agents_mail_buttons),
     ("contact-agents", s.step_contact_agents),
     ("edit-search", s.step_edit_search),
     ("price-min-above-max", s.step_price_min_above_max),
@@ -212,6 +214,7 @@ PHONE_ROAD = (
     ("clients-add-send", s.step_clients_add_send),
     ("clients-add-group-done", s.step_clients_add_group_done),
     ("clients-add-by-words", s.step_clients_add_by_words),
+    ("clients-add-late-refusal", f.step_clients_add_late_refusal),
     ("clients-close", s.step_clients_close),
     ("tags", s.step_tags),
     ("tags-swipe", s.step_tags_swipe),
@@ -370,6 +373,17 @@ def walk_tablet_show_refused(w):
              ("tablet-show-refused", t.step_tablet_show_refused)))
 
 
+def walk_phone_forms(w):
+    """The phone's road to the forms' own words and marks, on its own (scripts/walk/forms.py)."""
+    road(w, (("sign-in", s.step_sign_in), ("list", s.step_list), ("welcome-tour", s.step_welcome_tour),
+             ("map", s.step_map), ("cluster", s.step_cluster), ("listing", s.step_listing),
+             ("listing-hint", s.step_listing_hint), ("building", s.step_building),
+             ("building-photo-share", s.step_building_photo_share), ("back-to-results", s.step_back_to_results),
+             ("results-discuss", s.step_results_discuss), ("two-agents-mail-buttons", f.step_two_agents_mail_buttons),
+             ("clients", s.step_clients), ("clients-search", s.step_clients_search),
+             ("clients-add-send", s.step_clients_add_send), ("clients-add-late-refusal", f.step_clients_add_late_refusal)))
+
+
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
@@ -408,6 +422,9 @@ WALKS = {
     "tablet-contact-agents-cc": ("tablet", walk_tablet_contact_agents_cc),
     # From a fresh start: the sign-in, and SHOW whose list the service refuses, then leaves unanswered.
     "tablet-show-refused": ("tablet", walk_tablet_show_refused),
+    # From a fresh start: the sign-in and the forms' own words and marks (the mail buttons of two agents, Share
+    # in a building's photo viewer, a late refusal of ADD CLIENT).
+    "phone-forms": ("phone", walk_phone_forms),
 }
 
 

@@ -1,0 +1,167 @@
+"""Steps of the forms' own words and marks, on either device: the mail form's agent buttons, what Share in a
+building's photo viewer did, a late answer of a form that has gone."""
+
+import json
+import os
+import re
+
+from driver import StepFailed
+
+TEAL = (55, 210, 190)  # a lit mail button's tint
+
+
+def on_the_display(w, view):
+    """Whether `view` is drawn on the display: inside the app's window, with the app's own window over no
+    window of the app's beside it (a popup menu the dump lists may lie under the app's window, or nowhere)."""
+    return (view is not None and view.x >= w.window_x and view.y >= w.window_y
+            and view.right <= w.window_x + w.window_w and view.bottom <= w.window_y + w.window_h)
+
+
+def building_photo_share_says_so(w):
+    """The building's header photo in its viewer; Share (three times, as a user who sees nothing does) says in
+    the viewer that the photo was copied; Done closes the viewer."""
+    from steps import header_photo_of
+    w.wait_at_rest()
+    w.dump_now()
+    photo = header_photo_of(w, w.window_x, w.window_w, w.window_y)
+    if photo is None:
+        raise StepFailed("no header photo")
+    w.click_view(photo)
+    w.wait_for("id=photoGalleryTitle", "re=^[0-9]+ of [0-9]+$")
+    for _ in range(3):
+        w.click("id=photoGalleryAction")
+        said = w.wait_for("id=photoGalleryNotice", "text=Photo copied")
+        if not on_the_display(w, said):
+            raise StepFailed(f"\"Photo copied\" stands outside the app's window ({said.frame})")
+        if w.shows("class=QMenu"):
+            raise StepFailed("Share opened a menu beside the viewer")
+    w.click("id=photoGalleryNext")
+    w.wait_gone("id=photoGalleryNotice")
+    w.click("id=photoGalleryClose")
+    w.wait_gone("id=photoGalleryTitle")
+
+
+def agents_of(w, listing_id):
+    """The addresses of a listing's agents, as the stand-in's own document gives them."""
+    doc = json.loads(w.api_call(f"/api/v3/listings/{listing_id}"))
+    return [agent.get("email") for agent in doc.get("agents", []) if agent.get("email")]
+
+
+def lit(w, button):
+    """Whether a mail button shows the lit tint: some pixel of it in the accent colour."""
+    points = [(button.x + dx, button.y + dy) for dx in range(2, button.w - 1, 3) for dy in range(2, button.h - 1, 3)]
+    return any(rgb and all(abs(a - b) <= 40 for a, b in zip(rgb, TEAL)) for rgb in w.colours_at(points))
+
+
+def to_shows(w, address):
+    """Whether the "To" field shows `address` whole: its tag on the display above the message's title (a tag
+    laid out on a row the field has no room for lies under the message)."""
+    w.dump_now()
+    tag = w.last(f"id={address}")
+    title = w.last("prefix=Message (")
+    return tag is not None and title is not None and on_the_display(w, tag) and tag.bottom <= title.y
+
+
+def step_two_agents_mail_buttons(w):
+    """[phone] A listing of two agents (found among the results in view), its agents' mail form: each lit mail
+    button's agent stands in "To"; a click on the second one darkens it and takes her out, another lights it
+    and puts her back. (Both were lit while only the first address showed, the second laid out of sight.)"""
+    w.wait_for("class=ListingTableViewCell")
+    chosen, asked, turns = None, {}, 0
+    x, y = w.middle()
+    while chosen is None:
+        w.wait_at_rest()
+        w.dump_now()
+        for label in w.matches("idprefix=ADDRESS: "):
+            found = re.search(r" ([0-9]+)$", label.id)
+            if found and on_the_display(w, label) and w.window_y + 120 < label.y < w.window_y + w.window_h - 120:
+                if found.group(1) not in asked:
+                    asked[found.group(1)] = agents_of(w, found.group(1))
+                if len(asked[found.group(1)]) == 2:
+                    chosen = (label, asked[found.group(1)])
+                    break
+        if chosen is None:
+            if turns >= 12:
+                raise StepFailed(f"no listing of two agents among the first results ({', '.join(asked)})")
+            w.wheel(x, y, 3)
+            turns += 1
+    label, addresses = chosen
+    w.click_view(label)
+    w.wait_for("id=NavigationBar.back")
+    w.click_view(w.scroll_window_to(100, 120, "re=^(seller|landlord)'s agents$"))
+    w.wait_for("text=contact listing agents")
+    with w.untimed():
+        w.wait_for("id=agentMailButton", count=2)
+    w.wait_at_rest()
+    w.dump_now()
+    buttons = sorted(w.matches("id=agentMailButton"), key=lambda v: v.y)
+    for button, address in zip(buttons, addresses):
+        if lit(w, button) and not to_shows(w, address):
+            raise StepFailed(f"the mail button of {address} is lit, but \"To\" does not show the address")
+    second, address = buttons[1], addresses[1]
+    for expected in (False, True):
+        w.click_view(second)
+        w.poll(lambda: lit(w, second) == expected and to_shows(w, address) == expected,
+               f"the second mail button {'lit' if expected else 'dark'} with {address} "
+               f"{'in' if expected else 'out of'} \"To\"")
+        if not to_shows(w, addresses[0]):
+            raise StepFailed(f"{addresses[0]} left \"To\"")
+    w.click("id=contactBack")
+    w.wait_gone("text=contact listing agents")
+    w.click("id=NavigationBar.back")
+    w.wait_for("class=ListingTableViewCell")
+    # The list back where the road had it.
+    if turns:
+        w.wheel(x, y, -3 * turns - 3)
+        w.wait_at_rest()
+
+
+def app_log_says(w, text):
+    """Whether the app's log (its development lines) holds `text`."""
+    with open(os.path.join(w.work, "app.log"), encoding="utf-8", errors="replace") as file:
+        return text in file.read()
+
+
+def step_clients_add_late_refusal(w):
+    """[phone] ADD CLIENT sent for an address already a client, its answer held back, the form left; a fresh
+    ADD CLIENT form with a name typed: the refusal that comes now is not said over it (it was, as if about the
+    new form). Left, its typing given up, the refusal comes over the list, naming the address it is about."""
+    from steps import choose_group
+    w.stand_in_fault(path="/api/clients", delay_ms=60000)
+    try:
+        w.tap_until("text=ADD NEW CLIENT", "--", "text=ADD CLIENT")
+        w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
+        w.type_text("Cora Again")
+        w.tap_until("id=clientEmailField", "--", "class=QLineEdit", "flag=focused")
+        w.type_text("cora.walker@example.com")
+        w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
+        choose_group(w, "Buyers")
+        w.wait_for("id=clientGroupField", "text=Buyers")
+        w.click("id=inviteButton")
+        w.click("id=NavigationBar.back")
+        w.wait_gone("text=ADD CLIENT")
+        w.tap_until("text=ADD NEW CLIENT", "--", "text=ADD CLIENT")
+        w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
+        w.type_text("Next Form")
+    finally:
+        w.stand_in_fault()
+    # The app says in its log when a late word waits for a form to go.
+    w.poll(lambda: app_log_says(w, "A late answer waits while a form stands: This address is already a client"),
+           "the held-back refusal never came (or came over the next form)", fresh=False)
+    w.wait_at_rest()
+    w.dump_now()
+    if w.shows("prefix=THIS ADDRESS IS ALREADY A CLIENT") or w.shows("prefix=ERROR ADDING CLIENT"):
+        raise StepFailed("the first form's refusal is said over the next ADD CLIENT form")
+    w.wait_for("id=clientNameField", "text=Next Form")
+    w.click("id=NavigationBar.back")
+    # (The form asks before its typing goes, where it asks.)
+    w.poll(lambda: w.shows("text=DISCARD CHANGES?") or w.shows("text=THIS ADDRESS IS ALREADY A CLIENT"),
+           "neither the question before the typing goes nor the late refusal came")
+    if w.shows("text=DISCARD CHANGES?"):
+        w.click("text=DISCARD")
+    w.wait_gone("text=ADD CLIENT")
+    w.wait_for("text=THIS ADDRESS IS ALREADY A CLIENT")
+    w.wait_for("re=CORA.WALKER@EXAMPLE.COM")
+    w.click("text=OK")
+    w.wait_gone("text=THIS ADDRESS IS ALREADY A CLIENT")
+    w.wait_for("id=userNameLabel", "text=CORA WALKER")
