@@ -55,6 +55,14 @@ void VeltmoorUserListViewController::loadView()
     m_clientsTable->setDataSource(this);
     m_clientsTable->setDelegate(this);
 
+    // What a search that finds nobody shows in place of rows: a blank list read as one still loading.
+    m_noMatchLabel = new platform::Label(QString(), root);
+    m_noMatchLabel->setAccessibilityIdentifier(QStringLiteral("noContactsFound"));
+    m_noMatchLabel->setTextAlignment(platform::TextAlignment::Center);
+    m_noMatchLabel->setFont(Constants::Fonts::semiBoldFont(14));
+    m_noMatchLabel->setTextColor(QColor(0x6b, 0x6b, 0x6b));
+    m_noMatchLabel->setHidden(true);
+
     m_searchBar = new SearchBar(root);
     m_searchBar->setAccessibilityIdentifier(QStringLiteral("contactsSearchBar"));
     m_searchBar->setupViews();
@@ -132,6 +140,7 @@ void VeltmoorUserListViewController::viewDidLayoutSubviews()
     m_searchBar->setFrame(QRectF(0, top, bounds.width(), barHeight));
     const QRectF listFrame(0, top + barHeight, bounds.width(), bounds.height() - top - barHeight);
     m_clientsTable->setFrame(listFrame);
+    m_noMatchLabel->setFrame(QRectF(20, listFrame.top() + 40, std::max(0.0, bounds.width() - 40), 24));
     m_transParentView->setFrame(listFrame);
     // The floating add button rides above the bottom edge, its caption to its right.
     const double side = UIConstants::FloatingButton::Height;

@@ -204,6 +204,7 @@ PHONE_ROAD = (
     ("save", s.step_save),
     ("clients", s.step_clients),
     ("clients-search", s.step_clients_search),
+    ("clients-search-nobody", f.step_clients_search_nobody),
     ("clients-swipe", s.step_clients_swipe),
     ("clients-card", s.step_clients_card),
     ("clients-card-discussions", s.step_clients_card_discussions),
@@ -381,7 +382,7 @@ def walk_phone_forms(w):
              ("building-photo-share", s.step_building_photo_share), ("back-to-results", s.step_back_to_results),
              ("results-discuss", s.step_results_discuss), ("two-agents-mail-buttons", f.step_two_agents_mail_buttons),
              ("clients", s.step_clients), ("clients-search", s.step_clients_search),
-             ("clients-add-send", s.step_clients_add_send), ("clients-add-late-refusal", f.step_clients_add_late_refusal)))
+             ("clients-search-nobody", f.step_clients_search_nobody), ("clients-add-send", s.step_clients_add_send), ("clients-add-late-refusal", f.step_clients_add_late_refusal)))
 
 
 def walk_phone(w):

@@ -165,3 +165,17 @@ def step_clients_add_late_refusal(w):
     w.click("text=OK")
     w.wait_gone("text=THIS ADDRESS IS ALREADY A CLIENT")
     w.wait_for("id=userNameLabel", "text=CORA WALKER")
+
+
+def step_clients_search_nobody(w):
+    """[phone] MY CLIENTS' search, still editing "ra": one letter more finds nobody and the list says so (it was a
+    blank list without a word); the letter taken back, the clients come back and the words go."""
+    w.wait_for("class=QLineEdit", "flag=focused")
+    w.type_text("z")
+    said = w.wait_for("id=noContactsFound", "text=NO CLIENTS FOUND")
+    if not on_the_display(w, said):
+        raise StepFailed(f'"NO CLIENTS FOUND" stands outside the app\'s window ({said.frame})')
+    w.wait_gone("id=userNameLabel")
+    w.key("BackSpace")
+    w.wait_gone("id=noContactsFound")
+    w.wait_for("id=userNameLabel", "text=THEO BRANDT")

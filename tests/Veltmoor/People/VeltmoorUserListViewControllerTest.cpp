@@ -439,6 +439,34 @@ TEST_F(ContactList, TypingNarrowsOnEveryKeystrokeAndTheTextSurvivesAReload)
     }
 }
 
+// A search that finds nobody says so in place of the rows ("NO CLIENTS FOUND"), on either device; a letter
+// taken back that finds someone again takes the words away.
+TEST_F(ContactList, ASearchThatFindsNobodySaysSo)
+{
+    signIn(agentEmail);
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        VeltmoorUserListViewController* list = open(profile);
+        ASSERT_TRUE(loaded(list));
+        SCOPED_TRACE(device().toStdString());
+        platform::TextField* field = list->searchBar()->searchTextField();
+        uitest::click(field);
+        uitest::type(field, "raz");
+        settle();
+        EXPECT_TRUE(rowNames(list).isEmpty());
+        platform::Label* words = list->noMatchLabel();
+        ASSERT_TRUE(words);
+        EXPECT_TRUE(words->isVisibleTo(list->view()));
+        EXPECT_EQ(words->text(), "NO CLIENTS FOUND");
+        EXPECT_TRUE(list->view()->rect().contains(words->geometry()));
+        save("contacts-search-nobody-" + device() + ".png");
+        uitest::key(field, Qt::Key_Backspace);
+        settle();
+        EXPECT_FALSE(rowNames(list).isEmpty());
+        EXPECT_FALSE(words->isVisibleTo(list->view()));
+        navigation.reset();
+    }
+}
+
 // The rows a typed text finds stand undimmed and take the first click (the overlay stayed over them and
 // the first click only took it away); with nothing typed the list is dimmed, and a click on a row seen through
 // the dimming ends the search and opens that row.
