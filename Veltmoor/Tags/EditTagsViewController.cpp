@@ -236,10 +236,24 @@ void EditTagsViewController::barViewButtonTouched(platform::Button* sender)
     if (name.isEmpty())
         return;
     QPointer<platform::Button> button = sender ? sender : barViewButton();
+    QPointer<EditTagsViewController> self(this);
+    // Another letter case is another tag; made beside its twin without a word, "favorites" next to
+    // "Favorites" read as a slip. The user says which is meant.
+    if (const std::optional<Tag> twin = caseTwinOf(name); twin && !m_caseTwinConfirmed) {
+        ViewControllerExtension::prompt(this, QStringLiteral("\"%1\" already exists").arg(twin->name),
+            QStringLiteral("Create \"%1\" beside it?").arg(name), QStringLiteral("CANCEL"), {}, QStringLiteral("CREATE"),
+            [self, button] {
+                if (!self)
+                    return;
+                self->m_caseTwinConfirmed = true;
+                self->barViewButtonTouched(button);
+                self->m_caseTwinConfirmed = false;
+            });
+        return;
+    }
     // One creation at a time: the button waits for the answer.
     if (button)
         button->setEnabled(false);
-    QPointer<EditTagsViewController> self(this);
     createTag(name, [self, button, name](bool success) {
         if (button)
             button->setEnabled(true);
@@ -402,6 +416,14 @@ void EditTagsViewController::setTag(const QString& name, bool addTag, std::funct
                 successClosure(true);
         },
         failedRequest(self, tagActionFailedTitle, successClosure));
+}
+
+std::optional<Tag> EditTagsViewController::caseTwinOf(const QString& name) const
+{
+    for (const Tag& tag : allTags)
+        if (tag.name != name && tag.name.compare(name, Qt::CaseInsensitive) == 0)
+            return tag;
+    return std::nullopt;
 }
 
 EditTagsViewController::LeftBehind EditTagsViewController::leftBehind(const QString& name) const

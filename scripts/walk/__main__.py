@@ -163,6 +163,7 @@ PHONE_ROAD = (
     ("viewer-in-app-window", s.step_viewer_in_app_window),
     ("listing-tags", s.step_listing_tags),
     ("tag-name-bound", s.step_tag_name_bound),
+    ("tag-case-twin", f.step_tag_case_twin),
     ("long-tag-strip", s.step_long_tag_strip),
     ("calculator", s.step_calculator),
     ("calculator-term", s.step_calculator_term),
@@ -378,11 +379,14 @@ def walk_phone_forms(w):
     """The phone's road to the forms' own words and marks, on its own (scripts/walk/forms.py)."""
     road(w, (("sign-in", s.step_sign_in), ("list", s.step_list), ("welcome-tour", s.step_welcome_tour),
              ("map", s.step_map), ("cluster", s.step_cluster), ("listing", s.step_listing),
-             ("listing-hint", s.step_listing_hint), ("building", s.step_building),
+             ("listing-hint", s.step_listing_hint), ("listing-tags", s.step_listing_tags),
+             ("tag-case-twin", f.step_tag_case_twin), ("building", s.step_building),
              ("building-photo-share", s.step_building_photo_share), ("back-to-results", s.step_back_to_results),
-             ("results-discuss", s.step_results_discuss), ("two-agents-mail-buttons", f.step_two_agents_mail_buttons),
-             ("clients", s.step_clients), ("clients-search", s.step_clients_search),
-             ("clients-search-nobody", f.step_clients_search_nobody), ("clients-add-send", s.step_clients_add_send), ("clients-add-late-refusal", f.step_clients_add_late_refusal)))
+             ("results-discuss", s.step_results_discuss),
+             ("two-agents-mail-buttons", f.step_two_agents_mail_buttons), ("clients", s.step_clients),
+             ("clients-search", s.step_clients_search), ("clients-search-nobody", f.step_clients_search_nobody),
+             ("clients-add-send", s.step_clients_add_send),
+             ("clients-add-late-refusal", f.step_clients_add_late_refusal)))
 
 
 def walk_phone(w):

@@ -179,3 +179,31 @@ def step_clients_search_nobody(w):
     w.key("BackSpace")
     w.wait_gone("id=noContactsFound")
     w.wait_for("id=userNameLabel", "text=THEO BRANDT")
+
+
+def step_tag_case_twin(w):
+    """[phone] ADD TAG: a listing's tag typed again in other capitals offers to create it, and creating asks
+    first, naming the tag that exists ("favorites" was made beside "Favorites" without a word); CANCEL keeps
+    the typing and makes nothing."""
+    w.wait_for("id=NavigationBar.back")
+    w.click_view(w.scroll_window_to(100, 120, "class=TagsContainerTableViewCell"))
+    w.wait_for("text=Add tag")
+    w.wait_still("class=TagCollectionViewCell")
+    chips = sorted(w.matches("idprefix=Remove Button: "), key=lambda v: (v.y, v.x))
+    if not chips:
+        raise StepFailed("the listing has no tag to type again")
+    name = chips[0].id[len("Remove Button: "):]
+    twin = name.swapcase()
+    w.click("text=[Type to find or create a tag]")
+    w.type_text(twin)
+    w.click("id=button: create tag")
+    w.wait_for(f'text="{name.upper()}" ALREADY EXISTS')
+    w.wait_for(f'text=CREATE "{twin.upper()}" BESIDE IT?')
+    w.click("text=CANCEL")
+    w.wait_gone(f'text="{name.upper()}" ALREADY EXISTS')
+    w.wait_for("id=button: create tag")
+    if w.shows(f"id=Remove Button: {twin}"):
+        raise StepFailed(f'"{twin}" was made beside "{name}"')
+    w.key("ctrl+a", "BackSpace")
+    w.click("id=bar button: back")
+    w.wait_for("class=TagsContainerTableViewCell")
