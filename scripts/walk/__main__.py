@@ -389,6 +389,15 @@ def walk_phone_forms(w):
              ("clients-add-late-refusal", f.step_clients_add_late_refusal)))
 
 
+def walk_tablet_forms(w):
+    """The tablet's road to the forms' own words (scripts/walk/forms.py), on its own."""
+    road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
+             ("tablet-building", t.step_tablet_building),
+             ("tablet-building-photo-share", f.step_tablet_building_photo_share),
+             ("tablet-contacts", t.step_tablet_contacts),
+             ("tablet-add-client-late-refusal", f.step_tablet_add_client_late_refusal)))
+
+
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
@@ -430,6 +439,8 @@ WALKS = {
     # From a fresh start: the sign-in and the forms' own words and marks (the mail buttons of two agents, Share
     # in a building's photo viewer, a late refusal of ADD CLIENT).
     "phone-forms": ("phone", walk_phone_forms),
+    # The same on the tablet: Share in a building's photo viewer, a late refusal of ADD CLIENT.
+    "tablet-forms": ("tablet", walk_tablet_forms),
 }
 
 

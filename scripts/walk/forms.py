@@ -17,13 +17,15 @@ def on_the_display(w, view):
             and view.right <= w.window_x + w.window_w and view.bottom <= w.window_y + w.window_h)
 
 
-def building_photo_share_says_so(w):
-    """The building's header photo in its viewer; Share (three times, as a user who sees nothing does) says in
-    the viewer that the photo was copied; Done closes the viewer."""
+def building_photo_share_says_so(w, area=None):
+    """The building's header photo (in `area`, left top width, the window's by default) in its viewer; Share
+    (three times, as a user who sees nothing does) says in the viewer that the photo was copied; Done closes
+    the viewer."""
     from steps import header_photo_of
+    left, top, width = area or (w.window_x, w.window_y, w.window_w)
     w.wait_at_rest()
     w.dump_now()
-    photo = header_photo_of(w, w.window_x, w.window_w, w.window_y)
+    photo = header_photo_of(w, left, width, top)
     if photo is None:
         raise StepFailed("no header photo")
     w.click_view(photo)
@@ -35,7 +37,8 @@ def building_photo_share_says_so(w):
             raise StepFailed(f"\"Photo copied\" stands outside the app's window ({said.frame})")
         if w.shows("class=QMenu"):
             raise StepFailed("Share opened a menu beside the viewer")
-    w.click("id=photoGalleryNext")
+    # Another photo (the next, or the one before on the last) is spoken of afresh.
+    w.click("id=photoGalleryNext" if w.shows("id=photoGalleryNext", "noflag=disabled") else "id=photoGalleryPrevious")
     w.wait_gone("id=photoGalleryNotice")
     w.click("id=photoGalleryClose")
     w.wait_gone("id=photoGalleryTitle")
@@ -207,3 +210,57 @@ def step_tag_case_twin(w):
     w.key("ctrl+a", "BackSpace")
     w.click("id=bar button: back")
     w.wait_for("class=TagsContainerTableViewCell")
+
+
+def step_tablet_building_photo_share(w):
+    """[tablet] The building in the inspector, scrolled back to its header: its photo viewer's Share says in
+    the viewer that the photo was copied, as on the phone."""
+    pane = w.wait_for("id=inspectionContainer")
+    w.wheel(pane.x + pane.w // 2, pane.y + pane.h // 2, -30)
+    building_photo_share_says_so(w, (pane.x, pane.y, pane.w))
+
+
+def step_tablet_add_client_late_refusal(w):
+    """[tablet] The contacts state: ADD CLIENT sent for an address already a client, its answer held back, the
+    modal closed by its X; the next ADD CLIENT with a name typed hears nothing of it; closed, the refusal comes
+    over the contacts, naming the address."""
+    from steps import choose_group
+    w.stand_in_fault(path="/api/clients", delay_ms=60000)
+    try:
+        w.tap_until("id=contacts_add", "--", "text=ADD CLIENT")
+        w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
+        w.type_text("Casey Again")
+        w.tap_until("id=clientEmailField", "--", "class=QLineEdit", "flag=focused")
+        w.type_text("client@veltmoor.example")
+        w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
+        choose_group(w, "Buyers")
+        w.wait_for("id=clientGroupField", "text=Buyers")
+        w.wait_at_rest()
+        invite = w.wait_for("id=inviteBarButton")
+        # INVITE takes no tap for a moment after the picker closed itself under it.
+        w.xdotool("mousemove", *invite.center(), "sleep", "0.9", "click", 1)
+        w.click("id=closeAddClient")
+        w.wait_gone("text=ADD CLIENT")
+        w.tap_until("id=contacts_add", "--", "text=ADD CLIENT")
+        w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
+        w.type_text("Next Form")
+    finally:
+        w.stand_in_fault()
+    w.poll(lambda: app_log_says(w, "A late answer waits while a form stands: "),
+           "the held-back refusal never came (or came over the next form)", fresh=False)
+    w.wait_at_rest()
+    w.dump_now()
+    if w.shows("prefix=THIS ADDRESS IS ALREADY A CLIENT") or w.shows("prefix=ERROR ADDING CLIENT"):
+        raise StepFailed("the first form's refusal is said over the next ADD CLIENT form")
+    w.wait_for("id=clientNameField", "text=Next Form")
+    w.click("id=closeAddClient")
+    w.poll(lambda: w.shows("text=DISCARD CHANGES?") or w.shows("text=THIS ADDRESS IS ALREADY A CLIENT"),
+           "neither the question before the typing goes nor the late refusal came")
+    if w.shows("text=DISCARD CHANGES?"):
+        w.click("text=DISCARD")
+    w.wait_gone("text=ADD CLIENT")
+    w.wait_for("text=THIS ADDRESS IS ALREADY A CLIENT")
+    w.wait_for("re=CLIENT@VELTMOOR.EXAMPLE")
+    w.click("text=OK")
+    w.wait_gone("text=THIS ADDRESS IS ALREADY A CLIENT")
+    w.wait_for("id=userNameLabel", "text=CASEY CLIENT")
