@@ -112,6 +112,7 @@ TABLET_ROAD = (
     ("tablet-account", t.step_tablet_account),
     ("tablet-tags", t.step_tablet_tags),
     ("tablet-tags-items", t.step_tablet_tags_items),
+    ("tablet-tags-share-offers-no-report", f.step_tablet_tags_share_offers_no_report),
     ("tablet-tags-contact-agents-cc", t.step_tablet_tags_contact_agents_cc),
     ("tablet-contacts", t.step_tablet_contacts),
     ("tablet-removed-client-uncounted", t.step_tablet_removed_client_uncounted),
@@ -394,6 +395,8 @@ def walk_tablet_forms(w):
     road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
              ("tablet-building", t.step_tablet_building),
              ("tablet-building-photo-share", f.step_tablet_building_photo_share),
+             ("tablet-tags", t.step_tablet_tags), ("tablet-tags-items", t.step_tablet_tags_items),
+             ("tablet-tags-share-offers-no-report", f.step_tablet_tags_share_offers_no_report),
              ("tablet-contacts", t.step_tablet_contacts),
              ("tablet-add-client-late-refusal", f.step_tablet_add_client_late_refusal)))
 

@@ -264,3 +264,15 @@ def step_tablet_add_client_late_refusal(w):
     w.click("text=OK")
     w.wait_gone("text=THIS ADDRESS IS ALREADY A CLIENT")
     w.wait_for("id=userNameLabel", "text=CASEY CLIENT")
+
+
+def step_tablet_tags_share_offers_no_report(w):
+    """[tablet] The tagged items' SHARE: the dialog offers SHARE TAGGED ITEMS and CANCEL, never CREATE CMA (the
+    tablet has no report wizard; the choice only said "COMING SOON!"). CANCEL leaves the items."""
+    w.click("id=Share Tagged Items Button")
+    w.wait_for("text=SHARE TAGGED ITEMS")
+    if w.shows("text=CREATE CMA"):
+        raise StepFailed("the tablet's tag sharing offers CREATE CMA")
+    w.click("text=CANCEL")
+    w.wait_gone("text=SHARE TAGGED ITEMS")
+    w.wait_for("id=Share Tagged Items Button")
