@@ -182,7 +182,10 @@ void MarketReportsMainViewController::viewWillLayoutSubviews()
     platform::ViewController::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
     contentView->setFrame(bounds);
-    chartsCollection->setFrame(bounds);
+    // The tiles end above the round buttons' row: floating over the tiles, the PDF button and the "+" covered a
+    // chart's first and last values wherever the grid came to rest.
+    const double buttonsTop = bounds.height() - CGFloatExtension::tabBarViewBottomOffset - floatingButtonSide;
+    chartsCollection->setFrame(QRectF(0, 0, bounds.width(), std::max(0.0, buttonsTop - 8)));
     ribbonMenuCollectionView->setFrame(QRectF(0, ribbonTopConstraint, bounds.width(), ribbonHeight));
     chartSubtypeSelectorContainerView->setFrame(
         QRectF(0, ribbonTopConstraint + ribbonHeight, bounds.width(), std::max(0.0, chartTypeSelectorPanelHeightConstraint)));
