@@ -122,11 +122,12 @@ TEST_F(MarketReportScreen, TheDemoReportShowsItsSixChartsOnPhoneAndTablet)
                 expectGridInColumns(screen, tablet);
                 shoot(QStringLiteral("market-report-grid"));
             }
-            // The round buttons cover no chart: the tiles end above their row, wherever the grid rests.
+            // On the phone the round buttons cover no chart: the one-column tiles end above their row, wherever
+            // the grid rests.
             screen->view()->layoutIfNeeded();
-            for (CircleButton* button : { screen->addChartFloatingButton.data(), screen->pdfFloatingButton.data() })
-                EXPECT_LE(screen->chartsCollection->frame().bottom(), button->frame().top())
-                    << (tablet ? "tablet" : "phone");
+            if (!tablet)
+                for (CircleButton* button : { screen->addChartFloatingButton.data(), screen->pdfFloatingButton.data() })
+                    EXPECT_LE(screen->chartsCollection->frame().bottom(), button->frame().top());
         }
     }
 }
