@@ -23,6 +23,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableViewHeaderFooterView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
@@ -54,6 +55,8 @@ void VeltmoorUserListViewController::loadView()
     m_clientsTable->setBackgroundColor(Constants::Colors::alabasterColor());
     m_clientsTable->setDataSource(this);
     m_clientsTable->setDelegate(this);
+    m_clientsTable->registerHeaderFooter(
+        QStringLiteral("contactLetterHeader"), [] { return new platform::TableViewHeaderFooterView(); });
 
     // What a search that finds nobody shows in place of rows: a blank list read as one still loading.
     m_noMatchLabel = new platform::Label(QString(), root);

@@ -187,6 +187,7 @@ public:
     int numberOfRows(platform::TableView* table, int section) override;
     platform::TableViewCell* cellForRow(platform::TableView* table, const platform::IndexPath& path) override;
     QString titleForHeader(platform::TableView* table, int section) override;
+    platform::View* viewForHeader(platform::TableView* table, int section) override;
     qreal heightForHeader(platform::TableView* table, int section) override;
     qreal heightForRow(platform::TableView* table, const platform::IndexPath& path) override;
     void didSelectRow(platform::TableView* table, const platform::IndexPath& path) override;
