@@ -11,6 +11,7 @@
 #include <functional>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace standin {
 
@@ -482,6 +483,7 @@ void SampleMarketGenerator::planBuildings(int count)
 {
     SampleRandom random(0xB111D1E5ull);
     const int streetCount = static_cast<int>(std::size(kStreets));
+    std::set<std::pair<int, int>> addresses;
     for (int i = 0; i < count; ++i) {
         BuildingPlan building;
         building.id = i + 1;
@@ -492,6 +494,11 @@ void SampleMarketGenerator::planBuildings(int count)
         building.lng = rounded(cell[2] + (cell[3] - cell[2]) * random.real(0.2, 0.8), 7);
         building.street = random.uniform(0, streetCount * 5 - 1);
         building.number = 2 * random.uniform(1, 300) + (i % 2);
+        // Two buildings never share an address (they would read as one, name and all): a later one drawn
+        // onto a taken number moves up the street on its side. The draws stay as they were, so every
+        // other building keeps its address.
+        while (!addresses.insert({ building.street, building.number }).second)
+            building.number += 2;
         const int kind = random.uniform(0, 9);
         building.typeCode = kind < 4 ? 540 : kind < 7 ? 550 : kind < 8 ? 530 : kind < 9 ? 400 : 560;
         building.floors = building.typeCode == 560 ? random.uniform(3, 5) : random.uniform(5, 48);

@@ -280,7 +280,7 @@ bool BuildingTableViewController::photoGalleryHandleActionButton(int index)
         return false;
     QPointer<BuildingTableViewController> self(this);
     return DetailPhotoGallery::shareOnTablet(
-        m_building->buildingGalleryPhotos, index, m_photoViewer.viewer.get(), [self] {
+        m_building->buildingGalleryPhotos, index, m_photoViewer.viewer, [self] {
             if (self)
                 self->photoGalleryActionCompleted(std::nullopt);
         });

@@ -30,7 +30,7 @@ std::shared_ptr<platform::services::PhotoGallery> makeViewer(platform::services:
 }
 
 bool shareOnTablet(const QList<std::shared_ptr<ExamplePhoto>>& photos, int index,
-    platform::services::PhotoGallery* viewer, std::function<void()> completed)
+    const std::shared_ptr<platform::services::PhotoGallery>& viewer, std::function<void()> completed)
 {
     if (DeviceManager::sharedInstance().iPhone() || !viewer || index < 0 || index >= photos.size())
         return false;
@@ -39,8 +39,16 @@ bool shareOnTablet(const QList<std::shared_ptr<ExamplePhoto>>& photos, int index
         return false;
     platform::services::ShareContent content;
     content.image = *photo->image;
-    platform::services::Share::shared().share(content, viewer->view(), [completed = std::move(completed)](bool done) {
-        if (done && completed)
+    viewer->showNotice(QString());
+    // The viewer says what the share did, in itself: a sheet hung from it is a window of its own that the
+    // viewer's layer may cover.
+    std::weak_ptr<platform::services::PhotoGallery> kept = viewer;
+    platform::services::Share::shared().share(content, nullptr, [kept, completed = std::move(completed)](bool done) {
+        if (!done)
+            return;
+        if (const auto shown = kept.lock())
+            shown->showNotice(QStringLiteral("Photo copied"));
+        if (completed)
             completed();
     });
     return true;

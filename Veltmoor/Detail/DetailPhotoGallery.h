@@ -23,12 +23,11 @@ void restoreOrientation();
 // button stays for the building's photos' share sheet; the listing's screen hides it.
 std::shared_ptr<platform::services::PhotoGallery> makeViewer(platform::services::PhotoGalleryDelegate* delegate);
 
-// The action button on photo `index` of `photos`: on the tablet a photo that has arrived goes to a share
-// sheet hung from the viewer's own view (its bar has no item to hang it from), and `completed` hears when
-// the sheet did something; true then. On the phone, or for a photo still loading, false: the viewer's own
-// action runs.
+// The action button on photo `index` of `photos`: on the tablet a photo that has arrived is shared (copied),
+// the viewer says so in itself, and `completed` hears of it; true then. On the phone, or for a photo still
+// loading, false: the viewer's own action runs, which says so the same way.
 bool shareOnTablet(const QList<std::shared_ptr<ExamplePhoto>>& photos, int index,
-    platform::services::PhotoGallery* viewer, std::function<void()> completed);
+    const std::shared_ptr<platform::services::PhotoGallery>& viewer, std::function<void()> completed);
 
 } // namespace DetailPhotoGallery
 

@@ -7,6 +7,9 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/charts/PieChartView.h"
 
+#include <algorithm>
+#include <cmath>
+
 MarketReportPieChartTableViewCell::MarketReportPieChartTableViewCell(QList<QColor> colors, QWidget* parent)
     : MarketReportChartBaseTableViewCell(parent)
     , colors(std::move(colors))
@@ -54,9 +57,24 @@ void MarketReportPieChartTableViewCell::handleSliceSelection(platform::charts::P
 void MarketReportPieChartTableViewCell::layoutCenterLabels(const QPointF& middle, double side)
 {
     const double hole = 0.58 * 0.95 * side;
-    chartTypeValueLabel->setFrame(QRectF(middle.x() - hole / 2, middle.y() - hole * 0.3, hole, hole * 0.35));
-    chartTypeTitleLabel->setFrame(QRectF(
-        middle.x() - hole / 2, middle.y() + hole * 0.08 + chartTypeTitleLabelTopConstraint * 0.25, hole, hole * 0.2));
+    // The total and its caption stand inside the hole: each as wide as the hole is at its edge farthest from
+    // the middle, its text made smaller to fit rather than cut ("$72...." over a caption the ring clipped).
+    const auto inside = [hole](double top, double height) {
+        const double far = std::max(std::abs(top), std::abs(top + height));
+        return 2 * std::sqrt(std::max(0.0, hole * hole / 4 - far * far));
+    };
+    const double valueTop = -hole * 0.3;
+    const double valueHeight = hole * 0.35;
+    const double valueWidth = inside(valueTop, valueHeight);
+    chartTypeValueLabel->setFrame(QRectF(middle.x() - valueWidth / 2, middle.y() + valueTop, valueWidth, valueHeight));
+    const double titleTop = hole * 0.08 + chartTypeTitleLabelTopConstraint * 0.25;
+    const double titleHeight = hole * 0.2;
+    const double titleWidth = inside(titleTop, titleHeight);
+    chartTypeTitleLabel->setFrame(QRectF(middle.x() - titleWidth / 2, middle.y() + titleTop, titleWidth, titleHeight));
+    for (platform::Label* label : { static_cast<platform::Label*>(chartTypeValueLabel.data()), chartTypeTitleLabel.data() }) {
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(0.4);
+    }
 }
 
 void MarketReportPieChartTableViewCell::fillLegend(const QList<DotLabelView*>& items)

@@ -71,7 +71,7 @@ void EditListingViewController::fillContent()
         return;
     UILabelExtension::setSuperscriptedText(m_addressLabel, listing->address.value_or(QString()).toUpper());
     m_neighborhoodLabel->setText(listing->neighborhood.value_or(QString()).toUpper());
-    UILabelExtension::setScaledText(m_priceLabel, FullCurrencyFormatter().string(listing->price).value_or(QString()));
+    UILabelExtension::setScaledText(m_priceLabel, listing->withPricePeriod(FullCurrencyFormatter().string(listing->price).value_or(QString())));
     const QImage placeholder = UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage());
     if (listing->mainImgURL)
         ImageViewExtension::sd_setImageWithURLWithFade(m_image, *listing->mainImgURL, placeholder);

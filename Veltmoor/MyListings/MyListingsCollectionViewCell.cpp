@@ -134,7 +134,8 @@ void MyListingsCollectionViewCell::configureForListing(const Property& listing)
     // A reused tile shows nothing of the listing it showed before: what this listing lacks is blank.
     UILabelExtension::setSuperscriptedText(listingTitleLabel, listing.address.value_or(QString()).toUpper());
     neighborhoodLabel->setText(listing.neighborhood.value_or(QString()).toUpper());
-    UILabelExtension::setScaledText(listingPriceLabel, priceText(listing.price));
+    // A rent reads as one, as everywhere else: "$6,675/MO".
+    UILabelExtension::setScaledText(listingPriceLabel, listing.withPricePeriod(priceText(listing.price)));
     if (listing.mainImgURL)
         ImageViewExtension::sd_setImageWithURLWithFade(listingImage, *listing.mainImgURL, placeholder());
     else

@@ -249,7 +249,10 @@ void AddAgentViewController::handleAddAgent(QObject*)
     QPointer<VeltmoorUserListViewController> list = delegate;
     APIClient::sharedClient().addAgent(email, m_messageTextView->text(), [self, list, email](APIResponse<bool> response) {
         if (!self) {
-            answeredAfterLeaving(list, response.isError(), QStringLiteral("Error adding agent. Please try again."));
+            const QString told = response.isError() ? APIClient::refusalReason(response.error())
+                                                          .value_or(QStringLiteral("Error adding agent. Please try again."))
+                                                    : QString();
+            answeredAfterLeaving(list, response.isError(), told, QStringLiteral("%1 was not added.").arg(email));
             return;
         }
         self->setSending(false);

@@ -383,7 +383,10 @@ void AddClientViewController::handleAddClient(QObject* sender)
     APIClient::sharedClient().addClient(email, name, m_messageTextView->text(), *selectedGroupId, false,
         [self, list, email, name](APIResponse<std::shared_ptr<VeltmoorContact>> response) {
             if (!self) {
-                answeredAfterLeaving(list, response.isError(), QStringLiteral("Error adding client. Please try again."));
+                const QString told = response.isError() ? APIClient::refusalReason(response.error())
+                                                              .value_or(QStringLiteral("Error adding client. Please try again."))
+                                                        : QString();
+                answeredAfterLeaving(list, response.isError(), told, QStringLiteral("%1 (%2) was not added.").arg(name, email));
                 return;
             }
             if (response.isError()) {

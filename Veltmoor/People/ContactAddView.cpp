@@ -1,6 +1,7 @@
 #include "Veltmoor/People/ContactAddView.h"
 
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/LateAnswer.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
@@ -71,6 +72,7 @@ void ContactAddView::setTitle(const QString& title)
 
 void ContactAddView::disappear(platform::ViewController* screen)
 {
+    LateAnswer::formLeft(screen);
     if (platform::ViewController* form = contactAddScreen(); form && form->isViewLoaded())
         platform::TextField::endEditing(form->view(), true);
     if (screen)
@@ -80,6 +82,7 @@ void ContactAddView::disappear(platform::ViewController* screen)
 void ContactAddView::observeKeyboard()
 {
     platform::ViewController* screen = contactAddScreen();
+    LateAnswer::formOpened(screen);
     QPointer<platform::ViewController> form(screen);
     ContactAddView* self = this;
     // One registration at a time, however often the form appears.
@@ -151,11 +154,11 @@ void ContactAddView::finishAdd(const QString& email, const std::optional<QString
 }
 
 void ContactAddView::answeredAfterLeaving(
-    const QPointer<VeltmoorUserListViewController>& list, bool failed, const QString& failure)
+    const QPointer<VeltmoorUserListViewController>& list, bool failed, const QString& failure, const QString& attempt)
 {
     if (failed) {
-        if (platform::ViewController* top = platform::ViewController::topMostViewController())
-            top->present(Constants::Alert(failure, QString(), QStringLiteral("Ok")), true);
+        // The form it came from has gone: the word names what was tried, and waits while another form stands.
+        LateAnswer::say(failure, attempt, list.data());
         return;
     }
     if (!list)

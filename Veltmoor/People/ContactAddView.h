@@ -44,9 +44,9 @@ public:
     // ---- Shared behaviour
     // The navigation bar's title view, made anew from `title`.
     void setTitle(const QString& title);
-    // Ends editing (the keyboard goes) and stops `screen` hearing of the keyboard.
+    // Ends editing (the keyboard goes) and stops `screen` hearing of the keyboard; the form may have gone.
     void disappear(platform::ViewController* screen);
-    // Registers the form's keyboard observer; disappear() removes it.
+    // Registers the form's keyboard observer (disappear() removes it) and counts the form open.
     void observeKeyboard();
     // Reads the keyboard's timing and end frame, lets the form react, then lays the view out in step with
     // the keyboard. A notice without its duration, curve or end frame is ignored.
@@ -58,9 +58,11 @@ public:
     void finishAdd(const QString& email, const std::optional<QString>& name = std::nullopt);
     // The failure alert over the form; the form stays with what was typed.
     void addFailure(const QString& message);
-    // The service answered once the form had gone: the list still learns of a new contact, and a
-    // refusal is still said (as `failure`), over whatever is shown now.
-    static void answeredAfterLeaving(const QPointer<VeltmoorUserListViewController>& list, bool failed, const QString& failure);
+    // The service answered once the form had gone: the list still learns of a new contact, and a refusal
+    // is still said (as `failure`, with `attempt` naming whom the form tried to add), though never over
+    // another form: it waits until no form stands open (LateAnswer).
+    static void answeredAfterLeaving(const QPointer<VeltmoorUserListViewController>& list, bool failed,
+        const QString& failure, const QString& attempt);
     // Portrait on the phone, the two landscapes on the tablet.
     int supportedInterfaceOrientations() const;
 

@@ -180,6 +180,17 @@ void SendMessageViewController::viewDidLayoutSubviews()
 {
     VeltmoorViewController::viewDidLayoutSubviews();
     layoutForm();
+    // The "To" field's rows are counted at the width the form stands at: counted before its first layout
+    // (at a view's default width) two long addresses made one row, and the second agent, lit as a recipient,
+    // lay out of sight below it.
+    const double width = view()->bounds().width();
+    if (!m_measuringTo && width > 0 && !qFuzzyCompare(width, m_toMeasuredAt)) {
+        m_toMeasuredAt = width;
+        m_measuringTo = true;
+        emailTextInputView->layoutIfNeeded();
+        emailTextInputView->reloadTagContainerView();
+        m_measuringTo = false;
+    }
 }
 
 void SendMessageViewController::layoutForm()
@@ -436,10 +447,9 @@ void SendMessageViewController::configureMessageText()
 
 double SendMessageViewController::emailTextInputViewHeight()
 {
-    TagListView* list = emailTextInputView->tagContainerView();
-    const double width = list->collectionView()->contentView()->bounds().width() > 0
-        ? list->collectionView()->contentView()->bounds().width()
-        : std::max(0.0, view()->bounds().width() - 50);
+    // The list stands 50 points in from the field's left edge, to its right edge.
+    const double fieldWidth = emailTextInputView->frame().width() > 0 ? emailTextInputView->frame().width() : view()->bounds().width();
+    const double width = std::max(0.0, fieldWidth - 50);
     const double height = TagListView::collectionViewHeightForWidth(
         width, emails, modes, TagListView::maxCellSize(width), TagListViewMode::none);
     const double bounded = std::min(height, 60.0);

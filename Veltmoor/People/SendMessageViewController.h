@@ -157,6 +157,9 @@ private:
     FormLeaving::Baseline m_typed;
     std::shared_ptr<std::function<void(int)>> m_sendChain;
     double m_emailInputHeight = 0;
+    // The form's width the "To" field's rows were last measured at, and whether they are being measured.
+    double m_toMeasuredAt = 0;
+    bool m_measuringTo = false;
     double m_messageInputHeight = TextInputView::defaultHeight;
     platform::ObserverToken m_keyboardShowObserver;
     platform::ObserverToken m_keyboardHideObserver;

@@ -25,6 +25,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableViewHeaderFooterView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
@@ -56,6 +57,16 @@ void VeltmoorUserListViewController::loadView()
     m_clientsTable->setBackgroundColor(Constants::Colors::alabasterColor());
     m_clientsTable->setDataSource(this);
     m_clientsTable->setDelegate(this);
+    m_clientsTable->registerHeaderFooter(
+        QStringLiteral("contactLetterHeader"), [] { return new platform::TableViewHeaderFooterView(); });
+
+    // What a search that finds nobody shows in place of rows: a blank list read as one still loading.
+    m_noMatchLabel = new platform::Label(QString(), root);
+    m_noMatchLabel->setAccessibilityIdentifier(QStringLiteral("noContactsFound"));
+    m_noMatchLabel->setTextAlignment(platform::TextAlignment::Center);
+    m_noMatchLabel->setFont(Constants::Fonts::semiBoldFont(14));
+    m_noMatchLabel->setTextColor(QColor(0x6b, 0x6b, 0x6b));
+    m_noMatchLabel->setHidden(true);
 
     m_searchBar = new SearchBar(root);
     m_searchBar->setAccessibilityIdentifier(QStringLiteral("contactsSearchBar"));
@@ -142,6 +153,7 @@ void VeltmoorUserListViewController::viewDidLayoutSubviews()
     m_searchBar->setFrame(QRectF(0, top, bounds.width(), barHeight));
     const QRectF listFrame(0, top + barHeight, bounds.width(), bounds.height() - top - barHeight);
     m_clientsTable->setFrame(listFrame);
+    m_noMatchLabel->setFrame(QRectF(20, listFrame.top() + 40, std::max(0.0, bounds.width() - 40), 24));
     m_transParentView->setFrame(listFrame);
     // The floating add button rides above the bottom edge, its caption to its right.
     const double side = UIConstants::FloatingButton::Height;

@@ -175,6 +175,8 @@ public:
     LoadingFooter* loadingSpinner() const { return m_loadingSpinner; }
     platform::View* defaultFooter() const { return m_defaultFooter; }
     EmptyScreen* emptyScreen() const { return m_emptyScreen; }
+    // "NO CLIENTS FOUND" (an agent's list) or "NO AGENTS FOUND", shown while a search text finds nobody.
+    platform::Label* noMatchLabel() const { return m_noMatchLabel; }
     platform::Label* titleLabel() const { return m_titleLabel; }
     platform::BarButtonItem* groupsButton() const { return m_groupsButton; }
     platform::BarButtonItem* closeButton() const { return m_closeButton; }
@@ -185,6 +187,7 @@ public:
     int numberOfRows(platform::TableView* table, int section) override;
     platform::TableViewCell* cellForRow(platform::TableView* table, const platform::IndexPath& path) override;
     QString titleForHeader(platform::TableView* table, int section) override;
+    platform::View* viewForHeader(platform::TableView* table, int section) override;
     qreal heightForHeader(platform::TableView* table, int section) override;
     qreal heightForRow(platform::TableView* table, const platform::IndexPath& path) override;
     void didSelectRow(platform::TableView* table, const platform::IndexPath& path) override;
@@ -225,6 +228,7 @@ private:
     // top to the list's bottom, and a little more.
     double footerHeightUnderAddButton() const;
     QPointer<EmptyScreen> m_emptyScreen;
+    QPointer<platform::Label> m_noMatchLabel;
     QPointer<platform::Label> m_titleLabel;
     QPointer<platform::BarButtonItem> m_groupsButton;
     QPointer<platform::BarButtonItem> m_closeButton;

@@ -455,6 +455,16 @@ void VeltmoorUserListViewController::applySearchText(const QString& text)
     }
     if (platform::TableView* table = clientsTable())
         table->reloadData();
+    if (m_noMatchLabel) {
+        bool none = !query.isEmpty();
+        for (auto section = dataFilteredByQuery.cbegin(); none && section != dataFilteredByQuery.cend(); ++section)
+            none = section.value().isEmpty();
+        const bool agent = UserManager::sharedManager().currentUserRole() == Role::Broker;
+        m_noMatchLabel->setText(agent ? QStringLiteral("NO CLIENTS FOUND") : QStringLiteral("NO AGENTS FOUND"));
+        m_noMatchLabel->setHidden(!none);
+        if (none)
+            m_noMatchLabel->raise();
+    }
 }
 
 // ---- Scroll to a name

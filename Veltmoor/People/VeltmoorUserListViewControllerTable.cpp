@@ -36,6 +36,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/TableViewHeaderFooterView.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -92,6 +95,24 @@ platform::TableViewCell* VeltmoorUserListViewController::cellForRow(platform::Ta
 QString VeltmoorUserListViewController::titleForHeader(platform::TableView*, int section)
 {
     return sectionTitlesByIndex.value(section);
+}
+
+platform::View* VeltmoorUserListViewController::viewForHeader(platform::TableView* table, int section)
+{
+    const QString title = titleForHeader(table, section);
+    if (!table || title.isEmpty())
+        return nullptr;
+    // Every letter in one size: fitted to each header's height, the first section's (twice as high) "C" was
+    // large over tiny letters below it. The size fits the lower headers.
+    platform::TableViewHeaderFooterView* header = table->dequeueReusableHeaderFooterView(QStringLiteral("contactLetterHeader"));
+    if (!header)
+        return nullptr;
+    QFont font = header->textLabel()->font();
+    font.setPixelSize(10);
+    header->textLabel()->setFont(font);
+    header->textLabel()->setText(title.toUpper());
+    header->setAccessibilityIdentifier(QStringLiteral("contactLetterHeader: ") + title.toUpper());
+    return header;
 }
 
 qreal VeltmoorUserListViewController::heightForHeader(platform::TableView*, int section)

@@ -135,10 +135,9 @@ std::optional<QString> SelectedPropertyCollectionViewCell::neighborhoodText(cons
     QString text = *property.neighborhood;
     if (property.isRental)
         text += QStringLiteral(" RENTAL");
-    else if (property.propertyTypeValue) {
-        if (const std::optional<QString> type = property.propertyTypeValue->toString())
-            text += u' ' + *type;
-    }
+    // The type in the words the listing's own screen uses for it (a condop is a co-op there).
+    else if (const std::optional<VisiblePropertyType> type = property.visiblePropertyType())
+        text += u' ' + type->toString();
     return text.toUpper();
 }
 

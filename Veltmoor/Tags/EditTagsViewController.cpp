@@ -1,4 +1,5 @@
 #include "Veltmoor/Tags/EditTagsViewController.h"
+#include "Veltmoor/Alerts/LateAnswer.h"
 
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
@@ -96,6 +97,7 @@ void EditTagsViewController::viewDidLoad()
 void EditTagsViewController::viewWillAppear(bool animated)
 {
     BaseEditTagViewController::viewWillAppear(animated);
+    LateAnswer::formOpened(this);
     fetchAllTagsForSearch(true, {});
     beginSearchWithoutAnimationWith(allEntityTags);
     if (auto* tagsScreen = dynamic_cast<TagsViewController*>(parentVC.data()))
@@ -108,6 +110,7 @@ void EditTagsViewController::viewWillDisappear(bool animated)
     endSearchWithoutAnimatingWith(selectedTagNameSet);
     saveNewTagsLocally(allEntityTags);
     BaseEditTagViewController::viewWillDisappear(animated);
+    LateAnswer::formLeft(this);
 }
 
 void EditTagsViewController::viewDidLayoutSubviews()
@@ -233,10 +236,24 @@ void EditTagsViewController::barViewButtonTouched(platform::Button* sender)
     if (name.isEmpty())
         return;
     QPointer<platform::Button> button = sender ? sender : barViewButton();
+    QPointer<EditTagsViewController> self(this);
+    // Another letter case is another tag; made beside its twin without a word, "favorites" next to
+    // "Favorites" read as a slip. The user says which is meant.
+    if (const std::optional<Tag> twin = caseTwinOf(name); twin && !m_caseTwinConfirmed) {
+        ViewControllerExtension::prompt(this, QStringLiteral("\"%1\" already exists").arg(twin->name),
+            QStringLiteral("Create \"%1\" beside it?").arg(name), QStringLiteral("CANCEL"), {}, QStringLiteral("CREATE"),
+            [self, button] {
+                if (!self)
+                    return;
+                self->m_caseTwinConfirmed = true;
+                self->barViewButtonTouched(button);
+                self->m_caseTwinConfirmed = false;
+            });
+        return;
+    }
     // One creation at a time: the button waits for the answer.
     if (button)
         button->setEnabled(false);
-    QPointer<EditTagsViewController> self(this);
     createTag(name, [self, button, name](bool success) {
         if (button)
             button->setEnabled(true);
@@ -401,6 +418,14 @@ void EditTagsViewController::setTag(const QString& name, bool addTag, std::funct
         failedRequest(self, tagActionFailedTitle, successClosure));
 }
 
+std::optional<Tag> EditTagsViewController::caseTwinOf(const QString& name) const
+{
+    for (const Tag& tag : allTags)
+        if (tag.name != name && tag.name.compare(name, Qt::CaseInsensitive) == 0)
+            return tag;
+    return std::nullopt;
+}
+
 EditTagsViewController::LeftBehind EditTagsViewController::leftBehind(const QString& name) const
 {
     return { selectedEntities, tagByName(name), parentVC, !parentIsUpdatedDirectly(), listingEntityIDs() + buildingEntityIDs() };
@@ -428,9 +453,11 @@ void EditTagsViewController::undoAfterLeaving(const LeftBehind& left, const TagC
             { QStringLiteral("addTag"), !change.add }, { QStringLiteral("listingIDs"), left.ids } };
         platform::NotificationCenter::defaultCenter().post(notification);
     }
-    platform::ViewController* over = parent ? parent : platform::ViewController::topMostViewController();
-    if (over)
-        ViewControllerExtension::presentMessageAlert(over, tagActionFailedTitle, tryAgain, okTitle);
+    // Said about its own tag, and never over a form opened since (it waits until none stands).
+    const QString tried = left.tag ? QStringLiteral("\"%1\" was not %2. %3")
+                                         .arg(left.tag->name, change.add ? QStringLiteral("added") : QStringLiteral("removed"), tryAgain)
+                                   : tryAgain;
+    LateAnswer::say(tagActionFailedTitle, tried, parent);
 }
 
 bool EditTagsViewController::parentIsUpdatedDirectly() const

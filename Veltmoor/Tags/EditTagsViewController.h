@@ -69,6 +69,10 @@ public:
         QStringList ids;
     };
     LeftBehind leftBehind(const QString& name) const;
+    // A tag of the user's whose name is `name` in other capitals ("Favorites" for "favorites").
+    std::optional<Tag> caseTwinOf(const QString& name) const;
+    // The user said to create the name beside its twin (set only while that creation starts).
+    bool m_caseTwinConfirmed = false;
     // A change refused after the screen went: taken back on the items, the parent shown the items'
     // tags again (or told by notice), and the user told.
     static void undoAfterLeaving(const LeftBehind& left, const TagChange& change);

@@ -40,11 +40,15 @@ void TagsViewController::beginSharingDialog(int tagCount)
             form->tagsViewController = self;
             navigation->pushViewController(form, true);
         }));
-    dialog->addAction(std::make_shared<AlertAction>(QStringLiteral("CREATE CMA"), AlertActionStyle::normal,
-        [self](AlertAction&) {
-            if (self)
-                self->present(Constants::Alert(QStringLiteral("COMING SOON!"), QString(), QStringLiteral("OK")), true);
-        }));
+    // The tablet has no report wizard: it offers no report to create, rather than a choice that only says
+    // it is not there.
+    if (DeviceManager::sharedInstance().iPhone()) {
+        dialog->addAction(std::make_shared<AlertAction>(QStringLiteral("CREATE CMA"), AlertActionStyle::normal,
+            [self](AlertAction&) {
+                if (self)
+                    self->present(Constants::Alert(QStringLiteral("COMING SOON!"), QString(), QStringLiteral("OK")), true);
+            }));
+    }
     dialog->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::destructive));
     present(dialog, true);
 }

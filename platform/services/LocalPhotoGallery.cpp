@@ -55,6 +55,19 @@ void LocalPhotoGallery::setCloseButtonTint(const QColor& colour)
     applyButtons();
 }
 
+void LocalPhotoGallery::showNotice(const QString& text)
+{
+    if (!m_notice)
+        return;
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
+}
+
+QString LocalPhotoGallery::notice() const
+{
+    return m_notice && m_notice->isVisibleTo(m_notice->parentWidget()) ? m_notice->text() : QString();
+}
+
 void LocalPhotoGallery::applyButtons()
 {
     if (m_action)
@@ -106,9 +119,19 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         m_caption->setWordWrap(true);
         m_caption->setTextFormat(Qt::PlainText);
         layout->addWidget(m_caption);
+        // What the action did, said in the viewer: a menu of its own would be a window beside it, which the
+        // viewer's layer may cover.
+        m_notice = new QLabel(window);
+        m_notice->setObjectName(QStringLiteral("photoGalleryNotice"));
+        m_notice->setAlignment(Qt::AlignCenter);
+        m_notice->setTextFormat(Qt::PlainText);
+        m_notice->hide();
+        layout->addWidget(m_notice);
         auto* buttons = new QHBoxLayout;
         m_previous = new QPushButton(tr("Previous"), window);
         m_next = new QPushButton(tr("Next"), window);
+        m_previous->setObjectName(QStringLiteral("photoGalleryPrevious"));
+        m_next->setObjectName(QStringLiteral("photoGalleryNext"));
         m_done = new QPushButton(tr("Done"), window);
         m_done->setObjectName(QStringLiteral("photoGalleryClose"));
         m_action = new QPushButton(tr("Share"), window);
@@ -127,6 +150,7 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
             m_title = nullptr;
             m_photo = nullptr;
             m_caption = nullptr;
+            m_notice = nullptr;
             m_previous = m_next = m_done = m_action = nullptr;
             m_dismissing = false;
             if (m_delegate)
@@ -153,6 +177,7 @@ void LocalPhotoGallery::go(int index)
     if (index < 0 || index >= count || index == m_index)
         return;
     m_index = index;
+    showNotice(QString());
     render();
     if (m_delegate)
         m_delegate->photoGalleryDidNavigate(m_index);
@@ -185,8 +210,13 @@ void LocalPhotoGallery::performAction()
     ShareContent content;
     content.image = m_displayed;
     QPointer<LocalPhotoGallery> self(this);
-    Share::shared().share(content, m_action ? static_cast<QWidget*>(m_action) : m_window.data(), [self](bool completed) {
-        if (self && completed && self->m_delegate)
+    showNotice(QString());
+    // No anchor: the viewer says itself what the share did.
+    Share::shared().share(content, nullptr, [self](bool completed) {
+        if (!self || !completed)
+            return;
+        self->showNotice(tr("Photo copied"));
+        if (self->m_delegate)
             self->m_delegate->photoGalleryActionCompleted(std::nullopt);
     });
 }

@@ -34,6 +34,8 @@ public:
     void setActionButtonHidden(bool hidden) override;
     bool isActionButtonHidden() const override { return m_actionHidden; }
     void setCloseButtonTint(const QColor& colour) override;
+    void showNotice(const QString& text) override;
+    QString notice() const override;
     QColor closeButtonTint() const override { return m_closeTint; }
     QString title() const override;
     QWidget* view() const override { return m_window.data(); }
@@ -84,6 +86,7 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_photo = nullptr;
     QLabel* m_caption = nullptr;
+    QLabel* m_notice = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_done = nullptr;

@@ -92,6 +92,10 @@ public:
     virtual QString title() const { return QString(); }
     // The viewer's own view while it shows (where a sheet of its own is anchored); none otherwise.
     virtual QWidget* view() const { return nullptr; }
+    // Says in the viewer itself what its action did ("Photo copied"), until the user moves on to another photo
+    // or acts again. A viewer without room for words ignores it.
+    virtual void showNotice(const QString& /*text*/) { }
+    virtual QString notice() const { return QString(); }
 };
 
 } // namespace platform::services

@@ -50,6 +50,7 @@ import subprocess
 import sys
 import time
 
+import forms as f
 import steps as s
 import tablet as t
 import two
@@ -115,6 +116,7 @@ TABLET_ROAD = (
     ("tablet-account", t.step_tablet_account),
     ("tablet-tags", t.step_tablet_tags),
     ("tablet-tags-items", t.step_tablet_tags_items),
+    ("tablet-tags-share-offers-no-report", f.step_tablet_tags_share_offers_no_report),
     ("tablet-tags-contact-agents-cc", t.step_tablet_tags_contact_agents_cc),
     ("tablet-contacts", t.step_tablet_contacts),
     ("tablet-removed-client-uncounted", t.step_tablet_removed_client_uncounted),
@@ -167,6 +169,7 @@ PHONE_ROAD = (
     ("viewer-in-app-window", s.step_viewer_in_app_window),
     ("listing-tags", s.step_listing_tags),
     ("tag-name-bound", s.step_tag_name_bound),
+    ("tag-case-twin", f.step_tag_case_twin),
     ("long-tag-strip", s.step_long_tag_strip),
     ("calculator", s.step_calculator),
     ("calculator-term", s.step_calculator_term),
@@ -194,6 +197,7 @@ PHONE_ROAD = (
     ("building-listings-change-under-wheel", s.step_building_listings_change_under_wheel),
     ("back-to-results", s.step_back_to_results),
     ("results-discuss", s.step_results_discuss),
+    ("two-agents-mail-buttons", f.step_two_agents_mail_buttons),
     ("contact-agents", s.step_contact_agents),
     ("edit-search", s.step_edit_search),
     ("price-min-above-max", s.step_price_min_above_max),
@@ -209,6 +213,7 @@ PHONE_ROAD = (
     ("escape-closes", s.step_escape_closes),
     ("clients", s.step_clients),
     ("clients-search", s.step_clients_search),
+    ("clients-search-nobody", f.step_clients_search_nobody),
     ("clients-swipe", s.step_clients_swipe),
     ("clients-card", s.step_clients_card),
     ("clients-card-discussions", s.step_clients_card_discussions),
@@ -219,6 +224,7 @@ PHONE_ROAD = (
     ("clients-add-send", s.step_clients_add_send),
     ("clients-add-group-done", s.step_clients_add_group_done),
     ("clients-add-by-words", s.step_clients_add_by_words),
+    ("clients-add-late-refusal", f.step_clients_add_late_refusal),
     ("clients-close", s.step_clients_close),
     ("tags", s.step_tags),
     ("tags-swipe", s.step_tags_swipe),
@@ -379,6 +385,31 @@ def walk_tablet_show_refused(w):
              ("tablet-show-refused", t.step_tablet_show_refused)))
 
 
+def walk_phone_forms(w):
+    """The phone's road to the forms' own words and marks, on its own (scripts/walk/forms.py)."""
+    road(w, (("sign-in", s.step_sign_in), ("list", s.step_list), ("welcome-tour", s.step_welcome_tour),
+             ("map", s.step_map), ("cluster", s.step_cluster), ("listing", s.step_listing),
+             ("listing-hint", s.step_listing_hint), ("listing-tags", s.step_listing_tags),
+             ("tag-case-twin", f.step_tag_case_twin), ("building", s.step_building),
+             ("building-photo-share", s.step_building_photo_share), ("back-to-results", s.step_back_to_results),
+             ("results-discuss", s.step_results_discuss),
+             ("two-agents-mail-buttons", f.step_two_agents_mail_buttons), ("clients", s.step_clients),
+             ("clients-search", s.step_clients_search), ("clients-search-nobody", f.step_clients_search_nobody),
+             ("clients-add-send", s.step_clients_add_send),
+             ("clients-add-late-refusal", f.step_clients_add_late_refusal)))
+
+
+def walk_tablet_forms(w):
+    """The tablet's road to the forms' own words (scripts/walk/forms.py), on its own."""
+    road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
+             ("tablet-building", t.step_tablet_building),
+             ("tablet-building-photo-share", f.step_tablet_building_photo_share),
+             ("tablet-tags", t.step_tablet_tags), ("tablet-tags-items", t.step_tablet_tags_items),
+             ("tablet-tags-share-offers-no-report", f.step_tablet_tags_share_offers_no_report),
+             ("tablet-contacts", t.step_tablet_contacts),
+             ("tablet-add-client-late-refusal", f.step_tablet_add_client_late_refusal)))
+
+
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
@@ -420,6 +451,11 @@ WALKS = {
     # Two apps at once against one stand-in: the client's phone (this part's display and stand-in) and the
     # agent's tablet (a display of its own): each one's work reaches the other's screens as they run.
     "two-people": ("phone", two.walk_two_people),
+    # From a fresh start: the sign-in and the forms' own words and marks (the mail buttons of two agents, Share
+    # in a building's photo viewer, a late refusal of ADD CLIENT).
+    "phone-forms": ("phone", walk_phone_forms),
+    # The same on the tablet: Share in a building's photo viewer, a late refusal of ADD CLIENT.
+    "tablet-forms": ("tablet", walk_tablet_forms),
 }
 
 

@@ -11,6 +11,7 @@ import time
 import urllib.request
 
 from driver import UNTIMED, StepFailed
+import forms as f
 
 LISTINGS = ("idprefix=Listing Results: ", "re=^[0-9,]+ listings$")
 LISTINGS_ANY = ("idprefix=Listing Results: ", "re=^[0-9,]+ listings?$")
@@ -477,20 +478,9 @@ def step_building(w):
 
 
 def step_building_photo_share(w):
-    """[phone] The building's photo viewer: Share copies the photo and says so (it showed nothing)."""
-    w.wait_at_rest()
-    w.dump_now()
-    photo = header_photo_of(w, w.window_x, w.window_w, w.window_y)
-    if photo is None:
-        raise StepFailed("no header photo")
-    w.click_view(photo)
-    w.wait_for("id=photoGalleryTitle", "re=^[0-9]+ of [0-9]+$")
-    w.click("id=photoGalleryAction")
-    w.wait_for("id=sharePhotoCopied")
-    w.key("Escape")
-    w.wait_gone("id=sharePhotoCopied")
-    w.click("id=photoGalleryClose")
-    w.wait_gone("id=photoGalleryTitle")
+    """[phone] The building's photo viewer: Share copies the photo and says so in the viewer (a menu beside the
+    app's window, which the dump listed, never showed)."""
+    f.building_photo_share_says_so(w)
 
 
 def _pin_red(rgb):

@@ -870,6 +870,24 @@ TEST(SampleMarketSeed, EveryBuildingStandsOnTheStreetItsMapNames)
     }
 }
 
+// Two buildings of one market never share an address, which with their names made from it read as one
+// building twice ("THE JUNIPER, 534 HALVARD STREET" at two places).
+TEST(SampleMarketSeed, NoTwoBuildingsShareAnAddress)
+{
+    for (const int size : { kSeedSize, 600, 0 }) {
+        SCOPED_TRACE(size == 0 ? std::string("the full market") : "a market of " + std::to_string(size));
+        const SampleMarketGenerator market(size);
+        std::map<QString, qint64> seen;
+        for (size_t i = 0; i < market.buildingCount(); ++i) {
+            const QJsonObject building = market.building(i);
+            const QString address = building.value("address").toString();
+            const auto [at, added] = seen.emplace(address, building.value("id").toInteger());
+            EXPECT_TRUE(added) << address.toStdString() << ": buildings " << at->second << " and "
+                               << building.value("id").toInteger();
+        }
+    }
+}
+
 // The market's lists give their addresses in the order of block and lot ("bbl"), as the land records
 // number them: block by block along the alphabet of the streets, lot by lot along the house numbers.
 // So the order of block and lot is the order of the addresses.

@@ -545,10 +545,13 @@ TEST_F(BuildingHeader, TheGalleryOpensTheViewerAtTheStripsPhotoAndKeepsTheStripI
         shown->showPhoto(photo);
         EXPECT_EQ(stripPhoto(), photo);
     }
-    // The phone's action button is the viewer's own: the photo's share sheet at the button.
-    QTest::mouseClick(shown->actionButton(), Qt::LeftButton);
+    // The phone's action button is the viewer's own: the photo shared, said in the viewer (no sheet beside it).
+    fixture->screen->show(); // clicks reach shown views only
+    settle();
+    uitest::click(shown->actionButton());
     ASSERT_EQ(share->shared.size(), 1);
-    EXPECT_EQ(share->anchors.first(), shown->actionButton());
+    EXPECT_EQ(share->anchors.first(), nullptr);
+    EXPECT_EQ(shown->notice(), QStringLiteral("Photo copied"));
     savePage(shown->view(), QStringLiteral("building-photo-viewer-phone.png"));
     // Closing turns the phone back upright.
     shown->dismiss();
@@ -588,7 +591,7 @@ TEST_F(BuildingHeader, AClickOnTheHeaderPhotoOpensTheViewer)
     ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->isShowingPhotoGallery(); }));
 }
 
-TEST_F(BuildingHeader, OnTheTabletThePhotosShareSheetHangsFromTheViewersOwnView)
+TEST_F(BuildingHeader, OnTheTabletThePhotoSharedIsSaidInTheViewer)
 {
     BuildingTableViewController* screen = openInPane();
     ASSERT_TRUE(screen);
@@ -597,10 +600,13 @@ TEST_F(BuildingHeader, OnTheTabletThePhotosShareSheetHangsFromTheViewersOwnView)
     LocalPhotoGallery* shown = viewer(screen);
     ASSERT_TRUE(shown && shown->view());
     shown->showPhoto(1);
-    QTest::mouseClick(shown->actionButton(), Qt::LeftButton);
+    fixture->screen->show(); // clicks reach shown views only
+    settle();
+    uitest::click(shown->actionButton());
     ASSERT_EQ(share->shared.size(), 1);
-    // The photo alone, anchored to the viewer (the bar has no item for it), never a null anchor.
-    EXPECT_EQ(share->anchors.first(), shown->view());
+    // The photo alone, said in the viewer (no sheet beside it, which the viewer's layer may cover).
+    EXPECT_EQ(share->anchors.first(), nullptr);
+    EXPECT_EQ(shown->notice(), QStringLiteral("Photo copied"));
     EXPECT_EQ(share->shared.first().image, *screen->building()->buildingGalleryPhotos.at(1)->image);
     EXPECT_TRUE(share->shared.first().text.isEmpty());
     // A photo still loading keeps the viewer's own action, which has nothing to share yet.

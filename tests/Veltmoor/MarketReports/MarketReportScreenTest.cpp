@@ -6,6 +6,8 @@
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "Veltmoor/MarketReports/MarketReportBarChartTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportPieChartTableViewCell.h"
+#include "Veltmoor/Views/CountingLabel.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/charts/BarChartView.h"
 #include "Veltmoor/MarketReports/ChartTypeSelectorTableViewController.h"
@@ -122,6 +124,30 @@ TEST_F(MarketReportScreen, TheDemoReportShowsItsSixChartsOnPhoneAndTablet)
                 expectGridInColumns(screen, tablet);
                 shoot(QStringLiteral("market-report-grid"));
             }
+            // A ring's total and its caption are drawn whole, inside the hole (the tablet read "$72...." under a
+            // caption the ring clipped): no text cut, each label's corners within the ring's hole.
+            for (platform::CollectionViewCell* cell : screen->chartsCollection->visibleCells()) {
+                auto* pie = dynamic_cast<MarketReportPieChartTableViewCell*>(cell);
+                if (!pie || !pie->chartTypeValueLabel || pie->chartTypeValueLabel->text().isEmpty())
+                    continue;
+                const QRectF value = pie->chartTypeValueLabel->frame();
+                const QRectF title = pie->chartTypeTitleLabel->frame();
+                EXPECT_FALSE(pie->chartTypeValueLabel->isTruncated()) << pie->chartTypeValueLabel->text().toStdString();
+                EXPECT_FALSE(pie->chartTypeTitleLabel->isTruncated()) << pie->chartTypeTitleLabel->text().toStdString();
+                // The hole's middle and radius, as the value label's own box implies them (it stands 0.3 of the
+                // hole above the middle, 0.35 of it high).
+                const double hole = value.height() / 0.35;
+                const QPointF middle(value.center().x(), value.top() + 0.3 * hole);
+                for (const QRectF& box : { value, title })
+                    for (const QPointF& corner : { box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight() })
+                        EXPECT_LE(QLineF(middle, corner).length(), hole / 2 + 0.5);
+            }
+            // On the phone the round buttons cover no chart: the one-column tiles end above their row, wherever
+            // the grid rests.
+            screen->view()->layoutIfNeeded();
+            if (!tablet)
+                for (CircleButton* button : { screen->addChartFloatingButton.data(), screen->pdfFloatingButton.data() })
+                    EXPECT_LE(screen->chartsCollection->frame().bottom(), button->frame().top());
         }
     }
 }

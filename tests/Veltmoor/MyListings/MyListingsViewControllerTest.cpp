@@ -52,6 +52,16 @@ TEST(MyListingsTile, AReusedTileShowsOnlyWhatItsNewListingHas)
     EXPECT_EQ(cell.neighborhoodLabel->text(), QString());
 }
 
+// A rent reads as one on its tile, as on every other card ("$6,675/MO"); a sale's price has no period.
+TEST(MyListingsTile, ARentReadsAsAMonthsRent)
+{
+    MyListingsCollectionViewCell cell;
+    cell.configureForListing(Property(QJsonObject { { "id", 1 }, { "listing_price", 6675 }, { "sale_or_rental", "R" } }));
+    EXPECT_EQ(cell.listingPriceLabel->text(), QStringLiteral("$6,675/MO"));
+    cell.configureForListing(Property(QJsonObject { { "id", 2 }, { "listing_price", 900000 }, { "sale_or_rental", "S" } }));
+    EXPECT_EQ(cell.listingPriceLabel->text(), QStringLiteral("$900,000"));
+}
+
 TEST_F(MyListingsScreens, TilesAreTheNewListingTileTheAgentsListingsNewestFirstThenTheDraftsNewestChangeFirst)
 {
     storeDraft({ { "address", "1 Older Draft" }, { "neighborhood", "Old Town" },

@@ -637,12 +637,73 @@ TEST_F(AddContactOnTheService, AnAnswerAfterTheFormWasLeftStillCounts)
     }));
     EXPECT_FALSE(qobject_cast<AlertController*>(platform::ViewController::topMostViewController()));
 
-    // Already a client: refused after the form went, and said.
+    // Already a client: refused after the form went, and said in the service's words about that address.
     sendAndLeave("jordan.lee@example.com");
     AlertController* refused = waitForAlert();
     ASSERT_TRUE(refused);
-    EXPECT_EQ(screentest::upperTitle(refused), "ERROR ADDING CLIENT. PLEASE TRY AGAIN.");
+    EXPECT_EQ(screentest::upperTitle(refused), "THIS ADDRESS IS ALREADY A CLIENT");
+    EXPECT_TRUE(refused->message().value_or(QString()).contains("JORDAN.LEE@EXAMPLE.COM"));
     tapAlertButton(refused, "OK");
+}
+
+// A refusal that answers after its form went speaks about its own attempt only: while the next ADD CLIENT
+// form is open (its own typing in it) nothing is said over it; once that form has gone the word comes over
+// the list, naming the address it is about.
+TEST_F(AddContactOnTheService, ALateRefusalIsNeverSaidOverTheNextForm)
+{
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = openList();
+    ASSERT_TRUE(loaded(list));
+    uitest::click(list->addButtonLabel());
+    QPointer<AddClientViewController> first = waitForTop<AddClientViewController>();
+    ASSERT_TRUE(first);
+    uitest::click(first->clientNameField());
+    uitest::type(first->clientNameField(), "Kim Park");
+    uitest::click(first->clientEmailField());
+    uitest::type(first->clientEmailField(), "jordan.lee@example.com");
+    first->updateCurrentGroupAs(serviceGroups().value("Buyers"));
+    // Held until the test lets it go.
+    server->setFault("/api/clients", QJsonObject { { "delay_ms", 60000 } });
+    uitest::click(first->inviteButtonLabel());
+    ASSERT_TRUE(first->attemptingClientAdd);
+    first->backButtonTapped();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return first.isNull();
+    }));
+    ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
+
+    uitest::click(list->addButtonLabel());
+    QPointer<AddClientViewController> next = waitForTop<AddClientViewController>();
+    ASSERT_TRUE(next);
+    uitest::click(next->clientNameField());
+    uitest::type(next->clientNameField(), "Robin");
+    // The first answer comes now, while the next form stands.
+    server->clearFaults();
+    testsupport::waitUntilAnswersAreIn();
+    testsupport::runPostedSoFar();
+    settle();
+    EXPECT_FALSE(alert()) << "a late word over the next form";
+    EXPECT_EQ(navigation->topViewController(), next.data());
+    EXPECT_EQ(next->clientNameField()->text(), "Robin");
+
+    // The next form left (its typing given up), the word comes over the list.
+    next->backButtonTapped();
+    AlertController* ask = waitForAlert();
+    ASSERT_TRUE(ask);
+    ASSERT_EQ(screentest::upperTitle(ask), "DISCARD CHANGES?");
+    screentest::clickAlertButton(ask, "DISCARD");
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return next.isNull();
+    }));
+    AlertController* refused = waitForAlert();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(screentest::upperTitle(refused), "THIS ADDRESS IS ALREADY A CLIENT");
+    EXPECT_TRUE(refused->message().value_or(QString()).contains("JORDAN.LEE@EXAMPLE.COM"));
+    EXPECT_EQ(refused->presentingViewController(), list);
+    save("add-client-late-refusal-phone.png");
+    screentest::clickAlertButton(refused, "OK");
 }
 
 TEST_F(AddContactOnTheService, OnTheTabletTheFormIsAModalThatReloadsTheListAndCloses)

@@ -949,6 +949,63 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormOnTheTabletHidesSendUnderTheKeyb
     }
 }
 
+// A lit mail button means that agent is written to: on both devices, with the market's long addresses, each
+// agent whose button is lit has its address whole in view in the "To" field, and a click on a lit button
+// darkens it and takes the address out, a second one lights it and puts it back.
+TEST_F(ListingAgentForms, ALitMailButtonIsAnAddressInViewInTo)
+{
+    signIn(agentEmail);
+    const QString first = QStringLiteral("caleb.kimbrell@copperfield.example");
+    const QString second = QStringLiteral("yvette.osgood@northgate-homes.example");
+    const QJsonArray agents { QJsonObject { { "first_name", "Caleb" }, { "last_name", "Kimbrell" }, { "email", first },
+                                  { "brokerage_name", "Copperfield Partners" }, { "phone", "(555) 015-4885" } },
+        QJsonObject { { "first_name", "Yvette" }, { "last_name", "Osgood" }, { "email", second },
+            { "brokerage_name", "Northgate Homes" }, { "phone", "(555) 014-1518" } } };
+    for (const platform::DeviceProfile& profile :
+        { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        SendMessageViewController* form = openForm(profile, threeAgentsListing, agents);
+        SCOPED_TRACE(device().toStdString());
+        ASSERT_TRUE(testsupport::waitUntilStands(form));
+        // The address's tag in the "To" field, whole inside every view it lies in, up to the window.
+        auto inView = [&](const QString& address) {
+            settle();
+            for (platform::Label* label : form->emailTextInputView->findChildren<platform::Label*>()) {
+                if (label->text() != address || !label->isVisibleTo(form->view()->window()))
+                    continue;
+                QRect shown(label->mapTo(label->window(), QPoint(0, 0)), label->size());
+                for (QWidget* holder = label->parentWidget(); holder && holder != label->window();
+                     holder = holder->parentWidget())
+                    shown &= QRect(holder->mapTo(label->window(), QPoint(0, 0)), holder->size());
+                if (shown.size() == label->size())
+                    return true;
+            }
+            return false;
+        };
+        auto cellOf = [&](int row) {
+            return dynamic_cast<AgentContactCell*>(form->agentsTableView->cellForRow(platform::IndexPath { 0, row }));
+        };
+        auto lit = [&](int row) { return cellOf(row)->emailButton->tintColor() == UIColor::tradewindLight(); };
+        for (int row = 0; row < 2; ++row) {
+            ASSERT_TRUE(cellOf(row));
+            const QString address = row == 0 ? first : second;
+            EXPECT_TRUE(lit(row)) << address.toStdString();
+            EXPECT_EQ(inView(address), lit(row)) << address.toStdString() << " lit but not in view in To";
+        }
+        save("contact-listing-agent-two-agents-" + device() + ".png");
+        // The second agent's button: dark and out, then lit and back.
+        for (const bool expected : { false, true }) {
+            uitest::click(cellOf(1)->emailButton);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                settle();
+                return lit(1) == expected;
+            }));
+            EXPECT_EQ(form->recipients.contains(second), expected);
+            EXPECT_EQ(inView(second), expected);
+            EXPECT_TRUE(inView(first));
+        }
+    }
+}
+
 TEST_F(ListingAgentForms, TitlesDefaultsTagHeightAndTheRoomAboveTheKeyboardFollowTheInput)
 {
     signIn(agentEmail);

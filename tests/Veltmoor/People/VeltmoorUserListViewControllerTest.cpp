@@ -40,6 +40,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SwipeActionsView.h"
+#include "platform/ui/TableViewHeaderFooterView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -437,6 +438,59 @@ TEST_F(ContactList, TypingNarrowsOnEveryKeystrokeAndTheTextSurvivesAReload)
         settle();
         EXPECT_EQ(list->query, QString());
         EXPECT_EQ(rowNames(list).size(), 12);
+        navigation.reset();
+    }
+}
+
+// The section letters stand in one size on either device: the first section's header is twice as high, and
+// its "C" was drawn large over tiny letters below.
+TEST_F(ContactList, EverySectionLetterHasOneSize)
+{
+    signIn(agentEmail);
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        VeltmoorUserListViewController* list = open(profile);
+        ASSERT_TRUE(loaded(list));
+        SCOPED_TRACE(device().toStdString());
+        settle();
+        QSet<int> sizes;
+        int shown = 0;
+        for (auto* header : list->clientsTable()->findChildren<platform::TableViewHeaderFooterView*>()) {
+            if (!header->isVisibleTo(list->view()) || header->textLabel()->text().isEmpty())
+                continue;
+            ++shown;
+            sizes.insert(QFontInfo(header->textLabel()->font()).pixelSize());
+            EXPECT_LE(header->textLabel()->sizeHint().height(), header->height()) << header->textLabel()->text().toStdString();
+        }
+        EXPECT_GE(shown, 2);
+        EXPECT_EQ(sizes.size(), 1) << "letters in " << sizes.size() << " sizes";
+        navigation.reset();
+    }
+}
+
+// A search that finds nobody says so in place of the rows ("NO CLIENTS FOUND"), on either device; a letter
+// taken back that finds someone again takes the words away.
+TEST_F(ContactList, ASearchThatFindsNobodySaysSo)
+{
+    signIn(agentEmail);
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        VeltmoorUserListViewController* list = open(profile);
+        ASSERT_TRUE(loaded(list));
+        SCOPED_TRACE(device().toStdString());
+        platform::TextField* field = list->searchBar()->searchTextField();
+        uitest::click(field);
+        uitest::type(field, "raz");
+        settle();
+        EXPECT_TRUE(rowNames(list).isEmpty());
+        platform::Label* words = list->noMatchLabel();
+        ASSERT_TRUE(words);
+        EXPECT_TRUE(words->isVisibleTo(list->view()));
+        EXPECT_EQ(words->text(), "NO CLIENTS FOUND");
+        EXPECT_TRUE(list->view()->rect().contains(words->geometry()));
+        save("contacts-search-nobody-" + device() + ".png");
+        uitest::key(field, Qt::Key_Backspace);
+        settle();
+        EXPECT_FALSE(rowNames(list).isEmpty());
+        EXPECT_FALSE(words->isVisibleTo(list->view()));
         navigation.reset();
     }
 }

@@ -295,9 +295,13 @@ TEST(SelectedPropertyCard, TextsOfTheCardTables)
         std::optional<PropertyType> type;
         std::optional<QString> expected;
     };
+    // The card names the type as the listing's screen does ("CO-OP (RESALE)" there, never "CONDOP" here).
     const Row lines[] = {
         { true, PropertyType::coop, QStringLiteral("RIVERSIDE RENTAL") },
         { false, PropertyType::coop, QStringLiteral("RIVERSIDE CO-OP") },
+        { false, PropertyType::condop, QStringLiteral("RIVERSIDE CO-OP") },
+        { false, PropertyType::condo, QStringLiteral("RIVERSIDE CONDO") },
+        { false, PropertyType::multiFamilyTownhouse, QStringLiteral("RIVERSIDE TOWNHOUSE") },
         { false, PropertyType::commercial, QStringLiteral("RIVERSIDE") },
         { false, std::nullopt, QStringLiteral("RIVERSIDE") },
     };
@@ -307,6 +311,8 @@ TEST(SelectedPropertyCard, TextsOfTheCardTables)
         listing.isRental = row.rental;
         listing.propertyTypeValue = row.type;
         EXPECT_EQ(SelectedPropertyCollectionViewCell::neighborhoodText(listing), row.expected);
+        if (!row.rental && listing.displayPropertyType())
+            EXPECT_TRUE(row.expected->endsWith(' ' + listing.displayPropertyType()->toUpper())) << row.expected->toStdString();
     }
     Property nowhere;
     EXPECT_EQ(SelectedPropertyCollectionViewCell::neighborhoodText(nowhere), std::nullopt);

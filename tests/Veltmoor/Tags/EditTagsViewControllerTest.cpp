@@ -29,11 +29,13 @@
 #include "platform/ui/TextField.h"
 
 #include "../Detail/DetailScreenTestBase.h"
+#include "support/ScreenStands.h"
 #include "platform/ui/WindowInput.h"
 #include "platform/ui/Animation.h"
 #include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include "platform/ui/PresentationAnimator.h"
@@ -338,6 +340,49 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
         }
     }
     detailtest::savePage(fixture->window, QStringLiteral("edit-tags-create-phone.png"));
+
+    // A name that is another's in other capitals is created only once the user says so: CANCEL keeps the
+    // typing and creates nothing; CREATE makes it beside its twin.
+    screen->clearSearchText();
+    settle();
+    uitest::type(field(), QStringLiteral("garden"));
+    settle();
+    for (const QString& answer : { QStringLiteral("CANCEL"), QStringLiteral("CREATE") }) {
+        SCOPED_TRACE(answer.toStdString());
+        uitest::click(screen->barViewButton());
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return alert() != nullptr;
+        }));
+        EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("\"GARDEN\" ALREADY EXISTS"));
+        EXPECT_EQ(alert()->message().value_or(QString()), QStringLiteral("CREATE \"GARDEN\" BESIDE IT?"));
+        AlertController* asked = alert();
+        QAbstractButton* choice = nullptr;
+        for (const auto& action : asked->actions())
+            if (action->title().value_or(QString()).toUpper() == answer)
+                choice = asked->buttonForAction(action.get());
+        ASSERT_TRUE(choice);
+        ASSERT_TRUE(testsupport::waitUntilStands(asked));
+        uitest::click(choice);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return alert() == nullptr;
+        }));
+        if (answer == QStringLiteral("CANCEL")) {
+            settle();
+            EXPECT_EQ(field()->text(), QStringLiteral("garden"));
+            EXPECT_FALSE(screen->tagByName(QStringLiteral("garden")));
+        }
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return screen->selectedTagNameSet.contains(QStringLiteral("garden"));
+    }));
+    EXPECT_TRUE(screen->tagByName(QStringLiteral("Garden")));
+    screen->clearSearchText();
+    settle();
+    uitest::type(field(), QStringLiteral("  Penthouse  "));
+    settle();
 
     // The button creates the trimmed name and applies it.
     uitest::click(screen->barViewButton());

@@ -1305,6 +1305,22 @@ TEST_F(TagsScreen, OnTheTabletABubbleTakenOffTakesItsPinsOffTheMap)
 
 // ---- Sharing
 
+// The tablet has no report wizard: its SHARE dialog offers sharing the tagged items only, never CREATE CMA,
+// which could only say "COMING SOON!".
+TEST_F(TagsScreen, OnTheTabletTheDialogOffersNoReport)
+{
+    TagsViewController* screen = open(platform::DeviceProfile::tablet());
+    applyTags(screen, { QStringLiteral("Favorites") });
+    platform::View* share = platform::View::findView(ui->window, TagsViewController::shareButtonIdentifier);
+    ASSERT_TRUE(share);
+    uitest::click(share);
+    AlertController* dialog = waitForAlert();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(screentest::actionTitles(dialog), QStringList({ "SHARE TAGGED ITEMS", "CANCEL" }));
+    tap(dialog, QStringLiteral("CANCEL"));
+    settle();
+}
+
 TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
 {
     TagsViewController* screen = open();

@@ -608,13 +608,15 @@ TEST_F(ServiceStandInsTest, PhotoGalleryActionButtonAsksTheDelegateThenSharesThe
     EXPECT_EQ(delegate.asked, QList<int> { 0 });
     EXPECT_TRUE(share->shared.isEmpty());
 
-    // Otherwise the photo goes to the share sheet at the button, and the delegate hears it was shared.
+    // Otherwise the photo is shared, with no sheet of its own beside the viewer, the viewer says so and the
+    // delegate hears it was shared.
     delegate.handles = false;
     QTest::mouseClick(gallery.actionButton(), Qt::LeftButton);
     ASSERT_EQ(share->shared.size(), 1);
     EXPECT_EQ(share->shared.first().image.pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_TRUE(share->shared.first().text.isEmpty());
-    EXPECT_EQ(share->anchors.first(), gallery.actionButton());
+    EXPECT_EQ(share->anchors.first(), nullptr);
+    EXPECT_EQ(gallery.notice(), QStringLiteral("Photo copied"));
     EXPECT_EQ(delegate.completed, QList<std::optional<QString>> { std::nullopt });
 
     // A photo still loading (only its placeholder shows) has nothing to share.
@@ -626,8 +628,9 @@ TEST_F(ServiceStandInsTest, PhotoGalleryActionButtonAsksTheDelegateThenSharesThe
     Share::setShared(nullptr);
 }
 
-// The viewer's own Share for a photo (the phone's building and listing viewers leave it to the viewer): the
-// photo is copied as a picture and the menu at the button says so, where nothing had shown at all.
+// The viewer's own Share for a photo (the phone's building viewer leaves it to the viewer): the photo is
+// copied as a picture and the viewer says so inside itself, in the app's window. A menu at the button was a
+// window of its own, which the display showed nowhere, while its widget read as shown.
 TEST_F(ServiceStandInsTest, APhotoSharedFromTheViewerIsCopiedAndSaysSo)
 {
     auto pasteboard = std::make_shared<MemoryPasteboard>();
@@ -639,7 +642,7 @@ TEST_F(ServiceStandInsTest, APhotoSharedFromTheViewerIsCopiedAndSaysSo)
     fixture.screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
     Photos photos;
-    photos.items = { { filled(Qt::blue), {}, {}, "One", {}, {} } };
+    photos.items = { { filled(Qt::blue), {}, {}, "One", {}, {} }, { filled(Qt::red), {}, {}, "Two", {}, {} } };
     ActionDelegate delegate;
     LocalPhotoGallery gallery;
     gallery.setDelegate(&delegate);
@@ -648,21 +651,29 @@ TEST_F(ServiceStandInsTest, APhotoSharedFromTheViewerIsCopiedAndSaysSo)
     ASSERT_TRUE(action);
     ASSERT_TRUE(testsupport::waitUntil([&] { return action->isVisible(); }));
     QWidget* window = action->window();
+    EXPECT_EQ(window, fixture.screen.get()) << "the viewer lies in the app's window";
+    const auto topLevelsBefore = QApplication::topLevelWidgets().size();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, action->mapTo(window, action->rect().center()));
     EXPECT_EQ(delegate.asked, QList<int> { 0 });
     EXPECT_EQ(pasteboard->image().pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_TRUE(pasteboard->string().isEmpty());
     EXPECT_EQ(delegate.completed, QList<std::optional<QString>> { std::nullopt });
+    // Said in the viewer, whole inside the app's window; no window beside it.
+    auto* notice = gallery.view()->findChild<QLabel*>(QStringLiteral("photoGalleryNotice"));
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return notice->isVisible(); }));
+    EXPECT_EQ(notice->text(), QStringLiteral("Photo copied"));
+    EXPECT_EQ(notice->window(), fixture.screen.get());
+    EXPECT_TRUE(QRect(QPoint(0, 0), window->size()).contains(QRect(notice->mapTo(window, QPoint(0, 0)), notice->size())));
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), topLevelsBefore);
     auto* share = dynamic_cast<LocalShare*>(&Share::shared());
     ASSERT_TRUE(share);
-    QMenu* menu = share->currentMenu();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return menu->isVisible(); }));
-    QStringList said;
-    for (QAction* item : menu->actions())
-        said.append(item->text());
-    EXPECT_EQ(said, QStringList { QStringLiteral("Photo copied") });
-    menu->close();
+    EXPECT_FALSE(share->currentMenu() && share->currentMenu()->isVisible());
+    // A second Share says it again; the next photo is spoken of afresh.
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, action->mapTo(window, action->rect().center()));
+    EXPECT_EQ(gallery.notice(), QStringLiteral("Photo copied"));
+    gallery.showNext();
+    EXPECT_TRUE(gallery.notice().isEmpty());
     gallery.dismiss();
     Share::setShared(nullptr);
     Pasteboard::setGeneral(nullptr);
