@@ -303,8 +303,9 @@ TEST_F(SearchFormInput, TheNumberPadCanBeLeftWithTheRangeTheWrongWayRoundAndShow
 
 // ---- The keyboard's scroll of the form, and leaving the form while it runs
 
-// A click into the Min brings the keyboard up and the form starts scrolling the row above it; NEIGHBORHOODS' add,
-// asked for while that scroll is under way, leaves the form (its editing ends, the keyboard goes). Back from the
+// A click into the Min brings the keyboard up and the phone's form starts scrolling the row above it (the
+// tablet's pad leaves the row in sight, and its form stays); NEIGHBORHOODS' add, asked for while that scroll
+// is under way, leaves the form (its editing ends, the keyboard goes). Back from the
 // neighbourhoods, the form shows as it was left, on both devices: its list where it stood at the click, its
 // insets given back, the keyboard down. (The scroll ran on under the neighbourhoods to the place it had aimed at
 // for the keyboard, and on the phone the keyboard's going left its bottom inset in place: the change of frame
@@ -340,7 +341,11 @@ TEST_F(SearchFormInput, LeftWhileTheKeyboardScrollsItComesBackAsItWasLeft)
         advance(48);
         ASSERT_TRUE(min->isEditing());
         ASSERT_TRUE(platform::Keyboard::shared().isVisible());
-        ASSERT_TRUE(table->isAnimatingScroll()) << "the row is on its way above the keyboard";
+        // The tablet's number pad leaves the row in sight: there the form stays under the pointer.
+        if (phone)
+            ASSERT_TRUE(table->isAnimatingScroll()) << "the row is on its way above the keyboard";
+        else
+            EXPECT_FALSE(table->isAnimatingScroll()) << "the form moved the row the pad leaves in sight";
         const QPointF left = table->contentOffset();
 
         // NEIGHBORHOODS' add, as its button asks for it (the button shows once the row is opened).
