@@ -94,14 +94,12 @@ void MarketReportChartClassSubtypeCollectionViewCell::setSelected()
         setTintColor(color);
         imageView->setTintColor(color);
     });
-    QPointer<MarketReportChartClassSubtypeCollectionViewCell> self(this);
-    platform::animate(0.15, [this] { label->setAlpha(0); }, [self](bool) {
-        if (!self || !self->m_chosen)
-            return;
-        self->label->setHidden(true);
-        self->selectionMarker->setHidden(false);
-        platform::animate(0.15, [self] { self->selectionMarker->setAlpha(1); });
-    });
+    // The chosen kind keeps its title (the ribbon's first kind, chosen as it opens, read as a tab without a
+    // name when the dot took the title's place): the dot comes under it.
+    label->setHidden(false);
+    label->setAlpha(1);
+    selectionMarker->setHidden(false);
+    platform::animate(0.15, [this] { selectionMarker->setAlpha(1); });
 }
 
 void MarketReportChartClassSubtypeCollectionViewCell::setUnselected(bool animated)
@@ -121,12 +119,11 @@ void MarketReportChartClassSubtypeCollectionViewCell::setUnselected(bool animate
         imageView->setTintColor(darkGrey);
     });
     QPointer<MarketReportChartClassSubtypeCollectionViewCell> self(this);
+    label->setHidden(false);
+    label->setAlpha(1);
     platform::animate(0.15, [this] { selectionMarker->setAlpha(0); }, [self](bool) {
-        if (!self || self->m_chosen)
-            return;
-        self->selectionMarker->setHidden(true);
-        self->label->setHidden(false);
-        platform::animate(0.15, [self] { self->label->setAlpha(1); });
+        if (self && !self->m_chosen)
+            self->selectionMarker->setHidden(true);
     });
 }
 
@@ -164,8 +161,8 @@ void MarketReportChartClassSubtypeCollectionViewCell::layoutSubviews()
     // The title keeps clear of the cell's sides (the ribbon's first and last reach the screen's edges); a
     // long one shrinks to fit.
     const double side = 6;
-    label->setFrame(QRectF(side, bounds.height() - 26, std::max(0.0, bounds.width() - 2 * side), 16));
-    const double dot = 8;
-    selectionMarker->setFrame(QRectF(bounds.center().x() - dot / 2, bounds.height() - 22, dot, dot));
+    label->setFrame(QRectF(side, bounds.height() - 28, std::max(0.0, bounds.width() - 2 * side), 16));
+    const double dot = 6;
+    selectionMarker->setFrame(QRectF(bounds.center().x() - dot / 2, bounds.height() - 10, dot, dot));
     selectionMarker->setCornerRadius(dot / 2);
 }

@@ -321,6 +321,14 @@ TEST_F(MarketReportScreen, AChartIsMadeByDataSetKindAndTemplate)
             EXPECT_GE(title.left(), 6.0);
             EXPECT_LE(title.right(), width - 6.0);
         }
+        // Every kind names itself, the chosen one too (its dot under its title, never in its place).
+        settle();
+        for (platform::CollectionViewCell* cell : screen->ribbonMenuCollectionView->visibleCells()) {
+            auto* kind = dynamic_cast<MarketReportChartClassSubtypeCollectionViewCell*>(cell);
+            ASSERT_TRUE(kind);
+            EXPECT_TRUE(kind->label->isVisibleTo(screen->view()) && kind->label->alpha() == 1.0 && !kind->label->text().isEmpty())
+                << kind->label->text().toStdString();
+        }
         shoot(QStringLiteral("market-report-ribbon-panel"));
 
         // A template row: the placeholder holds its place until the chart comes, then the chart takes it.
