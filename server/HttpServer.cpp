@@ -1380,30 +1380,7 @@ private:
     }
 
     // A stream's client sends nothing more: what comes is dropped, and its end closes the connection.
-    void watchStreamClient()
-    {
-        m_stream.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
-            if (self->m_closed)
-                return;
-            if (ec) {
-                self->close();
-                return;
-            }
-            thread_local std::vector<char> dropped(kReadBytes);
-            beast::error_code readError;
-            self->m_stream.socket().non_blocking(true, readError);
-            for (;;) {
-                self->m_stream.socket().read_some(net::buffer(dropped), readError);
-                if (readError == net::error::would_block || readError == net::error::try_again)
-                    break;
-                if (readError) {
-                    self->close();
-                    return;
-                }
-            }
-            self->watchStreamClient();
-        });
-    }
+    void watchStreamClient() { dropWhatComes(std::numeric_limits<std::size_t>::max()); }
 
     // Answers `status` with the error body and closes the connection once the answer is written.
     void refuse(int status, const std::string& message)
@@ -1454,12 +1431,15 @@ private:
         drain();
     }
 
-    // Waits for what the client still sends and drops it. It is read into a buffer of the I/O thread's,
-    // as it comes: a lingering connection (a thousand of them, refused as their bodies came) holds no
-    // buffer of its own.
-    void drain()
+    // Waits for what the client still sends and drops it; past the lingering bound the connection closes.
+    void drain() { dropWhatComes(HttpServer::kMaxLingerBytes); }
+
+    // What the client sends is read into a buffer of the I/O thread's, as it comes, and dropped: a lingering
+    // connection (a thousand of them, refused as their bodies came) holds no buffer of its own. Its end, a
+    // failure or more than `bound` bytes in all close the connection.
+    void dropWhatComes(std::size_t bound)
     {
-        m_stream.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+        m_stream.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this(), bound](beast::error_code ec) {
             if (self->m_closed)
                 return;
             if (ec) {
@@ -1474,12 +1454,12 @@ private:
                 self->m_drained += socket.read_some(net::buffer(dropped), readError);
                 if (readError == net::error::would_block || readError == net::error::try_again)
                     break;
-                if (readError || self->m_drained > HttpServer::kMaxLingerBytes) {
+                if (readError || self->m_drained > bound) {
                     self->close();
                     return;
                 }
             }
-            self->drain();
+            self->dropWhatComes(bound);
         });
     }
 

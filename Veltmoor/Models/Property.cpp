@@ -1157,11 +1157,13 @@ std::optional<QString> Property::pricePercentChangeString() const
     return arrow + (closed ? QStringLiteral(" VS. LAST ASK") : QStringLiteral(" VS. PREVIOUS"));
 }
 
-void Property::setOpenHouses(const QList<std::shared_ptr<OpenHouse>>& list)
+namespace {
+
+// The open house still to come that comes first. Compared as instants, so the local time (a look-up of the
+// zone at every call) is not needed; the app's clock, so that a badge names the next open house as of the
+// day a test fixes.
+std::shared_ptr<OpenHouse> nextToCome(const QList<std::shared_ptr<OpenHouse>>& openHouses)
 {
-    openHouses = list;
-    // Compared as instants, so the local time (a look-up of the zone at every call) is not needed. The
-    // app's clock, so that a badge names the next open house as of the day a test fixes.
     const QDateTime now = platform::Clock::now().toUTC();
     std::shared_ptr<OpenHouse> next;
     for (const auto& openHouse : openHouses) {
@@ -1169,6 +1171,15 @@ void Property::setOpenHouses(const QList<std::shared_ptr<OpenHouse>>& list)
             && (!next || *openHouse->startTime < *next->startTime))
             next = openHouse;
     }
+    return next;
+}
+
+} // namespace
+
+void Property::setOpenHouses(const QList<std::shared_ptr<OpenHouse>>& list)
+{
+    openHouses = list;
+    const std::shared_ptr<OpenHouse> next = nextToCome(openHouses);
     if (next && !nextOpenHouse)
         nextOpenHouse = Constants::Date::Formatter().openHouseTimeFormat(*next);
 }
@@ -1179,14 +1190,7 @@ std::optional<QString> Property::openHouseBadge() const
     if (openHouses.isEmpty()) {
         text = nextOpenHouse;
     } else {
-        const QDateTime now = platform::Clock::now().toUTC();
-        std::shared_ptr<OpenHouse> next;
-        for (const auto& openHouse : openHouses) {
-            if (openHouse && openHouse->startTime && *openHouse->startTime > now
-                && (!next || *openHouse->startTime < *next->startTime))
-                next = openHouse;
-        }
-        if (next)
+        if (const std::shared_ptr<OpenHouse> next = nextToCome(openHouses))
             text = Constants::Date::Formatter().openHouseTimeFormat(*next);
     }
     if (!text || text->trimmed().isEmpty())

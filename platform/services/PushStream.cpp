@@ -54,13 +54,7 @@ void PushStream::open(const QUrl& url, const Headers& headers)
 {
     if (m_wanted && url == m_url && headers == m_headers && (m_reply || m_retry.isActive()))
         return;
-    if (m_reply) {
-        QNetworkReply* reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    dropReply();
     m_url = url;
     m_headers = headers;
     m_wanted = true;
@@ -71,18 +65,23 @@ void PushStream::open(const QUrl& url, const Headers& headers)
         connectNow();
 }
 
+void PushStream::dropReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
 void PushStream::close()
 {
     m_wanted = false;
     m_retry.stop();
     m_silence.stop();
-    if (m_reply) {
-        QNetworkReply* reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    dropReply();
     m_failures = 0;
     m_lastEventId.clear();
     if (std::exchange(m_streaming, false))

@@ -71,6 +71,8 @@ private:
     void finished();
     void dispatchEvent();
     void retryLater(int atLeastMs = 0);
+    // The request under way, if any, aborted with nothing more heard of it.
+    void dropReply();
 
     Receiver m_receiver;
     Refused m_refused;

@@ -125,21 +125,39 @@ def app_log_says(w, text):
         return text in file.read()
 
 
+def late_refusal_waits_for_the_next_form(w, close, address):
+    """With a refused ADD CLIENT's answer held back until a second form stood open: the refusal waits (the app
+    says in its log when a late word waits for a form to go) and is not said over the second form; that form
+    closed by `close` (asking first before its typing goes, where it asks), the refusal comes, naming the
+    address it is about (`address`)."""
+    w.poll(lambda: app_log_says(w, "A late answer waits while a form stands: "),
+           "the held-back refusal never came (or came over the next form)", fresh=False)
+    w.wait_at_rest()
+    w.dump_now()
+    if w.shows("prefix=THIS ADDRESS IS ALREADY A CLIENT") or w.shows("prefix=ERROR ADDING CLIENT"):
+        raise StepFailed("the first form's refusal is said over the next ADD CLIENT form")
+    w.wait_for("id=clientNameField", "text=Next Form")
+    w.click(close)
+    w.poll(lambda: w.shows("text=DISCARD CHANGES?") or w.shows("text=THIS ADDRESS IS ALREADY A CLIENT"),
+           "neither the question before the typing goes nor the late refusal came")
+    if w.shows("text=DISCARD CHANGES?"):
+        w.click("text=DISCARD")
+    w.wait_gone("text=ADD CLIENT")
+    w.wait_for("text=THIS ADDRESS IS ALREADY A CLIENT")
+    w.wait_for(address)
+    w.click("text=OK")
+    w.wait_gone("text=THIS ADDRESS IS ALREADY A CLIENT")
+
+
 def step_clients_add_late_refusal(w):
     """[phone] ADD CLIENT sent for an address already a client, its answer held back, the form left; a fresh
     ADD CLIENT form with a name typed: the refusal that comes now is not said over it (it was, as if about the
     new form). Left, its typing given up, the refusal comes over the list, naming the address it is about."""
-    from steps import choose_group
+    from steps import fill_add_client
     w.stand_in_fault(path="/api/clients", delay_ms=60000)
     try:
         w.tap_until("text=ADD NEW CLIENT", "--", "text=ADD CLIENT")
-        w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
-        w.type_text("Cora Again")
-        w.tap_until("id=clientEmailField", "--", "class=QLineEdit", "flag=focused")
-        w.type_text("cora.walker@example.com")
-        w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
-        choose_group(w, "Buyers")
-        w.wait_for("id=clientGroupField", "text=Buyers")
+        fill_add_client(w, "Cora Again", "cora.walker@example.com", "Buyers")
         w.click("id=inviteButton")
         w.click("id=NavigationBar.back")
         w.wait_gone("text=ADD CLIENT")
@@ -148,25 +166,7 @@ def step_clients_add_late_refusal(w):
         w.type_text("Next Form")
     finally:
         w.stand_in_fault()
-    # The app says in its log when a late word waits for a form to go.
-    w.poll(lambda: app_log_says(w, "A late answer waits while a form stands: This address is already a client"),
-           "the held-back refusal never came (or came over the next form)", fresh=False)
-    w.wait_at_rest()
-    w.dump_now()
-    if w.shows("prefix=THIS ADDRESS IS ALREADY A CLIENT") or w.shows("prefix=ERROR ADDING CLIENT"):
-        raise StepFailed("the first form's refusal is said over the next ADD CLIENT form")
-    w.wait_for("id=clientNameField", "text=Next Form")
-    w.click("id=NavigationBar.back")
-    # (The form asks before its typing goes, where it asks.)
-    w.poll(lambda: w.shows("text=DISCARD CHANGES?") or w.shows("text=THIS ADDRESS IS ALREADY A CLIENT"),
-           "neither the question before the typing goes nor the late refusal came")
-    if w.shows("text=DISCARD CHANGES?"):
-        w.click("text=DISCARD")
-    w.wait_gone("text=ADD CLIENT")
-    w.wait_for("text=THIS ADDRESS IS ALREADY A CLIENT")
-    w.wait_for("re=CORA.WALKER@EXAMPLE.COM")
-    w.click("text=OK")
-    w.wait_gone("text=THIS ADDRESS IS ALREADY A CLIENT")
+    late_refusal_waits_for_the_next_form(w, "id=NavigationBar.back", "re=CORA.WALKER@EXAMPLE.COM")
     w.wait_for("id=userNameLabel", "text=CORA WALKER")
 
 
@@ -224,17 +224,11 @@ def step_tablet_add_client_late_refusal(w):
     """[tablet] The contacts state: ADD CLIENT sent for an address already a client, its answer held back, the
     modal closed by its X; the next ADD CLIENT with a name typed hears nothing of it; closed, the refusal comes
     over the contacts, naming the address."""
-    from steps import choose_group
+    from steps import fill_add_client
     w.stand_in_fault(path="/api/clients", delay_ms=60000)
     try:
         w.tap_until("id=contacts_add", "--", "text=ADD CLIENT")
-        w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
-        w.type_text("Casey Again")
-        w.tap_until("id=clientEmailField", "--", "class=QLineEdit", "flag=focused")
-        w.type_text("client@veltmoor.example")
-        w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
-        choose_group(w, "Buyers")
-        w.wait_for("id=clientGroupField", "text=Buyers")
+        fill_add_client(w, "Casey Again", "client@veltmoor.example", "Buyers")
         w.wait_at_rest()
         invite = w.wait_for("id=inviteBarButton")
         # INVITE takes no tap for a moment after the picker closed itself under it.
@@ -246,23 +240,7 @@ def step_tablet_add_client_late_refusal(w):
         w.type_text("Next Form")
     finally:
         w.stand_in_fault()
-    w.poll(lambda: app_log_says(w, "A late answer waits while a form stands: "),
-           "the held-back refusal never came (or came over the next form)", fresh=False)
-    w.wait_at_rest()
-    w.dump_now()
-    if w.shows("prefix=THIS ADDRESS IS ALREADY A CLIENT") or w.shows("prefix=ERROR ADDING CLIENT"):
-        raise StepFailed("the first form's refusal is said over the next ADD CLIENT form")
-    w.wait_for("id=clientNameField", "text=Next Form")
-    w.click("id=closeAddClient")
-    w.poll(lambda: w.shows("text=DISCARD CHANGES?") or w.shows("text=THIS ADDRESS IS ALREADY A CLIENT"),
-           "neither the question before the typing goes nor the late refusal came")
-    if w.shows("text=DISCARD CHANGES?"):
-        w.click("text=DISCARD")
-    w.wait_gone("text=ADD CLIENT")
-    w.wait_for("text=THIS ADDRESS IS ALREADY A CLIENT")
-    w.wait_for("re=CLIENT@VELTMOOR.EXAMPLE")
-    w.click("text=OK")
-    w.wait_gone("text=THIS ADDRESS IS ALREADY A CLIENT")
+    late_refusal_waits_for_the_next_form(w, "id=closeAddClient", "re=CLIENT@VELTMOOR.EXAMPLE")
     w.wait_for("id=userNameLabel", "text=CASEY CLIENT")
 
 

@@ -1483,17 +1483,22 @@ def step_clients_add(w):
     w.wait_for("id=userNameLabel", "text=PRIYA RAMAN")
 
 
+def fill_add_client(w, name, email, group):
+    """ADD CLIENT's name and address typed into their fields and its group chosen in its picker."""
+    w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text(name)
+    w.tap_until("id=clientEmailField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text(email)
+    w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
+    choose_group(w, group)
+    w.wait_for("id=clientGroupField", "text=" + group)
+
+
 def step_clients_add_send(w):
     """The form filled in and sent: the group from its picker, which closes by itself; the invitation returns
     to the list, which shows the new client, and says so."""
     w.tap_until("id=addContactButton", "--", "text=ADD CLIENT")
-    w.tap_until("id=clientNameField", "--", "class=QLineEdit", "flag=focused")
-    w.type_text("Cora  Walker ")
-    w.tap_until("id=clientEmailField", "--", "class=QLineEdit", "flag=focused")
-    w.type_text("cora.walker@example.com")
-    w.tap_until("id=selectGroupButton", "--", "text=SELECT A GROUP")
-    choose_group(w, "Buyers")
-    w.wait_for("id=clientGroupField", "text=Buyers")
+    fill_add_client(w, "Cora  Walker ", "cora.walker@example.com", "Buyers")
     w.click("id=inviteButton")
     w.wait_for("text=CLIENT SUCCESSFULLY ADDED")
     w.click("text=OK")

@@ -95,6 +95,8 @@ QString writePicture(const QString& folder, const QImage& image)
     return path;
 }
 
+platform::View* shownView(QWidget* screen, const QString& identifier);
+
 class ProfileEditor : public screentest::StandInScreenTest
 {
 protected:
@@ -159,6 +161,16 @@ protected:
         EXPECT_EQ(reply.status, 200);
         QJsonObject answer = reply.json();
         return answer.value("user").isObject() ? answer.value("user").toObject() : answer;
+    }
+
+    // SAVE clicked through the window, and its save waited for.
+    bool clickSaveAndWait()
+    {
+        platform::View* save = shownView(ui->screen.get(), QStringLiteral("settingsSave"));
+        if (!save)
+            return false;
+        uitest::click(save);
+        return saved();
     }
 
     bool saved()
@@ -424,10 +436,7 @@ TEST_F(ProfileEditor, AnEmptiedLastNameOrCompanyIsSavedEmptyAndStaysEmptyAfterAF
     EXPECT_EQ(editor->nameTextField->text(), "Cher");
     // The company of their own, emptied while the field still has the keyboard.
     editor->companyTextField->setText(QString());
-    platform::View* save = shownView(ui->screen.get(), QStringLiteral("settingsSave"));
-    ASSERT_TRUE(save);
-    uitest::click(save);
-    ASSERT_TRUE(saved());
+    ASSERT_TRUE(clickSaveAndWait());
     EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), "SUCCESSFULLY SAVED");
 
     const QJsonObject shown = shownOnServer();
@@ -489,10 +498,7 @@ TEST_F(ProfileEditor, AnotherDevicesChangeIsTakenUpAndNeverUndone)
     // The other device changes the company again and no push comes; this save changes the name only: the company stays
     // the other device's.
     otherDeviceSaves({ { "user[company]", "Later Co" } });
-    platform::View* save = shownView(ui->screen.get(), QStringLiteral("settingsSave"));
-    ASSERT_TRUE(save);
-    uitest::click(save);
-    ASSERT_TRUE(saved());
+    ASSERT_TRUE(clickSaveAndWait());
     EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), "SUCCESSFULLY SAVED");
     const QJsonObject shown = shownOnServer();
     EXPECT_EQ(shown.value("first_name").toString(), "Cara");

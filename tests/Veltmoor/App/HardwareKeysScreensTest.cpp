@@ -43,14 +43,7 @@ QList<OnDevice> devices()
     return { { "phone", platform::DeviceProfile::phone() }, { "tablet", platform::DeviceProfile::tablet() } };
 }
 
-QString textOf(QWidget* input)
-{
-    if (auto* field = qobject_cast<platform::TextField*>(input))
-        return field->text();
-    if (auto* view = qobject_cast<platform::TextView*>(input))
-        return view->text();
-    return {};
-}
+using uitest::textOf;
 
 class KeyboardScreens : public screentest::StandInScreenTest
 {

@@ -202,14 +202,7 @@ const QList<Input>& inputs()
     return list;
 }
 
-QString textOf(QWidget* input)
-{
-    if (auto* field = qobject_cast<platform::TextField*>(input))
-        return field->text();
-    if (auto* view = qobject_cast<platform::TextView*>(input))
-        return view->text();
-    return {};
-}
+using uitest::textOf;
 bool isEditing(QWidget* input)
 {
     if (auto* field = qobject_cast<platform::TextField*>(input))

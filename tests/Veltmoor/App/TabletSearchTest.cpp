@@ -137,6 +137,21 @@ void captureRequests(QtMsgType type, const QMessageLogContext& context, const QS
 class TabletSearch : public tabletshell::TabletShellTest
 {
 protected:
+    // EDIT SEARCH of the search menu: the form it opens, laid out, once the progress over it has gone.
+    SearchTableViewController* openEditSearchForm()
+    {
+        navigation().showSearchMenu();
+        settle(1000);
+        answerQuestions();
+        uitest::click(container->searchMenuView()->editSearch.data());
+        settle(1500);
+        EXPECT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
+        SearchTableViewController* form = container->modalForm();
+        if (form)
+            form->view()->layoutIfNeeded();
+        return form;
+    }
+
     void SetUp() override
     {
         tabletshell::TabletShellTest::SetUp();
@@ -887,15 +902,8 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
     settle(500);
     EXPECT_FALSE(container->modal());
 
-    navigation().showSearchMenu();
-    settle(1000);
-    answerQuestions();
-    uitest::click(container->searchMenuView()->editSearch.data());
-    settle(1500);
-    ASSERT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
-    SearchTableViewController* form = container->modalForm();
+    SearchTableViewController* form = openEditSearchForm();
     ASSERT_TRUE(form);
-    form->view()->layoutIfNeeded();
     const struct
     {
         const char* identifier;
@@ -925,15 +933,8 @@ TEST_F(TabletSearch, ThePriceFieldsStayUnderThePointerAsTheNumberPadComesUp)
     startHome();
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-    navigation().showSearchMenu();
-    settle(1000);
-    answerQuestions();
-    uitest::click(container->searchMenuView()->editSearch.data());
-    settle(1500);
-    ASSERT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
-    SearchTableViewController* form = container->modalForm();
+    SearchTableViewController* form = openEditSearchForm();
     ASSERT_TRUE(form);
-    form->view()->layoutIfNeeded();
     platform::TextField* min = fieldNamed(form->view(), QStringLiteral("Asking Price Minimum Value Input"));
     platform::TextField* max = fieldNamed(form->view(), QStringLiteral("Asking Price Maximum Value Input"));
     ASSERT_TRUE(min && max);
@@ -950,7 +951,8 @@ TEST_F(TabletSearch, ThePriceFieldsStayUnderThePointerAsTheNumberPadComesUp)
     EXPECT_EQ(inWindow(max), maxBefore) << "the maximum moved as the minimum took the focus";
     uitest::type(min, QStringLiteral("500000"));
     // The next click, where the maximum showed, edits the maximum.
-    QTest::mouseClick(uitest::windowHandleOf(form->view()), Qt::LeftButton, {}, maxBefore);
+    ASSERT_TRUE(uitest::waitUntilNoTapIsPending(max));
+    uitest::click(form->view()->window(), QPointF(maxBefore));
     settle(800);
     EXPECT_TRUE(max->isEditing());
     EXPECT_EQ(inWindow(max), maxBefore);
@@ -966,18 +968,7 @@ TEST_F(TabletSearch, ThePriceFieldsStayUnderThePointerAsTheNumberPadComesUp)
 TEST_F(TabletSearch, TheFormsBackdropAsksBeforeItDropsWhatChanged)
 {
     startHome();
-    const auto openForm = [&]() -> SearchTableViewController* {
-        navigation().showSearchMenu();
-        settle(1000);
-        answerQuestions();
-        uitest::click(container->searchMenuView()->editSearch.data());
-        settle(1500);
-        EXPECT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
-        SearchTableViewController* form = container->modalForm();
-        if (form)
-            form->view()->layoutIfNeeded();
-        return form;
-    };
+    const auto openForm = [&] { return openEditSearchForm(); };
     // A point of the backdrop clear of the form: its top left corner, inside.
     const auto clickBackdrop = [&] {
         platform::View* backdrop = container->transparentOverlay();

@@ -6,11 +6,8 @@
 #include "Veltmoor/Results/ListingViewModel.h"
 #include "Veltmoor/Tags/TagsViewModel.h"
 
-#include "support/TestPaths.h"
+#include "support/SourceScan.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -76,27 +73,8 @@ TEST(ListingStatusWording, EveryScreenWordsTheShownStatus)
         R"(\bstatusCode\s*(\.|->)\s*(toString|bannerText|labelText|accessibilityIdentifier|bannerImage|bannerImageName|)"
         R"(textColor|backgroundColor|visibleListingStatus|reportListingStatus|toVisibleStatus)\s*\(|)"
         R"(\bListingStatusCode\s+\w+\s*=\s*[^;]*\bstatusCode\s*;|\?\s*[\w>.\-]*\bstatusCode\s*:)"));
-    const QDir root(testsupport::testDataPath(u"/../.."));
-    ASSERT_TRUE(QFile::exists(root.filePath(QStringLiteral("Veltmoor/Models/Property.h")))) << root.path().toStdString();
-    QStringList found;
-    for (const QString& folder : { QStringLiteral("Veltmoor"), QStringLiteral("VeltmoorUI") }) {
-        QDirIterator it(root.filePath(folder), { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
-            QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString relative = root.relativeFilePath(path);
-            if (relative == u"Veltmoor/Detail/ListingHistoryTableViewCell.cpp")
-                continue;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-            for (int number = 0; number < lines.size(); ++number) {
-                if (rawWording.match(lines.at(number)).hasMatch())
-                    found.append(QStringLiteral("%1:%2: %3").arg(relative).arg(number + 1).arg(lines.at(number).trimmed()));
-            }
-        }
-    }
+    ASSERT_TRUE(testsupport::appSourcesFound());
+    const QStringList found = testsupport::appSourceLinesMatching(rawWording, QStringLiteral("Veltmoor/Detail/ListingHistoryTableViewCell.cpp"));
     EXPECT_TRUE(found.isEmpty()) << "worded from the raw status code, not Property::shownStatus():\n"
                                  << found.join(u'\n').toStdString();
 }

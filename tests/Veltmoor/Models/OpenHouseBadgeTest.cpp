@@ -9,11 +9,8 @@
 #include "Veltmoor/Tags/TagsViewModel.h"
 #include "platform/core/Clock.h"
 
-#include "support/TestPaths.h"
+#include "support/SourceScan.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -127,27 +124,8 @@ TEST(OpenHouseBadgeSources, EveryViewTakesTheOneRule)
 {
     static const QRegularExpression byPass(
         QStringLiteral(R"("OH: "|\bnextOpenHouse\b[^;]*toUpper|(?<!screen)(->|\.)\s*openHouses\s*=[^=])"));
-    const QDir root(testsupport::testDataPath(u"/../.."));
-    ASSERT_TRUE(QFile::exists(root.filePath(QStringLiteral("Veltmoor/Models/Property.h")))) << root.path().toStdString();
-    QStringList found;
-    for (const QString& folder : { QStringLiteral("Veltmoor"), QStringLiteral("VeltmoorUI") }) {
-        QDirIterator it(root.filePath(folder), { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
-            QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString relative = root.relativeFilePath(path);
-            if (relative == u"Veltmoor/Models/Property.cpp")
-                continue;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-            for (int number = 0; number < lines.size(); ++number) {
-                if (byPass.match(lines.at(number)).hasMatch())
-                    found.append(QStringLiteral("%1:%2: %3").arg(relative).arg(number + 1).arg(lines.at(number).trimmed()));
-            }
-        }
-    }
+    ASSERT_TRUE(testsupport::appSourcesFound());
+    const QStringList found = testsupport::appSourceLinesMatching(byPass, QStringLiteral("Veltmoor/Models/Property.cpp"));
     EXPECT_TRUE(found.isEmpty()) << "an open-house badge past Property::openHouseBadge() or setOpenHouses():\n"
                                  << found.join(u'\n').toStdString();
 }

@@ -4,6 +4,8 @@
 // the widget (through Qt's window-system interface, as the display's events do), never straight to the
 // widget, so the window's focus and key routing and the gesture layer all take part.
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "support/TestSupport.h"
 
 #include <QGuiApplication>
@@ -85,6 +87,16 @@ inline void type(const QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Click, window, ascii ? QTest::asciiToKey(ascii) : Qt::Key_unknown, character,
             Qt::NoModifier);
     }
+}
+
+// What a text input holds: a field's or a text view's text, empty for anything else.
+inline QString textOf(const QWidget* input)
+{
+    if (auto* field = qobject_cast<const platform::TextField*>(input))
+        return field->text();
+    if (auto* view = qobject_cast<const platform::TextView*>(input))
+        return view->text();
+    return {};
 }
 
 inline void key(const QWidget* widget, Qt::Key key)
