@@ -931,6 +931,16 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
 TEST_F(TabletSearch, ThePriceFieldsStayUnderThePointerAsTheNumberPadComesUp)
 {
     startHome();
+    // The map's location question comes a moment after the home list, on a busy machine as late as the typing
+    // below, and a question takes the keys: it is waited for and answered first.
+    ASSERT_TRUE(waitFor([] {
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* question = qobject_cast<AlertController*>(screen); question && question->presentingViewController()
+                && question->alertTitle() == QStringLiteral("WANT TO SEE NEARBY HOMES?"))
+                return true;
+        return false;
+    }));
+    answerQuestions();
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
     SearchTableViewController* form = openEditSearchForm();
