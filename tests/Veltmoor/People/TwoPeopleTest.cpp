@@ -150,8 +150,9 @@ TEST_F(TwoPeople, TheAgentsWorkReachesTheClientsInboxAndOpenThreadWithNoInput)
     EXPECT_EQ(bodies(thread), QStringList { "Saw this and thought of you" });
     detailtest::savePage(ui->window, "discussion-thread-followed-phone.png");
 
-    // Deleted by the agent elsewhere (code 3 to his other devices is what the service sends; here the
-    // discussion's removal reaches a held list the same way): the thread leaves.
+    // Deleted by the client on another device of hers (the service sends code 3 to her other devices): the
+    // thread leaves, and the inbox, loading again as it appears, no longer has it.
+    ASSERT_EQ(as(tokenOf(clientEmail), "DELETE", QStringLiteral("/api/notifications/%1").arg(started)).status, 200);
     push(3, started);
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
