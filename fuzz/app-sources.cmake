@@ -178,7 +178,11 @@ set(FUZZ_APP_SOURCES
   platform/services/EventLog.cpp
   platform/services/LocalAnalytics.cpp
   platform/services/LocalCrashReporter.cpp
+  platform/services/LocalPush.cpp
   platform/services/LocalSocialNetwork.cpp
+  platform/services/Push.cpp
+  platform/services/PushChannel.cpp
+  platform/services/PushStream.cpp
   platform/services/SecretMasking.cpp
   platform/services/SocialNetwork.cpp
   platform/ui/ActivityIndicator.cpp
@@ -193,6 +197,7 @@ set(FUZZ_APP_SOURCES
   platform/ui/Control.cpp
   platform/ui/Device.cpp
   platform/ui/GestureRecognizer.cpp
+  platform/ui/HardwareKeys.cpp
   platform/ui/ImageView.cpp
   platform/ui/Keyboard.cpp
   platform/ui/Label.cpp
@@ -210,6 +215,7 @@ set(FUZZ_APP_SOURCES
   platform/ui/ScrollView.cpp
   platform/ui/ShadowBlur.cpp
   platform/ui/Screen.cpp
+  platform/ui/ScreenHost.cpp
   platform/ui/SegmentedControl.cpp
   platform/ui/SegueRegistry.cpp
   platform/ui/ShapeLayer.cpp
