@@ -7,7 +7,7 @@
 
 #include "KitTestSupport.h"
 #include "platform/ui/TextView.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include <QTest>
 

@@ -36,12 +36,12 @@
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TextField.h"
 
-#include "../../platform/ui/RecordingViewController.h"
-#include "../../platform/ui/WindowInput.h"
-#include "../App/StandInScreenTest.h"
 #include "../Network/RecordingHttpServer.h"
 #include "support/PostedWork.h"
+#include "support/ScreenFixture.h"
+#include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QBuffer>
 #include <QImage>

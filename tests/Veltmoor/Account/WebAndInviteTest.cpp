@@ -29,10 +29,10 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 
-#include "../../platform/ui/RecordingViewController.h"
-#include "../../platform/ui/WindowInput.h"
-#include "../App/StandInScreenTest.h"
+#include "support/ScreenFixture.h"
+#include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QJsonObject>
 #include <QPointer>

@@ -1,15 +1,15 @@
 // Renders every kind of alert on a phone and a tablet screen to PNG files for a look by eye; they land in
 // gallery/ beside the test executables, named alerts-*.png.
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
-#include "Veltmoor/Alerts/TextInputViewController.h"
-#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/Views/DialogViewController.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RecordingViewController.h"
 #include "platform/ui/TextField.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/RecordingViewController.h"
-#include "platform/ui/WindowInput.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <gtest/gtest.h>
 

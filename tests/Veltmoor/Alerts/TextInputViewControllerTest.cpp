@@ -1,9 +1,9 @@
-#include "Veltmoor/Alerts/TextInputViewController.h"
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -13,13 +13,13 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RecordingViewController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
-#include "platform/ui/WindowInput.h"
+#include "support/ScreenFixture.h"
+#include "support/WindowInput.h"
 
-#include "StandInScreenTest.h"
+#include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -11,8 +11,8 @@
 #include "Veltmoor/Tags/Tag.h"
 #include "platform/net/HttpTransport.h"
 
-#include "StandInScreenTest.h"
 #include "support/PostedWork.h"
+#include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

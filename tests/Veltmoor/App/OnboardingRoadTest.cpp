@@ -32,10 +32,10 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TableView.h"
 
-#include "../../platform/ui/RecordingViewController.h"
-#include "../../platform/ui/WindowInput.h"
-#include "StandInScreenTest.h"
 #include "support/PostedWork.h"
+#include "support/ScreenFixture.h"
+#include "support/StandInScreenTest.h"
+#include "support/WindowInput.h"
 
 #include <QTest>
 

@@ -20,10 +20,10 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
-#include "../Network/NetworkTestSupport.h"
-#include "../../platform/ui/RecordingViewController.h"
-#include "../../platform/ui/WindowInput.h"
+#include "support/NetworkTestSupport.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QTest>
 

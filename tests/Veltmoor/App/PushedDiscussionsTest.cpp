@@ -16,7 +16,7 @@
 #include "platform/ui/TableView.h"
 
 #include "../People/DiscussionScreenTest.h"
-#include "../../platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include "support/ScreenStands.h"
 

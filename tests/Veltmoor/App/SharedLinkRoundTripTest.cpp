@@ -11,7 +11,7 @@
 
 #include "platform/net/LinkRouter.h"
 
-#include "../Network/NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 

@@ -30,8 +30,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-#include "StandInScreenTest.h"
 #include "TabletShellFixture.h"
+#include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

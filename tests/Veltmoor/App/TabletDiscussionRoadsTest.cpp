@@ -29,11 +29,11 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
-#include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include "TabletShellFixture.h"
 #include "support/PostedWork.h"

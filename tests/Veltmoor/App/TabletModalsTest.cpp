@@ -27,7 +27,7 @@
 #include "platform/ui/TextView.h"
 
 #include "TabletShellFixture.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include <QMenu>
 #include <QPainter>

@@ -25,8 +25,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-#include "platform/ui/WindowInput.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>

@@ -37,7 +37,7 @@
 #include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include "TabletShellFixture.h"
 

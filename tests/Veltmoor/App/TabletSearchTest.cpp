@@ -38,12 +38,12 @@
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TextField.h"
 
-#include "Veltmoor/User/UserManager.h"
 #include "TabletShellFixture.h"
-#include "support/ScreenStands.h"
-#include "support/PostedWork.h"
+#include "Veltmoor/User/UserManager.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/WindowInput.h"
+#include "support/PostedWork.h"
+#include "support/ScreenStands.h"
+#include "support/WindowInput.h"
 
 #include <QApplication>
 #include <QRegularExpression>

@@ -19,7 +19,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-#include "StandInScreenTest.h"
+#include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -61,7 +61,7 @@
 
 #include "TabletShellFixture.h"
 #include "support/PostedWork.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include "Veltmoor/Network/APIClient.h"
 

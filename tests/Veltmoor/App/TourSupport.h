@@ -4,8 +4,8 @@
 // field as a user does (a click into it, then the keys to the window).
 #include "platform/ui/TextField.h"
 
-#include "platform/ui/WindowInput.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QCoreApplication>
 #include <QWidget>

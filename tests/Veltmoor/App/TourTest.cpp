@@ -32,18 +32,18 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CoachMarksOverlayView.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RecordingViewController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/WindowInput.h"
+#include "support/ScreenFixture.h"
+#include "support/WindowInput.h"
 
-#include "../Network/NetworkTestSupport.h"
-#include "support/PostedWork.h"
-#include "support/StandInServer.h"
-#include "support/ScreenStands.h"
-#include "support/TestSupport.h"
 #include "TourSupport.h"
+#include "support/NetworkTestSupport.h"
+#include "support/PostedWork.h"
+#include "support/ScreenStands.h"
+#include "support/StandInServer.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -28,10 +28,10 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
 
-#include "../../platform/ui/RecordingViewController.h"
-#include "../App/StandInScreenTest.h"
-#include "support/StandInServer.h"
+#include "support/ScreenFixture.h"
 #include "support/ScreenStands.h"
+#include "support/StandInScreenTest.h"
+#include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

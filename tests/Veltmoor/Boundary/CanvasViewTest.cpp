@@ -13,7 +13,7 @@
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
-#include "../../platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 
 #include <QTest>
 #include <QWheelEvent>

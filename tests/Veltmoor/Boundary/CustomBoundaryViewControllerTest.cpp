@@ -19,7 +19,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 
-#include "../../platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>

@@ -9,9 +9,9 @@
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 
-#include "platform/ui/RecordingViewController.h"
-#include "platform/ui/WindowInput.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Label.h"

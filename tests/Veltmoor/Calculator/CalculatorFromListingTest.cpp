@@ -13,7 +13,7 @@
 #include "platform/ui/NavigationItem.h"
 
 #include "Veltmoor/Detail/DetailScreenTestBase.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"

@@ -23,10 +23,10 @@
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 #include "platform/ui/NavigationItem.h"
 
-#include "Veltmoor/Network/NetworkTestSupport.h"
-#include "platform/ui/RecordingViewController.h"
-#include "platform/ui/WindowInput.h"
+#include "support/NetworkTestSupport.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Label.h"

@@ -10,8 +10,8 @@
 #include "platform/ui/Window.h"
 
 #include "VeltmoorUI/KitTestSupport.h"
-#include "platform/ui/RecordingViewController.h"
 #include "support/PostedWork.h"
+#include "support/ScreenFixture.h"
 
 #include <QTest>
 

@@ -37,9 +37,9 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 
-#include "../App/StandInScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
-#include "platform/ui/WindowInput.h"
+#include "support/StandInScreenTest.h"
+#include "support/WindowInput.h"
 
 #include <QDir>
 #include <QJsonDocument>

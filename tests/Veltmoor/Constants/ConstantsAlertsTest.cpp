@@ -1,8 +1,8 @@
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
-#include "Veltmoor/Alerts/VLVisualStyle.h"
-#include "Veltmoor/Alerts/AlertController.h"
-#include "platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 

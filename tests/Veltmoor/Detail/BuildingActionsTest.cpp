@@ -1,7 +1,6 @@
 #include "Veltmoor/Detail/BuildingDetailFixture.h"
 
 #include "Veltmoor/Alerts/AlertAction.h"
-#include "platform/ui/WindowInput.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
@@ -27,6 +26,7 @@
 #include "support/DebugLines.h"
 #include "support/PostedWork.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 using namespace buildingtest;
 

@@ -26,9 +26,9 @@
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 
 #include "Veltmoor/Detail/DetailScreenTestBase.h"
-#include "Veltmoor/Network/NetworkTestSupport.h"
 #include "Veltmoor/Network/RecordingHttpServer.h"
-#include "platform/ui/RecordingViewController.h"
+#include "support/NetworkTestSupport.h"
+#include "support/ScreenFixture.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 

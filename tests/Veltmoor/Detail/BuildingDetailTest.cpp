@@ -1,9 +1,9 @@
 #include "Veltmoor/Detail/BuildingDetailFixture.h"
-#include "platform/ui/WindowInput.h"
+#include "Veltmoor/Results/MapViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
-#include "Veltmoor/Results/MapViewController.h"
 #include "support/PostedWork.h"
+#include "support/WindowInput.h"
 
 using namespace buildingtest;
 

@@ -2,9 +2,9 @@
 // viewer, against the stand-in server, on the phone and on the tablet.
 #include "BuildingDetailFixture.h"
 
-#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Tags/Tag.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/Views/CollapsibleHeader.h"
@@ -12,8 +12,8 @@
 #include "platform/services/LocalPhotoGallery.h"
 #include "platform/services/Share.h"
 #include "platform/ui/SegueRegistry.h"
-#include "platform/ui/WindowInput.h"
 #include "support/PostedWork.h"
+#include "support/WindowInput.h"
 
 #include <QPushButton>
 

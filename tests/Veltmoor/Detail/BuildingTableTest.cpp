@@ -20,12 +20,12 @@
 #include "Veltmoor/People/BuildingContactTableViewCell.h"
 #include "Veltmoor/Views/Cells/ShowMoreTableViewCell.h"
 #include "Veltmoor/Views/CollapsibleHeader.h"
+#include "Veltmoor/Views/VeltmoorButton.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/WindowInput.h"
-#include "Veltmoor/Views/VeltmoorButton.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
+#include "support/WindowInput.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 

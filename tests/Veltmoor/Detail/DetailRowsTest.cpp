@@ -25,7 +25,7 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 
-#include "platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
 #include "platform/ui/AnchorConstraint.h"

@@ -9,8 +9,8 @@
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Network/APIClient.h"
 
-#include "Veltmoor/Network/NetworkTestSupport.h"
-#include "platform/ui/RecordingViewController.h"
+#include "support/NetworkTestSupport.h"
+#include "support/ScreenFixture.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"

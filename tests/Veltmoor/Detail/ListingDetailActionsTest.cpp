@@ -30,10 +30,10 @@
 #include "Veltmoor/Views/ExamplePhoto.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
-#include "Veltmoor/Network/NetworkTestSupport.h"
 #include "Veltmoor/Network/RecordingHttpServer.h"
 #include "platform/net/HttpTransport.h"
-#include "platform/ui/RecordingViewController.h"
+#include "support/NetworkTestSupport.h"
+#include "support/ScreenFixture.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
@@ -45,14 +45,14 @@
 #include "platform/services/Share.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SegueRegistry.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include <QDir>
 #include <QFile>

@@ -25,13 +25,13 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 
-#include "Veltmoor/Network/NetworkTestSupport.h"
 #include "Veltmoor/Network/RecordingHttpServer.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/RecordingViewController.h"
 #include "platform/ui/TableView.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
+#include "support/ScreenFixture.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 

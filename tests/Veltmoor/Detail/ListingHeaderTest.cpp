@@ -19,7 +19,7 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 
-#include "Veltmoor/Network/NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 
 #include "platform/net/UrlOpener.h"
 #include "platform/ui/AnimationClock.h"

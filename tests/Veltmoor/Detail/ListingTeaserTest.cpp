@@ -15,12 +15,12 @@
 #include "Veltmoor/Views/VeltmoorLabel.h"
 #include "VeltmoorUtils/Enums/ListingStatusCode.h"
 
-#include "Veltmoor/Network/NetworkTestSupport.h"
-#include "platform/ui/RecordingViewController.h"
-#include "platform/ui/WindowInput.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
+#include "support/ScreenFixture.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include "platform/net/Reachability.h"
 #include "platform/ui/AnimationClock.h"

@@ -23,11 +23,11 @@
 #include "Veltmoor/Search/SearchBar.h"
 #include "Veltmoor/Views/VeltmoorLabel.h"
 
-#include "Veltmoor/Network/NetworkTestSupport.h"
-#include "platform/ui/RecordingViewController.h"
-#include "platform/ui/WindowInput.h"
+#include "support/NetworkTestSupport.h"
+#include "support/ScreenFixture.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Text.h"

@@ -22,8 +22,8 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
-#include "Veltmoor/Network/NetworkTestSupport.h"
-#include "platform/ui/RecordingViewController.h"
+#include "support/NetworkTestSupport.h"
+#include "support/ScreenFixture.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include <QApplication>
 #include <QLineEdit>

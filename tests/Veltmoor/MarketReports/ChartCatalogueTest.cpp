@@ -3,7 +3,6 @@
 // that joins a template to its answer.
 #include "ChartTestSupport.h"
 
-#include "Veltmoor/App/StandInScreenTest.h"
 #include "Veltmoor/MarketReports/BarChartModel.h"
 #include "Veltmoor/MarketReports/ChartSelections.h"
 #include "Veltmoor/MarketReports/PieChartModel.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "support/PostedWork.h"
+#include "support/StandInScreenTest.h"
 
 #include <QJsonArray>
 #include <QSet>

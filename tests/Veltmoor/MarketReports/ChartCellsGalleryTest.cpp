@@ -17,7 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 
-#include "../Network/NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 

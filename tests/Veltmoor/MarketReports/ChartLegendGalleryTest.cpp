@@ -10,10 +10,10 @@
 #include "Veltmoor/MarketReports/StackedBarChartModel.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
-#include "Veltmoor/Network/NetworkTestSupport.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "support/NetworkTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -20,10 +20,10 @@
 #include "Veltmoor/MarketReports/StackedBarChartModel.h"
 #include "Veltmoor/MarketReports/StackedChartValueFormatter.h"
 #include "Veltmoor/MarketReports/TrendsChartModel.h"
-#include "Veltmoor/Network/NetworkTestSupport.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "platform/core/Clock.h"
+#include "support/NetworkTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>

@@ -27,11 +27,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
-#include "../../platform/ui/RecordingViewController.h"
-#include "../../platform/ui/WindowInput.h"
-#include "../App/StandInScreenTest.h"
 #include "support/PostedWork.h"
+#include "support/ScreenFixture.h"
+#include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

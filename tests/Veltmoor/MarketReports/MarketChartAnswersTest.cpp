@@ -11,7 +11,7 @@
 #include "Veltmoor/MarketReports/TrendsChartModel.h"
 #include "Veltmoor/Network/APIClient.h"
 
-#include "../Network/NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 #include "support/StandInServer.h"
 
 #include <QJsonArray>

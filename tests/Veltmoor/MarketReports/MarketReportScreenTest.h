@@ -15,10 +15,10 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/AnimationClock.h"
 
-#include "../../platform/ui/RecordingViewController.h"
-#include "../../platform/ui/WindowInput.h"
-#include "../App/StandInScreenTest.h"
+#include "support/ScreenFixture.h"
+#include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

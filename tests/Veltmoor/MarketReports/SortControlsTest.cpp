@@ -16,8 +16,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
-#include "../../platform/ui/WindowInput.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <gtest/gtest.h>
 

@@ -16,11 +16,11 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 
-#include "../../platform/ui/RecordingViewController.h"
-#include "../../platform/ui/WindowInput.h"
-#include "../App/StandInScreenTest.h"
 #include "../Network/MarketTestSupport.h"
+#include "support/ScreenFixture.h"
+#include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QImage>
 #include <QJsonArray>

@@ -6,8 +6,8 @@
 #include "Veltmoor/User/AuthenticationResponse.h"
 #include "Veltmoor/User/User.h"
 
-#include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/NetworkTestSupport.h"
 #include "support/StandInServer.h"
 
 #include <QCoreApplication>

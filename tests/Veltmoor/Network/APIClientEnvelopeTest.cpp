@@ -4,7 +4,7 @@
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Network/ViewModelError.h"
 
-#include "NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 
 #include <gtest/gtest.h>
 

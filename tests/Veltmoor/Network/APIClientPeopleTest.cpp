@@ -16,8 +16,8 @@
 #include "Veltmoor/People/VeltmoorContact.h"
 #include "Veltmoor/User/User.h"
 
-#include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"

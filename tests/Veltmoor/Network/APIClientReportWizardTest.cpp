@@ -5,8 +5,8 @@
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Report/ReportViewModel.h"
 
-#include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"

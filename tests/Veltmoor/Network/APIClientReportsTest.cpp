@@ -8,8 +8,8 @@
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Search/SearchModel.h"
 
-#include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"

@@ -12,8 +12,8 @@
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/ShortSavedSearch.h"
 
-#include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"

@@ -9,8 +9,8 @@
 #include "platform/net/UrlError.h"
 #include "platform/ui/Device.h"
 
-#include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 

@@ -2,8 +2,8 @@
 // stand-in server, and against a recording peer for answers the server never gives.
 #include "Veltmoor/Network/APIClient.h"
 
-#include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"

@@ -6,8 +6,8 @@
 #include "Veltmoor/Results/MapPropertyList.h"
 #include "Veltmoor/Tags/Tag.h"
 
-#include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"

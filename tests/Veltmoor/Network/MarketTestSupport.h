@@ -5,8 +5,8 @@
 
 #include "Veltmoor/Network/APIClient.h"
 
-#include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/NetworkTestSupport.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 

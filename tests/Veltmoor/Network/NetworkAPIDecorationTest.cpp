@@ -7,7 +7,7 @@
 #include "Veltmoor/Network/RequestErrorLog.h"
 #include "platform/net/UrlError.h"
 
-#include "NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -11,11 +11,10 @@
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
-#include "VeltmoorUtils/Extension/UIColor.h"
 #include "Veltmoor/Constants/UIConstantsChat.h"
 #include "Veltmoor/Models/Property.h"
-#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
+#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/People/ChatCellDelegate.h"
 #include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/People/LeftChatBubbleTableViewCell.h"
@@ -25,6 +24,7 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "VeltmoorUI/Extension/UILabelExtension.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AnimationClock.h"
@@ -34,12 +34,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include "../Detail/DetailScreenTestBase.h"
-#include "../Network/NetworkTestSupport.h"
 #include "DiscussionScreenTest.h"
-#include "platform/ui/RecordingViewController.h"
+#include "support/NetworkTestSupport.h"
+#include "support/ScreenFixture.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -14,9 +14,9 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/Window.h"
 
-#include "../../platform/ui/RecordingViewController.h"
-#include "../../platform/ui/WindowInput.h"
 #include "../Detail/DetailScreenTestBase.h"
+#include "support/ScreenFixture.h"
+#include "support/WindowInput.h"
 
 #include <QJsonArray>
 #include <QTest>

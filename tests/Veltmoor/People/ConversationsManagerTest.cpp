@@ -11,9 +11,9 @@
 #include "Veltmoor/People/Comment.h"
 #include "platform/core/NotificationCenter.h"
 
-#include "../App/StandInScreenTest.h"
 #include "DiscussionScreenTest.h"
 #include "support/PostedWork.h"
+#include "support/StandInScreenTest.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -36,11 +36,11 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
-#include "../App/StandInScreenTest.h"
-#include "DiscussionScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
+#include "DiscussionScreenTest.h"
+#include "support/StandInScreenTest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -19,7 +19,7 @@
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
 
-#include "../Network/NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 
 #include <QJsonArray>
 #include <QLocale>

@@ -13,8 +13,8 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 
-#include "../App/StandInScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
+#include "support/StandInScreenTest.h"
 
 #include <QJsonDocument>
 

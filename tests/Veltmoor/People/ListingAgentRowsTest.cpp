@@ -12,9 +12,9 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 
-#include "../../platform/ui/RecordingViewController.h"
 #include "../Detail/DetailScreenTestBase.h"
-#include "platform/ui/WindowInput.h"
+#include "support/ScreenFixture.h"
+#include "support/WindowInput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

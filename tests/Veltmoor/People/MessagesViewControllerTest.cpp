@@ -38,10 +38,10 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
-#include "../App/StandInScreenTest.h"
-#include "DiscussionScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
-#include "../../platform/ui/WindowInput.h"
+#include "DiscussionScreenTest.h"
+#include "support/StandInScreenTest.h"
+#include "support/WindowInput.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -20,10 +20,10 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TableView.h"
 
-#include "../App/StandInScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
 #include "support/ScreenStands.h"
-#include "platform/ui/WindowInput.h"
+#include "support/StandInScreenTest.h"
+#include "support/WindowInput.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>

@@ -12,10 +12,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
-#include "../App/StandInScreenTest.h"
 #include "DiscussionScreenTest.h"
 #include "support/PostedWork.h"
 #include "support/ScreenStands.h"
+#include "support/StandInScreenTest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -44,11 +44,11 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
-#include "../App/StandInScreenTest.h"
-#include "PeopleScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
-#include "platform/ui/WindowInput.h"
+#include "PeopleScreenTest.h"
 #include "support/PostedWork.h"
+#include "support/StandInScreenTest.h"
+#include "support/WindowInput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,7 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
 
-#include "../../platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "Veltmoor/Report/BaseReportViewController.h"
 #include "Veltmoor/Report/ReportViewModel.h"
 
-#include "../../platform/ui/RecordingViewController.h"
-#include "../../platform/ui/WindowInput.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Button.h"

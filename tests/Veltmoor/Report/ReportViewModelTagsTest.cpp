@@ -1,9 +1,9 @@
 // The report wizard's tags: items brought in by tags and taken out with them.
 #include "Veltmoor/Report/ReportViewModel.h"
 
-#include "../Network/NetworkTestSupport.h"
 #include "../Network/RecordingHttpServer.h"
 #include "ReportFixtures.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 

@@ -6,9 +6,9 @@
 #include "Veltmoor/Network/ViewModelError.h"
 #include "VeltmoorUtils/Json.h"
 
-#include "../Network/NetworkTestSupport.h"
 #include "../Network/RecordingHttpServer.h"
 #include "ReportFixtures.h"
+#include "support/NetworkTestSupport.h"
 #include "support/StandInServer.h"
 
 #include <QSet>

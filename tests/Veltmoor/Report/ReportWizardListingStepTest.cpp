@@ -11,7 +11,7 @@
 #include "VeltmoorUI/TagListView/TagListView.h"
 
 #include "platform/ui/Button.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,9 +5,9 @@
 // stand-in server for what the wizard asks of it, and helpers that tap round buttons, bar
 // buttons and cards through the window.
 #include "../Detail/DetailScreenTestBase.h"
-#include "../App/StandInScreenTest.h"
 #include "ReportFixtures.h"
 #include "ReportFormTestSupport.h"
+#include "support/StandInScreenTest.h"
 
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/NavigationManager.h"

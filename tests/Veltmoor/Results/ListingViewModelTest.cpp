@@ -17,9 +17,9 @@
 #include "Veltmoor/Extension/VeltmoorDateFormatter.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
 
-#include "../Network/NetworkTestSupport.h"
 #include "../Network/RecordingHttpServer.h"
 #include "platform/net/HttpActivity.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 

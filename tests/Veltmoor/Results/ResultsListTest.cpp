@@ -1,7 +1,10 @@
 // The results list on phone and tablet: the top bar, the rows, paging, sorting, selection and the
 // bulk actions against the stand-in server (on the phone through the phone shell), the tag
 // notification, the swipeable row, and the gallery pictures.
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
@@ -21,7 +24,6 @@
 #include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
-#include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/Tags/Tag.h"
 #include "Veltmoor/Tags/TagsContainerTableViewCell.h"
 #include "Veltmoor/User/Brokerage.h"
@@ -39,12 +41,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/StackView.h"
-#include "platform/ui/RecordingViewController.h"
-#include "platform/ui/WindowInput.h"
-#include "Veltmoor/Alerts/AlertAction.h"
-#include "Veltmoor/Alerts/AlertController.h"
+#include "support/ScreenFixture.h"
+#include "support/WindowInput.h"
 
-#include "../Network/NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"

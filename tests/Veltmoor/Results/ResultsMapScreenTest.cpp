@@ -58,7 +58,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
-#include "../Network/NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"

@@ -22,8 +22,8 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RecordingViewController.h"
 #include "platform/ui/TextField.h"
+#include "support/ScreenFixture.h"
 
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
@@ -32,7 +32,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include <gtest/gtest.h>
 

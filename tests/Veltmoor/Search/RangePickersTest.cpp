@@ -25,7 +25,7 @@
 #include "platform/ui/Window.h"
 
 #include "VeltmoorUI/KitTestSupport.h"
-#include "platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 
 #include <QTextBrowser>
 

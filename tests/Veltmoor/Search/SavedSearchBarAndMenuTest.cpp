@@ -17,10 +17,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
-#include "../../platform/ui/RecordingViewController.h"
-#include "../../platform/ui/WindowInput.h"
 #include "support/PostedWork.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QCoreApplication>
 #include <QDir>

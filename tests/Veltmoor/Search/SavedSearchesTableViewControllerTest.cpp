@@ -24,11 +24,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SwipeActionsView.h"
 
-#include "../../platform/ui/RecordingViewController.h"
-#include "../../platform/ui/WindowInput.h"
-#include "../App/StandInScreenTest.h"
+#include "support/ScreenFixture.h"
+#include "support/StandInScreenTest.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -15,8 +15,8 @@
 #include "VeltmoorUI/Cell/CollectionView/SelectionCollectionViewCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RecordingViewController.h"
 #include "platform/ui/TextField.h"
+#include "support/ScreenFixture.h"
 
 #include <QCoreApplication>
 #include <QTest>

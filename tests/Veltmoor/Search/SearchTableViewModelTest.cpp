@@ -10,7 +10,7 @@
 #include "Veltmoor/User/UserManager.h"
 #include "VeltmoorUtils/Enums/ListingStatusCode.h"
 
-#include "../Network/NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 #include "support/TestPaths.h"
 
 #include <QFile>

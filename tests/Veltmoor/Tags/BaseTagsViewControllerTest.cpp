@@ -21,10 +21,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
-#include "../Network/NetworkTestSupport.h"
 #include "platform/ui/Animation.h"
+#include "support/NetworkTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -29,11 +29,11 @@
 #include "platform/ui/TextField.h"
 
 #include "../Detail/DetailScreenTestBase.h"
-#include "support/ScreenStands.h"
-#include "platform/ui/WindowInput.h"
 #include "platform/ui/Animation.h"
 #include "support/PostedWork.h"
+#include "support/ScreenStands.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>

@@ -11,8 +11,8 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 
-#include "platform/ui/WindowInput.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QDir>
 #include <QTest>

@@ -51,13 +51,13 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
-#include "../App/StandInScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
-#include "platform/ui/WindowInput.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/PresentationAnimator.h"
 #include "support/PostedWork.h"
+#include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -7,8 +7,8 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 
-#include "../Network/NetworkTestSupport.h"
 #include "../Network/RecordingHttpServer.h"
+#include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"

@@ -11,8 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SceneRegistry.h"
-#include "platform/ui/WindowInput.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QDir>
 

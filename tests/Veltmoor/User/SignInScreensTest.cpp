@@ -8,7 +8,7 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 using namespace signintest;
 

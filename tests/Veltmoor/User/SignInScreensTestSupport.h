@@ -22,7 +22,7 @@
 #include "platform/net/UrlError.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 using namespace signintest;
 

@@ -7,8 +7,8 @@
 #include "Veltmoor/Views/CircleButton.h"
 #include "platform/ui/Label.h"
 
-#include "../../platform/ui/WindowInput.h"
 #include "../Detail/DetailScreenTestBase.h"
+#include "support/WindowInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Veltmoor/Views/DialogViewController.h"
-#include "platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 

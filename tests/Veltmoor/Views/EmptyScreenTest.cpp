@@ -13,7 +13,7 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
 
-#include "../Network/NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

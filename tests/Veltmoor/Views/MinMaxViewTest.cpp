@@ -10,7 +10,7 @@
 #include "platform/ui/Window.h"
 
 #include "VeltmoorUI/KitTestSupport.h"
-#include "platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

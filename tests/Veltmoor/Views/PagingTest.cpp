@@ -12,8 +12,8 @@
 #include "platform/net/UrlError.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/RecordingViewController.h"
-#include "platform/ui/WindowInput.h"
+#include "support/ScreenFixture.h"
+#include "support/WindowInput.h"
 
 #include "../Network/MarketTestSupport.h"
 

@@ -11,9 +11,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
-#include "platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "KitTestSupport.h"
 #include "SearchViewsTestSupport.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include <QTest>
 

@@ -3,6 +3,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/TabBarController.h"
+#include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "platform/core/PreferenceStore.h"
 #include "platform/services/LocationManager.h"
 #include "platform/services/PanoramaView.h"
-#include "platform/ui/RecordingViewController.h"
 #include "platform/ui/Screen.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

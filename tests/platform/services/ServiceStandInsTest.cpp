@@ -9,12 +9,12 @@
 #include "platform/services/LocalWebPage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Pasteboard.h"
-#include "platform/ui/RecordingViewController.h"
 #include "platform/ui/Screen.h"
+#include "support/ScreenFixture.h"
 
-#include "../ui/WindowInput.h"
 #include "support/TestSupport.h"
 #include "support/TopLevelWindows.h"
+#include "support/WindowInput.h"
 
 #include <QAction>
 #include <QApplication>

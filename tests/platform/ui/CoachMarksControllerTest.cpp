@@ -9,8 +9,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include "RecordingViewController.h"
-#include "WindowInput.h"
+#include "support/ScreenFixture.h"
+#include "support/WindowInput.h"
 
 #include <QTest>
 

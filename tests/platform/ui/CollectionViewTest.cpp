@@ -2,7 +2,7 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
-#include "WindowInput.h"
+#include "support/WindowInput.h"
 
 #include <QCoreApplication>
 

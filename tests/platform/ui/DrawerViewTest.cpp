@@ -2,8 +2,8 @@
 // dragging by the top edge through the window, and its settings.
 #include "platform/ui/DrawerView.h"
 
-#include "RecordingViewController.h"
-#include "WindowInput.h"
+#include "support/ScreenFixture.h"
+#include "support/WindowInput.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // Renders the screen layer as it looks: a navigation stack, and a form sheet over it, on a
 // phone and on a tablet. The PNGs land in gallery/ beside the test program.
-#include "RecordingViewController.h"
+#include "support/ScreenFixture.h"
 
 #include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationBar.h"

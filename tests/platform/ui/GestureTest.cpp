@@ -6,7 +6,7 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "WindowInput.h"
+#include "support/WindowInput.h"
 
 using namespace platform;
 using State = GestureRecognizer::State;

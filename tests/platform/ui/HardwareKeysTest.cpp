@@ -14,9 +14,9 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
-#include "RecordingViewController.h"
-#include "WindowInput.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <gtest/gtest.h>
 

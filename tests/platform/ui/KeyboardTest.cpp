@@ -1,5 +1,5 @@
-#include "RecordingViewController.h"
-#include "WindowInput.h"
+#include "support/ScreenFixture.h"
+#include "support/WindowInput.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"

@@ -1,5 +1,6 @@
-#include "RecordingViewController.h"
-#include "WindowInput.h"
+#include "platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
+#include "support/WindowInput.h"
 
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/BarButtonItem.h"

@@ -1,25 +1,9 @@
 #pragma once
 
 // A screen that writes every life-cycle call it gets into a shared log, for the screen tests.
-#include "platform/ui/AnimationClock.h"
-#include "platform/ui/Device.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QStringList>
-
-#include <ostream>
-
-#include <memory>
-
-// Readable strings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace uitest {
 
@@ -64,42 +48,6 @@ private:
 
     QString m_name;
     QStringList* m_log;
-};
-
-// A Screen of the chosen device with one visible key window; animations instant.
-struct ScreenFixture
-{
-    explicit ScreenFixture(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
-    {
-        platform::Device::configure(profile);
-        platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
-        screen = std::make_unique<platform::Screen>();
-        window = new platform::Window(screen.get());
-    }
-    ~ScreenFixture()
-    {
-        platform::AnimationClock::flush();
-        screen.reset();
-        // Screens released by pops and dismissals go on a later turn: let them go now.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
-        platform::Device::configure(platform::DeviceProfile::phone());
-    }
-    void show(platform::ViewController* root)
-    {
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        settle();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i)
-            platform::AnimationClock::flush();
-    }
-
-    std::unique_ptr<platform::Screen> screen;
-    platform::Window* window = nullptr;
 };
 
 } // namespace uitest

@@ -1,4 +1,4 @@
-#include "RecordingViewController.h"
+#include "support/ScreenFixture.h"
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"

@@ -2,13 +2,13 @@
 // keys reaching the screen's views where they show, and the walk's view dump giving display places.
 #include "platform/ui/ScreenHost.h"
 
-#include "RecordingViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewDump.h"
 #include "platform/ui/Window.h"
+#include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 

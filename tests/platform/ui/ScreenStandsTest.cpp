@@ -1,6 +1,7 @@
 // The tests' wait for a pushed or presented screen to stand: it must not end while the screen is on top but
 // has not appeared, else every check of what a screen does as it appears is a race with the transition.
-#include "RecordingViewController.h"
+#include "platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/AnimationClock.h"

@@ -1,9 +1,9 @@
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/WindowInput.h"
+#include "support/WindowInput.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -5,7 +5,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
 
-#include "WindowInput.h"
+#include "support/WindowInput.h"
 
 #include <QTest>
 

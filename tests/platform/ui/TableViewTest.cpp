@@ -4,7 +4,7 @@
 #include "platform/ui/SwipeActionsView.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
 
-#include "WindowInput.h"
+#include "support/WindowInput.h"
 
 #include <QApplication>
 #include <QCoreApplication>

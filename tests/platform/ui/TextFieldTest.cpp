@@ -9,9 +9,9 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 
-#include "RecordingViewController.h"
-#include "WindowInput.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "RecordingViewController.h"
+#include "platform/ui/RecordingViewController.h"
+#include "support/ScreenFixture.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"

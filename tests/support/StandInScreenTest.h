@@ -17,11 +17,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
 
-#include "../Network/NetworkTestSupport.h"
-#include "platform/ui/WindowInput.h"
+#include "support/NetworkTestSupport.h"
 #include "support/ScreenStands.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QAbstractButton>
 #include <QPointer>
