@@ -6,8 +6,8 @@
 #include "HttpServer.h"
 #include "RawConnection.h"
 #include "Secrets.h"
-#include "ServerJson.h"
 #include "VeltmoorServer.h"
+#include "support/InProcessStandIn.h"
 
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-using serverjson::text;
+using standintest::text;
 using standin::VeltmoorServer;
 
 namespace {
@@ -46,7 +46,7 @@ class HostileTraffic : public ::testing::Test
 protected:
     void SetUp() override
     {
-        serverjson::startServer(dir, server);
+        standintest::startServer(dir, server);
         if (HasFatalFailure())
             return;
     }
@@ -291,7 +291,7 @@ TEST_F(HostileTraffic, OnePeerTakesItsShareOfTheConnectionsAndNoMore)
     // Held connections are idle ones: with the default keep-alive the first would close before the last
     // opens on a loaded machine, and the share would never fill. This server keeps them past the test.
     server.reset();
-    serverjson::startServer(otherDir, server, { "--keep-alive-seconds", "3600" });
+    standintest::startServer(otherDir, server, { "--keep-alive-seconds", "3600" });
     ASSERT_FALSE(HasFatalFailure());
     std::vector<std::unique_ptr<RawConnection>> held;
     int refusedAt = -1;

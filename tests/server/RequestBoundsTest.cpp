@@ -8,7 +8,7 @@
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
-#include "ServerJson.h"
+#include "support/InProcessStandIn.h"
 
 #include <httplib.h>
 
@@ -27,9 +27,9 @@ using standin::VeltmoorServer;
 
 namespace {
 
-using serverjson::json;
+using standintest::json;
 
-using serverjson::text;
+using standintest::text;
 
 // The server on a thread of this process with the market fixtures (24 listings, some of them private
 // or the brokerages' own) and a client and an agent.
@@ -38,7 +38,7 @@ class RequestBounds : public ::testing::Test
 protected:
     void SetUp() override
     {
-        serverjson::startServer(dir, server);
+        standintest::startServer(dir, server);
         if (HasFatalFailure())
             return;
         for (const char* kind : { "listings", "buildings" }) {
@@ -52,22 +52,12 @@ protected:
         agentToken = person("agent@example.com", "broker");
     }
 
-    httplib::Client client() const
-    {
-        httplib::Client c("127.0.0.1", server->port());
-        c.set_read_timeout(60 * testsupport::kWaitScale, 0);
-        c.set_write_timeout(60 * testsupport::kWaitScale, 0);
-        // The admin paths' key goes with every call; the other paths ignore it.
-        c.set_default_headers({ { standin::kAdminKeyHeader, server->adminKey() } });
-        return c;
-    }
+    httplib::Client client() const { return standintest::client(*server); }
 
     std::string person(const char* email, const char* role)
     {
-        const auto result = client().Post("/__admin/users",
-            text({ { "email", email }, { "password", "a long password" }, { "role", role } }), "application/json");
-        EXPECT_TRUE(result && result->status == 201) << (result ? result->body : "no answer");
-        return json(result).value("authentication_token").toString().toStdString();
+        return standintest::createUser(*server, { { "email", email }, { "password", "a long password" }, { "role", role } })
+            .token;
     }
 
     QJsonObject search(const QJsonObject& body)

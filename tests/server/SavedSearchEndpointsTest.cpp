@@ -6,7 +6,7 @@
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
-#include "ServerJson.h"
+#include "support/InProcessStandIn.h"
 
 #include <httplib.h>
 
@@ -22,7 +22,7 @@ using standin::VeltmoorServer;
 
 namespace {
 
-using serverjson::json;
+using standintest::json;
 
 std::string body(const QJsonObject& object)
 {
@@ -43,42 +43,19 @@ class SavedSearchEndpointsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::vector<std::string> args { "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString(),
-            "--admin-key-file", dir.filePath("admin-key").toStdString() };
-        std::string error;
-        auto options = ServerOptions::parse(args, error);
-        ASSERT_TRUE(options) << error;
-        server = std::make_unique<VeltmoorServer>(*options);
-        ASSERT_TRUE(server->startInBackground(error)) << error;
+        standintest::startServer(dir, server);
+        if (HasFatalFailure())
+            return;
         ann = createUser("ann@example.com");
         bob = createUser("bob@example.com");
     }
 
-    httplib::Client client() const
-    {
-        httplib::Client c("127.0.0.1", server->port());
-        // A guard against a hang, as long as the support code's: a loaded machine can take seconds to
-        // answer a fresh server's first search.
-        c.set_read_timeout(60 * testsupport::kWaitScale, 0);
-        c.set_write_timeout(60 * testsupport::kWaitScale, 0);
-        // The admin paths' key goes with every call; the other paths ignore it.
-        c.set_default_headers({ { standin::kAdminKeyHeader, server->adminKey() } });
-        return c;
-    }
+    httplib::Client client() const { return standintest::client(*server); }
 
-    struct Account
-    {
-        std::int64_t id = 0;
-        std::string token;
-    };
+    using Account = standintest::Account;
     Account createUser(const std::string& email)
     {
-        auto result = client().Post("/__admin/users",
-            body({ { "email", QString::fromStdString(email) }, { "password", "pw" } }), "application/json");
-        EXPECT_TRUE(result && result->status == 201) << (result ? result->body : "no answer");
-        const QJsonObject answer = json(result);
-        return { answer.value("user").toObject().value("id").toInteger(),
-            answer.value("authentication_token").toString().toStdString() };
+        return standintest::createUser(*server, { { "email", QString::fromStdString(email) }, { "password", "pw" } });
     }
 
     QList<std::int64_t> putStates(const Account& account, const QJsonArray& states)

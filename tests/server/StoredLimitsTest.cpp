@@ -7,7 +7,7 @@
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
-#include "ServerJson.h"
+#include "support/InProcessStandIn.h"
 
 #include <httplib.h>
 
@@ -26,9 +26,9 @@ using standin::VeltmoorServer;
 
 namespace {
 
-using serverjson::json;
+using standintest::json;
 
-using serverjson::text;
+using standintest::text;
 
 QByteArray png()
 {
@@ -48,39 +48,16 @@ class StoredLimits : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string error;
-        auto options
-            = ServerOptions::parse({ "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString(),
-                                       "--admin-key-file", dir.filePath("admin-key").toStdString() },
-                error);
-        ASSERT_TRUE(options) << error;
-        server = std::make_unique<VeltmoorServer>(*options);
-        ASSERT_TRUE(server->startInBackground(error)) << error;
+        standintest::startServer(dir, server);
     }
 
-    httplib::Client client() const
-    {
-        httplib::Client c("127.0.0.1", server->port());
-        c.set_read_timeout(60 * testsupport::kWaitScale, 0);
-        // The admin paths' key goes with every call; the other paths ignore it.
-        c.set_default_headers({ { standin::kAdminKeyHeader, server->adminKey() } });
-        return c;
-    }
+    httplib::Client client() const { return standintest::client(*server); }
 
-    struct Person
-    {
-        std::int64_t id = 0;
-        std::string token;
-    };
+    using Person = standintest::Account;
     Person person(const char* email, const char* role = "user")
     {
-        auto result = client().Post("/__admin/users",
-            text({ { "email", email }, { "password", "a long password" }, { "role", role }, { "first_name", "P" } }),
-            "application/json");
-        EXPECT_TRUE(result && result->status == 201) << (result ? result->body : "no answer");
-        const QJsonObject answer = json(result);
-        return { answer.value("user").toObject().value("id").toInteger(),
-            answer.value("authentication_token").toString().toStdString() };
+        return standintest::createUser(
+            *server, { { "email", email }, { "password", "a long password" }, { "role", role }, { "first_name", "P" } });
     }
 
     httplib::Result send(const std::string& method, const std::string& target, const std::string& body,

@@ -1,10 +1,11 @@
 #pragma once
-// The JSON of the stand-in's answers and requests, for the tests that talk to it in process, and the
-// server they talk to.
+// The stand-in on a thread of this process, for the server's tests that talk to it there: its start, a client
+// of it, the users a test makes through its admin paths, and the JSON of its answers and requests.
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "Router.h"
 #include "VeltmoorServer.h"
 
 #include "support/TestSupport.h"
@@ -12,10 +13,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
-namespace serverjson {
+namespace standintest {
 
 // The object an answer holds (empty for no answer or another kind of body).
 inline QJsonObject json(const httplib::Result& result)
@@ -44,4 +46,32 @@ inline void startServer(const testsupport::TempDir& dir, std::unique_ptr<standin
     ASSERT_TRUE(server->startInBackground(error)) << error;
 }
 
-} // namespace serverjson
+// A client of `server`. Its guard against a hang is as long as the support code's: a loaded machine can take
+// seconds to answer a fresh server's first search. The admin paths' key goes with every call; the other paths
+// ignore it.
+inline httplib::Client client(const standin::VeltmoorServer& server)
+{
+    httplib::Client c("127.0.0.1", server.port());
+    c.set_read_timeout(60 * testsupport::kWaitScale, 0);
+    c.set_write_timeout(60 * testsupport::kWaitScale, 0);
+    c.set_default_headers({ { standin::kAdminKeyHeader, server.adminKey() } });
+    return c;
+}
+
+// A user made through the admin path, from its fields (e-mail, password, and role or names where a test
+// needs them): its id and its token.
+struct Account
+{
+    std::int64_t id = 0;
+    std::string token;
+};
+inline Account createUser(const standin::VeltmoorServer& server, const QJsonObject& fields)
+{
+    const auto result = client(server).Post("/__admin/users", text(fields), "application/json");
+    EXPECT_TRUE(result && result->status == 201) << (result ? result->body : "no answer");
+    const QJsonObject answer = json(result);
+    return { answer.value("user").toObject().value("id").toInteger(),
+        answer.value("authentication_token").toString().toStdString() };
+}
+
+} // namespace standintest
