@@ -36,7 +36,7 @@
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TextField.h"
 
-#include "../Network/RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
 #include "support/StandInScreenTest.h"
@@ -755,13 +755,13 @@ TEST_F(ProfileEditor, AnInvalidAddressSendsNothingAndAFailedRequestChangesNothin
 TEST_F(ProfileEditor, ThePictureGoesOnlyWhenPickedAndThePartsKeepTheirOrder)
 {
     signInNew();
-    networktest::RecordingHttpServer recording;
+    testsupport::LoopbackHttpServer recording;
     recording.answer(200, QByteArray("{\"email\": \"") + account.email.toUtf8() + "\"}");
     APIClient::setRootURL(recording.rootURL());
     open();
     // The saves only: the editor also asks for the current record as it opens and after each save.
     auto saves = [&] {
-        QList<networktest::RecordingHttpServer::Request> found;
+        QList<testsupport::LoopbackHttpServer::Request> found;
         for (const auto& request : recording.requests)
             if (request.target == "/api/user/update")
                 found.append(request);

@@ -250,7 +250,7 @@ TEST_F(BuildingActions, TeardownCancelsTheLoadStillOnItsWayAndNamesTheBuilding)
 
 TEST_F(BuildingActions, ATagUpdateStillOnItsWayWhenTheScreenGoesReachesTheService)
 {
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
     peer.answer(200, R"({"success": true})", { { "Content-Type", "application/json" } });
     APIClient::setRootURL(peer.rootURL());
     BuildingTableViewController* screen = make(buildingJson());

@@ -26,7 +26,7 @@
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 
 #include "Veltmoor/Detail/DetailScreenTestBase.h"
-#include "Veltmoor/Network/RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
 #include "support/StandInServer.h"
@@ -163,14 +163,14 @@ protected:
             return !screen->isWaitingForAPIResponse && !ZarHUD::sharedHUD().isVisible();
         });
     }
-    static int buildingRequests(const networktest::RecordingHttpServer& peer)
+    static int buildingRequests(const testsupport::LoopbackHttpServer& peer)
     {
         int count = 0;
         for (const auto& request : peer.requests)
             count += request.target.startsWith("/building/") ? 1 : 0;
         return count;
     }
-    static int chartRequests(const networktest::RecordingHttpServer& peer)
+    static int chartRequests(const testsupport::LoopbackHttpServer& peer)
     {
         int count = 0;
         for (const auto& request : peer.requests)

@@ -82,7 +82,7 @@ TEST_F(BuildingDetail, FromAnIdentifierTheHudStaysWhileTheRequestRunsAndTheArriv
 
 TEST_F(BuildingDetail, APrefetchedBuildingShowsAtOnceWithoutARequestAndIsNeverLoadedAgain)
 {
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
     peer.answer(200, fixtureBytes(QStringLiteral("building.json")), { { "Content-Type", "application/json" } });
     APIClient::setRootURL(peer.rootURL());
     BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(buildingJson()));
@@ -195,7 +195,7 @@ TEST_F(BuildingDetail, AnUnknownBuildingAndAnAnswerWithoutIdFail)
     navigation.reset();
     fixture.reset();
 
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
     peer.answer(200, R"({"address": "Elsewhere"})", { { "Content-Type", "application/json" } });
     APIClient::setRootURL(peer.rootURL());
     BuildingTableViewController* screen = openById(5);
@@ -207,7 +207,7 @@ TEST_F(BuildingDetail, AnUnknownBuildingAndAnAnswerWithoutIdFail)
 
 TEST_F(BuildingDetail, OfflineThereIsNoAlertAndTheNetworkAndActivationTogetherLoadOnce)
 {
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
     peer.answer(500, "{}", { { "Content-Type", "application/json" } });
     APIClient::setRootURL(peer.rootURL());
     setStatus(Status::Offline);
@@ -230,7 +230,7 @@ TEST_F(BuildingDetail, OfflineThereIsNoAlertAndTheNetworkAndActivationTogetherLo
 
 TEST_F(BuildingDetail, ChartsOnlyOnThePhoneWithActiveListingsAndTheFeature)
 {
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
     peer.answer(200, "{}", { { "Content-Type", "application/json" } });
     APIClient::setRootURL(peer.rootURL());
     const QJsonObject noActive { { "active_and_in_contract_listings", QJsonArray() } };

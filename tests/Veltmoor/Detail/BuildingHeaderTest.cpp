@@ -266,7 +266,7 @@ TEST_F(BuildingHeader, RacingRowRemovalsTakeOffTheTappedTagsWhereverTheyStand)
 TEST_F(BuildingHeader, TagListUpdatesGoOneAtATimeAndOnlyTheLatestWaitingListIsSent)
 {
     // A peer that records what reaches it and agrees to everything.
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
     peer.answer(200, R"({"success": true})");
     QJsonObject json = buildingJson();
     json.insert("tags",

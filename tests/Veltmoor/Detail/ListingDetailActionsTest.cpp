@@ -30,8 +30,8 @@
 #include "Veltmoor/Views/ExamplePhoto.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
-#include "Veltmoor/Network/RecordingHttpServer.h"
 #include "platform/net/HttpTransport.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
 #include "support/StandInServer.h"
@@ -815,7 +815,7 @@ TEST_F(ListingActions, ABrokerCopiesTheServersLinkAndAnAnswerWithoutOneIsAFailur
     EXPECT_EQ(share->shared.first().text, QStringLiteral("Check out this listing on Veltmoor!\n") + pasteboard->string());
 
     // An answer without "url": the copy fails aloud, the sheet falls back to the local link.
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
     peer.answer(200, R"({"success": true})");
     APIClient::setRootURL(peer.rootURL());
     expectTheCopyFails(screen, QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));

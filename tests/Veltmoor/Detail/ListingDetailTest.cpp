@@ -25,10 +25,10 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 
-#include "Veltmoor/Network/RecordingHttpServer.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TableView.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
@@ -60,7 +60,7 @@
 #include <gtest/gtest.h>
 
 #include "Veltmoor/Detail/DetailScreenTestBase.h"
-#include "Veltmoor/Network/RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 
 using Section = ListingTableViewController::Section;
 using Status = platform::Reachability::Status;
@@ -320,7 +320,7 @@ TEST_F(ListingDetailScreen, BadAnswersOnlineShowTheRetryAlertAndKeepWhatWasShown
 
 TEST_F(ListingDetailScreen, AnswerWithoutIdIsAFailure)
 {
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
     peer.answer(200, R"({"address": "Elsewhere"})", { { "Content-Type", "application/json" } });
     APIClient::setRootURL(peer.rootURL());
     ListingTableViewController* screen = open();
@@ -847,11 +847,11 @@ TEST_F(ListingDetailScreen, AHeaderRemovalTakesOffThatTagOnlyOnceTheServiceAgree
             list << tag->originalName;
         return list;
     };
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
     peer.answer(200, R"({"success": true})");
     APIClient::setRootURL(peer.rootURL());
     auto tagRequests = [&] {
-        QList<networktest::RecordingHttpServer::Request> sent;
+        QList<testsupport::LoopbackHttpServer::Request> sent;
         for (const auto& request : peer.requests) {
             if (request.target.startsWith("/tags/"))
                 sent << request;
@@ -1014,7 +1014,7 @@ TEST_F(ListingDetailScreen, FetchListingDetailNumbersTheListingAndRefusesAnother
     EXPECT_EQ(fetched->objectId(), "5");
     EXPECT_TRUE(fetched->detailsFullyLoaded);
 
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
     peer.answer(200, R"({"id": 6, "address": "Another"})", { { "Content-Type", "application/json" } });
     APIClient::setRootURL(peer.rootURL());
     std::optional<platform::Error> failure;

@@ -6,7 +6,7 @@
 #include "Veltmoor/User/AuthenticationResponse.h"
 #include "Veltmoor/User/User.h"
 
-#include "RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/StandInServer.h"
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-using networktest::RecordingHttpServer;
+using testsupport::LoopbackHttpServer;
 using testsupport::StandInServer;
 
 QStringList g_logLines;
@@ -221,7 +221,7 @@ TEST_F(Authentication, IdentityProviderTokenSignsInFromTheBodyAndIsNeverInTheAdd
 
     // What goes on the wire: the token, as it is, in the body beside the caller's parameters; the address
     // holds only the common items.
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     peer.answer(401, R"({"success": false, "status": "401", "error": "no"})");
     APIClient::setRootURL(peer.rootURL());
     const QString odd = QStringLiteral("a+b&c= d/é");
@@ -239,7 +239,7 @@ TEST_F(Authentication, IdentityProviderTokenSignsInFromTheBodyAndIsNeverInTheAdd
 
 TEST_F(Authentication, AnswersAreReadByTheirShape)
 {
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     APIClient::setRootURL(peer.rootURL());
     enum class Outcome { account, notice, parseError };
     struct Case
@@ -297,7 +297,7 @@ TEST_F(Authentication, AnswersAreReadByTheirShape)
 
 TEST_F(Authentication, StatusCheckNamesTheVersionOnlyWhenKnown)
 {
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     peer.answer(200, R"({"closed": false})");
     APIClient::setRootURL(peer.rootURL());
     QCoreApplication::setApplicationVersion(QString());
@@ -365,7 +365,7 @@ TEST_F(Authentication, PasswordResetEncodesTheAddressAndReportsFailures)
     const auto garbled = reset(QStringLiteral("a+b@example.com"));
     ASSERT_TRUE(garbled.isError());
 
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     APIClient::setRootURL(peer.rootURL());
     peer.answer(200, R"({"success": "true"})");
     const auto textual = reset(QStringLiteral("a+b@example.com"));

@@ -16,7 +16,7 @@
 #include "Veltmoor/People/VeltmoorContact.h"
 #include "Veltmoor/User/User.h"
 
-#include "RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using networktest::RecordingHttpServer;
+using testsupport::LoopbackHttpServer;
 using testsupport::StandInServer;
 
 const QString kParseDomain = QStringLiteral("CouldNotParseResponseError");
@@ -254,7 +254,7 @@ TEST_F(APIClientPeople, ADiscussionFromShareToDeletion)
 
 TEST_F(APIClientPeople, RequestsGoOutAsWritten)
 {
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     APIClient::setRootURL(peer.rootURL());
     signIn(QStringLiteral("tok"));
     struct Case
@@ -350,7 +350,7 @@ TEST_F(APIClientPeople, RequestsGoOutAsWritten)
 // Each answer, as one call reads it: "ok <what>", "parse" (the parse error) or "error <code>".
 TEST_F(APIClientPeople, AnswerShapes)
 {
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     APIClient::setRootURL(peer.rootURL());
     signIn(QStringLiteral("tok"));
     auto outcome = [](const auto& result, std::function<QString(const typename std::decay_t<decltype(result)>::Value&)> describe) {
@@ -467,7 +467,7 @@ TEST_F(APIClientPeople, AnswerShapes)
 // the service's own reason for a refusal, else the connection message.
 TEST_F(APIClientPeople, ARefusalIsToldByTheServicesReasonAndEverythingElseAsAConnectionFailure)
 {
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     APIClient::setRootURL(peer.rootURL());
     signIn(QStringLiteral("tok"));
     const QString connection = QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
@@ -608,7 +608,7 @@ TEST_F(APIClientPeople, TheProfileUploadAndTheAccountCalls)
     ASSERT_TRUE(offline.isError());
     EXPECT_NE(offline.error().domain, kParseDomain);
 
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     APIClient::setRootURL(peer.rootURL());
     peer.answer(200, R"({"email": 5})");
     const auto numeric = await<bool>([](auto done) { api().updateUser(User(QJsonObject {}), std::nullopt, QByteArray("JPEG"), std::nullopt, done); });

@@ -5,7 +5,7 @@
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Report/ReportViewModel.h"
 
-#include "RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using networktest::RecordingHttpServer;
+using testsupport::LoopbackHttpServer;
 using testsupport::StandInServer;
 using Report = APIClient::ReportWizardReport;
 
@@ -117,7 +117,7 @@ TEST_F(APIClientReportWizard, TheWizardsReportIsStoredAndReadBackByItsOwnerOnly)
 
 TEST_F(APIClientReportWizard, AnswersOfTheWrongShapeAreParseErrors)
 {
-    RecordingHttpServer recorder;
+    LoopbackHttpServer recorder;
     APIClient::setRootURL(recorder.rootURL());
     signIn(QStringLiteral("token"));
     for (const char* answer :

@@ -8,7 +8,7 @@
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Search/SearchModel.h"
 
-#include "RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using networktest::RecordingHttpServer;
+using testsupport::LoopbackHttpServer;
 using testsupport::StandInServer;
 
 const QString kParseDomain = QStringLiteral("CouldNotParseResponseError");
@@ -55,7 +55,7 @@ QString outcome(const platform::Error& error)
 }
 
 // The body of the last request to `path`.
-QJsonObject sentBody(const RecordingHttpServer& peer, const QByteArray& path)
+QJsonObject sentBody(const LoopbackHttpServer& peer, const QByteArray& path)
 {
     for (qsizetype i = peer.requests.size() - 1; i >= 0; --i) {
         if (peer.requests.at(i).target.startsWith(path + "?"))
@@ -75,7 +75,7 @@ protected:
     }
     static APIClient& api() { return APIClient::sharedClient(); }
 
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     SearchModel search;
 };
 
@@ -338,7 +338,7 @@ TEST_F(APIClientReports, EveryChartRequestCarriesTheCriteriaOnScreen)
     auto template_ = std::make_shared<ChartSelectionElement>(QJsonObject { { "label", "A" }, { "chart_type", "pie" } });
     auto chart = std::make_shared<ChartBaseModel>(ChartKind::placeholder);
     chart->chartSelection = ChartSelection(template_);
-    peer.answerEach([](const RecordingHttpServer::Request& request) {
+    peer.answerEach([](const LoopbackHttpServer::Request& request) {
         return request.target.startsWith("/api/visual_reports/")
             ? QPair<int, QByteArray>(200, R"([{"id": 1, "position": 0, "data": null, "label": "A"}])")
             : QPair<int, QByteArray>(200, R"([{"key": "T", "value": 1}])");

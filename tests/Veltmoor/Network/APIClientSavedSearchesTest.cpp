@@ -12,7 +12,7 @@
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/ShortSavedSearch.h"
 
-#include "RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-using networktest::RecordingHttpServer;
+using testsupport::LoopbackHttpServer;
 
 const QString kParseDomain = QStringLiteral("CouldNotParseResponseError");
 
@@ -205,7 +205,7 @@ TEST_F(APIClientSavedSearches, ListAsksForPageOneAtLeastAndGivesTheNewestSavedSe
 
 TEST_F(APIClientSavedSearches, ListItemsReadOnlyTheKindsTheyExpect)
 {
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     APIClient::setRootURL(peer.rootURL());
     peer.answer(200, QJsonDocument(fixture(QStringLiteral("list_answer.json"))).toJson());
 
@@ -735,7 +735,7 @@ QString run(const Call& call, bool cancel = false, int* completions = nullptr)
 
 TEST_F(APIClientSavedSearches, EachCallAcceptsOnlyItsOwnAnswerShape)
 {
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     APIClient::setRootURL(peer.rootURL());
     const SearchModel model(7);
     const QList<Call> calls = allCalls(model);
@@ -809,7 +809,7 @@ TEST_F(APIClientSavedSearches, EachCallAcceptsOnlyItsOwnAnswerShape)
 
 TEST_F(APIClientSavedSearches, RequestsCarryTheirVerbsPathsAndBodies)
 {
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     APIClient::setRootURL(peer.rootURL());
     const Account stub { QStringLiteral("17"), QStringLiteral("ann@example.com"), QStringLiteral("tok"),
         QJsonObject { { "id", 17 }, { "email", "ann@example.com" } } };

@@ -9,7 +9,7 @@
 #include "platform/net/UrlError.h"
 #include "platform/ui/Device.h"
 
-#include "RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using networktest::RecordingHttpServer;
+using testsupport::LoopbackHttpServer;
 
 QStringList g_debugLines;
 
@@ -364,7 +364,7 @@ TEST_F(APIClientServer, TokenNeverLeavesForAnotherOrigin)
 {
     const auto account = makeAccount(QStringLiteral("ann@example.com"));
     signInAs(account);
-    RecordingHttpServer foreign;
+    LoopbackHttpServer foreign;
     foreign.answer(200, R"({"ok":true})");
 
     const auto direct = send(platform::HttpMethod::Get, foreign.rootURL() + QStringLiteral("/collect"));
@@ -385,8 +385,8 @@ TEST_F(APIClientServer, TokenNeverLeavesForAnotherOrigin)
 
 TEST_F(APIClientServer, AnswerRedirectedFromAnotherOriginIsRefused)
 {
-    RecordingHttpServer service;
-    RecordingHttpServer elsewhere;
+    LoopbackHttpServer service;
+    LoopbackHttpServer elsewhere;
     elsewhere.answer(200, R"({"success":true,"landed":true})");
     service.answer(302, "{}", { { "Location", (elsewhere.rootURL() + QStringLiteral("/landing")).toUtf8() } });
     APIClient::setRootURL(service.rootURL());
@@ -403,8 +403,8 @@ TEST_F(APIClientServer, AnswerRedirectedFromAnotherOriginIsRefused)
 // A redirect of a signed request to another origin is not followed, so the token never leaves.
 TEST_F(APIClientServer, RedirectToAnotherOriginCarriesNoToken)
 {
-    RecordingHttpServer service;
-    RecordingHttpServer elsewhere;
+    LoopbackHttpServer service;
+    LoopbackHttpServer elsewhere;
     elsewhere.answer(200, R"({"landed":true})");
     service.answer(302, "{}", { { "Location", (elsewhere.rootURL() + QStringLiteral("/landing")).toUtf8() } });
     APIClient::setRootURL(service.rootURL());
@@ -420,7 +420,7 @@ TEST_F(APIClientServer, RedirectToAnotherOriginCarriesNoToken)
 
 TEST_F(APIClientServer, RawBytesAndMaskedSuccessBreadcrumb)
 {
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     const QByteArray body = R"({ "email" : "a@b.example",  "authentication_token": "SECRETTOKEN", "n": [1, 2] })";
     peer.answer(200, body);
     APIClient::setRootURL(peer.rootURL());
@@ -444,7 +444,7 @@ TEST_F(APIClientServer, RawBytesAndMaskedSuccessBreadcrumb)
 
 TEST_F(APIClientServer, BodyGoesWithAnyMethodAndExtraHeadersReplaceStandardOnes)
 {
-    RecordingHttpServer service;
+    LoopbackHttpServer service;
     service.answer(200, R"({"success":true})");
     APIClient::setRootURL(service.rootURL());
 
@@ -481,7 +481,7 @@ TEST_F(APIClientServer, BodyGoesWithAnyMethodAndExtraHeadersReplaceStandardOnes)
 
 TEST_F(APIClientServer, UploadSendsOnlyTheTokenAndTheFormInOrder)
 {
-    RecordingHttpServer service;
+    LoopbackHttpServer service;
     service.answer(200, R"({"email":"a@b.example"})");
     APIClient::setRootURL(service.rootURL());
     signIn(QStringLiteral("tok-upload"));

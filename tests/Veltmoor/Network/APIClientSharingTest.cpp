@@ -2,7 +2,7 @@
 // stand-in server, and against a recording peer for answers the server never gives.
 #include "Veltmoor/Network/APIClient.h"
 
-#include "RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using networktest::RecordingHttpServer;
+using testsupport::LoopbackHttpServer;
 using testsupport::StandInServer;
 
 QByteArray fixture(const QString& name)
@@ -109,7 +109,7 @@ protected:
 
     StandInServer server;
     StandInServer::Account ann;
-    RecordingHttpServer recorder;
+    LoopbackHttpServer recorder;
 };
 
 TEST_F(APIClientSharing, AgainstTheServer)

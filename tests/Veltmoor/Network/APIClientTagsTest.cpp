@@ -6,7 +6,7 @@
 #include "Veltmoor/Results/MapPropertyList.h"
 #include "Veltmoor/Tags/Tag.h"
 
-#include "RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -26,7 +26,7 @@ void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
     g_messages.append(message);
 }
 
-using networktest::RecordingHttpServer;
+using testsupport::LoopbackHttpServer;
 using testsupport::StandInServer;
 
 QByteArray fixture(const QString& name)
@@ -158,7 +158,7 @@ protected:
 
     StandInServer server;
     StandInServer::Account account;
-    RecordingHttpServer recorder;
+    LoopbackHttpServer recorder;
 };
 
 TEST_F(APIClientTags, ItemsTagListsAreSetAndReadBack)
@@ -306,28 +306,28 @@ TEST_F(APIClientTags, AnswerShapesOfTheReadingCalls)
     struct Case
     {
         const char* answer;
-        std::function<void(RecordingHttpServer&, std::function<void(QString)>)> call;
+        std::function<void(LoopbackHttpServer&, std::function<void(QString)>)> call;
         QString expected; // "error 90001" or the value read
     };
     auto boolText = [](const APIResponse<bool>& r) {
         return r.isError() ? QStringLiteral("error %1").arg(r.error().code) : QString(r.value() ? "true" : "false");
     };
-    auto update = [boolText](RecordingHttpServer&, std::function<void(QString)> done) {
+    auto update = [boolText](LoopbackHttpServer&, std::function<void(QString)> done) {
         APIClient::sharedClient().updateTags(
             { tag("A") }, "1", EntityType::property, [=](APIResponse<bool> r) { done(boolText(r)); });
     };
-    auto share = [boolText](RecordingHttpServer&, std::function<void(QString)> done) {
+    auto share = [boolText](LoopbackHttpServer&, std::function<void(QString)> done) {
         User user(QJsonObject { { "id", "1" }, { "email", "ann@example.com" }, { "first_name", "Ann" } });
         APIClient::sharedClient().shareTaggedEntities({ "1" }, user, std::nullopt, "T", std::nullopt,
             EntitySortingKey::dateAdded, false, [=](APIResponse<bool> r) { done(boolText(r)); });
     };
-    auto locations = [](RecordingHttpServer&, std::function<void(QString)> done) {
+    auto locations = [](LoopbackHttpServer&, std::function<void(QString)> done) {
         APIClient::sharedClient().getEntityLocationsFor({}, [=](APIResponse<std::shared_ptr<MapPropertyList>> r) {
             done(r.isError() ? QStringLiteral("error %1").arg(r.error().code)
                              : QStringLiteral("%1 items").arg(r.value()->locationItems->size()));
         });
     };
-    auto entities = [](RecordingHttpServer&, std::function<void(QString)> done) {
+    auto entities = [](LoopbackHttpServer&, std::function<void(QString)> done) {
         APIClient::sharedClient().getEntitiesFor(
             {}, 1, EntitySortingKey::dateAdded, [=](APIResponse<EntitiesResponse> r) {
                 done(r.isError()
@@ -335,7 +335,7 @@ TEST_F(APIClientTags, AnswerShapesOfTheReadingCalls)
                         : QStringLiteral("%1 of %2").arg(r.value().entitiesList.size()).arg(r.value().totalEntities));
             });
     };
-    auto tags = [](RecordingHttpServer&, std::function<void(QString)> done) {
+    auto tags = [](LoopbackHttpServer&, std::function<void(QString)> done) {
         APIClient::sharedClient().getTags([=](APIClient::TagsResult r) {
             done(r.isError() ? QStringLiteral("error %1").arg(r.error().code)
                              : QStringLiteral("%1 tags").arg(r.value().size()));

@@ -5,7 +5,7 @@
 
 #include "Veltmoor/Network/APIClient.h"
 
-#include "RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
@@ -55,7 +55,7 @@ protected:
     }
 
     // Points the client at a peer that gives one canned answer.
-    networktest::RecordingHttpServer& peerAnswering(int status, const QByteArray& body)
+    testsupport::LoopbackHttpServer& peerAnswering(int status, const QByteArray& body)
     {
         peer.answer(status, body, { { "Content-Type", "application/json" } });
         APIClient::setRootURL(peer.rootURL());
@@ -85,7 +85,7 @@ protected:
     static int parseCode() { return 90001; }
 
     testsupport::StandInServer server;
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
 };
 
 } // namespace markettest

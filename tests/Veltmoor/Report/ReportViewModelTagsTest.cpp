@@ -1,8 +1,8 @@
 // The report wizard's tags: items brought in by tags and taken out with them.
 #include "Veltmoor/Report/ReportViewModel.h"
 
-#include "../Network/RecordingHttpServer.h"
 #include "ReportFixtures.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -66,7 +66,7 @@ protected:
         return outcome;
     }
 
-    networktest::RecordingHttpServer recorder;
+    testsupport::LoopbackHttpServer recorder;
 };
 
 TEST_F(ReportTags, NewTagsMergeByIdentifierAndRepeatedSelectionsAskNothing)

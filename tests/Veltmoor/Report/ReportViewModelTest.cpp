@@ -6,8 +6,8 @@
 #include "Veltmoor/Network/ViewModelError.h"
 #include "VeltmoorUtils/Json.h"
 
-#include "../Network/RecordingHttpServer.h"
 #include "ReportFixtures.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/StandInServer.h"
 
@@ -220,7 +220,7 @@ TEST_F(ReportDefinitionsFromTheStandIn, TheServedDefinitionsAreWholeAndTheQueryI
     ASSERT_EQ(success, 1) << errors.join(", ").toStdString();
     checkDefinitions(model, *Json::dictFromJsonFile(QStringLiteral("report_wizard")));
 
-    networktest::RecordingHttpServer recorder;
+    testsupport::LoopbackHttpServer recorder;
     APIClient::setRootURL(recorder.rootURL());
     recorder.answer(200, R"(["not", "a", "dictionary"])");
     ReportViewModel other;
@@ -583,7 +583,7 @@ protected:
         signIn(QStringLiteral("token"));
         APIClient::setRootURL(recorder.rootURL());
     }
-    networktest::RecordingHttpServer recorder;
+    testsupport::LoopbackHttpServer recorder;
 };
 
 TEST_F(ReportDetails, LoadedListingsAskNothingBuildingsAlwaysAndTheErrors)

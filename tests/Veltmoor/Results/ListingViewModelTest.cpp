@@ -17,8 +17,8 @@
 #include "Veltmoor/Extension/VeltmoorDateFormatter.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
 
-#include "../Network/RecordingHttpServer.h"
 #include "platform/net/HttpActivity.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -500,7 +500,7 @@ TEST_F(ListingPages, AGroupAskedBeforeTheGeographyLoadedKeepsItsSortAndPagesByTw
 
 TEST_F(ListingPages, AnAnswerOfTheWrongShapeIsAFailure)
 {
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
     peer.answer(200, "[]", { { "Content-Type", "application/json" } });
     APIClient::setRootURL(peer.rootURL());
     Region::setSharedInstanceForTesting(nullptr);

@@ -6,7 +6,7 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 
-#include "../Network/RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using networktest::RecordingHttpServer;
+using testsupport::LoopbackHttpServer;
 using testsupport::StandInServer;
 
 Tag tag(const QString& name, qint64 id = 0, std::optional<qint64> client = std::nullopt)
@@ -221,7 +221,7 @@ protected:
         APIClient::setRootURL(recorder.rootURL());
     }
 
-    RecordingHttpServer recorder;
+    LoopbackHttpServer recorder;
 };
 
 TEST_F(TagListModelCalls, FetchKeepsTheObjectsThatAreTagsAndSortsThem)

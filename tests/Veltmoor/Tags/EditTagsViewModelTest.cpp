@@ -7,7 +7,7 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 
-#include "../Network/RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using networktest::RecordingHttpServer;
+using testsupport::LoopbackHttpServer;
 using testsupport::StandInServer;
 
 QByteArray fixture(const QString& name)
@@ -253,7 +253,7 @@ TEST_F(EditTagsRequests, AnswersOfOtherShapes)
         { R"([1, 2])", false, std::nullopt },
         { R"("text")", false, std::nullopt },
     };
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     APIClient::setRootURL(peer.rootURL());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -284,7 +284,7 @@ TEST_F(EditTagsRequests, AnswersOfOtherShapes)
     });
     ASSERT_EQ(peer.requests.size(), 2);
     QStringList bodies;
-    for (const RecordingHttpServer::Request& request : peer.requests) {
+    for (const LoopbackHttpServer::Request& request : peer.requests) {
         EXPECT_TRUE(request.target.startsWith("/tags/set_tag")) << request.target.toStdString();
         bodies << QString::fromUtf8(request.body);
     }
@@ -300,7 +300,7 @@ TEST_F(EditTagsRequests, AnswersOfOtherShapes)
 // The last accepted answer decides the id; one without an integer id leaves none.
 TEST_F(EditTagsRequests, TheLastAnswerDecidesTheIdentifier)
 {
-    RecordingHttpServer peer;
+    LoopbackHttpServer peer;
     APIClient::setRootURL(peer.rootURL());
     peer.answer(200, R"({"success": true, "tag_id": 4})");
     const Outcome same = run([&](auto tagClosure, auto errorClosure) {
@@ -312,7 +312,7 @@ TEST_F(EditTagsRequests, TheLastAnswerDecidesTheIdentifier)
 
     // Each kind answers its own id: whichever answer comes last names the tag, and the call still
     // ends once, with a tag counting both kinds' items.
-    peer.answerEach([](const RecordingHttpServer::Request& request) {
+    peer.answerEach([](const LoopbackHttpServer::Request& request) {
         const bool listings = QJsonDocument::fromJson(request.body).object().value("tag").toObject().value("type").toString()
             == QLatin1String("Listing");
         return QPair<int, QByteArray>(200, listings ? R"({"success": true, "tag_id": 21})" : R"({"success": true, "tag_id": 22})");

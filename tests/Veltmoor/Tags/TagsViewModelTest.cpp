@@ -7,7 +7,7 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 
-#include "../Network/RecordingHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using networktest::RecordingHttpServer;
+using testsupport::LoopbackHttpServer;
 using testsupport::StandInServer;
 
 QJsonObject object(const char* text)
@@ -348,7 +348,7 @@ protected:
         APIClient::setRootURL(recorder.rootURL());
     }
 
-    RecordingHttpServer recorder;
+    LoopbackHttpServer recorder;
 };
 
 TEST_F(TagsViewModelCalls, TheRequestCarriesOnePairPerTag)

@@ -311,7 +311,7 @@ protected:
 
     testsupport::StandInServer server { { QStringLiteral("--seed"), QStringLiteral("--seed-size"),
         QStringLiteral("150") } };
-    networktest::RecordingHttpServer peer;
+    testsupport::LoopbackHttpServer peer;
 
     struct Outcome
     {

@@ -2,7 +2,7 @@
 #include "platform/core/Dispatch.h"
 #include "platform/net/UrlError.h"
 
-#include "LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
@@ -77,8 +77,8 @@ TEST_F(HttpTransportTest, EveryVerbSendsItsJsonBodyAndGetsTheAnswer)
         request.responseMode = HttpRequest::ResponseMode::Json;
         const auto outcome = sendAndWait(request);
 
-        ASSERT_FALSE(server.requests().isEmpty());
-        const ReceivedRequest& received = server.requests().last();
+        ASSERT_FALSE(server.requests.isEmpty());
+        const ReceivedRequest& received = server.requests.last();
         EXPECT_EQ(received.method, httpMethodName(method));
         EXPECT_EQ(received.target, "/api/items?x=1&y=two");
         EXPECT_EQ(received.body, body);
@@ -99,9 +99,9 @@ TEST_F(HttpTransportTest, ARequestWithoutBodySendsNone)
     HttpRequest request;
     request.url = server.url(QStringLiteral("/plain"));
     const auto outcome = sendAndWait(request);
-    ASSERT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(server.requests()[0].method, "GET");
-    EXPECT_TRUE(server.requests()[0].body.isEmpty());
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests[0].method, "GET");
+    EXPECT_TRUE(server.requests[0].body.isEmpty());
     EXPECT_EQ(outcome->response.errorCode, 0);
 }
 
@@ -266,7 +266,7 @@ TEST_F(HttpTransportTest, CancelEndsTheRequestOnceWithMinus999)
     request.url = server.url(QStringLiteral("/slow"));
     auto outcome = std::make_shared<Outcome>();
     auto handle = transport.send(request, recordInto(outcome));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !server.requests().isEmpty(); }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !server.requests.isEmpty(); }, 3000));
 
     handle->cancel();
     EXPECT_EQ(outcome->calls, 0); // never from inside cancel()
@@ -376,8 +376,8 @@ TEST_F(HttpTransportTest, MultipartSendsTheFileFirstThenTheFields)
     const auto outcome = sendAndWait(request);
     EXPECT_EQ(outcome->response.errorCode, 0);
 
-    ASSERT_EQ(server.requests().size(), 1);
-    const ReceivedRequest& received = server.requests()[0];
+    ASSERT_EQ(server.requests.size(), 1);
+    const ReceivedRequest& received = server.requests[0];
     EXPECT_EQ(received.method, "PUT");
     EXPECT_EQ(received.header("authorization"), "token-123");
     const QByteArray contentType = received.header("content-type");
@@ -417,10 +417,10 @@ TEST_F(HttpTransportTest, HeadersThatWouldSplitTheRequestAreDropped)
     request.url = server.url();
     request.headers = { { "X-Good", "fine" }, { "X-Bad", "a\r\nX-Injected: yes" }, { "", "empty name" } };
     sendAndWait(request);
-    ASSERT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(server.requests()[0].header("x-good"), "fine");
-    EXPECT_TRUE(server.requests()[0].header("x-bad").isEmpty());
-    EXPECT_TRUE(server.requests()[0].header("x-injected").isEmpty());
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests[0].header("x-good"), "fine");
+    EXPECT_TRUE(server.requests[0].header("x-bad").isEmpty());
+    EXPECT_TRUE(server.requests[0].header("x-injected").isEmpty());
 }
 
 TEST_F(HttpTransportTest, RedirectsAreFollowedAndTheFinalUrlReported)
@@ -464,7 +464,7 @@ TEST(HttpTransportLifetimeTest, DestroyingTheTransportDropsItsRequests)
         holder->request = transport.send(request,
             [holder, record = recordInto(outcome)](const HttpResponse& response) { record(response); });
         holder.reset();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return server.requests().size() == 2; }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return server.requests.size() == 2; }));
         EXPECT_FALSE(held.expired()); // a request under way keeps its completion
     }
     // The requests ended with their session: no completion ran, and none is kept.

@@ -2,7 +2,7 @@
 #include "platform/core/Dispatch.h"
 #include "platform/net/UrlError.h"
 
-#include "LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
@@ -76,7 +76,7 @@ protected:
 
     int requestsFor(const QByteArray& target) const
     {
-        return int(std::count_if(server.requests().begin(), server.requests().end(),
+        return int(std::count_if(server.requests.begin(), server.requests.end(),
             [&](const ReceivedRequest& r) { return r.target == target; }));
     }
 
