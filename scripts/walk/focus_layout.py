@@ -1,6 +1,7 @@
-"""Steps of what stays under the pointer as a text input takes the focus, on either device: the desktop's keyboard
-types, so nothing comes up for text and no bar, link or button moves (a click aimed at where it was drawn is
-its own): SIGN IN's "Forgot your password?", a discussion's SEND, the several listings' SEND."""
+"""Steps of what stays under the pointer and what the floating buttons leave clear, on either device: the desktop's
+keyboard types, so nothing comes up for text and no bar, link or button moves as a text input takes the focus (a
+click aimed at where it was drawn is its own): SIGN IN's "Forgot your password?", a discussion's SEND, the several
+listings' SEND; and the charts' round buttons cover no chart."""
 
 from driver import StepFailed
 from forms import on_the_display
@@ -88,3 +89,18 @@ def step_several_agents_send_stays(w):
     w.wait_for("text=Selected")
     w.click("id=Deselect all button")
     w.wait_for("idprefix=Listing Results: ")
+
+
+def step_round_buttons_clear_of_charts(w):
+    """[phone] [tablet] The charts tab (the tablet's pane) of the search's report: the PDF button and the "+" cover no chart tile, the
+    grid's tiles ending above the buttons' row (the first bar's value stood under the PDF button)."""
+    w.wait_for("id=reportPDF", untimed=True)
+    grid = w.wait_still("id=chartGrid")
+    w.wait_for("classre=^MarketReport.*ChartTableViewCell$", untimed=True)
+    for button_id in ("reportPDF", "addChart"):
+        button = w.last(f"id={button_id}")
+        if button is None:
+            continue
+        if button.y < grid.bottom and button.x < grid.right and button.right > grid.x:
+            raise StepFailed(f"{button_id} ({' '.join(map(str, button.frame))}) stands over the chart grid "
+                             f"({' '.join(map(str, grid.frame))})")

@@ -3386,7 +3386,8 @@ def step_cma_show_sheet_photo(w):
     the picker's close, and Next takes a tap."""
     w.wait_gone("id=HUDFrameView", untimed=True)
     w.click("id=bar button: next")
-    photos = w.wait_for("class=platform::Label", "text=Photos")
+    # [phone] The row says what holds Next back, where its red mark alone said nothing.
+    photos = w.wait_for("class=platform::Label", "text=Photos: choose at least one to go on")
     bar_next(w, "flag=disabled")
     w.wait_at_rest()
     rows = [v for v in w.matches("class=PhotoPreviewView") if v.y <= photos.y < v.bottom]
@@ -3414,6 +3415,7 @@ def step_cma_show_sheet_photo(w):
     w.click_view(close[-1])
     w.wait_gone("class=PhotosEditView")
     bar_next(w, "noflag=disabled")
+    w.wait_gone("text=Photos: choose at least one to go on")
 
 
 def step_cma_required_delivery(w):
