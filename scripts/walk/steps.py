@@ -358,7 +358,8 @@ def strip_rows_whole(w, what):
 def step_long_tag_strip(w):
     """[phone] In ADD TAG, tags long enough for a row of their own push the bubbles past the strip's two rows:
     once it has come to rest it stands at whole rows with its search field in view (it had stood between rows,
-    the first cut and the field out of sight), and the wheel brings its first bubble back whole."""
+    the first cut and the field out of sight), a bar at its right edge shows that bubbles lie out of sight, and
+    the wheel brings its first bubble back whole."""
     w.wait_for("id=NavigationBar.back")
     w.click_view(w.scroll_window_to(100, 120, "class=TagsContainerTableViewCell"))
     w.wait_for("text=Add tag")
@@ -377,6 +378,12 @@ def step_long_tag_strip(w):
         note(w, "the listing's bubbles fit the strip's rows: nothing to scroll")
     if first:
         strip = w.last("class=TagListView")
+        if len(w.matches("idprefix=Remove Button: ")) < len(first) + len(created):
+            # [phone] Bubbles out of sight: the strip's bar at its right edge says so.
+            bar = w.wait_for("id=overflowIndicator")
+            if not (strip.x <= bar.x and bar.right <= strip.right and strip.y <= bar.y and bar.bottom <= strip.bottom):
+                raise StepFailed(f"the strip's bar ({' '.join(map(str, bar.frame))}) is not drawn in the strip "
+                                 f"({' '.join(map(str, strip.frame))})")
         w.wheel(strip.x + strip.w // 2, strip.y + strip.h // 2, -3)
         w.wait_for(f"id={first[0].id}")
         strip_rows_whole(w, "scrolled back")
