@@ -182,13 +182,11 @@ void MarketReportsMainViewController::viewWillLayoutSubviews()
     platform::ViewController::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
     contentView->setFrame(bounds);
-    // On the phone's charts tab the tiles end above the round buttons' row: floating over the one-column tiles,
-    // the PDF button and the "+" covered a chart's first and last values wherever the grid came to rest. (The
-    // tablet's pane keeps its grid whole: its tiles stand in columns the buttons' corners leave clear.)
+    // On both devices the charts tab's tiles end above the round buttons' row: floating over the tiles, the PDF
+    // button and the "+" covered a chart's first and last values wherever the grid came to rest (the phone's one
+    // column, the tablet's left and right columns alike).
     const double buttonsTop = bounds.height() - CGFloatExtension::tabBarViewBottomOffset - floatingButtonSide;
-    chartsCollection->setFrame(DeviceManager::sharedInstance().iPhone()
-            ? QRectF(0, 0, bounds.width(), std::max(0.0, buttonsTop - 8))
-            : bounds);
+    chartsCollection->setFrame(QRectF(0, 0, bounds.width(), std::max(0.0, buttonsTop - 8)));
     ribbonMenuCollectionView->setFrame(QRectF(0, ribbonTopConstraint, bounds.width(), ribbonHeight));
     chartSubtypeSelectorContainerView->setFrame(
         QRectF(0, ribbonTopConstraint + ribbonHeight, bounds.width(), std::max(0.0, chartTypeSelectorPanelHeightConstraint)));

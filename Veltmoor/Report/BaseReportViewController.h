@@ -56,6 +56,8 @@ public:
     static inline const QString dateFormat = QStringLiteral("MM/dd/yyyy");
     // What the row of a required photo choice says when the listing has no photos to offer.
     static QString noPhotosText(const Element& element);
+    // What a required photo choice with photos to offer and none chosen says in its row: what holds Next back.
+    static QString choosePhotoText(const Element& element);
 
     explicit BaseReportViewController(QObject* parent = nullptr);
     ~BaseReportViewController() override;

@@ -7,6 +7,7 @@
 #include "VeltmoorUI/PhotoPreviewView.h"
 #include "VeltmoorUI/PhotosEditView.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
+#include "VeltmoorUtils/Pluralize.h"
 
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Button.h"
@@ -55,6 +56,10 @@ PhotoPreviewTableViewCell* BaseReportViewController::setupPhotoPreviewTableViewC
     const bool nothingToChoose = element->isRequired && element->offersNoPhotos();
     if (nothingToChoose)
         cell->photosPreviewView->titleLabel->setText(noPhotosText(*element));
+    // A required choice with photos to offer and none chosen holds Next back (Element::isValid()): its row says
+    // what is missing, where the red marker alone left the user before a grey Next with no word why.
+    else if (element->isRequired && !element->photos.isEmpty() && element->selectedPhotos().isEmpty())
+        cell->photosPreviewView->titleLabel->setText(choosePhotoText(*element));
     cell->photosPreviewView->editButton->setHidden(element->photos.isEmpty());
     cell->showRequiredView(element->isRequired && !nothingToChoose);
     cell->photosPreviewView->adjustHeight(!element->photos.isEmpty() || nothingToChoose);
@@ -64,6 +69,13 @@ PhotoPreviewTableViewCell* BaseReportViewController::setupPhotoPreviewTableViewC
 QString BaseReportViewController::noPhotosText(const Element& element)
 {
     return QStringLiteral("%1: the listing has none").arg(element.title.value_or(QStringLiteral("Photo")));
+}
+
+QString BaseReportViewController::choosePhotoText(const Element& element)
+{
+    // Named as the row names it with none chosen ("Photos").
+    return QStringLiteral("%1: choose at least one to go on")
+        .arg(StringExtension::pluralize(element.title.value_or(QStringLiteral("Photo")), 0, QString()));
 }
 
 void BaseReportViewController::setupphotosPreviewView(PhotoPreviewView* preview, const platform::IndexPath& path)

@@ -162,6 +162,9 @@ void TagListView::set(TagListViewMode mode)
 {
     m_mode = mode;
     m_collectionView->setScrollEnabled(mode == TagListViewMode::none || mode == TagListViewMode::typeAddition);
+    // The editor's strip holds two rows and scrolls through the rest: its bar says that chips lie above or
+    // below (a row scrolled away above the box showed no sign of being there).
+    m_collectionView->setShowsOverflowIndicator(mode == TagListViewMode::typeAddition);
     const bool header = mode == TagListViewMode::buttonAddition;
     headerView->setHidden(!header);
     setSectionInsetTop(header ? headerViewMaxY : 0);

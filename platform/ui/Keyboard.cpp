@@ -140,8 +140,10 @@ void Keyboard::focusChanged(QWidget* old, QWidget* now)
         return;
     Screen* screen = Screen::main();
     const bool inside = now && screen && now->window() == screen;
-    if (inside && isTextInput(now) && bringsKeyboardUp(now)) {
-        const QRectF frame = frameForEditingInput();
+    // A text input with neither keys nor a bar to bring up (a hardware keyboard's plain field) takes the focus
+    // with nothing coming up: a keyboard shown before goes.
+    const QRectF frame = inside && isTextInput(now) ? frameForEditingInput() : QRectF();
+    if (frame.height() > 0) {
         if (!m_visible)
             simulateShow(frame);
         else if (frame != m_frame)
@@ -153,11 +155,10 @@ void Keyboard::focusChanged(QWidget* old, QWidget* now)
 
 bool Keyboard::bringsKeyboardUp(const QWidget* input)
 {
-    if (!Device::current().isPad())
-        return true;
-    // The tablet is worked with the desktop's own keyboard: nothing comes up for text, and a screen that
-    // made room for a keyboard nobody sees would move its fields from under the pointer as one takes the
-    // focus, so the next click lands elsewhere. Only a number field brings up its pad, which is drawn.
+    // This machine is typed on with the desktop's own keyboard, on the phone as on the tablet: nothing comes up for
+    // text, and a screen that made room for keys nobody sees moved its bars and fields from under the pointer as
+    // one took the focus (a discussion's bar to the middle of the screen, its SEND with it), so the next click
+    // landed elsewhere. Only a number field brings up its pad, which is drawn.
     const TextField* field = nullptr;
     for (const QWidget* w = input; w && !field; w = w->parentWidget()) {
         field = qobject_cast<const TextField*>(w);
@@ -167,12 +168,23 @@ bool Keyboard::bringsKeyboardUp(const QWidget* input)
     return field && (field->keyboardType() == KeyboardType::numberPad || field->keyboardType() == KeyboardType::decimalPad);
 }
 
+QRectF Keyboard::keysFrameFor(const QWidget* input) const
+{
+    if (input && bringsKeyboardUp(input))
+        return shownFrame();
+    const QSizeF screen = Device::current().screenSize();
+    return QRectF(0, screen.height(), screen.width(), 0);
+}
+
 QRectF Keyboard::frameForEditingInput() const
 {
     // As on the devices, the keyboard's frame takes in the bar that the input being edited shows above it, so a
-    // screen that keeps its views clear of the keyboard keeps them clear of the bar too.
-    const QRectF keyboard = shownFrame();
+    // screen that keeps its views clear of the keyboard keeps them clear of the bar too. With no keys to bring up
+    // the bar stands alone at the foot of the screen, as a device with a hardware keyboard shows it.
     QWidget* input = TextInput::currentWidget();
+    if (!input)
+        input = QApplication::focusWidget();
+    const QRectF keyboard = keysFrameFor(input);
     QWidget* bar = nullptr;
     if (auto* field = qobject_cast<TextField*>(input))
         bar = field->inputAccessoryView();

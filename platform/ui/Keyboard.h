@@ -35,9 +35,9 @@ struct KeyboardTransition
     Notification notification() const { return Notification { name, nullptr, QVariant(), userInfo }; }
 };
 
-// The on-screen keyboard a phone or tablet would show. A desktop has none, so this posts the
-// notifications screens expect whenever a text input inside the Screen gains focus (show) or
-// focus moves to something that is not a text input (hide). Frames are in Screen points; a
+// The on-screen keyboard a phone or tablet would show. A desktop has none and is typed on with its own
+// keyboard, so this posts the notifications screens expect only for what is drawn: a number field's pad, or
+// an input's accessory bar at the foot of the screen (show), and hides them when focus moves on. Frames are in Screen points; a
 // hidden keyboard's frame lies just below the screen (its top equals the screen height).
 class Keyboard : public QObject
 {
@@ -55,16 +55,19 @@ public:
     // The current frame: on screen while visible, just below the screen otherwise.
     QRectF frame() const;
     QRectF shownFrame() const; // where the keyboard of this device would sit
-    // The frame that focus on the input being edited brings up: shownFrame() and, above it, the input's
-    // accessory bar while that shows.
+    // The frame that focus on the input being edited brings up: keysFrameFor() the input and, above it, the
+    // input's accessory bar while that shows (empty for a plain text field: nothing comes up).
     QRectF frameForEditingInput() const;
     QRectF hiddenFrame() const;
 
     // Whether focus on `widget` brings the keyboard up.
     static bool isTextInput(const QWidget* widget);
-    // Whether the device shows a keyboard for the text input `input`: the phone's keyboard for every input;
-    // on the tablet, only the number pad of a number field (text is typed on the desktop's keyboard).
+    // Whether the device shows keys for the text input `input`: only the number pad of a number field, on either
+    // device (text is typed on the desktop's keyboard, and nothing is drawn where a device's keys would stand).
     static bool bringsKeyboardUp(const QWidget* input);
+    // Where the keys that `input` brings up stand: shownFrame() for a number field, else an empty frame at the
+    // foot of the screen (its top the screen's height), above which an input's accessory bar stands.
+    QRectF keysFrameFor(const QWidget* input) const;
 
     // The text input editing now (or, where none edits, the text input holding the focus), when it lies
     // inside `scope`; null otherwise. A screen reads its own responder through this, never the

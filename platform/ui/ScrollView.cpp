@@ -223,6 +223,46 @@ void ScrollView::updateContentViewFrame()
     const QSizeF size = frame().size();
     m_contentView->setFrame(QRectF(-m_offset,
         QSizeF(std::max(m_contentSize.width(), size.width()), std::max(m_contentSize.height(), size.height()))));
+    placeOverflowIndicator();
+}
+
+void ScrollView::setShowsOverflowIndicator(bool shows)
+{
+    if (shows == m_showsOverflowIndicator)
+        return;
+    m_showsOverflowIndicator = shows;
+    if (shows && !m_overflowIndicator) {
+        m_overflowIndicator = new View(this);
+        m_overflowIndicator->setObjectName(QStringLiteral("overflowIndicator"));
+        m_overflowIndicator->setAccessibilityIdentifier(QStringLiteral("overflowIndicator"));
+        m_overflowIndicator->setBackgroundColor(QColor(0, 0, 0, 110));
+        m_overflowIndicator->setCornerRadius(1.5);
+        m_overflowIndicator->setUserInteractionEnabled(false);
+    }
+    placeOverflowIndicator();
+}
+
+View* ScrollView::overflowIndicator() const
+{
+    return m_overflowIndicator && !m_overflowIndicator->isHidden() ? m_overflowIndicator.data() : nullptr;
+}
+
+void ScrollView::placeOverflowIndicator()
+{
+    if (!m_overflowIndicator)
+        return;
+    const QSizeF size = frame().size();
+    const double track = size.height() - m_indicatorInsets.top - m_indicatorInsets.bottom - 4;
+    const double content = m_contentSize.height();
+    const bool overflows = m_showsOverflowIndicator && content > size.height() + 0.5 && track > 8;
+    m_overflowIndicator->setHidden(!overflows);
+    if (!overflows)
+        return;
+    const double length = std::clamp(track * size.height() / content, 8.0, track);
+    const double travel = std::max(1.0, content - size.height());
+    const double at = std::clamp(m_offset.y() / travel, 0.0, 1.0) * (track - length);
+    m_overflowIndicator->setFrame(QRectF(size.width() - 5, m_indicatorInsets.top + 2 + at, 3, length));
+    m_overflowIndicator->raise();
 }
 
 void ScrollView::layoutSubviews()

@@ -97,6 +97,13 @@ public:
     // the edge it was going back to): the list of a screen being left stands as the user left it.
     void stopScrollingInBounds();
     void flashScrollIndicators() { }
+    // A thin bar at the right edge, kept drawn as long as the content runs past the bounds (its length and place
+    // are the visible part's): a short strip that scrolls shows by it that more lies above or below. Off by
+    // default; nothing else of the platform draws a scroll indicator.
+    bool showsOverflowIndicator() const { return m_showsOverflowIndicator; }
+    void setShowsOverflowIndicator(bool shows);
+    // The bar while it shows, else null.
+    View* overflowIndicator() const;
 
     PanGestureRecognizer* panGestureRecognizer() const { return m_pan; }
 
@@ -149,7 +156,11 @@ private:
     friend class RefreshControl;
     void refreshControlChanged();
 
+    void placeOverflowIndicator();
+
     View* m_contentView = nullptr;
+    QPointer<View> m_overflowIndicator;
+    bool m_showsOverflowIndicator = false;
     PanGestureRecognizer* m_pan = nullptr;
     platform::DelegateRef<ScrollViewDelegate> m_delegate;
     QSizeF m_contentSize;

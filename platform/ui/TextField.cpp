@@ -334,7 +334,8 @@ void TextInput::placeAccessory(QWidget* owner, QWidget* accessory, bool show, in
     }
     QWidget* top = owner->window();
     accessory->setParent(top);
-    const QRectF keyboard = Keyboard::shared().shownFrame();
+    // Above the keys the input brings up, or at the foot of the screen when it brings none up.
+    const QRectF keyboard = Keyboard::shared().keysFrameFor(owner);
     const int height = std::max(accessory->height(), accessory->sizeHint().height());
     const int h = height > 0 ? height : fallbackHeight;
     accessory->setGeometry(0, int(std::min<double>(keyboard.top(), top->height())) - h, top->width(), h);

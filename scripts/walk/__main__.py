@@ -50,6 +50,7 @@ import subprocess
 import sys
 import time
 
+import focus_layout as fl
 import forms as f
 import steps as s
 import tablet as t
@@ -77,6 +78,7 @@ SLOW_STEPS = ()
 TABLET_ROAD = (
     ("landing", t.step_landing),
     ("tablet-sign-in-lockout", s.step_sign_in_lockout),
+    ("tablet-sign-in-link-stays", fl.step_sign_in_link_stays),
     ("tablet-sign-in", t.step_tablet_sign_in),
     ("tablet-panes", t.step_tablet_panes),
     ("tablet-home", t.step_tablet_home),
@@ -106,6 +108,7 @@ TABLET_ROAD = (
     ("tablet-save-search", t.step_tablet_save_search),
     ("tablet-saved-searches", t.step_tablet_saved_searches),
     ("tablet-saved-searches-close", t.step_tablet_saved_searches_close),
+    ("tablet-round-buttons-clear-of-charts", fl.step_round_buttons_clear_of_charts),
     ("tablet-pdf-client-email", t.step_tablet_pdf_client_email),
     ("tablet-pdf-of-unsaved-edits", t.step_tablet_pdf_of_unsaved_edits),
     ("tablet-unsaved-switch", t.step_tablet_unsaved_switch),
@@ -156,6 +159,7 @@ TABLET_ROAD = (
 
 PHONE_ROAD = (
     ("sign-in-lockout", s.step_sign_in_lockout),
+    ("sign-in-link-stays", fl.step_sign_in_link_stays),
     ("sign-in", s.step_sign_in),
     ("list", s.step_list),
     ("open-house-badges", s.step_open_house_badges),
@@ -178,7 +182,7 @@ PHONE_ROAD = (
     ("listing-similar", s.step_charts_row_end),
     ("discuss-sheet", s.step_discuss_sheet),
     ("discuss-new", s.step_discuss_new),
-    ("discuss-send", s.step_discuss_send),
+    ("discuss-send-where-it-stood", fl.step_discuss_send_where_it_stood),
     ("discuss-header", s.step_discuss_header),
     ("discuss-bubble", s.step_discuss_bubble),
     ("discuss-inbox", s.step_discuss_inbox),
@@ -199,6 +203,7 @@ PHONE_ROAD = (
     ("results-discuss", s.step_results_discuss),
     ("two-agents-mail-buttons", f.step_two_agents_mail_buttons),
     ("contact-agents", s.step_contact_agents),
+    ("several-agents-send-stays", fl.step_several_agents_send_stays),
     ("edit-search", s.step_edit_search),
     ("price-min-above-max", s.step_price_min_above_max),
     ("edit-search-again", s.step_edit_search_again),
@@ -248,6 +253,7 @@ PHONE_ROAD = (
     ("saved-search-open", s.step_saved_search_open),
     ("saved-searches-close", s.step_saved_searches_close),
     ("market-report-open", s.step_market_report_open),
+    ("market-report-round-buttons-clear", fl.step_round_buttons_clear_of_charts),
     ("market-report-count", s.step_market_report_count),
     ("market-report-limit", s.step_market_report_limit),
     ("market-report-reorder", s.step_market_report_reorder),

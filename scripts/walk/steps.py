@@ -103,7 +103,7 @@ def step_sign_in_lockout(w):
 
 
 def forgot_link_at_the_foot(w):
-    """[phone] "Forgot your password?" stands at the foot of the screen (above the keyboard while one is up),
+    """[phone] "Forgot your password?" stands at the foot of the screen (nothing comes up for the keys to cover it),
     below the error box and clear of it, whole inside the window: where the design pins it, kept so (on the
     phone it moves there from under the button once the box shows)."""
     box = w.wait_for("id=AuthErrorMessage", "re=.")
@@ -358,7 +358,8 @@ def strip_rows_whole(w, what):
 def step_long_tag_strip(w):
     """[phone] In ADD TAG, tags long enough for a row of their own push the bubbles past the strip's two rows:
     once it has come to rest it stands at whole rows with its search field in view (it had stood between rows,
-    the first cut and the field out of sight), and the wheel brings its first bubble back whole."""
+    the first cut and the field out of sight), a bar at its right edge shows that bubbles lie out of sight, and
+    the wheel brings its first bubble back whole."""
     w.wait_for("id=NavigationBar.back")
     w.click_view(w.scroll_window_to(100, 120, "class=TagsContainerTableViewCell"))
     w.wait_for("text=Add tag")
@@ -377,6 +378,12 @@ def step_long_tag_strip(w):
         note(w, "the listing's bubbles fit the strip's rows: nothing to scroll")
     if first:
         strip = w.last("class=TagListView")
+        if len(w.matches("idprefix=Remove Button: ")) < len(first) + len(created):
+            # [phone] Bubbles out of sight: the strip's bar at its right edge says so.
+            bar = w.wait_for("id=overflowIndicator")
+            if not (strip.x <= bar.x and bar.right <= strip.right and strip.y <= bar.y and bar.bottom <= strip.bottom):
+                raise StepFailed(f"the strip's bar ({' '.join(map(str, bar.frame))}) is not drawn in the strip "
+                                 f"({' '.join(map(str, strip.frame))})")
         w.wheel(strip.x + strip.w // 2, strip.y + strip.h // 2, -3)
         w.wait_for(f"id={first[0].id}")
         strip_rows_whole(w, "scrolled back")
@@ -1235,19 +1242,22 @@ def recipient_top(w):
 
 
 def step_tags_share_message(w):
-    """A click into MESSAGE: its keyboard, with the box's Done bar, is taller than the form leaves room for, so
-    the whole form moves up (the fields with their bars, each move an animation's step) and takes the typing."""
+    """A click into MESSAGE: the desktop's keyboard types, so nothing comes up but the box's Done bar, at the foot
+    of the screen, and the form stays where it stood (under the pointer) as it takes the typing."""
     before = w.wait_still("id=Recipient Email Field").y
     w.click("id=Message Box")
-    w.wait_for("text=Done")
-    w.until(lambda: recipient_top(w), lambda y: y is not None and y < before,
-            lambda y: f"the recipient field stands at y {y}, not above the {before} of before the keyboard")
+    done = w.wait_still("text=Done")
+    if done.bottom < w.window_y + w.window_h - 60:
+        raise StepFailed(f"the Done bar stands at y {done.y}, not at the foot of the window (y "
+                         f"{w.window_y + w.window_h})")
     w.wait_still("id=Recipient Email Field")
+    if abs(recipient_top(w) - before) > 2:
+        raise StepFailed(f"the form moved from y {before} to y {recipient_top(w)} as MESSAGE took the focus")
     w.type_text("Walked by")
     w.wait_for("id=Message Box")
     w.wait_for("re=walked by")
-    if recipient_top(w) >= before:
-        raise StepFailed("the form went back down while MESSAGE was edited")
+    if abs(recipient_top(w) - before) > 2:
+        raise StepFailed("the form moved while MESSAGE was edited")
 
 
 def step_tags_share_refused(w):
@@ -1877,15 +1887,6 @@ def step_discuss_new(w):
     w.click("id=userNameLabel", "text=CASEY CLIENT")
     w.wait_for("id=chatTable")
     w.wait_for("id=chatPartner", "text=Casey Client")
-
-
-def step_discuss_send(w):
-    w.discussion_text = walk_name("Walk message")
-    w.click("id=messageInput")
-    w.type_text(w.discussion_text)
-    w.click("id=sendButton")
-    w.wait_for("class=RightChatBubbleTableViewCell")
-    w.wait_for(f"text={w.discussion_text}")
 
 
 def step_discuss_header(w):
@@ -2849,11 +2850,11 @@ def step_tags_after_restart(w):
 
 
 
-# ---- The share form's SEND over the keyboard ----------------------------------------------------------
+# ---- The share form's SEND over the Done bar -----------------------------------------------------------
 
 def step_share_send_above_done(w):
-    """While MESSAGE edits, the form's SEND stands whole above the keyboard's Done bar; a click into the message
-    itself keeps the keyboard, its bar and the form where they stand, and the typing goes on in the message."""
+    """While MESSAGE edits, the form's SEND stands whole above the box's Done bar; a click into the message
+    itself keeps the bar and the form where they stand, and the typing goes on in the message."""
     done = w.wait_still("text=Done")
     send = w.wait_for("id=Send Button")
     # The bar that holds Done: the toolbar whose frame holds the button, else the button itself.
@@ -3392,7 +3393,8 @@ def step_cma_show_sheet_photo(w):
     the picker's close, and Next takes a tap."""
     w.wait_gone("id=HUDFrameView", untimed=True)
     w.click("id=bar button: next")
-    photos = w.wait_for("class=platform::Label", "text=Photos")
+    # [phone] The row says what holds Next back, where its red mark alone said nothing.
+    photos = w.wait_for("class=platform::Label", "text=Photos: choose at least one to go on")
     bar_next(w, "flag=disabled")
     w.wait_at_rest()
     rows = [v for v in w.matches("class=PhotoPreviewView") if v.y <= photos.y < v.bottom]
@@ -3420,6 +3422,7 @@ def step_cma_show_sheet_photo(w):
     w.click_view(close[-1])
     w.wait_gone("class=PhotosEditView")
     bar_next(w, "noflag=disabled")
+    w.wait_gone("text=Photos: choose at least one to go on")
 
 
 def step_cma_required_delivery(w):

@@ -609,7 +609,25 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     TOUR_STEP({
         const Query chart { .classPattern = QStringLiteral("^MarketReport.*(Pie|Bar)ChartTableViewCell$") };
         ASSERT_TRUE(waitForView(chart, 30000));
-        ASSERT_TRUE(tapUntil(chart, byId(QStringLiteral("MarketReportResultDetailItemSelector"))));
+        // The first row's chart, whole above the round buttons (the grid ends above their row, so a tile of its
+        // last row shows cut there, and its middle may lie under the buttons).
+        const auto firstChart = [&]() -> std::optional<Shown> {
+            std::optional<Shown> first;
+            for (const Shown& view : shownViews(screen.get()))
+                if (chart.matches(view) && !view.frame.isEmpty() && (!first || view.frame.top() < first->frame.top()))
+                    first = view;
+            return first;
+        };
+        const Query selector = byId(QStringLiteral("MarketReportResultDetailItemSelector"));
+        bool opened = false;
+        for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
+            settle(300);
+            const std::optional<Shown> tile = firstChart();
+            ASSERT_TRUE(tile);
+            clickAt(tile->frame.center());
+            opened = waitForView(selector, 4000);
+        }
+        ASSERT_TRUE(opened) << "the first chart's tap never opened its pieces";
         ASSERT_TRUE(tap(byId(QStringLiteral("pieceTitle"))));
         ASSERT_TRUE(waitForView(byId(QStringLiteral("MarketReportResultDetailList"))));
         ASSERT_TRUE(waitForView(Query { .id = QStringLiteral("detailListSortText"), .pattern = "^[0-9,]+ listings? by address$" }));

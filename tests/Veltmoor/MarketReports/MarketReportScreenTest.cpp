@@ -142,12 +142,12 @@ TEST_F(MarketReportScreen, TheDemoReportShowsItsSixChartsOnPhoneAndTablet)
                     for (const QPointF& corner : { box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight() })
                         EXPECT_LE(QLineF(middle, corner).length(), hole / 2 + 0.5);
             }
-            // On the phone the round buttons cover no chart: the one-column tiles end above their row, wherever
-            // the grid rests.
+            // On both devices the round buttons cover no chart: the tiles (the phone's one column, the tablet's
+            // two) end above their row, wherever the grid rests.
             screen->view()->layoutIfNeeded();
-            if (!tablet)
-                for (CircleButton* button : { screen->addChartFloatingButton.data(), screen->pdfFloatingButton.data() })
-                    EXPECT_LE(screen->chartsCollection->frame().bottom(), button->frame().top());
+            for (CircleButton* button : { screen->addChartFloatingButton.data(), screen->pdfFloatingButton.data() })
+                EXPECT_LE(screen->chartsCollection->frame().bottom(), button->frame().top())
+                    << button->accessibilityIdentifier().toStdString();
         }
     }
 }

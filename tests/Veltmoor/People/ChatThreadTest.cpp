@@ -589,3 +589,42 @@ TEST_F(ChatThread, ABubbleBehindAFadeStaysWithItsThread)
     EXPECT_EQ(bodies, QStringList { "Theirs" });
     EXPECT_EQ(chat->tableView->numberOfRows(0), 1);
 }
+
+// The desktop's keyboard types into the discussion: a click into the input brings no keys up on either device, so
+// the bar stays under the pointer and a click where SEND stood before the input took the focus is SEND's.
+TEST_F(ChatThread, TheInputBarStaysWhereItStoodAsItTakesTheFocus)
+{
+    for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        SCOPED_TRACE(profile.model.toStdString());
+        signIn();
+        platform::Keyboard::shared().setFollowsFocus(true);
+        ChatViewController* chat = open(profile, [&](ChatViewController* c) { c->setConversation(discussion({ { false, "Hi", 5 } })); });
+        platform::TextInput::endEditing(nullptr, true);
+        ui->screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+        QWidget* window = chat->view()->window();
+        const auto placeOf = [window](QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+        const QRect input = placeOf(chat->messageInputTextView.data());
+        const QRect send = placeOf(chat->sendButton.data());
+        uitest::click(window, QPointF(input.center()));
+        settle();
+        ASSERT_TRUE(chat->messageInputTextView->isFirstResponder());
+        EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+        EXPECT_EQ(placeOf(chat->messageInputTextView.data()), input);
+        EXPECT_EQ(placeOf(chat->sendButton.data()), send);
+        uitest::type(chat->messageInputTextView.data(), "Still there?");
+        settle();
+        // Offline, so SEND answers at once: the alert says the click was SEND's.
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+        chat->networkStatusChanged();
+        uitest::click(window, QPointF(send.center()));
+        settle();
+        ASSERT_TRUE(alert()) << "the click where SEND stood did not reach it";
+        EXPECT_EQ(alert()->alertTitle().value_or("").toUpper(), "SOMETHING WENT WRONG!");
+        alert()->platform::ViewController::dismiss(false);
+        settle();
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        platform::TextInput::endEditing(nullptr, true);
+        settle();
+    }
+}

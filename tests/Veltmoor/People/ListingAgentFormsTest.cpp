@@ -1102,3 +1102,52 @@ TEST_F(ListingAgentForms, TitlesDefaultsTagHeightAndTheRoomAboveTheKeyboardFollo
     // Identifiers set after loading change nothing.
     EXPECT_EQ(several->viewModel().listingIDs.size(), 2);
 }
+
+// The desktop's keyboard types the several listings' message: no keys come up as it takes the focus, so the
+// message keeps its height however many lines are typed and SEND stays whole where it was drawn, and a click
+// there sends, on both devices.
+TEST_F(ListingAgentForms, TheSeveralListingsFormKeepsSendWhereItStoodWhileTheMessageIsTyped)
+{
+    signIn(agentEmail);
+    platform::Keyboard::shared().setFollowsFocus(true);
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        const int before = int(newMails().size());
+        ContactListingAgentsViewController* form
+            = openSeveral(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        ASSERT_TRUE(form);
+        platform::TextInput::endEditing(nullptr, true);
+        ui->screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+        settle();
+        QWidget* window = ui->screen.get();
+        const auto placeOf = [window](QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+        const QRect send = placeOf(form->sendButton);
+        const QRect message = placeOf(form->messageTextInputView);
+        const QRect shown = placeOf(form->scrollView);
+        ASSERT_TRUE(shown.contains(send)) << "SEND is drawn whole in the form before the message is clicked";
+        uitest::click(window, QPointF(message.center()));
+        settle();
+        ASSERT_TRUE(form->messageTextInputView->textView->isEditing());
+        for (int line = 1; line <= 12; ++line) {
+            uitest::type(window, QStringLiteral("Line %1 about the two homes").arg(line));
+            uitest::key(window, Qt::Key_Return);
+        }
+        settle();
+        ASSERT_TRUE(form->messageTextInputView->textView->isEditing());
+        EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+        EXPECT_EQ(placeOf(form->messageTextInputView).height(), message.height()) << "the message grew";
+        EXPECT_FALSE(form->sendButton->isHidden());
+        EXPECT_EQ(placeOf(form->sendButton), send) << "SEND moved while the message was typed";
+        EXPECT_TRUE(placeOf(form->scrollView).contains(send));
+        ASSERT_TRUE(form->sendButton->isEnabled());
+        uitest::click(window, QPointF(send.center()));
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return int(newMails().size()) >= before + 2;
+        })) << "the click where SEND stood sent nothing";
+        navigation.reset();
+        ui.reset();
+        settle();
+    }
+}

@@ -362,10 +362,15 @@ TEST_F(ReportWizardStandInTest, TheShareSheetsAnalysisOffersTheListingsPhotosAnd
         ASSERT_FALSE(wizard->elements.at(row).photos.isEmpty());
         EXPECT_GT(wizard->tableView()->rectForRow({ 0, row }).height(), 0);
         EXPECT_FALSE(wizard->nextBarButton()->isEnabled());
-
-        // The first photo chosen in the grid, through the window.
+        // The row says what holds Next back (the red marker alone said nothing), whole.
         auto* cell = dynamic_cast<PhotoPreviewTableViewCell*>(wizard->tableView()->cellForRow({ 0, row }));
         ASSERT_TRUE(cell && cell->photosPreviewView && cell->photosPreviewView->editButton);
+        EXPECT_EQ(cell->photosPreviewView->titleLabel->text(), "Photos: choose at least one to go on");
+        EXPECT_EQ(BaseReportViewController::choosePhotoText(wizard->elements.at(row)), "Photos: choose at least one to go on");
+        EXPECT_TRUE(cell->photosPreviewView->titleLabel->isVisibleTo(wizard->view()));
+        EXPECT_FALSE(cell->photosPreviewView->titleLabel->isTruncated());
+
+        // The first photo chosen in the grid, through the window.
         uitest::click(cell->photosPreviewView->editButton);
         ASSERT_TRUE(settleUntil([this] { return wizard->drawerView()->position() == platform::DrawerPosition::open; }));
         ASSERT_TRUE(wizard->photosEditView);
@@ -374,6 +379,15 @@ TEST_F(ReportWizardStandInTest, TheShareSheetsAnalysisOffersTheListingsPhotosAnd
         uitest::click(first);
         ASSERT_TRUE(settleUntil([this, row] { return wizard->elements.at(row).selectedPhotos().size() == 1; }));
         EXPECT_TRUE(wizard->nextBarButton()->isEnabled());
+        // The grid closed by its X: the row names its photo again.
+        const QList<platform::Button*> gridButtons = wizard->photosEditView->findChildren<platform::Button*>();
+        ASSERT_FALSE(gridButtons.isEmpty());
+        uitest::click(gridButtons.first());
+        ASSERT_TRUE(settleUntil([this] { return wizard->drawerView()->position() == platform::DrawerPosition::closed; }));
+        auto* chosen = dynamic_cast<PhotoPreviewTableViewCell*>(wizard->tableView()->cellForRow({ 0, row }));
+        ASSERT_TRUE(chosen && chosen->photosPreviewView);
+        EXPECT_FALSE(chosen->photosPreviewView->titleLabel->text().contains("choose"))
+            << chosen->photosPreviewView->titleLabel->text().toStdString();
         clickBarButton("Next");
         EXPECT_EQ(wizard->viewModel().reportStep, ReportStep::additionalReportOptions);
     }

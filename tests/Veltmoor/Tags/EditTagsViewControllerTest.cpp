@@ -546,12 +546,36 @@ TEST_F(EditTagsScreen, ALongNewTagLeavesTheStripAtWholeRowsWithItsFieldInView)
             EXPECT_TRUE(shown().contains(item)) << "bubble " << row << " is cut";
     }
     detailtest::savePage(fixture->window, QStringLiteral("edit-tags-long-tag-phone.png"));
+    // The first row lies above the box: the strip's bar, drawn at its right edge, says so, standing low.
+    ASSERT_GT(bubbles->contentOffset().y(), 0);
+    const auto drawnBar = [&]() -> std::optional<QRect> {
+        platform::View* bar = bubbles->overflowIndicator();
+        if (!bar || !bar->isVisibleTo(fixture->window))
+            return std::nullopt;
+        const QRect place(bar->mapTo(fixture->window, QPoint(0, 0)), bar->size());
+        const QRect strip(bubbles->mapTo(fixture->window, QPoint(0, 0)), bubbles->size());
+        if (!strip.contains(place))
+            return std::nullopt;
+        // Darker than the strip's own background somewhere along it, as the display shows it.
+        const QImage picture = fixture->window->grab(place).toImage();
+        const QColor background = fixture->window->grab(QRect(place.left() - 12, place.center().y(), 1, 1)).toImage().pixelColor(0, 0);
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixelColor(picture.width() / 2, y).lightness() < background.lightness() - 30)
+                return place;
+        return std::nullopt;
+    };
+    const std::optional<QRect> low = drawnBar();
+    ASSERT_TRUE(low) << "nothing shows that bubbles lie above the strip";
     // A drag down the strip brings the first bubble back, whole.
     const QPointF from(bubbles->width() * 0.5, 10);
     uitest::drag(bubbles, from, from + QPointF(0, 120));
     ASSERT_TRUE(testsupport::waitUntil(atRest));
     const QRectF first = bubbles->layoutAttributesForItem({ 0, 0 })->frame;
     EXPECT_TRUE(shown().contains(first)) << "the first bubble is cut";
+    // At the top the bar stands at the strip's top, saying the rest lies below.
+    const std::optional<QRect> high = drawnBar();
+    ASSERT_TRUE(high) << "nothing shows that bubbles lie below the strip";
+    EXPECT_LT(high->top(), low->top());
 }
 
 TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)

@@ -8,7 +8,10 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
 #include "support/WindowInput.h"
+
+#include <QTest>
 
 using namespace signintest;
 
@@ -286,4 +289,41 @@ TEST_F(SigninScreen, AClickIntoEachFieldAndTheWindowsKeysSignIn)
     ASSERT_EQ(signedIn.posts.size(), 1);
     ASSERT_TRUE(UserManager::sharedManager().currentUser());
     EXPECT_EQ(UserManager::sharedManager().currentUser()->email(), QStringLiteral("typed.lee@example.com"));
+}
+
+// The desktop's keyboard types into SIGN IN: no keys come up as a field takes the focus, so "Forgot your
+// password?" stays drawn where it stood, whether a field has the focus or none (a click beside the form).
+TEST_F(SigninScreen, TheForgotPasswordLinkStaysWhereItIsDrawnAsTheFocusComesAndGoes)
+{
+    for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        SCOPED_TRACE(profile.model.toStdString());
+        useDevice(profile);
+        auto* screen = show(new SigninViewController);
+        ui->screen->show();
+        ui->screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+        platform::TextInput::endEditing(nullptr, true);
+        uitest::ScreenFixture::settle();
+        QWidget* window = ui->screen.get();
+        platform::Button* link = screen->forgotPasswordButton();
+        const QRect place(link->mapTo(window, QPoint(0, 0)), link->size());
+        ASSERT_TRUE(window->rect().contains(place));
+        const QImage drawn = window->grab(place).toImage();
+        const auto stands = [&](const char* when) {
+            uitest::ScreenFixture::settle();
+            EXPECT_EQ(QRect(link->mapTo(window, QPoint(0, 0)), link->size()), place) << when;
+            EXPECT_TRUE(window->grab(place).toImage() == drawn) << "the link is no longer drawn where it stood " << when;
+        };
+        uitest::click(screen->emailTextField());
+        ASSERT_TRUE(screen->emailTextField()->isEditing());
+        stands("with E-mail editing");
+        uitest::click(screen->passwordTextField());
+        ASSERT_TRUE(screen->passwordTextField()->isEditing());
+        stands("with the password editing");
+        // Beside the form, under the header: the background's tap ends the editing.
+        uitest::click(window, QPointF(window->width() / 2.0, place.top() - 40));
+        uitest::ScreenFixture::settle();
+        EXPECT_FALSE(screen->passwordTextField()->isEditing());
+        stands("with no field editing");
+    }
 }

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <tuple>
+
 using namespace platform;
 using uitest::ScreenFixture;
 
@@ -38,7 +40,7 @@ struct KeyboardLog
 };
 } // namespace
 
-TEST(Keyboard, FocusOnAFieldShowsAndFocusElsewhereHides)
+TEST(Keyboard, FocusOnANumberFieldShowsItsPadAndFocusElsewhereHides)
 {
     struct Case
     {
@@ -57,12 +59,15 @@ TEST(Keyboard, FocusOnAFieldShowsAndFocusElsewhereHides)
         ScreenFixture fixture(c.profile);
         auto* root = new ViewController;
         fixture.show(root);
-        auto* field = new QLineEdit(root->view());
-        field->setGeometry(20, 100, 200, 36);
+        // A number field: the one input that brings keys up (its drawn pad).
+        auto* number = new TextField(root->view());
+        number->setKeyboardType(KeyboardType::numberPad);
+        number->setFrame(QRectF(20, 100, 200, 36));
+        QLineEdit* field = number->lineEdit();
         auto* button = new QPushButton("Go", root->view());
         button->setGeometry(20, 200, 80, 36);
         button->setFocusPolicy(Qt::StrongFocus);
-        field->show();
+        number->show();
         button->show();
         fixture.screen->show();
         fixture.screen->activateWindow();
@@ -99,58 +104,64 @@ TEST(Keyboard, FocusOnAFieldShowsAndFocusElsewhereHides)
     }
 }
 
-// The tablet is typed on with the desktop's keyboard: a text input takes the focus with no keyboard coming up,
-// so no screen moves its fields from under the pointer; a number field brings up its drawn pad, the frame
-// screens keep clear of; text after it takes the pad down again.
-TEST(Keyboard, OnTheTabletOnlyANumberFieldBringsItsPadUp)
+// This machine is typed on with the desktop's keyboard, on the phone as on the tablet: a text input takes the focus
+// with no keyboard coming up, so no screen moves its bars and fields from under the pointer; a number field brings
+// up its drawn pad, the frame screens keep clear of; text after it takes the pad down again.
+TEST(Keyboard, OnEitherDeviceOnlyANumberFieldBringsItsPadUp)
 {
-    ScreenFixture fixture(DeviceProfile::tablet());
-    auto* root = new ViewController;
-    fixture.show(root);
-    auto* line = new QLineEdit(root->view());
-    line->setGeometry(20, 100, 200, 36);
-    auto* text = new TextField(root->view());
-    text->setFrame(QRectF(20, 150, 200, 36));
-    auto* view = new TextView(root->view());
-    view->setFrame(QRectF(20, 200, 200, 80));
-    auto* number = new TextField(root->view());
-    number->setKeyboardType(KeyboardType::decimalPad);
-    number->setFrame(QRectF(20, 300, 200, 36));
-    auto* button = new QPushButton("Go", root->view());
-    button->setGeometry(20, 400, 80, 36);
-    button->setFocusPolicy(Qt::StrongFocus);
-    for (QWidget* w : std::initializer_list<QWidget*> { line, text, view, number, button })
-        w->show();
-    fixture.screen->show();
-    fixture.screen->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
-    button->setFocus();
-    ScreenFixture::settle();
-    ASSERT_FALSE(Keyboard::shared().isVisible());
-
-    KeyboardLog log;
-    for (QWidget* input : std::initializer_list<QWidget*> { line, text, view }) {
-        uitest::click(input);
+    for (const auto& [name, profile, padHeight] : { std::tuple { "phone", DeviceProfile::phone(), 336.0 },
+             std::tuple { "tablet", DeviceProfile::tablet(), 398.0 } }) {
+        SCOPED_TRACE(name);
+        ScreenFixture fixture(profile);
+        auto* root = new ViewController;
+        fixture.show(root);
+        auto* line = new QLineEdit(root->view());
+        line->setGeometry(20, 100, 200, 36);
+        auto* text = new TextField(root->view());
+        text->setFrame(QRectF(20, 150, 200, 36));
+        auto* view = new TextView(root->view());
+        view->setFrame(QRectF(20, 200, 200, 80));
+        auto* number = new TextField(root->view());
+        number->setKeyboardType(KeyboardType::decimalPad);
+        number->setFrame(QRectF(20, 300, 200, 36));
+        auto* button = new QPushButton("Go", root->view());
+        button->setGeometry(20, 400, 80, 36);
+        button->setFocusPolicy(Qt::StrongFocus);
+        for (QWidget* w : std::initializer_list<QWidget*> { line, text, view, number, button })
+            w->show();
+        fixture.screen->show();
+        fixture.screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+        button->setFocus();
         ScreenFixture::settle();
-        EXPECT_TRUE(input->hasFocus() || input->isAncestorOf(QApplication::focusWidget()));
+        ASSERT_FALSE(Keyboard::shared().isVisible());
+
+        KeyboardLog log;
+        for (QWidget* input : std::initializer_list<QWidget*> { line, text, view }) {
+            uitest::click(input);
+            ScreenFixture::settle();
+            EXPECT_TRUE(input->hasFocus() || input->isAncestorOf(QApplication::focusWidget()));
+        }
+        EXPECT_EQ(log.names(), QStringList());
+        EXPECT_FALSE(Keyboard::shared().isVisible());
+
+        uitest::click(number);
+        ScreenFixture::settle();
+        ASSERT_TRUE(Keyboard::shared().isVisible());
+        ASSERT_FALSE(log.received.isEmpty());
+        EXPECT_EQ(log.received.first().name, Keyboard::willShowNotification);
+        EXPECT_EQ(log.received.first().userInfo.value(Keyboard::frameEndKey).toRectF().height(), padHeight);
+
+        log.received.clear();
+        uitest::click(text);
+        ScreenFixture::settle();
+        EXPECT_FALSE(Keyboard::shared().isVisible());
+        ASSERT_FALSE(log.received.isEmpty());
+        EXPECT_EQ(log.received.first().name, Keyboard::willHideNotification);
+        TextInput::endEditing(nullptr, true);
+        ScreenFixture::settle();
+        fixture.screen->hide();
     }
-    EXPECT_EQ(log.names(), QStringList());
-    EXPECT_FALSE(Keyboard::shared().isVisible());
-
-    uitest::click(number);
-    ScreenFixture::settle();
-    ASSERT_TRUE(Keyboard::shared().isVisible());
-    ASSERT_FALSE(log.received.isEmpty());
-    EXPECT_EQ(log.received.first().name, Keyboard::willShowNotification);
-    EXPECT_EQ(log.received.first().userInfo.value(Keyboard::frameEndKey).toRectF().height(), 398);
-
-    log.received.clear();
-    uitest::click(text);
-    ScreenFixture::settle();
-    EXPECT_FALSE(Keyboard::shared().isVisible());
-    ASSERT_FALSE(log.received.isEmpty());
-    EXPECT_EQ(log.received.first().name, Keyboard::willHideNotification);
-    fixture.screen->hide();
 }
 
 TEST(Keyboard, TextViewsCountAndReadOnlyOnesDoNot)
@@ -202,6 +213,7 @@ TEST(Keyboard, FieldsEditOnlyWhenTappedOrAskedAndATableEndsItsEditingWhileWhole)
     auto* root = new ViewController;
     fixture.show(root);
     auto* field = new TextField(root->view());
+    field->setKeyboardType(KeyboardType::numberPad);
     field->setFrame(QRectF(20, 100, 200, 36));
     auto* notes = new TextView(root->view());
     notes->setFrame(QRectF(20, 200, 200, 80));
@@ -222,6 +234,7 @@ TEST(Keyboard, FieldsEditOnlyWhenTappedOrAskedAndATableEndsItsEditingWhileWhole)
     auto* table = new TableView(QRectF(0, 300, 390, 300), TableView::Style::plain, root->view());
     table->show();
     auto* rowField = new TextField(table);
+    rowField->setKeyboardType(KeyboardType::numberPad);
     rowField->setFrame(QRectF(20, 20, 200, 36));
     rowField->show();
     ASSERT_TRUE(rowField->becomeFirstResponder());
@@ -264,6 +277,7 @@ protected:
         ViewController::viewDidLoad();
         table = new TableView(QRectF(0, 300, 390, 300), TableView::Style::plain, view());
         rowField = new TextField(table->contentView());
+        rowField->setKeyboardType(KeyboardType::numberPad);
         rowField->setFrame(QRectF(20, 40, 200, 36));
         Heard* heard = m_heard;
         TableView* rows = table;
@@ -305,6 +319,7 @@ TEST(Keyboard, AScreensObserversSeeOnlyTheirOwnResponderAndHearNothingWhileTheSc
     screen->didMove(root);
     // The prompt's field: in the same window, outside the screen's view.
     auto* prompt = new TextField(root->view());
+    prompt->setKeyboardType(KeyboardType::numberPad);
     prompt->setFrame(QRectF(20, 720, 300, 36));
     prompt->show();
     screen->view()->show();
@@ -351,20 +366,29 @@ TEST(Keyboard, AScreensObserversSeeOnlyTheirOwnResponderAndHearNothingWhileTheSc
     EXPECT_TRUE(heard.origins.isEmpty());
 }
 
-// As on the devices, the frame the keyboard comes up with takes in the bar the edited input shows above it.
+// As on the devices, the frame the keyboard comes up with takes in the bar the edited input shows above it; a text
+// input, which brings no keys up, shows its bar at the foot of the screen, as a device with a hardware keyboard
+// does, and the frame is the bar alone.
 TEST(Keyboard, TheFrameTakesInTheEditedInputsAccessoryBar)
 {
     ScreenFixture fixture(DeviceProfile::phone());
     auto* root = new ViewController;
     fixture.show(root);
     auto* plain = new TextField(root->view());
+    plain->setKeyboardType(KeyboardType::numberPad);
     plain->setFrame(QRectF(20, 100, 200, 36));
     auto* barred = new TextField(root->view());
+    barred->setKeyboardType(KeyboardType::numberPad);
     barred->setFrame(QRectF(20, 160, 200, 36));
     auto* bar = new View;
     bar->resize(390, 50);
     barred->setInputAccessoryView(bar);
-    for (QWidget* w : std::initializer_list<QWidget*> { plain, barred })
+    auto* barredText = new TextView(root->view());
+    barredText->setFrame(QRectF(20, 220, 200, 80));
+    auto* textBar = new View;
+    textBar->resize(390, 44);
+    barredText->setInputAccessoryView(textBar);
+    for (QWidget* w : std::initializer_list<QWidget*> { plain, barred, barredText })
         w->show();
     fixture.screen->show();
     fixture.screen->activateWindow();
@@ -393,6 +417,17 @@ TEST(Keyboard, TheFrameTakesInTheEditedInputsAccessoryBar)
     EXPECT_EQ(end.top(), Keyboard::shared().shownFrame().top() - 50);
     EXPECT_EQ(end.bottom(), Keyboard::shared().shownFrame().bottom());
     EXPECT_EQ(bar->mapTo(fixture.screen.get(), QPoint(0, 0)).y(), int(end.top()));
+
+    log.received.clear();
+    uitest::click(barredText);
+    ASSERT_TRUE(textBar->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    ASSERT_TRUE(lastEnd()) << "a text view's bar is the frame";
+    const QSizeF screen = Device::current().screenSize();
+    EXPECT_EQ(*lastEnd(), QRectF(0, screen.height() - 44, screen.width(), 44));
+    EXPECT_EQ(textBar->mapTo(fixture.screen.get(), QPoint(0, 0)).y(), int(screen.height() - 44));
+    EXPECT_TRUE(Keyboard::shared().isVisible());
     TextInput::endEditing(nullptr, true);
     ScreenFixture::settle();
+    EXPECT_FALSE(Keyboard::shared().isVisible());
 }

@@ -1,0 +1,106 @@
+"""Steps of what stays under the pointer and what the floating buttons leave clear, on either device: the desktop's
+keyboard types, so nothing comes up for text and no bar, link or button moves as a text input takes the focus (a
+click aimed at where it was drawn is its own): SIGN IN's "Forgot your password?", a discussion's SEND, the several
+listings' SEND; and the charts' round buttons cover no chart."""
+
+from driver import StepFailed
+from forms import on_the_display
+from steps import contact_selected_listings_agents, outbox_holds, outbox_size, select_listings, to_list_view, walk_name
+
+
+def stands_where_it_was(w, query, before, when):
+    """The view matching `query` is drawn where `before` (a view of an earlier look) was: the same frame (a point
+    of slack), whole in the app's window."""
+    now = w.wait_still(query)
+    if any(abs(a - b) > 1 for a, b in zip(now.frame, before.frame)) or not on_the_display(w, now):
+        raise StepFailed(f"{query} moved from {' '.join(map(str, before.frame))} to "
+                         f"{' '.join(map(str, now.frame))} {when}")
+    return now
+
+
+def focus_in(w, query):
+    """After a click into the field matching `query`: its line edit has the focus."""
+    field = w.wait_for(query)
+    w.wait_until(f"{query} has the focus", lambda: any(
+        field.x <= v.x and v.bottom <= field.bottom + 1 and v.y >= field.y - 1
+        for v in w.matches("class=QLineEdit", "flag=focused")))
+
+
+def step_sign_in_link_stays(w):
+    """[phone] [tablet] SIGN IN from the landing: "Forgot your password?" stays where it is drawn as E-mail takes
+    the focus, then the password, then none (a click beside the form); Back to the landing for the sign-in."""
+    w.tap_until("text=Sign in with e-mail", "--", "id=SigninEmail")
+    link = w.wait_still("id=SigninForgotPassword")
+    w.click("id=SigninEmail")
+    focus_in(w, "id=SigninEmail")
+    stands_where_it_was(w, "id=SigninForgotPassword", link, "as E-mail took the focus")
+    w.click("id=SigninPassword")
+    focus_in(w, "id=SigninPassword")
+    stands_where_it_was(w, "id=SigninForgotPassword", link, "as the password took the focus")
+    form = w.wait_for("id=SigninEmail")
+    # Between the header and the form: the background, whose tap ends the editing.
+    w.click_at(form.x + form.w // 2, form.y - 40)
+    w.wait_gone("class=QLineEdit", "flag=focused")
+    stands_where_it_was(w, "id=SigninForgotPassword", link, "with no field focused")
+    w.click("id=SigninBack")
+    w.wait_gone("id=SigninEmail")
+
+
+def step_discuss_send_where_it_stood(w):
+    """[phone] The new discussion's input bar stays where it stood as the message takes the focus; the message is
+    typed and a click where SEND was drawn before the focus came sends it: it shows in the thread."""
+    w.discussion_text = walk_name("Walk message")
+    bar_input = w.wait_still("id=messageInput")
+    send = w.wait_still("id=sendButton")
+    w.click("id=messageInput")
+    w.wait_for("class=QPlainTextEdit", "flag=focused")
+    stands_where_it_was(w, "id=messageInput", bar_input, "as the message took the focus")
+    stands_where_it_was(w, "id=sendButton", send, "as the message took the focus")
+    w.type_text(w.discussion_text)
+    w.wait_for(f"text={w.discussion_text}")
+    w.click_at(send.x + send.w // 2, send.y + send.h // 2)
+    w.wait_for("class=RightChatBubbleTableViewCell")
+    w.wait_for(f"text={w.discussion_text}")
+
+
+def step_several_agents_send_stays(w):
+    """[phone] The several-listings form's message typed at length (lines beyond its box): the box keeps its
+    height and SEND stays whole where it was drawn while the message edits; a click there sends to the listings'
+    agents and the form goes back to the list."""
+    to_list_view(w)
+    select_listings(w, 2, w.window_y + 130, w.window_y + w.window_h - 100)
+    contact_selected_listings_agents(w)
+    send = w.wait_still("id=contactAgentsSendButton")
+    box = w.wait_still("id=messageInput")
+    w.click_in(("id=messageInput",), lambda view: (view.x + view.w // 2, view.y + view.h // 2))
+    w.wait_for("class=QPlainTextEdit", "flag=focused")
+    w.key("ctrl+End")
+    w.type_text(" And a few more words on each of the two homes, their light, their rooms and their streets,"
+                " to run past the lines the box shows.")
+    w.wait_for("re=their streets")
+    stands_where_it_was(w, "id=messageInput", box, "while the message was typed")
+    send = stands_where_it_was(w, "id=contactAgentsSendButton", send, "while the message was typed")
+    mails = outbox_size(w)
+    w.click_at(send.x + send.w // 2, send.y + send.h // 2)
+    w.wait_gone("id=contactAgentsSentence")
+    if outbox_size(w) <= mails:
+        raise StepFailed("the click where SEND stood sent nothing")
+    outbox_holds(w, "contact_brokers_with_listings", "the listings' agents")
+    w.wait_for("text=Selected")
+    w.click("id=Deselect all button")
+    w.wait_for("idprefix=Listing Results: ")
+
+
+def step_round_buttons_clear_of_charts(w):
+    """[phone] [tablet] The charts tab (the tablet's pane) of the search's report: the PDF button and the "+" cover no chart tile, the
+    grid's tiles ending above the buttons' row (the first bar's value stood under the PDF button)."""
+    w.wait_for("id=reportPDF", untimed=True)
+    grid = w.wait_still("id=chartGrid")
+    w.wait_for("classre=^MarketReport.*ChartTableViewCell$", untimed=True)
+    for button_id in ("reportPDF", "addChart"):
+        button = w.last(f"id={button_id}")
+        if button is None:
+            continue
+        if button.y < grid.bottom and button.x < grid.right and button.right > grid.x:
+            raise StepFailed(f"{button_id} ({' '.join(map(str, button.frame))}) stands over the chart grid "
+                             f"({' '.join(map(str, grid.frame))})")
