@@ -7,8 +7,8 @@
 
 #include "FuzzSupport.h"
 
-#include "AccountEndpoints.h"
-#include "RequestParts.h"
+#include "routes/AccountEndpoints.h"
+#include "http/RequestParts.h"
 #include "VeltmoorServer.h"
 
 #include <httplib.h>

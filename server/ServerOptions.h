@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FaultTable.h"
+#include "http/FaultTable.h"
 
 #include <optional>
 #include <string>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Database.h"
-#include "FaultTable.h"
-#include "MarketSearch.h"
-#include "PushHub.h"
-#include "Router.h"
+#include "store/Database.h"
+#include "http/FaultTable.h"
+#include "market/MarketSearch.h"
+#include "store/PushHub.h"
+#include "http/Router.h"
 #include "ServerOptions.h"
-#include "UserStore.h"
+#include "store/UserStore.h"
 
 #include <atomic>
 #include <memory>

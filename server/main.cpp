@@ -1,7 +1,7 @@
 // veltmoor-server: the local stand-in of the Veltmoor API.
-#include "AccountEndpoints.h"
+#include "routes/AccountEndpoints.h"
 #include "ServerOptions.h"
-#include "StartTrace.h"
+#include "http/StartTrace.h"
 #include "VeltmoorServer.h"
 
 #include <QGuiApplication>

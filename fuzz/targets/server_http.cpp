@@ -5,7 +5,7 @@
 // none is a failure of the server's, and once the connection has ended no body is held.
 #include "FuzzSupport.h"
 
-#include "HttpServer.h"
+#include "http/HttpServer.h"
 
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>

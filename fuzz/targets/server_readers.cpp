@@ -4,12 +4,12 @@
 // each "name\ncontent" between NUL bytes).
 #include "FuzzSupport.h"
 
-#include "DetailQuery.h"
-#include "DiscussionEndpoints.h"
-#include "ListingDraftEndpoints.h"
-#include "MarketCharts.h"
-#include "PeopleEndpoints.h"
-#include "ProfileForm.h"
+#include "market/DetailQuery.h"
+#include "routes/DiscussionEndpoints.h"
+#include "routes/ListingDraftEndpoints.h"
+#include "market/MarketCharts.h"
+#include "routes/PeopleEndpoints.h"
+#include "routes/ProfileForm.h"
 
 #include <QJsonDocument>
 

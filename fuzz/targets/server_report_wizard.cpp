@@ -1,7 +1,7 @@
 // The stand-in's reader of the report wizard's report body, given the input as JSON.
 #include "FuzzSupport.h"
 
-#include "ReportWizardEndpoints.h"
+#include "routes/ReportWizardEndpoints.h"
 
 #include <QJsonDocument>
 

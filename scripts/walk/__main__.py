@@ -50,12 +50,25 @@ import subprocess
 import sys
 import time
 
+import account
+import agent_mail
+import clients
+import discussions
 import focus_layout as fl
 import forms as f
-import steps as s
+import guest
+import quick_compare
+import reports
+import results
+import search_form
+import signin
 import tablet as t
+import tablet_discussions
+import tablet_search
+import tagging
 import two
-from driver import StepFailed, Walk, checkout_for_the_display, err, log, new_work_dir
+from basics import StepFailed, checkout_for_the_display, err, log, new_work_dir
+from driver import Walk
 
 # Steps whose screens are still being mended: they run and report, but their failure does not fail the walk
 # (and a pending step that passes says so, so that it can leave this list).
@@ -77,15 +90,15 @@ SLOW_STEPS = ()
 
 TABLET_ROAD = (
     ("landing", t.step_landing),
-    ("tablet-sign-in-lockout", s.step_sign_in_lockout),
+    ("tablet-sign-in-lockout", signin.step_sign_in_lockout),
     ("tablet-sign-in-link-stays", fl.step_sign_in_link_stays),
     ("tablet-sign-in", t.step_tablet_sign_in),
     ("tablet-panes", t.step_tablet_panes),
     ("tablet-home", t.step_tablet_home),
-    ("tablet-home-stands-still", s.step_stands_still),
-    ("tablet-open-house-badges", s.step_open_house_badges),
+    ("tablet-home-stands-still", results.step_stands_still),
+    ("tablet-open-house-badges", results.step_open_house_badges),
     ("tablet-listing", t.step_tablet_listing),
-    ("tablet-viewer-in-app-window", s.step_viewer_in_app_window),
+    ("tablet-viewer-in-app-window", results.step_viewer_in_app_window),
     ("tablet-contact-agent", t.step_tablet_contact_agent),
     ("tablet-modal", t.step_tablet_modal),
     ("tablet-calculator-dot", t.step_tablet_calculator_dot),
@@ -93,25 +106,25 @@ TABLET_ROAD = (
     ("tablet-back-home", t.step_tablet_back_home),
     ("tablet-contact-agents-cc", t.step_tablet_contact_agents_cc),
     ("tablet-contact-agents-bad-cc-message", t.step_tablet_contact_agents_bad_cc_message),
-    ("tablet-search-menu", t.step_tablet_search_menu),
-    ("tablet-search-menu-close", t.step_tablet_search_menu_close),
-    ("tablet-map-behind-address-search", t.step_tablet_map_behind_address_search),
-    ("tablet-search-form", t.step_tablet_search_form),
-    ("tablet-escape-closes", t.step_tablet_escape_closes),
-    ("tablet-show-refused", t.step_tablet_show_refused),
-    ("tablet-custom-boundary", t.step_tablet_custom_boundary),
-    ("tablet-save-name", t.step_tablet_save_name),
-    ("tablet-save-form-titled", t.step_tablet_save_form_titled),
-    ("tablet-save-name-type", t.step_tablet_save_name_type),
-    ("tablet-search-price", t.step_tablet_search_price),
-    ("tablet-price-under-pointer", t.step_tablet_price_under_pointer),
-    ("tablet-save-search", t.step_tablet_save_search),
-    ("tablet-saved-searches", t.step_tablet_saved_searches),
-    ("tablet-saved-searches-close", t.step_tablet_saved_searches_close),
+    ("tablet-search-menu", tablet_search.step_tablet_search_menu),
+    ("tablet-search-menu-close", tablet_search.step_tablet_search_menu_close),
+    ("tablet-map-behind-address-search", tablet_search.step_tablet_map_behind_address_search),
+    ("tablet-search-form", tablet_search.step_tablet_search_form),
+    ("tablet-escape-closes", tablet_search.step_tablet_escape_closes),
+    ("tablet-show-refused", tablet_search.step_tablet_show_refused),
+    ("tablet-custom-boundary", tablet_search.step_tablet_custom_boundary),
+    ("tablet-save-name", tablet_search.step_tablet_save_name),
+    ("tablet-save-form-titled", tablet_search.step_tablet_save_form_titled),
+    ("tablet-save-name-type", tablet_search.step_tablet_save_name_type),
+    ("tablet-search-price", tablet_search.step_tablet_search_price),
+    ("tablet-price-under-pointer", tablet_search.step_tablet_price_under_pointer),
+    ("tablet-save-search", tablet_search.step_tablet_save_search),
+    ("tablet-saved-searches", tablet_search.step_tablet_saved_searches),
+    ("tablet-saved-searches-close", tablet_search.step_tablet_saved_searches_close),
     ("tablet-round-buttons-clear-of-charts", fl.step_round_buttons_clear_of_charts),
     ("tablet-pdf-client-email", t.step_tablet_pdf_client_email),
-    ("tablet-pdf-of-unsaved-edits", t.step_tablet_pdf_of_unsaved_edits),
-    ("tablet-unsaved-switch", t.step_tablet_unsaved_switch),
+    ("tablet-pdf-of-unsaved-edits", tablet_search.step_tablet_pdf_of_unsaved_edits),
+    ("tablet-unsaved-switch", tablet_search.step_tablet_unsaved_switch),
     ("tablet-building", t.step_tablet_building),
     ("tablet-recorded-sales", t.step_tablet_recorded_sales),
     ("tablet-building-listing", t.step_tablet_building_listing),
@@ -126,206 +139,206 @@ TABLET_ROAD = (
     ("tablet-sheet-fields-stay", t.step_tablet_sheet_fields_stay),
     ("tablet-add-client-group-done", t.step_tablet_add_client_group_done),
     ("tablet-add-client-send", t.step_tablet_add_client_send),
-    ("tablet-new-discussion-names-client", t.step_tablet_new_discussion_names_client),
-    ("tablet-new-discussion-bubble-thread", t.step_tablet_new_discussion_bubble_thread),
-    ("tablet-discussions", t.step_tablet_discussions),
-    ("tablet-discussion-read-and-blank-reply", t.step_tablet_discussion_read_and_blank_reply),
-    ("tablet-discussions-search", t.step_tablet_discussions_search),
-    ("tablet-thread-followed", s.step_thread_followed),
+    ("tablet-new-discussion-names-client", tablet_discussions.step_tablet_new_discussion_names_client),
+    ("tablet-new-discussion-bubble-thread", tablet_discussions.step_tablet_new_discussion_bubble_thread),
+    ("tablet-discussions", tablet_discussions.step_tablet_discussions),
+    ("tablet-discussion-read-and-blank-reply", tablet_discussions.step_tablet_discussion_read_and_blank_reply),
+    ("tablet-discussions-search", tablet_discussions.step_tablet_discussions_search),
+    ("tablet-thread-followed", discussions.step_thread_followed),
     ("tablet-my-listings", t.step_tablet_my_listings),
-    ("tablet-price-click-keeps", t.step_tablet_price_click_keeps),
-    ("tablet-price-show", t.step_tablet_price_show),
+    ("tablet-price-click-keeps", tablet_search.step_tablet_price_click_keeps),
+    ("tablet-price-show", tablet_search.step_tablet_price_show),
     ("tablet-home-again", t.step_tablet_home_again),
-    ("form-saved-price-close", s.step_form_saved_price_close),
-    ("form-amenity-saved", s.step_form_amenity_saved),
-    ("tablet-overwrite-dated", t.step_tablet_overwrite_dated),
-    ("tablet-map-after-show", s.step_map_after_show),
+    ("form-saved-price-close", search_form.step_form_saved_price_close),
+    ("form-amenity-saved", search_form.step_form_amenity_saved),
+    ("tablet-overwrite-dated", tablet_search.step_tablet_overwrite_dated),
+    ("tablet-map-after-show", search_form.step_map_after_show),
     ("tablet-settings-reset-password", t.step_tablet_settings_reset_password),
     ("tablet-settings-keys-as-they-come", t.step_tablet_settings_take_keys_as_they_come),
     ("tablet-contacts-after-settings", t.step_tablet_contacts_after_settings),
     ("tablet-listing-words", t.step_tablet_listing_words),
     ("tablet-help", t.step_tablet_help),
     ("tablet-contact-headers", t.step_tablet_contact_headers),
-    ("tablet-boundary-opens-on-the-search", t.step_tablet_boundary_opens_on_the_search),
+    ("tablet-boundary-opens-on-the-search", tablet_search.step_tablet_boundary_opens_on_the_search),
     ("tablet-pdf-button-picture", t.step_tablet_pdf_button_picture),
     ("tablet-reorder-each-x", t.step_tablet_reorder_each_x),
-    ("tablet-charts-change-saves", t.step_tablet_charts_change_saves),
-    ("tablet-profile-emptied-name", s.step_profile_emptied_name),
+    ("tablet-charts-change-saves", tablet_search.step_tablet_charts_change_saves),
+    ("tablet-profile-emptied-name", account.step_profile_emptied_name),
     ("tablet-slow-save-log-out", t.step_tablet_slow_save_log_out),
-    ("tablet-terms-left-loading", s.step_terms_left_loading),
-    ("tablet-guest-save", t.step_tablet_guest_save),
+    ("tablet-terms-left-loading", signin.step_terms_left_loading),
+    ("tablet-guest-save", tablet_search.step_tablet_guest_save),
     ("tablet-guest-account-clients", t.step_tablet_guest_account_clients),
 )
 
 PHONE_ROAD = (
-    ("sign-in-lockout", s.step_sign_in_lockout),
+    ("sign-in-lockout", signin.step_sign_in_lockout),
     ("sign-in-link-stays", fl.step_sign_in_link_stays),
-    ("sign-in", s.step_sign_in),
-    ("list", s.step_list),
-    ("open-house-badges", s.step_open_house_badges),
-    ("welcome-tour", s.step_welcome_tour),
-    ("list-stands-still", s.step_stands_still),
-    ("map", s.step_map),
-    ("cluster", s.step_cluster),
-    ("listing", s.step_listing),
-    ("listing-hint", s.step_listing_hint),
-    ("photo-viewer", s.step_photo_viewer),
-    ("viewer-in-app-window", s.step_viewer_in_app_window),
-    ("listing-tags", s.step_listing_tags),
-    ("tag-name-bound", s.step_tag_name_bound),
+    ("sign-in", signin.step_sign_in),
+    ("list", results.step_list),
+    ("open-house-badges", results.step_open_house_badges),
+    ("welcome-tour", results.step_welcome_tour),
+    ("list-stands-still", results.step_stands_still),
+    ("map", results.step_map),
+    ("cluster", results.step_cluster),
+    ("listing", results.step_listing),
+    ("listing-hint", results.step_listing_hint),
+    ("photo-viewer", results.step_photo_viewer),
+    ("viewer-in-app-window", results.step_viewer_in_app_window),
+    ("listing-tags", tagging.step_listing_tags),
+    ("tag-name-bound", tagging.step_tag_name_bound),
     ("tag-case-twin", f.step_tag_case_twin),
-    ("long-tag-strip", s.step_long_tag_strip),
-    ("calculator", s.step_calculator),
-    ("calculator-term", s.step_calculator_term),
-    ("calculator-close", s.step_calculator_close),
-    ("listing-charts", s.step_listing_charts),
-    ("listing-similar", s.step_charts_row_end),
-    ("discuss-sheet", s.step_discuss_sheet),
-    ("discuss-new", s.step_discuss_new),
+    ("long-tag-strip", tagging.step_long_tag_strip),
+    ("calculator", results.step_calculator),
+    ("calculator-term", results.step_calculator_term),
+    ("calculator-close", results.step_calculator_close),
+    ("listing-charts", results.step_listing_charts),
+    ("listing-similar", results.step_charts_row_end),
+    ("discuss-sheet", discussions.step_discuss_sheet),
+    ("discuss-new", discussions.step_discuss_new),
     ("discuss-send-where-it-stood", fl.step_discuss_send_where_it_stood),
-    ("discuss-header", s.step_discuss_header),
-    ("discuss-bubble", s.step_discuss_bubble),
-    ("discuss-inbox", s.step_discuss_inbox),
-    ("discuss-inbox-row", s.step_discuss_inbox_row),
-    ("discuss-inbox-button", s.step_discuss_inbox_button),
-    ("discuss-inbox-swipe", s.step_discuss_inbox_swipe),
-    ("contact-agent", s.step_contact_agent),
-    ("contact-agent-sent", s.step_contact_agent_sent),
-    ("building", s.step_building),
-    ("building-photo-share", s.step_building_photo_share),
-    ("building-area-map", s.step_building_area_map),
-    ("building-call", s.step_building_call),
-    ("building-charts", s.step_building_charts),
-    ("building-charts-end", s.step_charts_row_end),
-    ("building-filter-by-address", s.step_building_filter_by_address),
-    ("building-listings-change-under-wheel", s.step_building_listings_change_under_wheel),
-    ("back-to-results", s.step_back_to_results),
-    ("results-discuss", s.step_results_discuss),
+    ("discuss-header", discussions.step_discuss_header),
+    ("discuss-bubble", discussions.step_discuss_bubble),
+    ("discuss-inbox", discussions.step_discuss_inbox),
+    ("discuss-inbox-row", discussions.step_discuss_inbox_row),
+    ("discuss-inbox-button", discussions.step_discuss_inbox_button),
+    ("discuss-inbox-swipe", discussions.step_discuss_inbox_swipe),
+    ("contact-agent", agent_mail.step_contact_agent),
+    ("contact-agent-sent", agent_mail.step_contact_agent_sent),
+    ("building", results.step_building),
+    ("building-photo-share", results.step_building_photo_share),
+    ("building-area-map", results.step_building_area_map),
+    ("building-call", results.step_building_call),
+    ("building-charts", results.step_building_charts),
+    ("building-charts-end", results.step_charts_row_end),
+    ("building-filter-by-address", results.step_building_filter_by_address),
+    ("building-listings-change-under-wheel", results.step_building_listings_change_under_wheel),
+    ("back-to-results", results.step_back_to_results),
+    ("results-discuss", results.step_results_discuss),
     ("two-agents-mail-buttons", f.step_two_agents_mail_buttons),
-    ("contact-agents", s.step_contact_agents),
+    ("contact-agents", agent_mail.step_contact_agents),
     ("several-agents-send-stays", fl.step_several_agents_send_stays),
-    ("edit-search", s.step_edit_search),
-    ("price-min-above-max", s.step_price_min_above_max),
-    ("edit-search-again", s.step_edit_search_again),
-    ("price-picker", s.step_price_picker),
-    ("neighbourhoods", s.step_neighbourhoods),
-    ("neighbourhood-group", s.step_neighbourhood_group),
-    ("custom-boundary", s.step_custom_boundary),
-    ("bedrooms", s.step_bedrooms),
-    ("apply-refused", s.step_apply_refused),
-    ("apply", s.step_apply),
-    ("save", s.step_save),
-    ("escape-closes", s.step_escape_closes),
-    ("clients", s.step_clients),
-    ("clients-search", s.step_clients_search),
+    ("edit-search", search_form.step_edit_search),
+    ("price-min-above-max", search_form.step_price_min_above_max),
+    ("edit-search-again", search_form.step_edit_search_again),
+    ("price-picker", search_form.step_price_picker),
+    ("neighbourhoods", search_form.step_neighbourhoods),
+    ("neighbourhood-group", search_form.step_neighbourhood_group),
+    ("custom-boundary", search_form.step_custom_boundary),
+    ("bedrooms", search_form.step_bedrooms),
+    ("apply-refused", search_form.step_apply_refused),
+    ("apply", search_form.step_apply),
+    ("save", search_form.step_save),
+    ("escape-closes", signin.step_escape_closes),
+    ("clients", clients.step_clients),
+    ("clients-search", clients.step_clients_search),
     ("clients-search-nobody", f.step_clients_search_nobody),
-    ("clients-swipe", s.step_clients_swipe),
-    ("clients-card", s.step_clients_card),
-    ("clients-card-discussions", s.step_clients_card_discussions),
-    ("clients-card-header-and-words", s.step_clients_card_header_and_words),
-    ("clients-card-group", s.step_clients_card_group),
-    ("clients-groups", s.step_clients_groups),
-    ("clients-add", s.step_clients_add),
-    ("clients-add-send", s.step_clients_add_send),
-    ("clients-add-group-done", s.step_clients_add_group_done),
-    ("clients-add-by-words", s.step_clients_add_by_words),
+    ("clients-swipe", clients.step_clients_swipe),
+    ("clients-card", clients.step_clients_card),
+    ("clients-card-discussions", clients.step_clients_card_discussions),
+    ("clients-card-header-and-words", clients.step_clients_card_header_and_words),
+    ("clients-card-group", clients.step_clients_card_group),
+    ("clients-groups", clients.step_clients_groups),
+    ("clients-add", clients.step_clients_add),
+    ("clients-add-send", clients.step_clients_add_send),
+    ("clients-add-group-done", clients.step_clients_add_group_done),
+    ("clients-add-by-words", clients.step_clients_add_by_words),
     ("clients-add-late-refusal", f.step_clients_add_late_refusal),
-    ("clients-close", s.step_clients_close),
-    ("tags", s.step_tags),
-    ("tags-swipe", s.step_tags_swipe),
-    ("tags-apply", s.step_tags_apply),
-    ("tags-share", s.step_tags_share),
-    ("tags-share-message", s.step_tags_share_message),
-    ("tags-share-send-above-done", s.step_share_send_above_done),
-    ("tags-share-refused", s.step_tags_share_refused),
-    ("tags-share-back", s.step_tags_share_back),
-    ("tags-change-keeps-share", s.step_tags_change_keeps_share),
-    ("tags-back-keeps-place", s.step_tags_back_keeps_place),
-    ("compare-add", s.step_compare_add),
-    ("compare-open", s.step_compare_open),
-    ("compare-hint", s.step_compare_hint),
-    ("compare-remove", s.step_compare_remove),
-    ("report-open", s.step_report_open),
-    ("report-type", s.step_report_type),
-    ("report-generate", s.step_report_generate),
-    ("report-created", s.step_report_created),
-    ("report-leave", s.step_report_leave),
-    ("saved-search-open", s.step_saved_search_open),
-    ("saved-searches-close", s.step_saved_searches_close),
-    ("market-report-open", s.step_market_report_open),
+    ("clients-close", clients.step_clients_close),
+    ("tags", tagging.step_tags),
+    ("tags-swipe", tagging.step_tags_swipe),
+    ("tags-apply", tagging.step_tags_apply),
+    ("tags-share", tagging.step_tags_share),
+    ("tags-share-message", tagging.step_tags_share_message),
+    ("tags-share-send-above-done", tagging.step_share_send_above_done),
+    ("tags-share-refused", tagging.step_tags_share_refused),
+    ("tags-share-back", tagging.step_tags_share_back),
+    ("tags-change-keeps-share", tagging.step_tags_change_keeps_share),
+    ("tags-back-keeps-place", tagging.step_tags_back_keeps_place),
+    ("compare-add", quick_compare.step_compare_add),
+    ("compare-open", quick_compare.step_compare_open),
+    ("compare-hint", results.step_compare_hint),
+    ("compare-remove", quick_compare.step_compare_remove),
+    ("report-open", reports.step_report_open),
+    ("report-type", reports.step_report_type),
+    ("report-generate", reports.step_report_generate),
+    ("report-created", reports.step_report_created),
+    ("report-leave", reports.step_report_leave),
+    ("saved-search-open", search_form.step_saved_search_open),
+    ("saved-searches-close", search_form.step_saved_searches_close),
+    ("market-report-open", reports.step_market_report_open),
     ("market-report-round-buttons-clear", fl.step_round_buttons_clear_of_charts),
-    ("market-report-count", s.step_market_report_count),
-    ("market-report-limit", s.step_market_report_limit),
-    ("market-report-reorder", s.step_market_report_reorder),
-    ("market-report-reorder-close", s.step_market_report_reorder_close),
-    ("market-report-pdf", s.step_market_report_pdf),
-    ("market-report-client-email", s.step_market_report_client_email),
-    ("detail-list-open", s.step_detail_list_open),
-    ("detail-list-sort", s.step_detail_list_sort),
-    ("detail-list-row", s.step_detail_list_row),
-    ("detail-list-close", s.step_detail_list_close),
-    ("account-open", s.step_account_open),
-    ("account-discussions", s.step_account_discussions),
-    ("account-thread-reply", s.step_thread_reply),
-    ("account-thread-followed", s.step_thread_followed),
-    ("account-invite", s.step_account_invite),
-    ("account-settings", s.step_account_settings),
-    ("profile-back-asks", s.step_profile_back_asks),
-    ("account-help", s.step_account_help),
-    ("account-close", s.step_account_close),
-    ("form-saved-price-close", s.step_form_saved_price_close),
-    ("form-amenity-saved", s.step_form_amenity_saved),
-    ("map-after-show", s.step_map_after_show),
-    ("save-long-name", s.step_save_long_name),
+    ("market-report-count", reports.step_market_report_count),
+    ("market-report-limit", reports.step_market_report_limit),
+    ("market-report-reorder", reports.step_market_report_reorder),
+    ("market-report-reorder-close", reports.step_market_report_reorder_close),
+    ("market-report-pdf", reports.step_market_report_pdf),
+    ("market-report-client-email", reports.step_market_report_client_email),
+    ("detail-list-open", reports.step_detail_list_open),
+    ("detail-list-sort", reports.step_detail_list_sort),
+    ("detail-list-row", reports.step_detail_list_row),
+    ("detail-list-close", reports.step_detail_list_close),
+    ("account-open", account.step_account_open),
+    ("account-discussions", account.step_account_discussions),
+    ("account-thread-reply", discussions.step_thread_reply),
+    ("account-thread-followed", discussions.step_thread_followed),
+    ("account-invite", account.step_account_invite),
+    ("account-settings", account.step_account_settings),
+    ("profile-back-asks", account.step_profile_back_asks),
+    ("account-help", account.step_account_help),
+    ("account-close", account.step_account_close),
+    ("form-saved-price-close", search_form.step_form_saved_price_close),
+    ("form-amenity-saved", search_form.step_form_amenity_saved),
+    ("map-after-show", search_form.step_map_after_show),
+    ("save-long-name", search_form.step_save_long_name),
     # The long name saved the changed search: another change for the steps that want one not saved.
-    ("map-after-show-again", s.step_map_after_show),
-    ("unsaved-switch", s.step_unsaved_switch),
-    ("saved-searches-new-while-held", s.step_new_search_while_held),
-    ("cma-sale-over-rental", s.step_cma_sale_over_rental),
-    ("cma-show-sheet-photo", s.step_cma_show_sheet_photo),
-    ("cma-required-delivery", s.step_cma_required_delivery),
-    ("cma-listings-by-tag-scroll", s.step_cma_listings_by_tag_scroll),
-    ("compare-before-restart", s.step_compare_before_restart),
+    ("map-after-show-again", search_form.step_map_after_show),
+    ("unsaved-switch", search_form.step_unsaved_switch),
+    ("saved-searches-new-while-held", search_form.step_new_search_while_held),
+    ("cma-sale-over-rental", reports.step_cma_sale_over_rental),
+    ("cma-show-sheet-photo", reports.step_cma_show_sheet_photo),
+    ("cma-required-delivery", reports.step_cma_required_delivery),
+    ("cma-listings-by-tag-scroll", reports.step_cma_listings_by_tag_scroll),
+    ("compare-before-restart", quick_compare.step_compare_before_restart),
 )
 
 # The phone's new tag on the demo search's first listing, then a restart in a home of its own, signed in again
 # as the agent, and that listing's tags.
 TAGS_AFTER_RESTART = (
-    ("restart-sign-in", s.step_sign_in),
-    ("restart-list", s.step_list),
-    ("restart-welcome-tour", s.step_welcome_tour),
-    ("tags-after-restart", s.step_tags_after_restart),
+    ("restart-sign-in", signin.step_sign_in),
+    ("restart-list", results.step_list),
+    ("restart-welcome-tour", results.step_welcome_tour),
+    ("tags-after-restart", tagging.step_tags_after_restart),
 )
 # In a fresh session of the agent's (the log-out ends it), the editor over the account panel, Back while the
 # save runs, then LOG OUT.
 SLOW_SAVE = (
-    ("slow-save-sign-in", s.step_sign_in),
-    ("slow-save-list", s.step_list),
-    ("slow-save-welcome-tour", s.step_welcome_tour),
-    ("slow-save-log-out", s.step_slow_save_log_out),
-    ("slow-save-terms-left-loading", s.step_terms_left_loading),
+    ("slow-save-sign-in", signin.step_sign_in),
+    ("slow-save-list", results.step_list),
+    ("slow-save-welcome-tour", results.step_welcome_tour),
+    ("slow-save-log-out", account.step_slow_save_log_out),
+    ("slow-save-terms-left-loading", signin.step_terms_left_loading),
 )
 CLIENT = (
-    ("client-sign-in", s.step_client_sign_in),
-    ("client-welcome-tour", s.step_welcome_tour),
-    ("client-profile-emptied-name", s.step_profile_emptied_name),
-    ("client-profile-empty-last-name", s.step_profile_empty_last_name),
-    ("client-agent-card", s.step_client_agent_card),
-    ("client-add-agent", s.step_client_add_agent),
-    ("client-discussions-search", s.step_client_discussions_search),
-    ("client-discussion-rental-header", s.step_discussion_rental_header),
+    ("client-sign-in", signin.step_client_sign_in),
+    ("client-welcome-tour", results.step_welcome_tour),
+    ("client-profile-emptied-name", account.step_profile_emptied_name),
+    ("client-profile-empty-last-name", account.step_profile_empty_last_name),
+    ("client-agent-card", clients.step_client_agent_card),
+    ("client-add-agent", clients.step_client_add_agent),
+    ("client-discussions-search", clients.step_client_discussions_search),
+    ("client-discussion-rental-header", discussions.step_discussion_rental_header),
     # What the client finds once she signs in again (client-sheet-bubble-reads).
-    ("client-agent-shares-a-listing", s.step_agent_shares_the_first_row),
+    ("client-agent-shares-a-listing", discussions.step_agent_shares_the_first_row),
 )
 # A guest, signed out: the discussions from a row and from the panel, the price range on the pad, the tags.
 GUEST = (
-    ("guest-skip", s.step_guest_skip),
-    ("guest-welcome-tour", s.step_welcome_tour),
-    ("guest-discussions-from-a-row", s.step_guest_discussions_from_a_row),
-    ("guest-price-range", s.step_guest_price_range),
-    ("guest-discussions-from-the-panel", s.step_guest_discussions_from_the_panel),
-    ("guest-account-clients", s.step_guest_account_clients),
-    ("guest-tags", s.step_guest_tags),
+    ("guest-skip", guest.step_guest_skip),
+    ("guest-welcome-tour", results.step_welcome_tour),
+    ("guest-discussions-from-a-row", guest.step_guest_discussions_from_a_row),
+    ("guest-price-range", guest.step_guest_price_range),
+    ("guest-discussions-from-the-panel", guest.step_guest_discussions_from_the_panel),
+    ("guest-account-clients", guest.step_guest_account_clients),
+    ("guest-tags", guest.step_guest_tags),
 )
 
 
@@ -368,15 +381,15 @@ def walk_tablet_kill(w, home="tablet-kill-home"):
     """A sign-in outlives a run that ends without its clean exit. A discussion the client started meanwhile is
     loaded, unread, as the app starts again."""
     if (restarted(w, home) and w.run_step("tablet-sign-in-before-a-kill", t.step_tablet_sign_in)
-            and w.run_step("tablet-client-shares-a-listing", t.step_tablet_client_shares_the_first_row)
+            and w.run_step("tablet-client-shares-a-listing", tablet_discussions.step_tablet_client_shares_the_first_row)
             and killed(w, home)
             and w.run_step("tablet-signed-in-after-a-kill", t.step_tablet_signed_in_after_a_kill)):
-        w.run_step("tablet-sheet-bubble-reads", t.step_tablet_sheet_bubble_reads)
+        w.run_step("tablet-sheet-bubble-reads", tablet_discussions.step_tablet_sheet_bubble_reads)
 
 
 def walk_tablet_new_discussion(w):
     if w.run_step("tablet-sign-in", t.step_tablet_sign_in):
-        w.run_step("tablet-new-discussion-bubble-thread", t.step_tablet_new_discussion_bubble_thread)
+        w.run_step("tablet-new-discussion-bubble-thread", tablet_discussions.step_tablet_new_discussion_bubble_thread)
 
 
 def walk_tablet_contact_agents_cc(w):
@@ -388,20 +401,20 @@ def walk_tablet_contact_agents_cc(w):
 
 def walk_tablet_show_refused(w):
     road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
-             ("tablet-show-refused", t.step_tablet_show_refused)))
+             ("tablet-show-refused", tablet_search.step_tablet_show_refused)))
 
 
 def walk_phone_forms(w):
     """The phone's road to the forms' own words and marks, on its own (scripts/walk/forms.py)."""
-    road(w, (("sign-in", s.step_sign_in), ("list", s.step_list), ("welcome-tour", s.step_welcome_tour),
-             ("map", s.step_map), ("cluster", s.step_cluster), ("listing", s.step_listing),
-             ("listing-hint", s.step_listing_hint), ("listing-tags", s.step_listing_tags),
-             ("tag-case-twin", f.step_tag_case_twin), ("building", s.step_building),
-             ("building-photo-share", s.step_building_photo_share), ("back-to-results", s.step_back_to_results),
-             ("results-discuss", s.step_results_discuss),
-             ("two-agents-mail-buttons", f.step_two_agents_mail_buttons), ("clients", s.step_clients),
-             ("clients-search", s.step_clients_search), ("clients-search-nobody", f.step_clients_search_nobody),
-             ("clients-add-send", s.step_clients_add_send),
+    road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
+             ("map", results.step_map), ("cluster", results.step_cluster), ("listing", results.step_listing),
+             ("listing-hint", results.step_listing_hint), ("listing-tags", tagging.step_listing_tags),
+             ("tag-case-twin", f.step_tag_case_twin), ("building", results.step_building),
+             ("building-photo-share", results.step_building_photo_share), ("back-to-results", results.step_back_to_results),
+             ("results-discuss", results.step_results_discuss),
+             ("two-agents-mail-buttons", f.step_two_agents_mail_buttons), ("clients", clients.step_clients),
+             ("clients-search", clients.step_clients_search), ("clients-search-nobody", f.step_clients_search_nobody),
+             ("clients-add-send", clients.step_clients_add_send),
              ("clients-add-late-refusal", f.step_clients_add_late_refusal)))
 
 
@@ -419,19 +432,19 @@ def walk_tablet_forms(w):
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
-        w.run_step("compare-after-restart", s.step_compare_after_restart)
-    if w.run_step("tag-list-after-create", s.step_tag_list_after_create) and restarted(w, "agent-home-again"):
+        w.run_step("compare-after-restart", quick_compare.step_compare_after_restart)
+    if w.run_step("tag-list-after-create", tagging.step_tag_list_after_create) and restarted(w, "agent-home-again"):
         road(w, TAGS_AFTER_RESTART)
     if restarted(w, "slow-save-home"):
         road(w, SLOW_SAVE)
     # Only a save that went through can be looked for after a restart.
     if restarted(w, "client-home") and road(w, CLIENT) and restarted(w, "client-home-again"):
-        if (w.run_step("client-profile-after-restart", s.step_profile_after_restart)
-                and w.run_step("client-sheet-bubble-reads", s.step_client_sheet_bubble_reads)
+        if (w.run_step("client-profile-after-restart", account.step_profile_after_restart)
+                and w.run_step("client-sheet-bubble-reads", discussions.step_client_sheet_bubble_reads)
                 and killed(w, "client-home-again")):
-            w.run_step("client-signed-in-after-a-kill", s.step_signed_in_after_a_kill)
+            w.run_step("client-signed-in-after-a-kill", signin.step_signed_in_after_a_kill)
     if restarted(w, "invited-home"):
-        w.run_step("invited-sign-up", s.step_invited_sign_up)
+        w.run_step("invited-sign-up", signin.step_invited_sign_up)
     if restarted(w, "guest-home"):
         road(w, GUEST)
 

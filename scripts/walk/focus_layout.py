@@ -3,9 +3,11 @@ keyboard types, so nothing comes up for text and no bar, link or button moves as
 click aimed at where it was drawn is its own): SIGN IN's "Forgot your password?", a discussion's SEND, the several
 listings' SEND; and the charts' round buttons cover no chart."""
 
-from driver import StepFailed
+import agent_mail
+import results
+from basics import StepFailed
 from forms import on_the_display
-from steps import contact_selected_listings_agents, outbox_holds, outbox_size, select_listings, to_list_view, walk_name
+from steps import outbox_size, walk_name
 
 
 def stands_where_it_was(w, query, before, when):
@@ -67,9 +69,9 @@ def step_several_agents_send_stays(w):
     """[phone] The several-listings form's message typed at length (lines beyond its box): the box keeps its
     height and SEND stays whole where it was drawn while the message edits; a click there sends to the listings'
     agents and the form goes back to the list."""
-    to_list_view(w)
-    select_listings(w, 2, w.window_y + 130, w.window_y + w.window_h - 100)
-    contact_selected_listings_agents(w)
+    results.to_list_view(w)
+    agent_mail.select_listings(w, 2, w.window_y + 130, w.window_y + w.window_h - 100)
+    agent_mail.contact_selected_listings_agents(w)
     send = w.wait_still("id=contactAgentsSendButton")
     box = w.wait_still("id=messageInput")
     w.click_in(("id=messageInput",), lambda view: (view.x + view.w // 2, view.y + view.h // 2))
@@ -85,7 +87,7 @@ def step_several_agents_send_stays(w):
     w.wait_gone("id=contactAgentsSentence")
     if outbox_size(w) <= mails:
         raise StepFailed("the click where SEND stood sent nothing")
-    outbox_holds(w, "contact_brokers_with_listings", "the listings' agents")
+    agent_mail.outbox_holds(w, "contact_brokers_with_listings", "the listings' agents")
     w.wait_for("text=Selected")
     w.click("id=Deselect all button")
     w.wait_for("idprefix=Listing Results: ")

@@ -4,8 +4,8 @@ building's photo viewer did, a late answer of a form that has gone."""
 import json
 import os
 import re
+from basics import StepFailed
 
-from driver import StepFailed
 
 TEAL = (55, 210, 190)  # a lit mail button's tint
 
@@ -21,7 +21,7 @@ def building_photo_share_says_so(w, area=None):
     """The building's header photo (in `area`, left top width, the window's by default) in its viewer; Share
     (three times, as a user who sees nothing does) says in the viewer that the photo was copied; Done closes
     the viewer."""
-    from steps import header_photo_of
+    from results import header_photo_of
     left, top, width = area or (w.window_x, w.window_y, w.window_w)
     w.wait_at_rest()
     w.dump_now()
@@ -153,7 +153,7 @@ def step_clients_add_late_refusal(w):
     """[phone] ADD CLIENT sent for an address already a client, its answer held back, the form left; a fresh
     ADD CLIENT form with a name typed: the refusal that comes now is not said over it (it was, as if about the
     new form). Left, its typing given up, the refusal comes over the list, naming the address it is about."""
-    from steps import fill_add_client
+    from clients import fill_add_client
     w.stand_in_fault(path="/api/clients", delay_ms=60000)
     try:
         w.tap_until("text=ADD NEW CLIENT", "--", "text=ADD CLIENT")
@@ -224,7 +224,7 @@ def step_tablet_add_client_late_refusal(w):
     """[tablet] The contacts state: ADD CLIENT sent for an address already a client, its answer held back, the
     modal closed by its X; the next ADD CLIENT with a name typed hears nothing of it; closed, the refusal comes
     over the contacts, naming the address."""
-    from steps import fill_add_client
+    from clients import fill_add_client
     w.stand_in_fault(path="/api/clients", delay_ms=60000)
     try:
         w.tap_until("id=contacts_add", "--", "text=ADD CLIENT")

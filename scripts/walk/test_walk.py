@@ -11,7 +11,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import views  # noqa: E402
-from driver import UNTIMED, StepFailed, Walk  # noqa: E402
+from basics import StepFailed, UNTIMED  # noqa: E402
+from driver import Walk  # noqa: E402
 
 DUMP = (
     "0\t0\t390\t844\tplatform::Screen\t\t\t\n"

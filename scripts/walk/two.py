@@ -14,9 +14,15 @@ import shutil
 import urllib.request
 import uuid
 
+import account
+import discussions
+import results
+import signin
 import steps as s
 import tablet as t
-from driver import StepFailed, Walk, err, log, new_work_dir
+import tablet_discussions
+from basics import StepFailed, err, log, new_work_dir
+from driver import Walk
 
 AGENT = "agent@veltmoor.example"
 CLIENT = "client@veltmoor.example"
@@ -77,7 +83,7 @@ def phone_to_results(w):
             w.click("id=closeMessages")
             w.wait_gone("id=messagesTitle")
         elif w.shows("id=accountWrapperView"):
-            s.close_panel(w)
+            account.close_panel(w)
         else:
             return
         w.dump_now()
@@ -97,7 +103,7 @@ def newest_discussion(w, token, partner):
 
 def phone_row_unread(w, text):
     """[phone] The inbox's row with that last message, unread: shown with its dot, no input meanwhile."""
-    w.wait_until(f"the inbox's row \"{text}\" with its unread dot", lambda: s.inbox_row_unread(w, text) is True)
+    w.wait_until(f"the inbox's row \"{text}\" with its unread dot", lambda: discussions.inbox_row_unread(w, text) is True)
 
 
 def reply_in_thread(w, text):
@@ -106,7 +112,7 @@ def reply_in_thread(w, text):
     w.type_text(text)
     w.wait_for("id=messageInput", f"text={text}")
     w.click("id=sendButton")
-    w.wait_until(f"\"{text}\" in the thread", lambda: t.thread_shows(w, text))
+    w.wait_until(f"\"{text}\" in the thread", lambda: tablet_discussions.thread_shows(w, text))
 
 
 def walk_two_people(w):
@@ -140,7 +146,7 @@ def road_of_two(phone, tablet):
     def tablet_starts_a_discussion(w):
         """[tablet] The agent starts a discussion with the client about a listing nobody discusses (the
         listing's sheet: NEW, the client, a message sent), then opens it again from its bubble."""
-        t.step_tablet_new_discussion_bubble_thread(w)
+        tablet_discussions.step_tablet_new_discussion_bubble_thread(w)
         shared["discussion"], shared["first"] = newest_discussion(w, s.walk_session(w, AGENT), CLIENT)
 
     def phone_inbox_follows(w):
@@ -153,7 +159,7 @@ def road_of_two(phone, tablet):
     def phone_replies(w):
         """[phone] Her row opens the thread with the agent's message; she replies."""
         w.tap_until("id=messagePreview", f"text={shared['first']}", "--", "id=chatTable")
-        w.wait_until("the agent's message in her thread", lambda: t.thread_shows(w, shared["first"]))
+        w.wait_until("the agent's message in her thread", lambda: tablet_discussions.thread_shows(w, shared["first"]))
         w.wait_at_rest()
         shared["reply"] = s.walk_name("Walk client reply")
         reply_in_thread(w, shared["reply"])
@@ -164,7 +170,7 @@ def road_of_two(phone, tablet):
         t.panel_row(w, "discussionsActionView")
         w.wait_for("id=messagePreview", f"text={shared['reply']}")
         w.tap_until("id=messagePreview", f"text={shared['reply']}", "--", "idprefix=discussion: ", "flag=selected")
-        w.wait_until("her reply in the thread beside the list", lambda: t.thread_shows(w, shared["reply"]))
+        w.wait_until("her reply in the thread beside the list", lambda: tablet_discussions.thread_shows(w, shared["reply"]))
 
     def phone_writes_again(w):
         """[phone] She writes again in the thread she has open."""
@@ -174,7 +180,7 @@ def road_of_two(phone, tablet):
     def tablet_open_thread_follows(w):
         """[tablet] The agent's open thread shows her second message with no input of his, and the service
         holds it read only once it shows (the fault was: an open thread never followed the other side)."""
-        w.wait_until("her second message in the open thread", lambda: t.thread_shows(w, shared["second"]))
+        w.wait_until("her second message in the open thread", lambda: tablet_discussions.thread_shows(w, shared["second"]))
         token = s.walk_session(w, AGENT)
         w.wait_until("the discussion read on the service", lambda: read_on_service(w, token, shared["discussion"]))
 
@@ -183,7 +189,7 @@ def road_of_two(phone, tablet):
         shared["answer"] = s.walk_name("Walk agent answer")
         with on(tablet):
             reply_in_thread(tablet, shared["answer"])
-        w.wait_until("the agent's answer in her open thread", lambda: t.thread_shows(w, shared["answer"]))
+        w.wait_until("the agent's answer in her open thread", lambda: tablet_discussions.thread_shows(w, shared["answer"]))
 
     def tablet_profile_follows_other_device(w):
         """[tablet] The agent's profile editor, open while another device of his renames him: the untouched
@@ -239,10 +245,10 @@ def road_of_two(phone, tablet):
         his, and its thread holds her new message only, not the thread he deleted (the fault was: her messages went
         into a discussion only she saw)."""
         w.wait_until("her message's row back in his list, unread",
-                     lambda: s.inbox_row_unread(w, shared["after"]) is True)
+                     lambda: discussions.inbox_row_unread(w, shared["after"]) is True)
         w.tap_until("id=messagePreview", f"text={shared['after']}", "--", "idprefix=discussion: ", "flag=selected")
-        w.wait_until("her message in the thread beside the list", lambda: t.thread_shows(w, shared["after"]))
-        if t.thread_shows(w, shared["first"]):
+        w.wait_until("her message in the thread beside the list", lambda: tablet_discussions.thread_shows(w, shared["after"]))
+        if tablet_discussions.thread_shows(w, shared["first"]):
             raise StepFailed("the thread he deleted came back with her new message")
         t.to_home(w)
 
@@ -270,7 +276,7 @@ def road_of_two(phone, tablet):
         if blank:
             raise StepFailed(f"the agents list shows {len(blank)} row(s) without a name or an address")
         w.tap_until("id=closeContacts", "--", "id=accountActionView")
-        s.close_panel(w)
+        account.close_panel(w)
 
     def tablet_contacts_discussion_says_how(w):
         """[tablet] A client of his with an account and no discussion yet: CLIENTS, her card, SEE OUR
@@ -331,8 +337,8 @@ def road_of_two(phone, tablet):
 
     steps_ = (
         (tablet, "two-tablet-sign-in", t.step_tablet_sign_in),
-        (phone, "two-phone-sign-in", s.step_client_sign_in),
-        (phone, "two-phone-welcome-tour", s.step_welcome_tour),
+        (phone, "two-phone-sign-in", signin.step_client_sign_in),
+        (phone, "two-phone-welcome-tour", results.step_welcome_tour),
         (phone, "two-phone-inbox-open", open_phone_inbox),
         (tablet, "two-tablet-starts-a-discussion", tablet_starts_a_discussion),
         (phone, "two-phone-inbox-follows", phone_inbox_follows),

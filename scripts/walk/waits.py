@@ -22,15 +22,19 @@ already, to the first window drawn.
 
 import json
 import os
-import re
 import shutil
 import subprocess
 import sys
 import time
 
+import account
+import results
+import search_form
+import signin
 import steps as s
 import tablet as t
-from driver import StepFailed, Walk, checkout_for_the_display, err, log, new_work_dir, now_ms
+from basics import StepFailed, checkout_for_the_display, err, new_work_dir, now_ms
+from driver import Walk
 
 FLAGS_IN_MOTION = ("sliding", "fading", "moving")
 
@@ -105,14 +109,14 @@ def tablet_results(w):
 def wait_sign_in(w):
     # A fresh home: its first listing brings the share button's tip (see open_listing).
     w.listing_hint_due = w.device == "phone"
-    s.type_sign_in(w, "agent@veltmoor.example",
+    signin.type_sign_in(w, "agent@veltmoor.example",
                    landing="id=LandingEmailSignIn" if w.device == "tablet" else "text=Sign in with e-mail")
     ready = tablet_results if w.device == "tablet" else results_with_prices
     ms = time_until(w, lambda: ready(w) and not shows(w, "id=SigninButton"), "the results list after the sign-in")
     with w.untimed():
         if w.device == "phone":
             w.dismiss_prompt("Would you like to receive notifications")
-            s.step_welcome_tour(w)
+            results.step_welcome_tour(w)
         else:
             w.answer_prompts()
     return ms
@@ -130,8 +134,8 @@ def choose_saved_search(w, name):
             w.tap_until("id=savedSearchBarContainer", "--", "text=MY SAVED SEARCHES")
             w.tap_until("text=MY SAVED SEARCHES", "--", "id=SavedSearchesTableViewController")
         else:
-            s.back_out_to_results(w, 8)
-            s.to_list_view(w)
+            results.back_out_to_results(w, 8)
+            results.to_list_view(w)
             w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
             w.tap_until("id=My Saved Searches Button", "--", "id=SavedSearchesTableViewController")
     # The click is the wait's input (the walk's click waits for the row to stand first).
@@ -147,13 +151,13 @@ def other_saved_search(w):
             w.tap_until("text=MY SAVED SEARCHES", "--", "id=SavedSearchesTableViewController")
             list_query = "text=MY SAVED SEARCHES"
         else:
-            s.back_out_to_results(w, 8)
-            s.to_list_view(w)
+            results.back_out_to_results(w, 8)
+            results.to_list_view(w)
             w.tap_until("id=SavedSearchBar", "--", "id=My Saved Searches Button")
             w.tap_until("id=My Saved Searches Button", "--", "id=SavedSearchesTableViewController")
             list_query = "id=SavedSearchesTableViewController"
         w.click(f"text={OTHER}")
-        s.discard_changes_if_asked(w, list_query)
+        search_form.discard_changes_if_asked(w, list_query)
         w.wait_gone(list_query)
         w.wait_at_rest()
 
@@ -252,13 +256,13 @@ def wait_show(w):
         if w.device == "tablet":
             t.to_home(w)
         else:
-            s.back_out_to_results(w, 8)
-            s.to_list_view(w)
+            results.back_out_to_results(w, 8)
+            results.to_list_view(w)
         w.wait_at_rest()
         count = " ".join(v.text for v in w.matches(*s.LISTINGS_ANY))
-        s.form_open(w)
+        search_form.form_open(w)
         w.wait_at_rest()
-        s.widen_search(w)
+        search_form.widen_search(w)
         show = w.wait_for("id=Apply search")
     w.click_view(show)
     if w.device == "tablet":
@@ -283,8 +287,8 @@ def open_listing(w, nth):
             w.click_view(cells[nth])
             w.wait_for("id=inspectionContainer")
         else:
-            s.back_out_to_results(w, 8)
-            s.to_list_view(w)
+            results.back_out_to_results(w, 8)
+            results.to_list_view(w)
             w.wait_at_rest()
             # A row's address, whole between the bars.
             top, bottom = w.window_y + 150, w.window_y + w.window_h - 120
@@ -293,12 +297,12 @@ def open_listing(w, nth):
                 raise StepFailed(f"the list shows fewer than {nth + 1} listings whole")
             w.click_view(cells[nth])
             w.wait_for("id=NavigationBar.back")
-        s.wait_listing_price(w)
+        results.wait_listing_price(w)
         # The phone's first listing of a home brings its share button's tip by itself once the buttons have
         # bounced in; it dims the screen and takes the clicks of the scroll to the agents and of the way back,
         # so it is tapped away first, as the walk does.
         if w.device == "phone" and getattr(w, "listing_hint_due", False):
-            s.step_listing_hint(w)
+            results.step_listing_hint(w)
             w.listing_hint_due = False
         w.wait_at_rest()
 
@@ -352,7 +356,7 @@ def wait_settings(w):
             t.to_home(w)
             w.tap_until("id=iPadNavigationBarUser", "--", "id=accountWrapperView")
         else:
-            s.back_out_to_results(w, 8)
+            results.back_out_to_results(w, 8)
             w.tap_until("id=Account Bar Button", "--", "id=accountWrapperView")
         w.wait_at_rest()
         name = w.wait_for("id=accountName")
@@ -366,7 +370,7 @@ def wait_settings(w):
         w.wait_gone("id=settingsName")
         w.wait_at_rest()
         if w.shows("id=accountWrapperView"):
-            s.close_panel(w)
+            account.close_panel(w)
     return {"settings": ms, "settings-opaque": still["still"]}
 
 
@@ -396,7 +400,7 @@ def wait_pushed_message(w):
         if w.device == "tablet":
             t.panel_row(w, "discussionsActionView")
         else:
-            s.back_out_to_results(w, 8)
+            results.back_out_to_results(w, 8)
             w.tap_until("id=Account Bar Button", "--", "id=discussionsActionView")
             w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
         w.tap_until("id=messagePreview", f"text={first}", "--", "id=chatTable")
@@ -430,7 +434,7 @@ def wait_pushed_message(w):
             w.click("id=closeMessages")
             w.wait_gone("id=messagesTitle")
             if w.shows("id=accountWrapperView"):
-                s.close_panel(w)
+                account.close_panel(w)
     return ms
 
 

@@ -1,12 +1,12 @@
 // Accounts on the stand-in server: sign-up, sign-in, the identity provider's callback, password
 // reset mail, the closed notice and the seeded demo accounts.
-#include "AccountEndpoints.h"
-#include "Database.h"
-#include "SampleMarketGenerator.h"
-#include "Schema.h"
-#include "Secrets.h"
+#include "routes/AccountEndpoints.h"
+#include "store/Database.h"
+#include "seed/SampleMarketGenerator.h"
+#include "store/Schema.h"
+#include "store/Secrets.h"
 #include "ServerOptions.h"
-#include "UserStore.h"
+#include "store/UserStore.h"
 
 #include "support/StandInServer.h"
 

@@ -1,6 +1,6 @@
 // The admission of the HTTP layer on its own, with no socket: what each peer may hold, when a turn
 // is given, and which holding is taken back to make room.
-#include "Admission.h"
+#include "http/Admission.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The building typeahead's matching over a database of its own: what matches, in which order, how many,
 // that the typed text stays a value, and that its counts tell nothing of listings hidden from the caller.
-#include "BuildingTypeahead.h"
-#include "MarketEndpoints.h"
-#include "MarketSearch.h"
+#include "market/BuildingTypeahead.h"
+#include "routes/MarketEndpoints.h"
+#include "market/MarketSearch.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 // The clauses of a detail query over one record: answered from the record's facts (the figures read
 // once per record) exactly as from its fields.
-#include "DetailQuery.h"
+#include "market/DetailQuery.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

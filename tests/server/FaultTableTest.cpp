@@ -1,4 +1,4 @@
-#include "FaultTable.h"
+#include "http/FaultTable.h"
 
 #include <httplib.h>
 

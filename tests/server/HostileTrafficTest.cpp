@@ -3,9 +3,9 @@
 // would read otherwise, requests sent before the last was answered, connections by the thousand and
 // sign-ins by the hundred. None of them holds the workers, grows the memory past a bound, locks
 // another caller out or loses a request.
-#include "HttpServer.h"
+#include "http/HttpServer.h"
 #include "RawConnection.h"
-#include "Secrets.h"
+#include "store/Secrets.h"
 #include "VeltmoorServer.h"
 #include "support/InProcessStandIn.h"
 

@@ -1,9 +1,9 @@
 // The HTTP layer on its own, with a few workers and handlers of the test's: what holds a worker (a
 // handler, a head's check) and what must not (a client that does not read its answer), how requests
 // split across reads are framed, and the busy answer of a full queue.
-#include "HttpServer.h"
+#include "http/HttpServer.h"
 #include "RawConnection.h"
-#include "RequestParts.h"
+#include "http/RequestParts.h"
 
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "JsonReply.h"
+#include "http/JsonReply.h"
 
 #include <gtest/gtest.h>
 

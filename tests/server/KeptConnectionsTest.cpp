@@ -1,7 +1,7 @@
 // Connections kept open between requests hold no worker: more idle kept connections than workers
 // leave a new client answered, and each idle one still answers on the same connection; past the bound
 // on connections a new one is refused with the error body.
-#include "HttpServer.h"
+#include "http/HttpServer.h"
 #include "VeltmoorServer.h"
 
 #include "support/Slowdown.h"

@@ -1,8 +1,8 @@
 // The agent's own listings and the new-listing drafts of the stand-in server, spoken to over HTTP as
 // the app would, and the reader of a draft body.
-#include "ListingDraftEndpoints.h"
+#include "routes/ListingDraftEndpoints.h"
 
-#include "AccountEndpoints.h"
+#include "routes/AccountEndpoints.h"
 #include "support/StandInServer.h"
 
 #include <QBuffer>

@@ -1,9 +1,9 @@
 // The map tiles and static map images of the sample market: what they show where, that they are
 // the same bytes every time (kept on disk after the first drawing, emptied by a new seeding), and
 // the errors for addresses and queries that name no picture.
-#include "MapTiles.h"
-#include "MapGeography.h"
-#include "TileRenderer.h"
+#include "seed/MapTiles.h"
+#include "seed/MapGeography.h"
+#include "seed/TileRenderer.h"
 #include "VeltmoorServer.h"
 
 #include "support/StandInServer.h"

@@ -1,7 +1,7 @@
 // The market charts of the stand-in server: every template of the catalogue computed from a small
 // seeded market, the detail lists behind each bucket, the privileges, who sees which listing, and the
 // charts of the listing and building screens.
-#include "SampleMarketGenerator.h"
+#include "seed/SampleMarketGenerator.h"
 #include "support/StandInServer.h"
 
 #include <QDate>

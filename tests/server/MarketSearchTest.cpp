@@ -2,8 +2,8 @@
 // JSON body), the map ("/search/fetchall", query string) and the id list ("/search/fetchids") must
 // give exactly the listings a direct reading of the stored documents says, in the asked order; bad
 // criteria are refused with a clear error.
-#include "Database.h"
-#include "MarketSearch.h"
+#include "store/Database.h"
+#include "market/MarketSearch.h"
 
 #include "support/MarketReading.h"
 #include "support/StandInServer.h"

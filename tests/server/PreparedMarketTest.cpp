@@ -1,11 +1,11 @@
 // What a start works out from the market (the search's values of every listing, the charts' records) is
 // kept beside it, and a start on the same market reads the copy back: it must answer exactly as a start
 // that read every document, and a market changed since, or a damaged copy, must be read again.
-#include "Database.h"
-#include "MarketCharts.h"
-#include "MarketSearch.h"
-#include "SampleMarket.h"
-#include "Schema.h"
+#include "store/Database.h"
+#include "market/MarketCharts.h"
+#include "market/MarketSearch.h"
+#include "seed/SampleMarket.h"
+#include "store/Schema.h"
 
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 // The report wizard's endpoints of the stand-in server, spoken to over HTTP as the app would, and
 // the reader of a report body.
-#include "ReportWizardEndpoints.h"
+#include "routes/ReportWizardEndpoints.h"
 
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"

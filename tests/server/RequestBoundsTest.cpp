@@ -1,7 +1,7 @@
 // What one request may cost the stand-in, whatever it sends: a request naming thousands of listings
 // reads only what its answer shows, and a list or body longer than the app ever sends is refused on
 // every route before anything is parsed or done.
-#include "Router.h"
+#include "http/Router.h"
 #include "VeltmoorServer.h"
 
 #include "support/Slowdown.h"

@@ -1,5 +1,5 @@
-#include "RouteRefusals.h"
-#include "Router.h"
+#include "http/RouteRefusals.h"
+#include "http/Router.h"
 
 #include <httplib.h>
 
@@ -26,7 +26,7 @@ public:
         for (const standin::UnlistedRefusal& refusal : standin::unlistedRefusals()) {
             ADD_FAILURE() << refusal.method << ' ' << refusal.pattern << " answered " << refusal.status << " ("
                           << refusal.error
-                          << "), which its rows of routeRefusals() (server/RouteRefusals.cpp) do not list: add the row, "
+                          << "), which its rows of routeRefusals() (server/http/RouteRefusals.cpp) do not list: add the row, "
                              "and rewrite docs/API.md (VELTMOOR_WRITE_API_DOC=1, see RouteAccessTest.TheApiDocument*)";
         }
     }

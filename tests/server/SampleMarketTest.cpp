@@ -1,12 +1,12 @@
 // The generated sample market: determinism, the keys and kinds of every listing document, its
 // buildings and neighborhoods, the photos it points at, and how the market endpoints serve it.
-#include "MapGeography.h"
-#include "MapTiles.h"
-#include "SampleMarket.h"
-#include "SampleMarketGenerator.h"
-#include "SampleMarketPhotos.h"
-#include "Schema.h"
-#include "TileRenderer.h"
+#include "seed/MapGeography.h"
+#include "seed/MapTiles.h"
+#include "seed/SampleMarket.h"
+#include "seed/SampleMarketGenerator.h"
+#include "seed/SampleMarketPhotos.h"
+#include "store/Schema.h"
+#include "seed/TileRenderer.h"
 
 #include "support/StandInServer.h"
 

@@ -1,4 +1,4 @@
-#include "SignInThrottle.h"
+#include "routes/SignInThrottle.h"
 
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // What callers may store on the stand-in and in what form: the bounds of every kind of thing a guest or
 // a user leaves behind, the one rule for stored text, and body members read by their types.
-#include "ListingDraftEndpoints.h"
-#include "TextRules.h"
+#include "routes/ListingDraftEndpoints.h"
+#include "http/TextRules.h"
 #include "VeltmoorServer.h"
 
 #include "support/Slowdown.h"

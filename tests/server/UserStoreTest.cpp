@@ -1,5 +1,5 @@
-#include "UserStore.h"
-#include "Schema.h"
+#include "store/UserStore.h"
+#include "store/Schema.h"
 
 #include "support/TestSupport.h"
 

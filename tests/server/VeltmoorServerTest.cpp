@@ -1,6 +1,6 @@
 #include "VeltmoorServer.h"
-#include "RouteRefusals.h"
-#include "Schema.h"
+#include "http/RouteRefusals.h"
+#include "store/Schema.h"
 
 #include "support/Slowdown.h"
 #include "support/StandInServer.h"
@@ -1293,7 +1293,7 @@ TEST_F(RouteAccessTest, AdministrationAnswersTheFixtureAloneAndRefusesWhatABrows
 // table's call sends and its answer holds, between two markers. The part between them is written from
 // the router and a run of each row's call by its owner, so that a route added, removed, opened or closed,
 // or an answer that gains or loses a key, fails here until the document says so. Between two more markers
-// it lists each route's own refusals, from server/RouteRefusals.cpp (the router notes, and the suite fails
+// it lists each route's own refusals, from server/http/RouteRefusals.cpp (the router notes, and the suite fails
 // on, any refusal a route answers that those rows leave out). VELTMOOR_WRITE_API_DOC=1 rewrites both parts
 // of the document in place.
 

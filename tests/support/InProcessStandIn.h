@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "Router.h"
+#include "http/Router.h"
 #include "VeltmoorServer.h"
 
 #include "support/TestSupport.h"

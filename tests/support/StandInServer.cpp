@@ -75,14 +75,14 @@ StandInServer::StandInServer(const QStringList& extraArgs, int startTimeoutMs)
 
 StandInServer::~StandInServer()
 {
-    // A route that answered a refusal its rows in server/RouteRefusals.cpp leave out fails the test:
+    // A route that answered a refusal its rows in server/http/RouteRefusals.cpp leave out fails the test:
     // docs/API.md, written from those rows, would not say it.
     if (isRunning()) {
         const Reply refusals = request("GET", QStringLiteral("/__admin/refusals"));
         for (const QJsonValue& entry : refusals.json().value(QLatin1String("unlisted")).toArray()) {
             ADD_FAILURE() << entry["method"].toString().toStdString() << ' ' << entry["path"].toString().toStdString()
                           << " answered " << entry["status"].toInt() << " (" << entry["error"].toString().toStdString()
-                          << "), which its rows of routeRefusals() (server/RouteRefusals.cpp) do not list: add the row, "
+                          << "), which its rows of routeRefusals() (server/http/RouteRefusals.cpp) do not list: add the row, "
                              "and rewrite docs/API.md";
         }
     }

@@ -1,0 +1,541 @@
+#include "http/Admission.h"
+
+#include <algorithm>
+#include <set>
+
+namespace standin {
+
+namespace {
+
+// The kinds of request whose largest answers are remembered at most; past it they are forgotten
+// together (an estimate of a kind not remembered is its peer's, or the least).
+constexpr std::size_t kKindsRemembered = 4096;
+
+} // namespace
+
+Admission::Admission(Limits limits)
+    : m_limits(limits)
+{
+}
+
+void Admission::run(Actions& actions)
+{
+    for (auto& action : actions)
+        action();
+    actions.clear();
+}
+
+std::optional<Admission::ConnectionId> Admission::open(const std::string& peer, std::function<void()> evict)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_peers.find(peer);
+    if (m_counts.connections >= m_limits.maxConnections
+        || (found != m_peers.end() && found->second.connections >= m_limits.peerConnections))
+        return std::nullopt;
+    PeerState& state = found == m_peers.end() ? m_peers[peer] : found->second;
+    ++state.connections;
+    ++m_counts.connections;
+    const ConnectionId id = m_next++;
+    Connection& connection = m_connections[id];
+    connection.peer = peer;
+    connection.evict = std::move(evict);
+    return id;
+}
+
+void Admission::close(ConnectionId id)
+{
+    Actions actions;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_connections.find(id);
+        if (found == m_connections.end())
+            return;
+        releaseAll(id, found->second, actions);
+        const std::string peer = found->second.peer;
+        m_connections.erase(found);
+        const auto state = m_peers.find(peer);
+        if (state != m_peers.end()) {
+            --state->second.connections;
+            if (state->second.connections == 0 && state->second.workers == 0)
+                m_peers.erase(state);
+        }
+        --m_counts.connections;
+        serveWaits(actions);
+    }
+    run(actions);
+}
+
+void Admission::take(Connection& connection, PeerState& peer, Hold hold, std::size_t bytes)
+{
+    const std::size_t h = std::size_t(hold);
+    connection.bytes[h] += bytes;
+    peer.bytes[h] += bytes;
+    m_counts.bytes[h] += bytes;
+    connection.progress[h] = Clock::now();
+}
+
+void Admission::give(Connection& connection, Hold hold, std::size_t bytes)
+{
+    const std::size_t h = std::size_t(hold);
+    bytes = std::min(bytes, connection.bytes[h]);
+    if (bytes == 0)
+        return;
+    connection.bytes[h] -= bytes;
+    m_counts.bytes[h] -= bytes;
+    const auto state = m_peers.find(connection.peer);
+    if (state == m_peers.end())
+        return;
+    PeerState& peer = state->second;
+    peer.bytes[h] -= std::min(bytes, peer.bytes[h]);
+    // A peer's largest answer counts until it holds none.
+    if (peer.bytes[std::size_t(Hold::answer)] == 0 && peer.workers == 0)
+        peer.largestAnswer = 0;
+}
+
+void Admission::releaseAll(ConnectionId id, Connection& connection, Actions& actions)
+{
+    for (std::size_t h = 0; h < kHolds; ++h)
+        give(connection, Hold(h), connection.bytes[h]);
+    PeerState& peer = m_peers[connection.peer];
+    if (connection.check) {
+        connection.check = false;
+        --peer.workers;
+        --m_counts.checks;
+    }
+    if (connection.handler) {
+        connection.handler = false;
+        --peer.workers;
+        --m_counts.handlers;
+    }
+    for (Wait& wait : m_waits) {
+        if (wait.id == id) {
+            wait.id = 0;
+            --m_counts.waiting;
+            // What the callbacks hold goes once the lock is let go.
+            actions.push_back([check = std::move(wait.checkGranted), turn = std::move(wait.turnGranted)] {});
+        }
+    }
+}
+
+bool Admission::waits(ConnectionId id) const
+{
+    return std::any_of(m_waits.begin(), m_waits.end(), [id](const Wait& wait) { return wait.id == id; });
+}
+
+bool Admission::fits(const PeerState& peer, Hold hold, std::size_t bytes) const
+{
+    const Bound& bound = m_limits[hold];
+    const std::size_t h = std::size_t(hold);
+    const std::size_t share = peer.penalizedUntil[h] > Clock::now() ? std::min(bound.share, bound.penaltyShare) : bound.share;
+    return peer.bytes[h] + bytes <= share && m_counts.bytes[h] + bytes <= bound.budget;
+}
+
+void Admission::evict(ConnectionId id, Actions& actions)
+{
+    Connection& connection = m_connections.at(id);
+    connection.evicted = true;
+    releaseAll(id, connection, actions);
+    ++m_counts.evicted;
+    if (connection.evict)
+        actions.push_back(std::move(connection.evict));
+    connection.evict = nullptr;
+}
+
+bool Admission::makeRoom(ConnectionId asking, const std::string& peerName, Hold hold, std::size_t bytes, Actions& actions)
+{
+    const std::size_t h = std::size_t(hold);
+    const Clock::time_point stalledSince = Clock::now() - m_limits[hold].stalledAfter;
+    for (;;) {
+        const PeerState& peer = m_peers[peerName];
+        if (fits(peer, hold, bytes))
+            return true;
+        // The peer's own share is what is spent (the budget has room): only its own connections make
+        // room in it.
+        const bool withinPeer = m_counts.bytes[h] + bytes <= m_limits[hold].budget;
+        ConnectionId stalest = 0;
+        Clock::time_point oldest = stalledSince;
+        for (const auto& [id, connection] : m_connections) {
+            // A holding that waits for the server (a body read whole, its request waiting or being
+            // answered; an answer still being made) has made no progress through no fault of its client's.
+            if (id == asking || connection.evicted || connection.bytes[h] == 0 || connection.handler
+                || (withinPeer && connection.peer != peerName))
+                continue;
+            if (hold == Hold::body && waits(id))
+                continue;
+            if (connection.progress[h] < oldest) {
+                oldest = connection.progress[h];
+                stalest = id;
+            }
+        }
+        if (stalest == 0)
+            return false;
+        evict(stalest, actions);
+    }
+}
+
+bool Admission::takeBody(ConnectionId id, std::size_t bytes)
+{
+    Actions actions;
+    bool taken = false;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_connections.find(id);
+        if (found == m_connections.end() || found->second.evicted)
+            return false;
+        Connection& connection = found->second;
+        const std::string peerName = connection.peer;
+        taken = makeRoom(id, peerName, Hold::body, bytes, actions);
+        // Bodies that still come, however slowly, never refuse a peer that holds less than another: the
+        // peer that holds the most gives up its body that came last longest ago (a peer that holds none
+        // is never refused while others hold bodies).
+        const std::size_t h = std::size_t(Hold::body);
+        while (!taken) {
+            std::string largest;
+            std::size_t most = m_peers[peerName].bytes[h] + bytes;
+            for (const auto& [name, state] : m_peers) {
+                if (name != peerName && state.bytes[h] > most) {
+                    most = state.bytes[h];
+                    largest = name;
+                }
+            }
+            if (largest.empty())
+                break;
+            ConnectionId stalest = 0;
+            Clock::time_point oldest = Clock::time_point::max();
+            for (const auto& [other, held] : m_connections) {
+                if (held.peer == largest && !held.evicted && held.bytes[h] > 0 && !held.handler
+                    && held.progress[h] < oldest
+                    && !waits(other)) {
+                    oldest = held.progress[h];
+                    stalest = other;
+                }
+            }
+            if (stalest == 0)
+                break;
+            evict(stalest, actions);
+            taken = fits(m_peers[peerName], Hold::body, bytes);
+        }
+        if (taken)
+            take(m_connections.at(id), m_peers[peerName], Hold::body, bytes);
+    }
+    run(actions);
+    return taken;
+}
+
+void Admission::bodyProgress(ConnectionId id)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_connections.find(id);
+    if (found != m_connections.end())
+        found->second.progress[std::size_t(Hold::body)] = Clock::now();
+}
+
+void Admission::releaseBody(ConnectionId id)
+{
+    Actions actions;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_connections.find(id);
+        if (found == m_connections.end() || found->second.bytes[std::size_t(Hold::body)] == 0)
+            return;
+        give(found->second, Hold::body, found->second.bytes[std::size_t(Hold::body)]);
+        serveWaits(actions);
+    }
+    run(actions);
+}
+
+bool Admission::askCheck(ConnectionId id, std::function<void()> granted)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_connections.find(id);
+    if (found == m_connections.end() || found->second.evicted)
+        return false;
+    Connection& connection = found->second;
+    PeerState& peer = m_peers[connection.peer];
+    if (peer.workers < m_limits.peerWorkers) {
+        ++peer.workers;
+        ++m_counts.checks;
+        connection.check = true;
+        return true;
+    }
+    Wait wait;
+    wait.id = id;
+    wait.check = true;
+    wait.checkGranted = std::move(granted);
+    m_waits.push_back(std::move(wait));
+    ++m_counts.waiting;
+    return false;
+}
+
+void Admission::checkEnded(ConnectionId id)
+{
+    Actions actions;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_connections.find(id);
+        if (found == m_connections.end() || !found->second.check)
+            return;
+        found->second.check = false;
+        --m_peers[found->second.peer].workers;
+        --m_counts.checks;
+        serveWaits(actions);
+    }
+    run(actions);
+}
+
+std::size_t Admission::estimateFor(const PeerState& peer, const std::string& kind) const
+{
+    std::size_t estimate = std::max(m_limits.answerEstimate, peer.largestAnswer);
+    if (const auto found = m_largestByKind.find(kind); found != m_largestByKind.end())
+        estimate = std::max(estimate, found->second);
+    // An answer larger than a bound is still made, alone.
+    const Bound& bound = m_limits[Hold::answer];
+    return std::max<std::size_t>(1, std::min({ estimate, bound.share, bound.budget }));
+}
+
+std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string& kind, Actions& actions)
+{
+    Connection& connection = m_connections.at(id);
+    const std::string peerName = connection.peer;
+    if (m_peers[peerName].workers >= m_limits.peerWorkers)
+        return std::nullopt;
+    const std::size_t estimate = estimateFor(m_peers[peerName], kind);
+    if (!makeRoom(id, peerName, Hold::answer, estimate, actions))
+        return std::nullopt;
+    PeerState& peer = m_peers[peerName];
+    take(connection, peer, Hold::answer, estimate);
+    connection.kind = kind;
+    connection.handler = true;
+    ++peer.workers;
+    ++m_counts.handlers;
+    return estimate;
+}
+
+std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted)
+{
+    Actions actions;
+    std::size_t given = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_connections.find(id);
+        if (found == m_connections.end() || found->second.evicted)
+            return 0;
+        m_largestByKind.try_emplace(kind, 0);
+        if (m_largestByKind.size() > kKindsRemembered)
+            m_largestByKind.clear();
+        // Its peer's requests already waiting go first.
+        const std::string& peerName = found->second.peer;
+        const bool peerWaits = std::any_of(m_waits.begin(), m_waits.end(), [&](const Wait& w) {
+            const auto other = w.id == 0 ? m_connections.end() : m_connections.find(w.id);
+            return other != m_connections.end() && other->second.peer == peerName;
+        });
+        if (!peerWaits) {
+            if (const auto turn = tryTurn(id, kind, actions))
+                given = *turn;
+        }
+        if (given == 0) {
+            Wait wait;
+            wait.id = id;
+            wait.kind = kind;
+            wait.turnGranted = std::move(granted);
+            m_waits.push_back(std::move(wait));
+            ++m_counts.waiting;
+            serveWaits(actions);
+        }
+    }
+    run(actions);
+    return given;
+}
+
+void Admission::handlerEnded(ConnectionId id, std::size_t made)
+{
+    Actions actions;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_connections.find(id);
+        if (found == m_connections.end() || !found->second.handler)
+            return;
+        Connection& connection = found->second;
+        PeerState& peer = m_peers[connection.peer];
+        connection.handler = false;
+        --peer.workers;
+        --m_counts.handlers;
+        const std::size_t estimate = connection.bytes[std::size_t(Hold::answer)];
+        if (made < estimate)
+            give(connection, Hold::answer, estimate - made);
+        else
+            take(connection, peer, Hold::answer, made - estimate);
+        connection.progress[std::size_t(Hold::answer)] = Clock::now();
+        peer.largestAnswer = std::max(peer.largestAnswer, made);
+        std::size_t& ofKind = m_largestByKind[connection.kind];
+        ofKind = std::max(ofKind, made);
+        // The answers past their estimates may have gone over a bound: stalled ones make room.
+        makeRoom(id, connection.peer, Hold::answer, 0, actions);
+        serveWaits(actions);
+    }
+    run(actions);
+}
+
+void Admission::answerProgress(ConnectionId id)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_connections.find(id);
+    if (found != m_connections.end())
+        found->second.progress[std::size_t(Hold::answer)] = Clock::now();
+}
+
+void Admission::answerWritten(ConnectionId id)
+{
+    Actions actions;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_connections.find(id);
+        if (found == m_connections.end())
+            return;
+        give(found->second, Hold::answer, found->second.bytes[std::size_t(Hold::answer)]);
+        serveWaits(actions);
+    }
+    run(actions);
+}
+
+void Admission::dropWaits()
+{
+    std::deque<Wait> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        dropped.swap(m_waits);
+        m_counts.waiting = 0;
+    }
+}
+
+void Admission::recheck()
+{
+    Actions actions;
+    {
+        std::lock_guard lock(m_mutex);
+        // Answers made past their estimates may hold more than a bound: once they have stalled, they
+        // are taken back (the one stalled longest first) though no one waits.
+        const std::size_t h = std::size_t(Hold::answer);
+        if (m_counts.bytes[h] > std::min(m_limits[Hold::answer].share, m_limits[Hold::answer].budget)) {
+            std::vector<std::string> over;
+            for (const auto& [name, peer] : m_peers) {
+                if (peer.bytes[h] > m_limits[Hold::answer].share)
+                    over.push_back(name);
+            }
+            for (const std::string& name : over)
+                makeRoom(0, name, Hold::answer, 0, actions);
+            if (m_counts.bytes[h] > m_limits[Hold::answer].budget && !m_connections.empty())
+                makeRoom(0, m_connections.begin()->second.peer, Hold::answer, 0, actions);
+        }
+        for (std::size_t kind = 0; kind < kHolds; ++kind)
+            boundStalled(Hold(kind), actions);
+        if (m_counts.waiting > 0)
+            serveWaits(actions);
+    }
+    run(actions);
+}
+
+void Admission::boundStalled(Hold hold, Actions& actions)
+{
+    const Bound& bound = m_limits[hold];
+    const std::size_t h = std::size_t(hold);
+    if (m_counts.bytes[h] <= std::min(bound.stalledBudget, bound.stalledShare))
+        return;
+    const Clock::time_point stalledSince = Clock::now() - bound.stalledAfter;
+    struct Stalled
+    {
+        Clock::time_point progress;
+        ConnectionId id;
+        const std::string* peer;
+        std::size_t bytes;
+    };
+    std::vector<Stalled> stalled;
+    for (const auto& [id, connection] : m_connections) {
+        if (!connection.evicted && connection.bytes[h] > 0 && !connection.handler && connection.progress[h] < stalledSince
+            && !waits(id))
+            stalled.push_back({ connection.progress[h], id, &connection.peer, connection.bytes[h] });
+    }
+    std::sort(stalled.begin(), stalled.end(), [](const Stalled& a, const Stalled& b) { return a.progress < b.progress; });
+    std::size_t total = 0;
+    std::unordered_map<std::string, std::size_t> byPeer;
+    for (const Stalled& one : stalled) {
+        total += one.bytes;
+        byPeer[*one.peer] += one.bytes;
+    }
+    std::vector<ConnectionId> taken;
+    for (const Stalled& one : stalled) {
+        std::size_t& ofPeer = byPeer[*one.peer];
+        if (total > bound.stalledBudget || ofPeer > bound.stalledShare) {
+            total -= one.bytes;
+            ofPeer -= one.bytes;
+            taken.push_back(one.id);
+        }
+    }
+    for (const ConnectionId id : taken) {
+        m_peers[m_connections.at(id).peer].penalizedUntil[h] = Clock::now() + bound.penalty;
+        evict(id, actions);
+    }
+}
+
+void Admission::serveWaits(Actions& actions)
+{
+    // A peer refused once is refused for the rest of the pass, so that its waits keep their order.
+    std::set<std::string> refused;
+    for (std::size_t i = 0; i < m_waits.size(); ++i) {
+        Wait& wait = m_waits[i];
+        if (wait.id == 0)
+            continue;
+        const auto found = m_connections.find(wait.id);
+        if (found == m_connections.end()) {
+            wait.id = 0;
+            --m_counts.waiting;
+            actions.push_back([check = std::move(wait.checkGranted), turn = std::move(wait.turnGranted)] {});
+            continue;
+        }
+        Connection& connection = found->second;
+        if (refused.contains(connection.peer))
+            continue;
+        PeerState& peer = m_peers[connection.peer];
+        if (wait.check) {
+            if (peer.workers >= m_limits.peerWorkers) {
+                refused.insert(connection.peer);
+                continue;
+            }
+            ++peer.workers;
+            ++m_counts.checks;
+            connection.check = true;
+            actions.push_back(std::move(wait.checkGranted));
+        } else {
+            const auto turn = tryTurn(wait.id, wait.kind, actions);
+            if (!turn) {
+                refused.insert(connection.peer);
+                continue;
+            }
+            actions.push_back([granted = std::move(wait.turnGranted), bytes = *turn] { granted(bytes); });
+        }
+        // May have been dropped meanwhile, by an eviction the turn made.
+        if (wait.id != 0) {
+            wait.id = 0;
+            --m_counts.waiting;
+        }
+    }
+    while (!m_waits.empty() && m_waits.front().id == 0)
+        m_waits.pop_front();
+    if (m_counts.waiting == 0)
+        m_waits.clear();
+}
+
+Admission::Counts Admission::counts() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_counts;
+}
+
+std::size_t Admission::heldBy(const std::string& peer, Hold hold) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_peers.find(peer);
+    return found == m_peers.end() ? 0 : found->second.bytes[std::size_t(hold)];
+}
+
+} // namespace standin
