@@ -51,6 +51,7 @@ import sys
 import time
 
 import forms as f
+import looks138 as looks
 import steps as s
 import tablet as t
 import two
@@ -163,6 +164,7 @@ PHONE_ROAD = (
     ("list-stands-still", s.step_stands_still),
     ("map", s.step_map),
     ("cluster", s.step_cluster),
+    ("cluster-card-open-house", looks.step_cluster_card_open_house),
     ("listing", s.step_listing),
     ("listing-hint", s.step_listing_hint),
     ("photo-viewer", s.step_photo_viewer),
@@ -388,7 +390,8 @@ def walk_tablet_show_refused(w):
 def walk_phone_forms(w):
     """The phone's road to the forms' own words and marks, on its own (scripts/walk/forms.py)."""
     road(w, (("sign-in", s.step_sign_in), ("list", s.step_list), ("welcome-tour", s.step_welcome_tour),
-             ("map", s.step_map), ("cluster", s.step_cluster), ("listing", s.step_listing),
+             ("map", s.step_map), ("cluster", s.step_cluster),
+             ("cluster-card-open-house", looks.step_cluster_card_open_house), ("listing", s.step_listing),
              ("listing-hint", s.step_listing_hint), ("listing-tags", s.step_listing_tags),
              ("tag-case-twin", f.step_tag_case_twin), ("building", s.step_building),
              ("building-photo-share", s.step_building_photo_share), ("back-to-results", s.step_back_to_results),

@@ -12,6 +12,7 @@ import urllib.request
 
 from driver import UNTIMED, StepFailed
 import forms as f
+import looks138
 
 LISTINGS = ("idprefix=Listing Results: ", "re=^[0-9,]+ listings$")
 LISTINGS_ANY = ("idprefix=Listing Results: ", "re=^[0-9,]+ listings?$")
@@ -2094,6 +2095,7 @@ def cc_refused_then_sent(w, typed):
     w.click("id=contactAgentsSendButton")
     w.wait_gone("id=contactAgentsSentence")
     outbox_holds(w, "contact_brokers_with_listings", "the listings' agents")
+    looks138.mails_went_said(w)
 
 
 def step_contact_agents(w):
