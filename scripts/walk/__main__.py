@@ -207,6 +207,7 @@ PHONE_ROAD = (
     ("price-picker", s.step_price_picker),
     ("neighbourhoods", s.step_neighbourhoods),
     ("neighbourhood-group", s.step_neighbourhood_group),
+    ("checked-group-children", looks.step_checked_group_children),
     ("custom-boundary", s.step_custom_boundary),
     ("bedrooms", s.step_bedrooms),
     ("apply-refused", s.step_apply_refused),
@@ -402,6 +403,18 @@ def walk_phone_forms(w):
              ("clients-add-late-refusal", f.step_clients_add_late_refusal)))
 
 
+def walk_phone_looks(w):
+    """The phone's road to what reads alike on every road and what a form says it did (scripts/walk/looks138.py),
+    on its own."""
+    road(w, (("sign-in", s.step_sign_in), ("list", s.step_list), ("welcome-tour", s.step_welcome_tour),
+             ("map", s.step_map), ("cluster", s.step_cluster),
+             ("cluster-card-open-house", looks.step_cluster_card_open_house), ("listing", s.step_listing),
+             ("back-to-results", s.step_back_to_results), ("contact-agents", s.step_contact_agents),
+             ("edit-search", s.step_edit_search), ("neighbourhoods", s.step_neighbourhoods),
+             ("neighbourhood-group", s.step_neighbourhood_group),
+             ("checked-group-children", looks.step_checked_group_children)))
+
+
 def walk_tablet_forms(w):
     """The tablet's road to the forms' own words (scripts/walk/forms.py), on its own."""
     road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
@@ -457,6 +470,9 @@ WALKS = {
     # From a fresh start: the sign-in and the forms' own words and marks (the mail buttons of two agents, Share
     # in a building's photo viewer, a late refusal of ADD CLIENT).
     "phone-forms": ("phone", walk_phone_forms),
+    # From a fresh start: the sign-in, a cluster card's open-house badge, CONTACT LISTING AGENTS' word that its
+    # mails went, and a checked group's neighborhoods in the places picker.
+    "phone-looks": ("phone", walk_phone_looks),
     # The same on the tablet: Share in a building's photo viewer, a late refusal of ADD CLIENT.
     "tablet-forms": ("tablet", walk_tablet_forms),
 }

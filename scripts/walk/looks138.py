@@ -56,9 +56,81 @@ def mails_went_said(w):
     """[both] After CONTACT LISTING AGENTS' SEND: the form gone, "MESSAGE SENT" says where the mails went
     over the screen it left for (SEND closed the form and said nothing, where sharing tagged items and a
     report's PDF say so); OK takes the word away."""
-    w.wait_for("text=MESSAGE SENT")
+    # The word comes once the form has gone: the tablet's sheet slides away first (a dismissal, not the wait
+    # of a request), so its wait is not timed against the budget.
+    with w.untimed():
+        w.wait_for("text=MESSAGE SENT")
     w.wait_for("re=(?i)^your message went to the listing agents of ")
     if w.shows("id=contactAgentsSentence"):
         raise StepFailed("the form stands under its word that the mails went")
     w.click("text=OK")
     w.wait_dismissed(404, "text=MESSAGE SENT")
+
+
+def box_colours(w, row):
+    """The colours of the check box at the left of a picker's row, as the display draws it (None: no box)."""
+    boxes = [v for v in w.matches("class=platform::ImageView") if v.w == 22 and v.h == 22
+             and row.y <= v.y + v.h / 2 <= row.bottom]
+    if not boxes:
+        return None
+    box = boxes[0]
+    return w.colours_at([(box.x + dx, box.y + dy) for dx in range(3, 20, 4) for dy in range(3, 20, 4)])
+
+
+def rows_under(w, group):
+    """The neighborhood rows the dump shows under a group's row, down to the next group's."""
+    after = [v for v in w.matches("idprefix=District-") if v.y > group.y]
+    end = min((v.y for v in after), default=w.window_y + w.window_h)
+    return sorted((v for v in w.matches("idprefix=Neighborhood-") if group.bottom - 2 <= v.y and v.bottom <= end
+                   and v.bottom <= w.window_y + w.window_h - 60), key=lambda v: v.y)
+
+
+def step_checked_group_children(w):
+    """[phone] The places picker again, its city open: a group's name clicked checks the group, and each
+    neighborhood under it then shows its box checked as the group's is drawn (they showed unchecked while the
+    group stood for them); the group's name again takes the group and its neighborhoods out, and Back leaves
+    the search as it was (a group without the neighborhood chosen before is the one tried)."""
+    from steps import step_neighbourhoods
+    step_neighbourhoods(w)
+    city = w.wait_still(r"re=^port averell \([0-9]+\)$")
+    w.dump_now()
+    if not w.matches("idprefix=District-"):
+        right = w.window_x + w.window_w
+        arrows = [v for v in w.views if city.y <= v.y + v.h / 2 <= city.bottom and v.w < 60 and v.right > right - 80]
+        if arrows:
+            w.click_view(arrows[-1])
+        else:
+            w.click_at(right - 40 + 15, city.y + city.h // 2)
+        w.wait_for("idprefix=District-")
+    w.wait_at_rest()
+    w.dump_now()
+    chosen = None
+    for group in sorted(w.matches("idprefix=District-"), key=lambda v: v.y):
+        if not w.window_y + 100 < group.y < w.window_y + w.window_h - 250:
+            continue
+        children = rows_under(w, group)
+        if children and not any(v.id == "Neighborhood-Quayside" for v in children):
+            chosen = group
+            break
+    if chosen is None:
+        raise StepFailed("no group of neighborhoods shows with its neighborhoods under it")
+    name = chosen.id[len("District-"):].rsplit(" (", 1)[0].strip()
+    w.click_at(chosen.x + chosen.w // 2, chosen.y + chosen.h // 2)
+    w.wait_for(f"idprefix=District-{name} (")
+    w.wait_at_rest()
+    w.dump_now()
+    group = w.last(f"idprefix=District-{name} (")
+    children = rows_under(w, group)
+    if not children:
+        raise StepFailed(f"the group {name} shows no neighborhood under it once checked")
+    checked = box_colours(w, group)
+    if checked is None:
+        raise StepFailed(f"the group {name} shows no check box")
+    for child in children:
+        if box_colours(w, child) != checked:
+            raise StepFailed(f'{child.id[len("Neighborhood-"):]} shows unchecked in the checked group {name}')
+    w.click_at(group.x + group.w // 2, group.y + group.h // 2)
+    w.wait_gone(f"idprefix=District-{name} (")
+    w.click("id=NavigationBar.back")
+    w.wait_for("id=Apply search")
+    w.wait_for("text=Quayside")
