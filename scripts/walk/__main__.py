@@ -409,7 +409,7 @@ def walk_phone_looks(w):
     road(w, (("sign-in", s.step_sign_in), ("list", s.step_list), ("welcome-tour", s.step_welcome_tour),
              ("map", s.step_map), ("cluster", s.step_cluster),
              ("cluster-card-open-house", looks.step_cluster_card_open_house), ("listing", s.step_listing),
-             ("listing-hint", s.step_listing_hint), ("back-to-results", s.step_back_to_results),
+             ("listing-hint", s.step_listing_hint), ("listing-back-to-map", looks.step_listing_back_to_map),
              ("contact-agents", s.step_contact_agents),
              ("edit-search", s.step_edit_search), ("neighbourhoods", s.step_neighbourhoods),
              ("neighbourhood-group", s.step_neighbourhood_group),

@@ -134,3 +134,9 @@ def step_checked_group_children(w):
     w.click("id=NavigationBar.back")
     w.wait_for("id=Apply search")
     w.wait_for("text=Quayside")
+
+
+def step_listing_back_to_map(w):
+    """[phone] From the listing a card opened, Back: the results map again."""
+    w.click("id=NavigationBar.back")
+    w.wait_for("id=saveSearchButton")
