@@ -89,10 +89,9 @@ def step_checked_group_children(w):
     """[phone] The places picker again, its city open: a group's name clicked checks the group, and each
     neighborhood under it then shows its box checked as the group's is drawn (they showed unchecked while the
     group stood for them); the group's name again takes the group and its neighborhoods out, and Back leaves
-    the search as it was (a group without the neighborhood chosen before is the one tried)."""
-    from steps import step_neighbourhoods
-    step_neighbourhoods(w)
-    city = w.wait_still(r"re=^port averell \([0-9]+\)$")
+    the search as it was (a group with nothing chosen in it is the one tried)."""
+    w.tap_until("id=Add Button: NEIGHBORHOODS", "--", r"re=^port averell( \([0-9]+\))?$")
+    city = w.wait_still(r"re=^port averell( \([0-9]+\))?$")
     w.dump_now()
     if not w.matches("idprefix=District-"):
         right = w.window_x + w.window_w
@@ -108,8 +107,10 @@ def step_checked_group_children(w):
     for group in sorted(w.matches("idprefix=District-"), key=lambda v: v.y):
         if not w.window_y + 100 < group.y < w.window_y + w.window_h - 250:
             continue
+        # A group nothing of which is chosen yet (no count after its name): checking and unchecking it
+        # leaves the search as it was.
         children = rows_under(w, group)
-        if children and not any(v.id == "Neighborhood-Quayside" for v in children):
+        if children and group.id.endswith(" ") and "(" not in group.id:
             chosen = group
             break
     if chosen is None:
@@ -133,7 +134,6 @@ def step_checked_group_children(w):
     w.wait_gone(f"idprefix=District-{name} (")
     w.click("id=NavigationBar.back")
     w.wait_for("id=Apply search")
-    w.wait_for("text=Quayside")
 
 
 def step_listing_back_to_map(w):
