@@ -1,6 +1,8 @@
 """Steps of what a listing reads alike on every road and what a form says it did: the open-house badge of a
 map cluster's cards (as the results list's rows give it), and CONTACT LISTING AGENTS' word that its mails went."""
 
+import re
+
 from driver import StepFailed
 
 
@@ -103,6 +105,21 @@ def step_checked_group_children(w):
         w.wait_for("idprefix=District-")
     w.wait_at_rest()
     w.dump_now()
+    # A group the search has whole already: its neighborhoods show checked as it does, with no click.
+    for group in sorted(w.matches("idprefix=District-"), key=lambda v: v.y):
+        if not w.window_y + 100 < group.y < w.window_y + w.window_h - 250:
+            continue
+        children = rows_under(w, group)
+        whole = re.search(r" \(([0-9]+)\)$", group.id)
+        if children and whole and int(whole.group(1)) == len(children) and len(children) >= 2:
+            checked = box_colours(w, group)
+            for child in children:
+                if box_colours(w, child) != checked:
+                    raise StepFailed(f'{child.id[len("Neighborhood-"):]} shows unchecked in the checked group '
+                                     f'{group.id[len("District-"):]}')
+            w.click("id=NavigationBar.back")
+            w.wait_for("id=Apply search")
+            return
     chosen = None
     for group in sorted(w.matches("idprefix=District-"), key=lambda v: v.y):
         if not w.window_y + 100 < group.y < w.window_y + w.window_h - 250:

@@ -1081,10 +1081,10 @@ def step_neighbourhood_group(w):
     for _ in range(2):
         w.wait_at_rest()
         w.dump_now()
-        if w.shows("re=^port averell$"):
+        if w.shows("id=City-Port Averell "):
             break
-        w.click(r"re=^port averell \([0-9]+\)$")
-    w.wait_for("re=^port averell$")
+        w.click("idprefix=City-Port Averell (")
+    w.wait_for("id=City-Port Averell ")
     w.click("text=Quayside")
     w.wait_for("text=Quayside")
     w.click("id=NavigationBar.back")
