@@ -3,7 +3,13 @@
 #include "Veltmoor/App/HintArrowView.h"
 #include "Veltmoor/App/HintTextView.h"
 
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewLayoutAttributes.h"
 #include "platform/ui/Label.h"
+
+#include <QPointer>
+
+#include <algorithm>
 
 // One hint on the first compare screen with a listing: the screen's two swipes.
 
@@ -16,9 +22,23 @@ platform::CoachMark CompareViewController::coachMarkAt(platform::CoachMarksContr
 {
     platform::CoachMark mark;
     if (index == 0) {
-        // A quarter across and a third down the screen, 64 points lower; a point, so no hole.
-        mark = controller->makeCoachMark(view(), std::nullopt, [](const QRectF& frame) {
-            return platform::rectanglePath(QRectF(frame.width() / 4, frame.height() / 3 + 64, 0, 0));
+        // On the first listing's card, a third of its height down and 64 points lower; a point, so no hole.
+        // (A quarter across and a third down the whole screen, as designed, fell between the tablet's
+        // narrower cards, so its arrow pointed at empty space.) Without a card laid out yet, the screen's spot.
+        QPointer<platform::CollectionView> cards(m_collectionView);
+        QPointer<platform::View> screen(view());
+        mark = controller->makeCoachMark(view(), std::nullopt, [cards, screen](const QRectF& frame) {
+            QPointF spot(frame.width() / 4, frame.height() / 3 + 64);
+            if (cards && screen) {
+                if (const auto first = cards->layoutAttributesForItem(platform::IndexPath(0, 0))) {
+                    const QRectF card = first->frame.translated(-cards->contentOffset());
+                    const QPointF origin = cards->mapTo(screen, QPoint(0, 0));
+                    const QRectF inScreen = card.translated(origin);
+                    spot = QPointF(inScreen.center().x(),
+                        std::min(inScreen.bottom() - 20, inScreen.top() + inScreen.height() / 3 + 64));
+                }
+            }
+            return platform::rectanglePath(QRectF(spot, QSizeF(0, 0)));
         });
     } else {
         mark = controller->makeCoachMark();

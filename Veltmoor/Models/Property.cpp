@@ -1190,8 +1190,14 @@ std::optional<QString> Property::openHouseBadge() const
     if (openHouses.isEmpty()) {
         text = nextOpenHouse;
     } else {
-        if (const std::shared_ptr<OpenHouse> next = nextToCome(openHouses))
-            text = Constants::Date::Formatter().openHouseTimeFormat(*next);
+        // Its day and start time: the results list's answer carries the open houses' starts alone
+        // ("open_house_dates"), a cluster's and the listing's own their ends too, and the badge reads alike
+        // on each (the listing's OPEN HOUSES list gives the whole time).
+        if (const std::shared_ptr<OpenHouse> next = nextToCome(openHouses); next && next->startTime) {
+            OpenHouse start(*next);
+            start.endTime = start.startTime;
+            text = Constants::Date::Formatter().openHouseTimeFormat(start);
+        }
     }
     if (!text || text->trimmed().isEmpty())
         return std::nullopt;
@@ -1440,6 +1446,27 @@ QString Property::pricePeriod() const
 QString Property::withPricePeriod(const QString& amount) const
 {
     return amount.isEmpty() ? amount : amount + pricePeriod();
+}
+
+ListingStatusCode Property::shownStatus() const
+{
+    const ListingTypeClass kind = isRental ? ListingTypeClass::rentals : ListingTypeClass::sales;
+    const ListingStatusCode status = statusCode.forKind(kind);
+    const bool recordedClosing = closingURL && !closingURL->trimmed().isEmpty();
+    if (!recordedClosing)
+        return status;
+    switch (status) {
+    case ListingStatusCode::lead:
+    case ListingStatusCode::future:
+    case ListingStatusCode::active:
+    case ListingStatusCode::acceptedOffer:
+    case ListingStatusCode::underContract:
+    case ListingStatusCode::rented:
+    case ListingStatusCode::sold:
+        return status;
+    default:
+        return ListingStatusCode(ListingStatusCode::sold).forKind(kind);
+    }
 }
 
 QString Property::priceWord() const

@@ -170,7 +170,8 @@ public:
     // Stores the list, then fills nextOpenHouse from the earliest future open house when empty.
     void setOpenHouses(const QList<std::shared_ptr<OpenHouse>>& list);
     // The listing's open-house badge ("OH: SUN, JAN 17, 11 AM"), the one rule of every view of it whatever
-    // answer it came in: the earliest of its open houses still to come by the app's clock; without open
+    // answer it came in: the day and start of the earliest of its open houses still to come by the app's
+    // clock (every answer carries the start; not every one the end); without open
     // houses of its own, the service's next-open-house text; none when neither names one.
     std::optional<QString> openHouseBadge() const;
     const std::optional<QString>& commissionType() const { return m_commissionType; }
@@ -309,11 +310,12 @@ public:
     std::optional<double> numBaths;
     ListingStatusCode statusCode = ListingStatusCode::active;
     // The status as the screens word it: statusCode as a listing of this kind (a sale coded rented reads
-    // sold). Every badge, banner, caption and report section takes this, never statusCode itself.
-    ListingStatusCode shownStatus() const
-    {
-        return statusCode.forKind(isRental ? ListingTypeClass::rentals : ListingTypeClass::sales);
-    }
+    // sold), and a listing off the market with a recorded closing closed as its kind closes (sold, or
+    // rented): the record of its closing is shown beside its price, so its price is no ask. A listing on
+    // the market (active, accepted offer, in contract, lead, future) keeps its code: the record is of an
+    // earlier deal of the home. Every badge, banner, caption and report section takes this, never
+    // statusCode itself.
+    ListingStatusCode shownStatus() const;
     std::optional<qint64> buildingId;
     std::optional<QString> slug;
     std::optional<QDateTime> listDate;

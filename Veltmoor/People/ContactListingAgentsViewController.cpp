@@ -1,6 +1,7 @@
 #include "Veltmoor/People/ContactListingAgentsViewController.h"
 
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/LateAnswer.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
@@ -383,12 +384,52 @@ void ContactListingAgentsViewController::sendButtonTouched()
     viewModel().sendEmailsToAgents(
         [self] {
             if (self)
-                ViewControllerExtension::popViewController(self);
+                self->sent();
         },
         [self](const platform::Error&) {
             if (self)
                 self->sendingFailed();
         });
+}
+
+QString ContactListingAgentsViewController::sentMessage(int listingCount)
+{
+    if (listingCount == 1)
+        return QStringLiteral("Your message went to the listing agents of the selected listing.");
+    return QStringLiteral("Your message went to the listing agents of each of the %1 %2.")
+        .arg(listingCount)
+        .arg(StringExtension::pluralize(QStringLiteral("listing"), listingCount));
+}
+
+void ContactListingAgentsViewController::sent()
+{
+    // The form closes and the screen it leaves for says the mails went (the form's closing alone read as
+    // nothing having happened), as sharing tagged items says it: the phone's screen beneath it in the stack,
+    // the tablet's presenter once the form has gone from over it.
+    const QString message = sentMessage(int(listingIDs.size()));
+    auto confirm = [message](platform::ViewController* over) {
+        if (over)
+            over->present(Constants::Alert(sentTitle, message, QStringLiteral("OK")), true);
+    };
+    platform::NavigationController* navigation = navigationController();
+    if (UIDevice::isiPhone()) {
+        if (!navigation)
+            return;
+        const QList<platform::ViewController*> stack = navigation->viewControllers();
+        const qsizetype at = stack.indexOf(this);
+        QPointer<platform::ViewController> beneath(at > 0 ? stack.at(at - 1) : nullptr);
+        navigation->popViewController(true);
+        confirm(beneath);
+        return;
+    }
+    QPointer<platform::ViewController> presenter(presentingViewController());
+    NavigationManager::sharedInstance().didDismissModal();
+    if (!presenter) {
+        // Held in a shell's overlay of its own: said over the top screen of the window once the form is gone.
+        LateAnswer::say(sentTitle, message, this);
+        return;
+    }
+    presenter->dismiss(true, [presenter, confirm] { confirm(presenter); });
 }
 
 bool ContactListingAgentsViewController::takeTypedCcAddress()

@@ -35,6 +35,9 @@ class ContactListingAgentsViewController : public platform::ViewController,
 public:
     static constexpr double navigationBarHeight = 50;
     static inline const QString defaultSubject = QStringLiteral("Inquiry about your listing");
+    // Said over the screen the form leaves for once the mails went, as sharing tagged items says it.
+    static inline const QString sentTitle = QStringLiteral("MESSAGE SENT");
+    static QString sentMessage(int listingCount);
 
     explicit ContactListingAgentsViewController(QObject* parent = nullptr);
     ~ContactListingAgentsViewController() override;
@@ -95,6 +98,7 @@ private:
     void updateScrollViewBottomInset();
     void layoutForm();
     void sendingFailed();
+    void sent();
     // Takes the address typed into CC as a recipient, or refuses it with the reason; false stops the send.
     bool takeTypedCcAddress();
 

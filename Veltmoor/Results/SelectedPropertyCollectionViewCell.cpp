@@ -12,6 +12,7 @@
 #include "Veltmoor/Views/VeltmoorLabel.h"
 #include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "VeltmoorUtils/Extension/StringExtensions.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/Localization.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -56,6 +57,16 @@ SelectedPropertyCollectionViewCell::SelectedPropertyCollectionViewCell(QWidget* 
     exclusiveContainer->setBackgroundColor(QColor(0x1d, 0x1d, 0x1b));
     exclusiveLabel = new VeltmoorLabel(exclusiveContainer);
     exclusiveContainer->setHidden(true);
+    // The results list's open-house pill: white bold on black at three quarters, rounded.
+    openHouseLabel = new platform::Label(content);
+    openHouseLabel->setBackgroundColor(QColor(0, 0, 0, 191));
+    openHouseLabel->setTextColor(Qt::white);
+    openHouseLabel->setTextAlignment(platform::TextAlignment::Center);
+    openHouseLabel->setFont(UIFont::boldFont(11));
+    openHouseLabel->setAdjustsFontSizeToFitWidth(true);
+    openHouseLabel->setMinimumScaleFactor(0.7);
+    openHouseLabel->setCornerRadius(UILabelExtension::listingCornerRadius);
+    openHouseLabel->setHidden(true);
     activityIndicator = new platform::ActivityIndicator(platform::ActivityIndicator::Style::medium, content);
     activityIndicator->setHidden(true);
     awakeFromNib();
@@ -95,6 +106,13 @@ void SelectedPropertyCollectionViewCell::layoutSubviews()
     bathroomCountLabel->setFrame(bathContainerView->bounds());
     exclusiveContainer->setFrame(QRectF(bounds.width() - 96, bounds.height() - 22, 96, 22));
     exclusiveLabel->setFrame(exclusiveContainer->bounds().adjusted(6, 0, -6, 0));
+    // Under the bedrooms' line, from the photo's left edge; as wide as its text, leaving the exclusive
+    // badge its corner.
+    const double pillHeight = std::min(20.0, std::max(14.0, bounds.height() - (8 + line * 4) - 4));
+    const double roomForPill = std::max(0.0, bounds.width() - 4 - exclusiveContainer->frame().width() - 8);
+    const double pillWidth
+        = std::min(roomForPill, std::ceil(openHouseLabel->sizeThatFits(QSizeF(1000, pillHeight)).width() * 1.2));
+    openHouseLabel->setFrame(QRectF(4, bounds.height() - 4 - pillHeight, pillWidth, pillHeight));
     activityIndicator->setFrame(QRectF(bounds.center() - QPointF(15, 15), QSizeF(30, 30)));
 }
 
@@ -114,8 +132,9 @@ void SelectedPropertyCollectionViewCell::showLoading()
     activityIndicator->setHidden(false);
     activityIndicator->startAnimating();
     hideElements(true);
-    // An earlier listing's badge must not stand on a card that is still loading.
+    // An earlier listing's badges must not stand on a card that is still loading.
     exclusiveContainer->setHidden(true);
+    openHouseLabel->setHidden(true);
 }
 
 std::optional<QString> SelectedPropertyCollectionViewCell::bathroomText(std::optional<double> baths)
@@ -189,6 +208,11 @@ void SelectedPropertyCollectionViewCell::setUpAppearanceForProperty(Property& pr
 
     ribbonImageView->setImage(property.shownStatus().bannerImage().value_or(QImage()));
     ribbonImageView->setAccessibilityIdentifier(property.shownStatus().accessibilityIdentifier());
+
+    const std::optional<QString> openHouse = property.openHouseBadge();
+    openHouseLabel->setText(openHouse.value_or(QString()));
+    openHouseLabel->setAccessibilityIdentifier(openHouse ? QStringLiteral("OPEN HOUSE: ") + *openHouse : QString());
+    openHouseLabel->setHidden(!openHouse);
 
     exclusiveContainer->setHidden(true);
     if (const std::optional<QString> badge = exclusiveText(property)) {

@@ -15,8 +15,9 @@ class View;
 } // namespace platform
 
 // One listing card of the results map's strip: photo, status ribbon, address, neighbourhood and kind,
-// short price, bedrooms and bathrooms, and the exclusive badge a broker sees on their brokerage's
-// listings. Every fill sets every view it shows, so a reused card never keeps an earlier listing's
+// short price, bedrooms and bathrooms, the open-house badge the results list's rows show (the next
+// open house to come, Property::openHouseBadge()), and the exclusive badge a broker sees on their
+// brokerage's listings. Every fill sets every view it shows, so a reused card never keeps an earlier listing's
 // texts or badges.
 class SelectedPropertyCollectionViewCell : public platform::CollectionViewCell
 {
@@ -40,8 +41,10 @@ public:
     QPointer<platform::ImageView> ribbonImageView;
     QPointer<platform::View> exclusiveContainer;
     QPointer<VeltmoorLabel> exclusiveLabel;
+    // "OH: SUN, JAN 17, 11 AM" at the card's bottom left, hidden when the listing has none to come.
+    QPointer<platform::Label> openHouseLabel;
 
-    // The spinner alone: the card's elements and the exclusive badge are hidden.
+    // The spinner alone: the card's elements and the open-house and exclusive badges are hidden.
     void showLoading();
     void setUpAppearanceForProperty(Property& property);
 

@@ -47,6 +47,21 @@ bool GeographicalScope::allWithinEnclosingScopeSelected() const
     return true;
 }
 
+bool GeographicalScope::covered() const
+{
+    return selected() || coveringScope() != nullptr;
+}
+
+std::shared_ptr<GeographicalScope> GeographicalScope::coveringScope() const
+{
+    std::shared_ptr<GeographicalScope> covering;
+    for (std::shared_ptr<GeographicalScope> outer = enclosingScope(); outer; outer = outer->enclosingScope()) {
+        if (outer->selected())
+            covering = outer;
+    }
+    return covering;
+}
+
 int GeographicalScope::numberOfSelected() const
 {
     if (type() == GeographicalType::neighborhood)

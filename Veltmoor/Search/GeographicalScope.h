@@ -80,6 +80,11 @@ public:
     bool allWithinEnclosingScopeSelected() const;
     // The number of neighborhoods the selection covers within this scope.
     int numberOfSelected() const;
+    // Whether the selection takes this scope in: it is chosen itself, or a scope enclosing it is (a chosen
+    // group stands for every neighborhood in it, whose own marks are then cleared).
+    bool covered() const;
+    // The outermost chosen scope enclosing this one, or none.
+    std::shared_ptr<GeographicalScope> coveringScope() const;
 
 protected:
     GeographicalScope(GeographicalType type, bool expanded)

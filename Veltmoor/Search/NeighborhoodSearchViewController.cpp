@@ -238,7 +238,8 @@ platform::TableViewCell* NeighborhoodSearchViewController::cellForRow(
     if (path.row < 0 || path.row >= rows.size())
         return nullptr;
     const std::shared_ptr<GeographicalScope> scope = rows.at(path.row);
-    if (scope->selected())
+    // A row the selection takes in shows checked: chosen itself, or in a chosen group or city.
+    if (scope->covered())
         table->selectRow(path, false, platform::TableView::ScrollPosition::none);
     else
         table->deselectRow(path, false);
@@ -262,7 +263,7 @@ platform::TableViewCell* NeighborhoodSearchViewController::cellForRow(
     cell->delegate = this;
     cell->cellTitleLabel()->setText(title);
     cell->setBackgroundColor(Qt::white);
-    cell->isPartialSelected = cell->isSelected() ? false : selectedCount > 0;
+    cell->isPartialSelected = scope->covered() ? false : selectedCount > 0;
     cell->setExpanded(scope->isExpanded());
     cell->chevronUpButton()->setHidden(viewModel().isFiltering());
     if (scope->isCity()) {
@@ -273,7 +274,7 @@ platform::TableViewCell* NeighborhoodSearchViewController::cellForRow(
         cell->contentView()->setBackgroundColor(Qt::white);
     }
     // The check box follows the row's selection, now that the partial flag is known.
-    cell->setSelected(scope->selected(), false);
+    cell->setSelected(scope->covered(), false);
     return cell;
 }
 

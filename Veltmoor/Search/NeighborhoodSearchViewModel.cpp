@@ -84,8 +84,26 @@ void NeighborhoodSearchViewModel::checkIfAllWithinScopeAreSelected(const std::sh
 
 void NeighborhoodSearchViewModel::deselectNightborhood(int row)
 {
-    if (const std::shared_ptr<GeographicalScope> scope = visibleScope(row))
-        scope->deselectAllConstituents();
+    const std::shared_ptr<GeographicalScope> scope = visibleScope(row);
+    if (!scope)
+        return;
+    // A neighborhood a chosen group stands for (shown checked with it) is taken out alone: the group gives
+    // way to its other parts, level by level down to this one.
+    if (const std::shared_ptr<GeographicalScope> covering = scope->coveringScope(); covering && !scope->selected()) {
+        QList<std::shared_ptr<GeographicalScope>> path;
+        for (std::shared_ptr<GeographicalScope> inner = scope; inner && inner != covering; inner = inner->enclosingScope())
+            path.prepend(inner);
+        covering->setDeselected();
+        std::shared_ptr<GeographicalScope> level = covering;
+        for (const std::shared_ptr<GeographicalScope>& step : path) {
+            for (const auto& part : level->constituentScopes()) {
+                if (part != step)
+                    part->setSelected();
+            }
+            level = step;
+        }
+    }
+    scope->deselectAllConstituents();
 }
 
 void NeighborhoodSearchViewModel::deselect(const QString& name)

@@ -57,6 +57,7 @@ import discussions
 import focus_layout as fl
 import forms as f
 import guest
+import looks138
 import quick_compare
 import reports
 import results
@@ -180,6 +181,7 @@ PHONE_ROAD = (
     ("list-stands-still", results.step_stands_still),
     ("map", results.step_map),
     ("cluster", results.step_cluster),
+    ("cluster-card-open-house", looks138.step_cluster_card_open_house),
     ("listing", results.step_listing),
     ("listing-hint", results.step_listing_hint),
     ("photo-viewer", results.step_photo_viewer),
@@ -223,6 +225,7 @@ PHONE_ROAD = (
     ("price-picker", search_form.step_price_picker),
     ("neighbourhoods", search_form.step_neighbourhoods),
     ("neighbourhood-group", search_form.step_neighbourhood_group),
+    ("checked-group-children", looks138.step_checked_group_children),
     ("custom-boundary", search_form.step_custom_boundary),
     ("bedrooms", search_form.step_bedrooms),
     ("apply-refused", search_form.step_apply_refused),
@@ -407,7 +410,8 @@ def walk_tablet_show_refused(w):
 def walk_phone_forms(w):
     """The phone's road to the forms' own words and marks, on its own (scripts/walk/forms.py)."""
     road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
-             ("map", results.step_map), ("cluster", results.step_cluster), ("listing", results.step_listing),
+             ("map", results.step_map), ("cluster", results.step_cluster),
+             ("cluster-card-open-house", looks138.step_cluster_card_open_house), ("listing", results.step_listing),
              ("listing-hint", results.step_listing_hint), ("listing-tags", tagging.step_listing_tags),
              ("tag-case-twin", f.step_tag_case_twin), ("building", results.step_building),
              ("building-photo-share", results.step_building_photo_share), ("back-to-results", results.step_back_to_results),
@@ -416,6 +420,19 @@ def walk_phone_forms(w):
              ("clients-search", clients.step_clients_search), ("clients-search-nobody", f.step_clients_search_nobody),
              ("clients-add-send", clients.step_clients_add_send),
              ("clients-add-late-refusal", f.step_clients_add_late_refusal)))
+
+
+def walk_phone_looks(w):
+    """The phone's road to what reads alike on every road and what a form says it did (scripts/walk/looks138.py),
+    on its own."""
+    road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
+             ("map", results.step_map), ("cluster", results.step_cluster),
+             ("cluster-card-open-house", looks138.step_cluster_card_open_house), ("listing", results.step_listing),
+             ("listing-hint", results.step_listing_hint), ("listing-back-to-map", looks138.step_listing_back_to_map),
+             ("contact-agents", agent_mail.step_contact_agents),
+             ("edit-search", search_form.step_edit_search), ("neighbourhoods", search_form.step_neighbourhoods),
+             ("neighbourhood-group", search_form.step_neighbourhood_group),
+             ("checked-group-children", looks138.step_checked_group_children)))
 
 
 def walk_tablet_forms(w):
@@ -473,6 +490,9 @@ WALKS = {
     # From a fresh start: the sign-in and the forms' own words and marks (the mail buttons of two agents, Share
     # in a building's photo viewer, a late refusal of ADD CLIENT).
     "phone-forms": ("phone", walk_phone_forms),
+    # From a fresh start: the sign-in, a cluster card's open-house badge, CONTACT LISTING AGENTS' word that its
+    # mails went, and a checked group's neighborhoods in the places picker.
+    "phone-looks": ("phone", walk_phone_looks),
     # The same on the tablet: Share in a building's photo viewer, a late refusal of ADD CLIENT.
     "tablet-forms": ("tablet", walk_tablet_forms),
 }

@@ -420,7 +420,16 @@ def step_neighbourhood_group(w):
         w.click_view(arrows[-1])
     else:
         w.click_at(right - 40 + 15, group.y + group.h // 2)
-    # The group opens on its neighborhoods; one of them is chosen alone.
+    # The group opens on its neighborhoods; one of them is chosen alone. A neighborhood the search has already
+    # (the city or its group chosen) shows checked, and a click takes it out: what is chosen goes first, by
+    # the city's name (a city partly chosen is chosen whole by a first click, cleared by a second).
+    for _ in range(2):
+        w.wait_at_rest()
+        w.dump_now()
+        if w.shows("id=City-Port Averell "):
+            break
+        w.click("idprefix=City-Port Averell (")
+    w.wait_for("id=City-Port Averell ")
     w.click("text=Quayside")
     w.wait_for("text=Quayside")
     w.click("id=NavigationBar.back")

@@ -72,6 +72,47 @@ std::optional<QJsonObject> buildingById(Database& db, std::int64_t id)
     return parseObjectText(row->text(0));
 }
 
+// A building document keeps short forms of its listings, written when the market was seeded; what moves on
+// since (the open houses, which the stand-in moves on week by week) and what a row words its status by (the
+// record of a closing) are taken from each listing's own document as it is now, so that a building's rows
+// read as the results list's rows of the same listings do.
+QJsonObject withListingsAsTheyAre(Database& db, QJsonObject building)
+{
+    static const char* const kKeys[] = { "active_and_in_contract_listings", "past_listings" };
+    static const char* const kCarried[] = { "open_house_dates", "recorded_closing_url" };
+    for (const char* key : kKeys) {
+        const QJsonValue value = building.value(key);
+        if (!value.isArray() || value.toArray().isEmpty())
+            continue;
+        QJsonArray listings = value.toArray();
+        for (qsizetype i = 0; i < listings.size(); ++i) {
+            QJsonObject listing = listings.at(i).toObject();
+            const QJsonValue id = listing.value("id");
+            if (!id.isDouble())
+                continue;
+            const auto row = db.queryOne("SELECT json_extract(doc, '$.open_house_dates'), "
+                                         "json_extract(doc, '$.recorded_closing_url') FROM listings WHERE id = ?",
+                { static_cast<std::int64_t>(id.toDouble()) });
+            if (!row)
+                continue;
+            for (int c = 0; c < 2; ++c) {
+                const std::string text = row->text(c);
+                if (text.empty()) {
+                    listing.remove(kCarried[c]);
+                    continue;
+                }
+                const QJsonValue carried = c == 0
+                    ? QJsonValue(QJsonDocument::fromJson(QByteArray::fromStdString(text)).array())
+                    : QJsonValue(QString::fromStdString(text));
+                listing.insert(kCarried[c], carried);
+            }
+            listings[i] = listing;
+        }
+        building.insert(key, listings);
+    }
+    return building;
+}
+
 std::optional<QJsonObject> buildingBySlug(Database& db, const std::string& slug)
 {
     auto row = db.queryOne("SELECT doc FROM buildings WHERE slug = ?", { slug });
@@ -616,7 +657,8 @@ void registerReportSearch(Router& router, ServerContext& context)
                 if (!visible)
                     continue;
                 const QJsonObject doc = listingForCaller(*visible, broker);
-                hits.append(listings ? hitFor(doc, fields, source, false) : hitFor(doc, {}, {}, true));
+                hits.append(listings ? hitFor(doc, fields, source, false)
+                                     : hitFor(withListingsAsTheyAre(db, doc), {}, {}, true));
             }
             sendMarketJson(request, response,
                 QJsonObject {
@@ -736,7 +778,7 @@ void registerBuildingRoutes(Router& router, ServerContext& context)
                 return;
             }
             const MarketSearch::Visibility visibility = context.market.visibility(callerOf(request, context));
-            QJsonObject shown = visibility.withoutHiddenListings(*building);
+            QJsonObject shown = withListingsAsTheyAre(context.database, visibility.withoutHiddenListings(*building));
             // The caller's own tags on the building, so a tag put on or taken off is there when it loads
             // again; a guest has none.
             const std::string token = request.http.get_header_value("authorization");

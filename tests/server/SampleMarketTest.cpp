@@ -1498,3 +1498,88 @@ TEST_F(SeededServer, OnlyBrokersReceiveTheAgentOnlyTerms)
         }
     }
 }
+
+// Every answer a listing comes in carries its open houses and the record of its closing as its own document
+// has them now: the list's page ("open_house_dates"), a cluster's search-index hits (the "open_houses" of
+// their "_source"), and the listings a building's answer carries, by its identifier and by its slug (the short
+// forms the building's document keeps were written at the seed; the open houses move on week by week since).
+TEST_F(SeededServer, EveryAnswerCarriesAListingsOpenHousesAndClosingAsItsDocumentDoes)
+{
+    std::map<qint64, QJsonObject> listed;
+    for (int number = 1; number <= 3; ++number) {
+        for (const QJsonValue& listing : page("listing_price", "asc", number, 100))
+            listed[listing.toObject().value("id").toInteger()] = listing.toObject();
+    }
+    ASSERT_GT(listed.size(), size_t(kServedSize / 2));
+    auto datesOf = [](const QJsonObject& listing) {
+        QStringList dates;
+        for (const QJsonValue& date : listing.value("open_house_dates").toArray())
+            dates.append(date.toString());
+        return dates;
+    };
+
+    // The cluster's cards: the hits of the listed ones by their identifiers, a hundred at a time.
+    std::vector<qint64> allIds;
+    for (const auto& [id, listing] : listed)
+        allIds.push_back(id);
+    int hitsWithOpenHouses = 0;
+    for (size_t first = 0; first < allIds.size(); first += 100) {
+        QJsonArray ids;
+        for (size_t i = first; i < std::min(allIds.size(), first + 100); ++i)
+            ids.append(allIds[i]);
+        const auto hits = call("POST", "/report/search",
+            QJsonObject { { "index", "listings" }, { "from", 0 }, { "size", ids.size() },
+                { "_source", QJsonArray { "open_houses", "history" } }, { "fields", QJsonArray { "id" } },
+                { "query",
+                    QJsonObject { { "filtered",
+                        QJsonObject { { "filter", QJsonObject { { "terms", QJsonObject { { "id", ids } } } } } } } } } },
+            searcherToken());
+        ASSERT_EQ(hits.status, 200) << hits.body.toStdString();
+        const QJsonArray found = hits.json().value("hits").toObject().value("hits").toArray();
+        EXPECT_EQ(found.size(), ids.size());
+        for (const QJsonValue& value : found) {
+            const QJsonObject hit = value.toObject();
+            const qint64 id = hit.value("_id").toString().toLongLong();
+            ASSERT_TRUE(listed.count(id)) << id;
+            QStringList starts;
+            for (const QJsonValue& openHouse : hit.value("_source").toObject().value("open_houses").toArray())
+                starts.append(openHouse.toObject().value("start_time").toString());
+            EXPECT_EQ(starts, datesOf(listed[id])) << id;
+            hitsWithOpenHouses += starts.isEmpty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(hitsWithOpenHouses, 0);
+
+    // The buildings of the listed ones.
+    std::set<qint64> buildings;
+    for (const auto& [id, listing] : listed)
+        buildings.insert(listing.value("building_id").toInteger());
+    int carriedWithOpenHouses = 0;
+    int carriedClosings = 0;
+    for (const qint64 building : buildings) {
+        const QJsonObject byId = call("GET", QStringLiteral("/building/%1?slug=0").arg(building), {}, searcherToken()).json();
+        const QString slug = byId.value("slug").toString();
+        const auto bySlug = call("POST", "/report/search",
+            QJsonObject { { "index", "buildings" }, { "from", 0 }, { "size", 1 },
+                { "query", QJsonObject { { "filtered", QJsonObject { { "filter", QJsonObject { { "term", QJsonObject { { "slug", slug } } } } } } } } } },
+            searcherToken());
+        const QJsonArray slugHits = bySlug.json().value("hits").toObject().value("hits").toArray();
+        ASSERT_EQ(slugHits.size(), 1) << slug.toStdString() << bySlug.body.toStdString();
+        for (const QJsonObject& answer : { byId, slugHits.at(0).toObject().value("_source").toObject() }) {
+            for (const char* key : { "active_and_in_contract_listings", "past_listings" }) {
+                for (const QJsonValue& value : answer.value(key).toArray()) {
+                    const QJsonObject carried = value.toObject();
+                    const qint64 id = carried.value("id").toInteger();
+                    const QJsonObject own = call("GET", QStringLiteral("/api/v3/listings/%1").arg(id), {}, searcherToken()).json();
+                    SCOPED_TRACE(std::string(key) + " of building " + std::to_string(building) + ": listing " + std::to_string(id));
+                    EXPECT_EQ(datesOf(carried), datesOf(own));
+                    EXPECT_EQ(carried.value("recorded_closing_url"), own.value("recorded_closing_url"));
+                    carriedWithOpenHouses += datesOf(carried).isEmpty() ? 0 : 1;
+                    carriedClosings += carried.value("recorded_closing_url").isString() ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(carriedWithOpenHouses, 0);
+    EXPECT_GT(carriedClosings, 0);
+}

@@ -505,9 +505,19 @@ TEST_F(OnboardingRoad, OnTheTabletOnlyTheCompareHintShows)
     ASSERT_TRUE(compare);
     ASSERT_TRUE(testsupport::waitUntil([&] { return compare->coachMarksController()->isStarted(); }, 5000));
     EXPECT_EQ(flags(), QStringLiteral("0010"));
-    // A quarter across and a third down plus 64, in the overlay's window.
+    // The hint points at the listing's card, as the window shows it: the mark's point lies on the first card,
+    // and the arrow reaches to it (a quarter across the whole screen fell beside the tablet's card).
+    auto* card = compare->collectionView()->cellForItem(platform::IndexPath(0, 0));
+    ASSERT_TRUE(card);
     const QRectF frame(compare->view()->mapTo(ui->window, QPoint(0, 0)), compare->view()->size());
-    EXPECT_EQ(compare->coachMarksController()->currentMark().cutoutPath->boundingRect(),
-        QRectF(frame.width() / 4, frame.height() / 3 + 64, 0, 0));
+    const QRectF cardRect(card->mapTo(ui->window, QPoint(0, 0)), card->size());
+    const QPointF point = compare->coachMarksController()->currentMark().cutoutPath->boundingRect().topLeft() + frame.topLeft();
+    EXPECT_TRUE(cardRect.contains(point)) << "the hint points at (" << point.x() << ", " << point.y()
+                                          << "), beside the card at " << cardRect.x() << " to " << cardRect.right();
+    QWidget* arrow = compare->coachMarksController()->currentArrow();
+    ASSERT_TRUE(arrow);
+    const QRectF arrowRect(arrow->mapTo(ui->window, QPoint(0, 0)), arrow->size());
+    EXPECT_LE(std::abs(arrowRect.center().x() - point.x()), arrowRect.width() / 2 + 4)
+        << "the arrow stands beside the point it names";
     walkTour(compare->coachMarksController(), 1, QStringLiteral("onboarding-compare-tablet.png"));
 }

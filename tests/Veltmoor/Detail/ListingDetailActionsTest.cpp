@@ -628,6 +628,56 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
     EXPECT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 5);
 }
 
+// The compare toggle reads "on" once its listing is on the list, as the window draws it: a filled disc of the
+// accent colour (a grey icon read as a button turned off), and the outline again once it is taken off. Clicked
+// through the window, on both devices.
+TEST_F(ListingActions, TheCompareToggleReadsOnOnceItsListingIsOnTheList)
+{
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        CompareManager::resetSharedForTesting();
+        ListingTableViewController* screen = open(listing(2), tablet);
+        fixture->screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture->screen.get()));
+        screen->configureCompareIcon();
+        settle();
+        // The toggle as it stands now (each change of state puts a new one in the bar).
+        auto toggleView = [screen]() -> platform::View* {
+            platform::BarButtonItem* item = screen->navigationItem()->rightBarButtonItem();
+            return item ? dynamic_cast<platform::View*>(item->customView()) : nullptr;
+        };
+        ASSERT_TRUE(toggleView());
+        // The share of the toggle's drawn pixels in the accent colour, as the window shows them.
+        auto accent = [&] {
+            settle();
+            platform::View* toggle = toggleView();
+            if (!toggle)
+                return -1.0;
+            const QRect box(toggle->mapTo(toggle->window(), QPoint(0, 0)), toggle->size());
+            const QImage drawn = toggle->window()->grab(box).toImage();
+            int lit = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QColor c = drawn.pixelColor(x, y);
+                    lit += std::abs(c.red() - 0x37) < 40 && std::abs(c.green() - 0xd2) < 40 && std::abs(c.blue() - 0xbe) < 40;
+                }
+            }
+            return double(lit) / std::max(1, drawn.width() * drawn.height());
+        };
+        const double off = accent();
+        uitest::click(toggleView());
+        settle();
+        ASSERT_TRUE(screen->property->toCompare);
+        const double on = accent();
+        EXPECT_GT(on, off + 0.25) << "on the list, the toggle reads off (" << on << " of it in the accent colour, "
+                                  << off << " off the list)";
+        uitest::click(toggleView());
+        settle();
+        ASSERT_FALSE(screen->property->toCompare);
+        EXPECT_NEAR(accent(), off, 0.05);
+    }
+}
+
 TEST_F(ListingActions, TheCalculatorSegueGivesTheListingAndMarksTheCalculatorShown)
 {
     ListingTableViewController* screen = open(listing(2));

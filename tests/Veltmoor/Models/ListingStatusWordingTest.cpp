@@ -8,6 +8,7 @@
 
 #include "support/SourceScan.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -77,4 +78,44 @@ TEST(ListingStatusWording, EveryScreenWordsTheShownStatus)
     const QStringList found = testsupport::appSourceLinesMatching(rawWording, QStringLiteral("Veltmoor/Detail/ListingHistoryTableViewCell.cpp"));
     EXPECT_TRUE(found.isEmpty()) << "worded from the raw status code, not Property::shownStatus():\n"
                                  << found.join(u'\n').toStdString();
+}
+
+// A listing off the market with a record of its closing is worded closed as its kind closes, on every view
+// (the badge, the banner, the price's word, the tags' badge), whatever code the record has; one on the market
+// keeps its code, the record then being of an earlier deal of the home. A blank record is no record.
+TEST(ListingStatusWording, ARecordedClosingOffTheMarketReadsClosed)
+{
+    const ListingViewModel results;
+    const TagsViewModel tags;
+    const QString record = QStringLiteral("https://records.example/closings/15614");
+    for (const ListingStatusCode& code : ListingStatusCode::allCases()) {
+        for (const bool rental : { false, true }) {
+            SCOPED_TRACE(std::to_string(code.rawValue()) + (rental ? " rental" : " sale"));
+            for (const QString& closing : { record, QStringLiteral(" ") }) {
+                auto listing = std::make_shared<Property>(QJsonObject { { "id", 15614 },
+                    { "address_with_unit", "53 Dunmere Lane #16E" }, { "status_code", code.rawValue() },
+                    { "sale_or_rental", rental ? "R" : "S" }, { "recorded_closing_url", closing } });
+                const ListingStatusCode closed = rental ? ListingStatusCode::rented : ListingStatusCode::sold;
+                const bool onTheMarket = code == ListingStatusCode::lead || code == ListingStatusCode::future
+                    || code == ListingStatusCode::active || code == ListingStatusCode::acceptedOffer
+                    || code == ListingStatusCode::underContract;
+                const ListingStatusCode expected = closing.trimmed().isEmpty() || onTheMarket
+                    ? code.forKind(rental ? ListingTypeClass::rentals : ListingTypeClass::sales)
+                    : closed;
+                EXPECT_EQ(listing->shownStatus(), expected);
+                if (expected != closed)
+                    continue;
+                EXPECT_EQ(listing->priceWord(), rental ? QStringLiteral("RENTED") : QStringLiteral("SOLD"));
+                EXPECT_EQ(results.status(*listing), closed.bannerText());
+                EXPECT_EQ(std::get<0>(tags.status(Entity(listing))), closed.labelText().value_or(QString()).toUpper());
+                EXPECT_EQ(Entity(listing).reportStatus(), closed.reportListingStatus());
+                // A cluster's search-index hit carries the record as a list of texts: the same word.
+                Property hit(QJsonObject { { "id", QJsonArray { 15614 } }, { "status_code", QJsonArray { code.rawValue() } },
+                                 { "sale_or_rental", QJsonArray { rental ? "R" : "S" } },
+                                 { "recorded_closing_url", QJsonArray { closing } } },
+                    true);
+                EXPECT_EQ(hit.shownStatus(), closed);
+            }
+        }
+    }
 }

@@ -11,6 +11,7 @@
 
 #include "support/SourceScan.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -25,11 +26,15 @@ const QString past = QStringLiteral("2027-01-03T16:00:00.000Z");
 const QString next = QStringLiteral("2027-01-17T16:00:00.000Z");
 const QString later = QStringLiteral("2027-01-31T16:00:00.000Z");
 
+// As a cluster's hits and the listing's own answer carry them, each with its end (an hour and a half on);
+// the results list's answer carries the starts alone.
 QJsonArray openHouseObjects()
 {
     QJsonArray list;
-    for (const QString& start : { later, past, next })
-        list.append(QJsonObject { { "start_time", start }, { "end_time", start } });
+    for (const QString& start : { later, past, next }) {
+        const QString end = QDateTime::fromString(start, Qt::ISODateWithMs).addSecs(90 * 60).toString(Qt::ISODateWithMs);
+        list.append(QJsonObject { { "start_time", start }, { "end_time", end } });
+    }
     return list;
 }
 
@@ -55,10 +60,12 @@ protected:
 
 // Every road a listing comes by to a view (the results list, a cluster's cards and their search-index hits,
 // a building's listings, the tagged items, a discussion's subject, the compare list's copy), each with the
-// shape its answer has: every view badges the earliest open house still to come, the same text on each.
+// shape its answer has: every view badges the earliest open house still to come, the same text on each (its
+// day and start, which every answer carries; not every one carries its end).
 TEST_F(OpenHouseBadge, EveryRoadBadgesTheNextOpenHouseAlike)
 {
     OpenHouse soonest(QJsonObject { { "start_time", next }, { "end_time", next } });
+    ASSERT_EQ(Constants::Date::Formatter().openHouseTimeFormat(soonest).count(u'-'), 0);
     const QString expected = (QStringLiteral("OH: ") + Constants::Date::Formatter().openHouseTimeFormat(soonest)).toUpper();
     ASSERT_NE(expected, QStringLiteral("OH: "));
     const ListingViewModel results;

@@ -772,6 +772,65 @@ TEST_F(ListingAgentForms, SendFollowsTheMessageAsItIsTypedAndSaysWhyABadCcStopsI
     }
 }
 
+// SEND says the mails went, as sharing tagged items and a report's PDF do: the form closes and the screen
+// it leaves for (the phone's screen beneath it, the tablet's presenter of its sheet) shows "MESSAGE SENT"
+// naming what went, drawn in the window; a failed send says so over the form instead (tested above).
+TEST_F(ListingAgentForms, SendSaysTheMailsWentOverTheScreenTheFormLeavesFor)
+{
+    signIn(agentEmail);
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        mailsBefore = int(outbox().size());
+        ContactListingAgentsViewController* form = nullptr;
+        platform::ViewController* beneath = nullptr;
+        if (!tablet) {
+            form = openSeveral(platform::DeviceProfile::phone());
+            ASSERT_TRUE(form);
+            beneath = navigation->viewControllers().value(0);
+        } else {
+            // The tablet's sheet: the form's own stack presented over the screen it was opened from.
+            navigation.reset();
+            ui.reset();
+            ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
+            DeviceManager::sharedInstance().reset();
+            navigation = std::make_unique<platform::NavigationController>(new platform::ViewController);
+            ui->show(navigation.get());
+            ui->screen->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+            form = qobject_cast<ContactListingAgentsViewController*>(
+                platform::SceneRegistry::shared().instantiate("Contacts", "ContactListingAgentsViewController"));
+            ASSERT_TRUE(form);
+            form->listingIDs = { QString::number(threeAgentsListing), QString::number(oneAgentListing) };
+            beneath = navigation->topViewController();
+            beneath->present(new platform::NavigationController(form), false);
+            settle();
+        }
+        ASSERT_TRUE(beneath);
+        QPointer<ContactListingAgentsViewController> shown(form);
+        typeInto(form->messageTextInputView->textView, QStringLiteral("Are both still available?"));
+        ASSERT_TRUE(form->sendButton->isEnabled());
+        uitest::click(form->sendButton);
+        ASSERT_TRUE(mailsArrive(2));
+        AlertController* said = alertOver(beneath);
+        ASSERT_TRUE(said) << "SEND confirmed nothing";
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return !shown || !shown->view()->isVisible();
+        })) << "the form stayed";
+        EXPECT_EQ(said->alertTitle().value_or(QString()).toUpper(), "MESSAGE SENT");
+        EXPECT_EQ(said->message().value_or(QString()).toUpper(),
+            QStringLiteral("Your message went to the listing agents of each of the 2 listings.").toUpper());
+        EXPECT_EQ(actionTitles(said), QStringList { "OK" });
+        // Drawn where the user looks: the alert's view shown, inside the window.
+        ASSERT_TRUE(said->view()->isVisible());
+        const QRect inWindow(said->view()->mapTo(said->view()->window(), QPoint(0, 0)), said->view()->size());
+        EXPECT_TRUE(said->view()->window()->rect().intersects(inWindow));
+        save(tablet ? "contact-listing-agents-sent-tablet.png" : "contact-listing-agents-sent-phone.png");
+        tapAlertButton(said, "OK");
+        EXPECT_EQ(newMails().size(), 2);
+    }
+}
+
 // A message or an address typed and not sent goes only when the user says so: the tablet's X and the phone's
 // back ask "DISCARD CHANGES?"; CANCEL keeps the form and the typing, DISCARD closes it; untouched, it goes at once.
 TEST_F(ListingAgentForms, TheSeveralListingsFormAsksBeforeItDropsWhatWasTyped)

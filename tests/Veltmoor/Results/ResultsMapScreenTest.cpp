@@ -786,6 +786,104 @@ TEST_F(ResultsMapServer, PhoneCardsOpenPageAndSortAndACardOpensTheListing)
     EXPECT_EQ(map->topView()->alpha(), 0.0);
 }
 
+// A cluster's cards badge each listing's next open house as the results list's rows do: the same text (the
+// one rule), drawn on the card where the window shows it, white on the dark pill; a card of a listing with
+// none to come shows no pill.
+TEST_F(ResultsMapServer, ACardBadgesItsListingsNextOpenHouseAsTheListsRowDoes)
+{
+    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+    LocationService::shared().setAuthorizationStatus(LocationAuthorizationStatus::authorizedWhenInUse);
+    platform::Screen screen;
+    auto* map = makeMapInWindow(screen);
+    ASSERT_TRUE(loads(*map));
+    map->configureSelectedPropertiesCollectionView();
+
+    // The listings of the results list's pages, each with the badge its row shows.
+    const ListingViewModel rows;
+    QHash<QString, std::optional<QString>> badgeOfRow;
+    for (int number = 1; number <= 3; ++number) {
+        const QJsonArray answer = QJsonDocument::fromJson(server.request("POST", "/search/fetch",
+            QJsonDocument(QJsonObject { { "page", number }, { "per_page", 100 } }).toJson()).body).array();
+        for (const QJsonValue& value : answer.at(1).toArray()) {
+            const Property listing(value.toObject());
+            badgeOfRow.insert(listing.objectId(), rows.openHouse(listing));
+        }
+    }
+    // A group of located listings: two with an open house to come, two without, the first of them first.
+    QList<std::shared_ptr<MapPropertyItem>> group;
+    int withBadge = 0;
+    int without = 0;
+    const auto located = map->mapPropertyList();
+    ASSERT_TRUE(located && located->locationItems);
+    for (const auto& item : *located->locationItems) {
+        const auto badge = badgeOfRow.find(QString::number(item->itemId.value_or(0)));
+        if (badge == badgeOfRow.end())
+            continue;
+        if (badge->has_value() ? withBadge++ < 2 : without++ < 2)
+            badge->has_value() ? group.prepend(item) : group.append(item);
+    }
+    ASSERT_EQ(group.size(), 4);
+    map->selectedProperties = group;
+    map->didSelectPosition(*group.first()->itemLocation);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
+    settle();
+    ASSERT_TRUE(map->selectedPropertiesCollectionViewIsVisible);
+    AnimationClock::advance(1000);
+    settle();
+
+    auto* strip = map->selectedPropertiesCollectionView.data();
+    int badged = 0;
+    int bare = 0;
+    for (int item = 0; item < int(map->selectedPropertyModels.size()); ++item) {
+        const auto place = strip->layoutAttributesForItem(platform::IndexPath(0, item));
+        ASSERT_TRUE(place) << item;
+        strip->setContentOffset(QPointF(std::clamp(place->frame.x() - 10, 0.0,
+                                            std::max(0.0, strip->contentSize().width() - strip->frame().width())),
+            0));
+        strip->layoutIfNeeded();
+        settle();
+        auto* card = dynamic_cast<SelectedPropertyCollectionViewCell*>(strip->cellForItem(platform::IndexPath(0, item)));
+        ASSERT_NE(card, nullptr) << item;
+        const auto& listing = map->selectedPropertyModels.at(item);
+        SCOPED_TRACE(listing->address.value_or(QString()).toStdString());
+        const std::optional<QString> expected = badgeOfRow.value(listing->objectId());
+        ASSERT_EQ(listing->openHouseBadge(), expected);
+        if (!expected) {
+            EXPECT_TRUE(card->openHouseLabel->isHiddenView());
+            ++bare;
+            continue;
+        }
+        ASSERT_FALSE(card->openHouseLabel->isHiddenView());
+        EXPECT_EQ(card->openHouseLabel->text(), *expected);
+        // What the window draws there: the pill whole inside the card and the window, its text not cut, its
+        // ground dark and its text white.
+        platform::View* root = screen.windows().value(0);
+        ASSERT_NE(root, nullptr);
+        const QRectF pill(card->openHouseLabel->mapTo(root, QPoint(0, 0)), card->openHouseLabel->size());
+        const QRectF cardRect(card->mapTo(root, QPoint(0, 0)), card->size());
+        EXPECT_TRUE(cardRect.contains(pill)) << "pill " << pill.x() << "," << pill.y() << " card " << cardRect.x();
+        EXPECT_TRUE(QRectF(root->rect()).contains(pill));
+        EXPECT_FALSE(card->openHouseLabel->isTruncated());
+        const QImage drawn = root->grab(pill.toRect()).toImage();
+        ASSERT_FALSE(drawn.isNull());
+        int dark = 0;
+        int white = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor colour = drawn.pixelColor(x, y);
+                dark += colour.lightness() < 90 ? 1 : 0;
+                white += colour.lightness() > 235 ? 1 : 0;
+            }
+        }
+        const int all = drawn.width() * drawn.height();
+        EXPECT_GT(dark, all / 3) << "dark " << dark << " of " << all;
+        EXPECT_GT(white, all / 40) << "white " << white << " of " << all;
+        ++badged;
+    }
+    EXPECT_EQ(badged, 2);
+    EXPECT_EQ(bare, 2);
+}
+
 TEST_F(ResultsMapServer, MarkersDropInStaggeredAndTheStaggerRestarts)
 {
     SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());

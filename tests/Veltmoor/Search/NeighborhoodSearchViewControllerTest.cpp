@@ -19,6 +19,7 @@
 #include "platform/core/FileLocations.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -515,3 +516,92 @@ TEST_F(NeighborhoodPicker, TheTagListVariantShowsOneRowInEverySection)
 }
 
 } // namespace
+
+// A checked group stands for every neighborhood in it: opened, each of them shows checked as the window draws
+// it (the same box as the group's), and a click on one takes that one out alone: the group gives way to the
+// others, which stay checked.
+TEST_F(NeighborhoodPicker, ACheckedGroupShowsItsNeighborhoodsCheckedAndOneCanBeTakenOut)
+{
+    const std::shared_ptr<City> city = region->cities().first();
+    std::shared_ptr<GeographicalScope> group;
+    for (const auto& candidate : city->constituentScopes()) {
+        if (candidate->constituentScopes().size() >= 2) {
+            group = candidate;
+            break;
+        }
+    }
+    ASSERT_TRUE(group);
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        const platform::DeviceProfile device = tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone();
+        region->deselectAll();
+        NeighborhoodSearchViewController* picker = show(device);
+        ui->screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        platform::TableView* table = picker->tableView();
+        auto cellAt = [&](int row) {
+            table->scrollToRow({ 0, row }, platform::TableView::ScrollPosition::middle, false);
+            table->layoutIfNeeded();
+            uitest::ScreenFixture::settle();
+            return table->cellForRow({ 0, row });
+        };
+        // The check box as the window draws it.
+        auto boxOf = [&](platform::TableViewCell* cell) {
+            QImage drawn;
+            for (auto* image : cell->findChildren<platform::ImageView*>()) {
+                if (image->isVisible() && image->width() == 22 && image->height() == 22) {
+                    const QRect box(image->mapTo(ui->screen.get(), QPoint(0, 0)), image->size());
+                    drawn = ui->screen->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+                }
+            }
+            return drawn;
+        };
+        if (!city->isExpanded()) {
+            auto* cityCell = dynamic_cast<NeighborhoodGroupSelectorTableViewCell*>(cellAt(0));
+            ASSERT_TRUE(cityCell);
+            uitest::click(cityCell->chevronUpButton());
+            uitest::ScreenFixture::settle();
+        }
+        const int groupRow = rowOf(picker, QStringLiteral("District-") + group->name() + QLatin1Char(' '));
+        ASSERT_GE(groupRow, 0);
+        auto* groupCell = dynamic_cast<NeighborhoodGroupSelectorTableViewCell*>(cellAt(groupRow));
+        ASSERT_TRUE(groupCell);
+        const QImage uncheckedBox = boxOf(groupCell);
+        ASSERT_FALSE(uncheckedBox.isNull());
+        uitest::click(groupCell->cellTitleLabel());
+        uitest::ScreenFixture::settle();
+        ASSERT_TRUE(group->selected());
+        if (!group->isExpanded()) {
+            uitest::click(dynamic_cast<NeighborhoodGroupSelectorTableViewCell*>(cellAt(groupRow))->chevronUpButton());
+            uitest::ScreenFixture::settle();
+        }
+        ASSERT_TRUE(group->isExpanded());
+        const QImage checkedBox = boxOf(cellAt(groupRow));
+        ASSERT_NE(checkedBox, uncheckedBox);
+        const auto parts = group->constituentScopes();
+        for (const auto& part : parts) {
+            SCOPED_TRACE(part->name().toStdString());
+            const int row = rowOf(picker, QStringLiteral("Neighborhood-") + part->name());
+            ASSERT_GE(row, 0);
+            const QImage box = boxOf(cellAt(row));
+            ASSERT_FALSE(box.isNull());
+            EXPECT_EQ(box, checkedBox) << "a neighborhood of the checked group shows unchecked";
+        }
+
+        // One taken out: the others stay chosen, the group no longer stands for it.
+        const auto out = parts.first();
+        const int outRow = rowOf(picker, QStringLiteral("Neighborhood-") + out->name());
+        uitest::click(cellAt(outRow));
+        uitest::ScreenFixture::settle();
+        EXPECT_FALSE(group->selected());
+        EXPECT_FALSE(out->covered());
+        EXPECT_NE(boxOf(cellAt(outRow)), checkedBox);
+        for (const auto& part : parts) {
+            if (part != out) {
+                EXPECT_TRUE(part->selected()) << qPrintable(part->name());
+                EXPECT_EQ(boxOf(cellAt(rowOf(picker, QStringLiteral("Neighborhood-") + part->name()))), checkedBox);
+            }
+        }
+        EXPECT_EQ(picker->tagContainerView()->numberOfItems(), int(parts.size()) - 1);
+    }
+}

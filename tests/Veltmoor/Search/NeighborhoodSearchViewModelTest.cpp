@@ -86,11 +86,12 @@ TEST_F(NeighborhoodSearchViewModelTest, SelectionLiftsToGroupsAndCities)
     // A neighborhood of a chosen city: the city and group let go, and the neighborhood stands alone.
     model->selectNightborhood(row("Quay"));
     EXPECT_EQ(selected(), QStringList { "Quay" });
-    // Deselecting a neighborhood inside a chosen group changes nothing.
+    // A neighborhood inside a chosen group (shown checked with it) is taken out alone: the group gives way
+    // to its other neighborhoods.
     model->selectNightborhood(row("Docks"));
     EXPECT_EQ(selected(), QStringList { "Docks" });
     model->deselectNightborhood(row("Pier"));
-    EXPECT_EQ(selected(), QStringList { "Docks" });
+    EXPECT_EQ(selected(), (QStringList { "Quay", "Mill" }));
     model->deselectNightborhood(row("Docks"));
     EXPECT_TRUE(selected().isEmpty());
 
