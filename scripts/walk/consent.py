@@ -6,6 +6,7 @@ Each step takes the road's `shared` dictionary and the app (`w`) it drives; what
 session of the walk's own on the stand-in, as that person's app would do it."""
 
 import json
+import os
 
 import steps as s
 import tablet as t
@@ -89,6 +90,8 @@ def tablet_accepts_an_invitation(w, shared):
     w.wait_for(f"re=^{question}$")
     if w.shows("id=userNameLabel", "text=IRIS INVITE"):
         raise StepFailed("she is among his clients before he answered")
+    w.wait_at_rest()
+    w.screenshot(os.path.join(w.walk_dir, "two-tablet-invitation-question.png"))
     s.answer_question(w, question, "accept")
     w.wait_at_rest()
     _client_row(w, "IRIS INVITE")
@@ -102,7 +105,9 @@ def tablet_refuses_while_the_list_stands(w, shared):
     email, token = _new_client(w, "walk-rory", "Rory Refuse")
     _invites_the_agent(w, token)
     question = r"rory refuse asks you to be their agent"
-    w.wait_for(f"re=^{question}$")
+    # Brought by the service's push, not by an input of his.
+    with w.untimed():
+        w.wait_for(f"re=^{question}$")
     s.answer_question(w, question, "refuse")
     agent = s.walk_session(w, AGENT)
     w.wait_until("no invitation waiting on the service",

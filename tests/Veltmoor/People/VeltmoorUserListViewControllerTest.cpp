@@ -1255,6 +1255,8 @@ TEST_F(ContactList, AClientWhoInvitesTheAgentIsAskedAboutInHisOpenListAndJoinsIt
             question = alert();
             return question && question->alertTitle().value_or(QString()).toUpper() == title;
         })) << (alert() ? alert()->alertTitle().value_or(QString()).toStdString() : std::string("no question"));
+        QPointer<AlertController> standing(question);
+        ASSERT_TRUE(testsupport::waitUntilStands(standing, 10000));
         // Not one of his clients while he has not answered.
         EXPECT_FALSE(rowNames(list).contains(c.shown));
         save(QStringLiteral("contacts-request-%1.png").arg(QString::fromLatin1(c.answer).toLower()));
