@@ -50,6 +50,7 @@ import subprocess
 import sys
 import time
 
+import consent
 import forms as f
 import steps as s
 import tablet as t
@@ -399,6 +400,12 @@ def walk_phone_forms(w):
              ("clients-add-late-refusal", f.step_clients_add_late_refusal)))
 
 
+def walk_phone_consent(w):
+    """The phone's road of an agent asked by his clients' invitations (scripts/walk/consent.py), on its own."""
+    road(w, (("sign-in", s.step_sign_in), ("list", s.step_list), ("welcome-tour", s.step_welcome_tour),
+             ("clients", s.step_clients), ("clients-invitations", consent.step_phone_clients_invitations)))
+
+
 def walk_tablet_forms(w):
     """The tablet's road to the forms' own words (scripts/walk/forms.py), on its own."""
     road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
@@ -454,6 +461,8 @@ WALKS = {
     # From a fresh start: the sign-in and the forms' own words and marks (the mail buttons of two agents, Share
     # in a building's photo viewer, a late refusal of ADD CLIENT).
     "phone-forms": ("phone", walk_phone_forms),
+    # From a fresh start: the agent's sign-in and MY CLIENTS asking about clients' invitations (accepted, refused).
+    "phone-consent": ("phone", walk_phone_consent),
     # The same on the tablet: Share in a building's photo viewer, a late refusal of ADD CLIENT.
     "tablet-forms": ("tablet", walk_tablet_forms),
 }

@@ -174,3 +174,28 @@ def phone_names_where_he_never_wrote(w, shared):
     w.wait_for("id=messagePreview", f"text={shared['client_only']}")
     w.wait_until("his name on the row he never wrote in",
                  lambda: (_row_name(w, shared["client_only"]) or "").lower().startswith("avery "))
+
+
+def step_phone_clients_invitations(w):
+    """[phone, the agent] With MY CLIENTS open, a new client invites him: the question comes with no input of
+    his, she is not listed until he accepts, ACCEPT lists her; a second one's invitation, refused, lists
+    nobody and leaves her no agent."""
+    for stem, name, answer in (("walk-ada", "Ada Accept", "accept"), ("walk-rex", "Rex Refuse", "refuse")):
+        email, token = _new_client(w, stem, name)
+        _invites_the_agent(w, token)
+        question = f"{name.lower()} asks you to be their agent"
+        with w.untimed():
+            w.wait_for(f"re=^{question}$")
+        if w.shows("id=userNameLabel", f"text={name.upper()}"):
+            raise StepFailed(f"{name} is among his clients before he answered")
+        w.wait_at_rest()
+        w.screenshot(os.path.join(w.walk_dir, f"phone-invitation-{answer}.png"))
+        s.answer_question(w, question, answer)
+        w.wait_at_rest()
+        if answer == "accept":
+            _client_row(w, name.upper())
+            if not _agent_names_of(w, token).get(AGENT):
+                raise StepFailed(f"{name}'s agents do not name him after he accepted")
+        else:
+            if w.shows("id=userNameLabel", f"text={name.upper()}") or _agent_names_of(w, token):
+                raise StepFailed(f"the refused invitation of {name} still links them")
