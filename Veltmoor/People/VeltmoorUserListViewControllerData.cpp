@@ -231,12 +231,12 @@ void VeltmoorUserListViewController::answerRequest(const std::shared_ptr<Veltmoo
 {
     m_requestQuestion = nullptr;
     QPointer<VeltmoorUserListViewController> self(this);
-    auto answered = [self](const platform::Error* failure) {
+    auto answered = [self](const platform::Error* error) {
         if (!self)
             return;
-        if (failure) {
+        if (error) {
             // The invitation still waits on the service: the next load of the list asks again.
-            ViewControllerExtension::presentConnectionErrorNotification(self, *failure);
+            ViewControllerExtension::presentConnectionErrorNotification(self, *error);
         }
         self->refresh();
         self->askAboutNextRequest();
