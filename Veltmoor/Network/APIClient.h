@@ -255,6 +255,13 @@ public:
     void getContacts(std::function<void(APIResponse<QList<ShortContact>>)> completionHandler);
     // GET "/api/clients": an agent's clients (first entry must hold "id").
     void getClients(std::function<void(APIResponse<QList<std::shared_ptr<VeltmoorContact>>>)> completionHandler);
+    // GET "/api/clients/requests": the clients who invited the agent and wait for an answer (first entry
+    // must hold "id").
+    void getClientRequests(std::function<void(APIResponse<QList<std::shared_ptr<VeltmoorContact>>>)> completionHandler);
+    // POST "/api/clients/<id>/accept": the request becomes a client; the client as answered ("id" needed).
+    // A refusal is deleteClient.
+    void acceptClient(
+        const QString& clientId, std::function<void(APIResponse<std::shared_ptr<VeltmoorContact>>)> completionHandler);
     // GET "/my_agents": a client's agents (first entry must hold "user").
     void getAgents(std::function<void(APIResponse<QList<std::shared_ptr<VeltmoorContact>>>)> completionHandler);
     // GET "/api/lists": the agent's client groups; entries without a text "name" and a whole "id" are

@@ -73,6 +73,26 @@ void APIClient::getClients(std::function<void(APIResponse<Contacts>)> completion
         [](const QJsonValue& answer) { return contactsOf(answer, QStringLiteral("id")); });
 }
 
+void APIClient::getClientRequests(std::function<void(APIResponse<Contacts>)> completionHandler)
+{
+    sendPath<Contacts>(HttpMethod::Get, QStringLiteral("/api/clients/requests"), std::nullopt,
+        std::move(completionHandler), [](const QJsonValue& answer) { return contactsOf(answer, QStringLiteral("id")); });
+}
+
+void APIClient::acceptClient(
+    const QString& clientId, std::function<void(APIResponse<std::shared_ptr<VeltmoorContact>>)> completionHandler)
+{
+    using Result = APIResponse<std::shared_ptr<VeltmoorContact>>;
+    sendPath<std::shared_ptr<VeltmoorContact>>(HttpMethod::Post,
+        QStringLiteral("/api/clients/") + rawanswer::pathSegment(clientId) + QStringLiteral("/accept"), QJsonObject(),
+        std::move(completionHandler), [](const QJsonValue& answer) {
+            if (!answer.isObject() || !answer.toObject().contains(QStringLiteral("id")))
+                return Result::error(couldNotParseError(answer));
+            return Result::success(std::make_shared<VeltmoorContact>(answer.toObject()));
+        },
+        QStringLiteral("POST "));
+}
+
 void APIClient::getAgents(std::function<void(APIResponse<Contacts>)> completionHandler)
 {
     sendPath<Contacts>(HttpMethod::Get, QStringLiteral("/my_agents"), std::nullopt, std::move(completionHandler),

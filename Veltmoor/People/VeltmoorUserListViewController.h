@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+
 #include "platform/ui/Delegate.h"
 #include "Veltmoor/App/CoachMarksController.h"
 #include "Veltmoor/Network/APIResponse.h"
@@ -109,6 +111,11 @@ public:
     void getContacts(ContactType type);
     void getClients() { getContacts(ContactType::client); }
     void getAgents() { getContacts(ContactType::agent); }
+    // An agent's directory asks, one at a time, about each client who invited the agent and waits for an
+    // answer: ACCEPT makes them a client, REFUSE ends the invitation, CANCEL leaves it waiting.
+    void getClientRequests();
+    void askAboutNextRequest();
+    void answerRequest(const std::shared_ptr<VeltmoorContact>& request, bool accept);
     // Without an answer, arranges the contacts already held again.
     void getContactsCompletionHandler(const APIResponse<Contacts>* response = nullptr);
     void reloadMasterTableData();
@@ -236,4 +243,8 @@ private:
     // A discussion is being looked up or was opened over the list: further taps wait until the list
     // is back, so a quick second tap opens no second discussion.
     bool m_openingChat = false;
+    // The invitations this list has asked about (or is about to), and those still to ask, in order.
+    QSet<QString> m_askedRequests;
+    Contacts m_waitingRequests;
+    QPointer<platform::ViewController> m_requestQuestion;
 };

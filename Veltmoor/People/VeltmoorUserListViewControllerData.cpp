@@ -3,6 +3,10 @@
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 
 #include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/TestObjects.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
@@ -57,6 +61,7 @@ void VeltmoorUserListViewController::refresh()
     if (UserManager::sharedManager().currentUserRole() == Role::Broker) {
         getContactGroups();
         getClients();
+        getClientRequests();
     } else {
         getAgents();
     }
@@ -154,6 +159,105 @@ void VeltmoorUserListViewController::getContactsCompletionHandler(const APIRespo
         }
     }
     ZarHUD::sharedHUD().hide(true);
+}
+
+// ---- Clients who invited the agent
+
+void VeltmoorUserListViewController::getClientRequests()
+{
+    // The directory asks; a list opened to share with or pick a client is there for something else.
+    if (shareMode || clientSelectionDelegate)
+        return;
+    QPointer<VeltmoorUserListViewController> self(this);
+    APIClient::sharedClient().getClientRequests([self](APIResponse<Contacts> response) {
+        if (!self || !response.isSuccess())
+            return; // the clients' own load says what failed
+        for (const auto& request : response.value()) {
+            if (!self->m_askedRequests.contains(request->objectId())) {
+                self->m_askedRequests.insert(request->objectId());
+                self->m_waitingRequests.append(request);
+            }
+        }
+        self->askAboutNextRequest();
+    });
+}
+
+void VeltmoorUserListViewController::askAboutNextRequest()
+{
+    if (m_requestQuestion || m_waitingRequests.isEmpty())
+        return;
+    if (!isViewLoaded() || !view()->isVisible()) {
+        // Asked when the list shows again (it loads again as it appears).
+        for (const auto& request : std::as_const(m_waitingRequests))
+            m_askedRequests.remove(request->objectId());
+        m_waitingRequests.clear();
+        return;
+    }
+    const std::shared_ptr<VeltmoorContact> request = m_waitingRequests.takeFirst();
+    const QString name = request->getDisplayName();
+    const QString email = request->user ? request->user->email() : QString();
+    auto* alert = new AlertController(QStringLiteral("%1 asks you to be their agent").arg(name),
+        (email.isEmpty() || email == name
+                ? QStringLiteral("They invited you on Veltmoor.")
+                : QStringLiteral("%1 invited you on Veltmoor.").arg(email))
+            + QStringLiteral(" Accept to add them to your clients; refuse to end their invitation."),
+        AlertControllerStyle::alert);
+    alert->setVisualStyle(DeviceManager::sharedInstance().AlertVisualStyle());
+    QPointer<VeltmoorUserListViewController> self(this);
+    // Cancel leaves the invitation waiting: this list asks again when it is opened anew.
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::normal, [self](AlertAction&) {
+        if (!self)
+            return;
+        self->m_requestQuestion = nullptr;
+        self->askAboutNextRequest();
+    }));
+    alert->addAction(std::make_shared<AlertAction>(
+        QStringLiteral("REFUSE"), AlertActionStyle::destructive, [self, request](AlertAction&) {
+            if (self)
+                self->answerRequest(request, false);
+        }));
+    auto accept = std::make_shared<AlertAction>(
+        QStringLiteral("ACCEPT"), AlertActionStyle::preferred, [self, request](AlertAction&) {
+            if (self)
+                self->answerRequest(request, true);
+        });
+    alert->addAction(accept);
+    alert->setActionLayout(ActionLayout::automatic);
+    m_requestQuestion = alert;
+    present(alert, true);
+}
+
+void VeltmoorUserListViewController::answerRequest(const std::shared_ptr<VeltmoorContact>& request, bool accept)
+{
+    m_requestQuestion = nullptr;
+    QPointer<VeltmoorUserListViewController> self(this);
+    auto answered = [self](const platform::Error* error) {
+        if (!self)
+            return;
+        if (error) {
+            // The invitation still waits on the service: the next load of the list asks again.
+            ViewControllerExtension::presentConnectionErrorNotification(self, *error);
+        }
+        self->refresh();
+        self->askAboutNextRequest();
+    };
+    if (accept) {
+        APIClient::sharedClient().acceptClient(
+            request->objectId(), [answered, request, self](APIResponse<std::shared_ptr<VeltmoorContact>> response) {
+                if (self && response.isError())
+                    self->m_askedRequests.remove(request->objectId());
+                const platform::Error failure = response.isError() ? response.error() : platform::Error();
+                answered(response.isError() ? &failure : nullptr);
+            });
+    } else {
+        APIClient::sharedClient().deleteClient(request->objectId(), [answered, request, self](APIResponse<bool> response) {
+            const bool failed = !response.isSuccess() || !response.value();
+            if (self && failed)
+                self->m_askedRequests.remove(request->objectId());
+            const platform::Error failure = response.isError() ? response.error() : platform::Error();
+            answered(failed ? &failure : nullptr);
+        });
+    }
 }
 
 // ---- Sections

@@ -53,6 +53,7 @@ import time
 import account
 import agent_mail
 import clients
+import consent
 import discussions
 import focus_layout as fl
 import forms as f
@@ -435,6 +436,12 @@ def walk_phone_looks(w):
              ("checked-group-children", looks138.step_checked_group_children)))
 
 
+def walk_phone_consent(w):
+    """The phone's road of an agent asked by his clients' invitations (scripts/walk/consent.py), on its own."""
+    road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
+             ("clients", clients.step_clients), ("clients-invitations", consent.step_phone_clients_invitations)))
+
+
 def walk_tablet_forms(w):
     """The tablet's road to the forms' own words (scripts/walk/forms.py), on its own."""
     road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
@@ -493,6 +500,8 @@ WALKS = {
     # From a fresh start: the sign-in, a cluster card's open-house badge, CONTACT LISTING AGENTS' word that its
     # mails went, and a checked group's neighborhoods in the places picker.
     "phone-looks": ("phone", walk_phone_looks),
+    # From a fresh start: the agent's sign-in and MY CLIENTS asking about clients' invitations (accepted, refused).
+    "phone-consent": ("phone", walk_phone_consent),
     # The same on the tablet: Share in a building's photo viewer, a late refusal of ADD CLIENT.
     "tablet-forms": ("tablet", walk_tablet_forms),
 }

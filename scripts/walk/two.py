@@ -15,6 +15,7 @@ import urllib.request
 import uuid
 
 import account
+import consent
 import discussions
 import results
 import signin
@@ -254,8 +255,10 @@ def road_of_two(phone, tablet):
 
     def phone_adds_an_agent(w):
         """[phone] ADD MY AGENT with the address of an agent who has an account and never asked for her: the
-        agents list shows his row with the address, never a blank row (the fault was: the row was blank)."""
+        agents list shows his row with the address (he has not accepted yet), never a blank row (the fault was: the
+        row was blank)."""
         email = f"{s.walk_name('walk-agent').replace(' ', '-')}@agents.example"
+        shared["new_agent"] = email
         try:
             w._admin_request("POST", "/__admin/users", {"email": email, "password": "walk-agent-password",
                                                         "first_name": "Nora", "last_name": "Newagent", "role": "broker"})
@@ -335,6 +338,12 @@ def road_of_two(phone, tablet):
         if nameless:
             raise StepFailed(f"{len(nameless)} discussion row(s) without a name after the removal")
 
+    def with_shared(function):
+        def run(w):
+            return function(w, shared)
+        run.__doc__ = function.__doc__
+        return run
+
     steps_ = (
         (tablet, "two-tablet-sign-in", t.step_tablet_sign_in),
         (phone, "two-phone-sign-in", signin.step_client_sign_in),
@@ -352,10 +361,16 @@ def road_of_two(phone, tablet):
         (phone, "two-phone-writes-after-the-deletion", phone_writes_after_the_deletion),
         (tablet, "two-tablet-deleted-discussion-comes-back", tablet_deleted_discussion_comes_back),
         (phone, "two-phone-adds-an-agent", phone_adds_an_agent),
+        (phone, "two-phone-agent-named-once-he-accepts", with_shared(consent.phone_agent_named_once_he_accepts)),
+        (tablet, "two-tablet-accepts-an-invitation", with_shared(consent.tablet_accepts_an_invitation)),
+        (tablet, "two-tablet-refuses-while-the-list-stands", with_shared(consent.tablet_refuses_while_the_list_stands)),
         (tablet, "two-tablet-contacts-discussion-says-how", tablet_contacts_discussion_says_how),
+        (tablet, "two-discussions-neither-answers", with_shared(consent.discussions_neither_answers)),
         (tablet, "two-tablet-removes-the-client", tablet_removes_the_client),
         (tablet, "two-tablet-names-stay-after-the-removal", tablet_names_stay_after_the_removal),
+        (tablet, "two-tablet-names-where-she-never-wrote", with_shared(consent.tablet_names_where_she_never_wrote)),
         (phone, "two-phone-names-stay-after-the-removal", phone_names_stay_after_the_removal),
+        (phone, "two-phone-names-where-he-never-wrote", with_shared(consent.phone_names_where_he_never_wrote)),
     )
     for w, name, function in steps_:
         if not step(w, name, function):

@@ -113,7 +113,8 @@ const std::vector<RouteRefusal>& routeRefusals()
         { "POST", "/report/email", 429,
             "past 20 mails a minute from one user, this one's with them" },
         { "POST", "/share_with_agent", 422,
-            "a mail it sends with no recipient, or with an address that is no e-mail address" },
+            "an agent who has not accepted the caller's invitation yet (\"Your agent has not accepted your invitation "
+            "yet\"); a mail it sends with no recipient, or with an address that is no e-mail address" },
         { "POST", "/share_with_agent", 429,
             "past 20 mails a minute from one user, this one's with them" },
         { "DELETE", "/tags/:id", 403,

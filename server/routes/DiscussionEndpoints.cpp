@@ -66,6 +66,23 @@ QString fullName(const QJsonObject& record)
     return (record.value("first_name").toString() + QLatin1Char(' ') + record.value("last_name").toString()).trimmed();
 }
 
+// A party of a discussion as the other party is shown it: what the privacy rule lets through (see
+// shownRecord), and always a name. Where that record has none (a link ended since, or an agent who typed
+// no name), the account's own name stands in: the two share the discussion, and a thread, its row and its
+// header must say whom it is with.
+std::optional<QJsonObject> discussionParty(
+    ServerContext& context, std::int64_t viewer, std::int64_t subject, const std::string& origin)
+{
+    std::optional<QJsonObject> shown = shownRecord(context, viewer, subject, origin);
+    if (!shown || !fullName(*shown).isEmpty())
+        return shown;
+    if (const auto account = context.users.record(subject, origin)) {
+        for (const char* key : { "first_name", "last_name", "internal_full_name" })
+            shown->insert(QLatin1String(key), account->value(QLatin1String(key)));
+    }
+    return shown;
+}
+
 QString initials(const QString& name)
 {
     QString letters;
@@ -130,7 +147,7 @@ QJsonObject commentJson(
 {
     // Columns: id, user_id, body, created_at.
     const QDateTime created = storedTime(row.text(3));
-    const auto author = shownRecord(context, request.userId, row.integer(1), request.origin()).value_or(QJsonObject());
+    const auto author = discussionParty(context, request.userId, row.integer(1), request.origin()).value_or(QJsonObject());
     const QString email = author.value("email").toString();
     return QJsonObject { { "id", qint64(row.integer(0)) }, { "body", QString::fromStdString(row.text(2)) },
         { "commentable_type", "Notification" }, { "title", subject.value("address").toString() },
@@ -159,14 +176,14 @@ QJsonObject discussionJson(ServerContext& context, const ApiRequest& request, co
 {
     Database& db = context.database;
     const QJsonObject subject = subjectOf(db, discussion, request.origin());
-    const auto partner = shownRecord(context, request.userId, discussion.partnerOf(request.userId), request.origin()).value_or(QJsonObject());
-    const auto client = shownRecord(context, request.userId, discussion.clientId, request.origin()).value_or(QJsonObject());
+    const auto partner = discussionParty(context, request.userId, discussion.partnerOf(request.userId), request.origin()).value_or(QJsonObject());
+    const auto client = discussionParty(context, request.userId, discussion.clientId, request.origin()).value_or(QJsonObject());
     const auto agent
-        = shownRecord(context, request.userId, discussion.agentId, request.origin()).value_or(QJsonObject());
+        = discussionParty(context, request.userId, discussion.agentId, request.origin()).value_or(QJsonObject());
     auto first = db.queryOne(
         "SELECT user_id FROM discussion_comments WHERE discussion_id = ? ORDER BY created_at, id LIMIT 1", { discussion.id });
     const std::int64_t starter = first ? first->integer(0) : discussion.agentId;
-    const auto sender = shownRecord(context, request.userId, starter, request.origin()).value_or(QJsonObject());
+    const auto sender = discussionParty(context, request.userId, starter, request.origin()).value_or(QJsonObject());
     auto mark = db.queryOne("SELECT is_read FROM discussion_marks WHERE discussion_id = ? AND user_id = ?",
         { discussion.id, request.userId });
     return QJsonObject { { "id", qint64(discussion.id) }, { "broker_id", QString::number(discussion.agentId) },
@@ -287,13 +304,19 @@ void share(ServerContext& context, const ApiRequest& request, httplib::Response&
     Database& db = context.database;
     // The other party must already be the caller's client (or agent), with an account.
     const std::string key = UserStore::emailKey(shared->recipient.toStdString());
+    // A client's invitation the agent has not accepted yet links nobody: neither side writes to the other.
     std::optional<SqlRow> link = toClient
-        ? db.queryOne("SELECT user_id FROM clients WHERE agent_id = ? AND email_key = ?", { request.userId, key })
-        : db.queryOne("SELECT c.agent_id FROM clients c JOIN users u ON u.id = c.agent_id "
+        ? db.queryOne("SELECT user_id, agent_asked FROM clients WHERE agent_id = ? AND email_key = ? AND agent_asked = 1",
+            { request.userId, key })
+        : db.queryOne("SELECT c.agent_id, c.agent_asked FROM clients c JOIN users u ON u.id = c.agent_id "
                       "WHERE c.user_id = ? AND u.email_key = ?",
             { request.userId, key });
     if (!link) {
         sendError(response, 404, toClient ? "Not one of your clients" : "Not one of your agents");
+        return;
+    }
+    if (link->integer(1) == 0) {
+        sendError(response, 422, "Your agent has not accepted your invitation yet");
         return;
     }
     if (link->isNull(0)) {
@@ -522,7 +545,7 @@ void registerNotifications(Router& router, ServerContext& context)
             }
             QJsonArray contacts;
             context.database.query(sql, params, [&](const SqlRow& row) {
-                if (auto record = shownRecord(context, request.userId, row.integer(0), request.origin())) {
+                if (auto record = discussionParty(context, request.userId, row.integer(0), request.origin())) {
                     const QString name = fullName(*record);
                     contacts.append(QJsonObject { { "email", record->value("email") }, { "name", name },
                         { "initials", initials(name) }, { "profile_picture", record->value("picture") } });

@@ -303,8 +303,8 @@ void registerContactLists(Router& router, ServerContext& context)
                 { "last_name", person.value("last_name") } });
         };
         if (context.users.isBroker(request.userId)) {
-            context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? ORDER BY id", { request.userId },
-                [&](const SqlRow& row) {
+            context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? AND agent_asked = 1 ORDER BY id",
+                { request.userId }, [&](const SqlRow& row) {
                     add(personOf(context, request, row));
                     return true;
                 });
@@ -323,15 +323,28 @@ void registerContactLists(Router& router, ServerContext& context)
         sendJson(response, 200, contacts);
     });
 
+    // A client who invited the agent is not the agent's client until the agent accepts: the invitation
+    // waits among the requests.
     router.add("GET", "/api/clients", { Access::Broker }, [&context](const ApiRequest& request, httplib::Response& response) {
         QJsonArray clients;
-        context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? ORDER BY id", { request.userId },
-            [&](const SqlRow& row) {
+        context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? AND agent_asked = 1 ORDER BY id",
+            { request.userId }, [&](const SqlRow& row) {
                 clients.append(clientJson(context, request, row));
                 return true;
             });
         sendJson(response, 200, clients);
     });
+
+    router.add("GET", "/api/clients/requests", { Access::Broker },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            QJsonArray requests;
+            context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? AND agent_asked = 0 ORDER BY id",
+                { request.userId }, [&](const SqlRow& row) {
+                    requests.append(clientJson(context, request, row));
+                    return true;
+                });
+            sendJson(response, 200, requests);
+        });
 }
 
 void registerAgentLinks(Router& router, ServerContext& context)
@@ -448,6 +461,26 @@ void registerClientBook(Router& router, ServerContext& context)
         sendJson(response, 200, clientJson(context, request, *row));
     });
 
+    // The agent accepts a client's invitation: she joins his clients, "Not Grouped", and now sees his
+    // record. Refusing is removing (DELETE below).
+    router.add("POST", "/api/clients/:id/accept", { Access::Broker },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            Database& db = context.database;
+            const auto client = ownClient(db, request.userId, request.param("id"));
+            if (!client) {
+                sendError(response, 404, "No such client");
+                return;
+            }
+            if (!db.execute("UPDATE clients SET agent_asked = 1 WHERE id = ?", { client->integer(0) })) {
+                sendError(response, 500, "The client could not be stored");
+                return;
+            }
+            auto row = db.queryOne(std::string(kClientColumns) + " WHERE id = ?", { client->integer(0) });
+            pushToPartyAndCallersOtherDevices(context, request,
+                row->isNull(2) ? std::nullopt : std::optional(row->integer(2)), PushHub::UserChanged);
+            sendJson(response, 200, clientJson(context, request, *row));
+        });
+
     router.add("DELETE", "/api/clients/:id", { Access::Broker },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const auto client = ownClient(context.database, request.userId, request.param("id"));
@@ -496,7 +529,8 @@ void registerClientBook(Router& router, ServerContext& context)
 void registerAgentInvitation(Router& router, ServerContext& context)
 {
     // A client invites their agent. An agent may not: an agent is never another agent's client. An agent
-    // who already has an account gets the caller among their clients, as a link the client asked for.
+    // who already has an account is asked (mailed, pushed, and among GET /api/clients/requests): the caller
+    // becomes their client when they accept.
     router.add("POST", "/invite_agent", { Access::Client }, [&context](const ApiRequest& request, httplib::Response& response) {
         std::string error;
         const auto invitation = readAgentInvitation(request.body, error);
@@ -515,7 +549,7 @@ void registerAgentInvitation(Router& router, ServerContext& context)
         bool stored = true;
         std::optional<std::int64_t> invited;
         db.transaction([&] {
-            // An agent who already has an account gets the caller as a client at once.
+            // An agent who already has an account gets the caller's request.
             QJsonObject content { { "subject", "An invitation to Veltmoor" }, { "message", invitation->notes } };
             const auto agent = accountOf(db, invitation->email);
             if (agent && context.users.isBroker(*agent)) {
@@ -535,9 +569,10 @@ void registerAgentInvitation(Router& router, ServerContext& context)
                 if (asked && asked->integer(0) == 0) {
                     content.insert("link",
                         QJsonObject { { "id", qint64(*link) }, { "asked_by", "client" },
-                            { "notice", "A client added you as their agent. Until you add them too, they see "
-                                        "nothing of your account but your address; remove them to end it." },
-                            { "accept", "POST /api/clients" }, { "end", "DELETE /api/clients/" + QString::number(*link) } });
+                            { "notice", "A client asked you to be their agent. They become your client when you "
+                                        "accept; until then they see nothing of your account but your address." },
+                            { "accept", "POST /api/clients/" + QString::number(*link) + "/accept" },
+                            { "end", "DELETE /api/clients/" + QString::number(*link) } });
                 }
             }
             OutgoingMail mail { "agent_invitation", QStringList { invitation->email }, {}, content };

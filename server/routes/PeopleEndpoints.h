@@ -20,7 +20,11 @@ namespace standin {
 // other's account (the address, and the name it gave), the other side is mailed, and either side can
 // end the link. An agent is never a client. The caller is always the token's user:
 //   GET    /api/contacts        an agent's clients or a client's agents: [{"email", "first_name", "last_name"}]
-//   GET    /api/clients         agents only: [{"id", "list": {"id"}, "user": {…}}]
+//   GET    /api/clients         agents only: [{"id", "list": {"id"}, "user": {…}}], the clients the agent
+//                               added or accepted
+//   GET    /api/clients/requests agents only: the same entries for the clients who invited the agent and
+//                               wait for an answer
+//   POST   /api/clients/:id/accept agents only: a waiting request becomes a client → the client
 //   GET    /my_agents           [{"id", "user": {…}}], the agents whose client the caller is
 //   DELETE /my_agents/:id       clients only: ends the link of that entry → {"success": true}
 //   GET    /api/lists           agents only: [{"id", "name"}], "Not Grouped" first
@@ -29,8 +33,8 @@ namespace standin {
 //                               the address of a client who invited the caller takes up that invitation
 //   DELETE /api/clients/:id     the agent's own client → {"success": true}
 //   PUT    /api/clients/:id     {"list_id"} → the client
-//   POST   /invite_agent        {"invitation": {"friend_email", "notes"}} → {"success": true}; links the
-//                               caller to the agent account of that address, if there is one
+//   POST   /invite_agent        {"invitation": {"friend_email", "notes"}} → {"success": true}; asks the
+//                               agent account of that address, if there is one, to take the caller on
 //   PUT    /api/lists/:id       {"name"} → {"id", "name"}
 void registerPeopleEndpoints(Router& router, ServerContext& context);
 std::vector<Migration> peopleMigrations();

@@ -189,9 +189,11 @@ TEST_F(PeopleEndpoints, InvitingAnAgentLinksAnExistingAgentAccount)
     const QJsonArray agents = answer(client, "GET", "/my_agents").toArray();
     ASSERT_EQ(agents.size(), 1);
     EXPECT_EQ(agents.at(0)["user"]["email"], "otto@agents.example");
-    const QJsonArray clients = answer(other, "GET", "/api/clients").toArray();
-    ASSERT_EQ(clients.size(), 1);
-    EXPECT_EQ(clients.at(0)["user"]["email"], "cleo@example.com");
+    // Otto is asked; Cleo is not his client before he accepts.
+    EXPECT_TRUE(answer(other, "GET", "/api/clients").toArray().isEmpty());
+    const QJsonArray requests = answer(other, "GET", "/api/clients/requests").toArray();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.at(0)["user"]["email"], "cleo@example.com");
     const QJsonArray mails = outbox();
     ASSERT_EQ(mails.size(), 2);
     EXPECT_EQ(mails.at(0)["kind"], "agent_invitation");
@@ -247,7 +249,8 @@ TEST_F(PeopleEndpoints, ALinkTheOtherSideDidNotAskForShowsTheAskerOnlyWhatItType
                   { { "invitation", QJsonObject { { "friend_email", "Ava@Agents.example" }, { "notes", "" } } } })
                   .toObject(),
         QJsonObject({ { "success", true } }));
-    EXPECT_EQ(ownClients().at(0)["user"]["phone"], "(212) 555-0134");
+    EXPECT_TRUE(ownClients().isEmpty());
+    EXPECT_EQ(answer(agent, "GET", "/api/clients/requests").toArray().at(0)["user"]["phone"], "(212) 555-0134");
     const QJsonObject pending = answer(dana, "GET", "/my_agents").toArray().at(0)["user"].toObject();
     EXPECT_EQ(pending["email"].toString().toLower(), "ava@agents.example");
     EXPECT_FALSE(pending.contains("id"));
@@ -264,6 +267,141 @@ TEST_F(PeopleEndpoints, ALinkTheOtherSideDidNotAskForShowsTheAskerOnlyWhatItType
     EXPECT_EQ(ownClients().size(), 1);
     EXPECT_EQ(answer(dana, "GET", "/my_agents").toArray().at(0)["user"]["id"].toInteger(), agent.id.toLongLong());
     EXPECT_EQ(call(agent, "POST", "/api/clients", { { "email", "dana@example.com" }, { "name", "Dana" } }).status, 409);
+}
+
+// A client's ADD MY AGENT asks the agent: she is among his requests, not his clients, and neither writes to
+// the other, until he accepts (she joins "Not Grouped" and sees his record) or refuses (the link is gone for
+// both). Only the agent asked answers, and only once.
+TEST_F(PeopleEndpoints, AClientsInvitationWaitsForTheAgentsAnswer)
+{
+    auto inviteAgent = [&](const char* email) {
+        return call(client, "POST", "/invite_agent",
+            { { "invitation", QJsonObject { { "friend_email", email }, { "notes", "Please take me on" } } } })
+            .status;
+    };
+    auto requests = [&](const StandInServer::Account& who) { return answer(who, "GET", "/api/clients/requests").toArray(); };
+    auto agentsOfCleo = [&] {
+        QStringList shown;
+        for (const QJsonValue& entry : answer(client, "GET", "/my_agents").toArray())
+            shown << entry["user"]["email"].toString() + ":" + entry["user"]["first_name"].toString();
+        return shown;
+    };
+    auto shareToAgent = [&](const char* email) {
+        return call(client, "POST", "/share_with_agent",
+            { { "broker_share", QJsonObject { { "clients", email }, { "message", "This one?" },
+                                    { "resources", QJsonArray { "listings,102" } } } } })
+            .status;
+    };
+    auto shareToCleo = [&](const StandInServer::Account& who) {
+        return call(who, "POST", "/api/v2/share_with_client",
+            { { "broker_share",
+                QJsonObject { { "broker_id", "" }, { "clients", "cleo@example.com" }, { "message", "Look" },
+                    { "resources", QJsonArray { "listings, 101" } }, { "cc", "0" }, { "external_link", "0" } } } })
+            .status;
+    };
+
+    ASSERT_EQ(inviteAgent("otto@agents.example"), 200);
+    ASSERT_EQ(inviteAgent("ava@agents.example"), 200);
+    const QJsonArray asked = requests(other);
+    ASSERT_EQ(asked.size(), 1);
+    const qint64 ottosRequest = asked.at(0)["id"].toInteger();
+    EXPECT_EQ(asked.at(0)["user"]["first_name"], "Cleo");
+    EXPECT_TRUE(answer(other, "GET", "/api/clients").toArray().isEmpty());
+    EXPECT_TRUE(answer(other, "GET", "/api/contacts").toArray().isEmpty());
+    // Cleo sees both as she typed them: the address, no name.
+    EXPECT_EQ(agentsOfCleo(), QStringList({ "otto@agents.example:", "ava@agents.example:" }));
+    const QJsonObject mail = outbox().at(0).toObject();
+    EXPECT_EQ(mail["link"]["accept"], QString("POST /api/clients/%1/accept").arg(ottosRequest));
+    EXPECT_EQ(mail["link"]["end"], QString("DELETE /api/clients/%1").arg(ottosRequest));
+    EXPECT_EQ(shareToAgent("otto@agents.example"), 422);
+    EXPECT_EQ(shareToCleo(other), 404);
+
+    // Nobody but Otto answers his request.
+    EXPECT_EQ(call(agent, "POST", QString("/api/clients/%1/accept").arg(ottosRequest)).status, 404);
+    EXPECT_EQ(call(client, "POST", QString("/api/clients/%1/accept").arg(ottosRequest)).status, 403);
+    EXPECT_EQ(call(other, "POST", "/api/clients/nope/accept").status, 404);
+
+    const QJsonObject accepted = answer(other, "POST", QString("/api/clients/%1/accept").arg(ottosRequest)).toObject();
+    EXPECT_EQ(accepted["id"].toInteger(), ottosRequest);
+    EXPECT_EQ(accepted["user"]["email"], "cleo@example.com");
+    EXPECT_EQ(accepted["list"]["id"].toInteger(), answer(other, "GET", "/api/lists").toArray().at(0)["id"].toInteger());
+    EXPECT_TRUE(requests(other).isEmpty());
+    EXPECT_EQ(answer(other, "GET", "/api/clients").toArray().size(), 1);
+    EXPECT_EQ(agentsOfCleo(), QStringList({ "otto@agents.example:Otto", "ava@agents.example:" }));
+    EXPECT_EQ(shareToAgent("otto@agents.example"), 200);
+    EXPECT_EQ(shareToCleo(other), 200);
+
+    // Ava refuses: gone from both sides.
+    const qint64 avasRequest = requests(agent).at(0)["id"].toInteger();
+    EXPECT_EQ(answer(agent, "DELETE", QString("/api/clients/%1").arg(avasRequest)).toObject(),
+        QJsonObject({ { "success", true } }));
+    EXPECT_TRUE(requests(agent).isEmpty());
+    EXPECT_TRUE(answer(agent, "GET", "/api/clients").toArray().isEmpty());
+    EXPECT_EQ(agentsOfCleo(), QStringList({ "otto@agents.example:Otto" }));
+    EXPECT_EQ(call(agent, "POST", QString("/api/clients/%1/accept").arg(avasRequest)).status, 404);
+}
+
+// After a link ends, each side's discussions still say whom they are with: the rows, the thread's messages
+// and the item's contacts name the other party, whoever wrote and whoever asked for the link.
+TEST_F(PeopleEndpoints, AfterALinkEndsBothSidesDiscussionsStillNameTheOther)
+{
+    struct Case
+    {
+        const char* name;
+        bool agentAdds; // else Cleo invites and the agent accepts
+        bool agentEnds; // else Cleo ends it
+    };
+    for (const Case& c : { Case { "the agent adds her and removes her", true, true },
+             Case { "the agent adds her, she ends it", true, false },
+             Case { "she invites him, he accepts, she ends it", false, false },
+             Case { "she invites him, he accepts and removes her", false, true } }) {
+        SCOPED_TRACE(c.name);
+        qint64 link = 0;
+        qint64 discussion = 0;
+        if (c.agentAdds) {
+            // An agent who typed no name: the rule lets him see only the address, yet the discussion names her.
+            link = invite(agent, "cleo@example.com", "");
+            discussion = shareListing("listings, 101", "From Ava")["id"].toInteger();
+        } else {
+            ASSERT_EQ(call(client, "POST", "/invite_agent",
+                          { { "invitation", QJsonObject { { "friend_email", "ava@agents.example" }, { "notes", "" } } } })
+                          .status,
+                200);
+            link = answer(agent, "GET", "/api/clients/requests").toArray().at(0)["id"].toInteger();
+            answer(agent, "POST", QString("/api/clients/%1/accept").arg(link));
+            discussion = answer(client, "POST", "/share_with_agent",
+                { { "broker_share", QJsonObject { { "clients", "ava@agents.example" }, { "message", "From Cleo" },
+                                        { "resources", QJsonArray { "listings,101" } } } } })["id"]
+                             .toInteger();
+        }
+        ASSERT_GT(discussion, 0);
+        if (c.agentEnds)
+            answer(agent, "DELETE", QString("/api/clients/%1").arg(link));
+        else
+            answer(client, "DELETE", QString("/my_agents/%1").arg(link));
+        ASSERT_TRUE(answer(agent, "GET", "/api/clients").toArray().isEmpty());
+
+        for (const auto& [who, partner] : { std::pair { &agent, QString("Cleo Park") }, std::pair { &client, QString("Ava Stone") } }) {
+            QJsonObject row;
+            for (const QJsonValue& item : answer(*who, "GET", "/api/notifications.json?sent=both")["notifications"].toArray())
+                if (item["id"].toInteger() == discussion)
+                    row = item.toObject();
+            ASSERT_FALSE(row.isEmpty()) << partner.toStdString();
+            EXPECT_EQ(row["name_to_show"], partner);
+            EXPECT_EQ(row["client_name"], "Cleo Park");
+            EXPECT_FALSE(row.value("sender")["full_name"].toString().isEmpty());
+            for (const QJsonValue& comment : answer(*who, "GET",
+                     QString("/api/comments?commentable_id=%1&commentable_type=Notification").arg(discussion))
+                                                 .toArray())
+                EXPECT_FALSE(comment["sender_name"].toString().isEmpty()) << comment["body"].toString().toStdString();
+            const QJsonArray contacts
+                = answer(*who, "GET", "/api/notifications/contacts?content=101&sent=both&n_type=LISTINGS")["contacts"].toArray();
+            ASSERT_EQ(contacts.size(), 1);
+            EXPECT_EQ(contacts.at(0)["name"], partner);
+        }
+        answer(agent, "DELETE", QString("/api/notifications/%1").arg(discussion));
+        answer(client, "DELETE", QString("/api/notifications/%1").arg(discussion));
+    }
 }
 
 // An address invited before it has an account becomes the client once it signs up (or, for an account made

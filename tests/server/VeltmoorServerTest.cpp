@@ -525,6 +525,7 @@ struct World
     std::int64_t discussion = 0, doomedDiscussion = 0, doomedComment = 0;
     std::int64_t draft = 0, image = 0;
     std::int64_t doomedAgentLink = 0; // Cara's entry for an agent who added her
+    std::int64_t clientRequest = 0; // Eve's invitation to Bea, which Bea has not answered
     std::string wizardReport;
     QJsonObject chart; // a catalogue template
     std::map<int, QJsonObject> catalogue; // every template, by id
@@ -738,6 +739,9 @@ std::vector<Row> accessTable()
                 return with("POST", "/api/clients",
                     { { "name", "New Client" }, { "email", per(c, "client") }, { "message", "" }, { "list_id", 0 } });
             } },
+        { "GET", "/api/clients/requests", Access::Broker, kAgents, always(get("/api/clients/requests")) },
+        { "POST", "/api/clients/:id/accept", Access::Broker, kOwningAgent,
+            [](W w, Caller) { return Call { "POST", "/api/clients/" + id(w.clientRequest) + "/accept", {} }; } },
         { "DELETE", "/api/clients/:id", Access::Broker, kOwningAgent,
             [](W w, Caller) { return del("/api/clients/" + id(w.doomedClient)); } },
         { "PUT", "/api/clients/:id", Access::Broker, kOwningAgent,
@@ -1067,6 +1071,13 @@ protected:
             if (entry["user"]["email"] == QLatin1String("dan@example.com"))
                 w.doomedAgentLink = entry["id"].toInteger();
         }
+        const World::Person eve = person("eve@example.com", "client");
+        as(eve,
+            with("POST", "/invite_agent",
+                { { "invitation", QJsonObject { { "friend_email", QString::fromStdString(w.bea.email) }, { "notes", "" } } } }));
+        auto requests = send(get("/api/clients/requests"), w.bea.token);
+        ASSERT_TRUE(requests);
+        w.clientRequest = QJsonDocument::fromJson(QByteArray::fromStdString(requests->body)).array().at(0)["id"].toInteger();
         auto lists = send(get("/api/lists"), w.bea.token);
         ASSERT_TRUE(lists);
         w.list = QJsonDocument::fromJson(QByteArray::fromStdString(lists->body)).array().at(0)["id"].toInteger();
@@ -1118,7 +1129,7 @@ protected:
         }
         for (std::int64_t value : { w.search, w.report, w.clearedReport, w.doomedTile, w.tag, w.client, w.doomedClient,
                  w.list, w.discussion, w.doomedDiscussion, w.doomedComment, w.draft, w.image, w.doomedAgentLink,
-                 std::int64_t(w.townhouseTemplate), std::int64_t(w.managementTemplate) })
+                 w.clientRequest, std::int64_t(w.townhouseTemplate), std::int64_t(w.managementTemplate) })
             ASSERT_GT(value, 0);
         ASSERT_FALSE(w.wizardReport.empty());
         ASSERT_FALSE(w.chart.isEmpty());

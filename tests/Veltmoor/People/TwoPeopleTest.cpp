@@ -200,3 +200,94 @@ TEST_F(TwoPeople, AListTheServiceCannotLoadAgainIsMarkedStaleInItsOwnWords)
     EXPECT_EQ(Constants::failureMessage(unavailable), Constants::serviceUnavailableMessage);
     EXPECT_EQ(Constants::loadFailureMessage(platform::Error()), "PLEASE CHECK YOUR CONNECTION");
 }
+
+// After a link ends, the discussion still says whom it is with, on both sides and where the other never
+// wrote: the inbox row, the thread's title and its first message's header name the other person.
+TEST_F(TwoPeople, AfterALinkEndsTheDiscussionStillNamesThePartnerWhoNeverWrote)
+{
+    const QString agent = tokenOf(agentEmail);
+    ASSERT_FALSE(agent.isEmpty());
+    const QJsonObject agentRecord = server->request("POST", "/accounts/sign_in",
+        QJsonDocument(QJsonObject { { "user", QJsonObject { { "email", agentEmail }, { "password", demoPassword } } } }).toJson())
+                                        .json();
+    struct Case
+    {
+        const char* name;
+        bool appIsTheAgent; // else the app is the client
+    };
+    int made = 0;
+    for (const Case& c : { Case { "the agent's app: his client never wrote", true },
+             Case { "the client's app: her agent never wrote", false } }) {
+        SCOPED_TRACE(c.name);
+        const QString email = QStringLiteral("nora.vale%1@example.com").arg(++made);
+        const auto nora = server->createUser(
+            { { "email", email }, { "first_name", "Nora" }, { "last_name", "Vale" }, { "password", demoPassword } });
+        const QString listing = freshListing()->objectId();
+        qint64 link = 0;
+        qint64 discussion = 0;
+        if (c.appIsTheAgent) {
+            // He added her under the name he typed; he shares, she never answers.
+            link = as(agent, "POST", "/api/clients",
+                { { "name", "Nora Vale" }, { "email", email }, { "message", "" }, { "list_id", 0 } })
+                       .json()
+                       .value("id")
+                       .toInteger();
+            discussion = as(agent, "POST", "/api/v2/share_with_client",
+                { { "broker_share", QJsonObject { { "clients", email }, { "message", "For you" },
+                                        { "resources", QJsonArray { "listings, " + listing } } } } })
+                             .json()
+                             .value("id")
+                             .toInteger();
+        } else {
+            // She asked him, he accepted; she shares, he never answers.
+            ASSERT_EQ(as(nora.token, "POST", "/invite_agent",
+                          { { "invitation", QJsonObject { { "friend_email", agentEmail }, { "notes", "" } } } })
+                          .status,
+                200);
+            for (const QJsonValue& entry :
+                QJsonDocument::fromJson(as(agent, "GET", "/api/clients/requests").body).array())
+                if (entry["user"]["email"] == email)
+                    link = entry["id"].toInteger();
+            ASSERT_EQ(as(agent, "POST", QStringLiteral("/api/clients/%1/accept").arg(link)).status, 200);
+            discussion = as(nora.token, "POST", "/share_with_agent",
+                { { "broker_share", QJsonObject { { "clients", agentEmail }, { "message", "This one?" },
+                                        { "resources", QJsonArray { "listings," + listing } } } } })
+                             .json()
+                             .value("id")
+                             .toInteger();
+        }
+        ASSERT_GT(link, 0);
+        ASSERT_GT(discussion, 0);
+        ASSERT_EQ(as(agent, "DELETE", QStringLiteral("/api/clients/%1").arg(link)).status, 200);
+        const QString partner = c.appIsTheAgent ? QStringLiteral("Nora Vale")
+                                                : (agentRecord.value("first_name").toString() + QLatin1Char(' ')
+                                                      + agentRecord.value("last_name").toString())
+                                                      .trimmed();
+        ASSERT_FALSE(partner.isEmpty());
+
+        if (c.appIsTheAgent)
+            signIn(agentEmail);
+        else
+            signInDemo(email, demoPassword);
+        ASSERT_TRUE(loadStore());
+        MessagesViewController* inbox = openInbox();
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return rowOf(inbox, discussion) != nullptr;
+        }));
+        EXPECT_EQ(rowOf(inbox, discussion)->nameLabel->text().toUpper(), partner.toUpper());
+        uitest::click(rowOf(inbox, discussion));
+        auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
+        ASSERT_TRUE(thread);
+        EXPECT_EQ(thread->navBarTitleLabel->text().toUpper(), partner.toUpper());
+        ASSERT_FALSE(thread->tableViewDataSourceArray().isEmpty());
+        const auto first = thread->tableViewDataSourceArray().first();
+        EXPECT_TRUE(ChatViewController::firstMessageHeaderText(*first, thread->chatPartnerName()).contains(partner))
+            << ChatViewController::firstMessageHeaderText(*first, thread->chatPartnerName()).toStdString();
+        for (const auto& comment : thread->tableViewDataSourceArray())
+            EXPECT_FALSE(comment->body.contains(QStringLiteral("  on "))) << comment->body.toStdString();
+        detailtest::savePage(ui->window, QStringLiteral("discussion-after-removal-%1.png").arg(c.appIsTheAgent ? "agent" : "client"));
+        navigation.reset();
+        ui.reset();
+    }
+}

@@ -1223,25 +1223,54 @@ TEST_F(ContactList, AShareWithoutASubjectSaysHowADiscussionStarts)
 // A client invites the agent (ADD MY AGENT on her phone, the stand-in's API here) while his clients list is
 // open: the service's user-record push (code 7) brings her row with no input of his, where she appeared
 // only when the list was opened again.
-TEST_F(ContactList, AClientWhoInvitesTheAgentAppearsInHisOpenListWithThePush)
+// A client's ADD MY AGENT asks the agent: his open CLIENTS asks him (the push brings it, no input), and she
+// joins his clients only when he accepts; a refused invitation leaves nothing on either side.
+TEST_F(ContactList, AClientWhoInvitesTheAgentIsAskedAboutInHisOpenListAndJoinsItOnlyWhenAccepted)
 {
     signIn(agentEmail);
     VeltmoorUserListViewController* list = open(platform::DeviceProfile::phone(), true);
     ASSERT_TRUE(loaded(list));
-    ASSERT_FALSE(rowNames(list).contains("OLIVE ORCHARD"));
-    const auto client = server->createUser({ { "email", "olive.orchard@example.com" }, { "first_name", "Olive" },
-        { "last_name", "Orchard" } });
-    const QJsonObject invitation { { "invitation",
-        QJsonObject { { "friend_email", agentEmail }, { "notes", "Please take me on" } } } };
-    ASSERT_EQ(server->request("POST", "/invite_agent", QJsonDocument(invitation).toJson(),
-                  { { "authorization", client.token.toUtf8() }, { "content-type", "application/json" } })
-                  .status,
-        200);
-    PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "7" } });
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
-        return list->didLoadContacts && rowNames(list).contains("OLIVE ORCHARD");
-    }));
-    EXPECT_TRUE(rowNames(list).contains("OLIVE ORCHARD")) << rowNames(list).join(" | ").toStdString();
+    struct Case
+    {
+        const char* email;
+        const char* first;
+        const char* shown; // her row, as the list shows names
+        const char* answer;
+    };
+    for (const Case& c : { Case { "olive.orchard@example.com", "Olive", "OLIVE ORCHARD", "ACCEPT" },
+             Case { "ruth.reed@example.com", "Ruth", "RUTH ORCHARD", "REFUSE" } }) {
+        SCOPED_TRACE(c.answer);
+        const auto client = server->createUser({ { "email", c.email }, { "first_name", c.first }, { "last_name", "Orchard" } });
+        const QJsonObject invitation { { "invitation",
+            QJsonObject { { "friend_email", agentEmail }, { "notes", "Please take me on" } } } };
+        ASSERT_EQ(server->request("POST", "/invite_agent", QJsonDocument(invitation).toJson(),
+                      { { "authorization", client.token.toUtf8() }, { "content-type", "application/json" } })
+                      .status,
+            200);
+        PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "7" } });
+        AlertController* question = nullptr;
+        const QString title = QStringLiteral("%1 ORCHARD ASKS YOU TO BE THEIR AGENT").arg(QString::fromLatin1(c.first).toUpper());
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            question = alert();
+            return question && question->alertTitle().value_or(QString()).toUpper() == title;
+        })) << (alert() ? alert()->alertTitle().value_or(QString()).toStdString() : std::string("no question"));
+        QPointer<AlertController> standing(question);
+        ASSERT_TRUE(testsupport::waitUntilStands(standing, 10000));
+        // Not one of his clients while he has not answered.
+        EXPECT_FALSE(rowNames(list).contains(c.shown));
+        save(QStringLiteral("contacts-request-%1.png").arg(QString::fromLatin1(c.answer).toLower()));
+        screentest::clickAlertButton(question, c.answer);
+        const bool accepted = c.answer == std::string("ACCEPT");
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return list->didLoadContacts && QJsonDocument::fromJson(get("/api/clients/requests").body).array().isEmpty()
+                && rowNames(list).contains(c.shown) == accepted;
+        })) << rowNames(list).join(" | ").toStdString();
+        // Her side: the agent's name once he accepts; nothing once he refuses.
+        const QByteArray agents = server->request("GET", "/my_agents", {}, { { "authorization", client.token.toUtf8() } }).body;
+        EXPECT_EQ(agents.contains(agentEmail.toUtf8()), accepted) << agents.constData();
+        EXPECT_FALSE(alert());
+    }
     navigation.reset();
 }

@@ -1,0 +1,202 @@
+"""The two-people road's steps of consent and of names that stay: a client's invitation asks the agent,
+whose CLIENTS takes her on only when he accepts, and after the link ends every discussion row still names the
+other person, also where that person never wrote.
+
+Each step takes the road's `shared` dictionary and the app (`w`) it drives; what the other person does is a
+session of the walk's own on the stand-in, as that person's app would do it."""
+
+import json
+import os
+
+import account
+import steps as s
+import tablet as t
+from basics import StepFailed
+
+AGENT = "agent@veltmoor.example"
+CLIENT = "client@veltmoor.example"
+
+
+def _call(w, path, body=None, token=None, what="the stand-in's answer"):
+    try:
+        answer = w.api_call(path, body, token=token)
+        return json.loads(answer) if answer else None
+    except (OSError, ValueError) as error:
+        raise StepFailed(f"{what}: {error}") from None
+
+
+def _new_client(w, stem, name):
+    """A client account made on the stand-in (as she signs up on her phone): (address, token)."""
+    email = f"{s.walk_name(stem).replace(' ', '-').lower()}@example.com"
+    made = _call(w, "/accounts", {"user": {"email": email, "password": "walk-consent-password", "name": name}},
+                 what=f"the stand-in made no account for {email}")
+    token = (made or {}).get("authentication_token") or ((made or {}).get("user") or {}).get("authentication_token")
+    if not token:
+        raise StepFailed(f"the stand-in's sign-up of {email} gave no token")
+    return email, token
+
+
+def _invites_the_agent(w, token, agent=AGENT):
+    _call(w, "/invite_agent", {"invitation": {"friend_email": agent, "notes": "Please take me on"}}, token=token,
+          what="the stand-in took no invitation")
+
+
+def _agent_names_of(w, token):
+    """The agents a client's /my_agents lists: {address: first name}."""
+    listed = _call(w, "/my_agents", token=token, what="the stand-in gave no agents") or []
+    return {(e.get("user") or {}).get("email", "").lower(): (e.get("user") or {}).get("first_name", "") for e in listed}
+
+
+def _client_row(w, text):
+    table = w.wait_for("id=clientsTable")
+    return w.scroll_to(*table.center(), table.y, table.bottom, "id=userNameLabel", f"text={text}")
+
+
+def _row_name(w, preview):
+    """The name the inbox's row whose last message reads `preview` shows (the last dump)."""
+    texts = w.matches("id=messagePreview", f"text={preview}")
+    rows = [v for v in w.matches("class=MessagesTableViewCell") if texts and texts[-1].inside(*v.frame)]
+    if not rows:
+        return None
+    names = [v for v in w.matches("id=messageName") if v.inside(*rows[-1].frame)]
+    return names[-1].text.strip() if names else ""
+
+
+def _fresh_listings(w, count, token):
+    """Listings the stand-in publishes that the token's user discusses with nobody yet."""
+    held = _call(w, "/api/notifications.json?sent=both", token=token, what="the stand-in gave no discussions") or {}
+    discussed = {str(d.get("content")) for d in held.get("notifications", [])}
+    found = []
+    for number in range(1, 2000):
+        if str(number) in discussed:
+            continue
+        try:
+            w.api_call(f"/api/v3/listings/{number}")
+        except OSError:
+            continue
+        found.append(number)
+        if len(found) == count:
+            return found
+    raise StepFailed(f"the stand-in has fewer than {count} listings nobody discusses")
+
+
+def tablet_accepts_an_invitation(w, shared):
+    """[tablet] A new client invites the agent (her ADD MY AGENT): his CLIENTS asks him as it opens, and she is
+    not among his clients until he accepts; ACCEPT puts her there, and her agents then name him (the fault was:
+    the invitation linked them at once, with nothing to accept or refuse)."""
+    email, token = _new_client(w, "walk-iris", "Iris Invite")
+    _invites_the_agent(w, token)
+    t.panel_row(w, "accountActionView")
+    question = r"iris invite asks you to be their agent"
+    w.wait_for(f"re=^{question}$")
+    if w.shows("id=userNameLabel", "text=IRIS INVITE"):
+        raise StepFailed("she is among his clients before he answered")
+    w.wait_at_rest()
+    w.screenshot(os.path.join(w.walk_dir, "two-tablet-invitation-question.png"))
+    s.answer_question(w, question, "accept")
+    w.wait_at_rest()
+    _client_row(w, "IRIS INVITE")
+    if not _agent_names_of(w, token).get(AGENT):
+        raise StepFailed("her agents do not name him after he accepted")
+
+
+def tablet_refuses_while_the_list_stands(w, shared):
+    """[tablet] With his CLIENTS open, another client invites him: the question comes with no input of his
+    (the service's push), and REFUSE ends the invitation on both sides."""
+    email, token = _new_client(w, "walk-rory", "Rory Refuse")
+    _invites_the_agent(w, token)
+    question = r"rory refuse asks you to be their agent"
+    # Brought by the service's push, not by an input of his.
+    with w.untimed():
+        w.wait_for(f"re=^{question}$")
+    s.answer_question(w, question, "refuse")
+    agent = s.walk_session(w, AGENT)
+    w.wait_until("no invitation waiting on the service",
+                 lambda: not _call(w, "/api/clients/requests", token=agent, what="no requests"))
+    if _agent_names_of(w, token):
+        raise StepFailed("the refused invitation still lists him among her agents")
+    if w.shows("id=userNameLabel", "text=RORY REFUSE"):
+        raise StepFailed("the refused client shows among his clients")
+    t.to_home(w)
+
+
+def phone_agent_named_once_he_accepts(w, shared):
+    """[phone] The agent she added by ADD MY AGENT (listed by the address she typed) accepts on his side: her
+    MY AGENTS, opened again, names him."""
+    email = shared.get("new_agent")
+    if not email:
+        raise StepFailed("no agent was added on the phone before")
+    answer = _call(w, "/accounts/sign_in", {"user": {"email": email, "password": "walk-agent-password"}},
+                   what=f"the stand-in signed {email} in")
+    token = (answer or {}).get("authentication_token")
+    waiting = [r for r in _call(w, "/api/clients/requests", token=token, what="no requests") or []
+               if (r.get("user") or {}).get("email", "").lower() == CLIENT]
+    if not waiting:
+        raise StepFailed("the agent she added has no request from her")
+    _call(w, f"/api/clients/{waiting[0]['id']}/accept", {}, token=token, what="the stand-in took no acceptance")
+    w.tap_until("id=Account Bar Button", "--", "id=accountActionView")
+    w.tap_until("id=accountActionView", "--", "text=MY AGENTS")
+    w.wait_for("id=userNameLabel", "text=NORA NEWAGENT")
+    if w.shows("id=userNameLabel", f"text={email.upper()}"):
+        raise StepFailed("her list still shows his address beside his name")
+    w.tap_until("id=closeContacts", "--", "id=accountActionView")
+    account.close_panel(w)
+
+
+def discussions_neither_answers(w, shared):
+    """Before the link ends: the agent shares a listing she never answers, and she shares one he never answers
+    (through each one's session), so that a partner who never wrote is in each side's list."""
+    agent = s.walk_session(w, AGENT)
+    client = s.walk_session(w, CLIENT)
+    first, second = _fresh_listings(w, 2, agent)
+    shared["agent_only"] = s.walk_name("Walk agent only")
+    shared["client_only"] = s.walk_name("Walk client only")
+    _call(w, "/api/v2/share_with_client", {"broker_share": {
+        "clients": CLIENT, "message": shared["agent_only"], "resources": [f"listings, {first}"], "cc": "0",
+        "external_link": "0"}}, token=agent, what="the stand-in took no share from the agent")
+    _call(w, "/share_with_agent", {"broker_share": {
+        "clients": AGENT, "message": shared["client_only"], "resources": [f"listings,{second}"]}}, token=client,
+        what="the stand-in took no share from the client")
+
+
+def tablet_names_where_she_never_wrote(w, shared):
+    """[tablet] After the removal, his row of the discussion she never wrote in still names her (the fault
+    was: "Sent to  on …", nameless rows)."""
+    t.panel_row(w, "discussionsActionView")
+    w.wait_for("id=messagePreview", f"text={shared['agent_only']}")
+    w.wait_until("her name on the row she never wrote in",
+                 lambda: (_row_name(w, shared["agent_only"]) or "").upper() == "CASEY CLIENT")
+    w.wait_at_rest()
+    t.to_home(w)
+
+
+def phone_names_where_he_never_wrote(w, shared):
+    """[phone] Her row of the discussion he never wrote in still names him after the removal."""
+    w.wait_for("id=messagePreview", f"text={shared['client_only']}")
+    w.wait_until("his name on the row he never wrote in",
+                 lambda: (_row_name(w, shared["client_only"]) or "").lower().startswith("avery "))
+
+
+def step_phone_clients_invitations(w):
+    """[phone, the agent] With MY CLIENTS open, a new client invites him: the question comes with no input of
+    his, she is not listed until he accepts, ACCEPT lists her; a second one's invitation, refused, lists
+    nobody and leaves her no agent."""
+    for stem, name, answer in (("walk-ada", "Ada Accept", "accept"), ("walk-rex", "Rex Refuse", "refuse")):
+        email, token = _new_client(w, stem, name)
+        _invites_the_agent(w, token)
+        question = f"{name.lower()} asks you to be their agent"
+        with w.untimed():
+            w.wait_for(f"re=^{question}$")
+        if w.shows("id=userNameLabel", f"text={name.upper()}"):
+            raise StepFailed(f"{name} is among his clients before he answered")
+        w.wait_at_rest()
+        w.screenshot(os.path.join(w.walk_dir, f"phone-invitation-{answer}.png"))
+        s.answer_question(w, question, answer)
+        w.wait_at_rest()
+        if answer == "accept":
+            _client_row(w, name.upper())
+            if not _agent_names_of(w, token).get(AGENT):
+                raise StepFailed(f"{name}'s agents do not name him after he accepted")
+        else:
+            if w.shows("id=userNameLabel", f"text={name.upper()}") or _agent_names_of(w, token):
+                raise StepFailed(f"the refused invitation of {name} still links them")
