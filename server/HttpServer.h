@@ -158,6 +158,10 @@ public:
         std::size_t evicted = 0; // connections closed to make room for others, since the start
         std::size_t trimsOwed = 0; // memory freed by a burst of bodies and answers, not yet given back to the system
         std::size_t trims = 0; // how often it has been given back
+        // Of bodyBytes, those in memory (a body past its first 64 KB is kept in a temporary file until whole).
+        std::size_t bodyMemoryBytes = 0;
+        // The room of the connections' read buffers.
+        std::size_t bufferBytes = 0;
     };
     Load load() const;
 
