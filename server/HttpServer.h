@@ -98,9 +98,9 @@ public:
         std::size_t bodyBudget = 256 * 1024 * 1024; // one peer's bodies a quarter of it
         // The answers one peer's requests may hold at once until they are written, and all peers' together:
         // with what making them leaves in the heaps, 64 MB of answers held by a hundred peers that never
-        // read took the server 109 MB past its idle memory.
-        std::size_t answerShare = 32 * 1024 * 1024;
-        std::size_t answerBudget = 48 * 1024 * 1024;
+        // read took the server 109 MB past its idle memory, and one peer's 32 MB 88 to 104 MB.
+        std::size_t answerShare = 16 * 1024 * 1024;
+        std::size_t answerBudget = 32 * 1024 * 1024;
         // One peer's requests served at once (running or waiting for a worker), so that one peer's
         // requests never take every worker while another's wait.
         std::size_t peerWorkers = 32;
