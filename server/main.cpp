@@ -30,13 +30,14 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // Answers of a few hundred kilobytes are made and dropped by every worker at once. Made by the
-    // allocator's own mappings, each would be mapped and unmapped again, and every unmapping stops the
-    // process's other threads at their next page fault; from the heap they are reused. A megabyte or
-    // more (a page of 100 listings, a report) has a mapping of its own: held unwritten for a client
-    // that does not read, such answers would otherwise lie between the heaps' free pages, and 500
-    // never-reading clients grew the heaps by 200 MB, kept until the attack had gone.
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // Whatever is 128 KB or more (an answer of a few hundred kilobytes, a page of 100 listings, the text
+    // an answer is made in as it doubles, a body read back from its file) has a mapping of its own,
+    // given back to the system as it is freed. From the heaps, such blocks made and dropped by every
+    // worker at once left the heaps' free pages resident: clients that never read their pages of 100,
+    // taken back and asked again, took the server 98 to 109 MB past its idle memory with a threshold of
+    // 1 MB (47 to 56 MB with this one, the normal client's times the same). Smaller blocks are reused
+    // from the heaps, where mapping and unmapping each would cost more than it keeps.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 
     // SIGINT and SIGTERM are taken by a thread of their own rather than a handler, so stopping

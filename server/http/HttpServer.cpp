@@ -16,15 +16,20 @@
 #include <boost/beast/http.hpp>
 #include <boost/optional.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <malloc.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -69,13 +74,243 @@ bool equalsNoCase(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
 }
 
-// A request body as a string that grows as its bytes come, doubling and never past what its head
-// declares: a body holds what its client has sent (at most twice), not the length it announced
-// (Beast's string body reserves that at once). Doubling keeps the sizes the allocator sees few, so
-// that what one body lets go another takes.
+// A temporary file of the process's own, gone from the directory once opened (or at once, where the
+// file system cannot make one with no name): -1 when none could be made.
+int openSpillFile()
+{
+    static const std::string directory = [] {
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::temp_directory_path(ec);
+        return ec ? std::string("/tmp") : path.string();
+    }();
+    int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    std::string name = directory + "/veltmoor-body-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+        ::unlink(name.c_str());
+    return fd;
+}
+
+// A body's temporary file, opened by the spill thread as the first of its bytes are written.
+struct SpillFile
+{
+    int fd = -1;
+    std::atomic<bool> failed { false };
+};
+
+// The thread that opens bodies' files, writes their bytes and lets the files go, off the I/O threads:
+// a thousand bodies' files made, written and dropped on those threads (each a file system journal's
+// entry, and its pages freed) kept every other connection waiting, a new connection's answer 30 ms at
+// the median. A connection hands it one read's bytes at a time and reads no more until they are
+// written, so what waits here is at most a read for each connection, and its client's further bytes
+// wait in the socket. Files let go are emptied and kept for the next bodies (a few), rather than
+// closed and made again.
+class SpillThread
+{
+public:
+    static SpillThread& instance()
+    {
+        // Never destroyed: a server stopping may still hand it a file to let go.
+        static SpillThread* const thread = new SpillThread();
+        return *thread;
+    }
+    void post(std::function<void()> job)
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+        m_ready.notify_one();
+    }
+    // On the spill thread only.
+    int open()
+    {
+        if (m_kept.empty())
+            return openSpillFile();
+        const int fd = m_kept.back();
+        m_kept.pop_back();
+        return fd;
+    }
+    void letGo(int fd)
+    {
+        if (fd < 0)
+            return;
+        if (m_kept.size() < kKeptFiles && ::ftruncate(fd, 0) == 0)
+            m_kept.push_back(fd);
+        else
+            ::close(fd);
+    }
+
+private:
+    static constexpr std::size_t kKeptFiles = 64;
+
+    SpillThread()
+    {
+        std::thread([this] {
+            for (;;) {
+                std::function<void()> job;
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_ready.wait(lock, [this] { return !m_jobs.empty(); });
+                    job = std::move(m_jobs.front());
+                    m_jobs.pop_front();
+                }
+                job();
+            }
+        }).detach();
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<std::function<void()>> m_jobs;
+    std::vector<int> m_kept; // on the spill thread only
+};
+
+// Lets go of a body's file, on the spill thread (after the writes handed to it before).
+void dropSpillFile(std::shared_ptr<SpillFile>& file)
+{
+    if (file)
+        SpillThread::instance().post([file = std::move(file)] { SpillThread::instance().letGo(file->fd); });
+    file.reset();
+}
+
+// A request body as it comes. Its first kInMemoryBytes are kept in memory, in a string that grows
+// as they come (doubling, never past what the head declares: Beast's string body reserves the
+// declared length at once); a body past them goes to a temporary file of its own until it is whole,
+// and is read into memory once, for its handler. A body being read holds what its client has sent,
+// and what a thousand clients send and then leave unfinished (or trickle) lies in the file system's
+// cache, not in the process's heaps, where it would be the process's resident memory until the
+// attack ended (heaps that bodies are taken back from and sent again into keep most of it free but
+// resident). When no file can be made (no descriptor left), the body is refused as busy.
+class ReceivedBody
+{
+public:
+    static constexpr std::size_t kInMemoryBytes = 64 * 1024;
+
+    ReceivedBody() = default;
+    ReceivedBody(ReceivedBody&&) noexcept = default;
+    ReceivedBody& operator=(ReceivedBody&& other) noexcept
+    {
+        if (this != &other) {
+            dropSpillFile(m_file);
+            m_memory = std::move(other.m_memory);
+            m_pending = std::move(other.m_pending);
+            m_file = std::move(other.m_file);
+            m_size = std::exchange(other.m_size, 0);
+            m_written = std::exchange(other.m_written, 0);
+            m_declared = other.m_declared;
+        }
+        return *this;
+    }
+    ~ReceivedBody() { dropSpillFile(m_file); }
+
+    std::size_t size() const { return m_size; }
+    // What it holds: its memory's room, or, once in its file, its bytes there and on their way there
+    // counted as they double (never past the declared length), as its memory would: the bounds are
+    // asked again as it doubles, not at every read.
+    std::size_t held() const
+    {
+        if (!m_file)
+            return m_memory.capacity();
+        const std::size_t doubled = std::bit_ceil(m_size);
+        return m_declared > 0 ? std::max(m_size, std::min(doubled, m_declared)) : doubled;
+    }
+    // What of it is in memory: the first bytes, or those on their way to its file.
+    std::size_t heldInMemory() const { return m_memory.capacity() + m_pending.size(); }
+    // Bytes that have come for the file, not yet handed to the spill thread.
+    bool hasPending() const { return !m_pending.empty(); }
+    // Its file could not be written (the disk full): the body cannot be taken.
+    bool failed() const { return m_file && m_file->failed; }
+
+    // Adds `bytes`, `declared` the length its head declares (0: not known).
+    void append(std::string_view bytes, std::size_t declared)
+    {
+        m_declared = declared;
+        if (bytes.empty())
+            return;
+        if (!m_file && m_size + bytes.size() > kInMemoryBytes) {
+            m_file = std::make_shared<SpillFile>();
+            m_pending.swap(m_memory);
+            std::string().swap(m_memory);
+        }
+        m_size += bytes.size();
+        if (m_file) {
+            m_pending.append(bytes);
+            return;
+        }
+        const std::size_t needed = m_memory.size() + bytes.size();
+        if (needed > m_memory.capacity()) {
+            std::size_t grown = std::max(needed, std::max<std::size_t>(4096, 2 * m_memory.capacity()));
+            if (declared > 0)
+                grown = std::min(grown, std::max(needed, declared));
+            // Into a new string: a string's own reserve would double what it holds, past the declared length.
+            std::string larger;
+            larger.reserve(grown);
+            larger.append(m_memory);
+            m_memory.swap(larger);
+        }
+        m_memory.append(bytes);
+    }
+
+    // Hands the pending bytes to the spill thread; `written` runs there once they are in the file.
+    void writePending(std::function<void()> written)
+    {
+        const std::size_t at = m_written;
+        m_written += m_pending.size();
+        SpillThread::instance().post([file = m_file, bytes = std::move(m_pending), at, written = std::move(written)] {
+            if (file->fd < 0 && !file->failed) {
+                file->fd = SpillThread::instance().open();
+                file->failed = file->fd < 0;
+            }
+            std::size_t done = 0;
+            while (done < bytes.size() && !file->failed) {
+                const ssize_t n = ::pwrite(file->fd, bytes.data() + done, bytes.size() - done, off_t(at + done));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    file->failed = true;
+                else
+                    done += std::size_t(n);
+            }
+            written();
+        });
+        m_pending = std::string();
+    }
+
+    // The whole body, in memory (read back from its file, every byte of it written), or nothing when
+    // its file cannot be read.
+    std::optional<std::string> take()
+    {
+        if (!m_file)
+            return std::move(m_memory);
+        std::string whole(m_size, '\0');
+        std::size_t at = 0;
+        while (at < m_size && !m_file->failed) {
+            const ssize_t n = ::pread(m_file->fd, whole.data() + at, m_size - at, off_t(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            at += std::size_t(n);
+        }
+        dropSpillFile(m_file);
+        if (at < m_size)
+            return std::nullopt;
+        return whole;
+    }
+
+private:
+    std::string m_memory;
+    std::string m_pending;
+    std::shared_ptr<SpillFile> m_file;
+    std::size_t m_size = 0;
+    std::size_t m_written = 0;
+    std::size_t m_declared = 0;
+};
+
+// The Beast body type of the requests: a ReceivedBody.
 struct GrowingBody
 {
-    using value_type = std::string;
+    using value_type = ReceivedBody;
     static std::uint64_t size(const value_type& body) { return body.size(); }
 
     class reader
@@ -94,26 +329,14 @@ struct GrowingBody
         template <class ConstBufferSequence> std::size_t put(const ConstBufferSequence& buffers, beast::error_code& ec)
         {
             const std::size_t extra = beast::buffer_bytes(buffers);
-            const std::size_t needed = m_body.size() + extra;
-            if (needed > m_body.capacity()) {
-                std::size_t grown = std::max(needed, std::max<std::size_t>(kFirstBodyBytes, 2 * m_body.capacity()));
-                if (m_declared > 0)
-                    grown = std::min(grown, std::max(needed, m_declared));
-                // Into a new string: a string's own reserve would double what it holds, past the declared length.
-                std::string larger;
-                larger.reserve(grown);
-                larger.append(m_body);
-                m_body.swap(larger);
-            }
             for (const auto buffer : beast::buffers_range_ref(buffers))
-                m_body.append(static_cast<const char*>(buffer.data()), buffer.size());
+                m_body.append(std::string_view(static_cast<const char*>(buffer.data()), buffer.size()), m_declared);
             ec = {};
             return extra;
         }
         void finish(beast::error_code& ec) { ec = {}; }
 
     private:
-        static constexpr std::size_t kFirstBodyBytes = 64 * 1024;
         value_type& m_body;
         std::size_t m_declared = 0;
     };
@@ -506,6 +729,44 @@ struct HttpServer::State
         , recheckTimer(io)
         , trimmer([this] { giveMemoryBack(); })
     {
+        if (const char* path = std::getenv("VELTMOOR_MEMORY_TRACE"))
+            tracer = std::thread([this, file = std::string(path)] { traceMemory(file); });
+    }
+
+    // Where the process's memory is, every 20 ms, into the file `path` (VELTMOOR_MEMORY_TRACE, for the
+    // hostile benchmark's study of it): its anonymous resident memory; the allocator's heaps, what of
+    // them is in use and what is free but kept, and its own mappings; the bodies the connections hold
+    // (in memory and in all), their answers, their read buffers' room and how many they are.
+    void traceMemory(const std::string& path)
+    {
+        FILE* out = std::fopen(path.c_str(), "w");
+        if (!out)
+            return;
+        const Clock::time_point begin = Clock::now();
+        std::unique_lock lock(counts);
+        while (!trimWanted.wait_for(lock, std::chrono::milliseconds(20), [this] { return ending; })) {
+            lock.unlock();
+            long anonymousKb = 0;
+            if (FILE* status = std::fopen("/proc/self/status", "r")) {
+                char line[256];
+                while (std::fgets(line, sizeof line, status))
+                    std::sscanf(line, "RssAnon: %ld", &anonymousKb);
+                std::fclose(status);
+            }
+            const struct mallinfo2 heaps = mallinfo2();
+            const Admission::Counts held = admission.counts();
+            const auto mb = [](double bytes) { return bytes / (1024.0 * 1024.0); };
+            std::fprintf(out,
+                "%.2f s: anonymous %.1f MB; heaps %.1f (in use %.1f, free %.1f), mapped %.1f; bodies %.1f (in memory %.1f), "
+                "answers %.1f, read buffers %.1f; connections %zu\n",
+                std::chrono::duration<double>(Clock::now() - begin).count(), anonymousKb / 1024.0, mb(double(heaps.arena)),
+                mb(double(heaps.uordblks)), mb(double(heaps.fordblks)), mb(double(heaps.hblkhd)),
+                mb(double(held.held(Admission::Hold::body))), mb(double(bodyMemoryBytes.load())),
+                mb(double(held.held(Admission::Hold::answer))), mb(double(bufferBytes.load())), held.connections);
+            std::fflush(out);
+            lock.lock();
+        }
+        std::fclose(out);
     }
     ~State()
     {
@@ -518,6 +779,8 @@ struct HttpServer::State
         }
         trimWanted.notify_all();
         trimmer.join();
+        if (tracer.joinable())
+            tracer.join();
     }
 
     static Admission::Limits admissionLimits(const Limits& limits)
@@ -549,6 +812,10 @@ struct HttpServer::State
     std::size_t trims = 0; // under counts
     bool ending = false; // under counts
     std::condition_variable trimWanted;
+    // The connections' read buffers' room, and the bytes of their bodies in memory (the rest in files).
+    std::atomic<std::int64_t> bufferBytes { 0 };
+    std::atomic<std::int64_t> bodyMemoryBytes { 0 };
+    std::thread tracer;
     std::mutex sessionsMutex;
     std::set<std::weak_ptr<Session>, std::owner_less<std::weak_ptr<Session>>> sessions;
     std::atomic<bool> stopping { false };
@@ -645,6 +912,8 @@ public:
         if (m_streamed)
             m_streamed->closed();
         leaveAdmission();
+        m_state.bufferBytes -= m_bufferNoted;
+        m_state.bodyMemoryBytes -= m_bodyMemoryNoted;
         std::lock_guard lock(m_state.counts);
         if (m_lingering)
             --m_state.lingering;
@@ -696,6 +965,14 @@ public:
 private:
     using Parser = http::request_parser<GrowingBody>;
 
+    // The read buffer's room as it is now, in the server's count.
+    void noteBuffer()
+    {
+        const std::int64_t now = std::int64_t(m_buffer.capacity());
+        m_state.bufferBytes += now - m_bufferNoted;
+        m_bufferNoted = now;
+    }
+
     // Its admission ends (as often as asked: once it has, the admission knows it no more).
     void leaveAdmission()
     {
@@ -710,6 +987,7 @@ private:
         releaseBody();
         if (m_buffer.size() == 0)
             m_buffer.shrink_to_fit();
+        noteBuffer();
         m_parser.emplace();
         m_parser->header_limit(std::uint32_t(kMaxHeadBytes));
         // The body's bound is its route's, known once the head is checked.
@@ -827,7 +1105,9 @@ private:
         // thousands of bodies at once kept the I/O threads from everyone else), its room let go after each.
         const bool body = m_parser && m_parser->is_header_done();
         const std::size_t want = m_buffer.size() == 0 && !body ? kFirstReadBytes : kReadBytes;
-        m_stream.async_read_some(m_buffer.prepare(std::min(room, want)),
+        const auto space = m_buffer.prepare(std::min(room, want));
+        noteBuffer();
+        m_stream.async_read_some(space,
             [self = shared_from_this(), then](beast::error_code ec, std::size_t bytes) {
                 ++self->m_readGeneration;
                 self->m_timer.cancel();
@@ -1049,7 +1329,9 @@ private:
     // The body's memory is taken as it grows; false when it may not (the connection is then refused).
     bool holdBody()
     {
-        const std::size_t capacity = m_parser->get().body().capacity();
+        const ReceivedBody& body = m_parser->get().body();
+        noteBodyMemory(body.heldInMemory());
+        const std::size_t capacity = body.held();
         if (capacity <= m_bodyHeld)
             return true;
         if (!m_id || !m_state.admission.takeBody(*m_id, capacity - m_bodyHeld))
@@ -1057,8 +1339,14 @@ private:
         m_bodyHeld = capacity;
         return true;
     }
+    void noteBodyMemory(std::size_t bytes)
+    {
+        m_state.bodyMemoryBytes += std::int64_t(bytes) - m_bodyMemoryNoted;
+        m_bodyMemoryNoted = std::int64_t(bytes);
+    }
     void releaseBody()
     {
+        noteBodyMemory(0);
         if (m_bodyHeld == 0)
             return;
         if (m_id)
@@ -1094,6 +1382,10 @@ private:
         }
         m_chunks.consumed(used);
         m_buffer.consume(used);
+        if (m_parser->get().body().failed()) {
+            refuse(503, "The server cannot hold the request body now; try again shortly");
+            return false;
+        }
         const bool lastChunk = m_parser->chunked() && m_chunks.lastChunkDue() && !m_parser->is_done();
         if (lastChunk) {
             // The trailers are dropped: the parser sees none.
@@ -1125,10 +1417,33 @@ private:
             }
             if (m_buffer.size() == 0)
                 m_buffer.shrink_to_fit();
-            if (m_parser->is_done()) {
-                dispatch();
+            noteBuffer();
+            // What came for a body's file is written before more is read (or the body is taken whole).
+            if (m_parser->get().body().hasPending()) {
+                m_parser->get().body().writePending([self = shared_from_this()] {
+                    net::post(self->m_stream.get_executor(), [self] {
+                        if (self->m_closed || !self->m_parser)
+                            return;
+                        self->noteBodyMemory(self->m_parser->get().body().heldInMemory());
+                        if (self->m_parser->get().body().failed()) {
+                            self->refuse(503, "The server cannot hold the request body now; try again shortly");
+                            return;
+                        }
+                        self->bodyWritten();
+                    });
+                });
                 return;
             }
+        }
+        bodyWritten();
+    }
+
+    // What has come of the body is held: it is whole, or more is read.
+    void bodyWritten()
+    {
+        if (m_parser->is_done()) {
+            dispatch();
+            return;
         }
         const Clock::time_point stalled = m_lastProgress + std::chrono::seconds(HttpServer::kBodyStallSeconds);
         const Clock::time_point whole = m_parser->content_length()
@@ -1152,6 +1467,12 @@ private:
     {
         if (m_head.hasBody)
             m_times.body = Clock::now() - m_bodyStart;
+        // Nothing more is read until the answer is written: the buffer keeps the pipelined bytes it
+        // holds, not a read's room besides (500 clients that never read their answers, each with a few
+        // requests sent behind the first, held 64 KB each).
+        if (m_buffer.capacity() > m_buffer.size() + kFirstReadBytes)
+            m_buffer.shrink_to_fit();
+        noteBuffer();
         auto request = std::make_shared<httplib::Request>();
         auto message = m_parser->release();
         request->method = m_head.method;
@@ -1164,7 +1485,12 @@ private:
         // The head's fields only: a chunked body's trailers are dropped.
         for (const auto& [name, value] : m_head.headers)
             request->headers.emplace(name, value);
-        request->body = std::move(message.body());
+        std::optional<std::string> body = message.body().take();
+        if (!body) {
+            refuse(500, "The request body could not be read back");
+            return;
+        }
+        request->body = std::move(*body);
         request->remote_addr = m_remoteAddress;
         request->remote_port = m_remotePort;
         request->local_addr = m_localAddress;
@@ -1411,6 +1737,7 @@ private:
         m_parser.reset();
         m_buffer.clear();
         m_buffer.shrink_to_fit();
+        noteBuffer();
         {
             std::lock_guard lock(m_state.counts);
             m_lingering = m_state.lingering < kMaxLingering;
@@ -1515,6 +1842,8 @@ private:
     bool m_contentEncoded = false;
     std::size_t m_served = 0;
     std::size_t m_bodyHeld = 0;
+    std::int64_t m_bufferNoted = 0;
+    std::int64_t m_bodyMemoryNoted = 0;
     std::shared_ptr<httplib::Request> m_waiting;
     std::shared_ptr<StreamedAnswer> m_streamed; // the answer goes on as a stream
     std::string m_streamBytes; // its bytes being written
@@ -1707,6 +2036,8 @@ HttpServer::Load HttpServer::load() const
         load.trimsOwed = m_state->trimsOwed;
         load.trims = m_state->trims;
     }
+    load.bodyMemoryBytes = std::size_t(std::max<std::int64_t>(0, m_state->bodyMemoryBytes.load()));
+    load.bufferBytes = std::size_t(std::max<std::int64_t>(0, m_state->bufferBytes.load()));
     load.waiting = m_state->pool.waiting() + m_state->reservedPool.waiting();
     return load;
 }

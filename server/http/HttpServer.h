@@ -96,9 +96,11 @@ public:
         std::size_t keepAliveRequests = 1000;
         std::size_t maxBodyBytes = 32 * 1024 * 1024;
         std::size_t bodyBudget = 256 * 1024 * 1024; // one peer's bodies a quarter of it
-        // The answers one peer's requests may hold at once until they are written, and all peers' together.
-        std::size_t answerShare = 32 * 1024 * 1024;
-        std::size_t answerBudget = 64 * 1024 * 1024;
+        // The answers one peer's requests may hold at once until they are written, and all peers' together:
+        // with what making them leaves in the heaps, 64 MB of answers held by a hundred peers that never
+        // read took the server 109 MB past its idle memory, and one peer's 32 MB 88 to 104 MB.
+        std::size_t answerShare = 16 * 1024 * 1024;
+        std::size_t answerBudget = 32 * 1024 * 1024;
         // One peer's requests served at once (running or waiting for a worker), so that one peer's
         // requests never take every worker while another's wait.
         std::size_t peerWorkers = 32;
@@ -158,6 +160,10 @@ public:
         std::size_t evicted = 0; // connections closed to make room for others, since the start
         std::size_t trimsOwed = 0; // memory freed by a burst of bodies and answers, not yet given back to the system
         std::size_t trims = 0; // how often it has been given back
+        // Of bodyBytes, those in memory (a body past its first 64 KB is kept in a temporary file until whole).
+        std::size_t bodyMemoryBytes = 0;
+        // The room of the connections' read buffers.
+        std::size_t bufferBytes = 0;
     };
     Load load() const;
 

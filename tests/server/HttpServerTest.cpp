@@ -522,6 +522,89 @@ TEST_F(LayerServer, ABurstOfBodiesLetGoIsGivenBack)
     EXPECT_GE(load.trims, 1u);
 }
 
+// A body past its first 64 KB waits in a temporary file until it is whole, and comes to its handler
+// byte for byte: eight bodies stopped 600 KB into their megabyte hold their bytes in the count of the
+// bodies held, and no more than their first bytes' room of the process's memory (bodies stopped
+// short or trickled, each holding what it had sent in memory, once took the server 120 MB past its
+// idle memory). Each then comes whole, as does a chunked body past the same size, and with them gone
+// nothing of theirs is held.
+TEST_F(LayerServer, BodiesPastTheirFirstBytesWaitInFilesAndComeBackWhole)
+{
+    start(limits(4));
+    constexpr std::size_t kBody = 1024 * 1024;
+    constexpr std::size_t kSent = 600 * 1024;
+    const auto bodyOf = [](int i) {
+        std::string body(kBody, ' ');
+        for (std::size_t at = 0; at < body.size(); ++at)
+            body[at] = char('a' + (at * 7 + std::size_t(i)) % 26);
+        return body;
+    };
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 8; ++i) {
+        clients.push_back(std::make_unique<Client>(port));
+        ASSERT_TRUE(clients.back()->send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(kBody)
+            + "\r\n\r\n" + bodyOf(i).substr(0, kSent)));
+    }
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            const standin::HttpServer::Load load = server->load();
+            return load.bodyBytes >= 8 * kSent && load.bodyMemoryBytes <= 8 * 64 * 1024u;
+        },
+        kGuardSeconds * 1000))
+        << server->load().bodyBytes << " held, " << server->load().bodyMemoryBytes << " of them in memory";
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(clients[std::size_t(i)]->send(bodyOf(i).substr(kSent)));
+    const std::vector<rawhttp::Answer> answers = readEach(clients);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(answers[std::size_t(i)].status, 200) << i;
+        EXPECT_TRUE(answers[std::size_t(i)].body == "POST:" + bodyOf(i)) << i << ": " << answers[std::size_t(i)].body.size() << " bytes";
+    }
+
+    Client chunked(port);
+    const std::string whole = bodyOf(9).substr(0, 300 * 1024);
+    std::string framed = "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (std::size_t at = 0; at < whole.size(); at += 100 * 1024) {
+        const std::string chunk = whole.substr(at, 100 * 1024);
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+        framed += size + chunk + "\r\n";
+    }
+    ASSERT_TRUE(chunked.send(framed + "0\r\n\r\n"));
+    const rawhttp::Answer echoed = chunked.read();
+    EXPECT_EQ(echoed.status, 200);
+    EXPECT_TRUE(echoed.body == "POST:" + whole) << echoed.body.size() << " bytes";
+
+    clients.clear();
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return server->load().bodyBytes == 0 && server->load().bodyMemoryBytes == 0; }, kGuardSeconds * 1000));
+}
+
+// A connection whose request has been read whole keeps only the bytes sent behind it while its answer
+// is made and written, not a read's room besides: eight requests held by their handler, each with
+// another behind it that came with the last of its body, hold a few bytes of read buffer each (500
+// clients that never read their answers once held 64 KB each, 30 MB).
+TEST_F(LayerServer, AConnectionWaitingForItsAnswerKeepsNoReadRoom)
+{
+    start(limits(8));
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 8; ++i) {
+        clients.push_back(std::make_unique<Client>(port));
+        ASSERT_TRUE(clients.back()->send("POST /hold HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nhello"));
+    }
+    // Each is reading the rest of its body, a read's room prepared for it.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server->load().bodyBytes >= 8 * 10u; }, kGuardSeconds * 1000))
+        << server->load().bodyBytes;
+    for (auto& client : clients)
+        ASSERT_TRUE(client->send("world" "GET /after HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(gate.waitForWaiting(8));
+    EXPECT_LE(server->load().bufferBytes, 8 * 4096u);
+    gate.release();
+    for (auto& client : clients) {
+        EXPECT_EQ(client->read().statusAndBody(), "200 ok");
+        EXPECT_EQ(client->read().statusAndBody(), "200 ok");
+    }
+}
+
 // Asked to, the server says in each answer where the request's time went (for the load benchmarks'
 // account of a slow request): every part, and the moments on the machine's monotonic clock.
 TEST_F(LayerServer, AnswersCanSayWhereTheirTimeWent)
