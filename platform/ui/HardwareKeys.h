@@ -22,7 +22,8 @@ class ViewController;
 // - The arrows, Page Up/Down and Home/End scroll the scroll view under the pointer, else the one holding the
 //   focus, else the largest of the screen on top, as the wheel does; an input editing keeps its caret keys.
 // - Keys meant for typing never reach an input in a screen under the one on top.
-// - Ctrl+Q closes the app's window, as closing it from the desktop does.
+// - Ctrl+Q closes the app's window as closing it from the desktop does: the application's close guard is asked
+//   first (a form holding unsaved input asks the user).
 //
 // A platform dialog shown in the screen (ScreenDialog) counts as the screen on top while it stands: Tab
 // moves among its controls, Return presses its focused button, Escape cancels it.

@@ -51,6 +51,7 @@ import sys
 import time
 
 import forms as f
+import keys as k
 import steps as s
 import tablet as t
 import two
@@ -102,6 +103,7 @@ TABLET_ROAD = (
     ("tablet-save-form-titled", t.step_tablet_save_form_titled),
     ("tablet-save-name-type", t.step_tablet_save_name_type),
     ("tablet-search-price", t.step_tablet_search_price),
+    ("tablet-quit-asks", k.step_tablet_quit_asks),
     ("tablet-price-under-pointer", t.step_tablet_price_under_pointer),
     ("tablet-save-search", t.step_tablet_save_search),
     ("tablet-saved-searches", t.step_tablet_saved_searches),
@@ -203,6 +205,7 @@ PHONE_ROAD = (
     ("price-min-above-max", s.step_price_min_above_max),
     ("edit-search-again", s.step_edit_search_again),
     ("price-picker", s.step_price_picker),
+    ("quit-asks", k.step_quit_asks),
     ("neighbourhoods", s.step_neighbourhoods),
     ("neighbourhood-group", s.step_neighbourhood_group),
     ("custom-boundary", s.step_custom_boundary),

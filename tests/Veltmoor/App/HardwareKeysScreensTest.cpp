@@ -4,6 +4,11 @@
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Account/SettingsViewController.h"
+#include "Veltmoor/People/AddAgentViewController.h"
+#include "Veltmoor/People/ContactListingAgentsViewController.h"
+#include "Veltmoor/Tags/ShareTagsViewController.h"
 #include "Veltmoor/People/AddClientViewController.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
@@ -12,6 +17,8 @@
 #include "Veltmoor/User/UserManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/HardwareKeys.h"
+#include "platform/ui/SceneRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/TableView.h"
@@ -305,6 +312,119 @@ TEST_F(KeyboardScreens, TheScrollingKeysMoveTheSearchFormsList)
             for (Qt::Key key : c.keys)
                 press(key);
             EXPECT_TRUE(c.holds(list->contentOffset().y(), *list)) << "offset " << list->contentOffset().y();
+        }
+    }
+}
+
+// Quitting never drops unsaved typing without the question its form asks as it is left: with a form that would
+// ask "DISCARD CHANGES?", Ctrl+Q and the desktop's close of the window ask it first; CANCEL keeps the app and the
+// typing, DISCARD closes the window. A form left as it came closes at once. Before, both closed the window and
+// the typing went with it.
+TEST_F(KeyboardScreens, QuittingAsksFirstWhereLeavingTheFormWouldAsk)
+{
+    struct Form
+    {
+        const char* name;
+        std::function<platform::ViewController*(KeyboardScreens&, const platform::DeviceProfile&)> open;
+        // The input typed into (the first Tab reaches when none is named) and what is typed there.
+        const char* input = nullptr;
+        const char* typed = "kept";
+    };
+    const QList<Form> forms {
+        { "ADD CLIENT", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new AddClientViewController);
+         } },
+        { "ADD AGENT", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new AddAgentViewController);
+         } },
+        { "the profile editor", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, Storyboard::Instantiate::SettingsVC());
+         } },
+        { "the share form", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new ShareTagsViewController);
+         } },
+        { "CONTACT LISTING AGENTS", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, qobject_cast<ContactListingAgentsViewController*>(
+                 platform::SceneRegistry::shared().instantiate("Contacts", "ContactListingAgentsViewController")));
+         } },
+        { "the search form's price", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             auto* form = new SearchTableViewController;
+             t.show(profile, form);
+             form->setSearchModel(std::make_shared<SearchModel>());
+             form->tableView()->layoutIfNeeded();
+             t.settle();
+             return form;
+         }, "Asking Price Minimum Value Input", "750000" },
+    };
+    struct Way
+    {
+        const char* name;
+        std::function<void(KeyboardScreens&)> close;
+    };
+    const QList<Way> ways {
+        { "Ctrl+Q", [](KeyboardScreens& t) { t.press(Qt::Key_Q, Qt::ControlModifier); } },
+        { "the desktop's close", [](KeyboardScreens& t) {
+             // As the desktop closes it: through the platform window, which sends the window its close event.
+             uitest::windowHandleOf(t.ui->screen.get())->close();
+             t.settle();
+         } },
+    };
+    signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);
+    loadRegions();
+    const auto inputOf = [](platform::ViewController* form, const char* name) -> QWidget* {
+        const QList<QWidget*> order = platform::HardwareKeys::tabOrder(form->view());
+        if (!name)
+            return order.isEmpty() ? nullptr : order.first();
+        for (QWidget* input : order)
+            if (auto* field = qobject_cast<platform::TextField*>(input);
+                field && field->accessibilityIdentifier() == QLatin1String(name))
+                return input;
+        return nullptr;
+    };
+    const auto closed = [this] {
+        return testsupport::waitUntil([this] {
+            settle();
+            return !ui->screen->isVisible();
+        }, 5000);
+    };
+    for (const OnDevice& device : devices()) {
+        for (const Form& form : forms) {
+            for (const Way& way : ways) {
+                SCOPED_TRACE(std::string(device.name) + ": " + form.name + ", " + way.name);
+                platform::ViewController* untouched = form.open(*this, device.profile);
+                ASSERT_TRUE(untouched);
+                way.close(*this);
+                EXPECT_FALSE(screentest::topAlert(untouched->navigationController()));
+                EXPECT_TRUE(closed()) << "a form left as it came kept the window";
+
+                QPointer<platform::ViewController> shown = form.open(*this, device.profile);
+                ASSERT_TRUE(shown);
+                QWidget* input = inputOf(shown, form.input);
+                ASSERT_TRUE(input);
+                uitest::click(input);
+                settle();
+                type(QString::fromLatin1(form.typed));
+                const QString typed = textOf(input);
+                ASSERT_FALSE(typed.isEmpty()) << "nothing was typed";
+                way.close(*this);
+                AlertController* question = screentest::topAlert(shown->navigationController());
+                ASSERT_TRUE(question) << "the window closed over the typing without a question";
+                EXPECT_EQ(screentest::upperTitle(question), QStringLiteral("DISCARD CHANGES?"));
+                EXPECT_TRUE(ui->screen->isVisible());
+                // Asked once however often the window is closed meanwhile.
+                way.close(*this);
+                EXPECT_EQ(screentest::topAlert(shown->navigationController()), question);
+                screentest::clickAlertButton(question, QStringLiteral("CANCEL"));
+                settle();
+                EXPECT_TRUE(ui->screen->isVisible()) << "CANCEL keeps the app";
+                ASSERT_TRUE(shown);
+                EXPECT_EQ(textOf(input).toStdString(), typed.toStdString()) << "and the typing";
+                way.close(*this);
+                question = screentest::topAlert(shown->navigationController());
+                ASSERT_TRUE(question) << "asked again after CANCEL";
+                screentest::clickAlertButton(question, QStringLiteral("DISCARD"));
+                EXPECT_TRUE(closed()) << "DISCARD closes the window";
+            }
         }
     }
 }

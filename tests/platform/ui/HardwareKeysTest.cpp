@@ -3,6 +3,7 @@
 // presented, the scrolling keys on the list or scroll view under the pointer or the screen's largest, a
 // field's editing keys, and Ctrl+Q. Each on the phone and the tablet.
 #include "platform/ui/HardwareKeys.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -440,14 +441,57 @@ TEST(HardwareKeys, AFieldHasTheEditingKeysOfADesktopField)
     }
 }
 
-TEST(HardwareKeys, ControlQClosesTheWindow)
+// Ctrl+Q, like the desktop's close button, closes the window only as the application's close guard lets it:
+// with none at once; a guard that asks first keeps it open until it calls its close, which is not asked again.
+TEST(HardwareKeys, ControlQAndTheDesktopsCloseAskTheCloseGuard)
 {
+    struct Way
+    {
+        const char* name;
+        std::function<void(FormScreen&)> close;
+    };
+    const QList<Way> ways {
+        { "Ctrl+Q", [](FormScreen& form) { press(form.fields.at(0), Qt::Key_Q, Qt::ControlModifier); } },
+        { "the desktop's close", [](FormScreen& form) {
+             // As the desktop closes it: through the platform window, which sends the window its close event.
+             uitest::windowHandleOf(form.fixture.screen.get())->close();
+             uitest::ScreenFixture::settle();
+         } },
+    };
+    Application& application = Application::shared();
+    const Application::CloseGuard before = application.closeGuard();
     for (const OnDevice& device : devices()) {
-        SCOPED_TRACE(device.name);
-        FormScreen form(device.profile);
-        uitest::click(form.fields.at(0));
-        press(form.fields.at(0), Qt::Key_Q, Qt::ControlModifier);
-        EXPECT_TRUE(testsupport::waitUntil([&] { return !form.fixture.screen->isVisible(); }));
-        EXPECT_EQ(form.fields.at(0)->text().toStdString(), "");
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(device.name) + ", " + way.name);
+            {
+                application.setCloseGuard({});
+                FormScreen form(device.profile);
+                uitest::click(form.fields.at(0));
+                way.close(form);
+                EXPECT_TRUE(testsupport::waitUntil([&] { return !form.fixture.screen->isVisible(); }))
+                    << "with no guard it closes at once";
+                EXPECT_EQ(form.fields.at(0)->text().toStdString(), "") << "nothing typed";
+            }
+            int asked = 0;
+            std::function<void()> closeLater;
+            application.setCloseGuard([&](std::function<void()> close) {
+                ++asked;
+                closeLater = std::move(close);
+                return false;
+            });
+            FormScreen form(device.profile);
+            uitest::click(form.fields.at(0));
+            uitest::type(form.fields.at(0), "kept");
+            way.close(form);
+            EXPECT_EQ(asked, 1);
+            EXPECT_TRUE(form.fixture.screen->isVisible()) << "the guard keeps it open while it asks";
+            EXPECT_EQ(form.fields.at(0)->text().toStdString(), "kept");
+            ASSERT_TRUE(closeLater);
+            closeLater();
+            EXPECT_TRUE(testsupport::waitUntil([&] { return !form.fixture.screen->isVisible(); }))
+                << "the guard's close closes it";
+            EXPECT_EQ(asked, 1) << "and is not asked again";
+        }
     }
+    application.setCloseGuard(before);
 }
