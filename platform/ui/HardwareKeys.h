@@ -14,7 +14,8 @@ class ViewController;
 // A hardware keyboard attached to the device, as the platform answers it for every screen alike:
 //
 // - Tab and Shift+Tab move the caret to the next or previous text input of the screen on top, in reading
-//   order (top to bottom, then left to right), round at the ends; never into a screen under it.
+//   order (top to bottom, then left to right), round at the ends; never into a screen under it. A list's
+//   fields past its edge (rows it has not made yet) come next, the list moved to them.
 // - Return and Enter belong to the input editing (its return key keeps its own action); with none editing
 //   they go to the screen on top (an alert runs its preferred action). Escape goes to the screen on top
 //   (an alert runs its cancel action); one that takes neither is closed as the left button of its bar (its
@@ -52,6 +53,9 @@ private:
     bool handle(Screen* screen, QWidget* receiver, QKeyEvent* event);
     bool handleInDialog(QWidget* dialog, QKeyEvent* event);
     bool moveFocus(QWidget* layer, QWidget* from, bool forward);
+    // Past the last field a list shows (or before its first), the list's next field beyond its edge, the list
+    // moved to show it: false when the reading order's next field is along the list already, or none is.
+    bool moveFocusBeyondList(QWidget* layer, QWidget* from, bool forward);
     bool scroll(QWidget* layer, QWidget* focused, int key);
     bool escape(Screen* screen);
     bool returnKey(Screen* screen);
