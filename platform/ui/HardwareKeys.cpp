@@ -26,6 +26,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -432,7 +433,8 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
         const double top = contentTop(list, input);
         return forward ? top > fromTop + from->height() / 2.0 : top < fromTop - from->height() / 2.0;
     };
-    // The next field the reading order gives is further along the same list: nothing to look for.
+    // The next field the reading order gives is further along the same list: nothing to look for. A list with
+    // no other field in it (a filter in a list's header) holds none further either.
     const QList<QWidget*> order = tabOrder(layer);
     const qsizetype at = order.indexOf(from);
     if (at >= 0 && order.size() > 1) {
@@ -440,13 +442,21 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
         if (beyond(next))
             return false;
     }
+    if (std::none_of(order.begin(), order.end(),
+            [&](QWidget* input) { return input != from && list->contentView()->isAncestorOf(input); }))
+        return false;
     // A list makes the rows it shows: its fields past its edge come to be as it is moved there.
     // The field's editing ends first, while its row is still its own: moved out of sight, a row is made again
     // for another place of the list, and what the field held would be read from the row made there.
     if (!dynamic_cast<TextInput*>(from)->resignFirstResponder())
         return true; // the field keeps the caret (its delegate says so)
+    const QPointer<QWidget> left(from);
     const QPointF before = list->contentOffset();
-    for (int lines = 0; lines < 400 && list->scrollsForKey(page); ++lines) {
+    // The next field a form's list holds lies within a screen or two of the one left.
+    const double reach = 2 * std::max(list->height(), 1);
+    for (int lines = 0; lines < 400 && list->scrollsForKey(page)
+         && std::abs(list->contentOffset().y() - before.y()) <= reach;
+         ++lines) {
         list->scrollForKey(page);
         list->layoutIfNeeded();
         QList<QWidget*> candidates;
@@ -469,9 +479,11 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
                 return true;
         }
     }
-    // None beyond it: the list as it stood, for the reading order to come round.
+    // None beyond it: the list as it stood and the field editing again, for the reading order to come round.
     list->setContentOffset(before);
     list->layoutIfNeeded();
+    if (left)
+        dynamic_cast<TextInput*>(left.data())->becomeFirstResponder();
     return false;
 }
 

@@ -495,3 +495,85 @@ TEST(HardwareKeys, ControlQAndTheDesktopsCloseAskTheCloseGuard)
     }
     application.setCloseGuard(before);
 }
+
+namespace {
+
+// A form made of a list's rows, each row's field named by its row: the list makes the rows it shows only.
+class FieldRows : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    int count = 30;
+    int withFields = 30; // the rows from the first that hold a field
+    int scrolls = 0;
+    int numberOfRows(TableView*, int) override { return count; }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
+    {
+        TableViewCell* cell = table->dequeueReusableCell("field", path);
+        auto* field = cell->findChild<TextField*>();
+        if (!field) {
+            field = new TextField(cell->contentView());
+            field->setFrame(QRectF(10, 8, 200, 34));
+        }
+        field->setObjectName(QString::number(path.row));
+        field->setHidden(path.row >= withFields);
+        return cell;
+    }
+    qreal heightForRow(TableView*, const IndexPath&) override { return 50; }
+    void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
+};
+
+} // namespace
+
+// Tab and Shift+Tab go on through a list's rows past what it shows, the list moved to each (before, Tab came
+// round to the first row from the last shown); a list whose one field is the one editing neither moves nor
+// loses the caret.
+TEST(HardwareKeys, TabGoesOnThroughAListsRowsPastWhatItShows)
+{
+    for (const OnDevice& device : devices()) {
+        for (const bool oneField : { false, true }) {
+            SCOPED_TRACE(std::string(device.name) + (oneField ? ": one field" : ": a field a row"));
+            uitest::ScreenFixture fixture(device.profile);
+            auto* root = new ViewController;
+            fixture.show(root);
+            FieldRows rows;
+            if (oneField)
+                rows.withFields = 1;
+            auto* list = new TableView(QRectF(0, 100, 300, 400), TableView::Style::plain, root->view());
+            list->registerCellClass<TableViewCell>("field");
+            list->setDataSource(&rows);
+            list->setDelegate(&rows);
+            list->reloadData();
+            list->show();
+            fixture.screen->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+            list->layoutIfNeeded();
+            auto editing = [] {
+                QWidget* now = TextInput::currentWidget();
+                return now ? now->objectName().toStdString() : std::string("nothing");
+            };
+            uitest::click(list->findChild<TextField*>(QStringLiteral("0")));
+            ASSERT_EQ(editing(), "0");
+            if (oneField) {
+                rows.scrolls = 0;
+                press(root->view(), Qt::Key_Tab);
+                EXPECT_EQ(editing(), "0");
+                EXPECT_DOUBLE_EQ(list->contentOffset().y(), 0.0);
+                EXPECT_EQ(rows.scrolls, 0) << "the list was moved looking for fields it does not hold";
+                TextInput::endEditing(nullptr, true);
+                continue;
+            }
+            for (int row = 1; row <= 12; ++row) {
+                press(root->view(), Qt::Key_Tab);
+                ASSERT_EQ(editing(), std::to_string(row));
+                EXPECT_FALSE(TextInput::currentWidget()->visibleRegion().isEmpty()) << "row " << row << " out of sight";
+            }
+            EXPECT_GT(list->contentOffset().y(), 0.0);
+            for (int row = 11; row >= 0; --row) {
+                press(root->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+                ASSERT_EQ(editing(), std::to_string(row));
+                EXPECT_FALSE(TextInput::currentWidget()->visibleRegion().isEmpty()) << "row " << row << " out of sight";
+            }
+            TextInput::endEditing(nullptr, true);
+        }
+    }
+}
