@@ -127,7 +127,8 @@ void followEditing()
     });
 }
 
-// Whether an input of `form` is editing with other text than it had as its editing began.
+} // namespace
+
 bool typingInto(const platform::ViewController* form)
 {
     QWidget* input = platform::TextInput::currentWidget();
@@ -136,6 +137,8 @@ bool typingInto(const platform::ViewController* form)
         return false;
     return textOf(input).value_or(QString()) != editing().began;
 }
+
+namespace {
 
 // The question quitting asked, while it stands.
 QPointer<platform::ViewController>& quitQuestion()
@@ -209,7 +212,7 @@ bool hasChanges(const platform::ViewController* form)
 {
     for (const Guarded& entry : std::as_const(guarded())) {
         if (entry.form && entry.form == form)
-            return entry.changed() || typingInto(form);
+            return entry.changed();
     }
     return false;
 }

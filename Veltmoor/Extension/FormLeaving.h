@@ -40,6 +40,9 @@ private:
 // and so does quitting the app (closing its window, Ctrl+Q) while it is open, DISCARD there closing the app and
 // CANCEL keeping it with the input as it stood. Called once, as the form is made; the form's going ends it.
 void guard(platform::ViewController* form, std::function<bool()> changed);
+// Whether an input of `form` is editing with other text than it had as its editing began: for a form that
+// takes an input's text in only as its editing ends (the search form's prices), what is typed counts before.
+bool typingInto(const platform::ViewController* form);
 // Whether `form`'s guard finds unsaved input in it now (false for a form without one).
 bool hasChanges(const platform::ViewController* form);
 // `leave` at once, or once the user said DISCARD when the form's guard finds it changed.

@@ -71,7 +71,8 @@ SearchTableViewController::SearchTableViewController(QObject* parent)
     // Closing without SHOW drops what changed since the form opened (neighbourhoods, prices, rooms, types,
     // amenities, dates), so the user is asked first, as every form that holds unsaved work asks. The
     // save-only sheet holds no changes of its own.
-    FormLeaving::guard(this, [this] { return holdsChangesNotShown(); });
+    // A price still editing goes into the search only as its editing ends: what is typed there counts before.
+    FormLeaving::guard(this, [this] { return holdsChangesNotShown() || FormLeaving::typingInto(this); });
 }
 
 SearchTableViewController::~SearchTableViewController() = default;
