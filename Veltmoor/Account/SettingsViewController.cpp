@@ -100,6 +100,8 @@ SettingsViewController::SettingsViewController(QObject* parent)
     , m_imagePicker(new LandscapeUIImagePickerController(this))
 {
     registerSegues();
+    // A name, an address or a company typed and not saved goes only when the user says so.
+    FormLeaving::guard(this, [this] { return !m_saving && m_typed.changed(); });
 }
 
 SettingsViewController::~SettingsViewController() = default;
@@ -548,9 +550,8 @@ void SettingsViewController::keepFilledForm()
 
 void SettingsViewController::backButtonTapped(QObject*)
 {
-    // A name, an address or a company typed and not saved goes only when the user says so.
     QPointer<SettingsViewController> self(this);
-    FormLeaving::leave(this, !m_saving && m_typed.changed(), [self] {
+    FormLeaving::leave(this, [self] {
         if (self)
             self->leave();
     });

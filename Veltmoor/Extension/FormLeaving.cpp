@@ -4,9 +4,16 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include "Veltmoor/Alerts/AlertController.h"
+
+#include <QApplication>
 
 #include <optional>
 
@@ -69,9 +76,160 @@ bool Baseline::changed() const
     return false;
 }
 
-void leave(platform::ViewController* form, bool changed, std::function<void()> leave)
+namespace {
+
+struct Guarded
 {
-    if (!changed || !form) {
+    QPointer<platform::ViewController> form;
+    std::function<bool()> changed;
+};
+
+QList<Guarded>& guarded()
+{
+    static QList<Guarded> forms;
+    return forms;
+}
+
+// The input editing now, and its text as its editing began: what is typed there counts before the form takes
+// it in (a price the search form reads as its editing ends).
+struct Editing
+{
+    QPointer<QWidget> input;
+    QString began;
+};
+
+Editing& editing()
+{
+    static Editing now;
+    return now;
+}
+
+QWidget* inputHolding(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<platform::TextField*>(w) || qobject_cast<platform::TextView*>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+void followEditing()
+{
+    static bool following = false;
+    if (following || !qApp)
+        return;
+    following = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        QWidget* input = inputHolding(now);
+        if (!input || input == editing().input)
+            return;
+        editing() = { QPointer<QWidget>(input), textOf(input).value_or(QString()) };
+    });
+}
+
+} // namespace
+
+bool typingInto(const platform::ViewController* form)
+{
+    QWidget* input = platform::TextInput::currentWidget();
+    const QWidget* view = form ? form->viewIfLoaded() : nullptr;
+    if (!input || !view || !view->isAncestorOf(input) || input != editing().input)
+        return false;
+    return textOf(input).value_or(QString()) != editing().began;
+}
+
+namespace {
+
+// The question quitting asked, while it stands.
+QPointer<platform::ViewController>& quitQuestion()
+{
+    static QPointer<platform::ViewController> question;
+    return question;
+}
+
+// The screens of the app's shown windows, each before the ones shown in it or over it.
+QList<platform::ViewController*> openScreens()
+{
+    QList<platform::ViewController*> open;
+    platform::Screen* screen = platform::Screen::main();
+    if (!screen)
+        return open;
+    QList<platform::ViewController*> queue;
+    for (platform::Window* window : screen->windows()) {
+        if (window && !window->isHidden() && window->rootViewController())
+            queue.append(window->rootViewController());
+    }
+    while (!queue.isEmpty()) {
+        platform::ViewController* next = queue.takeFirst();
+        if (next->isBeingDismissed() || open.contains(next))
+            continue;
+        open.append(next);
+        queue.append(next->childViewControllers());
+        if (platform::ViewController* presented = next->presentedViewController())
+            queue.append(presented);
+    }
+    return open;
+}
+
+// Quitting with unsaved input in an open form asks first, once, over the screen on top of that form.
+bool mayQuit(std::function<void()> quit)
+{
+    if (const QPointer<platform::ViewController>& asked = quitQuestion();
+        asked && asked->presentingViewController() && !asked->isBeingDismissed())
+        return false; // asked already: its answer quits or stays
+    const QList<platform::ViewController*> forms = openFormsWithChanges();
+    if (forms.isEmpty())
+        return true;
+    platform::ViewController* presenter = forms.last();
+    while (presenter->presentedViewController())
+        presenter = presenter->presentedViewController();
+    ViewControllerExtension::askBeforeDiscarding(forms.last(), std::move(quit));
+    if (auto* question = qobject_cast<AlertController*>(presenter->presentedViewController()))
+        quitQuestion() = question;
+    // Unasked (a screen was coming or going over the form at that moment), the app stays: the next Ctrl+Q
+    // or close asks.
+    return false;
+}
+
+} // namespace
+
+void guard(platform::ViewController* form, std::function<bool()> changed)
+{
+    if (!form || !changed)
+        return;
+    QList<Guarded>& forms = guarded();
+    forms.removeIf([form](const Guarded& entry) { return !entry.form || entry.form == form; });
+    forms.append({ QPointer<platform::ViewController>(form), std::move(changed) });
+    followEditing();
+    // Every form that asks as it is left asks as the app is quit too: the guard of the app's window is
+    // this one, set with the first form made.
+    platform::Application& application = platform::Application::shared();
+    if (!application.closeGuard())
+        application.setCloseGuard(mayQuit);
+}
+
+bool hasChanges(const platform::ViewController* form)
+{
+    for (const Guarded& entry : std::as_const(guarded())) {
+        if (entry.form && entry.form == form)
+            return entry.changed();
+    }
+    return false;
+}
+
+QList<platform::ViewController*> openFormsWithChanges()
+{
+    QList<platform::ViewController*> forms;
+    for (platform::ViewController* screen : openScreens()) {
+        if (hasChanges(screen))
+            forms.append(screen);
+    }
+    return forms;
+}
+
+void leave(platform::ViewController* form, std::function<void()> leave)
+{
+    if (!form || !hasChanges(form)) {
         if (leave)
             leave();
         return;

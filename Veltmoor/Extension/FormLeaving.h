@@ -36,8 +36,19 @@ private:
     QString m_extraValue;
 };
 
-// `leave` at once, or once the user said DISCARD when `changed`.
-void leave(platform::ViewController* form, bool changed, std::function<void()> leave);
+// `form` holds the user's unsaved input whenever `changed` answers true: leaving it then asks first (`leave`),
+// and so does quitting the app (closing its window, Ctrl+Q) while it is open, DISCARD there closing the app and
+// CANCEL keeping it with the input as it stood. Called once, as the form is made; the form's going ends it.
+void guard(platform::ViewController* form, std::function<bool()> changed);
+// Whether an input of `form` is editing with other text than it had as its editing began: for a form that
+// takes an input's text in only as its editing ends (the search form's prices), what is typed counts before.
+bool typingInto(const platform::ViewController* form);
+// Whether `form`'s guard finds unsaved input in it now (false for a form without one).
+bool hasChanges(const platform::ViewController* form);
+// `leave` at once, or once the user said DISCARD when the form's guard finds it changed.
+void leave(platform::ViewController* form, std::function<void()> leave);
+// The guarded forms open in the app's windows now, with changes, the screen on top last.
+QList<platform::ViewController*> openFormsWithChanges();
 
 // The back of the stack `form` is pushed on goes through `back` while the form is its top screen; the stack's
 // own back again once it is not (call from the form's viewDidAppear; the form's going puts it back too).

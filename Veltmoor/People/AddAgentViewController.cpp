@@ -42,6 +42,8 @@ constexpr double captionHeight = ContactFormRow::captionHeight;
 AddAgentViewController::AddAgentViewController(QObject* parent)
     : VeltmoorViewController(parent)
 {
+    // An address typed and not added goes only when the user says so.
+    FormLeaving::guard(this, [this] { return m_agentEmailField && !m_agentEmailField->text().trimmed().isEmpty(); });
 }
 
 AddAgentViewController::~AddAgentViewController()
@@ -279,10 +281,8 @@ void AddAgentViewController::handleAddAgent(QObject*)
 
 void AddAgentViewController::back()
 {
-    // An address typed and not added goes only when the user says so.
-    const bool typed = m_agentEmailField && !m_agentEmailField->text().trimmed().isEmpty();
     QPointer<AddAgentViewController> self(this);
-    FormLeaving::leave(this, typed, [self] {
+    FormLeaving::leave(this, [self] {
         if (self)
             self->closeForm();
     });

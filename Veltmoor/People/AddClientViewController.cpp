@@ -66,6 +66,8 @@ void placeRow(platform::View* row, platform::Label* label, QWidget* input, const
 AddClientViewController::AddClientViewController(QObject* parent)
     : VeltmoorViewController(parent)
 {
+    // A name, an address or a message typed goes only when the user says so; a form left as it came goes at once.
+    FormLeaving::guard(this, [this] { return !attemptingClientAdd && hasTypedInput(); });
 }
 
 AddClientViewController::~AddClientViewController()
@@ -429,8 +431,7 @@ void AddClientViewController::backButtonTapped(QObject*)
         }
         NavigationManager::sharedInstance().didDismissModal();
     };
-    // A name, an address or a message typed goes only when the user says so; a form left as it came goes at once.
-    FormLeaving::leave(this, !attemptingClientAdd && hasTypedInput(), leave);
+    FormLeaving::leave(this, leave);
 }
 
 bool AddClientViewController::hasTypedInput() const

@@ -46,6 +46,7 @@ std::optional<TextInputViewType> kindOf(const TextInputView* view)
 ContactListingAgentsViewController::ContactListingAgentsViewController(QObject* parent)
     : platform::ViewController(parent)
 {
+    FormLeaving::guard(this, [this] { return !m_sending && m_typed.changed(); });
 }
 
 ContactListingAgentsViewController::~ContactListingAgentsViewController()
@@ -473,7 +474,7 @@ void ContactListingAgentsViewController::sendingFailed()
 void ContactListingAgentsViewController::closeTapped()
 {
     QPointer<ContactListingAgentsViewController> self(this);
-    FormLeaving::leave(this, !m_sending && m_typed.changed(), [self] {
+    FormLeaving::leave(this, [self] {
         if (!self)
             return;
         platform::NavigationController* navigation = self->navigationController();

@@ -83,6 +83,8 @@ SendMessageViewController::SendMessageViewController(QObject* parent)
     : VeltmoorViewController(parent)
 {
     registerUnwind();
+    // A message typed and not sent goes only when the user says so.
+    FormLeaving::guard(this, [this] { return !m_sending && m_typed.changed(); });
 }
 
 SendMessageViewController::~SendMessageViewController()
@@ -696,9 +698,8 @@ void SendMessageViewController::errorSendingMessage()
 
 void SendMessageViewController::back()
 {
-    // A message typed and not sent goes only when the user says so.
     QPointer<SendMessageViewController> self(this);
-    FormLeaving::leave(this, !m_sending && m_typed.changed(), [self] {
+    FormLeaving::leave(this, [self] {
         if (self)
             self->closeForm();
     });

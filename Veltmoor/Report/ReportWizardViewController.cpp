@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/Extension/FormLeaving.h"
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
@@ -72,6 +73,8 @@ QJsonValue maskAddresses(const QJsonValue& value)
 ReportWizardViewController::ReportWizardViewController(QObject* parent)
     : BaseReportViewController(parent)
 {
+    // Leaving asks of an edited report on its own first step (backBarButtonTouched); quitting asks of it on any.
+    FormLeaving::guard(this, [this] { return hasUnsavedChanges(); });
 }
 
 ReportWizardViewController::~ReportWizardViewController()

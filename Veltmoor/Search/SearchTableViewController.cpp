@@ -24,6 +24,7 @@
 #include "platform/core/Localization.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
+#include "Veltmoor/Extension/FormLeaving.h"
 #include "Veltmoor/Extension/Responder.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Network/DeviceReachability.h"
@@ -67,6 +68,11 @@ SearchTableViewController::SearchTableViewController(QObject* parent)
     : VeltmoorViewController(parent)
 {
     registerPickerSegues();
+    // Closing without SHOW drops what changed since the form opened (neighbourhoods, prices, rooms, types,
+    // amenities, dates), so the user is asked first, as every form that holds unsaved work asks. The
+    // save-only sheet holds no changes of its own.
+    // A price still editing goes into the search only as its editing ends: what is typed there counts before.
+    FormLeaving::guard(this, [this] { return holdsChangesNotShown() || FormLeaving::typingInto(this); });
 }
 
 SearchTableViewController::~SearchTableViewController() = default;
@@ -320,22 +326,22 @@ void SearchTableViewController::cancel()
 
 void SearchTableViewController::closeAskingFirst(std::function<void(SearchTableViewController*)> close)
 {
-    // Closing without SHOW drops what changed since the form opened (neighbourhoods, prices, rooms, types,
-    // amenities, dates), so the user is asked first, as every form that holds unsaved work asks. The
-    // save-only sheet holds no changes of its own.
+    QPointer<SearchTableViewController> self(this);
+    FormLeaving::leave(this, [self, close] {
+        if (self)
+            close(self);
+    });
+}
+
+bool SearchTableViewController::holdsChangesNotShown()
+{
     const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
+    if (cancelSavingSearchClosure || !search)
+        return false;
     // The neighbourhoods chosen live in the shared geography until the search is handed over.
-    if (const std::shared_ptr<Region> region = Region::sharedInstance(); search && region && !cancelSavingSearchClosure)
+    if (const std::shared_ptr<Region> region = Region::sharedInstance())
         didEnterSearchWithNeighborhoods(region->selectedNeighborhoodRefIDs());
-    if (!cancelSavingSearchClosure && search && changedSinceOpened(*search)) {
-        QPointer<SearchTableViewController> self(this);
-        ViewControllerExtension::askBeforeDiscarding(this, [self, close] {
-            if (self)
-                close(self);
-        });
-        return;
-    }
-    close(this);
+    return changedSinceOpened(*search);
 }
 
 bool SearchTableViewController::changedSinceOpened(SearchModel& search) const

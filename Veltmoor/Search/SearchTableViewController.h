@@ -420,6 +420,8 @@ private:
     // The bar's X: closes the form, asking first when its criteria changed since it opened.
     void closeButtonTapped();
     void closeAskingFirst(std::function<void(SearchTableViewController*)> close);
+    // Whether the form holds changes the search has not been handed (the neighbourhoods picked taken in first).
+    bool holdsChangesNotShown();
     // Whether a typed range of the search has its minimum above its maximum: the form does not search then.
     bool hasRangeTheWrongWayRound() const;
     static QJsonObject criteriaOf(SearchModel& search);

@@ -26,6 +26,8 @@
 ShareTagsViewController::ShareTagsViewController(QObject* parent)
     : VeltmoorViewController(parent)
 {
+    // What was typed (an address, a title, a message) goes only when the user says so.
+    FormLeaving::guard(this, [this] { return hasTypedInput(); });
 }
 
 ShareTagsViewController::~ShareTagsViewController()
@@ -251,8 +253,7 @@ void ShareTagsViewController::backButtonTapped()
         if (platform::NavigationController* navigation = self->navigationController())
             navigation->popViewController(true);
     };
-    // What was typed (an address, a title, a message) goes only when the user says so.
-    FormLeaving::leave(this, hasTypedInput(), leave);
+    FormLeaving::leave(this, leave);
 }
 
 bool ShareTagsViewController::hasTypedInput() const

@@ -35,7 +35,9 @@ void quitOnTerminationSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
         char bytes[16];
         while (::read(signalPipe[1], bytes, sizeof bytes) == qint64(sizeof bytes)) { }
-        QCoreApplication::quit();
+        // Not quit(): a GUI application's quit() closes its windows first, and a window may refuse (a form
+        // asking whether to drop its input), which would leave a program stopped from outside running.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;

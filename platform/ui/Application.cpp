@@ -4,6 +4,7 @@
 #include "platform/ui/Device.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
 namespace platform {
 
@@ -39,6 +40,20 @@ bool Application::launch(const QVariantMap& options)
         options.isEmpty() ? QVariantMap {} : QVariantMap { { launchOptionsKey, options } });
     simulateBecomeActive();
     return answer;
+}
+
+bool Application::windowMayClose(QWidget* window)
+{
+    if (!m_closeGuard || (window && window == m_agreedToClose))
+        return true;
+    QPointer<QWidget> target(window);
+    return m_closeGuard([this, target] {
+        if (!target)
+            return;
+        m_agreedToClose = target;
+        target->close();
+        m_agreedToClose = nullptr;
+    });
 }
 
 int Application::supportedOrientations(Window* window) const

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
+class QWidget;
+
 namespace platform {
 
 class Window;
@@ -59,6 +63,16 @@ public:
     // Window-level orientation mask for `window`: the delegate's answer, or every orientation.
     int supportedOrientations(Window* window) const;
 
+    // Asked before the app's window closes (Ctrl+Q, or the desktop's close button): whether it may close now.
+    // A guard answering false keeps it open to ask the user first, and calls `close` once they agree: the
+    // window then closes without being asked again. With no guard the window closes at once. One guard for
+    // the app; setting another replaces it.
+    using CloseGuard = std::function<bool(std::function<void()> close)>;
+    void setCloseGuard(CloseGuard guard) { m_closeGuard = std::move(guard); }
+    const CloseGuard& closeGuard() const { return m_closeGuard; }
+    // For the app's window about to close (its close event): whether it may close now, the guard asked.
+    bool windowMayClose(QWidget* window);
+
     void simulateMemoryWarning();
     void simulateResignActive(); // active -> inactive
     void simulateBecomeActive(); // inactive -> active
@@ -93,6 +107,9 @@ private:
     bool m_launched = false;
     bool m_terminated = false;
     bool m_connected = false;
+    CloseGuard m_closeGuard;
+    // The window the user agreed to close, while it closes.
+    QPointer<QWidget> m_agreedToClose;
 };
 
 } // namespace platform

@@ -26,6 +26,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -385,20 +386,128 @@ bool HardwareKeys::handleInDialog(QWidget* dialogWidget, QKeyEvent* event)
     return !focusInside && hardwarekeys::types(event);
 }
 
+namespace hardwarekeys {
+
+// Where `widget` stands in the content of `list`, from its top.
+double contentTop(ScrollView* list, const QWidget* widget)
+{
+    return widget->mapTo(list->contentView(), QPoint(0, 0)).y();
+}
+
+// The list holding `input` (inside `layer`) that moves up and down, if one does.
+ScrollView* listHolding(QWidget* layer, QWidget* input)
+{
+    for (QWidget* w = input->parentWidget(); w && w != layer->parentWidget(); w = w->parentWidget()) {
+        if (auto* list = qobject_cast<ScrollView*>(w);
+            list && (list->scrollsForKey(Qt::Key_PageDown) || list->scrollsForKey(Qt::Key_PageUp)))
+            return list;
+    }
+    return nullptr;
+}
+
+// The screen on top, and the top of its stacks: an input that refuses the caret may show its own picker in its
+// place (presented over it, or pushed on its stack), as a tap on it does.
+QPair<QWidget*, ViewController*> onTop(QWidget* layer)
+{
+    auto* screen = qobject_cast<Screen*>(layer->window());
+    if (!screen)
+        return {};
+    ViewController* controller = HardwareKeys::layerController(screen);
+    return { HardwareKeys::topLayer(screen), controller ? ViewController::topMostViewController(controller) : nullptr };
+}
+
+} // namespace hardwarekeys
+
+bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forward)
+{
+    using hardwarekeys::contentTop;
+    ScrollView* list = hardwarekeys::listHolding(layer, from);
+    // A line at a time: a page could pass over a row of fields entirely.
+    const int page = forward ? Qt::Key_Down : Qt::Key_Up;
+    if (!list || !list->scrollsForKey(page))
+        return false;
+    const double fromTop = contentTop(list, from);
+    const auto beyond = [&](QWidget* input) {
+        if (!list->contentView()->isAncestorOf(input))
+            return false;
+        const double top = contentTop(list, input);
+        return forward ? top > fromTop + from->height() / 2.0 : top < fromTop - from->height() / 2.0;
+    };
+    // The next field the reading order gives is further along the same list: nothing to look for. A list with
+    // no other field in it (a filter in a list's header) holds none further either.
+    const QList<QWidget*> order = tabOrder(layer);
+    const qsizetype at = order.indexOf(from);
+    if (at >= 0 && order.size() > 1) {
+        QWidget* next = order.at((at + (forward ? 1 : order.size() - 1)) % order.size());
+        if (beyond(next))
+            return false;
+    }
+    if (std::none_of(order.begin(), order.end(),
+            [&](QWidget* input) { return input != from && list->contentView()->isAncestorOf(input); }))
+        return false;
+    // A list makes the rows it shows: its fields past its edge come to be as it is moved there.
+    // The field's editing ends first, while its row is still its own: moved out of sight, a row is made again
+    // for another place of the list, and what the field held would be read from the row made there.
+    if (!dynamic_cast<TextInput*>(from)->resignFirstResponder())
+        return true; // the field keeps the caret (its delegate says so)
+    const QPointer<QWidget> left(from);
+    const QPointF before = list->contentOffset();
+    // The next field a form's list holds lies within a screen or two of the one left.
+    const double reach = 2 * std::max(list->height(), 1);
+    for (int lines = 0; lines < 400 && list->scrollsForKey(page)
+         && std::abs(list->contentOffset().y() - before.y()) <= reach;
+         ++lines) {
+        list->scrollForKey(page);
+        list->layoutIfNeeded();
+        QList<QWidget*> candidates;
+        for (QWidget* input : tabOrder(layer)) {
+            if (beyond(input))
+                candidates.append(input);
+        }
+        std::stable_sort(candidates.begin(), candidates.end(), [&](QWidget* a, QWidget* b) {
+            return forward ? contentTop(list, a) < contentTop(list, b) : contentTop(list, a) > contentTop(list, b);
+        });
+        const auto shown = hardwarekeys::onTop(layer);
+        for (QWidget* input : std::as_const(candidates)) {
+            if (dynamic_cast<TextInput*>(input)->becomeFirstResponder()) {
+                const QPoint top = input->mapTo(list->contentView(), QPoint(0, 0));
+                list->scrollRectToVisible(QRectF(top, input->size()), false);
+                return true;
+            }
+            // One that showed its own picker in its place did what a tap does: the keys are that one's now.
+            if (hardwarekeys::onTop(layer) != shown)
+                return true;
+        }
+    }
+    // None beyond it: the list as it stood and the field editing again, for the reading order to come round.
+    list->setContentOffset(before);
+    list->layoutIfNeeded();
+    if (left)
+        dynamic_cast<TextInput*>(left.data())->becomeFirstResponder();
+    return false;
+}
+
 bool HardwareKeys::moveFocus(QWidget* layer, QWidget* from, bool forward)
 {
+    if (from && moveFocusBeyondList(layer, from, forward))
+        return true;
     const QList<QWidget*> order = tabOrder(layer);
     const qsizetype count = order.size();
     if (count == 0)
         return false;
     const qsizetype at = from ? order.indexOf(from) : -1;
     qsizetype next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
-    // An input that refuses to begin (its delegate says no) is passed over, as a tap on it would do nothing.
+    // An input that refuses to begin (its delegate says no) is passed over, as a tap on it would do nothing;
+    // one that showed its own picker instead (as a tap on it does) keeps the keys.
+    const auto shown = hardwarekeys::onTop(layer);
     for (qsizetype tried = 0; tried < count; ++tried) {
         QWidget* widget = order.at(next);
         if (widget == from)
             return false;
-        if (dynamic_cast<TextInput*>(widget)->becomeFirstResponder()) {
+        if (!dynamic_cast<TextInput*>(widget)->becomeFirstResponder()) {
+            if (hardwarekeys::onTop(layer) != shown)
+                return true;
+        } else {
             for (QWidget* w = widget->parentWidget(); w && w != layer->parentWidget(); w = w->parentWidget()) {
                 if (auto* scroller = qobject_cast<ScrollView*>(w)) {
                     const QPoint top = widget->mapTo(scroller->contentView(), QPoint(0, 0));

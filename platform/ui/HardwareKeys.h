@@ -14,7 +14,8 @@ class ViewController;
 // A hardware keyboard attached to the device, as the platform answers it for every screen alike:
 //
 // - Tab and Shift+Tab move the caret to the next or previous text input of the screen on top, in reading
-//   order (top to bottom, then left to right), round at the ends; never into a screen under it.
+//   order (top to bottom, then left to right), round at the ends; never into a screen under it. A list's
+//   fields past its edge (rows it has not made yet) come next, the list moved to them.
 // - Return and Enter belong to the input editing (its return key keeps its own action); with none editing
 //   they go to the screen on top (an alert runs its preferred action). Escape goes to the screen on top
 //   (an alert runs its cancel action); one that takes neither is closed as the left button of its bar (its
@@ -22,7 +23,8 @@ class ViewController;
 // - The arrows, Page Up/Down and Home/End scroll the scroll view under the pointer, else the one holding the
 //   focus, else the largest of the screen on top, as the wheel does; an input editing keeps its caret keys.
 // - Keys meant for typing never reach an input in a screen under the one on top.
-// - Ctrl+Q closes the app's window, as closing it from the desktop does.
+// - Ctrl+Q closes the app's window as closing it from the desktop does: the application's close guard is asked
+//   first (a form holding unsaved input asks the user).
 //
 // A platform dialog shown in the screen (ScreenDialog) counts as the screen on top while it stands: Tab
 // moves among its controls, Return presses its focused button, Escape cancels it.
@@ -51,6 +53,9 @@ private:
     bool handle(Screen* screen, QWidget* receiver, QKeyEvent* event);
     bool handleInDialog(QWidget* dialog, QKeyEvent* event);
     bool moveFocus(QWidget* layer, QWidget* from, bool forward);
+    // Past the last field a list shows (or before its first), the list's next field beyond its edge, the list
+    // moved to show it: false when the reading order's next field is along the list already, or none is.
+    bool moveFocusBeyondList(QWidget* layer, QWidget* from, bool forward);
     bool scroll(QWidget* layer, QWidget* focused, int key);
     bool escape(Screen* screen);
     bool returnKey(Screen* screen);

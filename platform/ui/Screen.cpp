@@ -1,6 +1,7 @@
 #include "platform/ui/Screen.h"
 
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/HardwareKeys.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -106,6 +108,15 @@ void Screen::keyPressEvent(QKeyEvent* event)
         }
     }
     View::keyPressEvent(event);
+}
+
+void Screen::closeEvent(QCloseEvent* event)
+{
+    if (!Application::shared().windowMayClose(this)) {
+        event->ignore();
+        return;
+    }
+    View::closeEvent(event);
 }
 
 Screen::~Screen()

@@ -41,6 +41,9 @@ protected:
     // Keys that come here because nothing in the screen has the focus: with an input still editing (its
     // caret showing), it takes the focus back and the key, as it would have had them all along.
     void keyPressEvent(QKeyEvent* event) override;
+    // Closed as the app's window (Ctrl+Q, the desktop's close button): only once the application's close
+    // guard lets it.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     friend class Window;

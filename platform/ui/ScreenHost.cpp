@@ -1,7 +1,9 @@
 #include "platform/ui/ScreenHost.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -82,6 +84,15 @@ bool ScreenHost::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_screen && event->type() == QEvent::Resize)
         refit();
     return QGraphicsView::eventFilter(watched, event);
+}
+
+void ScreenHost::closeEvent(QCloseEvent* event)
+{
+    if (!Application::shared().windowMayClose(this)) {
+        event->ignore();
+        return;
+    }
+    QGraphicsView::closeEvent(event);
 }
 
 QRect ScreenHost::displayRect(const QRectF& inScreen) const

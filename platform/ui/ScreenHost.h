@@ -41,6 +41,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The app's window closing: only once the application's close guard lets it.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Scales the picture and sizes the window for the screen's present size (it changes with the

@@ -58,6 +58,7 @@ import discussions
 import focus_layout as fl
 import forms as f
 import guest
+import keys as k
 import looks138
 import quick_compare
 import reports
@@ -119,6 +120,7 @@ TABLET_ROAD = (
     ("tablet-save-form-titled", tablet_search.step_tablet_save_form_titled),
     ("tablet-save-name-type", tablet_search.step_tablet_save_name_type),
     ("tablet-search-price", tablet_search.step_tablet_search_price),
+    ("tablet-quit-asks", k.step_tablet_quit_asks),
     ("tablet-price-under-pointer", tablet_search.step_tablet_price_under_pointer),
     ("tablet-save-search", tablet_search.step_tablet_save_search),
     ("tablet-saved-searches", tablet_search.step_tablet_saved_searches),
@@ -224,6 +226,7 @@ PHONE_ROAD = (
     ("price-min-above-max", search_form.step_price_min_above_max),
     ("edit-search-again", search_form.step_edit_search_again),
     ("price-picker", search_form.step_price_picker),
+    ("quit-asks", k.step_quit_asks),
     ("neighbourhoods", search_form.step_neighbourhoods),
     ("neighbourhood-group", search_form.step_neighbourhood_group),
     ("checked-group-children", looks138.step_checked_group_children),

@@ -544,10 +544,16 @@ bool MinMaxView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
+        // Between the pair; Tab from the maximum and Shift+Tab from the minimum go on to the form's next or
+        // previous field, as the keyboard's Tab goes.
         case Qt::Key_Tab:
+            if (!minTextField || !maxTextField || watched != minTextField->lineEdit())
+                break;
             nextNumberPad();
             return true;
         case Qt::Key_Backtab:
+            if (!minTextField || !maxTextField || watched != maxTextField->lineEdit())
+                break;
             previousNumberPad();
             return true;
         case Qt::Key_Return:

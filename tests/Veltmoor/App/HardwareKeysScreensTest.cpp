@@ -4,6 +4,14 @@
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Account/SettingsViewController.h"
+#include "Veltmoor/People/AddAgentViewController.h"
+#include "Veltmoor/People/ContactListingAgentsViewController.h"
+#include "Veltmoor/Tags/ShareTagsViewController.h"
+#include "Veltmoor/Views/VeltmoorTextField.h"
+#include "Veltmoor/Views/VeltmoorTextView.h"
+#include "VeltmoorUI/TextInputView.h"
 #include "Veltmoor/People/AddClientViewController.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
@@ -12,6 +20,8 @@
 #include "Veltmoor/User/UserManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/HardwareKeys.h"
+#include "platform/ui/SceneRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -22,6 +32,7 @@
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -102,63 +113,219 @@ public:
 
 // Each form's fields in the order they read: the first clicked, the others reached by Tab, Shift+Tab going
 // back one and Tab coming round from the last to the first. Before the keyboard's Tab the text of every
-// field after the first went into the first (its password in the clear).
+// field after the first went into the first (its password in the clear). A number pair's own Tab (the search
+// form's Min and Max) goes on from the Max to the next field: before, it stayed in the Max.
 TEST_F(KeyboardScreens, TabAndShiftTabCarryTheTypingThroughEachForm)
 {
+    // A field looked up when Tab should have reached it: a list makes the rows it shows only.
+    using Field = std::function<QWidget*()>;
     struct Form
     {
         const char* name;
-        std::function<QList<QWidget*>(KeyboardScreens&, const platform::DeviceProfile&)> open;
+        std::function<QList<Field>(KeyboardScreens&, const platform::DeviceProfile&)> open;
+        // Number fields: each takes these digits, and only the caret's way is followed back.
+        QStringList digits = {};
+        // The fields are all the form's: Tab from the last comes round to the first.
+        bool roundTrip = true;
+        // What the form holds of field `i` once typed into, where it is not the field's text alone.
+        std::function<QString(qsizetype i)> held = {};
     };
+    const auto fields = [](QList<QWidget*> inputs) {
+        QList<Field> found;
+        for (QWidget* input : inputs)
+            found << [input = QPointer<QWidget>(input)]() -> QWidget* { return input; };
+        return found;
+    };
+    const auto named = [](platform::ViewController* form, const QString& identifier) -> Field {
+        return [form = QPointer<platform::ViewController>(form), identifier]() -> QWidget* {
+            if (!form)
+                return nullptr;
+            for (auto* field : form->view()->findChildren<platform::TextField*>())
+                if (field->accessibilityIdentifier() == identifier && field->isVisible())
+                    return field;
+            return nullptr;
+        };
+    };
+    QPointer<ContactListingAgentsViewController> contactForm;
+    std::shared_ptr<SearchModel> search;
     const QList<Form> forms {
         { "SIGN IN",
-            [](KeyboardScreens& t, const platform::DeviceProfile& profile) {
+            [fields](KeyboardScreens& t, const platform::DeviceProfile& profile) {
                 auto* screen = t.show(profile, new SigninViewController);
-                return QList<QWidget*> { screen->emailTextField(), screen->passwordTextField() };
+                return fields({ screen->emailTextField(), screen->passwordTextField() });
             } },
         { "SIGN UP",
-            [](KeyboardScreens& t, const platform::DeviceProfile& profile) {
+            [fields](KeyboardScreens& t, const platform::DeviceProfile& profile) {
                 auto* screen = t.show(profile, new SignupViewController);
-                return QList<QWidget*> { screen->fullNameTextField(), screen->emailTextField(),
-                    screen->passwordTextField() };
+                return fields({ screen->fullNameTextField(), screen->emailTextField(), screen->passwordTextField() });
             } },
         { "ADD CLIENT",
-            [](KeyboardScreens& t, const platform::DeviceProfile& profile) {
+            [fields](KeyboardScreens& t, const platform::DeviceProfile& profile) {
                 auto* screen = t.show(profile, new AddClientViewController);
-                return QList<QWidget*> { screen->clientNameField(), screen->clientEmailField(),
-                    screen->messageTextView() };
+                return fields({ screen->clientNameField(), screen->clientEmailField(), screen->messageTextView() });
+            } },
+        { "the profile editor",
+            [named](KeyboardScreens& t, const platform::DeviceProfile& profile) {
+                platform::ViewController* screen = t.show(profile, Storyboard::Instantiate::SettingsVC());
+                return QList<Field> { named(screen, QStringLiteral("settingsName")),
+                    named(screen, QStringLiteral("settingsEmail")), named(screen, QStringLiteral("settingsCompany")) };
+            } },
+        { "the share form",
+            [fields](KeyboardScreens& t, const platform::DeviceProfile& profile) {
+                auto* screen = t.show(profile, new ShareTagsViewController);
+                return fields({ screen->recipientEmailTextField.data(), screen->titleTextField.data(),
+                    screen->messageTextBox->textView() });
+            } },
+        // An address typed into CC becomes its bubble as the caret leaves, the field made again for the next.
+        { "CONTACT LISTING AGENTS",
+            [fields, &contactForm](KeyboardScreens& t, const platform::DeviceProfile& profile) {
+                auto* screen = t.show(profile, qobject_cast<ContactListingAgentsViewController*>(
+                    platform::SceneRegistry::shared().instantiate("Contacts", "ContactListingAgentsViewController")));
+                contactForm = screen;
+                QList<Field> inputs = fields({ nullptr, screen->subjectTextInputView->textField,
+                    screen->messageTextInputView->textView });
+                inputs[0] = [screen = QPointer(screen)]() -> QWidget* {
+                    return screen ? screen->ccEmailTextInputView->tagContainerView()->searchTextField() : nullptr;
+                };
+                return inputs;
+            },
+            {}, true,
+            [&contactForm](qsizetype i) {
+                if (i > 0 || !contactForm)
+                    return QString();
+                QStringList cc = contactForm->viewModel().ccEmails;
+                cc.removeAll(QStringLiteral("agent@veltmoor.example"));
+                return cc.join(QString()) + contactForm->ccEmailTextInputView->tagContainerView()->searchTextField()->text();
+            } },
+        { "the search form's price and range fields",
+            [named, &search](KeyboardScreens& t, const platform::DeviceProfile& profile) {
+                auto* form = new SearchTableViewController;
+                t.show(profile, form);
+                search = std::make_shared<SearchModel>();
+                form->setSearchModel(search);
+                form->tableView()->layoutIfNeeded();
+                t.settle();
+                return QList<Field> { named(form, QStringLiteral("Asking Price Minimum Value Input")),
+                    named(form, QStringLiteral("Asking Price Maximum Value Input")),
+                    named(form, QStringLiteral("TOTAL ROOMS Minimum Value Input")),
+                    named(form, QStringLiteral("TOTAL ROOMS Maximum Value Input")) };
+            },
+            { QStringLiteral("500000"), QStringLiteral("900000"), QStringLiteral("3"), QStringLiteral("6") },
+            false,
+            // The search holds each (its rows out of sight are made again from it).
+            [&search](qsizetype i) {
+                if (!search)
+                    return QString();
+                // The rooms as the search keeps them: "3.0".
+                const auto rooms = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\.0$"))); };
+                const QString held[] = { search->askingPriceMinString(), search->askingPriceMaxString(),
+                    rooms(search->totalRoomsMinString()), rooms(search->totalRoomsMaxString()) };
+                return held[i];
             } },
     };
+    const auto clear = [](QWidget* input) {
+        if (auto* field = qobject_cast<platform::TextField*>(input))
+            field->setText(QString());
+        else if (auto* view = qobject_cast<platform::TextView*>(input))
+            view->setText(QString());
+    };
+    const auto editing = [] {
+        QWidget* now = platform::TextInput::currentWidget();
+        return now ? QString::fromLatin1(now->metaObject()->className()) + " " + now->objectName()
+                   : QStringLiteral("nothing");
+    };
     signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);
+    loadRegions();
     for (const OnDevice& device : devices()) {
         for (const Form& form : forms) {
             SCOPED_TRACE(std::string(device.name) + ": " + form.name);
-            const QList<QWidget*> inputs = form.open(*this, device.profile);
-            for (QWidget* input : inputs)
-                ASSERT_TRUE(input);
+            const QList<Field> inputs = form.open(*this, device.profile);
+            const qsizetype count = inputs.size();
+            ASSERT_TRUE(inputs.first()());
+            for (const Field& input : inputs)
+                if (QWidget* shown = input())
+                    clear(shown);
             QStringList expected;
-            uitest::click(inputs.first());
+            uitest::click(inputs.first()());
             settle();
-            for (qsizetype i = 0; i < inputs.size(); ++i) {
+            for (qsizetype i = 0; i < count; ++i) {
                 if (i > 0)
                     press(Qt::Key_Tab);
-                const QString text = QStringLiteral("t%1").arg(i);
+                QWidget* reached = inputs.at(i)();
+                ASSERT_TRUE(reached) << "field " << i << " never came; editing: " << editing().toStdString();
+                ASSERT_EQ(platform::TextInput::currentWidget(), reached)
+                    << "Tab " << i << " reached " << editing().toStdString();
+                const QString text = form.digits.isEmpty() ? QStringLiteral("t%1").arg(i) : form.digits.at(i);
                 type(text);
                 expected << text;
             }
             // Back one, then round from the last to the first.
             press(Qt::Key_Backtab, Qt::ShiftModifier);
-            type(QStringLiteral("b"));
-            expected[inputs.size() - 2] += QStringLiteral("b");
-            press(Qt::Key_Tab);
-            press(Qt::Key_Tab);
-            type(QStringLiteral("c"));
-            expected[0] += QStringLiteral("c");
+            EXPECT_EQ(platform::TextInput::currentWidget(), inputs.at(count - 2)()) << editing().toStdString();
+            if (form.digits.isEmpty()) {
+                type(QStringLiteral("b"));
+                expected[count - 2] += QStringLiteral("b");
+            }
+            if (form.roundTrip) {
+                press(Qt::Key_Tab);
+                press(Qt::Key_Tab);
+                EXPECT_EQ(platform::TextInput::currentWidget(), inputs.at(0)()) << editing().toStdString();
+                type(QStringLiteral("c"));
+                expected[0] += QStringLiteral("c");
+            }
             QStringList typed;
-            for (QWidget* input : inputs)
-                typed << textOf(input);
+            for (qsizetype i = 0; i < count; ++i) {
+                QWidget* input = inputs.at(i)();
+                QString text = form.held && !form.held(i).isNull() ? form.held(i)
+                    : input                                    ? textOf(input)
+                                                               : QStringLiteral("(gone)");
+                if (!form.digits.isEmpty())
+                    text.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+                typed << text;
+            }
             EXPECT_EQ(typed.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
         }
+    }
+}
+
+// A list makes the rows it shows only: Tab from the last field it shows goes on to the next field further
+// down the list, the list moved to it, not round to the first. The search form's next field after the rooms
+// is the open houses' first date, which shows its picker as a tap on it does (presented on the phone, pushed
+// on the tablet's stack). Before, Tab came round to the price and the fields below were out of its reach.
+TEST_F(KeyboardScreens, TabGoesOnDownAListToTheFieldsItHasNotMadeYet)
+{
+    signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);
+    loadRegions();
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        auto* form = new SearchTableViewController;
+        show(device.profile, form);
+        form->setSearchModel(std::make_shared<SearchModel>());
+        form->tableView()->layoutIfNeeded();
+        settle();
+        const auto named = [form](const QString& identifier) -> platform::TextField* {
+            for (auto* field : form->view()->findChildren<platform::TextField*>())
+                if (field->accessibilityIdentifier() == identifier && field->isVisible())
+                    return field;
+            return nullptr;
+        };
+        // From the price's Min to the rooms' Max, the last field the list shows.
+        uitest::click(named(QStringLiteral("Asking Price Minimum Value Input")));
+        settle();
+        for (int i = 0; i < 3; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_TRUE(named(QStringLiteral("TOTAL ROOMS Maximum Value Input")));
+        ASSERT_EQ(platform::TextInput::currentWidget(), named(QStringLiteral("TOTAL ROOMS Maximum Value Input")));
+        ASSERT_FALSE(named(QStringLiteral("Open Houses Minimum Value Input"))) << "the open houses' row shows already";
+        press(Qt::Key_Tab);
+        platform::NavigationController* stack = form->navigationController();
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return form->presentedViewController() || stack->presentedViewController() || stack->topViewController() != form;
+        }, 5000)) << "the open houses' picker never came";
+        QWidget* editing = platform::TextInput::currentWidget();
+        EXPECT_TRUE(!editing || editing != named(QStringLiteral("Asking Price Minimum Value Input")))
+            << "Tab came round to the price";
     }
 }
 
@@ -305,6 +472,119 @@ TEST_F(KeyboardScreens, TheScrollingKeysMoveTheSearchFormsList)
             for (Qt::Key key : c.keys)
                 press(key);
             EXPECT_TRUE(c.holds(list->contentOffset().y(), *list)) << "offset " << list->contentOffset().y();
+        }
+    }
+}
+
+// Quitting never drops unsaved typing without the question its form asks as it is left: with a form that would
+// ask "DISCARD CHANGES?", Ctrl+Q and the desktop's close of the window ask it first; CANCEL keeps the app and the
+// typing, DISCARD closes the window. A form left as it came closes at once. Before, both closed the window and
+// the typing went with it.
+TEST_F(KeyboardScreens, QuittingAsksFirstWhereLeavingTheFormWouldAsk)
+{
+    struct Form
+    {
+        const char* name;
+        std::function<platform::ViewController*(KeyboardScreens&, const platform::DeviceProfile&)> open;
+        // The input typed into (the first Tab reaches when none is named) and what is typed there.
+        const char* input = nullptr;
+        const char* typed = "kept";
+    };
+    const QList<Form> forms {
+        { "ADD CLIENT", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new AddClientViewController);
+         } },
+        { "ADD AGENT", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new AddAgentViewController);
+         } },
+        { "the profile editor", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, Storyboard::Instantiate::SettingsVC());
+         } },
+        { "the share form", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new ShareTagsViewController);
+         } },
+        { "CONTACT LISTING AGENTS", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, qobject_cast<ContactListingAgentsViewController*>(
+                 platform::SceneRegistry::shared().instantiate("Contacts", "ContactListingAgentsViewController")));
+         } },
+        { "the search form's price", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             auto* form = new SearchTableViewController;
+             t.show(profile, form);
+             form->setSearchModel(std::make_shared<SearchModel>());
+             form->tableView()->layoutIfNeeded();
+             t.settle();
+             return form;
+         }, "Asking Price Minimum Value Input", "750000" },
+    };
+    struct Way
+    {
+        const char* name;
+        std::function<void(KeyboardScreens&)> close;
+    };
+    const QList<Way> ways {
+        { "Ctrl+Q", [](KeyboardScreens& t) { t.press(Qt::Key_Q, Qt::ControlModifier); } },
+        { "the desktop's close", [](KeyboardScreens& t) {
+             // As the desktop closes it: through the platform window, which sends the window its close event.
+             uitest::windowHandleOf(t.ui->screen.get())->close();
+             t.settle();
+         } },
+    };
+    signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);
+    loadRegions();
+    const auto inputOf = [](platform::ViewController* form, const char* name) -> QWidget* {
+        const QList<QWidget*> order = platform::HardwareKeys::tabOrder(form->view());
+        if (!name)
+            return order.isEmpty() ? nullptr : order.first();
+        for (QWidget* input : order)
+            if (auto* field = qobject_cast<platform::TextField*>(input);
+                field && field->accessibilityIdentifier() == QLatin1String(name))
+                return input;
+        return nullptr;
+    };
+    const auto closed = [this] {
+        return testsupport::waitUntil([this] {
+            settle();
+            return !ui->screen->isVisible();
+        }, 5000);
+    };
+    for (const OnDevice& device : devices()) {
+        for (const Form& form : forms) {
+            for (const Way& way : ways) {
+                SCOPED_TRACE(std::string(device.name) + ": " + form.name + ", " + way.name);
+                platform::ViewController* untouched = form.open(*this, device.profile);
+                ASSERT_TRUE(untouched);
+                way.close(*this);
+                EXPECT_FALSE(screentest::topAlert(untouched->navigationController()));
+                EXPECT_TRUE(closed()) << "a form left as it came kept the window";
+
+                QPointer<platform::ViewController> shown = form.open(*this, device.profile);
+                ASSERT_TRUE(shown);
+                QWidget* input = inputOf(shown, form.input);
+                ASSERT_TRUE(input);
+                uitest::click(input);
+                settle();
+                type(QString::fromLatin1(form.typed));
+                const QString typed = textOf(input);
+                ASSERT_FALSE(typed.isEmpty()) << "nothing was typed";
+                way.close(*this);
+                AlertController* question = screentest::topAlert(shown->navigationController());
+                ASSERT_TRUE(question) << "the window closed over the typing without a question";
+                EXPECT_EQ(screentest::upperTitle(question), QStringLiteral("DISCARD CHANGES?"));
+                EXPECT_TRUE(ui->screen->isVisible());
+                // Asked once however often the window is closed meanwhile.
+                way.close(*this);
+                EXPECT_EQ(screentest::topAlert(shown->navigationController()), question);
+                screentest::clickAlertButton(question, QStringLiteral("CANCEL"));
+                settle();
+                EXPECT_TRUE(ui->screen->isVisible()) << "CANCEL keeps the app";
+                ASSERT_TRUE(shown);
+                EXPECT_EQ(textOf(input).toStdString(), typed.toStdString()) << "and the typing";
+                way.close(*this);
+                question = screentest::topAlert(shown->navigationController());
+                ASSERT_TRUE(question) << "asked again after CANCEL";
+                screentest::clickAlertButton(question, QStringLiteral("DISCARD"));
+                EXPECT_TRUE(closed()) << "DISCARD closes the window";
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 // presented, the scrolling keys on the list or scroll view under the pointer or the screen's largest, a
 // field's editing keys, and Ctrl+Q. Each on the phone and the tablet.
 #include "platform/ui/HardwareKeys.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -440,14 +441,139 @@ TEST(HardwareKeys, AFieldHasTheEditingKeysOfADesktopField)
     }
 }
 
-TEST(HardwareKeys, ControlQClosesTheWindow)
+// Ctrl+Q, like the desktop's close button, closes the window only as the application's close guard lets it:
+// with none at once; a guard that asks first keeps it open until it calls its close, which is not asked again.
+TEST(HardwareKeys, ControlQAndTheDesktopsCloseAskTheCloseGuard)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void(FormScreen&)> close;
+    };
+    const QList<Way> ways {
+        { "Ctrl+Q", [](FormScreen& form) { press(form.fields.at(0), Qt::Key_Q, Qt::ControlModifier); } },
+        { "the desktop's close", [](FormScreen& form) {
+             // As the desktop closes it: through the platform window, which sends the window its close event.
+             uitest::windowHandleOf(form.fixture.screen.get())->close();
+             uitest::ScreenFixture::settle();
+         } },
+    };
+    Application& application = Application::shared();
+    const Application::CloseGuard before = application.closeGuard();
+    for (const OnDevice& device : devices()) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(device.name) + ", " + way.name);
+            {
+                application.setCloseGuard({});
+                FormScreen form(device.profile);
+                uitest::click(form.fields.at(0));
+                way.close(form);
+                EXPECT_TRUE(testsupport::waitUntil([&] { return !form.fixture.screen->isVisible(); }))
+                    << "with no guard it closes at once";
+                EXPECT_EQ(form.fields.at(0)->text().toStdString(), "") << "nothing typed";
+            }
+            int asked = 0;
+            std::function<void()> closeLater;
+            application.setCloseGuard([&](std::function<void()> close) {
+                ++asked;
+                closeLater = std::move(close);
+                return false;
+            });
+            FormScreen form(device.profile);
+            uitest::click(form.fields.at(0));
+            uitest::type(form.fields.at(0), "kept");
+            way.close(form);
+            EXPECT_EQ(asked, 1);
+            EXPECT_TRUE(form.fixture.screen->isVisible()) << "the guard keeps it open while it asks";
+            EXPECT_EQ(form.fields.at(0)->text().toStdString(), "kept");
+            ASSERT_TRUE(closeLater);
+            closeLater();
+            EXPECT_TRUE(testsupport::waitUntil([&] { return !form.fixture.screen->isVisible(); }))
+                << "the guard's close closes it";
+            EXPECT_EQ(asked, 1) << "and is not asked again";
+        }
+    }
+    application.setCloseGuard(before);
+}
+
+namespace {
+
+// A form made of a list's rows, each row's field named by its row: the list makes the rows it shows only.
+class FieldRows : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    int count = 30;
+    int withFields = 30; // the rows from the first that hold a field
+    int scrolls = 0;
+    int numberOfRows(TableView*, int) override { return count; }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
+    {
+        TableViewCell* cell = table->dequeueReusableCell("field", path);
+        auto* field = cell->findChild<TextField*>();
+        if (!field) {
+            field = new TextField(cell->contentView());
+            field->setFrame(QRectF(10, 8, 200, 34));
+        }
+        field->setObjectName(QString::number(path.row));
+        field->setHidden(path.row >= withFields);
+        return cell;
+    }
+    qreal heightForRow(TableView*, const IndexPath&) override { return 50; }
+    void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
+};
+
+} // namespace
+
+// Tab and Shift+Tab go on through a list's rows past what it shows, the list moved to each (before, Tab came
+// round to the first row from the last shown); a list whose one field is the one editing neither moves nor
+// loses the caret.
+TEST(HardwareKeys, TabGoesOnThroughAListsRowsPastWhatItShows)
 {
     for (const OnDevice& device : devices()) {
-        SCOPED_TRACE(device.name);
-        FormScreen form(device.profile);
-        uitest::click(form.fields.at(0));
-        press(form.fields.at(0), Qt::Key_Q, Qt::ControlModifier);
-        EXPECT_TRUE(testsupport::waitUntil([&] { return !form.fixture.screen->isVisible(); }));
-        EXPECT_EQ(form.fields.at(0)->text().toStdString(), "");
+        for (const bool oneField : { false, true }) {
+            SCOPED_TRACE(std::string(device.name) + (oneField ? ": one field" : ": a field a row"));
+            uitest::ScreenFixture fixture(device.profile);
+            auto* root = new ViewController;
+            fixture.show(root);
+            FieldRows rows;
+            if (oneField)
+                rows.withFields = 1;
+            auto* list = new TableView(QRectF(0, 100, 300, 400), TableView::Style::plain, root->view());
+            list->registerCellClass<TableViewCell>("field");
+            list->setDataSource(&rows);
+            list->setDelegate(&rows);
+            list->reloadData();
+            list->show();
+            fixture.screen->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+            list->layoutIfNeeded();
+            auto editing = [] {
+                QWidget* now = TextInput::currentWidget();
+                return now ? now->objectName().toStdString() : std::string("nothing");
+            };
+            uitest::click(list->findChild<TextField*>(QStringLiteral("0")));
+            ASSERT_EQ(editing(), "0");
+            if (oneField) {
+                rows.scrolls = 0;
+                press(root->view(), Qt::Key_Tab);
+                EXPECT_EQ(editing(), "0");
+                EXPECT_DOUBLE_EQ(list->contentOffset().y(), 0.0);
+                EXPECT_EQ(rows.scrolls, 0) << "the list was moved looking for fields it does not hold";
+                TextInput::endEditing(nullptr, true);
+                continue;
+            }
+            for (int row = 1; row <= 12; ++row) {
+                press(root->view(), Qt::Key_Tab);
+                ASSERT_EQ(editing(), std::to_string(row));
+                EXPECT_FALSE(TextInput::currentWidget()->visibleRegion().isEmpty()) << "row " << row << " out of sight";
+            }
+            EXPECT_GT(list->contentOffset().y(), 0.0);
+            for (int row = 11; row >= 0; --row) {
+                press(root->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+                ASSERT_EQ(editing(), std::to_string(row));
+                EXPECT_FALSE(TextInput::currentWidget()->visibleRegion().isEmpty()) << "row " << row << " out of sight";
+            }
+            TextInput::endEditing(nullptr, true);
+        }
     }
 }

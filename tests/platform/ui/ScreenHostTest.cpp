@@ -2,6 +2,8 @@
 // keys reaching the screen's views where they show, and the walk's view dump giving display places.
 #include "platform/ui/ScreenHost.h"
 
+
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
@@ -107,4 +109,33 @@ TEST(ScreenHost, ATabletOnASmallDisplayShowsWholeAndTakesClicksAndKeysWhereItsVi
     EXPECT_DOUBLE_EQ(host->scale(), 1.0);
     EXPECT_EQ(host->size(), QSize(1366, 1024));
     Device::current().setOrientation(DeviceOrientation::portrait);
+}
+
+// The host is the app's window there: Ctrl+Q and the desktop's close go to it, and it closes only as the
+// application's close guard lets it, as the screen in its own window does.
+TEST(ScreenHost, TheHostClosesOnlyAsTheCloseGuardLetsIt)
+{
+    uitest::ScreenFixture fixture(DeviceProfile::tablet());
+    fixture.window->makeKeyAndVisible();
+    const auto host = ScreenHost::show(*fixture.screen, QSizeF(1400, 1100));
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    Application& application = Application::shared();
+    const Application::CloseGuard before = application.closeGuard();
+    int asked = 0;
+    std::function<void()> closeLater;
+    application.setCloseGuard([&](std::function<void()> close) {
+        ++asked;
+        closeLater = std::move(close);
+        return false;
+    });
+    QTest::keyClick(host->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(host->isVisible());
+    ASSERT_TRUE(closeLater);
+    closeLater();
+    EXPECT_FALSE(host->isVisible());
+    EXPECT_EQ(asked, 1);
+    application.setCloseGuard(before);
 }

@@ -1,0 +1,43 @@
+"""Steps of the hardware keyboard that reach past a screen: Ctrl+Q over a form holding a change asks the form's
+question before the app goes, on either device."""
+
+import tablet_search
+from basics import StepFailed
+from steps import PRICE_MIN
+
+
+def quit_asks_and_cancel_keeps(w, form, kept):
+    """Ctrl+Q with the form (a query of a view that goes with it) holding a change: the app asks DISCARD
+    CHANGES? and stays; its CANCEL keeps the app running, the form and its change (`kept`, queries of the
+    view that shows it)."""
+    w.wait_at_rest()
+    w.key("ctrl+q")
+    w.wait_for("text=DISCARD CHANGES?")
+    if w.app is None or w.app.poll() is not None:
+        raise StepFailed("the app ended on Ctrl+Q before its question was answered")
+    w.click("text=CANCEL")
+    w.wait_dismissed(404, "text=DISCARD CHANGES?")
+    if w.app.poll() is not None:
+        raise StepFailed("CANCEL on Ctrl+Q's question let the app end")
+    if not w.shows(form):
+        raise StepFailed("CANCEL on Ctrl+Q's question closed the form")
+    w.wait_for(*kept)
+
+
+def step_quit_asks(w):
+    """[phone] Ctrl+Q over the search form whose Min price was just set asks DISCARD CHANGES? before the app
+    goes; CANCEL keeps the app, the form and the price, and the road goes on in the form."""
+    quit_asks_and_cancel_keeps(w, "id=Apply search", (PRICE_MIN, r"re=^\$?750,?000$"))
+
+
+def step_tablet_quit_asks(w):
+    """[tablet] A Min price typed into the search form, then Ctrl+Q: DISCARD CHANGES? first; CANCEL keeps the
+    app, the form and the price; the backdrop then closes the form (DISCARD)."""
+    tablet_search.open_search_form(w)
+    w.click(PRICE_MIN)
+    w.type_text("640000")
+    w.wait_for(PRICE_MIN, r"re=^\$?640,?000$")
+    w.click("text=Done")
+    w.wait_gone("id=numberPad")
+    quit_asks_and_cancel_keeps(w, "id=Apply search", (PRICE_MIN, r"re=^\$?640,?000$"))
+    tablet_search.close_form_by_backdrop(w)
