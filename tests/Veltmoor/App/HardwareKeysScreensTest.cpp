@@ -17,6 +17,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "support/StandInScreenTest.h"
@@ -76,23 +77,18 @@ public:
         ui->screen->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
         screen->view()->layoutIfNeeded();
-        settle();
+        testsupport::settle();
         return screen;
-    }
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        ui->settle();
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(uitest::windowHandleOf(ui->screen.get()), key, modifiers);
-        settle();
+        testsupport::settle();
     }
     void type(const QString& text)
     {
         uitest::type(ui->screen.get(), text);
-        settle();
+        testsupport::settle();
     }
 
     std::unique_ptr<uitest::ScreenFixture> ui;
@@ -138,7 +134,7 @@ TEST_F(KeyboardScreens, TabAndShiftTabCarryTheTypingThroughEachForm)
                 ASSERT_TRUE(input);
             QStringList expected;
             uitest::click(inputs.first());
-            settle();
+            testsupport::settle();
             for (qsizetype i = 0; i < inputs.size(); ++i) {
                 if (i > 0)
                     press(Qt::Key_Tab);
@@ -246,20 +242,20 @@ TEST_F(KeyboardScreens, ReturnAndEscapeOnAlertsSheetsAndTheSearchForm)
             };
             QStringList chosen;
             c.open(root, chosen);
-            settle();
+            testsupport::settle();
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 return presented() && !presented()->isBeingPresented();
             }, 5000));
             press(c.key);
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 return (presented() != nullptr) == c.stays;
             }, 5000)) << (c.stays ? "it went" : "it stands");
             EXPECT_EQ(chosen.join(QLatin1Char(',')).toStdString(), c.expected);
             if (platform::ViewController* left = presented())
                 left->platform::ViewController::dismiss(false);
-            settle();
+            testsupport::settle();
         }
     }
 }
@@ -299,7 +295,7 @@ TEST_F(KeyboardScreens, TheScrollingKeysMoveTheSearchFormsList)
             show(device.profile, form);
             form->setSearchModel(std::make_shared<SearchModel>());
             form->tableView()->layoutIfNeeded();
-            settle();
+            testsupport::settle();
             platform::TableView* list = form->tableView();
             ASSERT_GT(list->maximumContentOffset().y(), list->height() / 2) << "the form's list is longer than its screen";
             for (Qt::Key key : c.keys)
