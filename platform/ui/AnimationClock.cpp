@@ -238,6 +238,11 @@ bool AnimationClock::hasPostedCalls()
     return std::any_of(posted.begin(), posted.end(), [](const Private::Posted& p) { return bool(p.fn); });
 }
 
+bool AnimationClock::isIdle()
+{
+    return !hasPostedCalls() && shared().d->tickers.empty();
+}
+
 void AnimationClock::tick()
 {
     double t = now();

@@ -46,6 +46,10 @@ public:
     // Whether a posted call waits for its turn: an animation that has ended but whose completion (which may
     // start the next animation of a chain) has not run yet.
     static bool hasPostedCalls();
+    // Whether nothing is under way on the clock: no posted call waits and no ticker (a running animation)
+    // asks for frames. Scheduled calls do not count: a repeating one (a caret, a spinner) never ends, and a
+    // delayed one is not under way until it falls due.
+    static bool isIdle();
 
 private:
     AnimationClock();

@@ -25,6 +25,8 @@
 #include "KitTestSupport.h"
 #include "ReportFormTestSupport.h"
 
+#include "support/Settle.h"
+
 using kittest::Device;
 using kittest::devices;
 
@@ -56,16 +58,10 @@ protected:
         made->setBackgroundColor(Qt::white);
         return made;
     }
-    static void settle(QWidget* view)
-    {
-        if (auto* v = qobject_cast<platform::View*>(view))
-            kittest::settleAll(v);
-        platform::AnimationClock::flush();
-    }
     void save(const QString& name, const Device& device, const QList<std::pair<QString, QWidget*>>& views, double width)
     {
         for (const auto& entry : views)
-            settle(entry.second);
+            testsupport::settle({ .layout = entry.second, .events = false });
         kittest::saveGallery(name, device.name, views, width);
     }
     std::vector<std::unique_ptr<QWidget>> m_owned;

@@ -16,6 +16,8 @@
 #include "KitTestSupport.h"
 #include "SearchViewsTestSupport.h"
 
+#include "support/Settle.h"
+
 using namespace kittest;
 
 namespace {
@@ -48,20 +50,10 @@ protected:
         view->setBackgroundColor(QColor(0xf4, 0xf5, 0xf7));
         return view;
     }
-    static void settle(QWidget* view)
-    {
-        for (int pass = 0; pass < 2; ++pass) {
-            if (auto* v = qobject_cast<platform::View*>(view))
-                v->layoutIfNeeded();
-            for (auto* child : view->findChildren<platform::View*>())
-                child->layoutIfNeeded();
-        }
-        platform::AnimationClock::flush();
-    }
     void save(const QString& name, const Device& device, const QList<std::pair<QString, QWidget*>>& views, double width)
     {
         for (const auto& entry : views)
-            settle(entry.second);
+            testsupport::settle({ .layout = entry.second, .events = false });
         saveGallery(name, device.name, views, width);
     }
     std::vector<std::unique_ptr<QWidget>> m_owned;
@@ -172,9 +164,9 @@ TEST_F(SearchGallery, OptionGrids)
         row->set(QStringLiteral("Listing status"));
         row->setTitleLayout(TitleLayout::topLeft, true);
         row->setCellExpanded(true);
-        settle(row);
+        testsupport::settle({ .layout = row, .events = false });
         row->reloadData();
-        settle(row);
+        testsupport::settle({ .layout = row, .events = false });
         row->reloadData();
         views << std::make_pair(QStringLiteral("Listing selection row"), row);
         save(QStringLiteral("kit-option-grids"), device, views, width);
@@ -212,9 +204,9 @@ TEST_F(SearchGallery, AmenityRows)
         const double width = widthOf(device);
         for (const bool expanded : { false, true }) {
             AmenityTableViewCell* row = own(makeAmenityRow(&owner, expanded, width));
-            settle(row);
+            testsupport::settle({ .layout = row, .events = false });
             row->buttonCollection->reloadData();
-            settle(row);
+            testsupport::settle({ .layout = row, .events = false });
             save(expanded ? QStringLiteral("kit-amenity-row-expanded") : QStringLiteral("kit-amenity-row-collapsed"),
                 device, { { expanded ? QStringLiteral("Expanded: every amenity") : QStringLiteral("Collapsed: six amenities"), row } },
                 width);

@@ -14,6 +14,8 @@
 
 #include "KitTestSupport.h"
 
+#include "support/Settle.h"
+
 namespace {
 
 using kittest::Device;
@@ -44,14 +46,6 @@ protected:
     {
         m_owned.emplace_back(view);
         return view;
-    }
-    static void settle(QWidget* view)
-    {
-        if (auto* v = qobject_cast<platform::View*>(view))
-            v->layoutIfNeeded();
-        for (auto* child : view->findChildren<platform::View*>())
-            child->layoutIfNeeded();
-        platform::AnimationClock::flush();
     }
     std::vector<std::unique_ptr<QWidget>> m_owned;
 };
@@ -142,7 +136,7 @@ TEST_F(Gallery, TagBubbles)
             true, true);
         for (QWidget* w :
             { static_cast<QWidget*>(modes), static_cast<QWidget*>(buttons), static_cast<QWidget*>(cells) })
-            settle(w);
+            testsupport::settle({ .layout = w, .events = false });
         kittest::saveGallery(QStringLiteral("kit-tag-bubbles"), device.name,
             { { "Modes: label, label and button, add, field, image, none", modes }, { "Tag button view", buttons },
                 { "Bubble cell with its edit button", cells } },
@@ -163,12 +157,12 @@ TEST_F(Gallery, TagLists)
                  { TagListViewMode::typeAddition, "typeAddition" }, { TagListViewMode::button, "button" } }) {
             platform::View* row = strip(width, mode == TagListViewMode::buttonAddition ? 79 : 60);
             listIn(row, owner, mode, row->bounds().adjusted(16, 8, -16, -4), QStringLiteral("Neighborhoods"));
-            settle(row);
+            testsupport::settle({ .layout = row, .events = false });
             rows << std::make_pair(QStringLiteral("Mode ") + name, static_cast<QWidget*>(row));
         }
         platform::View* none = strip(width, 60);
         listIn(none, empty, TagListViewMode::typeAddition, none->bounds().adjusted(16, 8, -16, -4), {});
-        settle(none);
+        testsupport::settle({ .layout = none, .events = false });
         rows << std::make_pair(QStringLiteral("Mode typeAddition without tags"), static_cast<QWidget*>(none));
         kittest::saveGallery(QStringLiteral("kit-tag-lists"), device.name, rows, width);
     }
@@ -187,8 +181,8 @@ TEST_F(Gallery, TagListMore)
         platform::View* buttons = strip(width, 75);
         TagListView* b
             = listIn(buttons, owner, TagListViewMode::button, buttons->bounds().adjusted(16, 8, -16, -4), {});
-        settle(adding);
-        settle(buttons);
+        testsupport::settle({ .layout = adding, .events = false });
+        testsupport::settle({ .layout = buttons, .events = false });
         EXPECT_TRUE(a->moreCellIndexPath());
         EXPECT_TRUE(b->moreCellIndexPath());
         kittest::saveGallery(QStringLiteral("kit-tag-list-more"), device.name,
@@ -252,7 +246,7 @@ TEST_F(Gallery, TextInput)
         required->setText(std::nullopt, QStringLiteral("Name your tag"));
         for (QWidget* w : { static_cast<QWidget*>(field), static_cast<QWidget*>(text), static_cast<QWidget*>(to),
                  static_cast<QWidget*>(required) })
-            settle(w);
+            testsupport::settle({ .layout = w, .events = false });
         kittest::saveGallery(QStringLiteral("kit-text-input"), device.name,
             { { "Field", field }, { "Text view with its counter", text }, { "Recipients", to },
                 { "Empty required input", required } },
@@ -294,7 +288,7 @@ TEST_F(Gallery, TagPanel)
             const double height = panel->heightForShow(expanded);
             panel->setFrame(QRectF(0, 260 - height, width, height));
             panel->reload();
-            settle(map);
+            testsupport::settle({ .layout = map, .events = false });
             kittest::saveGallery(
                 expanded ? QStringLiteral("kit-tag-panel-expanded") : QStringLiteral("kit-tag-panel-collapsed"),
                 device.name,
@@ -349,7 +343,7 @@ TEST_F(Gallery, ViewHelpers)
         dotted->setFrame(QRectF(60, 5, 10, 70));
         for (QWidget* w : { static_cast<QWidget*>(separators), static_cast<QWidget*>(shapes),
                  static_cast<QWidget*>(gradient), static_cast<QWidget*>(lines) })
-            settle(w);
+            testsupport::settle({ .layout = w, .events = false });
         kittest::saveGallery(QStringLiteral("kit-view-helpers"), device.name,
             { { "Separators top and bottom, borders", separators },
                 { "Circle, pill with border, two round corners, shadow", shapes }, { "Top-down gradient", gradient },
@@ -386,7 +380,7 @@ TEST_F(Gallery, Labels)
         platform::Label* shrunk = label(150);
         shrunk->setFrame(QRectF(16, 150, 180, 30));
         setScaledText(shrunk, QStringLiteral("1 West 72nd Street, Apartment 14B"));
-        settle(box);
+        testsupport::settle({ .layout = box, .events = false });
         kittest::saveGallery(QStringLiteral("kit-labels"), device.name,
             { { "Ordinal, ft², highlight, images, shrink to fit", box } }, width);
     }

@@ -7,6 +7,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include "support/Settle.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QString>
@@ -48,11 +50,9 @@ struct ScreenFixture
         window->makeKeyAndVisible();
         settle();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i)
-            platform::AnimationClock::flush();
-    }
+    // The clock's posted calls only (the completions of instant animations); testsupport::settle runs the
+    // event loop too.
+    static void settle() { testsupport::settle({ .events = false }); }
 
     std::unique_ptr<platform::Screen> screen;
     platform::Window* window = nullptr;

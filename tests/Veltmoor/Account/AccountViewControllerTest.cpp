@@ -44,6 +44,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -141,16 +142,14 @@ protected:
         ui->show(navigation);
         ui->screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        settle();
+        testsupport::settle({ .events = false });
         return panel;
     }
-
-    void settle() { uitest::ScreenFixture::settle(); }
 
     void picture(const QString& name)
     {
         const QString suffix = DeviceManager::sharedInstance().iPhone() ? "-phone.png" : "-tablet.png";
-        settle();
+        testsupport::settle({ .events = false });
         ASSERT_TRUE(ui->screen->grab().save(testsupport::galleryFolder() + name + suffix));
     }
 
@@ -227,9 +226,9 @@ TEST_F(AccountPanel, APictureOrInitialsFillTheHeader)
     photo.fill(Qt::red);
     user->setImage(photo);
     panel->present(new platform::ViewController, false);
-    settle();
+    testsupport::settle({ .events = false });
     panel->platform::ViewController::dismiss(false);
-    settle();
+    testsupport::settle({ .events = false });
     EXPECT_EQ(panel->initialsImageView->image().size(), QSize(64, 64));
 }
 
@@ -243,7 +242,7 @@ TEST_F(AccountPanel, TheSlideInRunsOnceAndAScreenClosingOverItDoesNotReplayIt)
     panel->view()->setBackgroundColor(Qt::red); // a replayed slide-in would dim it again
     panel->shouldPresentInviteView();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .events = false });
         return panel->presentedViewController() != nullptr;
     }));
     auto* stack = qobject_cast<platform::NavigationController*>(panel->presentedViewController());
@@ -253,7 +252,7 @@ TEST_F(AccountPanel, TheSlideInRunsOnceAndAScreenClosingOverItDoesNotReplayIt)
     EXPECT_EQ(invite->parentVC.data(), panel.data());
     invite->backButtonTapped();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .events = false });
         return !panel->presentedViewController();
     }));
     EXPECT_EQ(panel->view()->backgroundColor(), QColor(Qt::red));
@@ -278,7 +277,7 @@ TEST_F(AccountPanel, BackdropTapAndRightSwipeCloseThePanelOnTheTablet)
             panel->dismiss();
         }
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle({ .events = false });
             return shell.heard.contains("dismiss panel");
         })) << way;
         EXPECT_TRUE(panel->isClosing());
@@ -313,7 +312,7 @@ TEST_F(AccountPanel, OnThePhoneEachRowOpensItsScreenOverThePanel)
         SCOPED_TRACE(c.first);
         uitest::click(c.row);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle({ .events = false });
             return panel->presentedViewController() != nullptr;
         }));
         auto* stack = qobject_cast<platform::NavigationController*>(panel->presentedViewController());
@@ -329,12 +328,12 @@ TEST_F(AccountPanel, OnThePhoneEachRowOpensItsScreenOverThePanel)
             EXPECT_EQ(tags->parentVC.data(), panel.data());
         EXPECT_FALSE(panel->isClosing());
         panel->platform::ViewController::dismiss(false);
-        settle();
+        testsupport::settle({ .events = false });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_FALSE(panel->presentedViewController());
     }
     panel->shouldPresentMyListings(); // nothing on the phone
-    settle();
+    testsupport::settle({ .events = false });
     EXPECT_FALSE(panel->presentedViewController());
 }
 
@@ -361,7 +360,7 @@ TEST_F(AccountPanel, OnTheTabletEachRowIsOneRequestAfterThePanelCloses)
         SCOPED_TRACE(c.heard.toStdString());
         shell.heard.clear();
         uitest::click(c.row);
-        settle();
+        testsupport::settle({ .events = false });
         EXPECT_EQ(shell.heard, QStringList({ "dismiss panel", c.heard }));
         EXPECT_FALSE(panel->presentedViewController());
     }
@@ -377,15 +376,15 @@ TEST_F(AccountPanel, TheBodyOpensTheEditorOverThePanelOrAsksAGuestToLogIn)
     for (const auto& device : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
         open(device);
         panel->wrapperViewTapped();
-        settle();
+        testsupport::settle({ .events = false });
         auto* prompt = qobject_cast<AlertController*>(topPresented(panel));
         ASSERT_TRUE(prompt);
         EXPECT_EQ(upperTitle(prompt), "PLEASE LOG IN TO SAVE YOUR SETTINGS.");
         picture("account-login-prompt");
         runAction(prompt, "NOT NOW");
-        settle();
+        testsupport::settle({ .events = false });
         panel->showSettings(); // nothing for a guest
-        settle();
+        testsupport::settle({ .events = false });
         EXPECT_FALSE(panel->presentedViewController());
         panel.clear();
         ui.reset();
@@ -395,7 +394,7 @@ TEST_F(AccountPanel, TheBodyOpensTheEditorOverThePanelOrAsksAGuestToLogIn)
     open(platform::DeviceProfile::phone());
     uitest::click(ui->screen.get(), panel->wrapperView->mapTo(ui->screen.get(), QPoint(150, 60)));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .events = false });
         return panel->presentedViewController() != nullptr;
     }));
     auto* stack = qobject_cast<platform::NavigationController*>(panel->presentedViewController());
@@ -406,7 +405,7 @@ TEST_F(AccountPanel, TheBodyOpensTheEditorOverThePanelOrAsksAGuestToLogIn)
     EXPECT_TRUE(stack->navigationBar()->isTranslucent());
     editor->backButtonTapped();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .events = false });
         return !panel->presentedViewController();
     }));
     EXPECT_TRUE(panel->isShown());
@@ -425,18 +424,18 @@ TEST_F(AccountPanel, LoggingOutAsksFirstAndAGuestLogsInAtOnce)
         signInAs("broker");
         open(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
         uitest::click(panel->logoutButton);
-        settle();
+        testsupport::settle({ .events = false });
         auto* alert = qobject_cast<AlertController*>(topPresented(panel));
         ASSERT_TRUE(alert);
         EXPECT_EQ(upperTitle(alert), "ARE YOU SURE YOU WANT TO LOG OUT?");
         EXPECT_EQ(actionTitles(alert), QStringList({ "CANCEL", "YES" }));
         picture("account-logout-prompt");
         runAction(alert, "CANCEL");
-        settle();
+        testsupport::settle({ .events = false });
         EXPECT_TRUE(UserManager::sharedManager().currentUser());
         EXPECT_TRUE(shell.heard.isEmpty());
         panel->logout();
-        settle();
+        testsupport::settle({ .events = false });
         runAction(qobject_cast<AlertController*>(topPresented(panel)), "YES");
         EXPECT_FALSE(UserManager::sharedManager().currentUser());
         EXPECT_EQ(logouts, 1);
@@ -448,7 +447,7 @@ TEST_F(AccountPanel, LoggingOutAsksFirstAndAGuestLogsInAtOnce)
         shell.heard.clear();
         open(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
         panel->logout();
-        settle();
+        testsupport::settle({ .events = false });
         EXPECT_FALSE(qobject_cast<AlertController*>(topPresented(panel)));
         EXPECT_EQ(logouts, 2);
         EXPECT_EQ(shell.heard, tablet ? QStringList({ "dismiss panel" }) : QStringList());
@@ -471,7 +470,7 @@ TEST_F(AccountPanel, HelpWithoutAMessengerSaysSoInTheAppsAlert)
         signInAs("broker");
         open(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
         uitest::click(panel->inviteFriendsButton);
-        settle();
+        testsupport::settle({ .events = false });
         EXPECT_EQ(messaging->presented, 0);
         auto* alert = qobject_cast<AlertController*>(topPresented(panel));
         ASSERT_TRUE(alert);
@@ -479,7 +478,7 @@ TEST_F(AccountPanel, HelpWithoutAMessengerSaysSoInTheAppsAlert)
         EXPECT_EQ(actionTitles(alert), QStringList({ "OK" }));
         picture("account-help-unavailable");
         runAction(alert, "OK");
-        settle();
+        testsupport::settle({ .events = false });
         EXPECT_FALSE(panel->isClosing());
         panel.clear();
         ui.reset();
@@ -492,7 +491,7 @@ TEST_F(AccountPanel, HelpTourNotificationsAndThePlaceholderSegues)
     signInAs("broker");
     open(platform::DeviceProfile::phone());
     uitest::click(panel->inviteFriendsButton);
-    settle();
+    testsupport::settle({ .events = false });
     EXPECT_EQ(messaging->presented, 1);
     EXPECT_FALSE(panel->isClosing());
 
@@ -508,19 +507,19 @@ TEST_F(AccountPanel, HelpTourNotificationsAndThePlaceholderSegues)
             panel->showNotifications();
         else
             ASSERT_TRUE(panel->performSegue(c.segue));
-        settle();
+        testsupport::settle({ .events = false });
         auto* placeholder = qobject_cast<PlaceholderViewController*>(panel->navigationController()->topViewController());
         ASSERT_TRUE(placeholder);
         EXPECT_EQ(placeholder->title(), c.title);
         panel->navigationController()->popViewController(false);
-        settle();
+        testsupport::settle({ .events = false });
     }
 
     EXPECT_EQ(OnboardingProcessManager::sharedManager().accountViewController.data(), panel.data());
     ASSERT_TRUE(panel->coachMarksController());
     EXPECT_TRUE(panel->coachMarksController()->allowOverlayTap);
     uitest::click(panel->tourButton);
-    settle();
+    testsupport::settle({ .events = false });
     EXPECT_TRUE(panel->isClosing());
     // The welcome tour asked for by hand.
     EXPECT_EQ(OnboardingProcessManager::sharedManager().currentStory, OnboardingStory::InitialStoryManuallyStarted);
@@ -568,15 +567,15 @@ TEST_F(AccountPanel, ThePhoneRoadThroughEveryRowTheEditorInvitationsHelpAndLogOu
     ui->show(main.get());
     ui->screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-    settle();
+    testsupport::settle({ .events = false });
 
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .events = false });
         return accountBarButton(ui->screen.get()) != nullptr;
     }));
     uitest::click(accountBarButton(ui->screen.get()));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .events = false });
         return app->accountsWindow() != nullptr;
     }));
     auto* stack = qobject_cast<platform::NavigationController*>(app->accountsWindow()->rootViewController());
@@ -587,13 +586,13 @@ TEST_F(AccountPanel, ThePhoneRoadThroughEveryRowTheEditorInvitationsHelpAndLogOu
 
     auto presented = [&] {
         return testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle({ .events = false });
             return panel->presentedViewController() != nullptr;
         });
     };
     auto backToPanel = [&] {
         panel->platform::ViewController::dismiss(false);
-        settle();
+        testsupport::settle({ .events = false });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !panel->presentedViewController();
     };
@@ -622,23 +621,23 @@ TEST_F(AccountPanel, ThePhoneRoadThroughEveryRowTheEditorInvitationsHelpAndLogOu
     editor->companyTextField->setText("Berg Homes");
     editor->saveButtonTapped();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .events = false });
         return !editor->isSaving();
     }, 10000));
     auto* done = qobject_cast<AlertController*>(topPresented(editor));
     ASSERT_TRUE(done);
     EXPECT_EQ(upperTitle(done), "SUCCESSFULLY SAVED");
     runAction(done, "OK");
-    settle();
+    testsupport::settle({ .events = false });
     // The terms, and back to the editor.
     editor->showTerms();
-    settle();
+    testsupport::settle({ .events = false });
     ASSERT_TRUE(qobject_cast<WebViewViewController*>(editorStack->topViewController()));
     editorStack->popViewController(false);
-    settle();
+    testsupport::settle({ .events = false });
     editor->backButtonTapped();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .events = false });
         return !panel->presentedViewController();
     }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -659,26 +658,26 @@ TEST_F(AccountPanel, ThePhoneRoadThroughEveryRowTheEditorInvitationsHelpAndLogOu
     auto* invite = inviteStack ? qobject_cast<InviteFriendsViewController*>(inviteStack->viewControllers().value(0)) : nullptr;
     ASSERT_TRUE(invite);
     uitest::click(invite->emailButton());
-    settle();
+    testsupport::settle({ .events = false });
     ASSERT_EQ(composer->drafts.size(), 1);
     EXPECT_EQ(composer->drafts[0].subject, "Invitation to check out Veltmoor!");
     invite->backButtonTapped();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .events = false });
         return !panel->presentedViewController();
     }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // HELP, then log out.
     uitest::click(panel->inviteFriendsButton);
-    settle();
+    testsupport::settle({ .events = false });
     EXPECT_EQ(messaging->presented, 1);
     uitest::click(panel->logoutButton);
-    settle();
+    testsupport::settle({ .events = false });
     auto* logout = qobject_cast<AlertController*>(topPresented(panel));
     ASSERT_TRUE(logout);
     runAction(logout, "YES");
-    settle();
+    testsupport::settle({ .events = false });
     EXPECT_FALSE(UserManager::sharedManager().currentUser());
     panel.clear();
 }

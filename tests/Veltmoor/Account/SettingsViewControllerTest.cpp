@@ -39,6 +39,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -149,11 +150,9 @@ protected:
         EXPECT_TRUE(editor);
         ui->show(new platform::NavigationController(editor));
         ui->screen->show();
-        settle();
+        testsupport::settle({ .events = false });
         return editor;
     }
-
-    void settle() { uitest::ScreenFixture::settle(); }
 
     QJsonObject shownOnServer() const
     {
@@ -176,7 +175,7 @@ protected:
     bool saved()
     {
         return testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle({ .events = false });
             return !editor->isSaving();
         }, 10000);
     }
@@ -323,10 +322,10 @@ TEST_F(ProfileEditor, AnEmptyFieldShowsItsLabelInAGreyFarFromAnyFieldsText)
         EXPECT_EQ(c.input->placeholder(), c.label);
         const QString kept = c.input->text();
         c.input->setText(QStringLiteral("Veltmoor Realty"));
-        settle();
+        testsupport::settle({ .events = false });
         lightestText = std::max(lightestText, inkOf(c.input));
         c.input->setText(QString());
-        settle();
+        testsupport::settle({ .events = false });
         placeholderInks << inkOf(c.input);
         c.input->setText(kept);
     }
@@ -361,7 +360,7 @@ TEST_F(ProfileEditor, ASaveWithAPickedPictureIsStoredOnBothSidesOnlyOnSuccess)
     open();
     // The editor asks for the current record as it opens; its answer (and the picture it names) first.
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-    settle();
+    testsupport::settle({ .events = false });
     const std::shared_ptr<User> before = UserManager::sharedManager().currentUser();
     int pictureNotices = 0;
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
@@ -429,7 +428,7 @@ TEST_F(ProfileEditor, AnEmptiedLastNameOrCompanyIsSavedEmptyAndStaysEmptyAfterAF
     open();
     ASSERT_EQ(editor->nameTextField->text(), "Ann Lee");
     uitest::click(editor->nameTextField);
-    settle();
+    testsupport::settle({ .events = false });
     ASSERT_TRUE(editor->nameTextField->isEditing());
     QTest::keyClick(uitest::windowHandleOf(editor->nameTextField), Qt::Key_A, Qt::ControlModifier);
     uitest::type(editor->nameTextField, "Cher");
@@ -477,20 +476,20 @@ TEST_F(ProfileEditor, AnotherDevicesChangeIsTakenUpAndNeverUndone)
     ASSERT_EQ(UserManager::sharedManager().currentUser()->firstName(), "Ann");
     open();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .events = false });
         return editor->nameTextField->text() == "Beth Lee";
     }));
 
     // The name typed here, then the other device changes the company and the push comes: the untouched
     // company takes it, the typed name stays.
     uitest::click(editor->nameTextField);
-    settle();
+    testsupport::settle({ .events = false });
     QTest::keyClick(uitest::windowHandleOf(editor->nameTextField), Qt::Key_A, Qt::ControlModifier);
     uitest::type(editor->nameTextField, "Cara Lee");
     otherDeviceSaves({ { "user[company]", "Tablet Co" } });
     PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "7" } });
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .events = false });
         return editor->companyTextField->text() == "Tablet Co";
     }));
     EXPECT_EQ(editor->nameTextField->text(), "Cara Lee");
@@ -532,7 +531,7 @@ TEST_F(ProfileEditor, SavedMeansStoredAndEveryEditThatCannotBeStoredSaysWhy)
         // The name last: SAVE is clicked while it still has the keyboard, as the user did.
         for (platform::TextField* field : { editor->companyTextField.data(), editor->nameTextField.data() }) {
             uitest::click(field);
-            settle();
+            testsupport::settle({ .events = false });
             ASSERT_TRUE(field->isEditing());
             QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Delete);
@@ -546,7 +545,7 @@ TEST_F(ProfileEditor, SavedMeansStoredAndEveryEditThatCannotBeStoredSaysWhy)
         uitest::click(save);
         ASSERT_TRUE(saved());
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle({ .events = false });
             return topAlert(editor->navigationController()) != nullptr;
         }));
         EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), c.told);
@@ -572,7 +571,7 @@ TEST_F(ProfileEditor, SavedMeansStoredAndEveryEditThatCannotBeStoredSaysWhy)
         closeAlerts(editor->navigationController());
         // The next case's screen replaces this one once no field has the keyboard.
         platform::TextInput::endEditing(editor->view(), true);
-        settle();
+        testsupport::settle({ .events = false });
         editor.clear();
         ui.reset();
     }
@@ -665,12 +664,12 @@ TEST_F(ProfileEditor, AnAnswerThatLandsAfterASignOutOrAnotherSignInWritesNothing
             }
             ASSERT_TRUE(testsupport::waitUntil(
                 [&] {
-                    settle();
+                    testsupport::settle({ .events = false });
                     return c.landed();
                 },
                 15000));
             server->clearFaults();
-            settle();
+            testsupport::settle({ .events = false });
 
             if (meanwhile == Meanwhile::signOut) {
                 EXPECT_EQ(UserManager::sharedManager().currentUser(), nullptr);
@@ -836,7 +835,7 @@ TEST_F(ProfileEditor, ThePhotoPromptAndTheCameraPaths)
         if (c.alert.isEmpty()) {
             EXPECT_FALSE(alert);
             EXPECT_TRUE(editor->imagePicker()->isPresented());
-            settle();
+            testsupport::settle({ .events = false });
         } else {
             ASSERT_TRUE(alert);
             EXPECT_EQ(upperTitle(alert), "UNABLE TO ACCESS CAMERA");
@@ -860,7 +859,7 @@ TEST_F(ProfileEditor, TheHeaderGeometryAndTiltEffects)
     for (const Case c : { Case { 375, 150, 120, 1125 }, Case { 390, 156, 124.8, 1170 } }) {
         editor->view()->setFrame(QRectF(0, 0, c.width, 700));
         editor->view()->layoutIfNeeded();
-        settle();
+        testsupport::settle({ .events = false });
         EXPECT_DOUBLE_EQ(editor->userIconDiameter, c.diameter);
         EXPECT_DOUBLE_EQ(editor->transparentOverlayHeight, c.overlay);
         EXPECT_DOUBLE_EQ(editor->headerArcOverlayDiameter, c.arc);
@@ -960,14 +959,14 @@ TEST_F(ProfileEditor, TheSeguesGiveTheResetScreenTheAddressAndThePageTheBundledT
     signInNew();
     open();
     editor->showResetPassword();
-    settle();
+    testsupport::settle({ .events = false });
     auto* reset = qobject_cast<ForgotPasswordViewController*>(editor->navigationController()->topViewController());
     ASSERT_TRUE(reset);
     EXPECT_EQ(reset->forceEmail.value_or(""), account.email);
     editor->navigationController()->popViewController(false);
-    settle();
+    testsupport::settle({ .events = false });
     editor->showTerms();
-    settle();
+    testsupport::settle({ .events = false });
     auto* terms = qobject_cast<WebViewViewController*>(editor->navigationController()->topViewController());
     ASSERT_TRUE(terms);
     EXPECT_EQ(terms->screenTitle.value_or(""), "TERMS AND PRIVACY");
@@ -1015,7 +1014,7 @@ TEST_F(ProfileEditor, BackWithANameOrACompanyTypedAsksBeforeItDropsThem)
         editor = Storyboard::Instantiate::SettingsVC();
         ASSERT_TRUE(editor);
         base->present(new platform::NavigationController(editor), false);
-        settle();
+        testsupport::settle({ .events = false });
     };
     for (const bool tablet : { false, true }) {
         for (const bool company : { false, true }) {
@@ -1029,17 +1028,17 @@ TEST_F(ProfileEditor, BackWithANameOrACompanyTypedAsksBeforeItDropsThem)
                 const QList<platform::View*> left = stack->navigationBar()->leftButtonViews();
                 ASSERT_FALSE(left.isEmpty());
                 uitest::click(left.first());
-                settle();
+                testsupport::settle({ .events = false });
             };
             const auto closed = [&] {
                 return testsupport::waitUntil([&] {
-                    settle();
+                    testsupport::settle({ .events = false });
                     return tablet ? shell.closed >= 1 : (!stack || !stack->presentingViewController());
                 }, 5000);
             };
             platform::TextField* field = company ? editor->companyTextField : editor->nameTextField;
             uitest::click(field);
-            settle();
+            testsupport::settle({ .events = false });
             uitest::type(field, QStringLiteral(" Jr"));
             const QString typed = field->text();
             back();
@@ -1047,7 +1046,7 @@ TEST_F(ProfileEditor, BackWithANameOrACompanyTypedAsksBeforeItDropsThem)
             ASSERT_TRUE(asked) << "the typing was dropped without a question";
             EXPECT_EQ(upperTitle(asked), QStringLiteral("DISCARD CHANGES?"));
             screentest::clickAlertButton(asked, QStringLiteral("CANCEL"));
-            settle();
+            testsupport::settle({ .events = false });
             EXPECT_EQ(shell.closed, 0);
             ASSERT_TRUE(editor);
             EXPECT_EQ(field->text(), typed);
@@ -1115,28 +1114,28 @@ TEST_F(ProfileEditor, TheProgressHUDEndsWithTheSaveAfterTheEditorWentAndStaysUnd
         platform::View* save = shownView(ui->screen.get(), QStringLiteral("settingsSave"));
         ASSERT_TRUE(save);
         uitest::click(save);
-        settle();
+        testsupport::settle({ .events = false });
         ASSERT_TRUE(editor->isSaving());
         ASSERT_TRUE(hud.isVisible());
 
         // An alert that comes while the HUD is up is drawn over it.
         AlertController* question = Constants::Alert(QStringLiteral("Are you sure?"), QString(), QStringLiteral("OK"));
         editor->navigationController()->present(question, false);
-        settle();
+        testsupport::settle({ .events = false });
         EXPECT_TRUE(alertInFront(ui->screen.get(), question));
         closeAlerts(editor->navigationController());
 
         // The editor goes while its save runs; the answer then comes.
         ui->show(new platform::ViewController);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle({ .events = false });
             return !editor;
         }));
         EXPECT_TRUE(hud.isVisible()) << "the save still runs";
         server->clearFaults();
         EXPECT_TRUE(testsupport::waitUntil(
             [&] {
-                settle();
+                testsupport::settle({ .events = false });
                 return !hud.isVisible();
             },
             10000))
@@ -1145,15 +1144,15 @@ TEST_F(ProfileEditor, TheProgressHUDEndsWithTheSaveAfterTheEditorWentAndStaysUnd
         // A HUD that comes while an alert is up stays under it.
         AlertController* later = Constants::Alert(QStringLiteral("Log out?"), QString(), QStringLiteral("OK"));
         ui->window->rootViewController()->present(later, false);
-        settle();
+        testsupport::settle({ .events = false });
         ZarHUD::Hold progress = hud.showWhile(std::nullopt);
-        settle();
+        testsupport::settle({ .events = false });
         ASSERT_TRUE(hud.isVisible());
         EXPECT_TRUE(alertInFront(ui->screen.get(), later));
         progress.reset();
         closeAlerts(ui->window->rootViewController());
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle({ .events = false });
             return !hud.isVisible();
         }));
         ui.reset();
@@ -1188,10 +1187,10 @@ TEST_F(ProfileEditor, GalleryPictures)
         ui->show(shown);
         ui->screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        settle();
+        testsupport::settle({ .events = false });
         auto save = [&](const QString& name) {
             for (int i = 0; i < 3; ++i) {
-                settle();
+                testsupport::settle({ .events = false });
                 EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
             }
             ASSERT_TRUE(ui->screen->grab().save(testsupport::galleryFolder() + name + suffix));

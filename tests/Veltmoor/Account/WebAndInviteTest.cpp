@@ -30,6 +30,7 @@
 #include "platform/ui/TextField.h"
 
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -88,24 +89,22 @@ protected:
         ui->show(navigation);
         ui->screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        settle();
+        testsupport::settle({ .events = false });
         return navigation;
     }
-
-    void settle() { uitest::ScreenFixture::settle(); }
 
     void picture(const QString& name)
     {
         const QString suffix = DeviceManager::sharedInstance().iPhone() ? "-phone.png" : "-tablet.png";
         for (int i = 0; i < 3; ++i)
-            settle();
+            testsupport::settle({ .events = false });
         ASSERT_TRUE(ui->screen->grab().save(testsupport::galleryFolder() + name + suffix));
     }
 
     bool loaded(WebViewViewController* page, int loads = 1)
     {
         return testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle({ .events = false });
             return page->loadCount() >= loads && page->hasFinishedLoading();
         }, 10000);
     }
@@ -235,7 +234,7 @@ TEST_F(PagesAndInvites, TheDeviceRulesForAddressCloseAndBack)
         if (c.tablet)
             page->modalFrame = QRectF(0, 0, 300, 200);
         stack->pushViewController(page, false);
-        settle();
+        testsupport::settle({ .events = false });
         EXPECT_EQ(page->addressToLoad().toString(), c.expectedAddress);
         platform::BarButtonItem* left = page->navigationItem()->leftBarButtonItem();
         EXPECT_EQ(left ? left->accessibilityIdentifier() : QString(), c.leftItem);
@@ -247,7 +246,7 @@ TEST_F(PagesAndInvites, TheDeviceRulesForAddressCloseAndBack)
             left->trigger();
         else
             page->backAction();
-        settle();
+        testsupport::settle({ .events = false });
         if (c.tablet && !c.navBack)
             EXPECT_EQ(shell.closed, closedBefore + 1); // the modal closes
         else
@@ -268,7 +267,7 @@ TEST_F(PagesAndInvites, TheSignUpsTermsLinkPushesThePageOfTheMarketSite)
     auto* signup = new SignupViewController;
     platform::NavigationController* stack = show(signup, platform::DeviceProfile::phone());
     uitest::click(signup->termsAndPrivacyButton());
-    settle();
+    testsupport::settle({ .events = false });
     auto* page = qobject_cast<WebViewViewController*>(stack->topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->screenTitle.value_or(""), "TERMS AND PRIVACY");
@@ -286,7 +285,7 @@ TEST_F(PagesAndInvites, APageLeftWhileItLoadsTakesItsProgressOverlayWithIt)
     auto* signup = new SignupViewController;
     platform::NavigationController* stack = show(signup, platform::DeviceProfile::phone());
     uitest::click(signup->termsAndPrivacyButton());
-    settle();
+    testsupport::settle({ .events = false });
     QPointer<WebViewViewController> page = qobject_cast<WebViewViewController*>(stack->topViewController());
     ASSERT_TRUE(page);
     ASSERT_TRUE(ZarHUD::sharedHUD().isVisible());
@@ -295,11 +294,11 @@ TEST_F(PagesAndInvites, APageLeftWhileItLoadsTakesItsProgressOverlayWithIt)
     // the app's, which would pass the click on to it).
     stack->popViewController(true);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .events = false });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !page && stack->topViewController() == signup;
     }, 5000));
-    EXPECT_TRUE(testsupport::waitUntil([&] { settle(); return !ZarHUD::sharedHUD().isVisible(); }, 5000))
+    EXPECT_TRUE(testsupport::waitUntil([&] { testsupport::settle({ .events = false }); return !ZarHUD::sharedHUD().isVisible(); }, 5000))
         << "the progress overlay stays over the screen the page went back to";
     server->clearFaults();
 }
@@ -354,13 +353,13 @@ TEST_F(PagesAndInvites, TheInvitationsCarryTheSitesHostAndAFailureIsSaid)
             composer->mailAvailable = composer->textAvailable = c.available;
             composer->result = c.result;
             uitest::click(c.button);
-            settle();
+            testsupport::settle({ .events = false });
             if (c.available)
                 ++drafts;
             EXPECT_EQ(composer->drafts.size(), drafts);
             // The composer answers after the call, as it closes.
             testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle({ .events = false });
                 return topAlert(invite->navigationController()) != nullptr;
             }, !c.alert.isEmpty() ? 5000 : 200);
             AlertController* alert = topAlert(invite->navigationController());
@@ -372,7 +371,7 @@ TEST_F(PagesAndInvites, TheInvitationsCarryTheSitesHostAndAFailureIsSaid)
                 if (c.result == Result::failed && c.button == invite->emailButton())
                     picture("invite-friends-failed");
                 alert->platform::ViewController::dismiss(false);
-                settle();
+                testsupport::settle({ .events = false });
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         }

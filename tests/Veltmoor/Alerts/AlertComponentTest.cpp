@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
@@ -56,13 +57,7 @@ struct Presenter
     void present(AlertController* alert)
     {
         root->present(alert, true);
-        settle();
-    }
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-        uitest::ScreenFixture::settle();
+        testsupport::settle();
     }
     uitest::ScreenFixture fixture;
     platform::ViewController* root = nullptr;
@@ -378,7 +373,7 @@ TEST(AlertControllerTest, HandlerRunsOnceAfterDismissalUnlessHeldBack)
     ASSERT_NE(go, nullptr);
 
     go->click();
-    Presenter::settle();
+    testsupport::settle();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(fired.isEmpty());
     EXPECT_EQ(presenter.root->presentedViewController(), alert);
@@ -386,7 +381,7 @@ TEST(AlertControllerTest, HandlerRunsOnceAfterDismissalUnlessHeldBack)
     allow = true;
     go->click();
     go->click();
-    Presenter::settle();
+    testsupport::settle();
     EXPECT_EQ(fired, QStringList({ "GO" }));
     EXPECT_FALSE(presentedWhenRun);
     EXPECT_EQ(presenter.root->presentedViewController(), nullptr);
@@ -407,7 +402,7 @@ TEST(AlertControllerTest, OutsideTapClosesSheetsButNotAlerts)
         EXPECT_NEAR(dimming->backgroundColor().alphaF(), 0.4, 0.01);
         EXPECT_EQ(presenter.root->view()->tintAdjustmentMode(), platform::View::TintAdjustmentMode::dimmed);
         QTest::mouseClick(dimming, Qt::LeftButton, {}, QPoint(20, 60));
-        Presenter::settle();
+        testsupport::settle();
         const bool closes = style == AlertControllerStyle::actionSheet;
         EXPECT_EQ(presenter.root->presentedViewController() == nullptr, closes);
         EXPECT_TRUE(fired.isEmpty());
@@ -443,10 +438,10 @@ TEST(AlertControllerTest, PlacementOnPhoneAndTabletAndAroundTheKeyboard)
         platform::Keyboard::shared().setFollowsFocus(false);
         const QRectF keyboard(0, 1000, 1024, 366);
         platform::Keyboard::shared().simulateShow(keyboard);
-        Presenter::settle();
+        testsupport::settle();
         EXPECT_NEAR(alert->view()->frame().center().y(), 1000 / 2.0, 1);
         platform::Keyboard::shared().simulateHide();
-        Presenter::settle();
+        testsupport::settle();
         EXPECT_NEAR(alert->view()->frame().center().y(), 1366 / 2.0, 1);
         platform::Keyboard::shared().setFollowsFocus(true);
     }
@@ -480,7 +475,7 @@ TEST(AlertLayerTest, GoesAfterItsLastAlertAndMayGoHoldingOne)
             testsupport::runPostedSoFar();
         } else {
             presenter.root->dismiss(true);
-            Presenter::settle();
+            testsupport::settle();
             EXPECT_TRUE(testsupport::waitUntil([&] { return layer.isNull(); }));
             EXPECT_EQ(presenter.root->presentedViewController(), nullptr);
         }
@@ -499,7 +494,7 @@ TEST(AlertLayerTest, AnAlertOverAnotherSharesItsLayer)
     auto* second = new AlertController(QStringLiteral("second"), QStringLiteral("m"));
     second->addAction(action("two", AlertActionStyle::normal));
     first->present(second, true);
-    Presenter::settle();
+    testsupport::settle();
     ASSERT_TRUE(first->presentationController() && second->presentationController());
     platform::View* firstContainer = first->presentationController()->containerView();
     platform::View* secondContainer = second->presentationController()->containerView();
@@ -642,7 +637,7 @@ TEST(ActionSheetTest, PreferredActionsBecomeTheCancelBlock)
     EXPECT_EQ(view->actionsCollectionView()->highlightedCell(), nullptr);
     EXPECT_TRUE(view->cancelButton()->isHighlighted());
     view->highlightActionForPan(State::ended, cancelFrame.center());
-    Presenter::settle();
+    testsupport::settle();
     EXPECT_EQ(fired, QStringList({ "SECOND CANCEL" }));
     EXPECT_EQ(presenter.root->presentedViewController(), nullptr);
 }
@@ -659,12 +654,12 @@ TEST(ActionSheetTest, DisabledCancelActionDoesNothing)
     auto* view = qobject_cast<ActionSheetView*>(sheet->alertView());
     cancel->setEnabled(false);
     view->cancelButton()->sendActions(platform::ControlEvent::touchUpInside);
-    Presenter::settle();
+    testsupport::settle();
     EXPECT_TRUE(fired.isEmpty());
     EXPECT_EQ(presenter.root->presentedViewController(), sheet);
     cancel->setEnabled(true);
     view->cancelButton()->sendActions(platform::ControlEvent::touchUpInside);
-    Presenter::settle();
+    testsupport::settle();
     EXPECT_EQ(fired, QStringList({ "CANCEL" }));
 }
 
@@ -684,7 +679,7 @@ TEST(ReadyMadeAlerts, PresentOnTheTopScreenAndOnlyClose)
     auto* content = new platform::View(QRectF(0, 0, 100, 40));
     AlertController* alert = AlertController::alertWithTitle(
         QStringLiteral("Hello"), QStringLiteral("there"), QStringLiteral("ok"), content);
-    Presenter::settle();
+    testsupport::settle();
     EXPECT_EQ(presenter.root->presentedViewController(), alert);
     EXPECT_EQ(alert->alertTitle(), QStringLiteral("HELLO"));
     ASSERT_EQ(alert->actions().size(), 1);
@@ -692,11 +687,11 @@ TEST(ReadyMadeAlerts, PresentOnTheTopScreenAndOnlyClose)
     EXPECT_EQ(content->superview(), alert->contentView());
     EXPECT_GE(alert->contentView()->frame().height(), 40);
     alert->buttonForAction(alert->actions()[0].get())->click();
-    Presenter::settle();
+    testsupport::settle();
     EXPECT_EQ(presenter.root->presentedViewController(), nullptr);
 
     AlertController* sheet = AlertController::sheetWithTitle(QStringLiteral("Pick"), QString(), { "a", "b", "c" });
-    Presenter::settle();
+    testsupport::settle();
     auto* view = qobject_cast<ActionSheetView*>(sheet->alertView());
     EXPECT_EQ(view->actionsCollectionView()->numberOfItems(), 3);
     EXPECT_EQ(view->cancelAction(), nullptr);

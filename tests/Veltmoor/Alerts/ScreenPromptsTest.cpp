@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationItem.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -43,12 +44,6 @@ struct Screen
         platform::UrlOpener::shared().setRecording(true);
     }
     ~Screen() { platform::UrlOpener::shared().setRecording(false); }
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-        uitest::ScreenFixture::settle();
-    }
     AlertController* alert() const { return qobject_cast<AlertController*>(root->presentedViewController()); }
     // Taps the button titled `title` of the alert on screen.
     void tap(const QString& title)
@@ -58,7 +53,7 @@ struct Screen
         for (const auto& each : shown->actions()) {
             if (each->title() == title) {
                 shown->buttonForAction(each.get())->click();
-                settle();
+                testsupport::settle();
                 return;
             }
         }
@@ -131,7 +126,7 @@ TEST(ScreenPrompts, TextsAndButtonsOfEveryPrompt)
         SCOPED_TRACE(c.name);
         Screen screen;
         c.show(screen.root);
-        Screen::settle();
+        testsupport::settle();
         AlertController* alert = screen.alert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->alertTitle(), c.title);
@@ -147,7 +142,7 @@ TEST(ScreenPrompts, ButtonsRunTheCallersActionsAfterTheAlertHasGone)
     QStringList ran;
     vce::presentFailureNotification(
         screen.root, Constants::noAnswer(), [&] { ran << "retry"; }, std::nullopt, [&] { ran << "cancel"; });
-    Screen::settle();
+    testsupport::settle();
     screen.tap("RETRY");
     EXPECT_EQ(ran, QStringList({ "retry" }));
     EXPECT_EQ(screen.alert(), nullptr);
@@ -161,11 +156,11 @@ TEST(ScreenPrompts, ButtonsRunTheCallersActionsAfterTheAlertHasGone)
     platform::ObserverToken signInToken
         = platform::NotificationCenter::defaultCenter().addObserver("ShowSignIn", [&](const auto&) { ++signIns; });
     vce::loginPrompt(screen.root);
-    Screen::settle();
+    testsupport::settle();
     screen.tap("NOT NOW");
     EXPECT_EQ(signIns, 0);
     vce::loginPrompt(screen.root);
-    Screen::settle();
+    testsupport::settle();
     screen.tap("LOG IN");
     EXPECT_EQ(signIns, 1);
     EXPECT_EQ(logouts, 0);
@@ -221,14 +216,14 @@ TEST(ScreenPrompts, CallsAndMailDraftsAndWhenTheyCannotBeMade)
 
     Screen screen;
     vce::placeCallPrompt(screen.root, "Call?", "(212) 555-0100", "Agent");
-    Screen::settle();
+    testsupport::settle();
     screen.tap("CALL");
     EXPECT_EQ(platform::UrlOpener::shared().recordedUrls(), QList<QUrl>({ QUrl("tel:2125550100") }));
     EXPECT_EQ(screen.alert(), nullptr);
 
     // A number with no digits is not silently dropped: the user hears why nothing happened.
     vce::placeCallPrompt(screen.root, "Call?", "n/a", "Agent");
-    Screen::settle();
+    testsupport::settle();
     screen.tap("CALL");
     ASSERT_NE(screen.alert(), nullptr);
     EXPECT_EQ(screen.alert()->alertTitle(), QStringLiteral("UNABLE TO PLACE THE CALL"));
@@ -236,7 +231,7 @@ TEST(ScreenPrompts, CallsAndMailDraftsAndWhenTheyCannotBeMade)
 
     platform::UrlOpener::shared().clearRecordedUrls();
     vce::privilegePrompt(screen.root);
-    Screen::settle();
+    testsupport::settle();
     screen.tap("I WANT THIS!");
     ASSERT_EQ(platform::UrlOpener::shared().recordedUrls().size(), 1);
     const QString mail = platform::UrlOpener::shared().recordedUrls()[0].toString(QUrl::FullyEncoded);
@@ -305,10 +300,10 @@ TEST(ScreenPrompts, FirstRunQuestionsOpenOneAtATimeAndEachAnswerGoesToItsOwnQues
                 uitest::click(shown->buttonForAction(each.get()));
                 QPointer<AlertController> going(shown);
                 ASSERT_TRUE(testsupport::waitUntil([&] {
-                    Screen::settle();
+                    testsupport::settle();
                     return !going;
                 }));
-                Screen::settle();
+                testsupport::settle();
                 return;
             }
         }
@@ -323,7 +318,7 @@ TEST(ScreenPrompts, FirstRunQuestionsOpenOneAtATimeAndEachAnswerGoesToItsOwnQues
     ask(screen.root, "first");
     ask(other, "gone before its turn");
     ask(screen.root, "second");
-    Screen::settle();
+    testsupport::settle();
     ASSERT_NE(screen.alert(), nullptr);
     EXPECT_EQ(screen.alert()->alertTitle(), "FIRST");
     EXPECT_EQ(screen.alert()->presentedViewController(), nullptr) << "nothing opens over the open question";
@@ -342,7 +337,7 @@ TEST(ScreenPrompts, FirstRunQuestionsOpenOneAtATimeAndEachAnswerGoesToItsOwnQues
     LocationPrePermission location(screen.root);
     PushPermissionPrompt::presentAlertPermissionsPrompt(screen.root);
     location.showPrePermissionDialog();
-    Screen::settle();
+    testsupport::settle();
     ASSERT_NE(screen.alert(), nullptr);
     EXPECT_EQ(screen.alert()->alertTitle(), "WOULD YOU LIKE TO RECEIVE NOTIFICATIONS FROM VELTMOOR?");
     EXPECT_EQ(screen.alert()->presentedViewController(), nullptr);

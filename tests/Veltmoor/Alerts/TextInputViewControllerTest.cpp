@@ -4,6 +4,7 @@
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "platform/ui/Keyboard.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,6 @@ struct Fixture
         creator = new Creator;
         screen.show(creator);
     }
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-        uitest::ScreenFixture::settle();
-    }
     AlertController* alert() const { return qobject_cast<AlertController*>(creator->presentedViewController()); }
     uitest::ScreenFixture screen;
     Creator* creator = nullptr;
@@ -62,7 +57,7 @@ TEST(TextInputScreen, BlankTitleIsRefusedWithTheScreensMessage)
         = f.creator->open([](auto* in) { in->emptySaveErrorMessage = QStringLiteral("Please name your search."); });
     input->textField()->setText(QStringLiteral("   \t"));
     input->saveButtonTapped();
-    Fixture::settle();
+    testsupport::settle();
     ASSERT_NE(f.alert(), nullptr);
     EXPECT_EQ(f.alert()->alertTitle(), QStringLiteral("PLEASE NAME YOUR SEARCH."));
     EXPECT_EQ(f.alert()->message(), QString());
@@ -89,7 +84,7 @@ TEST(TextInputScreen, EmailValidationAndWhatTheDelegateGets)
             = f.creator->open([](auto* in) { in->validationType = TextInputViewController::ValidationType::email; });
         input->textField()->setText(typed);
         input->saveButtonTapped();
-        Fixture::settle();
+        testsupport::settle();
         if (answer.isEmpty()) {
             ASSERT_NE(f.alert(), nullptr);
             EXPECT_EQ(f.alert()->alertTitle(), QStringLiteral("PLEASE ENTER A VALID EMAIL ADDRESS"));

@@ -27,6 +27,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "support/StandInScreenTest.h"
@@ -87,23 +88,18 @@ public:
         ui->screen->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
         screen->view()->layoutIfNeeded();
-        settle();
+        testsupport::settle();
         return screen;
-    }
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        ui->settle();
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(uitest::windowHandleOf(ui->screen.get()), key, modifiers);
-        settle();
+        testsupport::settle();
     }
     void type(const QString& text)
     {
         uitest::type(ui->screen.get(), text);
-        settle();
+        testsupport::settle();
     }
 
     std::unique_ptr<uitest::ScreenFixture> ui;
@@ -247,7 +243,7 @@ TEST_F(KeyboardScreens, TabAndShiftTabCarryTheTypingThroughEachForm)
                     clear(shown);
             QStringList expected;
             uitest::click(inputs.first()());
-            settle();
+            testsupport::settle();
             for (qsizetype i = 0; i < count; ++i) {
                 if (i > 0)
                     press(Qt::Key_Tab);
@@ -302,7 +298,7 @@ TEST_F(KeyboardScreens, TabGoesOnDownAListToTheFieldsItHasNotMadeYet)
         show(device.profile, form);
         form->setSearchModel(std::make_shared<SearchModel>());
         form->tableView()->layoutIfNeeded();
-        settle();
+        testsupport::settle();
         const auto named = [form](const QString& identifier) -> platform::TextField* {
             for (auto* field : form->view()->findChildren<platform::TextField*>())
                 if (field->accessibilityIdentifier() == identifier && field->isVisible())
@@ -311,7 +307,7 @@ TEST_F(KeyboardScreens, TabGoesOnDownAListToTheFieldsItHasNotMadeYet)
         };
         // From the price's Min to the rooms' Max, the last field the list shows.
         uitest::click(named(QStringLiteral("Asking Price Minimum Value Input")));
-        settle();
+        testsupport::settle();
         for (int i = 0; i < 3; ++i)
             press(Qt::Key_Tab);
         ASSERT_TRUE(named(QStringLiteral("TOTAL ROOMS Maximum Value Input")));
@@ -320,7 +316,7 @@ TEST_F(KeyboardScreens, TabGoesOnDownAListToTheFieldsItHasNotMadeYet)
         press(Qt::Key_Tab);
         platform::NavigationController* stack = form->navigationController();
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return form->presentedViewController() || stack->presentedViewController() || stack->topViewController() != form;
         }, 5000)) << "the open houses' picker never came";
         QWidget* editing = platform::TextInput::currentWidget();
@@ -413,20 +409,20 @@ TEST_F(KeyboardScreens, ReturnAndEscapeOnAlertsSheetsAndTheSearchForm)
             };
             QStringList chosen;
             c.open(root, chosen);
-            settle();
+            testsupport::settle();
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 return presented() && !presented()->isBeingPresented();
             }, 5000));
             press(c.key);
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 return (presented() != nullptr) == c.stays;
             }, 5000)) << (c.stays ? "it went" : "it stands");
             EXPECT_EQ(chosen.join(QLatin1Char(',')).toStdString(), c.expected);
             if (platform::ViewController* left = presented())
                 left->platform::ViewController::dismiss(false);
-            settle();
+            testsupport::settle();
         }
     }
 }
@@ -466,7 +462,7 @@ TEST_F(KeyboardScreens, TheScrollingKeysMoveTheSearchFormsList)
             show(device.profile, form);
             form->setSearchModel(std::make_shared<SearchModel>());
             form->tableView()->layoutIfNeeded();
-            settle();
+            testsupport::settle();
             platform::TableView* list = form->tableView();
             ASSERT_GT(list->maximumContentOffset().y(), list->height() / 2) << "the form's list is longer than its screen";
             for (Qt::Key key : c.keys)
@@ -543,7 +539,7 @@ TEST_F(KeyboardScreens, QuittingAsksFirstWhereLeavingTheFormWouldAsk)
     };
     const auto closed = [this] {
         return testsupport::waitUntil([this] {
-            settle();
+            testsupport::settle();
             return !ui->screen->isVisible();
         }, 5000);
     };
@@ -562,7 +558,7 @@ TEST_F(KeyboardScreens, QuittingAsksFirstWhereLeavingTheFormWouldAsk)
                 QWidget* input = inputOf(shown, form.input);
                 ASSERT_TRUE(input);
                 uitest::click(input);
-                settle();
+                testsupport::settle();
                 type(QString::fromLatin1(form.typed));
                 const QString typed = textOf(input);
                 ASSERT_FALSE(typed.isEmpty()) << "nothing was typed";
@@ -575,7 +571,7 @@ TEST_F(KeyboardScreens, QuittingAsksFirstWhereLeavingTheFormWouldAsk)
                 way.close(*this);
                 EXPECT_EQ(screentest::topAlert(shown->navigationController()), question);
                 screentest::clickAlertButton(question, QStringLiteral("CANCEL"));
-                settle();
+                testsupport::settle();
                 EXPECT_TRUE(ui->screen->isVisible()) << "CANCEL keeps the app";
                 ASSERT_TRUE(shown);
                 EXPECT_EQ(textOf(input).toStdString(), typed.toStdString()) << "and the typing";

@@ -34,6 +34,7 @@
 
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/WindowInput.h"
 
@@ -113,19 +114,12 @@ protected:
                 return list && !root->searchIsInProgress && !list->properties().isEmpty();
             },
             20000));
-        settle();
+        testsupport::settle();
         return root;
-    }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            ui->settle();
-        }
     }
     void picture(const QString& name)
     {
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(ui->screen->grab().save(testsupport::galleryFolder() + name)) << qPrintable(name);
     }
     // A tap on the dimmed overlay, through the window, away from the step's body.
@@ -136,7 +130,7 @@ protected:
         const double height = controller->overlay()->height();
         const bool bodyLow = body && body->geometry().center().y() > height / 2;
         uitest::click(controller->overlay(), QPointF(3, bodyLow ? 3 : height - 3));
-        settle();
+        testsupport::settle();
     }
     // Taps the tour away, a picture of each step first when named.
     void walkTour(platform::CoachMarksController* controller, int steps, const QString& pictures = {})
@@ -146,7 +140,7 @@ protected:
         // The pictures wait for the screen's own fades (row photos, the loading HUD) to end.
         if (!pictures.isEmpty())
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 return !ZarHUD::sharedHUD().isVisible();
             }));
         if (!pictures.isEmpty())
@@ -181,7 +175,7 @@ protected:
         if (!stack)
             return nullptr;
         root->present(stack, false);
-        settle();
+        testsupport::settle();
         auto* compare = qobject_cast<CompareViewController*>(stack->viewControllers().value(0));
         EXPECT_TRUE(compare && testsupport::waitUntil([&] { return compare->coachMarksController() != nullptr; }, 5000));
         return compare && compare->coachMarksController() ? compare : nullptr;
@@ -210,15 +204,15 @@ TEST_F(OnboardingRoad, ANewUserMeetsEachTourOnceAndTheFlagsFollow)
     // Later appearances and child switches start nothing.
     manager.readyToShowStep(root);
     root->swapTo(Mode::map);
-    settle();
+    testsupport::settle();
     root->swapTo(Mode::list);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(tours->isStarted());
     EXPECT_EQ(flags(), QStringLiteral("1000"));
 
     // 2. The first chart on the MARKET REPORTS tab: the charts tour.
     root->swapTo(Mode::charts);
-    settle();
+    testsupport::settle();
     manager.chartSuccessfullyCreatedOnChartView();
     EXPECT_EQ(manager.currentStory, OnboardingStory::ChartsViewFirstChartCreatedStory);
     EXPECT_EQ(flags(), QStringLiteral("1100"));
@@ -230,7 +224,7 @@ TEST_F(OnboardingRoad, ANewUserMeetsEachTourOnceAndTheFlagsFollow)
 
     // 3. The account panel's tour button, in the map mode, any number of times, recording nothing.
     root->swapTo(Mode::map);
-    settle();
+    testsupport::settle();
     for (int time = 0; time < 2; ++time) {
         manager.startInitialStory(true);
         EXPECT_EQ(manager.currentStory, OnboardingStory::InitialStoryManuallyStarted);
@@ -243,7 +237,7 @@ TEST_F(OnboardingRoad, ANewUserMeetsEachTourOnceAndTheFlagsFollow)
 
     // 4. The first listing detail: after its buttons bounce, the share-button hint.
     root->swapTo(Mode::list);
-    settle();
+    testsupport::settle();
     ListingTableViewController* listing = openListing(root, 0);
     ASSERT_TRUE(listing && listing->coachMarksController());
     ASSERT_TRUE(testsupport::waitUntil([&] { return listing->coachMarksController()->isStarted(); }, 10000));
@@ -278,15 +272,15 @@ TEST_F(OnboardingRoad, ANewUserMeetsEachTourOnceAndTheFlagsFollow)
     }
     listing->shareButton = outlet;
     root->navigationController()->popViewController(false);
-    settle();
+    testsupport::settle();
     ListingTableViewController* second = openListing(root, 1);
     ASSERT_TRUE(second);
     // Its page has loaded and come to rest, where the first one started its tour.
     EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(second->coachMarksController()->isStarted()) << "recorded";
     root->navigationController()->popViewController(false);
-    settle();
+    testsupport::settle();
 
     // 5. QUICK COMPARE: nothing while the list is empty (asked again each time), then once with a listing.
     CompareViewController* compare = openCompare(root);
@@ -296,7 +290,7 @@ TEST_F(OnboardingRoad, ANewUserMeetsEachTourOnceAndTheFlagsFollow)
     EXPECT_EQ(flags(), QStringLiteral("1101"));
     EXPECT_EQ(root->numberOfCoachMarks(tours), 0) << "the root's tour answers no steps after another story";
     root->dismiss(false, std::function<void(bool)>());
-    settle();
+    testsupport::settle();
     auto first = root->propertiesTableViewController()->properties().value(0);
     ASSERT_TRUE(first);
     ASSERT_TRUE(CompareManager::sharedManager().addPropertyToItemsInComparison(first));
@@ -308,12 +302,12 @@ TEST_F(OnboardingRoad, ANewUserMeetsEachTourOnceAndTheFlagsFollow)
         QStringLiteral("SWIPE UP TO REMOVE A PROPERTY. SWIPE RIGHT TO SEE OTHERS YOU'VE ADDED."));
     walkTour(compare->coachMarksController(), 1, QStringLiteral("onboarding-compare-phone.png"));
     root->dismiss(false, std::function<void(bool)>());
-    settle();
+    testsupport::settle();
     compare = openCompare(root);
     ASSERT_TRUE(compare);
     EXPECT_FALSE(compare->coachMarksController()->isStarted());
     root->dismiss(false, std::function<void(bool)>());
-    settle();
+    testsupport::settle();
 
     // 6. The next start of the app shows none of them.
     manager.reset();
@@ -338,12 +332,12 @@ TEST_F(OnboardingRoad, TheWelcomeTourWaitsForTheListAndForAnyTourInProgress)
     DebugManager::setEnabled(true);
     const int lines = DebugManager::lineCount();
     root->swapTo(Mode::map);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(tours->isStarted());
     EXPECT_GT(DebugManager::lineCount(), lines) << "the map mode's debug line";
     DebugManager::setEnabled(false);
     root->swapTo(Mode::charts);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(tours->isStarted());
     EXPECT_EQ(flags(), QStringLiteral("0000"));
 
@@ -358,7 +352,7 @@ TEST_F(OnboardingRoad, TheWelcomeTourWaitsForTheListAndForAnyTourInProgress)
     EXPECT_EQ(tours->currentIndex(), 1);
     EXPECT_EQ(bodyText(tours), QStringLiteral("MANAGE YOUR PROFILE, CONTACTS, DISCUSSIONS, AND TAGS"));
     root->swapTo(Mode::list);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(manager.initialStoryWasShownDuringSession);
     EXPECT_EQ(flags(), QStringLiteral("0000"));
     for (int i = 1; i < 4; ++i)
@@ -367,9 +361,9 @@ TEST_F(OnboardingRoad, TheWelcomeTourWaitsForTheListAndForAnyTourInProgress)
 
     // The first switch to the list once nothing runs: the welcome tour.
     root->swapTo(Mode::map);
-    settle();
+    testsupport::settle();
     root->swapTo(Mode::list);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(tours->isStarted());
     EXPECT_EQ(manager.currentStory, OnboardingStory::InitialStory);
     EXPECT_EQ(flags(), QStringLiteral("1000"));
@@ -500,7 +494,7 @@ TEST_F(OnboardingRoad, OnTheTabletOnlyTheCompareHintShows)
     platform::NavigationController* stack = Storyboard::Instantiate::Compare::NavigationVC();
     ASSERT_TRUE(stack);
     host->present(stack, false);
-    settle();
+    testsupport::settle();
     auto* compare = qobject_cast<CompareViewController*>(stack->viewControllers().value(0));
     ASSERT_TRUE(compare);
     ASSERT_TRUE(testsupport::waitUntil([&] { return compare->coachMarksController()->isStarted(); }, 5000));

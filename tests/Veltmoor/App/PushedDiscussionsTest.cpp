@@ -16,6 +16,7 @@
 #include "platform/ui/TableView.h"
 
 #include "../People/DiscussionScreenTest.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "support/ScreenStands.h"
@@ -81,9 +82,9 @@ protected:
         ui->show(navigation.get());
         ui->screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(testsupport::waitUntil([inbox] {
-            settle();
+            testsupport::settle();
             return inbox->allContactsFetched;
         }));
         return inbox;
@@ -130,7 +131,7 @@ TEST_F(PushedDiscussions, TheClientsScreensFollowTheAgentWithNoInput)
                 { "resources", QJsonArray { "listings, " + listing->objectId() } } } } });
     const QString discussion = QString::number(started.value("id").toInteger());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !inbox->displayedMessages.isEmpty() && inbox->displayedMessages.first()->objectId() == discussion;
     })) << "the new discussion's row never came";
     MessagesTableViewCell* first = row(inbox, 0);
@@ -145,7 +146,7 @@ TEST_F(PushedDiscussions, TheClientsScreensFollowTheAgentWithNoInput)
     auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
     ASSERT_TRUE(thread);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return shownMessages(thread).contains("Have a look at this one");
     }));
     const qint64 said = asAgent("POST", "/api/comments",
@@ -153,7 +154,7 @@ TEST_F(PushedDiscussions, TheClientsScreensFollowTheAgentWithNoInput)
                             .value("id")
                             .toInteger();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return shownMessages(thread).contains("It has a roof terrace");
     })) << shownMessages(thread).join(" | ").toStdString();
     detailtest::savePage(ui->window, "pushed-new-message-phone.png");
@@ -161,7 +162,7 @@ TEST_F(PushedDiscussions, TheClientsScreensFollowTheAgentWithNoInput)
     // The agent takes it back: it leaves the open thread.
     asAgent("DELETE", QString("/api/comments/%1").arg(said));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !shownMessages(thread).contains("It has a roof terrace");
     })) << shownMessages(thread).join(" | ").toStdString();
     EXPECT_TRUE(shownMessages(thread).contains("Have a look at this one"));

@@ -216,16 +216,16 @@ protected:
         crawler.server = server;
         crawler.token = token;
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            crawler.settle(50);
+            crawler.runClock(50);
             return crawler.listing() && !container->opaqueOverlay();
         }, 20000));
-        crawler.settle(1500);
+        crawler.runClock(1500);
         if (const auto search = SearchModelManager::sharedManager().currentSearch())
             crawler.startSearch = std::make_shared<SearchModel>(*search);
         // The states pass wants every question it sees after a screen went to be that screen's: the first-run
         // question that the shell asks some seconds after it starts is waited for and answered first.
         if (pass == Crawler::Pass::states)
-            testsupport::waitUntil([&] { crawler.settle(50); return crawler.questionShown(); }, 10000);
+            testsupport::waitUntil([&] { crawler.runClock(50); return crawler.questionShown(); }, 10000);
         crawler.crawlHome(part.index == 1);
         crawler.answerQuestions();
         for (const Entry& entry : crawler.partOf(crawlScreens(Device::tablet)))

@@ -33,6 +33,7 @@
 #include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "TabletShellFixture.h"
@@ -155,7 +156,7 @@ protected:
         ASSERT_TRUE(widget);
         ASSERT_TRUE(waitFor([widget] { return !ZarHUD::sharedHUD().isVisible() && !platform::transitionTiming::isSliding(widget); }));
         uitest::click(widget);
-        settle(300);
+        testsupport::settle({ .advanceMs = 300 });
     }
     void tapAlertButton(const QString& title)
     {
@@ -166,7 +167,7 @@ protected:
             return button && !platform::transitionTiming::isSliding(button);
         })) << "no alert with " << title.toStdString();
         uitest::click(button);
-        settle(800);
+        testsupport::settle({ .advanceMs = 800 });
     }
 
     ListingTableViewController* openListing(const std::shared_ptr<Property>& listing)
@@ -178,7 +179,7 @@ protected:
             detail = qobject_cast<ListingTableViewController*>(container->inspectorViewController());
             return detail && detail->shareButton && testsupport::waitUntilStands(detail, 50);
         }));
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         return detail;
     }
     // The share button, SEND WITHIN VELTMOOR, and the sheet once it stands with its bubbles.
@@ -195,7 +196,7 @@ protected:
             return sheet && sheet->contactCollectionView && sheet->contactCollectionView->numberOfItems(0) == bubbles
                 && testsupport::waitUntilStands(sheet, 50);
         })) << "no sheet with " << bubbles << " bubbles";
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         return sheet;
     }
     static SharingContactCell* bubble(SharingViewController* sheet, const QString& email) { return sharingtest::bubble(sheet, email); }
@@ -238,10 +239,10 @@ protected:
             return chat && chat->chatPartner && chat->chatPartner->email == partner && chat->messageInputTextView
                 && testsupport::waitUntilStands(chat, 50);
         }));
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         tap(thread()->messageInputTextView.data());
         uitest::type(thread()->messageInputTextView.data(), text);
-        settle(300);
+        testsupport::settle({ .advanceMs = 300 });
         ASSERT_EQ(thread()->messageInputTextView->text(), text);
     }
 
@@ -259,7 +260,7 @@ protected:
         })) << "the thread pane beside the list shows no discussion";
         // Whatever the opening still asks for has come, and the clock has run what it started.
         ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         chat = thread();
         ASSERT_TRUE(chat && chat->conversation()) << "the thread pane lost its discussion";
         const std::shared_ptr<Conversation> shown = chat->conversation();
@@ -299,7 +300,7 @@ protected:
         ConversationsManager::SharedManager().refreshConversations();
         ASSERT_GT(ConversationsManager::SharedManager().refreshCount(), loads);
         ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         expectThreadBesideTheList(token, listing, text);
     }
 
@@ -354,7 +355,7 @@ TEST_F(TabletDiscussionRoads, EveryRoadThatChoosesADiscussionShowsItsThreadBesid
                     return at >= 0;
                 }));
                 list->conversationsTable()->scrollToRow(IndexPath { 0, int(at) }, platform::TableView::ScrollPosition::middle, false);
-                settle();
+                testsupport::settle({ .advanceMs = 1500 });
                 tap(list->conversationsTable()->cellForRow(IndexPath { 0, int(at) }));
             } else {
                 ListingTableViewController* detail = openListing(listing);
@@ -368,7 +369,7 @@ TEST_F(TabletDiscussionRoads, EveryRoadThatChoosesADiscussionShowsItsThreadBesid
             if (road == Road::bubbleStartedThisSession)
                 save(QStringLiteral("tablet-discussion-started-this-session-reopened-tablet.png"));
             navigation().willNavigateToDefaultState();
-            settle();
+            testsupport::settle({ .advanceMs = 1500 });
         }
     }
 }
@@ -414,7 +415,7 @@ TEST_F(TabletDiscussionRoads, ANewDiscussionBeingWrittenOutlastsEveryReloadOfThe
     ConversationsManager::SharedManager().refreshConversations();
     ASSERT_GT(ConversationsManager::SharedManager().refreshCount(), loads);
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     {
         SCOPED_TRACE("the list loaded again");
         stillWriting();
@@ -423,7 +424,7 @@ TEST_F(TabletDiscussionRoads, ANewDiscussionBeingWrittenOutlastsEveryReloadOfThe
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::NewCommentForMessageViaPushNotification::Name,
         { { Constants::NotificationKey::NewCommentForMessageViaPushNotification::MessageID,
             list->displayedMessages.first()->objectId().toLongLong() } });
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     {
         SCOPED_TRACE("a push of a new message");
         stillWriting();
@@ -447,13 +448,13 @@ TEST_F(TabletDiscussionRoads, DiscussionsOpenedBeforeTheirFirstLoadShowTheFirstT
     navigation().shouldPresentDiscussionsInterface();
     MessagesViewController* list = inbox();
     ASSERT_TRUE(list);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     ASSERT_TRUE(list->displayedMessages.isEmpty());
     ASSERT_TRUE(thread());
     EXPECT_FALSE(thread()->conversation());
     server->clearFaults();
     ASSERT_TRUE(waitFor([] { return ConversationsManager::SharedManager().conversationsLoaded(); }));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     ASSERT_FALSE(list->displayedMessages.isEmpty());
     auto first = std::dynamic_pointer_cast<Property>(list->displayedMessages.first()->subject);
     ASSERT_TRUE(first && first->objectId() == listing->objectId()) << "the newest discussion is not first";
@@ -483,7 +484,7 @@ TEST_F(TabletDiscussionRoads, TheOtherSidesReplyShowsInTheThreadBesideTheListBef
     };
     ASSERT_TRUE(waitFor([&] { return rowOfListing() >= 0; }));
     list->conversationsTable()->scrollToRow(IndexPath { 0, rowOfListing() }, platform::TableView::ScrollPosition::middle, false);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     tap(list->conversationsTable()->cellForRow(IndexPath { 0, rowOfListing() }));
     expectThreadBesideTheList(token, listing, "Can we see it?");
     const QString discussion = thread()->conversation()->objectId();

@@ -27,6 +27,7 @@
 #include "platform/ui/TextView.h"
 
 #include "TabletShellFixture.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include <QMenu>
@@ -107,14 +108,7 @@ protected:
             }));
         }
         ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
-        settle();
-    }
-    void settle(int ms = 1000)
-    {
-        for (int passed = 0; passed < ms; passed += 50) {
-            AnimationClock::advance(50);
-            QCoreApplication::processEvents();
-        }
+        testsupport::settle({ .advanceMs = 1000 });
     }
     static void advance(int ms)
     {
@@ -197,7 +191,7 @@ TEST_F(TabletModals, EachPresentationHasItsFrameAndAHalfPointGreyRingOverTheDimm
         EXPECT_DOUBLE_EQ(overlay()->presentationAlpha(), 1.0);
 
         navigation().didDismissModal();
-        settle(500);
+        testsupport::settle({ .advanceMs = 500 });
         // Hidden, empty and behind the panes; the modal is no longer the container's child.
         EXPECT_TRUE(overlay()->isHiddenView());
         EXPECT_TRUE(overlay()->subviews().isEmpty());
@@ -217,7 +211,7 @@ TEST_F(TabletModals, TheTextInputTakesItsOwnFrameAndAScreenThatCannotBeCancelled
     EXPECT_EQ(container->currentModalViewController(), input);
     EXPECT_EQ(input->view()->parentWidget(), overlay());
     navigation().didDismissModal();
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
 
     auto* plain = new PlainScreen;
     navigation().shouldPresentModal(plain);
@@ -250,9 +244,9 @@ TEST_F(TabletModals, OnlyATapOnTheDimmedAreaCancelsTheModal)
         auto* modal = new FakeModal;
         QPointer<FakeModal> guard(modal);
         navigation().shouldPresentModalIn(new platform::NavigationController(modal));
-        settle(400);
+        testsupport::settle({ .advanceMs = 400 });
         c.tap(modal);
-        settle(600);
+        testsupport::settle({ .advanceMs = 600 });
         ASSERT_TRUE(guard || c.cancels == 1);
         if (c.cancels == 0) {
             EXPECT_EQ(modal->cancels, 0);
@@ -260,7 +254,7 @@ TEST_F(TabletModals, OnlyATapOnTheDimmedAreaCancelsTheModal)
             EXPECT_EQ(container->currentModalViewController(), modal);
             EXPECT_FALSE(overlay()->isHiddenView());
             navigation().didDismissModal();
-            settle(500);
+            testsupport::settle({ .advanceMs = 500 });
             continue;
         }
         if (guard) {
@@ -317,7 +311,7 @@ TEST_F(TabletModals, ASheetStaysPutAndEachFieldClickedIsTheOneThatEdits)
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.name);
         platform::ViewController* sheet = c.present();
-        settle(600);
+        testsupport::settle({ .advanceMs = 600 });
         auto* shown = dynamic_cast<platform::ViewController*>(container->currentModalViewController());
         platform::View* modal = shown ? shown->view() : sheet->view();
         ASSERT_TRUE(modal);
@@ -340,14 +334,14 @@ TEST_F(TabletModals, ASheetStaysPutAndEachFieldClickedIsTheOneThatEdits)
         for (const auto& [input, at] : inputs) {
             SCOPED_TRACE(input->objectName().toStdString() + " " + input->metaObject()->className());
             QTest::mouseClick(window, Qt::LeftButton, {}, at);
-            settle(600);
+            testsupport::settle({ .advanceMs = 600 });
             QWidget* focus = QApplication::focusWidget();
             EXPECT_TRUE(focus && (focus == input || input->isAncestorOf(focus)))
                 << "the focus went to " << (focus ? focus->metaObject()->className() : "nothing");
             EXPECT_EQ(modal->frame(), frame);
         }
         navigation().didDismissModal();
-        settle(600);
+        testsupport::settle({ .advanceMs = 600 });
     }
 }
 
@@ -358,7 +352,7 @@ TEST_F(TabletModals, ANewListingAsksBeforeATapOutsideClosesIt)
     ASSERT_TRUE(flow);
     QPointer<NewListingContainerViewController> guard(flow);
     navigation().shouldPresentModalIn(new platform::NavigationController(flow), Modal::NewListing::Frame.value());
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     auto exitQuestion = [&]() -> AlertController* {
         for (platform::ViewController* screen : platform::ViewController::allViewControllers())
             if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController())
@@ -372,7 +366,7 @@ TEST_F(TabletModals, ANewListingAsksBeforeATapOutsideClosesIt)
         for (const auto& action : alert->actions())
             if (action->title().value_or(QString()) == title) {
                 uitest::click(alert->buttonForAction(action.get()));
-                settle(600);
+                testsupport::settle({ .advanceMs = 600 });
                 return;
             }
         FAIL() << "no " << title.toStdString();
@@ -380,14 +374,14 @@ TEST_F(TabletModals, ANewListingAsksBeforeATapOutsideClosesIt)
 
     // Asked, and told to stay: the flow stays up and a second tap outside asks again.
     tapBackdrop();
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     answer(QStringLiteral("CANCEL"));
     EXPECT_FALSE(overlay()->isHiddenView());
     EXPECT_EQ(container->currentModalViewController(), flow);
     tapBackdrop();
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     answer(QStringLiteral("CONTINUE"));
-    settle(1000);
+    testsupport::settle({ .advanceMs = 1000 });
     EXPECT_TRUE(overlay()->isHiddenView());
     EXPECT_EQ(container->currentModalViewController(), nullptr);
     EXPECT_TRUE(overlay()->subviews().isEmpty());
@@ -401,23 +395,23 @@ TEST_F(TabletModals, AModalThatClosedItselfIsNeverCancelledAgain)
     auto* modal = new FakeModal;
     QPointer<FakeModal> guard(modal);
     navigation().shouldPresentModal(modal);
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     // Its own close, not the backdrop.
     navigation().didDismissModal();
     EXPECT_EQ(container->currentModalViewController(), nullptr);
-    settle(600);
+    testsupport::settle({ .advanceMs = 600 });
     EXPECT_FALSE(isChild(modal));
     // A later tap on the backdrop (shown again for a screen that cannot be cancelled) reaches nobody.
     container->revealTransparentOverlay();
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     tapBackdrop();
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     if (guard) {
         EXPECT_EQ(guard->cancels, 0);
     }
     // Nor does moving the modal in hand.
     container->updateInterfaceFor(QRectF(10, 10, 100, 100));
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     if (guard && guard->viewIfLoaded()) {
         EXPECT_NE(guard->view()->frame(), QRectF(10, 10, 100, 100));
     }
@@ -428,7 +422,7 @@ TEST_F(TabletModals, AModalPresentedWhileTheBackdropFadesOutStays)
     startShell();
     auto* first = new FakeModal;
     navigation().shouldPresentModal(first);
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     QPointer<platform::View> firstView(first->view());
     QPointer<platform::View> firstRing(container->modalInnerBorder());
     navigation().didDismissModal();
@@ -436,7 +430,7 @@ TEST_F(TabletModals, AModalPresentedWhileTheBackdropFadesOutStays)
     auto* second = new FakeModal;
     auto* stack = new platform::NavigationController(second);
     navigation().shouldPresentModalIn(stack);
-    settle(800);
+    testsupport::settle({ .advanceMs = 800 });
     // The stale hide took only what it held: the first modal and its ring.
     EXPECT_FALSE(overlay()->isHiddenView());
     EXPECT_DOUBLE_EQ(overlay()->presentationAlpha(), 1.0);
@@ -451,7 +445,7 @@ TEST_F(TabletModals, AModalPresentedWhileTheBackdropFadesOutStays)
     EXPECT_FALSE(isChild(first));
     // And the new modal still closes from a tap outside.
     tapBackdrop();
-    settle(600);
+    testsupport::settle({ .advanceMs = 600 });
     EXPECT_TRUE(overlay()->isHiddenView());
     EXPECT_TRUE(overlay()->subviews().isEmpty());
 }
@@ -462,11 +456,11 @@ TEST_F(TabletModals, TheModalInHandFollowsANewFrameWithItsRing)
     auto* modal = new FakeModal;
     auto* stack = new platform::NavigationController(modal);
     navigation().shouldPresentModalIn(stack, Modal::AddContact::Frame.value());
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     const QRectF raised = Modal::KeyboardAdjustedFrame(
         Modal::AddContact::Frame.value(), QRectF(0, root()->height() - 400, root()->width(), 400));
     navigation().shouldUpdateCurrentModalWith(raised);
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     // The stack moves, not the screen inside it.
     EXPECT_EQ(stack->view()->frame(), pixels(raised));
     EXPECT_EQ(container->modalInnerBorder()->frame(), pixels(raised).adjusted(-1, -1, 1, 1));
@@ -481,7 +475,7 @@ TEST_F(TabletModals, ProgressCardsFadeInTheMiddleAndTheLastOneGoesBeforeItsCompl
     int completions = 0;
     // Never shown: nothing happens, the completion is not called.
     navigation().dismissHUD([&] { ++completions; });
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
     EXPECT_EQ(completions, 0);
 
     auto* first = new VeltmoorHUDViewController;
@@ -501,14 +495,14 @@ TEST_F(TabletModals, ProgressCardsFadeInTheMiddleAndTheLastOneGoesBeforeItsCompl
     EXPECT_FALSE(isChild(first));
     EXPECT_EQ(container->currentHUDController(), second);
     EXPECT_DOUBLE_EQ(second->view()->presentationAlpha(), 0.0);
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
 
     // Over an open modal the card lies above the backdrop; a modal revealed later covers it.
     navigation().shouldPresentModal(new FakeModal);
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     EXPECT_GT(root()->subviews().indexOf(overlay()), root()->subviews().indexOf(second->view()));
     navigation().didDismissModal();
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
 
     QPointer<platform::View> secondView(second->view());
     navigation().dismissHUD([&] { ++completions; });
@@ -529,11 +523,11 @@ TEST_F(TabletModals, TheCardHUDGoesThroughTheContainer)
     ASSERT_TRUE(card);
     EXPECT_EQ(container->currentHUDController(), card);
     EXPECT_EQ(card->parentViewController(), container);
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     save(QStringLiteral("tablet-shell-hud-tablet.png"));
     int completions = 0;
     VeltmoorHUD::sharedHUD().completeLoadingWithSuccess(true, QStringLiteral("Saved"), [&] { ++completions; });
-    settle(4000);
+    testsupport::settle({ .advanceMs = 4000 });
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(VeltmoorHUD::sharedHUD().hudViewController(), nullptr);
     EXPECT_FALSE(isChild(card));
@@ -550,7 +544,7 @@ TEST_F(TabletModals, TheAccountWindowIsNewEachTimeAndFadesOutInAQuarterSecond)
     EXPECT_TRUE(first->isKeyWindow());
     EXPECT_TRUE(first->isWindowVisible());
     ASSERT_TRUE(qobject_cast<platform::NavigationController*>(first->rootViewController()));
-    settle(800);
+    testsupport::settle({ .advanceMs = 800 });
     save(QStringLiteral("tablet-shell-account-tablet.png"));
 
     container->updateInterfaceToDismissUserModal();
@@ -568,7 +562,7 @@ TEST_F(TabletModals, TheAccountWindowIsNewEachTimeAndFadesOutInAQuarterSecond)
     EXPECT_NE(container->userModalWindow(), first.data());
     EXPECT_TRUE(container->userModalWindow()->isKeyWindow());
     container->updateInterfaceToDismissUserModal();
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
 }
 
 TEST_F(TabletModals, TheChartReorderScreenCoversTheContainerAndFadesAway)
@@ -586,7 +580,7 @@ TEST_F(TabletModals, TheChartReorderScreenCoversTheContainerAndFadesAway)
     ASSERT_TRUE(guard);
     EXPECT_GT(reorder->view()->presentationAlpha(), 0.0);
     EXPECT_EQ(reorder->view()->parentWidget(), root());
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     EXPECT_TRUE(!guard || guard->view()->parentWidget() != root());
     EXPECT_FALSE(isChild(reorder));
 }
@@ -649,11 +643,11 @@ TEST_F(TabletModals, AnAlertOfTheModalCentresOverTheWholeShell)
     ASSERT_TRUE(settings);
     auto* stack = new platform::NavigationController(settings);
     navigation().shouldPresentModalIn(stack, Modal::Settings::Frame.value());
-    settle(1200);
+    testsupport::settle({ .advanceMs = 1200 });
     auto* alert = new AlertController(QStringLiteral("Invalid email address"), QString(), AlertControllerStyle::alert);
     alert->addAction(std::make_shared<AlertAction>(QStringLiteral("OK"), AlertActionStyle::preferred));
     settings->present(alert, true);
-    settle(1200);
+    testsupport::settle({ .advanceMs = 1200 });
     QWidget* shown = alert->view();
     ASSERT_TRUE(shown->isVisibleTo(shown->window()));
     EXPECT_FALSE(stack->view()->isAncestorOf(shown));
@@ -663,7 +657,7 @@ TEST_F(TabletModals, AnAlertOfTheModalCentresOverTheWholeShell)
     save(QStringLiteral("tablet-shell-modal-alert-tablet.png"));
     alert->platform::ViewController::dismiss(false);
     navigation().didDismissModal();
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
 }
 
 TEST_F(TabletModals, Gallery)
@@ -672,10 +666,10 @@ TEST_F(TabletModals, Gallery)
     auto* input = new TextInputViewController;
     input->textFieldPlaceholder = QStringLiteral("Tag name");
     navigation().shouldPresentTextInputModal(input);
-    settle(1200);
+    testsupport::settle({ .advanceMs = 1200 });
     save(QStringLiteral("tablet-shell-modal-tablet.png"));
     navigation().didDismissModal();
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
 }
 
 } // namespace

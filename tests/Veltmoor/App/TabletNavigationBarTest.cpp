@@ -25,6 +25,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -92,7 +93,6 @@ protected:
             names << button->accessibilityIdentifier();
         return names;
     }
-    static void settle() { AnimationClock::advance(1000); }
 
     RecordingShell shell;
     std::unique_ptr<platform::Screen> screen;
@@ -221,7 +221,7 @@ TEST_F(TabletBar, EachKindOfStateGetsItsTitleAndButtons)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.update();
-        settle();
+        testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
         EXPECT_EQ(bar->isInHomeLook(), c.homeLook);
         if (!c.homeLook)
             EXPECT_EQ(bar->stateTitleLabel()->text(), c.title);
@@ -260,23 +260,23 @@ TEST_F(TabletBar, TheLookLastAskedForWinsEvenDuringASwitch)
 
     // To a state and home again within 0.3 s: the home look at the end.
     bar->updateInterfaceForDefaultState();
-    settle();
+    testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
     ASSERT_TRUE(bar->isInHomeLook());
     bar->updateInterfaceForProperty(nullptr, "A");
     AnimationClock::advance(100);
     bar->updateInterfaceForDefaultState();
-    settle();
-    settle();
+    testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
+    testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
     EXPECT_TRUE(bar->isInHomeLook());
     EXPECT_EQ(bar->savedSearchBarContainer()->alpha(), 1);
     // And the other way round.
     bar->updateInterfaceForTags("MY TAGS");
-    settle();
+    testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
     bar->updateInterfaceForDefaultState();
     AnimationClock::advance(100);
     bar->updateInterfaceForTags("MY TAGS");
-    settle();
-    settle();
+    testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
+    testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
     EXPECT_FALSE(bar->isInHomeLook());
     EXPECT_FALSE(bar->backButton()->isHidden());
     EXPECT_EQ(bar->backButton()->alpha(), 1);
@@ -304,8 +304,8 @@ TEST_F(TabletBar, Gallery)
     int row = 0;
     for (const auto& look : looks) {
         look();
-        settle();
-        settle();
+        testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
+        testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
         QCoreApplication::processEvents();
         painter.drawPixmap(QPoint(0, int(row * (height + 4))), bar->view()->grab());
         ++row;

@@ -31,6 +31,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "support/Settle.h"
 #include "support/TopLevelWindows.h"
 
 #include "TabletShellFixture.h"
@@ -54,7 +55,7 @@ protected:
     {
         navigation().willNavigateToProperty(homeList()->properties().first(), false);
         platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::MapAnimationDidComplete);
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         return qobject_cast<ListingTableViewController*>(container->inspectorViewController());
     }
 
@@ -98,14 +99,14 @@ protected:
     {
         const QList<platform::ViewController*> before = platform::ViewController::allViewControllers();
         navigation().shouldPresentSearchViewController();
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto* stack = qobject_cast<platform::NavigationController*>(newStack(before));
         SearchTableViewController* form = stack ? SearchTableViewController::formIn(stack) : nullptr;
         if (!form)
             return nullptr;
         open(form);
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         return qobject_cast<Pushed*>(stack->topViewController()) ? stack : nullptr;
     }
 };
@@ -129,11 +130,11 @@ TEST_F(TabletPlacement, AListingOpenedAndClosedAgainLeavesTheMapsTilesAndTheView
     auto round = [&] {
         navigation().willNavigateToProperty(property, false);
         ASSERT_TRUE(waitFor([&] { return qobject_cast<ListingTableViewController*>(inspected()); }));
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         ASSERT_TRUE(waitFor(tilesAreIn));
         navigation().willNavigateToDefaultState();
         ASSERT_TRUE(waitFor([&] { return inspected() == homeList(); }));
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         ASSERT_TRUE(waitFor(tilesAreIn));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
@@ -168,7 +169,7 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
                 if (!detail)
                     return nullptr;
                 detail->presentOpenHousesDetail();
-                settle();
+                testsupport::settle({ .advanceMs = 1500 });
                 return container->inspectorViewController() != detail ? container->inspectorViewController() : nullptr;
             },
             "inspector", std::nullopt },
@@ -178,14 +179,14 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
                 if (!detail)
                     return nullptr;
                 detail->presentUnitHistoryDetail();
-                settle();
+                testsupport::settle({ .advanceMs = 1500 });
                 return container->inspectorViewController() != detail ? container->inspectorViewController() : nullptr;
             },
             "inspector", std::nullopt },
         { "tag editor",
             [&]() -> platform::ViewController* {
                 navigation().shouldPresentEditTagViewController(Tag(QStringLiteral("Open house")), {}, {}, {});
-                settle();
+                testsupport::settle({ .advanceMs = 1500 });
                 return qobject_cast<DismissableNavigationController*>(container->presentedViewController());
             },
             "sheet", std::nullopt },
@@ -193,7 +194,7 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
             [&]() -> platform::ViewController* {
                 QPointer<TextInputViewController> input = new TextInputViewController;
                 navigation().shouldPresentTextInputModal(input);
-                settle();
+                testsupport::settle({ .advanceMs = 1500 });
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return input;
             },
@@ -202,7 +203,7 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
             [&]() -> platform::ViewController* {
                 QPointer<MarketReportChartReorderViewController> reorder = Storyboard::Instantiate::Analytics::ChartReorderVC();
                 navigation().shouldPresentChartReorderInterface(reorder);
-                settle();
+                testsupport::settle({ .advanceMs = 1500 });
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return reorder;
             },
@@ -212,7 +213,7 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
                 QPointer<platform::NavigationController> stack
                     = new platform::NavigationController(Storyboard::Instantiate::MyListings::Edit::VC());
                 navigation().shouldPresentModalIn(stack, UIConstants::iPad::Modal::EditListing::Frame.value());
-                settle();
+                testsupport::settle({ .advanceMs = 1500 });
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return stack;
             },
@@ -220,10 +221,10 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
         { "add agent",
             [&]() -> platform::ViewController* {
                 navigation().shouldPresentContactsInterface();
-                settle();
+                testsupport::settle({ .advanceMs = 1500 });
                 const QList<platform::ViewController*> before = platform::ViewController::allViewControllers();
                 navigation().shouldPresentAddContactModal();
-                settle();
+                testsupport::settle({ .advanceMs = 1500 });
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return newStack(before);
             },
@@ -250,7 +251,7 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
         { "progress card",
             [&]() -> platform::ViewController* {
                 VeltmoorHUD::sharedHUD().showLoading();
-                settle();
+                testsupport::settle({ .advanceMs = 1500 });
                 return VeltmoorHUD::sharedHUD().hudViewController();
             },
             "over the shell", std::nullopt },
@@ -277,7 +278,7 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
         navigation().shouldDismissChartReorderInterface();
         navigation().willNavigateToDefaultState();
         platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::MapAnimationDidComplete);
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
     }
 }
 
@@ -292,7 +293,7 @@ TEST_F(TabletPlacement, ThePhotoViewerIsALayerOfTheShellsScreen)
     ASSERT_TRUE(detail);
     const QList<QWidget*> shown = testsupport::visibleTopLevelWindows();
     detail->galleryTapped();
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     ASSERT_TRUE(detail->photosViewController);
     QWidget* viewer = detail->photosViewController->view();
     ASSERT_TRUE(viewer);
@@ -312,7 +313,7 @@ TEST_F(TabletPlacement, ASheetStillUpAsItsWindowGoesLetsGoWithoutReadingTheWindo
 {
     startHome();
     navigation().shouldPresentEditTagViewController(Tag(QStringLiteral("Open house")), {}, {}, {});
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     QPointer<DismissableNavigationController> sheet
         = qobject_cast<DismissableNavigationController*>(container->presentedViewController());
     ASSERT_TRUE(sheet);

@@ -37,6 +37,7 @@
 #include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "TabletShellFixture.h"
@@ -88,7 +89,7 @@ protected:
     void mapComesToRest()
     {
         platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::MapAnimationDidComplete);
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
     }
     platform::ViewController* inspected() const { return container->inspectorViewController(); }
     // A click through the window once it can reach the widget: no progress HUD (a window above, shown
@@ -190,7 +191,7 @@ TEST_F(TabletRequests, ALinkClearsTheScreenBeforeItOpens)
     container->transparentOverlay()->setAlpha(1);
     const std::shared_ptr<Property> listing = homeList()->properties().first();
     EXPECT_TRUE(container->handleUniversalLink(linkTo(UniversalLink::UniversalLinkType::Listing, Entity(listing))));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_TRUE(container->transparentOverlay()->isHidden());
     EXPECT_EQ(navigation().currentState().type, Type::propertyDetail);
 }
@@ -250,7 +251,7 @@ TEST_F(TabletRequests, AKeptLinkOpensInTheContainerAfterItsStartUp)
     // Signed in: the sign-in window goes.
     delete delegate.authWindow();
     ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(navigation().currentState().type, Type::buildingDetail);
     EXPECT_EQ(navigation().currentState().entityID.value_or(QString()), QStringLiteral("502"));
     EXPECT_EQ(navigation().previousStates().size(), 2);
@@ -293,7 +294,7 @@ TEST_F(TabletRequests, ALinkWaitsForTheNewListingFlowsExitQuestion)
         return waitFor([&] {
             if (AlertController* other = otherQuestion(); other && !other->isBeingDismissed())
                 other->platform::ViewController::dismiss(false);
-            settle(100);
+            testsupport::settle({ .advanceMs = 100 });
             return !otherQuestion();
         });
     };
@@ -306,7 +307,7 @@ TEST_F(TabletRequests, ALinkWaitsForTheNewListingFlowsExitQuestion)
         for (const auto& action : alert->actions())
             if (action->title().value_or(QString()) == title) {
                 uitest::click(alert->buttonForAction(action.get()));
-                settle();
+                testsupport::settle({ .advanceMs = 1500 });
                 return;
             }
         FAIL() << "no " << title.toStdString();
@@ -316,19 +317,19 @@ TEST_F(TabletRequests, ALinkWaitsForTheNewListingFlowsExitQuestion)
     QPointer<NewListingContainerViewController> guard(flow);
     navigation().shouldPresentModalIn(
         new platform::NavigationController(flow), UIConstants::iPad::Modal::NewListing::Frame.value());
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     ASSERT_TRUE(flow->listingBuildingVC);
     platform::TextField* address = flow->listingBuildingVC->addressSearchBar();
     ASSERT_TRUE(address);
     uitest::click(address);
     uitest::type(address, QStringLiteral("12 Quay"));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     ASSERT_EQ(flow->listingBuildingVC->addressText(), QStringLiteral("12 Quay"));
     const NavigationManager::StatePointer before = navigation().currentStatePointer();
 
     // The link asks; the flow is still up behind the question.
     EXPECT_TRUE(container->handleUniversalLink(link));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     ASSERT_EQ(questionCount(), 1);
     ASSERT_TRUE(guard);
     EXPECT_EQ(container->currentModalViewController(), flow);
@@ -336,14 +337,14 @@ TEST_F(TabletRequests, ALinkWaitsForTheNewListingFlowsExitQuestion)
     EXPECT_EQ(navigation().currentStatePointer(), before);
     // A second link meanwhile asks no second question.
     EXPECT_TRUE(container->handleUniversalLink(link));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(questionCount(), 1);
 
     // Staying: the flow and its text stay, the link is dropped, also when the flow closes later.
     answer(QStringLiteral("CANCEL"));
     ASSERT_TRUE(guard);
     EXPECT_TRUE(waitFor([&] {
-        settle(100);
+        testsupport::settle({ .advanceMs = 100 });
         return questionCount() == 0;
     }));
     EXPECT_EQ(container->currentModalViewController(), flow);
@@ -353,16 +354,16 @@ TEST_F(TabletRequests, ALinkWaitsForTheNewListingFlowsExitQuestion)
 
     // Leaving: the flow closes, then the listing opens.
     EXPECT_TRUE(container->handleUniversalLink(link));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     answer(QStringLiteral("CONTINUE"));
     ASSERT_TRUE(waitFor([&] {
-        settle(100);
+        testsupport::settle({ .advanceMs = 100 });
         return navigation().currentState().type == Type::propertyDetail;
     }));
     EXPECT_EQ(navigation().currentState().entityID.value_or(QString()), listing->objectId());
     EXPECT_EQ(container->currentModalViewController(), nullptr);
     ASSERT_TRUE(waitFor([&] {
-        settle(100);
+        testsupport::settle({ .advanceMs = 100 });
         return container->transparentOverlay()->isHidden();
     }));
 }
@@ -389,16 +390,16 @@ TEST_F(TabletRequests, TheSheetsIgnoreATapOutside)
         SCOPED_TRACE(c.what);
         std::optional<bool> told;
         c.open([&](bool shown) { told = shown; });
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         EXPECT_EQ(told, true);
         QPointer<platform::ViewController> sheet = container->presentedViewController();
         ASSERT_TRUE(qobject_cast<DismissableNavigationController*>(sheet.data()));
         // Far from the centred sheet: the left edge of the map pane.
         tap(container->view(), QPointF(20, container->view()->height() / 2));
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         EXPECT_EQ(container->presentedViewController(), sheet.data());
         sheet->platform::ViewController::dismiss(false);
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
     }
 }
 
@@ -412,7 +413,7 @@ TEST_F(TabletRequests, AfterAPushTheFirstBackRestoresAndTheSecondLeaves)
     QPointer<platform::ViewController> detail = inspected();
     ASSERT_TRUE(qobject_cast<ListingTableViewController*>(detail.data()));
     navigation().currentStateShouldUpdateInspectorViewWith(new platform::ViewController);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_NE(inspected(), detail.data());
 
     iPadNavigationBar* bar = container->navigationBar();
@@ -453,7 +454,7 @@ TEST_F(TabletRequests, NoOpenerOffersTheReportWizard)
     share->platform::ViewController::dismiss(false);
 
     navigation().shouldPresentTagsInterface();
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     auto* tagsStack = qobject_cast<platform::NavigationController*>(inspected());
     ASSERT_TRUE(tagsStack);
     auto* tags = qobject_cast<TagsViewController*>(tagsStack->viewControllers().value(0));
@@ -469,15 +470,15 @@ TEST_F(TabletRequests, NewDiscussionActsOnlyOnTheThreadShown)
     startHome();
     QPointer<platform::ViewController> list = inspected();
     navigation().shouldRequestCreateDiscussion();
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(inspected(), list.data());
     EXPECT_FALSE(navigation().currentState().modified);
 
     navigation().shouldPresentDiscussionsInterface();
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     ASSERT_TRUE(qobject_cast<ChatViewController*>(container->leftPaneCurrentViewController()));
     navigation().shouldRequestCreateDiscussion();
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     auto* contacts = qobject_cast<platform::NavigationController*>(inspected());
     ASSERT_TRUE(contacts);
     auto* picker = qobject_cast<VeltmoorUserListViewController*>(contacts->topViewController());

@@ -43,6 +43,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "support/PostedWork.h"
 #include "support/ScreenStands.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include <QApplication>
@@ -141,10 +142,10 @@ protected:
     SearchTableViewController* openEditSearchForm()
     {
         navigation().showSearchMenu();
-        settle(1000);
+        testsupport::settle({ .advanceMs = 1000 });
         answerQuestions();
         uitest::click(container->searchMenuView()->editSearch.data());
-        settle(1500);
+        testsupport::settle({ .advanceMs = 1500 });
         EXPECT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
         SearchTableViewController* form = container->modalForm();
         if (form)
@@ -193,16 +194,9 @@ protected:
         screen->show();
         QCoreApplication::processEvents();
         ASSERT_TRUE(waitFor([&] { return SearchModelManager::sharedManager().currentSearch() && !container->opaqueOverlay(); }));
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         posted.clear();
         container->log.clear();
-    }
-    void settle(int ms = 1500)
-    {
-        for (int passed = 0; passed < ms; passed += 50) {
-            AnimationClock::advance(50);
-            QCoreApplication::processEvents();
-        }
     }
     static NavigationManager& navigation() { return NavigationManager::sharedInstance(); }
     static SearchModelManager& searches() { return SearchModelManager::sharedManager(); }
@@ -256,7 +250,7 @@ protected:
     void choose(const QString& title)
     {
         screentest::runAction(alert(), title);
-        settle(300);
+        testsupport::settle({ .advanceMs = 300 });
     }
     void clickSave()
     {
@@ -356,7 +350,7 @@ TEST_F(TabletSearch, TheMenuFollowsItsStateTableAndTiming)
         openY << moving[i]->frame().y();
         EXPECT_DOUBLE_EQ(openY[i] - closedY[i], container->navBarContainer->frame().bottom() + SearchMenuView::defaultHeight);
     }
-    settle(200);
+    testsupport::settle({ .advanceMs = 200 });
     save(QStringLiteral("tablet-shell-search-menu-tablet.png"));
 
     // Open: a second open is ignored; a close counts at once, the veil hidden before the buttons move.
@@ -370,7 +364,7 @@ TEST_F(TabletSearch, TheMenuFollowsItsStateTableAndTiming)
     AnimationClock::advance(100);
     navigation().showSearchMenu();
     EXPECT_TRUE(container->showMenuAnimating);
-    settle(1000);
+    testsupport::settle({ .advanceMs = 1000 });
     EXPECT_FALSE(container->showMenu);
     for (int i = 0; i < 4; ++i)
         EXPECT_DOUBLE_EQ(moving[i]->frame().y(), openY[i]) << i;
@@ -379,7 +373,7 @@ TEST_F(TabletSearch, TheMenuFollowsItsStateTableAndTiming)
     uitest::click(veil, QPointF(veil->width() / 2, veil->height() - 20));
     QCoreApplication::processEvents();
     EXPECT_TRUE(container->showMenu);
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
     for (int i = 0; i < 4; ++i)
         EXPECT_DOUBLE_EQ(moving[i]->frame().y(), closedY[i]) << i;
 }
@@ -407,9 +401,9 @@ TEST_F(TabletSearch, AMenuButtonClosesTheMenuThenOpensItsScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         container->closeModal();
-        settle(500);
+        testsupport::settle({ .advanceMs = 500 });
         navigation().showSearchMenu();
-        settle(1000);
+        testsupport::settle({ .advanceMs = 1000 });
         ASSERT_FALSE(container->showMenu);
         posted.clear();
         container->log.clear();
@@ -417,7 +411,7 @@ TEST_F(TabletSearch, AMenuButtonClosesTheMenuThenOpensItsScreen)
         answerQuestions();
         uitest::click(button);
         QCoreApplication::processEvents();
-        settle(100);
+        testsupport::settle({ .advanceMs = 100 });
         EXPECT_TRUE(container->showMenu);
         EXPECT_EQ(count(Key::SearchInterfaceWillOpen), c.willOpen);
         auto* navigationStack = qobject_cast<platform::NavigationController*>(container->modal());
@@ -431,7 +425,7 @@ TEST_F(TabletSearch, AMenuButtonClosesTheMenuThenOpensItsScreen)
         ASSERT_EQ(count(Key::DismissDropdownMenus), 1);
         EXPECT_LT(container->log.indexOf(Key::DismissDropdownMenus), container->log.indexOf(QStringLiteral("modal")));
         // What the screen loads has come (its progress overlay gone) before it closes.
-        settle(1500);
+        testsupport::settle({ .advanceMs = 1500 });
         ASSERT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
     }
     // The edit form was handed a copy of the current search, never the search itself.
@@ -455,23 +449,23 @@ TEST_F(TabletSearch, TheBarTakesItsFirstTapAfterTheSavedSearchesClosedByTheirX)
         answerQuestions();
         uitest::click(bar()->savedSearchBar());
         QCoreApplication::processEvents();
-        settle(1000);
+        testsupport::settle({ .advanceMs = 1000 });
         ASSERT_FALSE(container->showMenu);
         answerQuestions();
         uitest::click(menu->savedSearches.data());
         QCoreApplication::processEvents();
-        settle(1000);
+        testsupport::settle({ .advanceMs = 1000 });
         auto* list = container->modalRoot<SavedSearchesTableViewController>();
         ASSERT_TRUE(list);
         ASSERT_TRUE(waitFor([list] { return !list->isLoading(); }));
-        settle(300);
+        testsupport::settle({ .advanceMs = 300 });
         platform::BarButtonItem* item = list->navigationItem()->leftBarButtonItem();
         QWidget* close = item ? item->customView() : nullptr;
         ASSERT_TRUE(close);
         answerQuestions();
         uitest::click(close);
         QCoreApplication::processEvents();
-        settle(1000);
+        testsupport::settle({ .advanceMs = 1000 });
         ASSERT_FALSE(container->currentModalViewController());
         EXPECT_TRUE(container->showMenu);
     }
@@ -534,13 +528,13 @@ TEST_F(TabletSearch, OpeningAndClosingTheFormAgainLeavesNoViewBehind)
     auto round = [&] {
         navigation().shouldPresentSearchModal();
         ASSERT_TRUE(waitFor([&] { return container->modalRoot<MainSearchContainerViewController>(); }));
-        settle(600);
+        testsupport::settle({ .advanceMs = 600 });
         container->hideModalOverlay();
         ASSERT_TRUE(waitFor([&] { return !container->modal(); }));
-        settle(600);
+        testsupport::settle({ .advanceMs = 600 });
         // The app's own questions (the map's location question) come when they like: none is counted.
         answerQuestions();
-        settle(600);
+        testsupport::settle({ .advanceMs = 600 });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     // The first round makes what the shell keeps for the next (the backdrop's parts, say).
@@ -620,7 +614,7 @@ TEST_F(TabletSearch, AnUnnamedSearchGoesStraightToNaming)
         posted.clear();
         g_requests.clear();
         clickSave();
-        settle(500);
+        testsupport::settle({ .advanceMs = 500 });
         SearchTableViewController* form = container->modalForm();
         ASSERT_TRUE(form);
         EXPECT_EQ(count(Key::SearchInterfaceWillOpen), 1);
@@ -633,7 +627,7 @@ TEST_F(TabletSearch, AnUnnamedSearchGoesStraightToNaming)
         container->namesLoaded.clear();
         if (cancel) {
             uitest::click(input->cancelButton());
-            settle(500);
+            testsupport::settle({ .advanceMs = 500 });
             EXPECT_TRUE(container->namesLoaded.isEmpty());
             EXPECT_FALSE(container->modal());
             EXPECT_TRUE(searches().currentSearchIsUnnamed);
@@ -651,11 +645,11 @@ TEST_F(TabletSearch, AnUnnamedSearchGoesStraightToNaming)
         uitest::type(input->textField(), QStringLiteral("Corner lots"));
         ASSERT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
         // The input follows the keyboard up; the click waits until it stands still.
-        settle(600);
+        testsupport::settle({ .advanceMs = 600 });
         answerQuestions();
         uitest::click(input->saveButton());
         ASSERT_TRUE(waitFor([&] { return !container->modal(); }));
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         EXPECT_EQ(sent(QStringLiteral("PUT"), QStringLiteral("/api/search/state/%1").arg(id)), 1);
         EXPECT_EQ(sent(QStringLiteral("POST"), QStringLiteral("/api/visual_reports")), 1);
         EXPECT_TRUE(searches().currentSearch()->visualReportID());
@@ -684,14 +678,14 @@ TEST_F(TabletSearch, AGuestsSaveAsksToLogInAndLeavesNoEmptySheet)
         return nullptr;
     };
     clickSave();
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
     ASSERT_TRUE(container->modalForm());
     AlertController* question = asked();
     ASSERT_TRUE(question);
     EXPECT_EQ(screentest::upperTitle(question), QStringLiteral("PLEASE LOG IN TO SAVE SEARCH FILTERS."));
     EXPECT_FALSE(container->modalForm()->textInputViewController());
     screentest::runAction(question, QStringLiteral("NOT NOW"));
-    settle(800);
+    testsupport::settle({ .advanceMs = 800 });
     EXPECT_FALSE(container->modal());
     EXPECT_FALSE(container->currentModalViewController());
     EXPECT_FALSE(asked());
@@ -726,7 +720,7 @@ TEST_F(TabletSearch, ANamedSearchGetsThePromptAndOverwriteStoresItOnce)
         EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("SAVE SEARCH"));
         EXPECT_EQ(screentest::actionTitles(alert()), p.buttons);
         if (!p.awaitsReport) {
-            settle(600);
+            testsupport::settle({ .advanceMs = 600 });
             save(QStringLiteral("tablet-shell-save-prompt-tablet.png"));
         }
         choose(QStringLiteral("CANCEL"));
@@ -740,7 +734,7 @@ TEST_F(TabletSearch, ANamedSearchGetsThePromptAndOverwriteStoresItOnce)
     clickSave();
     choose(QStringLiteral("OVERWRITE"));
     ASSERT_TRUE(waitFor([&] { return !container->isOverwriting(); }));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(sent(QStringLiteral("PUT"), address), 1);
     // Stored as it is: nothing left to save, so the bar's SAVE goes, as after the first save.
     EXPECT_TRUE(bar()->saveButton()->isHidden());
@@ -790,7 +784,7 @@ TEST_F(TabletSearch, AFailedOverwriteChangesNothingAndOnlyOneRunsAtATime)
     navigation().shouldPresentSaveInterface(bar()->saveButton());
     EXPECT_FALSE(alert());
     ASSERT_TRUE(waitFor([&] { return !container->isOverwriting(); }));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(sent(QStringLiteral("PUT"), address), 1);
     EXPECT_TRUE(bar()->saveButton()->isEnabled());
     EXPECT_FALSE(search->isModified());
@@ -827,7 +821,7 @@ TEST_F(TabletSearch, TheFormsHooksReachTheBarThePanesAndTheCharts)
     auto* screen = new MainSearchContainerViewController;
     screen->searchModel = searches().currentSearch()->copy();
     container->inspectorPaneViewController()->pushViewController(screen);
-    settle(800);
+    testsupport::settle({ .advanceMs = 800 });
     ASSERT_EQ(container->inspectorViewController(), screen);
     SearchTableViewController* form = screen->searchTableController();
     ASSERT_TRUE(form);
@@ -878,7 +872,7 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
     searches().currentSearch()->name().reset();
 
     clickSave();
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
     SearchTableViewController* saving = container->modalForm();
     ASSERT_TRUE(saving);
     TextInputViewController* input = saving->textInputViewController();
@@ -892,14 +886,14 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
     EXPECT_FALSE(platform::Keyboard::shared().isVisible());
     uitest::type(input->textField(), QStringLiteral("Corner lots"));
     EXPECT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
-    settle(600);
+    testsupport::settle({ .advanceMs = 600 });
     answerQuestions();
     EXPECT_EQ(onScreen(input->saveButton()), saveBefore);
     ASSERT_TRUE(container->modal());
     ASSERT_EQ(saving->textInputViewController(), input);
     answerQuestions();
     uitest::click(input->cancelButton());
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
     EXPECT_FALSE(container->modal());
 
     SearchTableViewController* form = openEditSearchForm();
@@ -919,10 +913,10 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
         EXPECT_TRUE(platform::Keyboard::shared().isVisible());
         uitest::type(field, QString::fromLatin1(price.typed));
         EXPECT_EQ(QString(field->text()).remove(QRegularExpression(QStringLiteral("[^0-9]"))), QString::fromLatin1(price.typed));
-        settle(600);
+        testsupport::settle({ .advanceMs = 600 });
     }
     platform::TextInput::endEditing(nullptr, true);
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
 }
 
 // The price minimum taking a click brings the number pad up, and the form stays where it stands under the
@@ -956,21 +950,21 @@ TEST_F(TabletSearch, ThePriceFieldsStayUnderThePointerAsTheNumberPadComesUp)
     uitest::click(min);
     ASSERT_TRUE(min->isEditing());
     ASSERT_TRUE(platform::Keyboard::shared().isVisible());
-    settle(800);
+    testsupport::settle({ .advanceMs = 800 });
     EXPECT_EQ(inWindow(min), minBefore) << "the minimum moved as it took the focus";
     EXPECT_EQ(inWindow(max), maxBefore) << "the maximum moved as the minimum took the focus";
     uitest::type(min, QStringLiteral("500000"));
     // The next click, where the maximum showed, edits the maximum.
     ASSERT_TRUE(uitest::waitUntilNoTapIsPending(max));
     uitest::click(form->view()->window(), QPointF(maxBefore));
-    settle(800);
+    testsupport::settle({ .advanceMs = 800 });
     EXPECT_TRUE(max->isEditing());
     EXPECT_EQ(inWindow(max), maxBefore);
     EXPECT_EQ(form->viewModel().useBedroomsRange(), bedroomsRange);
     uitest::type(max, QStringLiteral("2000000"));
     EXPECT_EQ(QString(max->text()).remove(QRegularExpression(QStringLiteral("[^0-9]"))), QStringLiteral("2000000"));
     platform::TextInput::endEditing(nullptr, true);
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
 }
 
 // The form's backdrop, clicked beside the form through the window, asks before it drops a changed price, as the
@@ -986,7 +980,7 @@ TEST_F(TabletSearch, TheFormsBackdropAsksBeforeItDropsWhatChanged)
         ASSERT_FALSE(backdrop->isHidden());
         answerQuestions();
         uitest::click(backdrop, QPointF(20, 20));
-        settle(800);
+        testsupport::settle({ .advanceMs = 800 });
     };
     const auto asked = [&]() -> AlertController* {
         platform::NavigationController* stack = container->modal();
@@ -998,7 +992,7 @@ TEST_F(TabletSearch, TheFormsBackdropAsksBeforeItDropsWhatChanged)
     clickBackdrop();
     EXPECT_FALSE(asked());
     ASSERT_TRUE(waitFor([&] { return !container->modal(); })) << "a form left as it came did not close";
-    settle(600);
+    testsupport::settle({ .advanceMs = 600 });
 
     QPointer<SearchTableViewController> form = openForm();
     ASSERT_TRUE(form);
@@ -1008,14 +1002,14 @@ TEST_F(TabletSearch, TheFormsBackdropAsksBeforeItDropsWhatChanged)
     uitest::click(min);
     uitest::type(min, QStringLiteral("750000"));
     platform::TextInput::endEditing(nullptr, true);
-    settle(600);
+    testsupport::settle({ .advanceMs = 600 });
     clickBackdrop();
     AlertController* question = asked();
     ASSERT_TRUE(question) << "the backdrop dropped a changed price without asking";
     EXPECT_EQ(screentest::upperTitle(question), QStringLiteral("DISCARD CHANGES?"));
     EXPECT_EQ(screentest::actionTitles(question), QStringList({ "DISCARD", "CANCEL" }));
     screentest::runAction(question, QStringLiteral("CANCEL"));
-    settle(800);
+    testsupport::settle({ .advanceMs = 800 });
     ASSERT_TRUE(form);
     EXPECT_EQ(container->modalForm(), form.data());
     EXPECT_EQ(QString(min->text()).remove(QRegularExpression(QStringLiteral("[^0-9]"))), QStringLiteral("750000"));
@@ -1023,7 +1017,7 @@ TEST_F(TabletSearch, TheFormsBackdropAsksBeforeItDropsWhatChanged)
     question = asked();
     ASSERT_TRUE(question);
     screentest::runAction(question, QStringLiteral("DISCARD"));
-    settle(800);
+    testsupport::settle({ .advanceMs = 800 });
     EXPECT_TRUE(waitFor([&] { return !container->modal(); }));
 }
 
@@ -1039,7 +1033,7 @@ TEST_F(TabletSearch, TheBarsSaveAndItsUnsavedFollowOneSavedState)
     searches().currentSearchState = SearchState::clean;
     navigation().didLoadSearchWithName(QStringLiteral("Harbour lofts"), false);
     bar()->updateInterfaceForDefaultState();
-    settle(800);
+    testsupport::settle({ .advanceMs = 800 });
     SavedSearchBar* status = bar()->savedSearchBar();
     EXPECT_TRUE(bar()->saveButton()->isHidden());
     EXPECT_EQ(status->statusText(), SavedSearchBar::CleanStateText);
@@ -1049,17 +1043,17 @@ TEST_F(TabletSearch, TheBarsSaveAndItsUnsavedFollowOneSavedState)
     ASSERT_TRUE(reports);
     // What every change of the tiles ends in (a reorder, a tile deleted or added from the ribbon, a year range).
     reports->didModifyCurrentSearchModel();
-    settle(800);
+    testsupport::settle({ .advanceMs = 800 });
     EXPECT_EQ(searches().currentSearchState, SearchState::dirty);
     EXPECT_EQ(status->statusText(), SavedSearchBar::DirtyStateText);
     ASSERT_FALSE(bar()->saveButton()->isHidden()) << "UNSAVED without SAVE";
 
     answerQuestions();
     uitest::click(bar()->saveButton());
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
     ASSERT_TRUE(alert());
     choose(QStringLiteral("SAVE AS..."));
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
     SearchTableViewController* form = container->modalForm();
     ASSERT_TRUE(form);
     TextInputViewController* input = form->textInputViewController();
@@ -1085,7 +1079,7 @@ TEST_F(TabletSearch, TheBarsSaveAndItsUnsavedFollowOneSavedState)
     answerQuestions();
     uitest::click(input->saveButton());
     ASSERT_TRUE(waitFor([&] { return !container->modal(); }));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(searches().currentSearchState, SearchState::clean);
     EXPECT_EQ(searches().currentSearch()->name(), QStringLiteral("Harbour lofts reordered"));
     EXPECT_EQ(status->statusText(), SavedSearchBar::CleanStateText);
@@ -1104,13 +1098,13 @@ TEST_F(TabletSearch, LeavingASearchWithUnsavedChangesAsksFirst)
     enum class Change { none, form, charts };
     const auto open = [&]() -> SavedSearchesTableViewController* {
         container->closeModal();
-        settle(500);
+        testsupport::settle({ .advanceMs = 500 });
         navigation().shouldPresentSavedSearchViewController();
-        settle(600);
+        testsupport::settle({ .advanceMs = 600 });
         auto* list = container->modalRoot<SavedSearchesTableViewController>();
         EXPECT_TRUE(list);
         EXPECT_TRUE(list && waitFor([list] { return !list->isLoading() && !list->searchForms().isEmpty(); }));
-        settle(300);
+        testsupport::settle({ .advanceMs = 300 });
         return list;
     };
     const auto leave = [&](SavedSearchesTableViewController* list, Way way) {
@@ -1123,7 +1117,7 @@ TEST_F(TabletSearch, LeavingASearchWithUnsavedChangesAsksFirst)
             uitest::click(row);
         }
         QCoreApplication::processEvents();
-        settle(600);
+        testsupport::settle({ .advanceMs = 600 });
     };
     const auto asked = []() -> AlertController* {
         for (platform::ViewController* screen : platform::ViewController::allViewControllers())
@@ -1159,7 +1153,7 @@ TEST_F(TabletSearch, LeavingASearchWithUnsavedChangesAsksFirst)
             // Nothing was loaded or made while the question waits.
             EXPECT_EQ(sent(QStringLiteral("GET"), QStringLiteral("/api/search/state/%1").arg(list->searchForms().first()->searchId())), 0);
             screentest::runAction(shown, QStringLiteral("CANCEL"));
-            settle(600);
+            testsupport::settle({ .advanceMs = 600 });
             EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
             EXPECT_EQ(searches().currentSearch(), before);
             EXPECT_EQ(searches().currentSearchState, SearchState::dirty);
@@ -1180,7 +1174,7 @@ TEST_F(TabletSearch, LeavingASearchWithUnsavedChangesAsksFirst)
         ASSERT_TRUE(asked());
         screentest::runAction(asked(), QStringLiteral("DISCARD"));
         ASSERT_TRUE(waitFor([&] { return searches().currentSearch() != before; }));
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         EXPECT_EQ(searches().currentSearch()->searchId(), chosen);
         EXPECT_EQ(searches().currentSearchState, SearchState::clean);
         EXPECT_EQ(sent(QStringLiteral("PUT"), QStringLiteral("/api/search/state/%1").arg(before->searchId())), 0);
@@ -1198,7 +1192,7 @@ TEST_F(TabletSearch, LeavingASearchWithUnsavedChangesAsksFirst)
         ASSERT_TRUE(asked());
         screentest::runAction(asked(), QStringLiteral("SAVE"));
         ASSERT_TRUE(waitFor([&] { return searches().currentSearch() != before; }));
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         EXPECT_EQ(sent(QStringLiteral("PUT"), QStringLiteral("/api/search/state/%1").arg(before->searchId())), 1);
         EXPECT_FALSE(before->isModified());
         EXPECT_TRUE(searches().currentSearchIsUnnamed);
@@ -1216,7 +1210,7 @@ TEST_F(TabletSearch, LeavingASearchWithUnsavedChangesAsksFirst)
         leave(list, Way::savedSearch);
         ASSERT_TRUE(asked());
         screentest::runAction(asked(), QStringLiteral("SAVE"));
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         ASSERT_TRUE(waitFor([&] { return container->modalForm() != nullptr; }));
         EXPECT_EQ(searches().currentSearch(), before);
         EXPECT_EQ(searches().currentSearchState, SearchState::dirty);
@@ -1226,7 +1220,7 @@ TEST_F(TabletSearch, LeavingASearchWithUnsavedChangesAsksFirst)
     {
         SCOPED_TRACE("clean");
         container->closeModal();
-        settle(500);
+        testsupport::settle({ .advanceMs = 500 });
         changeSearch(Change::none);
         const std::shared_ptr<SearchModel> before = searches().currentSearch();
         SavedSearchesTableViewController* list = open();

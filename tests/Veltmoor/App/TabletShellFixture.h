@@ -19,6 +19,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
@@ -131,14 +132,7 @@ protected:
         container->sessionHasRequestedPushNotifications = true;
         ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
         ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
-        settle();
-    }
-    void settle(int ms = 1500)
-    {
-        for (int passed = 0; passed < ms; passed += 50) {
-            AnimationClock::advance(50);
-            QCoreApplication::processEvents();
-        }
+        testsupport::settle({ .advanceMs = 1500 });
     }
     PropertiesTableViewController* homeList() const
     {

@@ -61,6 +61,7 @@
 
 #include "TabletShellFixture.h"
 #include "support/PostedWork.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "Veltmoor/Network/APIClient.h"
@@ -209,15 +210,7 @@ protected:
                 && !map()->mapPropertyList()->locationItems->isEmpty();
         }));
         ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
-        settle();
-    }
-    // Time passes in frames, so that an animation begun at the end of another runs too.
-    void settle(int ms = 1500)
-    {
-        for (int passed = 0; passed < ms; passed += 50) {
-            AnimationClock::advance(50);
-            QCoreApplication::processEvents();
-        }
+        testsupport::settle({ .advanceMs = 1500 });
     }
     static void mapComesToRest()
     {
@@ -244,7 +237,7 @@ protected:
     {
         navigation().willNavigateToProperty(property, false);
         mapComesToRest();
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         return qobject_cast<ListingTableViewController*>(inspected());
     }
     // The app's own questions that come when they like (the map's location question) answered, so a
@@ -333,7 +326,7 @@ TEST_F(TabletShell, TheUserPictureOpensTheAccountPanelAndARowSwitchesThePanes)
     ASSERT_TRUE(container && bar() && bar()->userButton());
     answerQuestions();
     uitest::click(bar()->userButton());
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     platform::Window* window = container->userModalWindow();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isKeyWindow());
@@ -345,7 +338,7 @@ TEST_F(TabletShell, TheUserPictureOpensTheAccountPanelAndARowSwitchesThePanes)
     EXPECT_TRUE(panel->isShown());
     save(QStringLiteral("tablet-shell-account-tablet.png"));
     uitest::click(panel->tagsActionView);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_FALSE(window->isWindowVisible());
     EXPECT_EQ(navigation().currentState().type, Type::tags);
 }
@@ -364,7 +357,7 @@ TEST_F(TabletShell, HomeUpdateWaitsForTheMapAndANewerOneReplacesIt)
     navigation().willNavigateToDefaultState();
     EXPECT_FALSE(container->mapAnimationCompletionHandler);
     EXPECT_EQ(inspected(), homeList());
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_TRUE(bar()->isInHomeLook());
 
     // Nothing to move: the list waits for the map's next report.
@@ -378,7 +371,7 @@ TEST_F(TabletShell, HomeUpdateWaitsForTheMapAndANewerOneReplacesIt)
     EXPECT_TRUE(container->mapAnimationCompletionHandler);
     mapComesToRest();
     EXPECT_FALSE(container->mapAnimationCompletionHandler);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(inspected(), homeList());
     EXPECT_TRUE(bar()->isInHomeLook());
 }
@@ -412,7 +405,7 @@ TEST_F(TabletShell, ListingOpensInTheInspectorOnceTheMapHasMoved)
     ASSERT_TRUE(map()->selectedCoordinate);
     EXPECT_EQ(*map()->selectedCoordinate, *navigation().currentState().mapLocation);
     // The results map reports as it starts its move; the listing then fills the inspector.
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     auto* detail = qobject_cast<ListingTableViewController*>(inspected());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->property, property);
@@ -452,7 +445,7 @@ TEST_F(TabletShell, ListingOpensInTheInspectorOnceTheMapHasMoved)
     navigation().willNavigateToProperty(placeless, false);
     ASSERT_FALSE(navigation().currentState().mapLocation);
     auto* second = qobject_cast<ListingTableViewController*>(inspected());
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     second = qobject_cast<ListingTableViewController*>(inspected());
     ASSERT_TRUE(second);
     EXPECT_EQ(second->property, placeless);
@@ -468,7 +461,7 @@ TEST_F(TabletShell, ARowClickedOpensItsListing)
     uitest::click(cells.first());
     ASSERT_TRUE(waitFor([&] { return navigation().currentState().type == Type::propertyDetail; }));
     mapComesToRest();
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_TRUE(qobject_cast<ListingTableViewController*>(inspected()));
 }
 
@@ -482,7 +475,7 @@ TEST_F(TabletShell, TheListingsBuildingOpensAsABuildingState)
     ASSERT_TRUE(waitFor([&] { return navigation().currentState().type == Type::buildingDetail; }));
     if (navigation().currentState().mapLocation)
         mapComesToRest();
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     auto* building = qobject_cast<BuildingTableViewController*>(inspected());
     ASSERT_TRUE(building);
     ASSERT_TRUE(building->preFetchedBuilding);
@@ -495,7 +488,7 @@ TEST_F(TabletShell, TheListingsBuildingOpensAsABuildingState)
     auto placeless = std::make_shared<Building>(QJsonObject { { "id", 987654 }, { "display_address", "1 NOWHERE ST" } });
     navigation().willNavigateToBuilding(placeless, false);
     auto* shown = qobject_cast<BuildingTableViewController*>(inspected());
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     shown = qobject_cast<BuildingTableViewController*>(inspected());
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->preFetchedBuilding, placeless);
@@ -514,33 +507,33 @@ TEST_F(TabletShell, AListingOpenedFromItsBuildingTakesItsTitleAndTheCompareToggl
     ASSERT_TRUE(waitFor([&] { return navigation().currentState().type == Type::buildingDetail; }));
     if (navigation().currentState().mapLocation)
         mapComesToRest();
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     auto* building = qobject_cast<BuildingTableViewController*>(inspected());
     ASSERT_TRUE(building);
-    ASSERT_TRUE(waitFor([&] { settle(100); return !building->previewListings.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { testsupport::settle({ .advanceMs = 100 }); return !building->previewListings.isEmpty(); }));
     answerQuestions();
     const QString buildingTitle = bar()->stateTitleLabel()->text();
     const std::shared_ptr<Property> chosen = building->previewListings.first();
     ASSERT_TRUE(chosen->addressWithUnit);
     const platform::IndexPath row { int(BuildingTableViewController::Section::teaser), 0 };
     building->tableView->scrollToRow(row, platform::TableView::ScrollPosition::top, false);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     QPointer<platform::TableViewCell> cell = building->tableView->cellForRow(row);
     ASSERT_TRUE(cell);
     // The row takes the click once nothing stands over it (the map's location question comes when it likes).
     ASSERT_TRUE(waitFor([&] {
         answerQuestions();
-        settle(50);
+        testsupport::settle({ .advanceMs = 50 });
         return cell && takesClickAtItsMiddle(cell) && uitest::waitUntilNoTapIsPending(cell, 0);
     }));
     uitest::click(cell, QPointF(cell->width() / 2, cell->height() / 2));
     ASSERT_TRUE(waitFor([&] {
-        settle(100);
+        testsupport::settle({ .advanceMs = 100 });
         if (navigation().currentState().mapLocation && container->mapAnimationCompletionHandler)
             mapComesToRest();
         return qobject_cast<ListingTableViewController*>(inspected()) != nullptr;
     }));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(navigation().currentState().type, Type::propertyDetail);
     EXPECT_EQ(bar()->stateTitleLabel()->text(), chosen->addressWithUnit->toUpper());
     EXPECT_NE(bar()->stateTitleLabel()->text(), buildingTitle);
@@ -581,7 +574,7 @@ TEST_F(TabletShell, TheBuildingIsLaidOutAsItComesIn)
     building->view()->layoutIfNeeded();
     EXPECT_TRUE(platform::isAnimating(building->buttonView, platform::AnimatableProperty::frame));
     EXPECT_NE(building->buttonView->geometry().top(), resting);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(building->buttonView->geometry().top(), resting);
     EXPECT_EQ(content->geometry().width(), paneWidth);
 }
@@ -608,11 +601,11 @@ TEST_F(TabletShell, AClusterOpensItsListings)
     EXPECT_EQ(navigation().currentState().inspectorView, list);
     ASSERT_TRUE(map()->selectedCoordinate);
     EXPECT_EQ(*map()->selectedCoordinate, place);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(bar()->stateTitleLabel()->text(), QStringLiteral("3 LISTINGS"));
     EXPECT_EQ(rowImages(), QStringList { "home_icon" });
     ASSERT_TRUE(waitFor([&] { return !list->properties().isEmpty(); }));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     answerQuestions();
     save(QStringLiteral("tablet-shell-annotation-tablet.png"));
 }
@@ -651,13 +644,13 @@ TEST_F(TabletShell, BackToAListingMovesTheMapBackThenShowsTheKeptScreen)
         // Another listing on top, then back.
         auto other = placelessCopy(*property);
         navigation().willNavigateToProperty(other, false);
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         ASSERT_NE(inspected(), detail);
         g_debugLines.clear();
         navigation().shouldReturnToPreviousState();
         EXPECT_TRUE(g_debugLines.join('\n').contains(QString::fromLatin1(c.line)));
         // The map's report of its move brings the kept screen back.
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         EXPECT_EQ(inspected(), detail);
         EXPECT_EQ(bar()->stateTitleLabel()->text(), property->address.value_or(QString()).toUpper());
     }
@@ -689,7 +682,7 @@ TEST_F(TabletShell, BackHomeShowsTheKeptListAndFadesItsSortButtonIn)
     EXPECT_EQ(inspected(), homeList());
     EXPECT_LT(lowest, 0.2);
     EXPECT_NEAR(sort->alpha(), iPadContainerViewController::sortButtonAlpha, 0.01);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_TRUE(bar()->isInHomeLook());
     EXPECT_EQ(navigation().previousStates().size(), 1);
 }
@@ -702,11 +695,11 @@ TEST_F(TabletShell, BackInAModifiedStateRestoresItInPlace)
     ASSERT_TRUE(detail);
     auto* pushed = new platform::ViewController;
     navigation().currentStateShouldUpdateInspectorViewWith(pushed);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(inspected(), pushed);
     EXPECT_TRUE(navigation().currentState().modified);
     bar()->backButtonTapped();
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(navigation().currentState().type, Type::propertyDetail);
     EXPECT_FALSE(navigation().currentState().modified);
     EXPECT_EQ(inspected(), detail);
@@ -726,7 +719,7 @@ TEST_F(TabletShell, TagsStateShowsTaggedItemsAndNarrowsToAMarker)
     ASSERT_TRUE(tagsStack);
     auto* tags = qobject_cast<TagsViewController*>(tagsStack->viewControllers().first());
     ASSERT_TRUE(tags);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(bar()->stateTitleLabel()->text(), QStringLiteral("MY TAGS"));
     EXPECT_EQ(rowImages(), QStringList { "home_icon" });
 
@@ -741,7 +734,7 @@ TEST_F(TabletShell, TagsStateShowsTaggedItemsAndNarrowsToAMarker)
     tagsState.multipleEntityMode = true;
     tagsState.mapLocation = platform::map::Coordinate { 40.75, -73.98 };
     container->updateInterfaceWithTaggedEntityLocations(locations);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
 
     // A marker with three items, one without identifier, of which one matches a listed entity and a
     // building of the same identifier text matches too.
@@ -752,7 +745,7 @@ TEST_F(TabletShell, TagsStateShowsTaggedItemsAndNarrowsToAMarker)
     tags->viewModel()->entities = { Entity(listing), Entity(building), Entity(unrelated) };
     const QList<std::shared_ptr<MapPropertyItem>> marker { itemWithId(listingId), itemWithId(2), itemWithId(std::nullopt) };
     navigation().willRevealTaggedMapAnnotationDetail(marker);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_TRUE(tags->annotationDetailMode);
     ASSERT_EQ(tags->annotationDetailEntities.size(), 2);
     EXPECT_EQ(tags->annotationDetailEntities.at(0).property(), listing);
@@ -760,14 +753,14 @@ TEST_F(TabletShell, TagsStateShowsTaggedItemsAndNarrowsToAMarker)
     EXPECT_EQ(bar()->stateTitleLabel()->text(), QStringLiteral("3 TAGGED ITEMS"));
     ASSERT_TRUE(map()->selectedCoordinate);
     answerQuestions();
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     save(QStringLiteral("tablet-shell-tags-map-tablet.png"));
 
     // Back: the state was narrowed, so it is restored with its full list.
     bar()->backButtonTapped();
     if (container->mapAnimationCompletionHandler)
         mapComesToRest();
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(navigation().currentState().type, Type::tags);
     EXPECT_FALSE(tags->annotationDetailMode);
     EXPECT_TRUE(tags->annotationDetailEntities.isEmpty());
@@ -781,9 +774,9 @@ TEST_F(TabletShell, AListingFromTheTagsStateKeepsTheTitle)
 {
     startHome();
     navigation().shouldPresentTagsInterface();
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     bar()->updateInterfaceForProperty(homeList()->properties().first(), QStringLiteral("SOMEWHERE"));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(bar()->stateTitleLabel()->text(), QStringLiteral("MY TAGS"));
     EXPECT_EQ(rowImages(), (QStringList { "home_icon", "plane_icon_circle", "Compare Bar Button" }));
 }
@@ -821,7 +814,7 @@ TEST_F(TabletShell, LayoutForEveryKindOfState)
         SCOPED_TRACE(int(c.type));
         // Something else on the map pane: the kinds that show the map put the results map back.
         container->mapPaneViewController()->pushViewController(new platform::ViewController);
-        settle(600);
+        testsupport::settle({ .advanceMs = 600 });
         bool retried = false;
         container->connectionEstablishedHandler = [&] { retried = true; };
         InterfaceState state(c.type);
@@ -860,7 +853,7 @@ TEST_F(TabletShell, LayoutForEveryKindOfState)
     navigation().updateCurrentState([](InterfaceState& current) { current.type = Type::default_; });
     InterfaceState discussions(Type::discussions);
     container->prepareForInterfaceState(discussions);
-    settle(600);
+    testsupport::settle({ .advanceMs = 600 });
     container->connectionEstablishedHandler = [] { };
     container->prepareForInterfaceState(nullptr);
     EXPECT_FALSE(container->connectionEstablishedHandler);
@@ -929,21 +922,21 @@ TEST_F(TabletShell, ContactsCompareAndMyListingsAreMadeAfreshOnEveryReturn)
         fill();
         QPointer<platform::ViewController> first = shown();
         ASSERT_TRUE(first);
-        settle(2500);
+        testsupport::settle({ .advanceMs = 2500 });
         EXPECT_EQ(bar()->stateTitleLabel()->text(), navigation().currentState().title.value_or(QString()));
         answerQuestions();
         save(QString::fromLatin1(c.gallery));
         // A listing on top, then back: a new screen.
         auto placeless = placelessCopy(*homeList()->properties().first());
         navigation().willNavigateToProperty(placeless, false);
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         navigation().shouldReturnToPreviousState();
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
         EXPECT_TRUE(shown());
         EXPECT_NE(shown(), first.data());
         navigation().willNavigateToDefaultState();
         mapComesToRest();
-        settle();
+        testsupport::settle({ .advanceMs = 1500 });
     }
 }
 
@@ -965,7 +958,7 @@ TEST_F(TabletShell, DiscussionsForAListingShowTheThreadBesideTheList)
     EXPECT_EQ(list->context, context);
     EXPECT_TRUE(qobject_cast<ChatViewController*>(state->fullscreenViewController.data()));
     EXPECT_EQ(container->leftPaneViewController()->currentViewController(), state->fullscreenViewController.data());
-    settle(2500);
+    testsupport::settle({ .advanceMs = 2500 });
     EXPECT_EQ(bar()->stateTitleLabel()->text(), (QStringLiteral("DISCUSSIONS FOR ") + context->addressDisplay()).toUpper());
     EXPECT_EQ(rowImages(), (QStringList { "home_icon", "contacts_add" }));
     EXPECT_GT(container->leftPaneContainer->frame().width(), 0);
@@ -975,9 +968,9 @@ TEST_F(TabletShell, DiscussionsForAListingShowTheThreadBesideTheList)
     // A listing on top and back: the discussions of the same listing again.
     auto placeless = placelessCopy(*property);
     navigation().willNavigateToProperty(placeless, false);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     navigation().shouldReturnToPreviousState();
-    settle(2500);
+    testsupport::settle({ .advanceMs = 2500 });
     auto* again = qobject_cast<platform::NavigationController*>(inspected());
     ASSERT_TRUE(again);
     auto* list2 = qobject_cast<MessagesViewController*>(again->viewControllers().first());
@@ -1010,7 +1003,7 @@ TEST_F(TabletShell, ANewDiscussionNamesItsClientBeforeTheFirstMessage)
              std::pair { nameless, QStringLiteral("QUIET@EXAMPLE.COM") } }) {
         SCOPED_TRACE(title.toStdString());
         navigation().shouldPresentDiscussionsInterface(context, &partner);
-        settle(2500);
+        testsupport::settle({ .advanceMs = 2500 });
         const InterfaceState& state = navigation().currentState();
         auto* thread = qobject_cast<ChatViewController*>(state.fullscreenViewController.data());
         ASSERT_TRUE(thread);
@@ -1020,7 +1013,7 @@ TEST_F(TabletShell, ANewDiscussionNamesItsClientBeforeTheFirstMessage)
         if (partner.email == named.email)
             save(QStringLiteral("tablet-shell-new-discussion-tablet.png"));
         navigation().shouldReturnToPreviousState();
-        settle(2500);
+        testsupport::settle({ .advanceMs = 2500 });
     }
 }
 
@@ -1076,7 +1069,7 @@ TEST_F(TabletShell, APageFailureAlertsOnlineAndRetriesOnceWhenTheConnectionRetur
     container->updateInspectorForDefaultState(home, true);
     ASSERT_TRUE(waitFor([&] { return bool(container->connectionEstablishedHandler); }));
     container->updateInspectorForDefaultState(home, true);
-    settle(3000);
+    testsupport::settle({ .advanceMs = 3000 });
     EXPECT_FALSE(presentedAlert(container));
     server->clearFaults();
     container->currentlyOffline = false;
@@ -1087,7 +1080,7 @@ TEST_F(TabletShell, APageFailureAlertsOnlineAndRetriesOnceWhenTheConnectionRetur
     retry();
     ++pages;
     ASSERT_TRUE(waitFor([&] { return homeList()->shouldTryToLoadNewPage && !homeList()->properties().isEmpty(); }));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_FALSE(container->connectionEstablishedHandler);
     EXPECT_EQ(pages, 1);
 }
@@ -1105,7 +1098,7 @@ TEST_F(TabletShell, TheNotificationsQuestionComesOnceAfterTheFirstPage)
     save(QStringLiteral("tablet-shell-push-prompt-tablet.png"));
     screentest::runAction(alert, QStringLiteral("NOT NOW"));
     container->updateInspectorForDefaultState(*navigation().defaultState(), true);
-    settle(3000);
+    testsupport::settle({ .advanceMs = 3000 });
     EXPECT_FALSE(presentedAlert(container));
 }
 
@@ -1156,7 +1149,7 @@ TEST_F(TabletShell, TheOfflineBannerFollowsTheConnectionAndTheRetryRunsOnce)
         container->connectionEstablishedHandler = [&] { ++runs; };
         platform::Reachability::shared().setStatusForTesting(report.status);
         QCoreApplication::processEvents();
-        settle(300);
+        testsupport::settle({ .advanceMs = 300 });
         EXPECT_EQ(container->currentlyOffline, report.offline);
         EXPECT_EQ(navigation().isOffline(), report.offline);
         EXPECT_EQ(banner->frame(), report.offline ? shown : parked);
@@ -1171,7 +1164,7 @@ TEST_F(TabletShell, TheOfflineBannerFollowsTheConnectionAndTheRetryRunsOnce)
     // A second online report runs nothing: the handler went with the first.
     container->connectionEstablishedHandler = nullptr;
     container->networkStatusChanged(nullptr);
-    settle(300);
+    testsupport::settle({ .advanceMs = 300 });
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(banner->frame(), parked);
 }
@@ -1259,13 +1252,13 @@ TEST_F(TabletStartUp, OfflineTheConnectionNoticeThenTheSearchComesWhenTheConnect
     ASSERT_TRUE(waitFor([&] { return isReady(); }));
     EXPECT_FALSE(container->connectionEstablishedHandler);
     ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
 
     // The retry ran once: losing the connection and getting it back asks for no new search.
     const std::shared_ptr<SearchModel> defined = SearchModelManager::sharedManager().currentSearchModel();
     setOnline(false);
     setOnline(true);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(SearchModelManager::sharedManager().currentSearchModel(), defined);
     EXPECT_FALSE(failureShown());
 }
@@ -1296,7 +1289,7 @@ TEST_F(TabletStartUp, TheSearchsFirstPageGoesOutBesideTheMapsLocationsWhichAreAs
             && !map()->mapPropertyList()->locationItems->isEmpty();
     }));
     ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
-    settle(3000);
+    testsupport::settle({ .advanceMs = 3000 });
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(platform::sentHttpRequests(locations) - askedBefore, 1);
     EXPECT_TRUE(navigation().defaultState()->mapFrame) << "the map's fit of its locations is not kept";
@@ -1320,13 +1313,13 @@ TEST_F(TabletStartUp, TheDataSetButtonsComeInOnceWhenTheMapsLocationsComeLate)
     launch();
     MarketReportsMainViewController* reports = container->analyticsPaneViewController()->analyticsViewController();
     ASSERT_TRUE(reports);
-    // The clock stands while the test waits: only settle() moves it, a frame at a time.
+    // The clock stands while the test waits: only testsupport::settle moves it, a frame at a time.
     ASSERT_TRUE(testsupport::waitUntil([&] {
         QCoreApplication::processEvents();
         return reports->isViewLoaded() && reports->chartClassSelectionView && !reports->chartClassSelectionView->isHidden();
     })) << "the data-set buttons never began to come in";
     const double began = AnimationClock::now();
-    settle(500);
+    testsupport::settle({ .advanceMs = 500 });
     ASSERT_TRUE(container->mapAnimationCompletionHandler) << "the home panes were filled without the map's locations";
     server->setFault(locations, QJsonObject());
     ASSERT_TRUE(testsupport::waitUntil([&] {
@@ -1336,7 +1329,7 @@ TEST_F(TabletStartUp, TheDataSetButtonsComeInOnceWhenTheMapsLocationsComeLate)
     })) << "the home panes were never filled";
     // The entrance takes 0.975 s: the last of four buttons starts 0.3 s in and springs for 0.6 s after a
     // quarter of its fade.
-    settle(int(began + 1100 - AnimationClock::now()));
+    testsupport::settle({ .advanceMs = int(began + 1100 - AnimationClock::now()) });
     QStringList moving;
     for (int index = 0; index < reports->chartClassSelectionCollectionView->numberOfItems(0); ++index) {
         auto* button = dynamic_cast<MarketReportChartClassCollectionViewCell*>(
@@ -1363,7 +1356,7 @@ TEST_F(TabletStartUp, ALayoutBeforeTheConnectionReturnsDropsTheRetry)
     EXPECT_FALSE(container->connectionEstablishedHandler);
     server->clearFaults();
     setOnline(true);
-    settle();
+    testsupport::settle({ .advanceMs = 1500 });
     EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchModel());
     EXPECT_FALSE(failureShown());
 }
@@ -1378,7 +1371,7 @@ TEST_F(TabletStartUp, OnlineUnableToLoadRetriesTheFetch)
     EXPECT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
     EXPECT_FALSE(container->view()->isUserInteractionEnabled());
     EXPECT_FALSE(container->connectionEstablishedHandler);
-    settle(600);
+    testsupport::settle({ .advanceMs = 600 });
     save(QStringLiteral("tablet-shell-startup-failed-tablet.png"));
 
     tapAlertButton(presentedAlert(container), QStringLiteral("RETRY"));
@@ -1413,7 +1406,7 @@ TEST_P(TabletStartUpRefused, TheStartAndEditSearchSayTheServicesReasonAndRetryAs
 
     const auto editSearch = [&] {
         navigation().showSearchMenu();
-        settle(1000);
+        testsupport::settle({ .advanceMs = 1000 });
         answerQuestions();
         uitest::click(container->searchMenuView()->editSearch.data());
     };
@@ -1434,7 +1427,7 @@ TEST_P(TabletStartUpRefused, TheStartAndEditSearchSayTheServicesReasonAndRetryAs
     server->clearFaults();
     editSearch();
     EXPECT_TRUE(waitFor([&] {
-        settle(50);
+        testsupport::settle({ .advanceMs = 50 });
         return container->currentModalViewController() && SearchModelManager::sharedManager().currentSearchModel();
     })) << "the search form did not open once the default search came";
     EXPECT_FALSE(presentedAlert(bar()));

@@ -37,6 +37,8 @@
 #include "TabletShellFixture.h"
 #include "TourSupport.h"
 
+#include "support/Settle.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -144,14 +146,6 @@ protected:
         TabletShellTest::TearDown();
     }
 
-    // Time passes in frames, so that an animation begun at the end of another runs too.
-    void settle(int ms = 1200)
-    {
-        for (int passed = 0; passed < ms; passed += 50) {
-            AnimationClock::advance(50);
-            QCoreApplication::processEvents();
-        }
-    }
     // The map reports that its camera came to rest (its moves run on the test's clock).
     static void mapComesToRest()
     {
@@ -197,7 +191,7 @@ protected:
         QRect before;
         for (int i = 0; i < 40 && found && found->frame != before; ++i) {
             before = found->frame;
-            settle(100);
+            testsupport::settle({ .advanceMs = 100 });
             found = topmost(screen.get(), query);
         }
         if (!found)
@@ -224,7 +218,7 @@ protected:
             return false;
         const QRect area(table->mapToGlobal(QPoint(0, 0)), table->size());
         for (int i = 0; i < 60; ++i) {
-            settle(100);
+            testsupport::settle({ .advanceMs = 100 });
             found = topmost(screen.get(), query);
             if (found && area.contains(found->frame))
                 return true;
@@ -235,7 +229,7 @@ protected:
     void picture(int number, const char* name)
     {
         answerQuestions();
-        settle(600);
+        testsupport::settle({ .advanceMs = 600 });
         tour::savePicture(screen.get(), QStringLiteral("tour-tablet-%1-%2.png").arg(number).arg(QLatin1String(name)));
     }
 
@@ -263,7 +257,7 @@ protected:
             const bool home = topmost(screen.get(), byId(QStringLiteral("home_icon"))).has_value();
             if (auto tapped = tap(byId(home ? QStringLiteral("home_icon") : QStringLiteral("iPadNavigationBarBack"))); !tapped)
                 return tapped;
-            settle(600);
+            testsupport::settle({ .advanceMs = 600 });
         }
         if (!waitFor([] { return navigation().currentState().type == Type::default_; }))
             return ::testing::AssertionFailure() << "the home button did not bring the shell home";
@@ -275,7 +269,7 @@ protected:
     {
         if (!waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }))
             return ::testing::AssertionFailure() << "the home results list has no page";
-        settle(1500);
+        testsupport::settle({ .advanceMs = 1500 });
         if (auto tapped = tap(Query { .className = QStringLiteral("ListingTableViewCell") }); !tapped)
             return tapped;
         if (!waitFor([&] {
@@ -305,7 +299,7 @@ protected:
         }
         if (!chosen)
             return ::testing::AssertionFailure() << "no listing of the first page stands in a building with closings";
-        settle(1500);
+        testsupport::settle({ .advanceMs = 1500 });
         const Query row { .idPrefix = QStringLiteral("ADDRESS: ") + chosen->address.value_or(QStringLiteral("N/A")) + u' '
             + chosen->objectId() };
         if (!scrollTo(homeList()->tableView, row))
@@ -325,12 +319,12 @@ protected:
     {
         for (int i = 0; i < 4 && container->presentedViewController(); ++i) {
             container->presentedViewController()->dismiss(false);
-            settle(400);
+            testsupport::settle({ .advanceMs = 400 });
         }
         // A modal pane left up (a step that failed inside it, or one that asks before it closes).
         if (container->currentModalViewController()) {
             container->hideTransparentOverlay();
-            settle(600);
+            testsupport::settle({ .advanceMs = 600 });
         }
     }
 };
@@ -351,7 +345,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     window->makeKeyAndVisible();
     screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen->windowHandle()));
-    settle(400);
+    testsupport::settle({ .advanceMs = 400 });
     tour::type(signin->emailTextField(), QStringLiteral("agent@veltmoor.example"));
     tour::type(signin->passwordTextField(), tabletshell::demoPassword);
     picture(1, "signin");
@@ -366,13 +360,13 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
     ASSERT_TRUE(waitForView(Query { .idPrefix = QStringLiteral("Listing Results: "), .pattern = "^[0-9,]+ listings$" }));
     EXPECT_EQ(inspected(), homeList());
-    settle(2500);
+    testsupport::settle({ .advanceMs = 2500 });
     picture(2, "home");
 
     // 3. A tap on the bar's saved-search bar drops the search menu.
     TOUR_STEP({
         ASSERT_TRUE(tapUntil(byId(QStringLiteral("savedSearchBarContainer")), byText(QStringLiteral("EDIT SEARCH"))));
-        settle();
+        testsupport::settle({ .advanceMs = 1200 });
         picture(3, "search-menu");
     });
 
@@ -382,7 +376,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         if (!topmost(screen.get(), byText(QStringLiteral("EDIT SEARCH"))))
             ASSERT_TRUE(tapUntil(byId(QStringLiteral("savedSearchBarContainer")), byText(QStringLiteral("EDIT SEARCH"))));
         // The menu's entries spring in one after another: the tap waits for the last.
-        settle(1000);
+        testsupport::settle({ .advanceMs = 1000 });
         ASSERT_TRUE(tapUntil(byText(QStringLiteral("EDIT SEARCH")), byId(QStringLiteral("Apply search"))));
         SearchTableViewController* form = nullptr;
         ASSERT_TRUE(waitFor([&] {
@@ -394,12 +388,12 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
             form = stack ? SearchTableViewController::formIn(stack) : nullptr;
             return form != nullptr;
         }));
-        settle();
+        testsupport::settle({ .advanceMs = 1200 });
         edited = form->viewModel().searchModel();
         ASSERT_TRUE(edited);
         edited->askingPriceRange() = VLRange<qint64>(1000000, std::nullopt);
         form->tableView()->reloadData();
-        settle();
+        testsupport::settle({ .advanceMs = 1200 });
         picture(4, "search-form");
 
         // 5. Applied: the new search, its count the server's.
@@ -410,7 +404,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         ASSERT_GT(total, 0);
         ASSERT_TRUE(waitForView(byId(QStringLiteral("Listing Results: ") + QString::number(total))));
         EXPECT_EQ(found->text.toLower(), QStringLiteral("%1 listings").arg(QLocale(QLocale::English).toString(total)));
-        settle(2500);
+        testsupport::settle({ .advanceMs = 2500 });
         picture(5, "results");
     });
 
@@ -435,10 +429,10 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     TOUR_STEP({
         backToTheShell();
         ASSERT_TRUE(tapUntil(byId(QStringLiteral("savedSearchBarContainer")), byText(QStringLiteral("MY SAVED SEARCHES"))));
-        settle(1000);
+        testsupport::settle({ .advanceMs = 1000 });
         ASSERT_TRUE(tap(byText(QStringLiteral("MY SAVED SEARCHES"))));
         ASSERT_TRUE(waitForView(byText(QStringLiteral("Two bedrooms under three million"))));
-        settle();
+        testsupport::settle({ .advanceMs = 1200 });
         picture(7, "saved-searches");
         ASSERT_TRUE(tap(byText(QStringLiteral("Two bedrooms under three million"))));
         ASSERT_TRUE(waitGone(byText(QStringLiteral("MY SAVED SEARCHES"))));
@@ -457,7 +451,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         ASSERT_TRUE(openListingWithClosings(listing, 5));
         EXPECT_EQ(navigation().currentState().type, Type::propertyDetail);
         ASSERT_TRUE(waitForView(byId(QStringLiteral("iPadNavigationBarBack"))));
-        settle(2500);
+        testsupport::settle({ .advanceMs = 2500 });
         picture(8, "listing");
     });
 
@@ -473,7 +467,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
             return building && navigation().currentState().type == Type::buildingDetail;
         }));
         ASSERT_TRUE(waitForView(Query { .pattern = QStringLiteral("^(active (sales?|rentals?)|pending|closings?)$") }));
-        settle(2500);
+        testsupport::settle({ .advanceMs = 2500 });
         picture(9, "building");
     });
 
@@ -487,7 +481,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         clickAt(found->frame.center());
         ASSERT_TRUE(waitFor([&] { return inspected() != before; }));
         EXPECT_TRUE(navigation().currentState().modified);
-        settle(2000);
+        testsupport::settle({ .advanceMs = 2000 });
         picture(10, "recorded-sales");
     });
 
@@ -506,10 +500,10 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
                     field = candidate;
             return field != nullptr;
         }));
-        settle();
+        testsupport::settle({ .advanceMs = 1200 });
         tour::type(field, street);
         ASSERT_TRUE(waitForView(Query { .className = QStringLiteral("AddressSearchTableViewCell") }));
-        settle();
+        testsupport::settle({ .advanceMs = 1200 });
         picture(11, "address-search");
         ASSERT_TRUE(tap(Query { .className = QStringLiteral("AddressSearchTableViewCell") }));
         ASSERT_TRUE(waitFor([&] {
@@ -526,7 +520,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     };
     TOUR_STEP({
         ASSERT_TRUE(openAccount());
-        settle();
+        testsupport::settle({ .advanceMs = 1200 });
         picture(12, "account");
     });
 
@@ -543,7 +537,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
             return map && map->mapPropertyList() && map->mapPropertyList()->locationItems
                 && !map->mapPropertyList()->locationItems->isEmpty();
         }));
-        settle(2000);
+        testsupport::settle({ .advanceMs = 2000 });
         picture(13, "tags");
     });
 
@@ -553,12 +547,12 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         ASSERT_TRUE(tap(byId(QStringLiteral("accountActionView"))));
         ASSERT_TRUE(waitFor([] { return navigation().currentState().type == Type::contacts; }));
         ASSERT_TRUE(waitForView(byId(QStringLiteral("userNameLabel"))));
-        settle(1500);
+        testsupport::settle({ .advanceMs = 1500 });
         picture(14, "contacts");
 
         // 15. The bar's add button: the ADD CLIENT form.
         ASSERT_TRUE(tapUntil(byId(QStringLiteral("contacts_add")), byText(QStringLiteral("ADD CLIENT"))));
-        settle();
+        testsupport::settle({ .advanceMs = 1200 });
         picture(15, "add-client");
     });
     backToTheShell();
@@ -569,7 +563,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         ASSERT_TRUE(tap(byId(QStringLiteral("discussionsActionView"))));
         ASSERT_TRUE(waitFor([] { return navigation().currentState().type == Type::discussions; }));
         ASSERT_TRUE(waitForView(byId(QStringLiteral("messagePreview"))));
-        settle(1500);
+        testsupport::settle({ .advanceMs = 1500 });
         picture(16, "discussions");
     });
 
@@ -586,7 +580,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
                         choice = view;
             ASSERT_TRUE(choice);
             clickAt(choice->frame.center());
-            settle(400);
+            testsupport::settle({ .advanceMs = 400 });
         }
         // The more button stands right of "Deselect all", in the same bar; its sheet offers the e-mail.
         ASSERT_TRUE(waitForView(byId(QStringLiteral("Deselect all button"))));
@@ -600,7 +594,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         clickAt(more->frame.center());
         ASSERT_TRUE(tap(byId(QStringLiteral("cell: Contact Listing Agents"))));
         ASSERT_TRUE(waitForView(byId(QStringLiteral("contactAgentsSendButton"))));
-        settle();
+        testsupport::settle({ .advanceMs = 1200 });
         picture(17, "contact-agents");
     });
     backToTheShell();
@@ -631,7 +625,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         ASSERT_TRUE(tap(byId(QStringLiteral("pieceTitle"))));
         ASSERT_TRUE(waitForView(byId(QStringLiteral("MarketReportResultDetailList"))));
         ASSERT_TRUE(waitForView(Query { .id = QStringLiteral("detailListSortText"), .pattern = "^[0-9,]+ listings? by address$" }));
-        settle(1500);
+        testsupport::settle({ .advanceMs = 1500 });
         picture(18, "chart-details");
     });
     backToTheShell();
@@ -640,12 +634,12 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     TOUR_STEP({
         ASSERT_TRUE(goHome());
         ASSERT_TRUE(openFirstListing(listing));
-        settle(1500);
+        testsupport::settle({ .advanceMs = 1500 });
         ASSERT_TRUE(scrollTo(listing->tableView, Query { .id = QStringLiteral("totalMonthlyPayment"), .pattern = "^\\$[0-9,]+$" }));
         clickAt(found->frame.center());
         ASSERT_TRUE(waitForView(byText(QStringLiteral("MORTGAGE CALCULATOR"))));
         ASSERT_TRUE(waitForView(byText(QStringLiteral("MONTHLY PAYMENT"))));
-        settle();
+        testsupport::settle({ .advanceMs = 1200 });
         picture(19, "calculator");
     });
     backToTheShell();
@@ -662,7 +656,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         ASSERT_TRUE(openAccount());
         ASSERT_TRUE(tap(byId(QStringLiteral("compareActionView"))));
         ASSERT_TRUE(waitFor([] { return navigation().currentState().type == Type::compare; }));
-        settle(2000);
+        testsupport::settle({ .advanceMs = 2000 });
         picture(20, "compare");
     });
 
@@ -671,7 +665,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         ASSERT_TRUE(openAccount());
         ASSERT_TRUE(tap(byId(QStringLiteral("myListingsActionView"))));
         ASSERT_TRUE(waitFor([] { return navigation().currentState().type == Type::myListings; }));
-        settle(2000);
+        testsupport::settle({ .advanceMs = 2000 });
         picture(21, "my-listings");
 
         // 22. The new-listing tile: the flow's building step, a building chosen by typing its address.
@@ -686,7 +680,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         const auto firstListing = homeList() ? homeList()->properties().value(0) : nullptr;
         ASSERT_TRUE(firstListing);
         tour::type(field, firstListing->address.value_or(QString()).section(QLatin1Char(' '), 0, 1));
-        settle(1500);
+        testsupport::settle({ .advanceMs = 1500 });
         picture(22, "new-listing");
     });
     backToTheShell();
@@ -696,7 +690,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         ASSERT_TRUE(goHome());
         ASSERT_TRUE(waitForView(byId(QStringLiteral("savedSearchBarContainer"))));
         ASSERT_TRUE(waitGone(byId(QStringLiteral("iPadNavigationBarBack"))));
-        settle(2000);
+        testsupport::settle({ .advanceMs = 2000 });
         picture(23, "back-home");
     });
 }

@@ -36,6 +36,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "TourSupport.h"
@@ -102,16 +103,11 @@ protected:
         DeviceManager::sharedInstance().reset();
         networktest::NetworkTestBase::TearDown();
     }
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        ui->settle();
-    }
     // Until the loading HUD has gone after its least showing time and the photos asked for have come.
     bool atRest()
     {
         return testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return !ZarHUD::sharedHUD().isVisible();
         }) && testsupport::waitUntilPhotosAreIn();
     }
@@ -133,7 +129,7 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
     tour::type(signin->emailTextField(), QStringLiteral("agent@veltmoor.example"));
     tour::type(signin->passwordTextField(), QString::fromLatin1(password));
-    settle();
+    testsupport::settle();
     picture(QStringLiteral("tour-phone-1-signin.png"));
     tap(signin->signInButton());
     ASSERT_TRUE(testsupport::waitUntil([] { return UserManager::sharedManager().currentUser() != nullptr; }, 10000));
@@ -161,22 +157,22 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     tapAwayHints(root->coachMarksController(), 4);
     // The rows' pictures arrive and fade in, and the loading HUD fades out after its least showing time.
     ASSERT_TRUE(atRest());
-    settle();
+    testsupport::settle();
     picture(QStringLiteral("tour-phone-2-list.png"));
 
     // 3. A tap on the bar drops the search menu.
     root->savedSearchBar()->reloadClosure();
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(root->isSearchMenuOpen());
     // The menu's entries drop in one after another: the picture waits for the last.
     ASSERT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
-    settle();
+    testsupport::settle();
     picture(QStringLiteral("tour-phone-3-search-menu.png"));
 
     // 4. EDIT SEARCH: the form on a copy of the search; a criterion changed by typing a price.
     tap(root->searchMenuView()->editSearch->tagButton());
     ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
-    settle();
+    testsupport::settle();
     auto* formStack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
     ASSERT_TRUE(formStack);
     auto* form = qobject_cast<SearchTableViewController*>(formStack->viewControllers().value(0));
@@ -188,13 +184,13 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     edited->askingPriceRange() = VLRange<qint64>(1000000, std::nullopt);
     form->textSearchCellDidUpdateText(QString());
     form->tableView()->reloadData();
-    settle();
+    testsupport::settle();
     picture(QStringLiteral("tour-phone-4-search-form.png"));
 
     // 5. Apply: the new search, its count the server's.
     tap(form->applyButton());
     ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController() && !root->searchIsInProgress; }, 15000));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(root->searchModel(), edited);
     const auto reply = server.request("POST", QStringLiteral("/search/fetch"),
         QJsonDocument(SearchModel(*edited).searchJsonParams(1, PropertySortingKey::dateAdded)).toJson());
@@ -205,7 +201,7 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     // The loading HUD fades out after its least showing time, and the menu folds away.
     ASSERT_TRUE(atRest());
     ASSERT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
-    settle();
+    testsupport::settle();
     picture(QStringLiteral("tour-phone-5-results.png"));
 
     // 6. The map tab: the new search's clustered pins.
@@ -222,36 +218,36 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
         platform::AnimationClock::flush();
         QCoreApplication::processEvents();
     }
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(map->googleMapView->model().markers().isEmpty());
     picture(QStringLiteral("tour-phone-6-map.png"));
 
     // 7. Back to the list; a row tapped opens the listing.
     root->listViewButtonTapped();
     ASSERT_TRUE(testsupport::waitUntil([&] { return root->tabBarView()->isUserInteractionEnabled(); }, 5000));
-    settle();
+    testsupport::settle();
     list->tableView->layoutIfNeeded();
     list->tableView->tapRow({ 0, 0 });
     ASSERT_TRUE(testsupport::waitUntil([&] { return navigation->viewControllers().size() == 2; }, 5000));
     auto* listing = qobject_cast<ListingTableViewController*>(navigation->topViewController());
     ASSERT_TRUE(listing);
     ASSERT_TRUE(testsupport::waitUntil([&] { return listing->tableView && listing->tableView->numberOfSections() > 0; }, 10000));
-    settle();
+    testsupport::settle();
     // The share-button hint after the buttons bounce, tapped away.
     tapAwayHints(listing->coachMarksController(), 1);
     // The loading HUD fades out after its least showing time.
     ASSERT_TRUE(atRest());
-    settle();
+    testsupport::settle();
     picture(QStringLiteral("tour-phone-7-listing.png"));
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
 
     // 8. SEARCH BY ADDRESS: the street of a listing typed; the first building found opens.
     const QString street = list->properties().value(0)->address.value_or(QString()).section(QLatin1Char(' '), 1, 1);
     root->savedSearchBar()->reloadClosure();
-    settle();
+    testsupport::settle();
     tap(root->searchMenuView()->searchByAddress->tagButton());
-    settle();
+    testsupport::settle();
     auto* addressStack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
     ASSERT_TRUE(addressStack);
     auto* address = qobject_cast<AddressSearchViewController*>(addressStack->viewControllers().value(0));
@@ -264,15 +260,15 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
         },
         10000))
         << street.toStdString();
-    settle();
+    testsupport::settle();
     address->tableView()->layoutIfNeeded();
     address->tableView()->tapRow({ 0, 0 });
     auto* building = testsupport::waitForStandingTop<BuildingTableViewController>(addressStack);
     ASSERT_TRUE(building);
     ASSERT_TRUE(testsupport::waitUntil([&] { return building->building() != nullptr; }, 10000));
-    settle();
+    testsupport::settle();
     // The loading HUD fades out after its least showing time.
     ASSERT_TRUE(atRest());
-    settle();
+    testsupport::settle();
     picture(QStringLiteral("tour-phone-8-building.png"));
 }

@@ -30,6 +30,7 @@
 
 #include "support/ScreenFixture.h"
 #include "support/ScreenStands.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
@@ -104,18 +105,11 @@ protected:
         return int(QJsonDocument::fromJson(reply.body).array().at(0).toObject().value("total_entries").toInteger());
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            uitest::ScreenFixture::settle();
-            QCoreApplication::processEvents();
-        }
-    }
     QPoint onScreen(QWidget* widget, const QPointF& point) const { return widget->mapTo(ui->screen.get(), point.toPoint()); }
     void click(QWidget* widget, const QPointF& point)
     {
         QTest::mouseClick(ui->screen->windowHandle(), Qt::LeftButton, {}, onScreen(widget, point));
-        settle();
+        testsupport::settle();
     }
     void tap(QWidget* widget) { click(widget, QRectF(widget->rect()).center()); }
 
@@ -124,7 +118,7 @@ protected:
         const int index = SearchFormTableViewRowKeys::rowFor(K::kLocationSearch, true);
         form->tableView()->scrollToRow({ 0, index }, platform::TableView::ScrollPosition::top, false);
         form->tableView()->layoutIfNeeded();
-        settle();
+        testsupport::settle();
         return qobject_cast<LocationSearchTableViewCell*>(form->tableView()->cellForRow({ 0, index }));
     }
 
@@ -149,7 +143,7 @@ protected:
         CustomBoundaryView* map = screen->customBoundaryView();
         // Closer in on the middle of the city, as a pinch would.
         MapViewHelpers::setCamera(*map->mapView(), 40.7237558, -74.0026127, 14);
-        settle();
+        testsupport::settle();
         const QPointF middle = QRectF(map->rect()).center();
         const QList<QPointF> taps { middle + QPointF(-110, -150), middle + QPointF(90, -130), middle + QPointF(120, 160),
             middle + QPointF(-80, 140) };
@@ -168,7 +162,7 @@ protected:
         EXPECT_EQ(form->viewModel().boundaries().size(), 1);
         tap(navigation->navigationBar()->backButtonView());
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return navigation->topViewController() == form;
         }, 5000));
         return vertices;
@@ -176,7 +170,7 @@ protected:
 
     void saveGallery(const QString& name)
     {
-        settle();
+        testsupport::settle();
         const QString folder = testsupport::galleryFolder();
         EXPECT_TRUE(ui->screen->grab().save(folder + name + QStringLiteral(".png")));
     }
@@ -206,7 +200,7 @@ TEST_F(BoundarySearch, ADrawnBoundaryIsSearchedOnThePhone)
     std::optional<bool> shown;
     root->presentSearchView([&](bool ok) { shown = ok; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return shown.has_value(); }, 10000));
-    settle();
+    testsupport::settle();
     auto* navigation = qobject_cast<platform::NavigationController*>(root->presentedViewController());
     ASSERT_TRUE(navigation);
     auto* form = qobject_cast<SearchTableViewController*>(navigation->viewControllers().value(0));
@@ -229,14 +223,14 @@ TEST_F(BoundarySearch, ADrawnBoundaryIsSearchedOnThePhone)
     // Applied: the list counts what the market holds inside, and shows only listings inside.
     form->applyButtonTapped();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController(); }, 15000));
-    settle();
+    testsupport::settle();
     ASSERT_EQ(root->searchModel(), edited);
     const int expected = marketCount(*edited);
     EXPECT_GT(expected, 0) << "the boundary takes in part of the market";
     EXPECT_LT(expected, marketCount(*defaultSearch())) << "and not all of it";
     PropertiesTableViewController* list = root->propertiesTableViewController();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return list->topView && list->topView->topLabel->text() == QStringLiteral("%1 Listings").arg(expected);
     }, 15000)) << list->topView->topLabel->text().toStdString();
     ASSERT_FALSE(list->properties().isEmpty());
@@ -247,11 +241,11 @@ TEST_F(BoundarySearch, ADrawnBoundaryIsSearchedOnThePhone)
 
     // The results map shows the boundary.
     root->mapViewButtonTapped();
-    settle();
+    testsupport::settle();
     PropertiesMapViewController* mapScreen = root->propertiesMapViewController();
     ASSERT_TRUE(mapScreen);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         if (!mapScreen->googleMapView)
             return false;
         for (const auto& overlay : mapScreen->googleMapView->model().overlays()) {

@@ -20,6 +20,7 @@
 #include "platform/ui/TextField.h"
 
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -95,17 +96,10 @@ protected:
         screen->setInitialDrawingState(state);
         screen->setOpeningArea(opening);
         navigation->pushViewController(screen, true);
-        settle();
+        testsupport::settle();
         return screen;
     }
 
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        uitest::ScreenFixture::settle();
-    }
     QWindow* window() const { return ui->screen->windowHandle(); }
     QPoint onScreen(QWidget* widget, const QPointF& point) const
     {
@@ -114,7 +108,7 @@ protected:
     void click(QWidget* widget, const QPointF& point)
     {
         QTest::mouseClick(window(), Qt::LeftButton, {}, onScreen(widget, point));
-        settle();
+        testsupport::settle();
     }
     void tap(QWidget* widget) { click(widget, QRectF(widget->rect()).center()); }
     // A tap on the map at a point of the screen's map.
@@ -140,7 +134,7 @@ protected:
     AlertController* waitForAlert(CustomBoundaryViewController* screen)
     {
         testsupport::waitUntil([&] { return alert(screen) != nullptr; }, 5000);
-        settle();
+        testsupport::settle();
         return alert(screen);
     }
     QStringList buttons(AlertController* a)
@@ -159,9 +153,9 @@ protected:
                 ASSERT_TRUE(button);
                 QPointer<AlertController> shown(a);
                 QTest::mouseClick(window(), Qt::LeftButton, {}, onScreen(button, QRectF(button->rect()).center()));
-                settle();
+                testsupport::settle();
                 EXPECT_TRUE(testsupport::waitUntil([&] { return !shown || !shown->presentingViewController(); }, 5000));
-                settle();
+                testsupport::settle();
                 return;
             }
         }
@@ -169,7 +163,7 @@ protected:
     }
     void saveGallery(const QString& name)
     {
-        settle();
+        testsupport::settle();
         const QString folder = testsupport::galleryFolder();
         ASSERT_TRUE(ui->screen->grab().save(folder + name + QStringLiteral(".png"))) << qPrintable(name);
     }
@@ -275,7 +269,7 @@ TEST_F(BoundaryScreen, OpenedOnTheListOfBoundaries)
         // Every stored boundary is a polygon on the map, and the map is framed on them.
         platform::map::MapView* map = screen->customBoundaryView()->mapView();
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             const QRectF visible(QPointF(0, 0), map->model().viewSize());
             for (const Polygon& p : list)
                 for (const Coordinate& c : p.coordinates)
@@ -296,7 +290,7 @@ TEST_F(BoundaryScreen, OpenedOnTheListOfBoundaries)
     EXPECT_EQ(screen->tagCollectionContainerHeight(), 120);
     EXPECT_FALSE(screen->viewModel()->showBoundaryList);
     screen->tagCollectionContainerUpdate(screen->tagCollectionContainer(), 218, true, true);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(screen->viewModel()->showBoundaryList);
     EXPECT_EQ(screen->tagCollectionContainer()->frame().height(), 218);
 }
@@ -333,7 +327,7 @@ TEST_F(BoundaryScreen, TheMapOpensOnTheSearchsOwnArea)
             platform::map::MapView* map = screen->customBoundaryView()->mapView();
             // Framed: every point in sight, and together they span most of the map one way or the other.
             const bool framed = testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 const QSizeF size = map->model().viewSize();
                 QRectF spanned;
                 for (const Coordinate& coordinate : c.framed) {
@@ -507,7 +501,7 @@ TEST_F(BoundaryScreen, UndoOfAClosedShapeAndItsHandles)
     QTest::mouseMove(window(), from + QPoint(15, 0), 20);
     QTest::mouseMove(window(), from + QPoint(15, 40), 20);
     QTest::mouseRelease(window(), Qt::LeftButton, {}, from + QPoint(15, 40), 20);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(canvas->panBegan);
     EXPECT_TRUE(screen->isUndoButtonShown());
     EXPECT_TRUE(screen->viewModel()->isUndoAvailable());
@@ -601,7 +595,7 @@ TEST_F(BoundaryScreen, TheBackButtonAsksBeforeABoundaryInProgressIsDropped)
     ASSERT_TRUE(question);
     choose(question, QStringLiteral("Yes"));
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return navigation->topViewController() == form;
     }, 5000));
     EXPECT_EQ(owner.list.size(), 1) << "the drawn boundary is dropped, the stored one stays";
@@ -614,13 +608,13 @@ TEST_F(BoundaryScreen, TheBackButtonAsksBeforeABoundaryInProgressIsDropped)
     tap(navigation->navigationBar()->backButtonView());
     EXPECT_FALSE(guarded && alert(guarded));
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return navigation->topViewController() == form;
     }, 5000));
     // Back on the form, its own back button pops as before.
     auto* second = new platform::ViewController;
     navigation->pushViewController(second, false);
-    settle();
+    testsupport::settle();
     tap(navigation->navigationBar()->backButtonView());
     EXPECT_EQ(navigation->topViewController(), form);
 }
@@ -638,7 +632,7 @@ TEST_F(BoundaryScreen, TheNameKeepsAnyTextAsTyped)
     field->clear();
     for (const char key : QByteArrayLiteral("North"))
         QTest::keyClick(window(), key);
-    settle();
+    testsupport::settle();
     const bool keysReachTheField = field->text() == QStringLiteral("North");
     if (!keysReachTheField) {
         // Keys from the display do not reach text fields yet: typed as the field's own input.
@@ -714,7 +708,7 @@ TEST_F(BoundaryScreen, Gallery)
         screen = open(DrawingState::none, storedList(3), profile);
         platform::map::MapView* map = screen->customBoundaryView()->mapView();
         testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return !map->model().isMoving() && map->model().camera().zoom > 12;
         }, 3000);
         picture("list");

@@ -10,6 +10,7 @@
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -40,12 +41,6 @@ struct Host : PropertyCalculatorController
     }
 };
 
-void settle()
-{
-    uitest::ScreenFixture::settle();
-    QCoreApplication::processEvents();
-}
-
 class EmbeddedCalculator : public ::testing::Test
 {
 protected:
@@ -72,7 +67,7 @@ protected:
         cell->show();
         cell->sliderTableView->reloadData();
         cell->chartCollectionView->reloadData();
-        settle();
+        testsupport::settle();
         return cell;
     }
     static CalculatorSliderTableViewCell* row(PropertyAnalyticsCalculatorCell* cell, Row which)
@@ -98,14 +93,14 @@ TEST_F(EmbeddedCalculator, ShowsTheHostsFiguresAndWritesEveryMoveBack)
     // The rows are taller than a quarter of this cell: the last one is scrolled to.
     for (int i = 0; i < 4; ++i) {
         cell->sliderTableView->scrollToRow({ 0, i }, platform::TableView::ScrollPosition::none, false);
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(row(cell, Row(i))) << i;
         EXPECT_EQ(row(cell, Row(i))->cellSubtitleLabel->text(), subtitles.at(i));
         // A quarter of the analytics height, whatever the cell's.
         EXPECT_EQ(cell->heightForRow(cell->sliderTableView, { 0, i }), UIConstants::iPad::Analytics::Height.value() / 4);
     }
     cell->sliderTableView->setContentOffset(QPointF(0, 0));
-    settle();
+    testsupport::settle();
     // Pages of half the cell; the phone's page layout on the tablet too.
     EXPECT_EQ(cell->sizeForItem(cell->chartCollectionView, nullptr, { 0, 0 }), QSizeF(400, 400));
     MortgageCalculatorMonthlyCollectionViewCell* monthly = page(cell, 0);
@@ -114,7 +109,7 @@ TEST_F(EmbeddedCalculator, ShowsTheHostsFiguresAndWritesEveryMoveBack)
     EXPECT_EQ(monthly->mortgageAmountLabel->text(), "$800,000");
     EXPECT_EQ(monthly->monthlyMortgageLabel->text(), "$4,173");
     EXPECT_EQ(host.mortgageAmount, 800'000.0f);
-    settle();
+    testsupport::settle();
     // The indicator names the page in view, not one that was laid out before the cell had its size.
     EXPECT_EQ(cell->pageControl->currentPage(), 0);
     ASSERT_TRUE(cell->grab().save(testsupport::galleryFolder() + QStringLiteral("calculator-embedded-tablet.png")));
@@ -123,7 +118,7 @@ TEST_F(EmbeddedCalculator, ShowsTheHostsFiguresAndWritesEveryMoveBack)
     const int animations = monthly->chartView->lastAnimation().count;
     platform::Slider* price = row(cell, Row::salePrice)->cellSlider;
     uitest::drag(price, price->thumbRect().center(), QPointF(price->trackRect().right() + 20, price->thumbRect().center().y()));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(host.propertySalePrice, 1'500'000.0f);
     EXPECT_EQ(host.propertyDownPayment, 300'000.0f);
     EXPECT_EQ(host.mortgageAmount, 1'200'000.0f);
@@ -135,7 +130,7 @@ TEST_F(EmbeddedCalculator, ShowsTheHostsFiguresAndWritesEveryMoveBack)
 
     // The second page scrolled in: drawn with animation, the indicator on it as it appears, the chart overall.
     cell->chartCollectionView->setContentOffset(QPointF(400, 0));
-    settle();
+    testsupport::settle();
     MortgageCalculatorMonthlyCollectionViewCell* lifetime = page(cell, 1);
     ASSERT_TRUE(lifetime);
     EXPECT_EQ(cell->pageControl->currentPage(), 1);
@@ -153,7 +148,7 @@ TEST_F(EmbeddedCalculator, AClickOnADotTurnsThePages)
     ASSERT_GT(width, 0);
     uitest::click(cell->pageControl, cell->pageControl->dotRect(1).center());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return cell->chartCollectionView->contentOffset().x() == width;
     })) << "offset " << cell->chartCollectionView->contentOffset().x();
     ASSERT_TRUE(page(cell, 1));
@@ -172,7 +167,7 @@ TEST_F(EmbeddedCalculator, WithoutAHostItShowsEmptyRowsAndPagesAndIgnoresSliders
     Host host;
     cell->delegate = &host;
     cell->sliderTableView->reloadData();
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(row(cell, Row::term));
     cell->delegate = nullptr;
     row(cell, Row::term)->cellSlider->setValue(0.3f);
@@ -190,7 +185,7 @@ TEST_F(EmbeddedCalculator, TheAnalyticsScreensHaveTwoBlankPagesAndNothing)
     screen->view()->setFrame(QRectF(0, 0, 1000, 500));
     screen->view()->show();
     screen->didMove(root);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(screen->collectionView);
     EXPECT_EQ(screen->collectionView->numberOfItems(0), 2);
     EXPECT_EQ(screen->sizeForItem(screen->collectionView, nullptr, { 0, 0 }), QSizeF(900, 450));

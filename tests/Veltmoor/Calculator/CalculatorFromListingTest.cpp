@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationItem.h"
 
 #include "Veltmoor/Detail/DetailScreenTestBase.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "platform/ui/Label.h"
@@ -61,9 +62,9 @@ protected:
         listing->imageList.clear();
         auto* screen = Storyboard::Instantiate::PropertyInfoTableVC(root, listing);
         navigation->pushViewController(screen, false);
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(testsupport::waitUntil([screen] {
-            settle();
+            testsupport::settle();
             return screen->tableViewContentFullyLoaded;
         }));
         return screen;
@@ -74,7 +75,7 @@ protected:
     {
         const platform::IndexPath path(int(Section::calculator), 0);
         screen->tableView->scrollToRow(path, platform::TableView::ScrollPosition::middle, false);
-        settle();
+        testsupport::settle();
         return dynamic_cast<CalculatorTableViewCell*>(screen->tableView->cellForRow(path));
     }
 
@@ -99,7 +100,7 @@ TEST_F(CalculatorFromListing, TheSummaryRowOpensTheModalAndTheListingReloadsOnTh
     EXPECT_EQ(row->chartView->data()->dataSets.first().entries.size(), 3);
 
     uitest::click(row);
-    settle();
+    testsupport::settle();
     CalculatorViewController* calculator = presentedCalculator(screen);
     ASSERT_TRUE(calculator);
     EXPECT_EQ(calculator->property, screen->property);
@@ -118,16 +119,16 @@ TEST_F(CalculatorFromListing, TheSummaryRowOpensTheModalAndTheListingReloadsOnTh
     QWidget* close = bar->findChild<QWidget*>(QStringLiteral("bar button: close"));
     ASSERT_TRUE(close);
     uitest::click(close);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->presentedViewController());
     EXPECT_FALSE(screen->showingCalculator);
 
     // The header's monthly figure opens it too.
     ASSERT_TRUE(screen->propertyInfoHeaderView);
     screen->tableView->setContentOffset(QPointF(0, 0));
-    settle();
+    testsupport::settle();
     uitest::click(screen->propertyInfoHeaderView->monthliesStackView);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(presentedCalculator(screen));
 }
 
@@ -137,7 +138,7 @@ TEST_F(CalculatorFromListing, OnTheTabletTheModalGoesToTheShellInItsFrame)
     NavigationManager::sharedInstance().setContainer(&shell);
     ListingTableViewController* screen = open(true);
     screen->showCalculator();
-    settle();
+    testsupport::settle();
     ASSERT_EQ(shell.frames.size(), 1);
     EXPECT_EQ(shell.frames.first(), UIConstants::iPad::Modal::Calculator::Frame.value());
     auto* stack = qobject_cast<platform::NavigationController*>(shell.modal.get());

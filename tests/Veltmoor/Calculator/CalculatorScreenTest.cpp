@@ -25,6 +25,7 @@
 
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -77,16 +78,10 @@ QList<QColor> colours(const PieChartView* pie)
     return pie->data() && !pie->data()->dataSets.isEmpty() ? pie->data()->dataSets.first().colors : QList<QColor>();
 }
 
-void settle()
-{
-    uitest::ScreenFixture::settle();
-    QCoreApplication::processEvents();
-}
-
 void save(QWidget* widget, const QString& name)
 {
     for (int i = 0; i < 3; ++i)
-        settle();
+        testsupport::settle();
     const QString path = testsupport::galleryFolder() + name;
     ASSERT_TRUE(widget->grab().save(path)) << qPrintable(path);
 }
@@ -116,7 +111,7 @@ void dragSlider(platform::Slider* slider, float position)
     if (position >= slider->maximumValue())
         to.setX(slider->trackRect().right() + platform::Slider::thumbSize);
     uitest::drag(slider, slider->thumbRect().center(), to);
-    settle();
+    testsupport::settle();
 }
 
 class CalculatorScreens : public ::testing::Test
@@ -175,7 +170,7 @@ protected:
             calculator->property = std::move(property);
             root->present(stack, false);
         }
-        settle();
+        testsupport::settle();
         modalStack = stack;
         return qobject_cast<CalculatorViewController*>(stack->viewControllers().value(0));
     }
@@ -495,7 +490,7 @@ TEST_F(CalculatorScreens, DraggingTheSlidersSnapsAndRedrawsThePageInView)
         const double width = screen->collectionView->bounds().width();
         screen->collectionView->setContentOffset(QPointF(width, 0));
         screen->scrollViewDidEndDecelerating(screen->collectionView);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(screen->pageControl->currentPage(), 1);
         MortgageCalculatorMonthlyCollectionViewCell* lifetime = page(screen, 1);
         ASSERT_TRUE(lifetime);
@@ -527,7 +522,7 @@ TEST_F(CalculatorScreens, AClickOnADotTurnsThePages)
             SCOPED_TRACE(target);
             uitest::click(screen->pageControl, screen->pageControl->dotRect(target).center());
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 return screen->collectionView->contentOffset().x() == target * width;
             })) << "offset " << screen->collectionView->contentOffset().x();
             EXPECT_EQ(screen->pageControl->currentPage(), target);
@@ -602,7 +597,7 @@ TEST_F(CalculatorScreens, ALinkClosesTheModalOnceAndNeverAnotherOne)
     EXPECT_TRUE(modal->observesUniversalLinks());
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::UniversalLinkTapped);
     EXPECT_FALSE(modal->observesUniversalLinks());
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(root->presentedViewController());
 
     // Tablet: closed by a tap outside, the modal stays alive in its stack; a later link must not close the
@@ -637,7 +632,7 @@ TEST_F(CalculatorScreens, APhoneModalNoLongerShownIgnoresLinks)
     modal->property = listing(1'000'000);
     stack.view();
     modal->view();
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(modal->observesUniversalLinks());
     // Never presented: nothing to close, and nothing breaks.
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::UniversalLinkTapped);
@@ -702,7 +697,7 @@ TEST_F(CalculatorScreens, TheSummaryRowShowsTheTotalAndTheRing)
     rows.at(0)->delegate = &opener;
     uitest::click(rows.at(0), QPointF(330, 85));
     uitest::click(rows.at(0), QPointF(40, 40));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(opener.opened, 2);
 
     // Nothing to share out: the neutral ring.
@@ -762,7 +757,7 @@ TEST_F(CalculatorScreens, TheValuationRowFormatsEachPairAndFitsThePhone)
             EXPECT_EQ(c.item->currentLabel->text(), c.current);
         }
         EXPECT_EQ(cell->taxRateTaxInfoItem->fieldLabel->text(), "TAX RATE (CLASS 2)");
-        settle();
+        testsupport::settle();
         cell->layoutIfNeeded();
         // Long amounts shrink into their columns; none is cut.
         for (platform::Label* label : { cell->annualPropertyTaxTaxInfoItem->currentLabel.data(),

@@ -12,6 +12,7 @@
 #include "VeltmoorUI/KitTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 
 #include <QTest>
 
@@ -71,12 +72,6 @@ protected:
         platform::Clock::reset();
         kittest::KitTest::TearDown();
     }
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-        uitest::ScreenFixture::settle();
-    }
     std::unique_ptr<uitest::ScreenFixture> fixture;
 };
 
@@ -107,7 +102,7 @@ TEST_F(ChronellPickerTest, BuildsEachModeAtItsFrames)
     QPointer<ChronellPicker> picker
         = ChronellPicker::show(local(2026, 3, 10, 9), local(2026, 1, 1), local(2026, 12, 31));
     ASSERT_TRUE(picker);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(picker->contentHeight, 330);
     EXPECT_EQ(picker->contentView()->frame(), QRectF(0, 667 - 330, 375, 330));
     EXPECT_EQ(picker->doneButton()->frame(), QRectF(20, 266, 335, 44));
@@ -124,7 +119,7 @@ TEST_F(ChronellPickerTest, BuildsEachModeAtItsFrames)
     EXPECT_EQ(picker->dayCollectionView->indexPathsForSelectedItems(), QList<platform::IndexPath>({ { 0, 68 } }));
 
     picker->setIs12HourFormat(true);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(near(picker->hourTableView->frame(), QRectF(97.5, 146, 60, 112)));
     EXPECT_TRUE(near(picker->amPmTableView->frame(), QRectF(217.5, 146, 64, 112)));
     EXPECT_FALSE(picker->amPmTableView->isHiddenView());
@@ -134,12 +129,12 @@ TEST_F(ChronellPickerTest, BuildsEachModeAtItsFrames)
     EXPECT_EQ(picker->separatorBottomView()->frame().height(), 1);
 
     picker->setIsDatePickerOnly(true);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(picker->contentHeight, 228);
     EXPECT_EQ(picker->doneButton()->frame().top(), 164);
     EXPECT_TRUE(picker->hourTableView->isHiddenView());
     picker->setIsTimePickerOnly(true);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(picker->isDatePickerOnly());
     EXPECT_EQ(picker->contentHeight, 230);
     EXPECT_TRUE(picker->dayCollectionView->isHiddenView());
@@ -153,18 +148,18 @@ TEST_F(ChronellPickerTest, RebuildsOnlyWhenAModeOrTheScreenChangesAndNeverStacks
     QPointer<ChronellPicker> picker
         = ChronellPicker::show(local(2026, 3, 10, 9), local(2026, 1, 1), local(2026, 12, 31));
     ASSERT_TRUE(picker);
-    settle();
+    testsupport::settle();
     const int builds = picker->buildCount();
     // Layout passes, the build's own included, rebuild nothing.
     for (int i = 0; i < 5; ++i) {
         picker->setNeedsLayout();
         picker->layoutIfNeeded();
-        settle();
+        testsupport::settle();
     }
     picker->setIs12HourFormat(false); // unchanged
     EXPECT_EQ(picker->buildCount(), builds);
     picker->setIncludeMonth(true);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(picker->buildCount(), builds + 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     int dimming = 0;
@@ -186,7 +181,7 @@ TEST_F(ChronellPickerTest, TimesAndDaysCommitWithinBothLimits)
     QPointer<ChronellPicker> picker
         = ChronellPicker::show(local(2026, 3, 10, 9, 15), local(2026, 3, 5, 8, 30), local(2026, 3, 20, 18, 0));
     ASSERT_TRUE(picker);
-    settle();
+    testsupport::settle();
     picker->chooseRow(picker->hourTableView, 24 + 14);
     EXPECT_EQ(picker->selectedDate(), local(2026, 3, 10, 14, 15));
     picker->chooseRow(picker->minuteTableView, 60 + 45);
@@ -210,7 +205,7 @@ TEST_F(ChronellPickerTest, TwelveHourRows)
     QPointer<ChronellPicker> picker
         = ChronellPicker::show(local(2026, 3, 10, 9, 0), local(2026, 3, 1), local(2026, 3, 30));
     picker->setIs12HourFormat(true);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(picker->hourRow(0), 23);
     EXPECT_EQ(picker->hourRow(12), 23);
     EXPECT_EQ(picker->hourRow(13), 12);
@@ -240,7 +235,7 @@ TEST_F(ChronellPickerTest, DoneCancelAndTheDimmingEachCloseOnce)
     for (const QString& way : { QStringLiteral("done"), QStringLiteral("cancel"), QStringLiteral("dimming") }) {
         QPointer<ChronellPicker> picker
             = ChronellPicker::show(local(2026, 3, 10, 9), local(2026, 3, 1), local(2026, 3, 30));
-        settle();
+        testsupport::settle();
         QList<QDateTime> completed;
         int dismissed = 0;
         picker->completionHandler = [&](const QDateTime& date) { completed << date; };
@@ -251,7 +246,7 @@ TEST_F(ChronellPickerTest, DoneCancelAndTheDimmingEachCloseOnce)
             picker->cancelButton()->sendActions(platform::ControlEvent::touchUpInside);
         else
             picker->dismissView(picker->shadowView());
-        settle();
+        testsupport::settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(completed.size(), way == QLatin1String("done") ? 1 : 0) << way.toStdString();
         EXPECT_EQ(dismissed, way == QLatin1String("done") ? 0 : 1) << way.toStdString();

@@ -38,6 +38,7 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 
 #include "../Detail/DetailScreenTestBase.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/WindowInput.h"
 
@@ -167,7 +168,7 @@ protected:
         if (!stack)
             return nullptr;
         root->present(stack, false);
-        settle();
+        testsupport::settle();
         return qobject_cast<CompareViewController*>(stack->viewControllers().value(0));
     }
     static QList<CompareCell*> columns(CompareViewController* screen)
@@ -194,7 +195,7 @@ protected:
     {
         const QPointF centre = QRectF(cell->rect()).center();
         uitest::drag(cell, centre + QPointF(0, 100), centre - QPointF(0, 60), 6, 12);
-        settle();
+        testsupport::settle();
     }
     static bool emptyShown(CompareViewController* screen)
     {
@@ -581,13 +582,13 @@ TEST_F(CompareScreen, ASwipeUpRemovesAColumnAfterAsking)
     EXPECT_EQ(screentest::actionTitles(alert), (QStringList { "CANCEL", "REMOVE" }));
     save(screen, "compare-remove-prompt-phone.png");
     choose(alert, "CANCEL");
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->properties.size(), 2);
     EXPECT_TRUE(QFile::exists(CompareManager::filePath("51")));
 
     swipeUp(column(screen, 0));
     choose(shownAlert(screen), "REMOVE");
-    settle();
+    testsupport::settle();
     EXPECT_EQ(notices, 1);
     ASSERT_EQ(screen->properties.size(), 1);
     EXPECT_EQ(screen->properties.first()->objectId(), "52");
@@ -604,7 +605,7 @@ TEST_F(CompareScreen, ASwipeUpRemovesAColumnAfterAsking)
     ASSERT_TRUE(QDir().mkpath(CompareManager::filePath("52") + "/in-the-way"));
     swipeUp(column(screen, 0));
     choose(shownAlert(screen), "REMOVE");
-    settle();
+    testsupport::settle();
     alert = shownAlert(screen);
     ASSERT_TRUE(alert);
     EXPECT_EQ(screentest::upperTitle(alert), "COULD NOT REMOVE FROM QUICK COMPARE");
@@ -618,13 +619,13 @@ TEST_F(CompareScreen, ASwipeUpRemovesAColumnAfterAsking)
     // The last column: the empty state.
     swipeUp(column(screen, 0));
     choose(shownAlert(screen), "REMOVE");
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(screen->properties.isEmpty());
     EXPECT_TRUE(emptyShown(screen));
     EXPECT_EQ(notices, 2);
     // The screen still hears changes made elsewhere afterwards.
     ASSERT_TRUE(CompareManager::sharedManager().addPropertyToItemsInComparison(listing("53")));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->properties.size(), 1);
     EXPECT_FALSE(emptyShown(screen));
 
@@ -637,9 +638,9 @@ TEST_F(CompareScreen, ASwipeUpRemovesAColumnAfterAsking)
     screen->toCompareCountChaged(); // a reload takes the cell away under the prompt
     CompareManager::sharedManager().setItemsInComparison({});
     screen->toCompareCountChaged();
-    settle();
+    testsupport::settle();
     choose(alert, "REMOVE");
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(QFile::exists(CompareManager::filePath("53")));
 }
 
@@ -657,25 +658,25 @@ TEST_F(CompareScreen, TheEmptyStateAndClosing)
         EXPECT_EQ(screen->emptyScreen->titleLabel->text(), "Compare homes side-by-side");
         // The button takes its title a moment after the panel shows.
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return screen->emptyScreen->button->title(platform::ControlState::normal) == "START SEARCHING";
         }));
         EXPECT_GE(screen->emptyScreen->frame().top(), screen->collectionView()->frame().top());
         save(screen, QStringLiteral("compare-empty-%1.png").arg(device(tablet)));
         // Added elsewhere while shown.
         ASSERT_TRUE(CompareManager::sharedManager().addPropertyToItemsInComparison(listing("61")));
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(emptyShown(screen));
         EXPECT_EQ(columns(screen).size(), 1);
         CompareManager::sharedManager().removeItemFromItemsInComparison(listing("61"));
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(emptyShown(screen));
         // START SEARCHING closes the screen: a fade and no slide on the phone; the shell's default
         // state on the tablet (and, opened over a panel, the screen goes too).
         platform::Button* button = screen->emptyScreen->button;
         ASSERT_TRUE(button);
         uitest::click(button);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(shell.defaultStates, tablet ? 1 : 0);
         EXPECT_FALSE(root->presentedViewController());
         NavigationManager::sharedInstance().cleanup();
@@ -689,7 +690,7 @@ TEST_F(CompareScreen, ATapOpensTheListing)
     CompareViewController* screen = open();
     ASSERT_TRUE(screen);
     uitest::click(column(screen, 1));
-    settle();
+    testsupport::settle();
     auto* detail = qobject_cast<ListingTableViewController*>(screen->navigationController()->topViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->property->objectId(), "72");
@@ -699,7 +700,7 @@ TEST_F(CompareScreen, ATapOpensTheListing)
     screen = open(true);
     ASSERT_TRUE(screen);
     uitest::click(column(screen, 0));
-    settle();
+    testsupport::settle();
     ASSERT_EQ(shell.properties.size(), 1);
     EXPECT_EQ(shell.properties.first().first->objectId(), "71");
     EXPECT_TRUE(shell.properties.first().second);
@@ -731,7 +732,7 @@ TEST_F(CompareScreen, TheBadgePopsBesideTheIcon)
         EXPECT_EQ(icon->popLabel->frame(), QRectF());
 
         QTest::mousePress(uitest::windowHandleOf(icon), Qt::LeftButton, {}, uitest::windowPoint(icon, QPointF(20, 20)));
-        settle();
+        testsupport::settle();
         // Worked out in the icon's own coordinates: out of its right edge, centred on it.
         const QRectF popped = icon->determinePopFrame();
         EXPECT_DOUBLE_EQ(popped.x(), 40);
@@ -746,10 +747,10 @@ TEST_F(CompareScreen, TheBadgePopsBesideTheIcon)
 
         QTest::mouseRelease(
             uitest::windowHandleOf(icon), Qt::LeftButton, {}, uitest::windowPoint(icon, QPointF(20, 20)));
-        settle();
+        testsupport::settle();
         EXPECT_NEAR(icon->popLabel->frame().width(), popped.width(), 1); // still out for half a second
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return icon->popLabel->frame().width() == 0;
         }));
         EXPECT_EQ(icon->determineUnpopFrame(), QRectF(40, 5, 0, 30));
@@ -757,18 +758,18 @@ TEST_F(CompareScreen, TheBadgePopsBesideTheIcon)
 
         // A cancelled touch slides it back as well.
         icon->touchesBegan();
-        settle();
+        testsupport::settle();
         EXPECT_GT(icon->popLabel->frame().width(), 0);
         icon->touchesCancelled();
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return icon->popLabel->frame().width() == 0;
         }));
         // An empty tooltip pops the margin alone.
         icon->tooltip.clear();
         icon->setupViews();
         icon->pop();
-        settle();
+        testsupport::settle();
         EXPECT_DOUBLE_EQ(icon->popLabel->frame().width(), icon->popMargin);
         EXPECT_EQ(host->view()->findChildren<platform::Label*>().size(), 1);
     }
@@ -796,29 +797,29 @@ TEST_F(CompareScreen, TheRoadFromTwoDetailScreensThroughTheAccountPanel)
         auto* detail = Storyboard::Instantiate::PropertyInfoTableVC(root, property);
         ASSERT_TRUE(detail);
         navigation->pushViewController(detail, false);
-        settle();
+        testsupport::settle();
         detail->configureCompareIcon();
-        settle();
+        testsupport::settle();
         platform::BarButtonItem* item = detail->navigationItem()->rightBarButtonItem();
         ASSERT_TRUE(item && item->customView());
         ASSERT_TRUE(item->customView()->isVisible());
         uitest::click(item->customView());
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(property->toCompare);
         navigation->popViewController(false);
-        settle();
+        testsupport::settle();
     }
     ASSERT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 2);
 
     // The panel's row opens the screen over it.
     auto* account = new AccountViewController;
     navigation->pushViewController(account, false);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(account->compareActionView.data());
     EXPECT_EQ(account->compareActionView->titleLabel->text(), "QUICK COMPARE");
     // The panel springs in from the trailing edge; the row is clicked where it comes to rest.
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return account->isShown() && account->wrapperView->x() + account->wrapperView->width() <= account->view()->width();
     }));
     detailtest::savePage(fixture->screen.get(), "compare-from-account-phone.png");
@@ -835,16 +836,16 @@ TEST_F(CompareScreen, TheRoadFromTwoDetailScreensThroughTheAccountPanel)
     EXPECT_EQ(screen->properties.first()->objectId(), "990001");
 
     uitest::click(column(screen, 1));
-    settle();
+    testsupport::settle();
     auto* detail = qobject_cast<ListingTableViewController*>(stack->topViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->property->objectId(), firstId);
     stack->popViewController(false);
-    settle();
+    testsupport::settle();
 
     swipeUp(column(screen, 0));
     choose(shownAlert(screen), "REMOVE");
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->properties.size(), 1);
     EXPECT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 1);
 
@@ -852,7 +853,7 @@ TEST_F(CompareScreen, TheRoadFromTwoDetailScreensThroughTheAccountPanel)
     platform::BarButtonItem* close = screen->navigationItem()->leftBarButtonItem();
     ASSERT_TRUE(close);
     close->trigger();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(account->presentedViewController());
 
     // A write the list refuses: the detail's toggle says so and leaves the flag as the list is.

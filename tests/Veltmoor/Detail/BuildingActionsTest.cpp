@@ -25,6 +25,7 @@
 #include "platform/ui/TextField.h"
 #include "support/DebugLines.h"
 #include "support/PostedWork.h"
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -122,7 +123,7 @@ protected:
             actions.begin(), actions.end(), [&](const auto& action) { return action->title() == title; });
         ASSERT_NE(chosen, actions.end()) << "no button " << title.toStdString();
         shown->buttonForAction(chosen->get())->click();
-        settle();
+        testsupport::settle();
     }
     // The teaser's header with its filter field and sort button: the one the table built when it
     // has one, else one of the test's own over the teaser's title, answering to the screen.
@@ -132,7 +133,7 @@ protected:
         table->layoutIfNeeded();
         table->setContentOffset(QPointF(0, table->rectForHeader(int(Section::teaserTitle)).top()));
         table->layoutIfNeeded();
-        settle();
+        testsupport::settle();
         if (screen->headerView && screen->headerView->listingPreviewSearchView)
             return screen->headerView;
         auto* header = new InfoTableViewHeaderView(
@@ -175,7 +176,7 @@ protected:
         BuildingTableViewController* screen, QWidget* window, const QString& name, bool whole = false)
     {
         for (int i = 0; i < 3; ++i)
-            settle();
+            testsupport::settle();
         const QString folder = testsupport::galleryFolder();
         QRect area = screen->view()->geometry();
         if (platform::ViewController* shown = screen->presentedViewController())
@@ -279,7 +280,7 @@ TEST_F(BuildingActions, AGuestsClickOnTheTagsRowAsksThemToSignIn)
     BuildingTableViewController* guestScreen = openPrefetched(std::make_shared<Building>(buildingJson()));
     ASSERT_TRUE(guestScreen);
     fixture->screen->show(); // clicks reach shown views only
-    settle();
+    testsupport::settle();
     platform::TableView* table = guestScreen->tableView;
     const int tags = int(Section::tagsContainer);
     table->scrollToRow({ tags, 0 }, platform::TableView::ScrollPosition::middle, false);
@@ -287,7 +288,7 @@ TEST_F(BuildingActions, AGuestsClickOnTheTagsRowAsksThemToSignIn)
     platform::TableViewCell* row = table->cellForRow({ tags, 0 });
     ASSERT_TRUE(row);
     uitest::click(row);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation->topViewController(), guestScreen);
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("PLEASE LOG IN TO ACCESS THIS FEATURE"));
@@ -361,12 +362,12 @@ TEST_F(BuildingActions, RecordedSalesOpenTheWholeListAndOnlyWebAddressesLeaveThe
              { "entry row", [screen] { screen->historicalTransactionPopoverCellTapped(); } } }) {
         SCOPED_TRACE(name);
         tap();
-        settle();
+        testsupport::settle();
         auto* list = dynamic_cast<HistoricalTransactionsViewController*>(navigation->topViewController());
         ASSERT_TRUE(list);
         EXPECT_EQ(list->parentVC.data(), screen);
         navigation->popViewController(false);
-        settle();
+        testsupport::settle();
     }
 
     // Documents and building-and-lot links the service sent: only http and https are handed on.
@@ -393,17 +394,17 @@ TEST_F(BuildingActions, RecordedSalesOpenTheWholeListAndOnlyWebAddressesLeaveThe
             return false;
         const bool told = shown->alertTitle().value_or(QString()).toUpper() == QStringLiteral("UNABLE TO OPEN THE LINK");
         shown->platform::ViewController::dismiss(false);
-        settle();
+        testsupport::settle();
         return told;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
         platform::UrlOpener::shared().clearRecordedUrls();
         screen->historicalTransaction(nullptr, QString::fromLatin1(c.link));
-        settle();
+        testsupport::settle();
         EXPECT_EQ(refusalShown(), !c.opens);
         screen->moreInfoItemsCell(nullptr, QUrl(QString::fromLatin1(c.link)));
-        settle();
+        testsupport::settle();
         EXPECT_EQ(refusalShown(), !c.opens);
         const QList<QUrl> expected = c.opens ? QList<QUrl> { QUrl(c.link), QUrl(c.link) } : QList<QUrl> {};
         EXPECT_EQ(platform::UrlOpener::shared().recordedUrls(), expected);
@@ -434,7 +435,7 @@ TEST_F(BuildingActions, AContactsNumberIsCalledOnlyAfterCallWithItsDigits)
         SCOPED_TRACE(c.name);
         platform::UrlOpener::shared().clearRecordedUrls();
         screen->callPhoneNumber(c.phone, c.recipient);
-        settle();
+        testsupport::settle();
         // Nothing is dialled while the prompt asks.
         EXPECT_TRUE(platform::UrlOpener::shared().recordedUrls().isEmpty());
         ASSERT_TRUE(alert());
@@ -459,7 +460,7 @@ TEST_F(BuildingActions, TheTagButtonOpensTheEditorForTheBuildingOnceItIsThere)
     BuildingTableViewController* screen = openById(5);
     ASSERT_TRUE(screen);
     screen->toggleFavourite();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation->topViewController(), screen);
     server.clearFaults();
     navigation.reset();
@@ -468,7 +469,7 @@ TEST_F(BuildingActions, TheTagButtonOpensTheEditorForTheBuildingOnceItIsThere)
     screen = openPrefetched(std::make_shared<Building>(buildingJson()));
     ASSERT_TRUE(screen);
     screen->toggleFavourite();
-    settle();
+    testsupport::settle();
     auto* editor = dynamic_cast<EditTagsViewController*>(navigation->topViewController());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->entityID, QStringLiteral("5"));
@@ -526,7 +527,7 @@ TEST_F(BuildingActions, TheSortChoicesOpenAtTheSortButtonAndAChoiceResortsAndClo
     auto panel = [screen] { return qobject_cast<SortPanelCollectionViewController*>(screen->presentedViewController()); };
 
     search->sortButtonTouched(search->sortButton);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(panel());
     EXPECT_EQ(panel()->sortOptions, screen->sortOptions);
     EXPECT_EQ(panel()->selectedIndex, 0);
@@ -541,7 +542,7 @@ TEST_F(BuildingActions, TheSortChoicesOpenAtTheSortButtonAndAChoiceResortsAndClo
     // A tap outside: closed, caret back, the sort as it was.
     const QStringList before = ids(screen->previewListings);
     QTest::mouseClick(panel()->presentationController()->dimmingView(), Qt::LeftButton, {}, QPoint(5, 5));
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(panel());
     EXPECT_FALSE(caretOpen(screen->headerView));
     EXPECT_EQ(screen->selectedSortOption(), 0);
@@ -549,10 +550,10 @@ TEST_F(BuildingActions, TheSortChoicesOpenAtTheSortButtonAndAChoiceResortsAndClo
 
     // The cheapest first: both halves re-sorted, the panel closed, the caret back.
     search->sortButtonTouched(search->sortButton);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(panel());
     QTest::mouseClick(panel()->collectionView()->cellForItem({ 0, 1 }), Qt::LeftButton);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(panel());
     EXPECT_EQ(screen->selectedSortOption(), 1);
     EXPECT_EQ(ids(screen->previewListings), (QStringList { "245", "277", "353", "385", "153" }));
@@ -565,11 +566,11 @@ TEST_F(BuildingActions, TheSortChoicesOpenAtTheSortButtonAndAChoiceResortsAndClo
     // The same choice again still sorts anew and closes: a listing whose price changed moves.
     screen->building()->activeListings.last()->price = 1;
     screen->listingPreviewSearchViewTouchedButton(search, search->sortButton);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(panel());
     EXPECT_EQ(panel()->selectedIndex, 1);
     screen->sortPanelCollectionViewController(panel(), 1);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(panel());
     EXPECT_EQ(screen->previewListings.first(), screen->building()->activeListings.first());
     EXPECT_EQ(screen->previewListings.first()->price, 1);
@@ -583,17 +584,17 @@ TEST_F(BuildingActions, ATeaserRowOpensItsListingPushedOnThePhoneAndThroughTheSh
     SimilarListingTableViewCell row;
     row.setTag(2);
     screen->similarListingTableViewCell(&row, nullptr);
-    settle();
+    testsupport::settle();
     auto* opened = dynamic_cast<ListingTableViewController*>(navigation->topViewController());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->property, screen->previewListings.at(2));
     EXPECT_FALSE(opened->enableReportWizard);
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     // An index outside the teaser opens nothing.
     row.setTag(int(screen->previewListings.size()));
     screen->similarListingTableViewCell(&row, nullptr);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation->topViewController(), screen);
 
     navigation.reset();
@@ -649,11 +650,11 @@ TEST_F(BuildingActions, AChartPieceOpensItsListAndThePieceListShowsTheOfferedPie
             shell.modals.clear();
             if (screen->presentedViewController())
                 screen->dismiss(false);
-            settle();
+            testsupport::settle();
         };
 
         screen->displayChartDetail(piece("STUDIO"), chart);
-        settle();
+        testsupport::settle();
         auto* list = dynamic_cast<MarketReportResultDetailListViewController*>(opened());
         ASSERT_TRUE(list);
         EXPECT_EQ(list->query, piece("STUDIO"));
@@ -665,7 +666,7 @@ TEST_F(BuildingActions, AChartPieceOpensItsListAndThePieceListShowsTheOfferedPie
         // The piece list opens once the touch is over, with the offered pieces in order.
         screen->displayChartDetailSelections(&bars, chart);
         EXPECT_FALSE(opened());
-        settle();
+        testsupport::settle();
         auto* selector = dynamic_cast<MarketReportResultDetailItemSelectorViewController*>(opened());
         ASSERT_TRUE(selector);
         EXPECT_EQ(selector->tableViewDataSourceArray, (QList<DetailQuery> { piece("STUDIO"), piece("2 BEDS") }));
@@ -676,7 +677,7 @@ TEST_F(BuildingActions, AChartPieceOpensItsListAndThePieceListShowsTheOfferedPie
         PiecesCell hidden;
         hidden.detailQueries = { piece("STUDIO", false) };
         screen->displayChartDetailSelections(&hidden, chart);
-        settle();
+        testsupport::settle();
         selector = dynamic_cast<MarketReportResultDetailItemSelectorViewController*>(opened());
         ASSERT_TRUE(selector);
         EXPECT_TRUE(selector->tableViewDataSourceArray.isEmpty());
@@ -695,7 +696,7 @@ TEST_F(BuildingActions, OfflineAPieceOpensNothingAndThePieceListAsksForTheConnec
 
     MarketReportChartMedianTableViewCell median;
     screen->displayChartDetailSelections(&median, chart);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->alertTitle().value_or(QString()),
         QStringLiteral("DETAILS ARE NOT APPLICABLE FOR THIS TYPE OF CHART"));
@@ -705,10 +706,10 @@ TEST_F(BuildingActions, OfflineAPieceOpensNothingAndThePieceListAsksForTheConnec
     setStatus(Status::Offline);
     ASSERT_TRUE(screen->currentlyOffline());
     screen->displayChartDetail(piece("STUDIO"), chart);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     screen->displayChartDetailSelections(&bars, chart);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("SOMETHING WENT WRONG!"));
     EXPECT_EQ(alert()->message().value_or(QString()), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
@@ -727,7 +728,7 @@ TEST_F(BuildingActions, TheKeyboardInsetsTheTableAndBringsAVisibleTeaserToItsTit
     auto keyboard = [](const QString& name, double height) {
         platform::NotificationCenter::defaultCenter().post(
             name, { { platform::Keyboard::frameEndKey, QRectF(0, 844 - height, 390, height) } });
-        settle();
+        testsupport::settle();
     };
 
     // The teaser out of sight: only the insets change.
@@ -758,7 +759,7 @@ TEST_F(BuildingActions, TheKeyboardInsetsTheTableAndBringsAVisibleTeaserToItsTit
     // Gone from sight: the keyboard no longer reaches it (a popped screen may be deleted meanwhile).
     const QPointer<BuildingTableViewController> popped(screen);
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(!popped || !popped->observesKeyboard());
 }
 
@@ -794,7 +795,7 @@ TEST_F(BuildingActions, TheSharingSheetDimsTheScreenUntilItsUnwindAndTheMapGetsT
     BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(buildingJson()));
     ASSERT_TRUE(screen);
     ASSERT_TRUE(screen->performSegue(Constants::SegueIdentifier::ShowSharing));
-    settle();
+    testsupport::settle();
     auto* sharing = qobject_cast<SharingViewController*>(screen->presentedViewController());
     ASSERT_TRUE(sharing);
     EXPECT_EQ(sharing->parentVC.data(), screen);
@@ -805,21 +806,21 @@ TEST_F(BuildingActions, TheSharingSheetDimsTheScreenUntilItsUnwindAndTheMapGetsT
     EXPECT_TRUE(screen->popSharing);
     EXPECT_TRUE(screen->isDim());
     ASSERT_TRUE(sharing->close());
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_FALSE(screen->popSharing);
     EXPECT_FALSE(screen->isDim());
 
     // The area row's map: pushed, at the building.
     ASSERT_TRUE(screen->showAreaMap());
-    settle();
+    testsupport::settle();
     auto* map = dynamic_cast<MapViewController*>(navigation->topViewController());
     ASSERT_TRUE(map);
     ASSERT_TRUE(map->location);
     EXPECT_DOUBLE_EQ(map->location->latitude, 40.7591975);
     EXPECT_DOUBLE_EQ(map->location->longitude, -74.0366242);
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
 
     // A building without a location gives the map none; before a building there is no map to show.
     screen->building()->location.reset();
@@ -850,14 +851,14 @@ TEST_F(BuildingActions, GalleryOfTheSortChoicesAndTheCallPrompt)
         InfoTableViewHeaderView* header = teaserHeader(screen);
         // Let the teaser's photos arrive.
         EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
-        settle();
+        testsupport::settle();
         header->listingPreviewSearchView->sortButtonTouched(header->listingPreviewSearchView->sortButton);
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(qobject_cast<SortPanelCollectionViewController*>(screen->presentedViewController()));
         savePresented(screen, window, QStringLiteral("building-sort-popover-%1.png").arg(device));
         screen->sortPanelCollectionViewController(nullptr, 0);
         delete ownHeader.data();
-        settle();
+        testsupport::settle();
 
         // The contacts open, and the call prompt over them.
         const int contactsSection = int(Section::managementAndContacts);
@@ -867,15 +868,15 @@ TEST_F(BuildingActions, GalleryOfTheSortChoicesAndTheCallPrompt)
         screen->tableView->setContentOffset(
             QPointF(0, screen->tableView->rectForHeader(contactsSection).top()));
         screen->tableView->layoutIfNeeded();
-        settle();
+        testsupport::settle();
         const Building::ContactInformation contact = screen->building()->contactInformation.first();
         screen->callPhoneNumber(contact.phone.value_or(QString()), contact.name);
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(qobject_cast<AlertController*>(screen->presentedViewController()));
         // The prompt stands in the middle of the whole screen, the tablet's too.
         savePresented(screen, window, QStringLiteral("building-call-prompt-%1.png").arg(device), true);
         screen->dismiss(false);
-        settle();
+        testsupport::settle();
         navigation.reset();
         fixture.reset();
     }

@@ -29,6 +29,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -126,7 +127,7 @@ protected:
         if (!screen)
             return nullptr;
         navigation->pushViewController(screen, true);
-        settle();
+        testsupport::settle();
         return screen;
     }
     BuildingTableViewController* openPrefetched(const std::shared_ptr<Building>& building)
@@ -137,7 +138,7 @@ protected:
         if (!screen)
             return nullptr;
         navigation->pushViewController(screen, true);
-        settle();
+        testsupport::settle();
         return screen;
     }
     // A screen handed the building, its view loaded at the phone's size, not shown.
@@ -159,7 +160,7 @@ protected:
     static bool settled(BuildingTableViewController* screen)
     {
         return testsupport::waitUntil([screen] {
-            settle();
+            testsupport::settle();
             return !screen->isWaitingForAPIResponse && !ZarHUD::sharedHUD().isVisible();
         });
     }

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "support/PostedWork.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 using namespace buildingtest;
@@ -63,7 +64,7 @@ TEST_F(BuildingDetail, FromAnIdentifierTheHudStaysWhileTheRequestRunsAndTheArriv
     // The keyless address is the only one the map is cached under.
     const QString keyless = ListingTableViewController::staticMapCacheKey(*screen->mapUrl);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !platform::ImageLoader::shared().imageFromDiskOrMemory(keyless).isNull();
     }));
     platform::ImageLoader::shared().waitForDiskOperations();
@@ -76,7 +77,7 @@ TEST_F(BuildingDetail, FromAnIdentifierTheHudStaysWhileTheRequestRunsAndTheArriv
     // Leaving hides the HUD and stops watching the keyboard.
     EXPECT_TRUE(screen->observesKeyboard());
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
 }
 
@@ -96,7 +97,7 @@ TEST_F(BuildingDetail, APrefetchedBuildingShowsAtOnceWithoutARequestAndIsNeverLo
     setStatus(Status::Wifi);
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::AppDidBecomeActive);
     EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
-    settle();
+    testsupport::settle();
     EXPECT_EQ(buildingRequests(peer), 0);
 }
 
@@ -119,7 +120,7 @@ TEST_F(BuildingDetail, TheFactoryWithABuildingShowsItAsHandedOver)
         = Storyboard::Instantiate::BuildingInfoTableVC(root, std::make_shared<Building>(buildingJson()));
     ASSERT_TRUE(screen);
     navigation->pushViewController(screen, true);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(screen->buildingInfoHeaderView);
     EXPECT_FALSE(screen->buildingDetailRequest);
 }
@@ -158,7 +159,7 @@ TEST_F(BuildingDetail, FailuresOnlineShowTheAlertAndTheReloadPanelAndReloadLoads
         BuildingTableViewController* screen = openById(5);
         ASSERT_TRUE(screen);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return alert() != nullptr;
         }));
         EXPECT_EQ(alert()->message().value_or(QString()), "SOMETHING WENT WRONG RETRIEVING BUILDING INFORMATION");
@@ -261,7 +262,7 @@ TEST_F(BuildingDetail, ChartsOnlyOnThePhoneWithActiveListingsAndTheFeature)
         peer.requests.clear();
         ASSERT_TRUE(make(with(buildingJson(), each.changes)));
         EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
-        settle();
+        testsupport::settle();
         EXPECT_EQ(chartRequests(peer), each.requests);
         made.reset();
     }
@@ -539,18 +540,18 @@ TEST_F(BuildingDetail, TheActiveAndClosedBlocksForwardTheirTaps)
     BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(buildingJson()));
     ASSERT_TRUE(screen);
     fixture->screen->show(); // taps reach shown views only
-    settle();
+    testsupport::settle();
     BuildingTableViewHeader* header = screen->buildingInfoHeaderView;
     ASSERT_TRUE(header);
     screen->changeSubSection(int(Subsection::past));
     ASSERT_EQ(screen->showingSubsection(), Subsection::past);
     QTest::mouseClick(header->activeListingsView, Qt::LeftButton, {}, QPoint(10, 10));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->showingSubsection(), Subsection::active);
 
     ASSERT_TRUE(screen->collapsedSections.contains(int(Section::historicals)));
     QTest::mouseClick(header->closedSalesView, Qt::LeftButton, {}, QPoint(10, 10));
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->collapsedSections.contains(int(Section::historicals)));
     EXPECT_EQ(screen->numberOfRows(screen->tableView, int(Section::historicals)), 5);
 }
@@ -603,11 +604,11 @@ TEST_F(BuildingDetail, AListingOpenedFromTheCurrentListingsHasItsAddressInTheBar
     ASSERT_GE(row, 0);
     EXPECT_FALSE(screen->previewListings.at(row)->address.has_value());
     screen->itemSelectedAtRealIndex(int(row));
-    settle();
+    testsupport::settle();
     auto* listing = dynamic_cast<ListingTableViewController*>(navigation->topViewController());
     ASSERT_TRUE(listing);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return listing->tableViewContentFullyLoaded;
     }));
     auto* title = qobject_cast<platform::Label*>(listing->navigationItem()->titleView());
@@ -623,12 +624,12 @@ TEST_F(BuildingDetail, TheAreaMapHasOneBackButtonAndItsModesInTheBar)
     ASSERT_TRUE(screen);
     ASSERT_TRUE(settled(screen));
     fixture->screen->show(); // clicks reach shown views only
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(screen->showAreaMap());
-    settle();
+    testsupport::settle();
     auto* map = dynamic_cast<MapViewController*>(navigation->topViewController());
     ASSERT_TRUE(map);
-    settle();
+    testsupport::settle();
     int backs = 0;
     for (QWidget* widget : fixture->window->findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(fixture->window))
@@ -649,7 +650,7 @@ TEST_F(BuildingDetail, TheAreaMapHasOneBackButtonAndItsModesInTheBar)
     savePage(fixture->window, QStringLiteral("building-area-map-phone.png"));
     // The bar's Back goes back to the building.
     uitest::click(bar->backButtonView());
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation->topViewController(), screen);
 }
 
@@ -746,15 +747,15 @@ TEST_F(BuildingDetail, OpenedFromTheTagsScreenItMakesItRefetchWhenLeft)
     showStack();
     auto* tags = new TagsViewController;
     navigation->pushViewController(tags, false);
-    settle();
+    testsupport::settle();
     BuildingTableViewController* screen = Storyboard::Instantiate::BuildingInfoTableVCWithPrefetchedBuilding(
         tags, std::make_shared<Building>(buildingJson()));
     ASSERT_TRUE(screen);
     navigation->pushViewController(screen, true);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(tags->refetchTags);
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(tags->refetchTags);
 }
 
@@ -776,27 +777,27 @@ TEST_F(BuildingDetail, OnThePhoneAListingsBuildingCardOpensTheBuildingWithItsPre
     showStack();
     auto property = std::make_shared<Property>(QJsonDocument::fromJson(fixtureBytes("listing.json")).object());
     ViewControllerExtension::pushToDetailViewController(root, Entity(property), true);
-    settle();
+    testsupport::settle();
     auto* listing = dynamic_cast<ListingTableViewController*>(navigation->topViewController());
     ASSERT_TRUE(listing);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return listing->preFetchedBuilding && !listing->isWaitingForBuildingAPIResponse
             && listing->tableViewContentFullyLoaded;
     }));
     // The card shows the building.
     const int section = int(ListingTableViewController::Section::buildingInfo);
     listing->tableView->scrollToRow(platform::IndexPath(section, 0), platform::TableView::ScrollPosition::top, false);
-    settle();
+    testsupport::settle();
     auto* card
         = dynamic_cast<BuildingInfoCellTableViewCell*>(listing->tableView->cellForRow(platform::IndexPath(section, 0)));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->buildingNameLabel->text(), "THE ZELLER");
     savePage(fixture->window, QStringLiteral("listing-building-card-phone.png"));
     fixture->screen->show(); // taps reach shown views only
-    settle();
+    testsupport::settle();
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 40));
-    settle();
+    testsupport::settle();
     auto* building = dynamic_cast<BuildingTableViewController*>(navigation->topViewController());
     ASSERT_TRUE(building);
     EXPECT_EQ(building->preFetchedBuilding, listing->preFetchedBuilding);

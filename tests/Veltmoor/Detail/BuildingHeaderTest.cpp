@@ -13,6 +13,7 @@
 #include "platform/services/Share.h"
 #include "platform/ui/SegueRegistry.h"
 #include "support/PostedWork.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include <QPushButton>
@@ -123,7 +124,7 @@ protected:
         if (!screen)
             return nullptr;
         navigation->pushViewController(screen, false);
-        settle();
+        testsupport::settle();
         return settled(screen) ? screen : nullptr;
     }
     // On the tablet the screen sits in the shell's inspector pane, at the pane's width, at the left of
@@ -149,7 +150,7 @@ protected:
         if (!screen)
             return nullptr;
         pane->pushViewController(screen, false);
-        settle();
+        testsupport::settle();
         return settled(screen) ? screen : nullptr;
     }
     void TearDownPane()
@@ -160,14 +161,14 @@ protected:
     static bool tagsIdle(BuildingTableViewController* screen)
     {
         return testsupport::waitUntil([screen] {
-            settle();
+            testsupport::settle();
             return !screen->isUpdatingTags();
         });
     }
     static bool photosArrived(const std::shared_ptr<Building>& building)
     {
         return testsupport::waitUntil([building] {
-            settle();
+            testsupport::settle();
             for (const auto& photo : building->buildingGalleryPhotos) {
                 if (!photo || !photo->image)
                     return false;
@@ -210,7 +211,7 @@ TEST_F(BuildingHeader, ATagRemovedInTheRowOrTheHeaderGoesFromTheServerAndStaysGo
     screen->tagListViewRemoveTagAtRow(nullptr, 1);
     EXPECT_EQ(row(screen), QStringList({ "Apple", "banana", "cherry" }));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return row(screen).size() == 2;
     }));
     EXPECT_EQ(row(screen), QStringList({ "Apple", "cherry" }));
@@ -244,7 +245,7 @@ TEST_F(BuildingHeader, RacingRowRemovalsTakeOffTheTappedTagsWhereverTheyStand)
     screen->tagListViewRemoveTagAtRow(nullptr, 0);
     screen->tagListViewRemoveTagAtRow(nullptr, 1);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return row(screen).size() == 1;
     }));
     EXPECT_EQ(row(screen), QStringList { "cherry" });
@@ -256,9 +257,9 @@ TEST_F(BuildingHeader, RacingRowRemovalsTakeOffTheTappedTagsWhereverTheyStand)
     screen->tagListViewRemoveTagAtRow(nullptr, 0);
     screen->building()->setTags({});
     screen->updateTagBubblesContainer();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(screen->building()->tags().isEmpty());
     EXPECT_FALSE(alert());
 }
@@ -318,7 +319,7 @@ TEST_F(BuildingHeader, AFailedChangePutsBackWhatTheServerHoldsRebuildsTheRowAndT
         server.setFault(c.path, QJsonObject { { "status", 500 } });
         c.act(screen);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return alert() != nullptr;
         }));
         EXPECT_EQ(alert()->message().value_or(QString()), Constants::serviceUnavailableMessage);
@@ -342,7 +343,7 @@ TEST_F(BuildingHeader, AnUpdateStillRunningWhenTheScreenClosesCompletesWithoutIt
     // The screen goes while the first list is on its way and the second waits.
     QPointer<BuildingTableViewController> closed(screen);
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(closed);
     // The user's change is not lost.
@@ -374,7 +375,7 @@ TEST_F(BuildingHeader, TheRecordedSalesCounterOpensAndShowsItsSectionAndTheActiv
     screen->collapsedSections.insert(section);
     screen->historicalsHeader = nullptr;
     screen->closedSalesViewTapped();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->collapsedSections.contains(section));
     EXPECT_GT(screen->tableView->numberOfRows(section), 0);
     EXPECT_GT(screen->tableView->contentOffset().y(), 0);
@@ -382,7 +383,7 @@ TEST_F(BuildingHeader, TheRecordedSalesCounterOpensAndShowsItsSectionAndTheActiv
     // Open already: the tap only scrolls, to its first row.
     screen->tableView->setContentOffset(QPointF(0, 0));
     screen->closedSalesViewTapped();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->collapsedSections.contains(section));
     EXPECT_GT(screen->tableView->contentOffset().y(), 0);
 
@@ -393,7 +394,7 @@ TEST_F(BuildingHeader, TheRecordedSalesCounterOpensAndShowsItsSectionAndTheActiv
     ASSERT_EQ(screen->showingSubsection(), Subsection::past);
     screen->tableView->setContentOffset(QPointF(0, 0));
     screen->activeSalesViewTapped();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->showingSubsection(), Subsection::active);
     if (screen->tableView->numberOfRows(int(Section::teaserTitle)) > 0) {
         EXPECT_GT(screen->tableView->contentOffset().y(), 0);
@@ -430,7 +431,7 @@ TEST_F(BuildingHeader, TheShareSheetOffersBothWaysAndSharesTheExactTextLinkAndTh
         // The share button opens the sheet with exactly three ways.
         ASSERT_TRUE(screen->sharingButton);
         screen->sharingButton->sendActions(platform::ControlEvent::touchUpInside);
-        settle();
+        testsupport::settle();
         auto* sheet = qobject_cast<AlertController*>(screen->presentedViewController());
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->alertTitle().value_or(QString()), "SHARE THIS BUILDING:");
@@ -445,7 +446,7 @@ TEST_F(BuildingHeader, TheShareSheetOffersBothWaysAndSharesTheExactTextLinkAndTh
             (QList<AlertActionStyle> {
                 AlertActionStyle::preferred, AlertActionStyle::normal, AlertActionStyle::destructive }));
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            settle();
+            testsupport::settle();
             return !ZarHUD::sharedHUD().isVisible();
         }));
         savePage(fixture->window, QStringLiteral("building-share-sheet-%1.png").arg(c.device));
@@ -455,7 +456,7 @@ TEST_F(BuildingHeader, TheShareSheetOffersBothWaysAndSharesTheExactTextLinkAndTh
             ASSERT_TRUE(chosen);
             if (chosen->handler())
                 chosen->handler()(*chosen);
-            settle();
+            testsupport::settle();
         };
         run(QStringLiteral("CANCEL"));
         EXPECT_EQ(*segues, 0);
@@ -547,7 +548,7 @@ TEST_F(BuildingHeader, TheGalleryOpensTheViewerAtTheStripsPhotoAndKeepsTheStripI
     }
     // The phone's action button is the viewer's own: the photo shared, said in the viewer (no sheet beside it).
     fixture->screen->show(); // clicks reach shown views only
-    settle();
+    testsupport::settle();
     uitest::click(shown->actionButton());
     ASSERT_EQ(share->shared.size(), 1);
     EXPECT_EQ(share->anchors.first(), nullptr);
@@ -566,13 +567,13 @@ TEST_F(BuildingHeader, AClickOnTheHeaderPhotoOpensTheViewer)
     ASSERT_TRUE(screen);
     ASSERT_TRUE(photosArrived(screen->building()));
     fixture->screen->show(); // clicks reach shown views only
-    settle();
+    testsupport::settle();
     platform::CollectionView* strip = screen->buildingInfoHeaderView->collectionView;
     strip->setContentOffset(QPointF(2 * strip->bounds().width(), 0));
-    settle();
+    testsupport::settle();
     uitest::click(strip);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return screen->isShowingPhotoGallery();
     }));
     LocalPhotoGallery* shown = viewer(screen);
@@ -580,10 +581,10 @@ TEST_F(BuildingHeader, AClickOnTheHeaderPhotoOpensTheViewer)
     EXPECT_EQ(shown->currentIndex(), 1);
     // A sideways drag over the photo, through the window, turns it, as in the listing's viewer.
     ASSERT_TRUE(shown->photoView());
-    settle();
+    testsupport::settle();
     const QPointF centre = QRectF(shown->photoView()->rect()).center();
     uitest::drag(shown->photoView(), centre + QPointF(80, 0), centre - QPointF(80, 0));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(shown->currentIndex(), 2);
     EXPECT_EQ(PhotoStripPaging::photoForPage(PhotoStripPaging::shownPage(strip).value_or(-1), 3), 2);
     savePage(shown->view(), QStringLiteral("building-photo-viewer-from-click-phone.png"));
@@ -601,7 +602,7 @@ TEST_F(BuildingHeader, OnTheTabletThePhotoSharedIsSaidInTheViewer)
     ASSERT_TRUE(shown && shown->view());
     shown->showPhoto(1);
     fixture->screen->show(); // clicks reach shown views only
-    settle();
+    testsupport::settle();
     uitest::click(shown->actionButton());
     ASSERT_EQ(share->shared.size(), 1);
     // The photo alone, said in the viewer (no sheet beside it, which the viewer's layer may cover).

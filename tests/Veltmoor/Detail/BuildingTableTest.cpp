@@ -25,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -740,7 +741,7 @@ TEST_F(BuildingDetail, AHeaderAskedForAgainLeavesTheTableWhole)
     BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(richBuilding()));
     ASSERT_TRUE(screen);
     fixture->screen->show(); // taps reach shown views only
-    settle();
+    testsupport::settle();
     platform::TableView* table = screen->tableView;
     const int about = int(Section::buildingAbout);
     ASSERT_TRUE(screen->activeSections().contains(Section::buildingAbout));
@@ -757,14 +758,14 @@ TEST_F(BuildingDetail, AHeaderAskedForAgainLeavesTheTableWhole)
     screen->viewForHeader(table, about);
     screen->viewForHeader(table, about);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    settle();
+    testsupport::settle();
     table->layoutIfNeeded();
 
     auto tap = [&](QWidget* widget) {
         ASSERT_TRUE(widget);
         const QPoint at = widget->mapTo(fixture->screen.get(), widget->rect().center());
         QTest::mouseClick(fixture->screen->windowHandle(), Qt::LeftButton, {}, at);
-        settle();
+        testsupport::settle();
         table->layoutIfNeeded();
     };
     // The table shows the screen's current header; a tap on it unfolds the section.
@@ -799,14 +800,14 @@ TEST_F(BuildingDetail, OnlyTheHeaderFoldsASectionClicksOnItsChipsCallAndTextLeav
     BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(richBuilding()));
     ASSERT_TRUE(screen);
     fixture->screen->show(); // clicks reach shown views only
-    settle();
+    testsupport::settle();
     platform::TableView* table = screen->tableView;
     platform::UrlOpener::shared().setRecording(true);
     auto click = [&](QWidget* widget) {
         ASSERT_TRUE(widget);
         ASSERT_TRUE(widget->isVisible());
         uitest::click(widget);
-        settle();
+        testsupport::settle();
         table->layoutIfNeeded();
     };
     auto open = [&](Section section) {
@@ -814,7 +815,7 @@ TEST_F(BuildingDetail, OnlyTheHeaderFoldsASectionClicksOnItsChipsCallAndTextLeav
         ASSERT_TRUE(screen->activeSections().contains(section));
         if (screen->collapsedSections.contains(index))
             screen->unCollapse(index);
-        settle();
+        testsupport::settle();
         table->scrollToRow(platform::IndexPath(index, 0), platform::TableView::ScrollPosition::top, false);
         table->layoutIfNeeded();
     };
@@ -866,18 +867,18 @@ TEST_F(BuildingDetail, OnlyTheHeaderFoldsASectionClicksOnItsChipsCallAndTextLeav
         ASSERT_TRUE(alert());
         EXPECT_EQ(alert()->message().value_or(QString()), contact->phoneValueLabel->text().toUpper());
         alert()->dismiss(false);
-        settle();
+        testsupport::settle();
     }
     // The front desk has a number and no name: its call is addressed to the desk.
     auto* desk = dynamic_cast<BuildingContactTableViewCell*>(table->cellForRow(platform::IndexPath(contacts, 2)));
     ASSERT_TRUE(desk);
     table->scrollToRow(platform::IndexPath(contacts, 2), platform::TableView::ScrollPosition::middle, false);
-    settle();
+    testsupport::settle();
     click(desk->phoneValueLabel);
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->alertTitle().value_or(QString()), "FRONT DESK");
     alert()->dismiss(false);
-    settle();
+    testsupport::settle();
 
     // Its header folds it.
     table->scrollToRow(
@@ -895,14 +896,14 @@ TEST_F(BuildingDetail, ALinkThatCannotBeOpenedSaysSo)
     ASSERT_TRUE(screen);
     platform::UrlOpener::shared().setRecording(true);
     screen->moreInfoItemsCell(nullptr, QUrl(QStringLiteral("veltmoor://open")));
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("UNABLE TO OPEN THE LINK"));
     alert()->dismiss(false);
-    settle();
+    testsupport::settle();
     // One it can open raises nothing.
     screen->moreInfoItemsCell(nullptr, QUrl(QStringLiteral("https://records.port-averell.example/buildings/5")));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(alert(), nullptr);
     EXPECT_EQ(platform::UrlOpener::shared().recordedUrls().size(), 1);
     platform::UrlOpener::shared().setRecording(false);
@@ -1258,22 +1259,22 @@ TEST_F(BuildingDetail, RecordedSalesRowsOpenTheListAndDocumentsOnlyOnTheWeb)
     ASSERT_TRUE(sale);
     EXPECT_EQ(sale->delegate.get(), screen);
     sale->cellWasTapped();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(dynamic_cast<HistoricalTransactionsViewController*>(navigation->topViewController()));
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     auto entryCell = cellAt(screen, Section::historicals, 5);
     auto* entry = typed<HistoricalTransactionPopoverCell>(entryCell);
     ASSERT_TRUE(entry);
     entry->cellWasTapped();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(dynamic_cast<HistoricalTransactionsViewController*>(navigation->topViewController()));
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
 
     // A real tap on a sale row opens the list once: the row answers it, the table does not select it too.
     fixture->screen->show(); // taps reach shown views only
-    settle();
+    testsupport::settle();
     platform::TableView* table = screen->tableView;
     table->scrollToRow(
         platform::IndexPath(int(Section::historicals), 0), platform::TableView::ScrollPosition::top, false);
@@ -1284,13 +1285,13 @@ TEST_F(BuildingDetail, RecordedSalesRowsOpenTheListAndDocumentsOnlyOnTheWeb)
     QWidget* hit = fixture->window->childAt(inWindow);
     ASSERT_TRUE(hit);
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(fixture->window, inWindow));
-    settle();
+    testsupport::settle();
     int lists = 0;
     for (platform::ViewController* shownScreen : navigation->viewControllers())
         lists += dynamic_cast<HistoricalTransactionsViewController*>(shownScreen) ? 1 : 0;
     EXPECT_EQ(lists, 1);
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
 
     platform::UrlOpener::shared().setRecording(true);
     for (const char* refused : { "javascript:alert(1)", "file:///etc/passwd", "tel://5550100", "not a url" })

@@ -11,6 +11,7 @@
 
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
@@ -86,11 +87,6 @@ protected:
     static void setStatus(Status status)
     {
         platform::Reachability::shared().setStatusForTesting(status);
-        QCoreApplication::processEvents();
-    }
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
         QCoreApplication::processEvents();
     }
     // A phone screen showing a navigation stack over an empty first screen, `root`.

@@ -34,6 +34,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
@@ -167,14 +168,14 @@ protected:
         const int writes = pasteboard->writes();
         screen->copyExternalLink();
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return alert();
         }));
         EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("SOMETHING WENT WRONG!"));
         EXPECT_EQ(alert()->message().value_or(QString()), message);
         EXPECT_EQ(pasteboard->writes(), writes);
         alert()->dismiss(false);
-        settle();
+        testsupport::settle();
     }
     // A listing with `photos` pictures served by the stand-in, and photos ready for the gallery.
     std::shared_ptr<Property> listing(int photos = 5)
@@ -200,13 +201,13 @@ protected:
         fixture->show(navigation.get());
         auto* screen = Storyboard::Instantiate::PropertyInfoTableVC(root, property);
         navigation->pushViewController(screen, false);
-        settle();
+        testsupport::settle();
         return screen;
     }
     static bool loaded(ListingTableViewController* screen)
     {
         return testsupport::waitUntil([screen] {
-            settle();
+            testsupport::settle();
             return screen->tableViewContentFullyLoaded && !screen->fetchingOpenHouses
                 && !screen->isWaitingForBuildingAPIResponse;
         });
@@ -215,7 +216,7 @@ protected:
     static bool photosArrived(const std::shared_ptr<Property>& property)
     {
         return testsupport::waitUntil([property] {
-            settle();
+            testsupport::settle();
             for (const auto& photo : property->propertyGalleryPhotos) {
                 if (!photo || !photo->image)
                     return false;
@@ -430,15 +431,15 @@ TEST_F(ListingActions, AClickOnTheHeaderPhotoOpensTheViewerAtThatPhotoInTheAppsS
         ASSERT_TRUE(photosArrived(property));
         fixture->screen->show(); // clicks reach shown views only
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture->screen.get()));
-        settle();
+        testsupport::settle();
         const QList<QWidget*> onlyTheScreen { fixture->screen.get() };
         ASSERT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
         PropertyInfoHeaderView* header = screen->propertyInfoHeaderView;
         header->scrollToPage(3);
-        settle();
+        testsupport::settle();
         uitest::click(header->collectionView);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return screen->isShowingPhotoGallery();
         }));
         LocalPhotoGallery* viewer = gallery(screen);
@@ -457,18 +458,18 @@ TEST_F(ListingActions, AClickOnTheHeaderPhotoOpensTheViewerAtThatPhotoInTheAppsS
         const QPointF centre = QRectF(viewer->photoView()->rect()).center();
         const QPointF half(80, 0);
         uitest::drag(viewer->photoView(), centre + half, centre - half);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(viewer->title(), QStringLiteral("4 of 5"));
         EXPECT_EQ(header->collectionView->contentOffset().x(), 4 * header->collectionView->bounds().width());
         uitest::drag(viewer->photoView(), centre - half, centre + half);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(viewer->currentIndex(), 2);
         EXPECT_TRUE(!viewer->actionButton() || !viewer->actionButton()->isVisible());
         savePicture(fixture->screen.get(),
             QStringLiteral("listing-photo-viewer-from-click-%1.png").arg(tablet ? "tablet" : "phone"));
         uitest::click(viewer->closeButton());
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return !screen->isShowingPhotoGallery();
         }));
         EXPECT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
@@ -483,7 +484,7 @@ TEST_F(ListingActions, AGuestsClickOnTheTagsRowAsksThemToSignIn)
     ListingTableViewController* screen = open(listing(1));
     ASSERT_TRUE(loaded(screen));
     fixture->screen->show(); // clicks reach shown views only
-    settle();
+    testsupport::settle();
     platform::TableView* table = screen->tableView;
     const int tags = int(Section::tagsContainer);
     table->scrollToRow({ tags, 0 }, platform::TableView::ScrollPosition::middle, false);
@@ -494,7 +495,7 @@ TEST_F(ListingActions, AGuestsClickOnTheTagsRowAsksThemToSignIn)
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
         Constants::NotificationKey::ShowSignIn, [&](const platform::Notification&) { ++signIn; });
     uitest::click(row);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation->topViewController(), screen);
     AlertController* prompt = alert();
     ASSERT_TRUE(prompt);
@@ -503,7 +504,7 @@ TEST_F(ListingActions, AGuestsClickOnTheTagsRowAsksThemToSignIn)
     const std::shared_ptr<AlertAction> logIn = prompt->actions().at(1);
     savePicture(fixture->window, QStringLiteral("listing-guest-tag-prompt-phone.png"));
     prompt->platform::ViewController::dismiss(false);
-    settle();
+    testsupport::settle();
     logIn->handler()(*logIn);
     EXPECT_EQ(signIn, 1);
 }
@@ -539,7 +540,7 @@ TEST_F(ListingActions, TheBannerHidesWhileTheGalleryIsUpAndTheDeviceTurnsBackWhe
     EXPECT_EQ(screen->supportedOrientations(), Mask::portrait);
     // Offline, so that the banner is up for a reason of its own and every layout pass keeps it up.
     setStatus(Status::Offline);
-    settle();
+    testsupport::settle();
     ASSERT_FALSE(screen->noInternetView()->isHidden());
     screen->galleryTapped();
     EXPECT_TRUE(screen->noInternetView()->isHidden());
@@ -613,7 +614,7 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
     EXPECT_EQ(compare.numberOfItemsInComparison(), 6);
     EXPECT_EQ(notices, 6);
     alert()->dismiss(false);
-    settle();
+    testsupport::settle();
     // Removing works at six.
     screen->property = shown;
     screen->toggleToCompare();
@@ -683,7 +684,7 @@ TEST_F(ListingActions, TheCalculatorSegueGivesTheListingAndMarksTheCalculatorSho
     ListingTableViewController* screen = open(listing(2));
     // The phone's segue presents the calculator modal in its navigation stack, with the listing.
     screen->showCalculator();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(screen->showingCalculator);
     auto* presented = qobject_cast<platform::NavigationController*>(screen->presentedViewController());
     ASSERT_TRUE(presented);
@@ -691,7 +692,7 @@ TEST_F(ListingActions, TheCalculatorSegueGivesTheListingAndMarksTheCalculatorSho
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->property, screen->property);
     opened->cancel();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->presentedViewController());
 
     auto* calculator = new CalculatorViewController;
@@ -721,13 +722,13 @@ TEST_F(ListingActions, APriceTapOpensACollapsedUnitHistoryAndScrollsToIt)
     EXPECT_TRUE(screen->collapsedSections.contains(section));
     // Collapsed: expanded, then scrolled to.
     screen->priceContainerTapped();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->collapsedSections.contains(section));
     EXPECT_EQ(screen->tableView->numberOfRows(section), 1);
     // Expanded: only scrolled to.
     screen->tableView->setContentOffset(QPointF(0, 0));
     screen->priceContainerTapped();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->collapsedSections.contains(section));
     EXPECT_GT(screen->tableView->contentOffset().y(), 0);
 }
@@ -781,7 +782,7 @@ TEST_F(ListingActions, CreateReportInTheShareSheetOpensTheWizardOverTheListing)
     ListingTableViewController* screen = open(listing(2));
     AlertController* sheet = screen->shareButtonTapped();
     ASSERT_TRUE(sheet);
-    settle();
+    testsupport::settle();
     std::shared_ptr<AlertAction> create;
     for (const auto& action : sheet->actions()) {
         if (action->title().value_or(QString()).toUpper() == QStringLiteral("CREATE REPORT"))
@@ -790,9 +791,9 @@ TEST_F(ListingActions, CreateReportInTheShareSheetOpensTheWizardOverTheListing)
     ASSERT_TRUE(create && create->handler());
     // The sheet goes, then its button acts.
     sheet->dismiss(false);
-    settle();
+    testsupport::settle();
     create->handler()(*create);
-    settle();
+    testsupport::settle();
     auto* wizard = qobject_cast<ReportWizardViewController*>(navigation->topViewController());
     ASSERT_TRUE(wizard);
     ASSERT_EQ(wizard->entities().size(), 1);
@@ -801,7 +802,7 @@ TEST_F(ListingActions, CreateReportInTheShareSheetOpensTheWizardOverTheListing)
     EXPECT_NE(wizard->entities().first().property().get(), screen->property.get());
     // The report types come from the stand-in once the wizard shows.
     EXPECT_TRUE(testsupport::waitUntil([wizard] {
-        settle();
+        testsupport::settle();
         return wizard->collectionView->numberOfItems(0) > 0;
     }));
 }
@@ -851,13 +852,13 @@ TEST_F(ListingActions, ABrokerCopiesTheServersLinkAndAnAnswerWithoutOneIsAFailur
     ListingTableViewController* screen = open(listing(2));
     screen->copyExternalLink();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return alert();
     }));
     EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("COPIED TO CLIPBOARD!"));
     EXPECT_TRUE(pasteboard->string().endsWith(QStringLiteral("/results#listing/396-thistle-row-11h-5")));
     alert()->dismiss(false);
-    settle();
+    testsupport::settle();
 
     // The server's link goes into the activity sheet too.
     screen->shareWithOtherOptions();
@@ -889,7 +890,7 @@ TEST_F(ListingActions, ARefusedLinkSaysTheServicesReasonAndTheConnectionOnlyWith
         server.setFault(QStringLiteral("/show/listing"), c.fault);
         expectTheCopyFails(screen, c.message);
         server.clearFaults();
-        settle();
+        testsupport::settle();
     }
 }
 
@@ -908,7 +909,7 @@ TEST_F(ListingActions, SendingWithinTheAppDimsOnceAndEveryHandBackUndims)
 {
     ListingTableViewController* screen = open(listing(2));
     AlertController* sheet = screen->shareButtonTapped();
-    settle();
+    testsupport::settle();
     std::shared_ptr<AlertAction> send;
     for (const auto& action : sheet->actions()) {
         if (action->title() == QStringLiteral("SEND WITHIN VELTMOOR"))
@@ -917,9 +918,9 @@ TEST_F(ListingActions, SendingWithinTheAppDimsOnceAndEveryHandBackUndims)
     ASSERT_TRUE(send && send->handler());
     // The sheet goes, then its button acts.
     sheet->dismiss(false);
-    settle();
+    testsupport::settle();
     send->handler()(*send);
-    settle();
+    testsupport::settle();
     auto* sharing = dynamic_cast<SharingViewController*>(screen->presentedViewController());
     if (!sharing && sheet->presentedViewController())
         sharing = dynamic_cast<SharingViewController*>(sheet->presentedViewController());
@@ -946,7 +947,7 @@ TEST_F(ListingActions, SendingWithinTheAppDimsOnceAndEveryHandBackUndims)
 
     // The sheet's close is the unwind back to the screen.
     EXPECT_TRUE(sharing->close());
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->popSharing);
     EXPECT_FALSE(screen->isDim());
 
@@ -1027,7 +1028,7 @@ TEST_F(ListingActions, TheGateRefusesOnlyWhatItsTableSays)
         }
         if (alert()) {
             alert()->dismiss(false);
-            settle();
+            testsupport::settle();
         }
     }
 }
@@ -1091,7 +1092,7 @@ TEST_F(ListingActions, TheAgentRowOpensTheFormForBrokersAndAsksGuestsToSignIn)
     EXPECT_EQ(alert()->alertTitle().value_or(QString()),
         QStringLiteral("Please log in to contact this agent so they can get back to you.").toUpper());
     alert()->dismiss(false);
-    settle();
+    testsupport::settle();
     // A client: nothing.
     signInAs(Role::Client);
     screen->showAgentInformation();
@@ -1100,7 +1101,7 @@ TEST_F(ListingActions, TheAgentRowOpensTheFormForBrokersAndAsksGuestsToSignIn)
     // A broker: the contact form, pushed, with the listing and its agents.
     signInAs(Role::Broker);
     screen->showAgentInformation();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(alert());
     auto* form = qobject_cast<SendMessageViewController*>(navigation->topViewController());
     ASSERT_TRUE(form);
@@ -1146,11 +1147,11 @@ TEST_F(ListingActions, ATeaserRowPushesTheListingWithThisScreensWizardSettingAnd
     screen->enableReportWizard = false;
     for (int outside : { -1, 2, 3 }) {
         screen->itemSelectedAtRealIndex(outside);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(navigation->topViewController(), screen);
     }
     screen->itemSelectedAtRealIndex(1);
-    settle();
+    testsupport::settle();
     auto* next = dynamic_cast<ListingTableViewController*>(navigation->topViewController());
     ASSERT_TRUE(next && next != screen);
     EXPECT_EQ(next->property, screen->previewListings.at(1));
@@ -1175,7 +1176,7 @@ TEST_F(ListingActions, RowTapsCollapseAnExpandedSectionAndSixOpenHousesOpenTheir
     ListingTableViewController* screen = open(listing(2));
     ASSERT_TRUE(loaded(screen));
     screen->tableView->layoutIfNeeded();
-    settle();
+    testsupport::settle();
     const int about = int(Section::propertyAbout);
     ASSERT_TRUE(screen->propertyAboutHeader);
     // Collapsed: a tap does nothing.
@@ -1184,14 +1185,14 @@ TEST_F(ListingActions, RowTapsCollapseAnExpandedSectionAndSixOpenHousesOpenTheir
     EXPECT_EQ(screen->propertyAboutHeader->buttonState, ButtonState::down);
     // Expanded: a tap collapses it.
     screen->propertyAboutHeader->toggle();
-    settle();
+    testsupport::settle();
     ASSERT_FALSE(screen->collapsedSections.contains(about));
     screen->aboutCellTapped();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(screen->collapsedSections.contains(about));
     // Expanded but not shown: nothing.
     screen->propertyAboutHeader->toggle();
-    settle();
+    testsupport::settle();
     screen->activeSections.remove(Section::propertyAbout);
     screen->aboutCellTapped();
     EXPECT_FALSE(screen->collapsedSections.contains(about));
@@ -1203,14 +1204,14 @@ TEST_F(ListingActions, RowTapsCollapseAnExpandedSectionAndSixOpenHousesOpenTheir
     ASSERT_TRUE(screen->openHousesHeader);
     ASSERT_GE(screen->property->openHouses.size(), 6);
     screen->openHousesHeader->toggle();
-    settle();
+    testsupport::settle();
     ASSERT_FALSE(screen->collapsedSections.contains(houses));
     screen->openHousesCellTapped();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->collapsedSections.contains(houses));
     screen->property->openHouses = screen->property->openHouses.mid(0, 5);
     screen->openHousesCellTapped();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(screen->collapsedSections.contains(houses));
 }
 
@@ -1272,7 +1273,7 @@ TEST_F(ListingActions, GalleryPicturesOfTheViewerAndTheShareSheets)
             ASSERT_TRUE(sheet);
             savePicture(fixture->window, QStringLiteral("listing-detail-share-%1-%2.png").arg(QLatin1String(name), device));
             sheet->dismiss(false);
-            settle();
+            testsupport::settle();
         }
     }
 }

@@ -32,6 +32,7 @@
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -101,13 +102,13 @@ protected:
     {
         showStack();
         ViewControllerExtension::pushToDetailViewController(root, Entity(property), true);
-        settle();
+        testsupport::settle();
         return dynamic_cast<ListingTableViewController*>(navigation->topViewController());
     }
     static bool loaded(ListingTableViewController* screen)
     {
         return testsupport::waitUntil([screen] {
-            settle();
+            testsupport::settle();
             return screen->tableViewContentFullyLoaded && !screen->fetchingOpenHouses
                 && !screen->isWaitingForBuildingAPIResponse;
         });
@@ -205,25 +206,25 @@ TEST_F(ListingDetailScreen, LeavingCancelsTheLoadWithoutAnAlertAndComingBackSend
     ASSERT_TRUE(screen->isWaitingForPropertiesAPIResponse);
     auto* other = new platform::ViewController;
     navigation->pushViewController(other, false);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->propertyDetailRequest);
     EXPECT_TRUE(screen->isWaitingForPropertiesAPIResponse);
     server.clearFaults();
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(alert());
     EXPECT_FALSE(screen->tableViewContentFullyLoaded);
 
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(loaded(screen));
     EXPECT_FALSE(alert());
 
     // Leaving after everything has loaded and coming back sends nothing again.
     navigation->pushViewController(new platform::ViewController, false);
-    settle();
+    testsupport::settle();
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->propertyDetailRequest);
     EXPECT_FALSE(screen->buildingDetailRequest);
     EXPECT_FALSE(screen->openHousesRequest);
@@ -238,7 +239,7 @@ TEST_F(ListingDetailScreen, FailuresWhileOfflineRunAgainOnceInOrderWhenTheNetwor
     setStatus(Status::Offline);
     ASSERT_TRUE(screen->currentlyOffline());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !screen->isWaitingForPropertiesAPIResponse && !screen->isWaitingForBuildingAPIResponse;
     }));
     EXPECT_FALSE(alert());
@@ -267,7 +268,7 @@ TEST_F(ListingDetailScreen, OpenedOfflineItWaitsAndLoadsOnceTheNetworkReturns)
     ListingTableViewController* screen = open();
     EXPECT_TRUE(screen->currentlyOffline());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !screen->isWaitingForPropertiesAPIResponse && !screen->isWaitingForBuildingAPIResponse;
     }));
     EXPECT_FALSE(alert());
@@ -304,7 +305,7 @@ TEST_F(ListingDetailScreen, BadAnswersOnlineShowTheRetryAlertAndKeepWhatWasShown
         server.setFault(QStringLiteral("/api/v3/listings/5"), fault);
         ListingTableViewController* screen = open();
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return alert() != nullptr;
         }));
         EXPECT_EQ(alert()->message().value_or(QString()), "SOMETHING WENT WRONG RETRIEVING LISTING INFORMATION");
@@ -325,7 +326,7 @@ TEST_F(ListingDetailScreen, AnswerWithoutIdIsAFailure)
     APIClient::setRootURL(peer.rootURL());
     ListingTableViewController* screen = open();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !screen->isWaitingForPropertiesAPIResponse;
     }));
     EXPECT_FALSE(screen->property->detailsFullyLoaded);
@@ -351,7 +352,7 @@ TEST_F(ListingDetailScreen, OpenedFromTheTagsScreenItRefetchesItsTags)
     navigation = std::make_unique<platform::NavigationController>(tags);
     fixture->show(navigation.get());
     ViewControllerExtension::pushToDetailViewController(tags, Entity(listing(searchResultJson())));
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(tags->refetchTags);
 }
 
@@ -360,10 +361,10 @@ TEST_F(ListingDetailScreen, ComingBackFromTheCalculatorReloadsTheTableOnce)
     ListingTableViewController* screen = open();
     ASSERT_TRUE(loaded(screen));
     navigation->pushViewController(new platform::ViewController, false);
-    settle();
+    testsupport::settle();
     screen->showingCalculator = true;
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->showingCalculator);
 }
 
@@ -405,7 +406,7 @@ TEST_F(ListingDetailScreen, ChartsAreAskedForOnlyWithTheFeatureAndNoTileWithoutA
     ListingTableViewController* screen = open();
     ASSERT_TRUE(loaded(screen));
     EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->charts.size(), 2);
     EXPECT_EQ(screen->heightForRow(screen->tableView, platform::IndexPath(int(Section::listingCharts), 0)),
         2 * UIConstants::Charts::Cell::Height + 5);
@@ -416,7 +417,7 @@ TEST_F(ListingDetailScreen, ChartsAreAskedForOnlyWithTheFeatureAndNoTileWithoutA
         [] { return static_cast<platform::ViewController*>(new MarketReportResultDetailItemSelectorViewController); });
     const platform::IndexPath chartsRow(int(Section::listingCharts), 0);
     screen->tableView->scrollToRow(chartsRow, platform::TableView::ScrollPosition::top, false);
-    settle();
+    testsupport::settle();
     auto* row = dynamic_cast<AnalyticsTableViewCell*>(screen->tableView->cellForRow(chartsRow));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->delegate.get(), static_cast<AnalyticsTableViewCellDelegate*>(screen));
@@ -431,9 +432,9 @@ TEST_F(ListingDetailScreen, ChartsAreAskedForOnlyWithTheFeatureAndNoTileWithoutA
     EXPECT_EQ(bars->headerView->titleLabel->text(), "ASKING PRICE PER FOOT PERCENTILES");
     // The tile's tap (through a window in the carousel's own test) goes up the row to the screen.
     bars->cellTapped();
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return screen->presentedViewController() != nullptr;
     }));
     auto* stack = dynamic_cast<platform::NavigationController*>(screen->presentedViewController());
@@ -730,7 +731,7 @@ TEST_F(ListingDetailScreen, ReloadsLeaveNoHeadersBehind)
         screen->reloadPropertySections();
         screen->tableView->layoutIfNeeded();
     }
-    settle();
+    testsupport::settle();
     // Replaced headers go at the next turn of the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_LE(screen->tableView->findChildren<CollapsibleHeader*>().size(), 8);
@@ -789,7 +790,7 @@ TEST_F(ListingDetailScreen, TheKeyboardInsetsTheTableAndHidingZeroesIt)
         teaserVisible = teaserVisible || path.section == int(Section::teaser);
     ASSERT_TRUE(teaserVisible);
     post(platform::Keyboard::willChangeFrameNotification, 250);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(table->contentInset().bottom, 250);
     EXPECT_NEAR(table->contentOffset().y(),
         std::min(table->rectForHeader(int(Section::teaserTitle)).top(),
@@ -803,7 +804,7 @@ TEST_F(ListingDetailScreen, TheKeyboardInsetsTheTableAndHidingZeroesIt)
 
     // Once it has gone the screen no longer follows the keyboard.
     navigation->pushViewController(new platform::ViewController, false);
-    settle();
+    testsupport::settle();
     post(platform::Keyboard::willChangeFrameNotification, 200);
     EXPECT_EQ(table->contentInset().bottom, 0);
 }
@@ -865,7 +866,7 @@ TEST_F(ListingDetailScreen, AHeaderRemovalTakesOffThatTagOnlyOnceTheServiceAgree
     screen->removeTagWithIdentifier(QStringLiteral("Favs"));
     EXPECT_EQ(names(), QStringList({ "Apple", "Favs", "Pear" }));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return names().size() == 2;
     }));
     EXPECT_EQ(names(), QStringList({ "Apple", "Pear" }));
@@ -881,7 +882,7 @@ TEST_F(ListingDetailScreen, AHeaderRemovalTakesOffThatTagOnlyOnceTheServiceAgree
     peer.answer(200, R"({"success": false})");
     screen->removeTagWithIdentifier(QStringLiteral("Pear"));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return alert() != nullptr;
     }));
     EXPECT_EQ(alert()->message().value_or(QString()), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
@@ -908,7 +909,7 @@ TEST_F(ListingDetailScreen, ARemovalFromTheTagsRowTakesOffTheTappedTagOnlyOnceTh
     // Nobody is signed in: the service refuses, the bubble stays and the user is told why.
     screen->tagListViewRemoveTagAtRow(nullptr, 1);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return alert() != nullptr;
     }));
     EXPECT_EQ(alert()->message().value_or(QString()), "AUTHENTICATION REQUIRED");
@@ -934,7 +935,7 @@ TEST_F(ListingDetailScreen, ARemovalFromTheTagsRowTakesOffTheTappedTagOnlyOnceTh
     std::reverse(reordered.begin(), reordered.end());
     screen->property->setTags(reordered);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return screen->property->tags().size() == 1;
     }));
     EXPECT_EQ(names(), QStringList({ "Apple" }));
@@ -965,7 +966,7 @@ TEST_F(ListingDetailScreen, HeaderRemovalsInARowEachTakeOffTheirOwnTag)
     EXPECT_EQ(screen->property->tags().size(), 4);
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
-            settle();
+            testsupport::settle();
             return screen->property->tags().size() == 1;
         },
         8000));
@@ -1087,13 +1088,13 @@ TEST_F(ListingDetailScreen, TheAreaMapLoadsFromTheStandInAndItsKeyNeverReachesTh
     platform::ImageLoader& cache = platform::ImageLoader::shared();
     const QString keyless = ListingTableViewController::staticMapCacheKey(*screen->mapUrl);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !cache.imageFromDiskOrMemory(keyless).isNull();
     }));
     cache.waitForDiskOperations();
     EXPECT_TRUE(cache.imageFromDiskOrMemory(platform::ImageLoader::cacheKey(*screen->mapUrl)).isNull());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !screen->mapImage->image().isNull();
     }));
 }
@@ -1230,7 +1231,7 @@ TEST_F(ListingDetailScreen, GalleryOnThePhoneAndAtTheTabletInspectorWidth)
     tablet->view()->setFrame(QRectF(0, 0, inspectorWidth, std::min(screenSize.width(), screenSize.height())));
     tablet->view()->layoutIfNeeded();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return tablet->tableViewContentFullyLoaded && !tablet->fetchingOpenHouses;
     }));
     tablet->view()->show();

@@ -18,6 +18,7 @@
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -128,13 +129,6 @@ QStringList ids(const QList<std::shared_ptr<Property>>& list)
     return out;
 }
 
-void settle()
-{
-    uitest::ScreenFixture::settle();
-    QCoreApplication::processEvents();
-    uitest::ScreenFixture::settle();
-}
-
 } // namespace
 
 // ---- The segmented header ----
@@ -179,9 +173,9 @@ TEST(TeaserHeader, TheThreeLabellingPassesAndTheirPairings)
     // A tap on the other segment sends the action and changes no label by itself.
     header.setFrame(QRectF(0, 0, 390, 100));
     header.show();
-    settle();
+    testsupport::settle();
     QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(1).center().toPoint());
-    settle();
+    testsupport::settle();
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(labels(), QStringList({ "Segmented Control: deselected B", "Segmented Control: selected A" }));
 }
@@ -206,7 +200,7 @@ TEST(TeaserHeader, OneTitleIsACaptionAndTheTargetIsNotKeptAlive)
     two.setFrame(QRectF(0, 0, 390, 100));
     two.show();
     target.reset();
-    settle();
+    testsupport::settle();
     QTest::mouseClick(two.segmentedControl, Qt::LeftButton, {}, two.segmentedControl->segmentRect(1).center().toPoint());
     EXPECT_EQ(sent, 0);
 }
@@ -254,7 +248,7 @@ TEST(PreviewSearchView, ReportsWholeTextsAndTurnsTheCaret)
     EXPECT_EQ(view->sortLabel->textColor(), Constants::Colors::tradewindColor());
 
     field->becomeFirstResponder();
-    settle();
+    testsupport::settle();
     QTest::keyClicks(field->lineEdit(), QStringLiteral("p"));
     QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
     field->setText(QStringLiteral("park ave"));
@@ -265,25 +259,25 @@ TEST(PreviewSearchView, ReportsWholeTextsAndTurnsTheCaret)
     EXPECT_TRUE(view->textFieldShouldChangeCharacters(field, { 6, 9 }, QStringLiteral("x")));
     EXPECT_TRUE(view->textFieldShouldClear(field));
     EXPECT_TRUE(view->textFieldShouldReturn(field));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(recorder.events,
         QStringList({ "begin", "text:p", "text:", "text:park south ave", "text:ave", "text:", "end" }));
 
     // The caret: half a turn on a tap, upright again when closed, and a second half turn comes back round.
     recorder.events.clear();
     QTest::mouseClick(view->sortButton, Qt::LeftButton);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(recorder.events, QStringList({ "sort:-1" }));
     EXPECT_NEAR(view->caretDownImgView->transform().m11(), -1, 1e-9);
     view->rotateCaretView(false);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(view->caretDownImgView->transform().isIdentity());
     view->rotateCaretView(false);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(view->caretDownImgView->transform().isIdentity());
     view->rotateCaretView(true);
     view->rotateCaretView(true);
-    settle();
+    testsupport::settle();
     EXPECT_NEAR(view->caretDownImgView->transform().m11(), 1, 1e-9);
 
     view->setSortButton(QStringLiteral(": 2"));
@@ -327,7 +321,7 @@ TEST(SortPanel, ShowsItsInputsAndReportsEveryPickWithoutChangingItself)
     panel->sortOptions = { "MOST EXPENSIVE", "LEAST EXPENSIVE", "NEWEST", "BEDROOMS" };
     panel->collectionView()->reloadData();
     panel->view()->show();
-    settle();
+    testsupport::settle();
 
     auto cell = [&](int i) {
         return qobject_cast<SortOptionCollectionViewCell*>(panel->collectionView()->cellForItem({ 0, i }));
@@ -354,7 +348,7 @@ TEST(SortPanel, ShowsItsInputsAndReportsEveryPickWithoutChangingItself)
     // Tapping the current option still reports it; nothing on the panel changes until the presenter acts.
     QTest::mouseClick(cell(0), Qt::LeftButton);
     QTest::mouseClick(cell(2), Qt::LeftButton);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(recorder.picks, QList<int>({ 0, 2 }));
     EXPECT_EQ(panel->selectedIndex, 0);
     check(0);
@@ -362,7 +356,7 @@ TEST(SortPanel, ShowsItsInputsAndReportsEveryPickWithoutChangingItself)
     // An index outside the options marks none; no options give no items; no delegate, no report.
     panel->selectedIndex = 7;
     panel->collectionView()->reloadData();
-    settle();
+    testsupport::settle();
     check(-1);
     panel->delegate = nullptr;
     QTest::mouseClick(cell(1), Qt::LeftButton);
@@ -459,7 +453,7 @@ TEST(SimilarListingRow, FieldsTapsAndAReusedRowWithoutAPrice)
 
     auto priced = std::make_shared<Property>(shortListing({ 41, 1250000, 2, 4, 100, "14 Harbor St", "Park" }));
     row->setUpAppearanceForProperty(priced);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(row->priceLabel->text(), QStringLiteral("$1,250,000"));
     EXPECT_EQ(row->priceLabel->accessibilityIdentifier(), QStringLiteral("PRICE: $1,250,000 41"));
     EXPECT_EQ(row->addressLabel->text(), QStringLiteral("14 HARBOR ST"));
@@ -489,7 +483,7 @@ TEST(SimilarListingRow, FieldsTapsAndAReusedRowWithoutAPrice)
     // A tap anywhere on the row ends in exactly one delegate call.
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(250, 50));
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(40, 20));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(recorder.tags, QList<int>({ 3, 3 }));
     row->delegate = nullptr;
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(250, 50));
@@ -535,7 +529,7 @@ protected:
         screen->sortPreviewListing(0);
         screen->hasPreviewListings = !screen->previewListings.isEmpty();
         screen->tableView->reloadData();
-        settle();
+        testsupport::settle();
         return screen;
     }
     static ShowMoreTableViewCell* showMoreRow(ListingTableViewController* screen)
@@ -691,7 +685,7 @@ TEST_F(TeaserScreen, TheFilterTypesWhatTheWindowGets)
     table->layoutIfNeeded();
     table->setContentOffset(QPointF(0, table->rectForHeader(int(Section::teaserTitle)).top()));
     table->layoutIfNeeded();
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture->screen.get()));
     auto* shown = qobject_cast<InfoTableViewHeaderView*>(screen->headerView);
     ASSERT_TRUE(shown);
@@ -778,12 +772,12 @@ TEST_F(TeaserScreen, TheSortPopoverOnThePhone)
     table->layoutIfNeeded();
     table->setContentOffset(QPointF(0, table->rectForHeader(int(Section::teaserTitle)).top()));
     table->layoutIfNeeded();
-    settle();
+    testsupport::settle();
     auto shownHeader = [&] { return qobject_cast<InfoTableViewHeaderView*>(screen->headerView); };
     ASSERT_TRUE(shownHeader());
     ListingPreviewSearchView* search = shownHeader()->listingPreviewSearchView;
     QTest::mouseClick(search->sortButton, Qt::LeftButton);
-    settle();
+    testsupport::settle();
     auto* panel = qobject_cast<SortPanelCollectionViewController*>(screen->presentedViewController());
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->sortOptions, screen->sortOptions);
@@ -800,17 +794,17 @@ TEST_F(TeaserScreen, TheSortPopoverOnThePhone)
     platform::View* dimming = panel->presentationController()->dimmingView();
     ASSERT_TRUE(dimming);
     QTest::mouseClick(dimming, Qt::LeftButton, {}, QPoint(5, 5));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_TRUE(search->caretDownImgView->transform().isIdentity());
 
     // Picking an option closes the panel, re-sorts both groups and rebuilds the header.
     QTest::mouseClick(search->sortButton, Qt::LeftButton);
-    settle();
+    testsupport::settle();
     panel = qobject_cast<SortPanelCollectionViewController*>(screen->presentedViewController());
     ASSERT_TRUE(panel);
     QTest::mouseClick(panel->collectionView()->cellForItem({ 0, 1 }), Qt::LeftButton);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(screen->selectedSortOption, 1);
     EXPECT_EQ(ids(screen->previewListings), QStringList({ "105", "100", "110", "103" }));
@@ -827,7 +821,7 @@ TEST_F(TeaserScreen, ATeaserRowOpensItsListingAndAnIndexOutsideOpensNothing)
     screen->enableReportWizard = true;
     screen->itemSelectedAtRealIndex(int(screen->previewListings.size()));
     screen->itemSelectedAtRealIndex(-1);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 
     // A row's tap finds its listing by the row's tag.
@@ -836,7 +830,7 @@ TEST_F(TeaserScreen, ATeaserRowOpensItsListingAndAnIndexOutsideOpensNothing)
     EXPECT_EQ(row->tag(), 2);
     EXPECT_EQ(row->accessibilityIdentifier(), QStringLiteral("Table View Cell: ") + screen->previewListings.at(2)->objectId());
     screen->similarListingTableViewCell(row, nullptr);
-    settle();
+    testsupport::settle();
     ASSERT_EQ(navigation->viewControllers().size(), 2);
     auto* opened = dynamic_cast<ListingTableViewController*>(navigation->topViewController());
     ASSERT_TRUE(opened);
@@ -844,18 +838,18 @@ TEST_F(TeaserScreen, ATeaserRowOpensItsListingAndAnIndexOutsideOpensNothing)
     EXPECT_TRUE(opened->enableReportWizard);
     delete row;
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
 
     // A click on a row the table shows opens one screen, not two.
     platform::TableView* table = screen->tableView;
     table->layoutIfNeeded();
     table->setContentOffset(QPointF(0, table->rectForHeader(int(Section::teaserTitle)).top()));
     table->layoutIfNeeded();
-    settle();
+    testsupport::settle();
     platform::TableViewCell* shown = table->cellForRow({ int(Section::teaser), 1 });
     ASSERT_TRUE(shown);
     QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(200, 50));
-    settle();
+    testsupport::settle();
     ASSERT_EQ(navigation->viewControllers().size(), 2);
     opened = dynamic_cast<ListingTableViewController*>(navigation->topViewController());
     ASSERT_TRUE(opened);
@@ -909,7 +903,7 @@ protected:
     static bool loaded(ListingTableViewController* screen)
     {
         return testsupport::waitUntil([screen] {
-            settle();
+            testsupport::settle();
             return screen->tableViewContentFullyLoaded && !screen->fetchingOpenHouses
                 && !screen->isWaitingForBuildingAPIResponse;
         });
@@ -926,11 +920,11 @@ protected:
         table->layoutIfNeeded();
         // Let the row photos arrive.
         EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(screen->headerView);
         QTest::mouseClick(screen->headerView->listingPreviewSearchView->sortButton, Qt::LeftButton);
         for (int i = 0; i < 3; ++i)
-            settle();
+            testsupport::settle();
         ASSERT_TRUE(qobject_cast<SortPanelCollectionViewController*>(screen->presentedViewController()));
         const QString folder = testsupport::galleryFolder();
         // The screen and the panel, which may reach past the screen's own pane.
@@ -955,7 +949,7 @@ TEST_F(TeaserGallery, FilterAndSortPanelOnThePhoneAndTheTablet)
         platform::NavigationController navigation(root);
         fixture.show(&navigation);
         ViewControllerExtension::pushToDetailViewController(root, Entity(std::make_shared<Property>(searchResult)), true);
-        settle();
+        testsupport::settle();
         auto* screen = dynamic_cast<ListingTableViewController*>(navigation.topViewController());
         ASSERT_TRUE(screen);
         ASSERT_TRUE(loaded(screen));

@@ -24,6 +24,7 @@
 
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
@@ -159,17 +160,10 @@ public:
     }
 };
 
-void settle()
-{
-    uitest::ScreenFixture::settle();
-    QCoreApplication::processEvents();
-    uitest::ScreenFixture::settle();
-}
-
 void saveGallery(QWidget* widget, const QString& name)
 {
     const QString folder = testsupport::galleryFolder();
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 
@@ -461,7 +455,7 @@ TEST(UnitHistoryList, FillsRowsAndHeadersAndHandsTheTapsToTheHost)
     list->show();
     list->collectionView->reloadData();
     list->layoutIfNeeded();
-    settle();
+    testsupport::settle();
 
     auto* row = dynamic_cast<UnitHistoryCollectionViewCell*>(list->collectionView->cellForItem({ 0, 1 }));
     ASSERT_TRUE(row);
@@ -551,7 +545,7 @@ protected:
         screen->property = std::move(property);
         navigation = std::make_unique<platform::NavigationController>(screen);
         fixture->show(navigation.get());
-        settle();
+        testsupport::settle();
         return screen;
     }
     AlertController* alert() const
@@ -615,25 +609,25 @@ TEST_F(UnitHistoryScreen, HeaderTapsOpenTheUnitsOtherListings)
     UnitHistoryListView* list = screen->unitHistoryListView;
     // The listing already shown: nothing.
     list->headerButtonClosure(nullptr, 0);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation->viewControllers().size(), 1);
     EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
 
     list->headerButtonClosure(nullptr, 1);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return navigation->viewControllers().size() == 2;
     }));
     auto* opened = dynamic_cast<ListingTableViewController*>(navigation->topViewController());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->property->objectId(), QStringLiteral("1001"));
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
 
     // A listing the service does not have: its own reason, never the connection message, and nothing opens.
     list->headerButtonClosure(nullptr, 2);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return alert() != nullptr;
     }));
     EXPECT_EQ(alert()->alertTitle(), QStringLiteral("OOPS!"));
@@ -715,7 +709,7 @@ TEST_F(UnitHistoryScreen, Gallery)
         // The tablet shows the screen in its inspector pane.
         if (device == QStringLiteral("tablet"))
             shown->setFrame(QRectF(0, 0, 423, 1024));
-        settle();
+        testsupport::settle();
         saveGallery(shown, QStringLiteral("unit-history-%1.png").arg(device));
     }
 }
@@ -876,9 +870,9 @@ TEST(ListingHistoryScreen, CloseButtonOnTheTabletAndDismissOnTheStack)
     fixture.show(&navigation);
     auto* pushed = new ListingHistoryViewController;
     navigation.pushViewController(pushed, false);
-    settle();
+    testsupport::settle();
     pushed->dismiss();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation.viewControllers().size(), 1);
 }
 

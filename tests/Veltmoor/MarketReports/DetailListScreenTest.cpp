@@ -29,6 +29,7 @@
 
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -130,14 +131,6 @@ protected:
         StandInScreenTest::TearDown();
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            uitest::ScreenFixture::settle();
-            QCoreApplication::processEvents();
-        }
-    }
-
     void useDevice(bool tablet)
     {
         list.clear();
@@ -173,7 +166,7 @@ protected:
         list = screen;
         if (waitForRows)
             EXPECT_TRUE(testsupport::waitUntil([&] { return list && list->tableViewDataSource() && !list->isLoading; }, 20000));
-        settle();
+        testsupport::settle();
         return screen;
     }
 
@@ -184,7 +177,7 @@ protected:
             NavigationManager::sharedInstance().shouldPresentModalIn(navigation, UIConstants::iPad::Modal::ReportDetail::Frame.value());
         else
             host->present(navigation, false);
-        settle();
+        testsupport::settle();
     }
 
     // The whole answer of the stand-in for a body, every page.
@@ -227,7 +220,7 @@ protected:
     {
         if (AlertController* shown = alert())
             shown->platform::ViewController::dismiss(false);
-        settle();
+        testsupport::settle();
     }
 
     QString sortText() const { return list && list->sortButtonLabel ? list->sortButtonLabel->text() : QString(); }
@@ -238,12 +231,12 @@ protected:
         platform::TableView* table = list->tableView;
         table->layoutIfNeeded();
         table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
-        settle();
+        testsupport::settle();
     }
 
     void shoot(const QString& name) const
     {
-        settle();
+        testsupport::settle();
         const QString device = DeviceManager::sharedInstance().iPhone() ? QStringLiteral("phone") : QStringLiteral("tablet");
         QWidget* what = static_cast<QWidget*>(fixture->window);
         if (shell && !shell->modals.empty())
@@ -397,9 +390,9 @@ TEST_F(DetailListScreen, PagesOnScrollAndResortsFromThePanelThroughTheWindow)
         EXPECT_FALSE(list->shouldTryToLoadNewPage);
 
         // The floating button opens the panel; "Lowest Price" re-sorts from the first page.
-        settle();
+        testsupport::settle();
         uitest::click(list->sortButton);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(list->sortableHeader->buttonState, ButtonState::down);
         EXPECT_FALSE(list->transparentView->isHidden());
         SortPanelItem* lowest = list->sortPanelItems.at(2);
@@ -407,7 +400,7 @@ TEST_F(DetailListScreen, PagesOnScrollAndResortsFromThePanelThroughTheWindow)
         EXPECT_TRUE(list->numberOfRows(list->tableView, 0) == 0 || list->isLoading);
         EXPECT_TRUE(sortText().endsWith(QStringLiteral(" LISTINGS BY LOWEST PRICE"))) << sortText().toStdString();
         ASSERT_TRUE(testsupport::waitUntil([&] { return list->tableViewDataSource() && !list->isLoading; }, 20000));
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(list->shouldTryToLoadNewPage);
         EXPECT_EQ(list->numberOfRows(list->tableView, 0), 1000);
         EXPECT_TRUE(lowest->selected());
@@ -425,10 +418,10 @@ TEST_F(DetailListScreen, PagesOnScrollAndResortsFromThePanelThroughTheWindow)
 
         // The panel open with its choice checked, the button reading the order.
         uitest::click(list->sortButton);
-        settle();
+        testsupport::settle();
         shoot(QStringLiteral("detail-list-sort-panel"));
         uitest::click(list->transparentView, QPointF(20, list->transparentView->frame().height() - 20));
-        settle();
+        testsupport::settle();
         EXPECT_EQ(list->sortableHeader->buttonState, ButtonState::up);
         EXPECT_TRUE(list->transparentView->isHidden());
 
@@ -439,7 +432,7 @@ TEST_F(DetailListScreen, PagesOnScrollAndResortsFromThePanelThroughTheWindow)
 
         // A choice made while the panel still comes in (its header takes no toggle then) is made, and the
         // panel closes once it has come: it stayed open over the re-sorted list.
-        settle();
+        testsupport::settle();
         platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
         uitest::click(list->sortButton);
         // Near the spring's end, where the panel looks still.
@@ -458,7 +451,7 @@ TEST_F(DetailListScreen, PagesOnScrollAndResortsFromThePanelThroughTheWindow)
         platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
         EXPECT_EQ(list->sortableHeader->buttonState, ButtonState::up);
         ASSERT_TRUE(testsupport::waitUntil([&] { return list->tableViewDataSource() && !list->isLoading; }, 20000));
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(list->sortPanelIsAnimating);
         EXPECT_TRUE(list->transparentView->isHidden());
         EXPECT_FALSE(lowest->selected());
@@ -517,7 +510,7 @@ TEST_F(DetailListScreen, AFailedPageShowsTheAlertKeepsTheRowsAndIsAskedForAgain)
     scrollToEnd();
     ASSERT_TRUE(list->isLoading);
     list->backButtonTapped();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(alert(), nullptr);
     EXPECT_EQ(host->presentedViewController(), nullptr);
@@ -573,7 +566,7 @@ TEST_F(DetailListScreen, ARowOpensItsListingOrBuildingAboveTheList)
     EXPECT_EQ(listing->property->objectId(),
         QString::number(list->tableViewDataSource()->hits.at(2).value(ChartDetailListItemKey::kIdKey).toInteger()));
     stack->popViewController(false);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(stack->topViewController(), list.data());
 
     // A sale opens its building.
@@ -607,7 +600,7 @@ TEST_F(DetailListScreen, TheAgentMailsThePdfOnceAndTheClientSeesNoShareButton)
         ASSERT_FALSE(list->shareButton->isHidden());
         list->selectedSort(QStringLiteral("listing_price"), QStringLiteral("asc"));
         ASSERT_TRUE(testsupport::waitUntil([&] { return list->tableViewDataSource() && !list->isLoading; }, 20000));
-        settle();
+        testsupport::settle();
         {
             // Scrolled to its end, the last row stands clear of the floating share button.
             platform::TableView* table = list->tableView;
@@ -622,7 +615,7 @@ TEST_F(DetailListScreen, TheAgentMailsThePdfOnceAndTheClientSeesNoShareButton)
             table->layoutIfNeeded();
         }
         uitest::click(list->shareButton);
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(alert());
         EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("EMAIL PDF SUMMARY"));
         EXPECT_EQ(screentest::actionTitles(alert()), (QStringList { "CANCEL", "SEND" }));
@@ -632,13 +625,13 @@ TEST_F(DetailListScreen, TheAgentMailsThePdfOnceAndTheClientSeesNoShareButton)
 
         server->setFault("/report/details.pdf", QJsonObject { { "delay_ms", 300 } });
         uitest::click(list->shareButton);
-        settle();
+        testsupport::settle();
         screentest::runAction(alert(), QStringLiteral("SEND"));
         ASSERT_TRUE(list->pdfSendRequest);
         // While it runs the button takes no second request.
         EXPECT_FALSE(list->shareButton->isEnabled());
         ASSERT_TRUE(testsupport::waitUntil([&] { return !list->pdfSendRequest; }, 20000));
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(list->shareButton->isEnabled());
         if (tablet)
             EXPECT_EQ(alert(), nullptr);
@@ -649,7 +642,7 @@ TEST_F(DetailListScreen, TheAgentMailsThePdfOnceAndTheClientSeesNoShareButton)
         // A refusal of the service ends in the failure alert.
         server->setFault("/report/details.pdf", QJsonObject { { "status", 403 } });
         uitest::click(list->shareButton);
-        settle();
+        testsupport::settle();
         screentest::runAction(alert(), QStringLiteral("SEND"));
         EXPECT_TRUE(testsupport::waitUntil(
             [&] { return screentest::upperTitle(alert()) == QStringLiteral("SOMETHING WENT WRONG!"); }, 20000))
@@ -663,7 +656,7 @@ TEST_F(DetailListScreen, TheAgentMailsThePdfOnceAndTheClientSeesNoShareButton)
         EXPECT_TRUE(list->shareButton->isHidden());
         // Should the action still run, it asks for a sign-in and sends nothing.
         list->sendPdfButtonTapped();
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(list->pdfSendRequest);
     }
     // The stand-in mailed the agent twice: the list in its chosen order, one mail per SEND.
@@ -694,7 +687,7 @@ TEST_F(DetailListScreen, ThePieceSelectorPushesTheChosenPiecesListAndClosesItsSt
         EXPECT_EQ(row->coloredView->backgroundColor(), QColor(0xF5, 0xA6, 0x23));
         shoot(QStringLiteral("detail-list-selector"));
         uitest::click(row);
-        settle();
+        testsupport::settle();
         platform::NavigationController* stack = selector->navigationController();
         list = dynamic_cast<MarketReportResultDetailListViewController*>(stack->topViewController());
         ASSERT_TRUE(list);
@@ -708,10 +701,10 @@ TEST_F(DetailListScreen, ThePieceSelectorPushesTheChosenPiecesListAndClosesItsSt
         }
         // Back returns to the selector with its pieces.
         list->backButtonTapped(stack);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(stack->topViewController(), selector);
         selector->cancel();
-        settle();
+        testsupport::settle();
         if (tablet)
             EXPECT_EQ(shell->closes, 1);
         else

@@ -19,6 +19,7 @@
 #include "platform/ui/TextField.h"
 
 #include "support/PostedWork.h"
+#include "support/Settle.h"
 
 #include <QTest>
 
@@ -49,7 +50,7 @@ protected:
             return false;
         }));
         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-        settle();
+        testsupport::settle();
         return qobject_cast<MarketReportChartReorderViewController*>(screen->presentedViewController());
     }
 
@@ -90,7 +91,7 @@ protected:
             QAbstractButton* button = alert->buttonForAction(action.get());
             ASSERT_TRUE(button && button->isVisible());
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 return !platform::transitionTiming::isSliding(button) && !platform::transitionTiming::isFading(button);
             }));
             uitest::click(button);
@@ -140,21 +141,21 @@ TEST_F(MarketReportEditing, TheReorderScreenMovesAndRemovesOnlyWhatThePressMeans
 
         // A tile dragged onto the third place: the others make room.
         uitest::drag(reorder->collectionView, tileCentre(reorder, 0), tileCentre(reorder, 2));
-        settle();
+        testsupport::settle();
         EXPECT_EQ(models(reorder), (QList { before[1], before[2], before[0], before[3], before[4], before[5] }));
         // A press that begins on an X button and ends elsewhere removes and moves nothing.
         uitest::drag(reorder->collectionView, xButtonOf(reorder, 1), tileCentre(reorder, 4));
-        settle();
+        testsupport::settle();
         EXPECT_EQ(reorder->collectionViewDataSourceArray.size(), 6);
         EXPECT_EQ(models(reorder).at(1), before[2]);
         // A tile dropped on another tile's X button moves there and removes nothing.
         uitest::drag(reorder->collectionView, tileCentre(reorder, 5), xButtonOf(reorder, 3));
-        settle();
+        testsupport::settle();
         EXPECT_EQ(reorder->collectionViewDataSourceArray.size(), 6);
         // A press that begins and ends on a tile's X button takes that tile off.
         const std::shared_ptr<ChartBaseModel> removed = models(reorder).at(4);
         uitest::drag(reorder->collectionView, xButtonOf(reorder, 4), xButtonOf(reorder, 4), 2, 30);
-        settle();
+        testsupport::settle();
         ASSERT_EQ(reorder->collectionViewDataSourceArray.size(), 5);
         EXPECT_FALSE(models(reorder).contains(removed));
         // A tile lifted, for the gallery.
@@ -162,11 +163,11 @@ TEST_F(MarketReportEditing, TheReorderScreenMovesAndRemovesOnlyWhatThePressMeans
         shoot(QStringLiteral("market-report-reorder"));
         QTest::mouseRelease(uitest::windowHandleOf(reorder->collectionView), Qt::LeftButton, {},
             uitest::windowPoint(reorder->collectionView, tileCentre(reorder, 0)));
-        settle();
+        testsupport::settle();
 
         const QList<std::shared_ptr<ChartBaseModel>> order = models(reorder);
         uitest::click(reorder->doneButton());
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(screen->isPresentingReorderView);
         EXPECT_FALSE(screen->presentedViewController());
         ASSERT_EQ(screen->chartCount(), 5);
@@ -181,9 +182,9 @@ TEST_F(MarketReportEditing, TheReorderScreenMovesAndRemovesOnlyWhatThePressMeans
         reorder = longPress(0);
         ASSERT_TRUE(reorder);
         uitest::drag(reorder->collectionView, xButtonOf(reorder, 0), xButtonOf(reorder, 0), 2, 30);
-        settle();
+        testsupport::settle();
         uitest::click(reorder->closeButton());
-        settle();
+        testsupport::settle();
         EXPECT_EQ(screen->chartCount(), 5);
         EXPECT_FALSE(screen->isPresentingReorderView);
     }
@@ -217,7 +218,7 @@ TEST_F(MarketReportEditing, YearRangesAreWholeYearsAppliedOnlyWithTheirChart)
         auto* tile = dynamic_cast<MarketReportChartBaseTableViewCell*>(screen->chartsCollectionDataSourceArray.at(0).cell.data());
         ASSERT_TRUE(tile && tile->headerView && tile->headerView->timeRangeButton);
         uitest::click(tile->headerView->timeRangeButton);
-        settle();
+        testsupport::settle();
         MarketReportHistoricalPeriodSelectorViewController* years = picker();
         ASSERT_TRUE(years);
         // Its bar names what the two wheels choose.
@@ -234,13 +235,13 @@ TEST_F(MarketReportEditing, YearRangesAreWholeYearsAppliedOnlyWithTheirChart)
         search->setIsModified(false);
         SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
         uitest::click(years->confirmButton);
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(screen->createChartRequest);
         EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model, untouched);
         EXPECT_FALSE(search->isModified());
         EXPECT_EQ(SearchModelManager::sharedManager().currentSearchState, SearchState::clean);
         uitest::click(tile->headerView->timeRangeButton);
-        settle();
+        testsupport::settle();
         years = picker();
         ASSERT_TRUE(years);
 
@@ -249,25 +250,25 @@ TEST_F(MarketReportEditing, YearRangesAreWholeYearsAppliedOnlyWithTheirChart)
         years->fromPicker->selectRow(row2016 + 2, 0);
         years->toPicker->selectRow(row2016, 0);
         uitest::click(years->confirmButton);
-        settle();
+        testsupport::settle();
         AlertController* refused = qobject_cast<AlertController*>(years->presentedViewController());
         ASSERT_TRUE(refused);
         EXPECT_EQ(screentest::upperTitle(refused), QStringLiteral("ERROR"));
         EXPECT_EQ(years->fromPicker->selectedRow(0), row2016 + 2);
         EXPECT_EQ(years->toPicker->selectedRow(0), row2016);
         screentest::runAction(refused, QStringLiteral("OK"));
-        settle();
+        testsupport::settle();
         shoot(QStringLiteral("market-report-year-range"));
 
         // One year, 2016: the chart comes back for the whole of it and its header says so.
         years->fromPicker->selectRow(row2016, 0);
         uitest::click(years->confirmButton);
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(testsupport::waitUntil([&] {
             const auto& now = screen->chartsCollectionDataSourceArray.at(0).model->chartSelection;
             return now && now->dateStart == MarketReportHistoricalPeriodSelectorViewController::startOfYear(2016);
         }, 10000));
-        settle();
+        testsupport::settle();
         const std::shared_ptr<ChartBaseModel> chart = screen->chartsCollectionDataSourceArray.at(0).model;
         EXPECT_EQ(chart->chartSelection->dateEnd, MarketReportHistoricalPeriodSelectorViewController::endOfYear(2016));
         EXPECT_EQ(chart->chartSelectionElement()->dateEnd, MarketReportHistoricalPeriodSelectorViewController::endOfYear(2016));
@@ -280,7 +281,7 @@ TEST_F(MarketReportEditing, YearRangesAreWholeYearsAppliedOnlyWithTheirChart)
         // A range whose chart cannot be fetched changes nothing of the chart.
         server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "status", 500 } });
         uitest::click(tile->headerView->timeRangeButton);
-        settle();
+        testsupport::settle();
         years = picker();
         ASSERT_TRUE(years);
         years->fromPicker->selectRow(int(years->years.indexOf(2014)), 0);
@@ -317,7 +318,7 @@ TEST_F(MarketReportEditing, ASavedRangeKeepsItsYearsInEveryZone)
         EXPECT_EQ(header()->timeRangeButton->title(platform::ControlState::normal), QStringLiteral("'14  \u2014 '18"));
 
         uitest::click(header()->timeRangeButton);
-        settle();
+        testsupport::settle();
         MarketReportHistoricalPeriodSelectorViewController* years = picker();
         ASSERT_TRUE(years);
         EXPECT_EQ(years->years.at(years->fromPicker->selectedRow(0)), 2014);
@@ -327,7 +328,7 @@ TEST_F(MarketReportEditing, ASavedRangeKeepsItsYearsInEveryZone)
         // again and the chart stays as it was.
         const std::shared_ptr<ChartBaseModel> before = screen->chartsCollectionDataSourceArray.at(0).model;
         uitest::click(years->confirmButton);
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(screen->createChartRequest);
         EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model, before);
         const auto& range = *screen->chartsCollectionDataSourceArray.at(0).model->chartSelection;
@@ -371,14 +372,14 @@ TEST_F(MarketReportEditing, TheReportPdfGoesToTheUserOrAClient)
         EXPECT_EQ(sent.last().toObject().value("to").toArray(), QJsonArray { agentEmail });
         EXPECT_EQ(sent.last().toObject().value("visual_report_id").toString(), *search->visualReportID());
         screentest::runAction(alert(), QStringLiteral("OK"));
-        settle();
+        testsupport::settle();
 
         // To a client: an address the input refuses is asked again with what was typed kept.
         screen->reportPDFButtonTapped();
         ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
         screentest::runAction(alert(), QStringLiteral("CLIENT EMAIL"));
         ASSERT_TRUE(testsupport::waitUntil([&] { return screen->currentTextInputViewController != nullptr; }));
-        settle();
+        testsupport::settle();
         TextInputViewController* input = screen->currentTextInputViewController;
         // The recipient's sheet confirms what it does: it sends, it saves nothing.
         ASSERT_TRUE(input->saveButton()->currentAttributedTitle());
@@ -387,7 +388,7 @@ TEST_F(MarketReportEditing, TheReportPdfGoesToTheUserOrAClient)
         uitest::type(input->textField(), QStringLiteral("buyer at example"));
         shoot(QStringLiteral("market-report-client-email"));
         uitest::click(input->saveButton());
-        settle();
+        testsupport::settle();
         EXPECT_EQ(screen->currentTextInputViewController, input);
         EXPECT_EQ(input->textField()->text(), QStringLiteral("buyer at example"));
         EXPECT_EQ(mails().size(), mailed + 1);
@@ -397,7 +398,7 @@ TEST_F(MarketReportEditing, TheReportPdfGoesToTheUserOrAClient)
         ASSERT_TRUE(refusal);
         EXPECT_EQ(screentest::upperTitle(refusal), QStringLiteral("PLEASE ENTER A VALID EMAIL ADDRESS"));
         screentest::runAction(refusal, screentest::actionTitles(refusal).value(0));
-        settle();
+        testsupport::settle();
         input->textField()->setText(QString());
         uitest::click(input->textField());
         uitest::type(input->textField(), QStringLiteral("buyer@example.com"));
@@ -470,7 +471,7 @@ TEST_F(MarketReportEditing, AReportPdfOfUnsavedChangesNeverWritesTheSavedSearch)
                 ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
                 EXPECT_EQ(mails().size(), mailed);
             }
-            settle();
+            testsupport::settle();
             EXPECT_EQ(QString::fromUtf8(authorized("GET", statePath)), QString::fromUtf8(savedBefore));
             EXPECT_EQ(authorized("GET", QString::fromUtf8(tilesPath)), tilesBefore);
             EXPECT_EQ(manager.currentSearchState, SearchState::dirty);

@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QTest>
 #include "support/ScreenStands.h"
+#include "support/Settle.h"
 
 using namespace reporttest;
 
@@ -189,7 +190,7 @@ TEST_F(MarketReportScreen, AReportStillLoadingWhenTheScreenFirstShowsOffersNoDat
         EXPECT_FALSE(screen->chartClassButtonsVisible);
         server->setFault("/api/report/fetch", QJsonObject {});
         ASSERT_TRUE(testsupport::waitUntil([&] { return screen->chartCount() == 6; }, 20000)) << screen->chartCount();
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(screen->chartClassSelectionView->isHidden());
         EXPECT_FALSE(screen->chartClassButtonsVisible);
         EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
@@ -280,7 +281,7 @@ TEST_F(MarketReportScreen, AnAnswerForAnEarlierSearchIsDropped)
         EXPECT_TRUE(request->isCancelled() || request->isFinished()) << request->url().toString().toStdString();
     EXPECT_TRUE(first->requests().last()->isCancelled());
     EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->chartCount(), 0);
     EXPECT_EQ(screen->currentChartsAsElements().size(), 0);
 }
@@ -302,7 +303,7 @@ TEST_F(MarketReportScreen, AChartIsMadeByDataSetKindAndTemplate)
         auto* button = dataSetButton(screen, QStringLiteral("REBNY LISTINGS"));
         ASSERT_TRUE(button);
         uitest::click(button->chartClassButtonLabel);
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(screen->placeholderCellVisible);
         EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::chartSelection);
         EXPECT_EQ(screen->ribbonTopConstraint, 0);
@@ -322,7 +323,7 @@ TEST_F(MarketReportScreen, AChartIsMadeByDataSetKindAndTemplate)
             EXPECT_LE(title.right(), width - 6.0);
         }
         // Every kind names itself, the chosen one too (its dot under its title, never in its place).
-        settle();
+        testsupport::settle();
         for (platform::CollectionViewCell* cell : screen->ribbonMenuCollectionView->visibleCells()) {
             auto* kind = dynamic_cast<MarketReportChartClassSubtypeCollectionViewCell*>(cell);
             ASSERT_TRUE(kind);
@@ -341,7 +342,7 @@ TEST_F(MarketReportScreen, AChartIsMadeByDataSetKindAndTemplate)
             || screen->chartsCollectionDataSourceArray.at(0).model->kind() == ChartKind::placeholder);
         shoot(QStringLiteral("market-report-placeholder"));
         ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->placeholderCellVisible && screen->chartCount() == 1; }, 10000));
-        settle();
+        testsupport::settle();
         EXPECT_NE(screen->chartsCollectionDataSourceArray.at(0).model->kind(), ChartKind::placeholder);
         EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->elementIndex, 0);
         EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->chartListingType, ChartListingType::currentListing);
@@ -352,24 +353,24 @@ TEST_F(MarketReportScreen, AChartIsMadeByDataSetKindAndTemplate)
 
         // The same kind again: the template on the report is greyed and takes no tap.
         screen->updateChartFlowState();
-        settle();
+        testsupport::settle();
         screen->chartClassSelected(ChartListingType::currentListing);
-        settle();
+        testsupport::settle();
         panel->tableView()->layoutIfNeeded();
         platform::TableViewCell* made = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
         ASSERT_TRUE(made);
         EXPECT_FALSE(made->isUserInteractionEnabled());
         // Clicked through the window, it is not chosen: the same chart is not asked for a second time.
         uitest::click(made);
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(made->isSelected());
         EXPECT_TRUE(panel->tableView()->indexPathsForSelectedRows().isEmpty());
         // Back twice: the data sets, then the grid as it was.
         screen->updateChartFlowState();
-        settle();
+        testsupport::settle();
         EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::chartClassSelection);
         screen->updateChartFlowState();
-        settle();
+        testsupport::settle();
         EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
         EXPECT_EQ(screen->chartCount(), 1);
         EXPECT_FALSE(screen->placeholderCellVisible);
@@ -385,7 +386,7 @@ TEST_F(MarketReportScreen, ACreationCancelledByALoadPutsNoChartInTheNewGrid)
     load(empty, 0);
     ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
     screen->chartClassSelected(ChartListingType::currentListing);
-    settle();
+    testsupport::settle();
     server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "delay_ms", 600000 } }); // held until cleared
     std::optional<bool> made;
     const auto element = panelRows(screen->chartSelectorPanelController).isEmpty()
@@ -398,7 +399,7 @@ TEST_F(MarketReportScreen, ACreationCancelledByALoadPutsNoChartInTheNewGrid)
     // Both answers are let go once the new search's load is out.
     load(other, 1, [&] { server->clearFaults(); });
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn()); // the chart's answer too
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(made.has_value());
     ASSERT_EQ(screen->chartCount(), 1);
     EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->kind(), ChartKind::median);
@@ -412,7 +413,7 @@ TEST_F(MarketReportScreen, AConnectionLostMidCreationKeepsThePlaceholderUntilThe
     load(search, 0);
     ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
     screen->chartClassSelected(ChartListingType::currentListing);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(screen->placeholderCellVisible);
     const auto element = panelRows(screen->chartSelectorPanelController).isEmpty()
         ? nullptr
@@ -423,7 +424,7 @@ TEST_F(MarketReportScreen, AConnectionLostMidCreationKeepsThePlaceholderUntilThe
     std::optional<bool> first;
     screen->createChartWith(ChartSelection(element), std::nullopt, [&](bool ok) { first = ok; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return first.has_value(); }, 10000));
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(*first);
     EXPECT_TRUE(screen->placeholderCellVisible);
     ASSERT_EQ(screen->chartsCollectionDataSourceArray.size(), 1);
@@ -434,7 +435,7 @@ TEST_F(MarketReportScreen, AConnectionLostMidCreationKeepsThePlaceholderUntilThe
     std::optional<bool> again;
     screen->createChartWith(ChartSelection(element), std::nullopt, [&](bool ok) { again = ok; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return again.has_value(); }, 10000));
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(*again);
     EXPECT_FALSE(screen->placeholderCellVisible);
     ASSERT_EQ(screen->chartCount(), 1);
@@ -448,7 +449,7 @@ TEST_F(MarketReportScreen, ALoadThatFailsOfflineRunsOnceWhenTheConnectionReturns
     const auto search = savedSearch();
     show();
     platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
-    settle();
+    testsupport::settle();
     const QString tiles = QStringLiteral("/api/visual_reports/%1/tiles").arg(*search->visualReportID());
     server->setFault(tiles, QJsonObject { { "status", 500 } });
     SearchModelManager::sharedManager().setCurrentSearch(search);
@@ -466,7 +467,7 @@ TEST_F(MarketReportScreen, ALoadThatFailsOfflineRunsOnceWhenTheConnectionReturns
     // A later change of the connection loads nothing more.
     platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
     platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->generation(), before + 1);
     EXPECT_EQ(screen->chartCount(), 6);
 }
@@ -532,9 +533,9 @@ TEST_F(MarketReportScreen, TownhouseTemplatesShowUnderTheirSections)
         EXPECT_EQ(panel->heightForHeader(panel->tableView(), 0), 0);
         // Widths over all three record sets: three sections under their headers, in order.
         uitest::click(dataSetButton(screen, QStringLiteral("NYC TOWNHOUSES"))->chartClassButtonLabel);
-        settle();
+        testsupport::settle();
         screen->didSelectChartClassSubtype(ChartKind::distribution);
-        settle();
+        testsupport::settle();
         platform::TableView* table = panel->tableView();
         ASSERT_EQ(panel->numberOfSections(table), 3);
         QStringList headers;
@@ -559,7 +560,7 @@ TEST_F(MarketReportScreen, ATownhouseTemplateWithoutThePrivilegeAsksForIt)
         load(savedSearch(QStringLiteral("Rentals under $5,000")), 0);
         ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
         uitest::click(dataSetButton(screen, QStringLiteral("NYC TOWNHOUSES"))->chartClassButtonLabel);
-        settle();
+        testsupport::settle();
         ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
         panel->tableView()->layoutIfNeeded();
         platform::TableViewCell* row = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
@@ -591,7 +592,7 @@ TEST_F(MarketReportScreen, ATemplateChosenWithoutACurrentSearchStopsItsRowAndSay
         load(savedSearch(QStringLiteral("Rentals under $5,000")), 0);
         ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
         screen->chartClassSelected(ChartListingType::currentListing);
-        settle();
+        testsupport::settle();
         ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
         panel->tableView()->layoutIfNeeded();
         platform::TableViewCell* row = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
@@ -674,7 +675,7 @@ TEST_F(MarketReportScreen, AChartOfTheGridOpensThePiecesAndTheirList)
     platform::NavigationController* stack = selector->navigationController();
     ASSERT_TRUE(stack);
     ASSERT_GT(selector->numberOfRows(selector->tableView, 0), 0);
-    settle();
+    testsupport::settle();
     uitest::click(selector->tableView->cellForRow(platform::IndexPath(0, 0)));
     MarketReportResultDetailListViewController* list = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
@@ -688,7 +689,7 @@ TEST_F(MarketReportScreen, AChartOfTheGridOpensThePiecesAndTheirList)
     EXPECT_EQ(list->navBarLabel->text(), selector->tableViewDataSourceArray.first().chartPieceTitle);
     shoot(QStringLiteral("detail-list-from-reports"));
     screen->dismiss(false);
-    settle();
+    testsupport::settle();
 }
 
 // The chart-class header's fades and springs on the animation clock: the fade 0.3 s after the delay, the moves
@@ -838,9 +839,9 @@ TEST_F(MarketReportScreen, ReloadingTheSavedSearchKeepsTheBarLabelsUnderTheirBar
         expectBarLabelsUnderTheirBars(screen, "loaded again");
         // The same charts drawn again in their tiles, their kept labels with them.
         screen->chartsCollection->reloadData();
-        settle();
+        testsupport::settle();
         screen->chartsCollection->layoutIfNeeded();
-        settle();
+        testsupport::settle();
         expectBarLabelsUnderTheirBars(screen, "drawn again");
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/AnimationClock.h"
 
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -101,16 +102,8 @@ protected:
             fixture->show(new PaneHost(screen));
         else
             fixture->show(screen);
-        settle();
+        testsupport::settle();
         return screen;
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            uitest::ScreenFixture::settle();
-            QCoreApplication::processEvents();
-        }
     }
 
     QByteArray authorized(const QByteArray& method, const QString& path, const QJsonObject& body = {}) const
@@ -176,9 +169,9 @@ protected:
             sent();
         EXPECT_TRUE(testsupport::waitUntil([&] { return screen->chartCount() == expected && !screen->placeholderCellVisible; }, 20000))
             << screen->chartCount();
-        settle();
+        testsupport::settle();
         screen->chartsCollection->layoutIfNeeded();
-        settle();
+        testsupport::settle();
     }
 
     // The alert on show, whoever presented it: the screen, or in the tablet's pane the pane's host.
@@ -199,7 +192,7 @@ protected:
     // Writes what the screen shows to gallery/<name>-phone.png or -tablet.png.
     void shoot(const QString& name, QWidget* what = nullptr) const
     {
-        settle();
+        testsupport::settle();
         QWidget* widget = what ? what : static_cast<QWidget*>(fixture->window);
         const QString device = DeviceManager::sharedInstance().iPhone() ? QStringLiteral("phone") : QStringLiteral("tablet");
         EXPECT_TRUE(widget->grab().toImage().save(testsupport::galleryFolder() + name + u'-' + device + QStringLiteral(".png")));

@@ -18,6 +18,7 @@
 
 #include "../Network/MarketTestSupport.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -199,22 +200,8 @@ protected:
         const bool arrived = testsupport::waitUntil(
             [&] { return grid->pendingLoads() == 0 && grid->numberOfTiles() == tiles; }, 8000);
         EXPECT_TRUE(arrived) << "tiles: " << grid->numberOfTiles();
-        settle(grid);
+        testsupport::settle({ .layout = grid->view() });
         return grid;
-    }
-
-public:
-    static void settle(platform::ViewController* screen = nullptr)
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-        // Overlays that finished (a transition's snapshots, a dismissed alert) go, as they would before
-        // a person's next tap.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        uitest::ScreenFixture::settle();
-        if (screen && screen->view())
-            screen->view()->layoutIfNeeded();
-        uitest::ScreenFixture::settle();
     }
 
 protected:

@@ -13,6 +13,8 @@
 
 #include "MyListingsTestSupport.h"
 
+#include "support/Settle.h"
+
 namespace {
 
 using mylistingstest::alertOver;
@@ -34,7 +36,7 @@ void tapTile(MyListingsViewController* grid, int item)
     MyListingsCollectionViewCell* cell = tile(grid, item);
     ASSERT_TRUE(cell) << "no tile " << item;
     uitest::click(cell);
-    MyListingsScreens::settle(grid);
+    testsupport::settle({ .layout = grid->view() });
 }
 
 // A tile reused for a listing without an address or neighbourhood keeps nothing of the one before.
@@ -116,7 +118,7 @@ TEST_F(MyListingsScreens, TilesAreTheNewListingTileTheAgentsListingsNewestFirstT
     EXPECT_EQ(edit->listing->objectId(), QStringLiteral("9101"));
     EXPECT_EQ(shell.presentedFrame, UIConstants::iPad::Modal::EditListing::Frame.value());
     EXPECT_EQ(edit->navigationItem()->title(), QStringLiteral("EDIT LISTING"));
-    settle(edit);
+    testsupport::settle({ .layout = edit->view() });
     EXPECT_EQ(titleOf(edit->addressLabel()), QStringLiteral("5 QUAY ROW #2"));
     mylistingstest::save(root->view(), QStringLiteral("edit-listing-tablet.png"));
     // Closing, by its button or by the shell's backdrop, is all it does.
@@ -169,7 +171,7 @@ TEST_F(MyListingsScreens, AFailedLoadKeepsTheTilesAndSaysSoOnce)
         EXPECT_EQ(grid->numberOfTiles(), 2);
         EXPECT_EQ(grid->tileAt(1), Tile::draft);
         alert->platform::ViewController::dismiss(false);
-        settle();
+        testsupport::settle();
         // Loading again after the failure brings the listings in.
         server.clearFaults();
         grid->reloadListings();

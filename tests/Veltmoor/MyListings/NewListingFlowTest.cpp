@@ -17,6 +17,8 @@
 
 #include "MyListingsTestSupport.h"
 
+#include "support/Settle.h"
+
 #include <QAbstractButton>
 #include <QLineEdit>
 
@@ -44,22 +46,22 @@ protected:
         EXPECT_TRUE(flow);
         NavigationManager::sharedInstance().shouldPresentModalIn(
             new platform::NavigationController(flow), UIConstants::iPad::Modal::NewListing::Frame.value());
-        settle(flow);
+        testsupport::settle({ .layout = flow->view() });
         return flow;
     }
 
     static void typeInto(platform::TextField* field, const QString& text)
     {
         uitest::click(field);
-        settle();
+        testsupport::settle();
         uitest::type(field, text);
-        settle();
+        testsupport::settle();
     }
     // Editing ends as the pad's own key would end it: a figure's number pad covers the modal's foot here.
     static void endEditing()
     {
         platform::TextInput::endEditing(nullptr, true);
-        settle();
+        testsupport::settle();
     }
 
     static bool rowsArrive(NewListingBuildingViewController* step, int rows)
@@ -68,7 +70,7 @@ protected:
             return step->tableView()->numberOfRows(0) == rows && step->addressSearchRequest()
                 && step->addressSearchRequest()->isFinished();
         });
-        settle(step);
+        testsupport::settle({ .layout = step->view() });
         return arrived;
     }
 
@@ -80,7 +82,7 @@ protected:
             return false;
         uitest::click(step->tableView()->cellForRow({ 0, 0 }));
         const bool chosen = testsupport::waitUntil([&] { return step->buildingSelected(); });
-        settle(step);
+        testsupport::settle({ .layout = step->view() });
         return chosen;
     }
 
@@ -91,7 +93,7 @@ protected:
         platform::CollectionViewCell* chip = grid->cellForItem({ 0, index });
         ASSERT_TRUE(chip);
         uitest::click(chip);
-        settle();
+        testsupport::settle();
     }
 
     static FeatureSelectionCollectionViewCell::State chipState(
@@ -113,12 +115,12 @@ protected:
         for (QAbstractButton* button : navigation->view()->findChildren<QAbstractButton*>()) {
             if (button->isVisible() && !text.isEmpty() && button->text() == text) {
                 uitest::click(button);
-                settle();
+                testsupport::settle();
                 return;
             }
         }
         item->trigger();
-        settle();
+        testsupport::settle();
     }
 
     // Picks the file through the chooser's LIBRARY (or CAMERA) button, as the agent would.
@@ -130,7 +132,7 @@ protected:
         EXPECT_EQ(screentest::actionTitles(chooser), (QStringList { "CAMERA", "LIBRARY", "CANCEL" }));
         picker->setTestAnswer(file);
         runAction(chooser, source);
-        settle(step);
+        testsupport::settle({ .layout = step->view() });
     }
 
     void addImage(NewListingSubmitViewController* step, bool floorplan, const std::optional<QString>& file)
@@ -140,7 +142,7 @@ protected:
             strip->supplementaryView(platform::CollectionView::elementKindSectionHeader, { 0, 0 }));
         ASSERT_TRUE(add);
         uitest::click(add);
-        settle(step);
+        testsupport::settle({ .layout = step->view() });
         pick(step, file);
     }
 
@@ -182,12 +184,12 @@ TEST_F(NewListingFlow, StepsFollowTheirTableAndTwoQuickNextsEndOnTheLastStep)
 
     // Next wants a building first.
     uitest::click(flow->listingBuildingVC->nextButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     AlertController* alert = alertOver(root);
     ASSERT_TRUE(alert);
     EXPECT_EQ(upperTitle(alert), QStringLiteral("PLEASE SELECT A BUILDING"));
     runAction(alert, QStringLiteral("OK"));
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     EXPECT_EQ(flow->currentViewController, flow->listingBuildingVC.data());
 
     ASSERT_TRUE(chooseHarbor(flow->listingBuildingVC));
@@ -205,10 +207,10 @@ TEST_F(NewListingFlow, StepsFollowTheirTableAndTwoQuickNextsEndOnTheLastStep)
     EXPECT_EQ(flow->currentViewController, flow->listingSubmitVC.data());
 
     uitest::click(flow->listingSubmitVC->backButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     EXPECT_EQ(flow->currentViewController, flow->listingUnitVC.data());
     uitest::click(flow->listingUnitVC->backButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     EXPECT_EQ(flow->currentViewController, flow->listingBuildingVC.data());
 }
 
@@ -223,7 +225,7 @@ TEST_F(NewListingFlow, TheTypeaheadAsksOncePerChangeCancellingTheLastAndSaysWhen
     const APIClient::RequestHandle first = step->addressSearchRequest();
     ASSERT_TRUE(first);
     uitest::type(step->addressSearchBar(), QStringLiteral("a"));
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(first->isCancelled());
     EXPECT_NE(step->addressSearchRequest(), first);
     EXPECT_EQ(step->currentAddressQuery(), QStringLiteral("ha"));
@@ -240,16 +242,16 @@ TEST_F(NewListingFlow, TheTypeaheadAsksOncePerChangeCancellingTheLastAndSaysWhen
     EXPECT_FALSE(step->hasSearchResults());
     // The no-results row chooses nothing.
     uitest::click(step->tableView()->cellForRow({ 0, 0 }));
-    settle(step);
+    testsupport::settle({ .layout = step->view() });
     EXPECT_FALSE(step->buildingRequest());
 
     // An empty field asks with an empty query, and an empty answer then shows no row at all.
     for (int i = 0; i < 9; ++i)
         uitest::key(step->addressSearchBar(), Qt::Key_Backspace);
-    settle(step);
+    testsupport::settle({ .layout = step->view() });
     EXPECT_EQ(step->currentAddressQuery(), QString());
     EXPECT_TRUE(testsupport::waitUntil([&] { return step->addressSearchRequest()->isFinished(); }));
-    settle(step);
+    testsupport::settle({ .layout = step->view() });
     EXPECT_TRUE(step->hasSearchResults());
     EXPECT_EQ(step->tableView()->numberOfRows(0), int(step->tableViewDataSourceArray().size()));
 }
@@ -269,7 +271,7 @@ TEST_F(NewListingFlow, AChosenBuildingFillsTheAddressOnceAndFeaturesAreOneFlagAc
     uitest::click(step->tableView()->cellForRow({ 0, 0 }));
     EXPECT_TRUE(first->isCancelled());
     ASSERT_TRUE(testsupport::waitUntil([&] { return step->buildingSelected(); }, 5000));
-    settle(step);
+    testsupport::settle({ .layout = step->view() });
     server.clearFaults();
     EXPECT_EQ(step->addressSearchBar()->text(), QStringLiteral("10 Harbor Street"));
     EXPECT_EQ(step->addressSearchBar()->textColor(), NewListingBuildingViewController::chosenAddressColor);
@@ -289,7 +291,7 @@ TEST_F(NewListingFlow, AChosenBuildingFillsTheAddressOnceAndFeaturesAreOneFlagAc
     // The unit step's outdoor space is the same flag.
     NewListingUnitViewController* unit = flow->listingUnitVC;
     uitest::click(step->nextButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     EXPECT_EQ(flow->currentViewController, unit);
     const QList<EntityFeature>& unitFeatures = unit->featureSelectionCollectionViewDataSourceArray();
     EXPECT_EQ(unitFeatures, (QList<EntityFeature> { EntityFeature::UnitLaundry, EntityFeature::OutdoorSpace,
@@ -306,7 +308,7 @@ TEST_F(NewListingFlow, AChosenBuildingFillsTheAddressOnceAndFeaturesAreOneFlagAc
 
     // Editing the address withdraws the building.
     uitest::click(unit->backButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     typeInto(step->addressSearchBar(), QStringLiteral("x"));
     EXPECT_FALSE(step->buildingSelected());
     EXPECT_FALSE(step->chosenBuildingId());
@@ -320,7 +322,7 @@ TEST_F(NewListingFlow, UnitFiguresStayAcrossStepsAndTheModalFollowsTheKeyboard)
     ASSERT_TRUE(flow);
     NewListingUnitViewController* unit = flow->listingUnitVC;
     flow->presentTo(unit);
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     const std::array<platform::TextField*, 8> fields = unit->textFields();
     const QStringList typed { "4B", "2", "1.5", "4", "950000", "1100", "1200", "9000" };
     for (int i = 0; i < 8; ++i)
@@ -332,12 +334,12 @@ TEST_F(NewListingFlow, UnitFiguresStayAcrossStepsAndTheModalFollowsTheKeyboard)
     const double height = DeviceManager::sharedInstance().screenHeight();
     const QRectF keyboard(0, height - 400, 1024, 400);
     platform::Keyboard::shared().simulateShow(keyboard);
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     ASSERT_FALSE(shell.frames.isEmpty());
     EXPECT_EQ(shell.frames.last(), UIConstants::iPad::Modal::KeyboardAdjustedFrame(modal, keyboard));
     mylistingstest::save(root->view(), QStringLiteral("new-listing-unit-tablet.png"));
     platform::Keyboard::shared().simulateHide();
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     EXPECT_EQ(shell.frames.last(), modal);
     // A notice without its figures moves nothing.
     const qsizetype before = shell.frames.size();
@@ -347,9 +349,9 @@ TEST_F(NewListingFlow, UnitFiguresStayAcrossStepsAndTheModalFollowsTheKeyboard)
 
     endEditing();
     uitest::click(unit->nextButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     uitest::click(flow->listingSubmitVC->backButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     EXPECT_EQ(fields[4]->text(), QStringLiteral("950000"));
 
     const struct
@@ -381,7 +383,7 @@ TEST_F(NewListingFlow, TheUnitsFiguresTakeDigitsOnlyAndNextNamesOneThatIsNoNumbe
     ASSERT_TRUE(flow);
     NewListingUnitViewController* unit = flow->listingUnitVC;
     flow->presentTo(unit);
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     const std::array<platform::TextField*, 8> fields = unit->textFields();
     const QString dot = QLocale().decimalPoint();
     // Keys through the window, as a display sends them: a figure keeps its digits (and one separator where it
@@ -416,42 +418,42 @@ TEST_F(NewListingFlow, TheUnitsFiguresTakeDigitsOnlyAndNextNamesOneThatIsNoNumbe
     for (platform::TextField* field : fields)
         field->setText(QString());
     uitest::click(unit->nextButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     EXPECT_EQ(flow->currentViewController, flow->listingSubmitVC.data());
     EXPECT_FALSE(alertOver(root));
     uitest::click(flow->listingSubmitVC->backButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     ASSERT_EQ(flow->currentViewController, unit);
 
     // A figure that is no number (a draft stored so) is named at Next, and the step stays.
     fields[4]->setText(QStringLiteral("abc"));
     uitest::click(unit->nextButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     AlertController* alert = alertOver(root);
     ASSERT_TRUE(alert);
     EXPECT_EQ(upperTitle(alert), QStringLiteral("ASKING PRICE MUST BE A NUMBER"));
     EXPECT_EQ(flow->currentViewController, unit);
     runAction(alert, QStringLiteral("OK"));
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     fields[4]->setText(QStringLiteral("950000"));
     uitest::click(unit->nextButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     EXPECT_EQ(flow->currentViewController, flow->listingSubmitVC.data());
 
     // A step that goes while a figure is being typed takes the editing and its pad along: the keys then
     // reach no field of a step out of sight.
     flow->displayPrevious();
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     typeInto(fields[6], QStringLiteral("12"));
     ASSERT_TRUE(fields[6]->isEditing());
     ASSERT_TRUE(root->view()->window()->findChild<QWidget*>(QStringLiteral("numberPad")));
     flow->displayNext();
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     EXPECT_FALSE(fields[6]->isEditing());
     EXPECT_FALSE(platform::TextInput::current());
     EXPECT_FALSE(root->view()->window()->findChild<QWidget*>(QStringLiteral("numberPad")));
     uitest::type(root->view(), QStringLiteral("34"));
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     EXPECT_EQ(fields[6]->text(), QStringLiteral("12"));
 }
 
@@ -461,7 +463,7 @@ TEST_F(NewListingFlow, PhotosAreAddedReplacedAndReorderedAndBadPicturesChangeNot
     ASSERT_TRUE(flow);
     NewListingSubmitViewController* step = flow->listingSubmitVC;
     flow->presentTo(step);
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     EXPECT_EQ(step->photosCollectionView()->numberOfItems(0), 0);
     EXPECT_TRUE(step->imagePicker()->shouldAutorotate() == false);
     EXPECT_EQ(step->imagePicker()->supportedOrientations(), platform::InterfaceOrientationMask::landscape);
@@ -478,7 +480,7 @@ TEST_F(NewListingFlow, PhotosAreAddedReplacedAndReorderedAndBadPicturesChangeNot
 
     // Tapping photo 2 and picking replaces it in place.
     uitest::click(step->photosCollectionView()->cellForItem({ 0, 1 }));
-    settle(step);
+    testsupport::settle({ .layout = step->view() });
     pick(step, d);
     EXPECT_EQ(colours(step->photosCollectionViewDataSourceArray()),
         (QList<QRgb> { qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 0, 255) }));
@@ -486,22 +488,22 @@ TEST_F(NewListingFlow, PhotosAreAddedReplacedAndReorderedAndBadPicturesChangeNot
     // Cancelling the chooser or the picker, and a file that is no picture, change nothing.
     const QList<QRgb> before = colours(step->photosCollectionViewDataSourceArray());
     uitest::click(step->photosCollectionView()->cellForItem({ 0, 0 }));
-    settle(step);
+    testsupport::settle({ .layout = step->view() });
     runAction(alertOver(root), QStringLiteral("CANCEL"));
-    settle(step);
+    testsupport::settle({ .layout = step->view() });
     addImage(step, false, std::nullopt);
     QFile junk(pictures.filePath("notes.png"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a picture");
     junk.close();
     uitest::click(step->photosCollectionView()->cellForItem({ 0, 0 }));
-    settle(step);
+    testsupport::settle({ .layout = step->view() });
     pick(step, junk.fileName());
     AlertController* refused = alertOver(root);
     ASSERT_TRUE(refused);
     EXPECT_EQ(upperTitle(refused), QStringLiteral("UNABLE TO USE THIS PICTURE"));
     runAction(refused, QStringLiteral("OK"));
-    settle(step);
+    testsupport::settle({ .layout = step->view() });
     EXPECT_EQ(colours(step->photosCollectionViewDataSourceArray()), before);
     EXPECT_EQ(step->floorplansCollectionViewDataSourceArray().size(), 1);
 
@@ -522,7 +524,7 @@ TEST_F(NewListingFlow, PhotosAreAddedReplacedAndReorderedAndBadPicturesChangeNot
         picker->setCameraForTesting(camera.available, camera.status);
         const qsizetype count = step->photosCollectionViewDataSourceArray().size();
         uitest::click(step->photosCollectionView()->supplementaryView(platform::CollectionView::elementKindSectionHeader, { 0, 0 }));
-        settle(step);
+        testsupport::settle({ .layout = step->view() });
         pick(step, a, NewListingSubmitViewController::cameraTitle);
         if (*camera.message) {
             AlertController* alert = alertOver(root);
@@ -530,7 +532,7 @@ TEST_F(NewListingFlow, PhotosAreAddedReplacedAndReorderedAndBadPicturesChangeNot
             EXPECT_EQ(upperTitle(alert), QStringLiteral("UNABLE TO ACCESS CAMERA"));
             EXPECT_EQ(alert->message().value_or(QString()), QLatin1String(camera.message));
             runAction(alert, QStringLiteral("OK"));
-            settle(step);
+            testsupport::settle({ .layout = step->view() });
             EXPECT_EQ(step->photosCollectionViewDataSourceArray().size(), count);
         } else {
             EXPECT_EQ(step->photosCollectionViewDataSourceArray().size(), count + 1);
@@ -545,7 +547,7 @@ TEST_F(NewListingFlow, PhotosAreAddedReplacedAndReorderedAndBadPicturesChangeNot
     ASSERT_TRUE(strip->beginInteractiveMovementForItem({ 0, 0 }));
     strip->updateInteractiveMovementTargetPosition(strip->layoutAttributesForItem({ 0, 3 })->frame.center());
     strip->endInteractiveMovement();
-    settle(step);
+    testsupport::settle({ .layout = step->view() });
     EXPECT_EQ(colours(step->photosCollectionViewDataSourceArray()), (QList<QRgb> { four[1], four[2], four[3], four[0] }));
     // A press outside any item picks nothing up.
     EXPECT_FALSE(strip->indexPathForItem(QPointF(-50, -50)));
@@ -582,7 +584,7 @@ TEST_F(NewListingFlow, OnThePhoneClosingAndSubmittingDoNothing)
     NewListingContainerViewController* flow = Storyboard::Instantiate::MyListings::New::VC();
     ASSERT_TRUE(flow);
     root->present(new platform::NavigationController(flow), false);
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     flow->dismiss();
     flow->cancel();
     EXPECT_FALSE(alertOver(root));
@@ -611,7 +613,7 @@ TEST_F(NewListingFlow, AFailedSaveKeepsEverythingAndSavingAgainSendsOnlyWhatTheS
     flow->listingUnitVC->textB1->setText(QStringLiteral("700000"));
     NewListingSubmitViewController* step = flow->listingSubmitVC;
     flow->presentTo(step);
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     addImage(step, false, picture("a.png", Qt::red));
     addImage(step, false, picture("b.png", Qt::green));
     step->descriptionTextView()->setText(QStringLiteral("Sunny corner unit"));
@@ -620,7 +622,7 @@ TEST_F(NewListingFlow, AFailedSaveKeepsEverythingAndSavingAgainSendsOnlyWhatTheS
     server.setFault(QStringLiteral("/api/listing_drafts/1"), QJsonObject { { "status", 500 } });
     clickBarButton(flow, QStringLiteral("SAVE AS DRAFT"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return alertOver(root) != nullptr; }, 8000));
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     AlertController* alert = alertOver(root);
     EXPECT_EQ(upperTitle(alert), NewListingContainerViewController::saveFailedTitle);
     EXPECT_TRUE(alert->message().value_or(QString()).startsWith(QStringLiteral("THE DRAFT COULD NOT BE STORED")));
@@ -650,7 +652,7 @@ TEST_F(NewListingFlow, ANewDraftIsSavedShownReopenedWithEverythingAndSubmitted)
     MyListingsViewController* grid = openGrid(3);
     ASSERT_TRUE(grid);
     uitest::click(grid->myListingsCollectionView()->cellForItem({ 0, 0 }));
-    settle(grid);
+    testsupport::settle({ .layout = grid->view() });
     auto* navigation = qobject_cast<platform::NavigationController*>(shell.modal.data());
     ASSERT_TRUE(navigation);
     auto* flow = qobject_cast<NewListingContainerViewController*>(navigation->topViewController());
@@ -660,12 +662,12 @@ TEST_F(NewListingFlow, ANewDraftIsSavedShownReopenedWithEverythingAndSubmitted)
     const QList<EntityFeature> features = flow->listingBuildingVC->featureSelectionCollectionViewDataSourceArray();
     tapChip(flow->listingBuildingVC->featureSelectionCollectionView(), features, EntityFeature::Gym);
     uitest::click(flow->listingBuildingVC->nextButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     typeInto(flow->listingUnitVC->textA1, QStringLiteral("7C"));
     typeInto(flow->listingUnitVC->textB1, QStringLiteral("1250000"));
     endEditing();
     uitest::click(flow->listingUnitVC->nextButton());
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     NewListingSubmitViewController* step = flow->listingSubmitVC;
     addImage(step, false, picture("a.png", Qt::red));
     addImage(step, false, picture("b.png", Qt::green));
@@ -674,7 +676,7 @@ TEST_F(NewListingFlow, ANewDraftIsSavedShownReopenedWithEverythingAndSubmitted)
 
     clickBarButton(flow, QStringLiteral("SAVE AS DRAFT"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return shell.modalsClosed == 1; }, 8000));
-    settle(grid);
+    testsupport::settle({ .layout = grid->view() });
     ASSERT_EQ(grid->numberOfTiles(), 4);
     EXPECT_EQ(grid->tileAt(3), MyListingsViewController::Tile::draft);
     const ListingDraft saved = grid->drafts().first();
@@ -695,7 +697,7 @@ TEST_F(NewListingFlow, ANewDraftIsSavedShownReopenedWithEverythingAndSubmitted)
 
     // Reopened: every step shows what was saved.
     uitest::click(draftTile);
-    settle(grid);
+    testsupport::settle({ .layout = grid->view() });
     navigation = qobject_cast<platform::NavigationController*>(shell.modal.data());
     ASSERT_TRUE(navigation);
     flow = qobject_cast<NewListingContainerViewController*>(navigation->topViewController());
@@ -715,10 +717,10 @@ TEST_F(NewListingFlow, ANewDraftIsSavedShownReopenedWithEverythingAndSubmitted)
 
     // Submitted: the same draft, marked so, nothing uploaded again.
     flow->presentTo(step);
-    settle(flow);
+    testsupport::settle({ .layout = flow->view() });
     uitest::click(step->submitButton());
     ASSERT_TRUE(testsupport::waitUntil([&] { return shell.modalsClosed == 2; }, 8000));
-    settle(grid);
+    testsupport::settle({ .layout = grid->view() });
     ASSERT_EQ(grid->drafts().size(), 1);
     EXPECT_EQ(grid->drafts().first().status, ListingDraft::Status::submitted);
     EXPECT_EQ(grid->drafts().first().photos, saved.photos);

@@ -6,6 +6,7 @@
 #include "platform/map/AnnotationSurface.h"
 #include "platform/map/MapModel.h"
 
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -219,12 +220,6 @@ TEST(OrvClusteringManager, RefusesScalesAndRectsItCannotGrid)
 class OrvDisplayTest : public ::testing::Test
 {
 protected:
-    // Runs the scheduled diff.
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
     MapModel map;
     AnnotationSurface surface { &map };
     OrvClusteringManager manager;
@@ -239,20 +234,20 @@ TEST_F(OrvDisplayTest, KeepsWhatStandsAtAnIncomingCoordinateAddsTheRestAndRemove
     const auto c = at(40.5, -73.5, "C");
     manager.displayAnnotations({ b, c }, &surface);
     EXPECT_EQ(surface.annotations().size(), 2) << "nothing changes before the main thread's next turn";
-    settle();
+    testsupport::settle();
     EXPECT_EQ(surface.annotations(), (Annotations { a, c }));
 
     // Of two shown at one coordinate text only the later stays; the earlier does not linger.
     const auto twin = at(40, -74, "twin");
     surface.addAnnotation(twin);
     manager.displayAnnotations({ at(40, -74, "D"), c }, &surface);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(surface.annotations(), (Annotations { c, twin }));
 
     // A refreshing location takes what stands there off first: the new one is added.
     const auto e = at(40, -74, "E");
     manager.displayAnnotations({ e, c }, &surface, Coordinate { 40, -74 });
-    settle();
+    testsupport::settle();
     EXPECT_EQ(surface.annotations(), (Annotations { c, e }));
 }
 

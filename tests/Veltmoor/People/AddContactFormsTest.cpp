@@ -27,6 +27,7 @@
 #include "../Views/CaptionTaps.h"
 #include "support/PostedWork.h"
 #include "support/ScreenStands.h"
+#include "support/Settle.h"
 
 namespace {
 
@@ -398,7 +399,7 @@ TEST_F(AddContactOnTheService, TheAgentInvitesAClientAndTheListScrollsToIt)
     EXPECT_EQ(serviceClientGroups().value("zoe.vandijk@example.com"), serviceGroups().value("Renters"));
     // The list reloaded, scrolled to the new client by the name sent, and highlights it.
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         const auto selected = list->clientsTable()->indexPathForSelectedRow();
         return selected && list->contactAt(*selected)->user->email() == "zoe.vandijk@example.com";
     }));
@@ -427,13 +428,13 @@ TEST_F(AddContactOnTheService, TheListScrollsNoFurtherThanTheNewClientNeeds)
     ASSERT_TRUE(done);
     screentest::runAction(done, "OK");
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         const auto selected = list->clientsTable()->indexPathForSelectedRow();
         return selected && list->contactAt(*selected)->user->email() == "dora.quick@example.com";
     }));
     platform::TableView* table = list->clientsTable();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !table->isAnimatingScroll() && !table->isDecelerating();
     }));
     const double top = table->contentOffset().y() + table->adjustedContentInset().top;
@@ -484,7 +485,7 @@ TEST_F(AddContactOnTheService, ATapMeantForThePickersDoneNeverInvitesAsThePicker
                 ASSERT_TRUE(stack);
                 form = qobject_cast<AddClientViewController*>(stack->viewControllers().value(0));
                 navigation->present(shell.modal.release(), false);
-                settle();
+                testsupport::settle();
             } else {
                 uitest::click(list->addButton());
                 form = waitForTop<AddClientViewController>();
@@ -536,14 +537,14 @@ TEST_F(AddContactOnTheService, ATapMeantForThePickersDoneNeverInvitesAsThePicker
             if (tablet) {
                 EXPECT_TRUE(form->attemptingClientAdd || serviceClientGroups().contains(email));
                 EXPECT_TRUE(testsupport::waitUntil([&] {
-                    settle();
+                    testsupport::settle();
                     return serviceClientGroups().contains(email);
                 }));
             }
-            settle();
+            testsupport::settle();
             if (tablet && navigation->presentedViewController())
                 navigation->dismiss(false);
-            settle();
+            testsupport::settle();
             NavigationManager::sharedInstance().cleanup();
         }
     }
@@ -623,7 +624,7 @@ TEST_F(AddContactOnTheService, AnAnswerAfterTheFormWasLeftStillCounts)
         list->refreshData = false;
         form->backButtonTapped();
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return form.isNull();
         }));
         ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
@@ -632,7 +633,7 @@ TEST_F(AddContactOnTheService, AnAnswerAfterTheFormWasLeftStillCounts)
     sendAndLeave("robin.late@example.com");
     EXPECT_FALSE(listed("robin.late@example.com"));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return listed("robin.late@example.com");
     }));
     EXPECT_FALSE(qobject_cast<AlertController*>(platform::ViewController::topMostViewController()));
@@ -668,7 +669,7 @@ TEST_F(AddContactOnTheService, ALateRefusalIsNeverSaidOverTheNextForm)
     ASSERT_TRUE(first->attemptingClientAdd);
     first->backButtonTapped();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return first.isNull();
     }));
     ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
@@ -682,7 +683,7 @@ TEST_F(AddContactOnTheService, ALateRefusalIsNeverSaidOverTheNextForm)
     server->clearFaults();
     testsupport::waitUntilAnswersAreIn();
     testsupport::runPostedSoFar();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(alert()) << "a late word over the next form";
     EXPECT_EQ(navigation->topViewController(), next.data());
     EXPECT_EQ(next->clientNameField()->text(), "Robin");
@@ -694,7 +695,7 @@ TEST_F(AddContactOnTheService, ALateRefusalIsNeverSaidOverTheNextForm)
     ASSERT_EQ(screentest::upperTitle(ask), "DISCARD CHANGES?");
     screentest::clickAlertButton(ask, "DISCARD");
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return next.isNull();
     }));
     AlertController* refused = waitForAlert();
@@ -724,14 +725,14 @@ TEST_F(AddContactOnTheService, OnTheTabletTheFormIsAModalThatReloadsTheListAndCl
     EXPECT_EQ(form->delegate.data(), list);
     // Over the list, as the shell's modal would be.
     navigation->present(shell.modal.release(), false);
-    settle();
+    testsupport::settle();
     form->clientNameField()->setText("Lou Ferris");
     form->clientEmailField()->setText("lou.ferris@example.com");
     form->updateCurrentGroupAs(serviceGroups().value("past clients"));
     save("add-client-tablet.png");
     form->clientEmailField()->setText("lou.ferris@example");
     form->inviteBarButton()->trigger();
-    settle();
+    testsupport::settle();
     auto* refused = qobject_cast<AlertController*>(form->presentedViewController());
     ASSERT_TRUE(refused);
     save("add-client-invalid-tablet.png");
@@ -740,7 +741,7 @@ TEST_F(AddContactOnTheService, OnTheTabletTheFormIsAModalThatReloadsTheListAndCl
     shell.calls.clear();
     form->inviteBarButton()->trigger();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return shell.calls.contains("dismiss modal");
     }));
     EXPECT_EQ(shell.calls.mid(shell.calls.indexOf("inspected")), (QStringList { "inspected", "dismiss modal" }));
@@ -750,12 +751,12 @@ TEST_F(AddContactOnTheService, OnTheTabletTheFormIsAModalThatReloadsTheListAndCl
     // The list comes back at rest on the new client, scrolled no further than it must: with every client in
     // the pane's height, the first one stays in view.
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         const auto selected = list->clientsTable()->indexPathForSelectedRow();
         return selected && list->contactAt(*selected)->user->email() == "lou.ferris@example.com";
     }));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !list->clientsTable()->isDecelerating() && !list->clientsTable()->isAnimatingScroll();
     }));
     platform::TableView* table = list->clientsTable();
@@ -797,14 +798,14 @@ TEST_F(AddContactOnTheService, OnTheTabletTheXAsksBeforeItDropsWhatWasTyped)
         auto* form = qobject_cast<AddClientViewController*>(stack->viewControllers().value(0));
         ASSERT_TRUE(form);
         navigation->present(shell.modal.release(), false);
-        settle();
+        testsupport::settle();
         if (c.type)
             c.type(form);
         platform::View* close = platform::View::findView(stack->navigationBar(), QStringLiteral("closeAddClient"));
         ASSERT_TRUE(close);
         shell.calls.clear();
         uitest::click(close);
-        settle();
+        testsupport::settle();
         if (!c.type) {
             EXPECT_FALSE(screentest::topAlert(stack));
             EXPECT_TRUE(shell.calls.contains("dismiss modal"));
@@ -814,20 +815,20 @@ TEST_F(AddContactOnTheService, OnTheTabletTheXAsksBeforeItDropsWhatWasTyped)
             EXPECT_EQ(screentest::upperTitle(asked), "DISCARD CHANGES?");
             EXPECT_EQ(screentest::actionTitles(asked), (QStringList { "DISCARD", "CANCEL" }));
             tapAlertButton(asked, "CANCEL");
-            settle();
+            testsupport::settle();
             EXPECT_FALSE(shell.calls.contains("dismiss modal"));
             EXPECT_TRUE(form->hasTypedInput());
             form->cancel();
-            settle();
+            testsupport::settle();
             asked = screentest::topAlert(stack);
             ASSERT_TRUE(asked) << "the backdrop's cancel dropped the typing without asking";
             tapAlertButton(asked, "DISCARD");
-            settle();
+            testsupport::settle();
             EXPECT_TRUE(shell.calls.contains("dismiss modal"));
         }
         if (navigation->presentedViewController())
             navigation->dismiss(false);
-        settle();
+        testsupport::settle();
         NavigationManager::sharedInstance().cleanup();
     }
 }
@@ -853,7 +854,7 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
             ASSERT_TRUE(stack);
             form = qobject_cast<AddAgentViewController*>(stack->viewControllers().value(0));
             navigation->present(shell.modal.release(), false);
-            settle();
+            testsupport::settle();
         }
         ASSERT_TRUE(form);
         EXPECT_EQ(form->delegate.data(), list);
@@ -866,7 +867,7 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
                 uitest::click(form->addButton());
             else
                 form->inviteBarButton()->trigger();
-            settle();
+            testsupport::settle();
         };
         const struct
         {
@@ -887,7 +888,7 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
         uitest::click(form->agentEmailField());
         form->agentEmailField()->setText(" new.agent." + device() + "@example.com ");
         uitest::key(form->agentEmailField(), Qt::Key_Return);
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(form->messageTextView()->isFirstResponder());
         form->messageTextView()->setText("Looking for a loft.");
         save("add-agent-" + device() + ".png");
@@ -897,7 +898,7 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
         send();
         AlertController* failed = nullptr;
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             failed = qobject_cast<AlertController*>(form->presentedViewController());
             return failed != nullptr;
         }));
@@ -924,7 +925,7 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
             screentest::runAction(done, "OK");
         } else {
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 return shell.calls.contains("dismiss modal");
             }));
             EXPECT_FALSE(qobject_cast<AlertController*>(form->presentedViewController()));

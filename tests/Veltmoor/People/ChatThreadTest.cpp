@@ -34,6 +34,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "../Detail/DetailScreenTestBase.h"
@@ -134,19 +135,13 @@ protected:
         ui->show(navigation.get());
         ui->screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        settle();
+        testsupport::settle();
         return chat;
-    }
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-        uitest::ScreenFixture::settle();
     }
     template<class Cell> static Cell* cellAt(ChatViewController* chat, int row)
     {
         chat->tableView->scrollToRow(IndexPath { 0, row }, platform::TableView::ScrollPosition::middle, false);
-        settle();
+        testsupport::settle();
         return dynamic_cast<Cell*>(chat->tableView->cellForRow(IndexPath { 0, row }));
     }
     AlertController* alert() const
@@ -265,36 +260,36 @@ TEST_F(ChatThread, TheThreeStatesOfTheScreen)
     EXPECT_TRUE(chat->noChatScreen->isHiddenView());
     EXPECT_TRUE(UILabelExtension::superscriptedText(chat->headerTitleLabel).value_or("").contains("12 HARBOUR STREET"));
     chat->ccButtonTapped();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(chat->ccSender());
     EXPECT_FALSE(chat->ccCheckmark->isHighlighted());
     chat->ccButtonTapped();
-    settle();
+    testsupport::settle();
     detailtest::savePage(ui->window, "discussion-thread-new-tablet.png");
 
     // No partner: the empty state comes in; the title stays.
     chat->chatPartner.reset();
     chat->updateForConversation(nullptr, true);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(chat->noChatScreen->isHiddenView());
     EXPECT_EQ(chat->navBarTitleLabel->text(), "Casey Client");
 
     // A discussion chosen in the pane, titled with the other's name as written, else the client's name.
     chat->updateForConversation(discussion({ { false, "Hello", 5 } }, QJsonObject { { "name_to_show", "Ann McLee" } }), true);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(chat->noChatScreen->isHiddenView());
     EXPECT_EQ(chat->tableView->numberOfRows(0), 1);
     EXPECT_TRUE(chat->ccContainer->isHiddenView());
     EXPECT_EQ(chat->navBarTitleLabel->text(), "Ann McLee");
     chat->updateForConversation(
         discussion({ { false, "Hello", 5 } }, QJsonObject { { "name_to_show", QJsonValue() }, { "client_name", "dana de Vries" } }), true);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(chat->navBarTitleLabel->text(), "dana de Vries");
 
     // Nothing: title empty, the empty state in front of the old rows.
     chat->context.reset();
     chat->updateForConversation(nullptr, true);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(chat->navBarTitleLabel->text(), "");
     EXPECT_FALSE(chat->noChatScreen->isHiddenView());
     EXPECT_EQ(chat->view()->children().last(), chat->noChatScreen.data());
@@ -305,7 +300,7 @@ TEST_F(ChatThread, TheThreeStatesOfTheScreen)
     NavigationManager::sharedInstance().setContainer(&shell);
     chat->context = subject;
     uitest::click(chat->newChatButton.data());
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(shell.inspector);
     NavigationManager::sharedInstance().cleanup();
 
@@ -340,16 +335,16 @@ TEST_F(ChatThread, TheSendButtonLooksPaleOnlyWhereATapSendsNothing)
         EXPECT_EQ(chat->sendButton->titleColor(platform::ControlState::normal), active);
 
         chat->updateForConversation(discussion({ { false, "Hello", 5 } }), true);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(chat->sendButton->titleColor(platform::ControlState::normal), pale);
         uitest::click(chat->messageInputTextView.data());
-        settle();
+        testsupport::settle();
         uitest::type(chat->messageInputTextView.data(), "On my way");
-        settle();
+        testsupport::settle();
         EXPECT_EQ(chat->sendButton->titleColor(platform::ControlState::normal), active);
         for (int i = 0; i < 9; ++i)
             uitest::key(chat->messageInputTextView.data(), Qt::Key_Backspace);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(chat->messageInputTextView->text(), QString());
         EXPECT_EQ(chat->sendButton->titleColor(platform::ControlState::normal), pale);
         detailtest::savePage(ui->window, "discussion-thread-reply-empty-" + device() + ".png");
@@ -365,18 +360,18 @@ TEST_F(ChatThread, APushForTheShownDiscussionActsOnceHoweverOftenTheScreenAppear
     // The screen appears again and again: something is pushed over it and popped.
     for (int i = 0; i < 3; ++i) {
         navigation->pushViewController(new platform::ViewController, false);
-        settle();
+        testsupport::settle();
         navigation->popViewController(false);
-        settle();
+        testsupport::settle();
     }
     namespace Deleted = Constants::NotificationKey::MessageDeletedViaPushNotification;
     // Another discussion's push, or the identifier as text: nothing.
     platform::NotificationCenter::defaultCenter().post(Deleted::Name, { { Deleted::MessageID, qint64(78) } });
     platform::NotificationCenter::defaultCenter().post(Deleted::Name, { { Deleted::MessageID, QStringLiteral("77") } });
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation->topViewController(), chat);
     platform::NotificationCenter::defaultCenter().post(Deleted::Name, { { Deleted::MessageID, qint64(77) } });
-    settle();
+    testsupport::settle();
     // One step back, not three.
     EXPECT_EQ(navigation->viewControllers(), (QList<platform::ViewController*> { root, middle }));
 }
@@ -387,7 +382,7 @@ TEST_F(ChatThread, BackReturnsToTheDiscussionsListSkippingScreensInBetween)
     auto* between = new platform::ViewController;
     ChatViewController* chat = open(platform::DeviceProfile::phone(), {}, { new platform::ViewController, inbox, between });
     chat->backButtonTapped();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation->topViewController(), inbox);
 }
 
@@ -397,22 +392,22 @@ TEST_F(ChatThread, TheInputFollowsTheKeyboardAndATapBesideTheMessagesClosesIt)
         [&](ChatViewController* c) { c->setConversation(discussion({ { false, "Hi", 5 } })); });
     const double resting = chat->messageInputTextView->mapTo(chat->view(), QPoint(0, 0)).y();
     platform::Keyboard::shared().simulateShow();
-    settle();
+    testsupport::settle();
     const double raised = chat->messageInputTextView->mapTo(chat->view(), QPoint(0, 0)).y();
     EXPECT_LT(raised, resting - 200);
     platform::Keyboard::shared().simulateHide();
-    settle();
+    testsupport::settle();
     EXPECT_DOUBLE_EQ(chat->messageInputTextView->mapTo(chat->view(), QPoint(0, 0)).y(), resting);
     // A notification without its frame moves nothing.
     platform::NotificationCenter::defaultCenter().post(platform::Keyboard::willChangeFrameNotification, {});
     EXPECT_DOUBLE_EQ(chat->messageInputTextView->mapTo(chat->view(), QPoint(0, 0)).y(), resting);
 
     chat->messageInputTextView->becomeFirstResponder();
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(chat->messageInputTextView->isFirstResponder());
     const QRectF table = chat->tableView->frame();
     uitest::click(chat->tableView.data(), QPointF(table.width() / 2, table.height() - 20));
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(chat->messageInputTextView->isFirstResponder());
 }
 
@@ -423,11 +418,11 @@ TEST_F(ChatThread, ReturnEndsTheTypingAndWhatWasTypedWaitsForItsThread)
     auto withThread = [&](ChatViewController* c) { c->setConversation(thread); };
     ChatViewController* chat = open(platform::DeviceProfile::phone(), withThread, { new platform::ViewController });
     uitest::click(chat->messageInputTextView.data());
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(chat->messageInputTextView->isFirstResponder());
     uitest::type(chat->messageInputTextView.data(), "On my way");
     uitest::key(chat->messageInputTextView.data(), Qt::Key_Return);
-    settle();
+    testsupport::settle();
     // Return closes the keyboard; it sends nothing and breaks no line.
     EXPECT_FALSE(chat->messageInputTextView->isFirstResponder());
     EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
@@ -435,25 +430,25 @@ TEST_F(ChatThread, ReturnEndsTheTypingAndWhatWasTypedWaitsForItsThread)
 
     // Back, as the bar's back button does: the text waits and the thread shows it when opened again.
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     chat = open(platform::DeviceProfile::phone(), withThread, { new platform::ViewController });
     EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
     // The thread's own close button likewise.
     chat->backButtonTapped();
-    settle();
+    testsupport::settle();
     chat = open(platform::DeviceProfile::phone(), withThread);
     EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
     chat->backButtonTapped();
-    settle();
+    testsupport::settle();
 
     // The tablet shows one thread after another on one screen: each keeps its own text.
     chat = open(platform::DeviceProfile::tablet(), withThread);
     EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
     chat->updateForConversation(discussion({ { true, "Hello", 3 } }, { { "id", 78 } }), true);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(chat->messageInputTextView->text(), QString());
     chat->updateForConversation(thread, true);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
 }
 
@@ -467,7 +462,7 @@ TEST_F(ChatThread, ASendThatCannotGoKeepsTheTypedText)
     chat->networkStatusChanged();
     chat->messageInputTextView->setText("Still there?");
     uitest::click(chat->sendButton.data());
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->alertTitle().value_or("").toUpper(), "SOMETHING WENT WRONG!");
     EXPECT_EQ(chat->messageInputTextView->text(), "Still there?");
@@ -480,7 +475,7 @@ TEST_F(ChatThread, ASendThatCannotGoKeepsTheTypedText)
     chat->networkStatusChanged();
     chat->messageInputTextView->setText("Hello");
     uitest::click(chat->sendButton.data());
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(chat->sendingMessage());
     EXPECT_EQ(chat->messageInputTextView->text(), "Hello");
     EXPECT_EQ(chat->tableView->numberOfRows(0), 0);
@@ -494,7 +489,7 @@ TEST_F(ChatThread, ASendThatCannotGoKeepsTheTypedText)
     chat->networkStatusChanged();
     chat->messageInputTextView->setText("Is it still available?");
     uitest::click(chat->sendButton.data());
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(alert());
     EXPECT_EQ(chat->messageInputTextView->text(), "Is it still available?");
     EXPECT_FALSE(chat->sendingMessage());
@@ -508,10 +503,10 @@ TEST_F(ChatThread, AMessageWithoutAnIdOffersNoDeletion)
     conversation->comments->append(Comment::local("Being sent"));
     ChatViewController* chat = open(platform::DeviceProfile::phone(), [&](ChatViewController* c) { c->setConversation(conversation); });
     chat->promptToDeleteMessageAtIndexPath(IndexPath { 0, 1 });
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(alert());
     chat->promptToDeleteMessageAtIndexPath(IndexPath { 0, 0 });
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->alertTitle().value_or("").toUpper(), "DELETE MESSAGE?");
 }
@@ -557,7 +552,7 @@ TEST_F(ChatThread, AFirstMessageThatFailsBehindTheCCBarsFadeNeverShowsAndComesBa
     // The failure hands the words back and says so once the bar's fade has run.
     ASSERT_TRUE(testsupport::waitUntil([&] { return alert() && chat->messageInputTextView->text() == "First words"; }));
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(chat->tableView->numberOfRows(0), 0);
     EXPECT_TRUE(chat->tableViewDataSourceArray().isEmpty());
     EXPECT_EQ(chat->messageInputTextView->text(), "First words");
@@ -582,7 +577,7 @@ TEST_F(ChatThread, ABubbleBehindAFadeStaysWithItsThread)
     platform::AnimationClock::advance(2000);
     QCoreApplication::processEvents();
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
-    settle();
+    testsupport::settle();
     QStringList bodies;
     for (const auto& comment : chat->tableViewDataSourceArray())
         bodies << comment->body;

@@ -21,6 +21,7 @@
 #include "PeopleScreenTest.h"
 #include "../Views/CaptionTaps.h"
 #include "support/PostedWork.h"
+#include "support/Settle.h"
 
 namespace {
 
@@ -574,7 +575,7 @@ TEST_F(ClientCardOnTheService, TheClientSeesTheAgentsCardAndItsCallPrompt)
         // The discussions with the agent: the shell's pane on the tablet; on the phone the inbox narrowed
         // to the agent, presented over the card.
         uitest::click(card->conversationsButton());
-        settle();
+        testsupport::settle();
         if (device() == "tablet") {
             ASSERT_TRUE(shell.discussionsContact);
             EXPECT_EQ(shell.discussionsContact->email, agentEmail);
@@ -587,7 +588,7 @@ TEST_F(ClientCardOnTheService, TheClientSeesTheAgentsCardAndItsCallPrompt)
             EXPECT_TRUE(inbox->allMessages);
             inbox->dismiss(static_cast<QObject*>(nullptr));
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 return !card->presentedViewController();
             }));
         }

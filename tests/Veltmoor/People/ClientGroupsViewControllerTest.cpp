@@ -15,6 +15,8 @@
 
 #include "PeopleScreenTest.h"
 
+#include "support/Settle.h"
+
 namespace {
 
 using namespace peopletest;
@@ -154,7 +156,7 @@ protected:
         platform::NavigationController* stack = nullptr;
         // Presented once its transition has run, which a loaded machine can delay past one settle.
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
             return stack != nullptr;
         }));
@@ -178,7 +180,7 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
         platform::NavigationController* stack = nullptr;
         // Shown once its transition has run, which a loaded machine can delay past one settle.
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             stack = phone ? qobject_cast<platform::NavigationController*>(navigation->presentedViewController())
                           : qobject_cast<platform::NavigationController*>(shell.inspector.get());
             return stack != nullptr;
@@ -189,7 +191,7 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
         if (!phone) {
             // Over the list, as the shell's inspector pane would show it.
             navigation->present(shell.inspector.release(), false);
-            settle();
+            testsupport::settle();
         }
         EXPECT_EQ(names(screen), (QStringList { "Buyers", "Investors", "Renters", "past clients", "Not Grouped" }));
 
@@ -197,7 +199,7 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
         ClientGroupsTableViewCell* investors = cellAt(screen, rowOf(screen, "Investors"));
         ASSERT_TRUE(investors);
         uitest::click(investors);
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(cellAt(screen, rowOf(screen, "Investors"))->checkmarkButton->isHidden());
         save("client-groups-" + device() + ".png");
 
@@ -210,7 +212,7 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
         ASSERT_EQ(actions->actions().size(), 1);
         EXPECT_EQ(actions->actions().first().title, QString(13, u' '));
         uitest::click(actions, actions->rectForAction(0).center());
-        settle();
+        testsupport::settle();
         TextInputViewController* input = screen->textInputController;
         ASSERT_TRUE(input);
         EXPECT_EQ(input->textFieldPlaceholder, "Rename this group...");
@@ -227,9 +229,9 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
             input->view()->raise();
             input->endAppearanceTransition();
         }
-        settle();
+        testsupport::settle();
         uitest::click(input->textField());
-        settle();
+        testsupport::settle();
         const QString renamed = phone ? QStringLiteral("Tenants") : QString::fromUtf8("Alquiler 🏠");
         input->textField()->insertText(renamed);
         save("client-groups-rename-" + device() + ".png");
@@ -238,7 +240,7 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
         else
             input->saveButtonTapped();
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return names(screen).contains(renamed);
         }));
         EXPECT_FALSE(screen->textInputController);
@@ -249,10 +251,10 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
 
         // Done: the list shows every group but Investors.
         screen->doneButton()->trigger();
-        settle();
+        testsupport::settle();
         if (phone)
             EXPECT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 return !navigation->presentedViewController();
             }));
         else
@@ -290,7 +292,7 @@ TEST_F(ClientGroupsOnTheService, ARefusedRenameOffersTryAgainWithTheSameRequestO
     EXPECT_FALSE(screen->textInputController);
     AlertController* refused = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         refused = qobject_cast<AlertController*>(screen->presentedViewController());
         return refused != nullptr;
     }));
@@ -300,20 +302,20 @@ TEST_F(ClientGroupsOnTheService, ARefusedRenameOffersTryAgainWithTheSameRequestO
 
     // "CANCEL" leaves everything as it was.
     screentest::runAction(refused, "CANCEL");
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(serviceGroups().contains("Buyers"));
 
     // Refused again, then "TRY AGAIN" once the service takes it: the same name goes out.
     screen->updateAPIGroupName(buyers, typed);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         refused = qobject_cast<AlertController*>(screen->presentedViewController());
         return refused != nullptr;
     }));
     server->clearFaults();
     screentest::runAction(refused, "TRY AGAIN");
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return names(screen).contains(typed);
     }));
     EXPECT_EQ(serviceGroups().key(buyers), typed);
@@ -332,14 +334,14 @@ TEST_F(ClientGroupsOnTheService, ARenameAnsweredWhileAnotherInputIsOpenLeavesTha
     ASSERT_TRUE(screen->textInputController);
     screen->updateAPIGroupName(buyers, "Zulu");
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return names(screen).contains("Zulu");
     }));
     EXPECT_EQ(names(screen), (QStringList { "Investors", "Renters", "Zulu", "past clients", "Not Grouped" }));
 
     screen->textInputViewController(screen->textInputController, "Tenants", std::nullopt);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return names(screen).contains("Tenants");
     }));
     EXPECT_EQ(serviceGroups().value("Tenants"), renters);

@@ -36,6 +36,7 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "../Detail/DetailScreenTestBase.h"
@@ -79,7 +80,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
         auto* screen = Storyboard::Instantiate::PropertyInfoTableVC(root, listing);
         navigation->pushViewController(screen, false);
-        settle();
+        testsupport::settle();
         return screen;
     }
     // Signed in as the demo client: the first of their discussions (none when the store does not load).
@@ -107,14 +108,14 @@ protected:
         openListing(listing, profile);
         auto* chat = Storyboard::Instantiate::ChatVC(held);
         navigation->pushViewController(chat, false);
-        settle();
+        testsupport::settle();
         return chat;
     }
     // "SEND WITHIN VELTMOOR" of the share menu, then the sheet once its bubbles have loaded.
     SharingViewController* openSheet(ListingTableViewController* screen, int bubbles)
     {
         AlertController* menu = screen->shareButtonTapped();
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(menu);
         if (!menu)
             return nullptr;
@@ -127,11 +128,11 @@ protected:
         if (!send || !send->handler())
             return nullptr;
         menu->platform::ViewController::dismiss(false);
-        settle();
+        testsupport::settle();
         send->handler()(*send);
         SharingViewController* sheet = nullptr;
         testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             sheet = nullptr;
             for (platform::ViewController* from : { static_cast<platform::ViewController*>(screen),
                      static_cast<platform::ViewController*>(navigation.get()) })
@@ -158,15 +159,15 @@ protected:
     static void typeAndSend(ChatViewController* chat, const QString& text)
     {
         uitest::click(chat->messageInputTextView.data());
-        settle();
+        testsupport::settle();
         uitest::type(chat->messageInputTextView.data(), text);
         uitest::click(chat->sendButton.data());
-        settle();
+        testsupport::settle();
     }
     static bool sent(ChatViewController* chat)
     {
         return testsupport::waitUntil([chat] {
-            settle();
+            testsupport::settle();
             return !chat->sendingMessage();
         });
     }
@@ -197,7 +198,7 @@ TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesFo
     platform::NavigationController* contacts = nullptr;
     VeltmoorUserListViewController* list = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         contacts = qobject_cast<platform::NavigationController*>(sheet->presentedViewController());
         list = contacts ? qobject_cast<VeltmoorUserListViewController*>(contacts->viewControllers().value(0)) : nullptr;
         return list && list->didLoadContacts && !list->isWaitingForContacts;
@@ -263,7 +264,7 @@ TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesFo
     ASSERT_TRUE(chat);
     chat->refreshTableViewContent();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return chat->tableViewDataSourceArray().size() == 2;
     }));
     EXPECT_EQ(rows(chat), (QStringList { "R:Thought of you for this one.", "L:Could we see it on Saturday?" }));
@@ -271,11 +272,11 @@ TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesFo
 
     // The agent deletes the own message: gone here and for the client.
     chat->promptToDeleteMessageAtIndexPath(IndexPath { 0, 0 });
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(alert());
     screentest::runAction(alert(), "YES");
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return chat->tableViewDataSourceArray().size() == 1;
     }));
     EXPECT_EQ(rows(chat), QStringList { "L:Could we see it on Saturday?" });
@@ -297,7 +298,7 @@ TEST_F(DiscussionFlow, AMessageDeletedWhileTheDiscussionsReloadLeavesTheReloaded
     openListing(freshListing(), platform::DeviceProfile::tablet());
     auto* chat = Storyboard::Instantiate::ChatVC(held);
     navigation->pushViewController(chat, false);
-    settle();
+    testsupport::settle();
     typeAndSend(chat, "Delete me");
     ASSERT_TRUE(sent(chat));
     const int row = int(chat->tableViewDataSourceArray().size()) - 1;
@@ -308,7 +309,7 @@ TEST_F(DiscussionFlow, AMessageDeletedWhileTheDiscussionsReloadLeavesTheReloaded
     // the thread the store's new record of the same discussion, which still holds the message.
     server->setFault("/api/comments/" + QString::number(*id), QJsonObject { { "delay_ms", 30000 } });
     chat->promptToDeleteMessageAtIndexPath(IndexPath { 0, row });
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(alert());
     screentest::runAction(alert(), "YES");
     ASSERT_TRUE(loadStore());
@@ -319,13 +320,13 @@ TEST_F(DiscussionFlow, AMessageDeletedWhileTheDiscussionsReloadLeavesTheReloaded
     ASSERT_TRUE(reloaded);
     ASSERT_NE(reloaded, chat->conversation());
     chat->updateForConversation(reloaded, true);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(rows(chat).filter("R:Delete me").size(), 1);
 
     // The answer comes: the message leaves the thread on screen and the store's discussion.
     server->clearFaults();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return rows(chat).filter("R:Delete me").isEmpty();
     })) << rows(chat).join(" | ").toStdString();
     EXPECT_EQ(chat->tableView->numberOfRows(0), chat->tableViewDataSourceArray().size());
@@ -344,13 +345,13 @@ TEST_F(DiscussionFlow, AMessageDeletedWhileTheDiscussionsReloadLeavesTheReloaded
     ASSERT_TRUE(second);
     server->setFault("/api/comments/" + QString::number(*second), QJsonObject { { "delay_ms", 30000 } });
     chat->promptToDeleteMessageAtIndexPath(IndexPath { 0, int(chat->tableViewDataSourceArray().size()) - 1 });
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(alert());
     screentest::runAction(alert(), "YES");
     QPointer<ChatViewController> left(chat);
     navigation->popViewController(false);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return left.isNull();
     }));
     ASSERT_TRUE(loadStore());
@@ -368,7 +369,7 @@ TEST_F(DiscussionFlow, AMessageDeletedWhileTheDiscussionsReloadLeavesTheReloaded
         return std::any_of(comments.begin(), comments.end(), [&](const auto& comment) { return comment->body == body; });
     };
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return storedRecord() && !holds(storedRecord(), "Delete me too");
     }));
     EXPECT_TRUE(storedRecord() == newer) << "the store keeps the record the reload brought";
@@ -455,7 +456,7 @@ TEST_F(DiscussionFlow, EveryRoadThatLooksADiscussionUpMarksItReadForEitherRole)
             navigation->present(contacts, false);
             UserListTableViewCell* row = nullptr;
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 row = nullptr;
                 platform::TableView* table = list->clientsTable();
                 for (int sct = 0; table && sct < table->numberOfSections() && !row; ++sct)
@@ -467,7 +468,7 @@ TEST_F(DiscussionFlow, EveryRoadThatLooksADiscussionUpMarksItReadForEitherRole)
             }));
             uitest::click(row);
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 chat = qobject_cast<ChatViewController*>(contacts->topViewController());
                 return chat != nullptr && chat->isAppeared();
             }));
@@ -476,7 +477,7 @@ TEST_F(DiscussionFlow, EveryRoadThatLooksADiscussionUpMarksItReadForEitherRole)
         ASSERT_TRUE(chat->conversation());
         // The thread draws its message: its table rests within its content, the bubble on the window.
         {
-            settle();
+            testsupport::settle();
             chat->tableView->layoutIfNeeded();
             EXPECT_LE(chat->tableView->contentOffset().y(), chat->tableView->maximumContentOffset().y());
             QStringList drawn;
@@ -487,7 +488,7 @@ TEST_F(DiscussionFlow, EveryRoadThatLooksADiscussionUpMarksItReadForEitherRole)
             EXPECT_FALSE(drawn.isEmpty()) << "the thread shows none of its messages";
         }
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return readFor(token, id) == true;
         })) << "still unread on the service";
         EXPECT_TRUE(chat->conversation()->read.value_or(false));
@@ -500,7 +501,7 @@ TEST_F(DiscussionFlow, EveryRoadThatLooksADiscussionUpMarksItReadForEitherRole)
         EXPECT_TRUE(held->read.value_or(false)) << "the inbox still shows it unread";
         if (navigation->presentedViewController())
             navigation->presentedViewController()->dismiss(false);
-        settle();
+        testsupport::settle();
         navigation.reset();
         ui.reset();
     }
@@ -525,7 +526,7 @@ TEST_F(DiscussionFlow, PushesOfANewMessageAndOfADeletedDiscussionReachTheOpenThr
     ListingTableViewController* screen = openListing(listing);
     auto* chat = Storyboard::Instantiate::ChatVC(held);
     navigation->pushViewController(chat, false);
-    settle();
+    testsupport::settle();
     ASSERT_EQ(chat->tableView->numberOfRows(0), 1);
 
     // The client answers on the service; the push (code 1) brings it in.
@@ -537,7 +538,7 @@ TEST_F(DiscussionFlow, PushesOfANewMessageAndOfADeletedDiscussionReachTheOpenThr
     ASSERT_EQ(server->request("POST", "/api/comments", QJsonDocument(reply).toJson(), { { "authorization", clientToken.toUtf8() } }).status, 200);
     PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "1" }, { "Data", held->objectId() } });
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return chat->tableView->numberOfRows(0) == 2;
     }));
     EXPECT_EQ(rows(chat), (QStringList { "R:Here it is", "L:On my way" }));
@@ -545,7 +546,7 @@ TEST_F(DiscussionFlow, PushesOfANewMessageAndOfADeletedDiscussionReachTheOpenThr
     // The discussion deleted elsewhere (code 3): the thread leaves, once.
     PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "3" }, { "Data", held->objectId() } });
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return navigation->topViewController() == screen;
     }));
     EXPECT_EQ(navigation->viewControllers().size(), 2);
@@ -601,7 +602,7 @@ TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
         const int last = int(before.size()) - 1;
         auto lastFace = [&] {
             chat->tableView->scrollToRow(IndexPath { 0, last }, platform::TableView::ScrollPosition::bottom, false);
-            settle();
+            testsupport::settle();
             auto* cell = dynamic_cast<ChatCell*>(chat->tableView->cellForRow(IndexPath { 0, last }));
             return cell && !cell->userIcon->isHiddenView() && cell->userIcon->alpha() == 1.0;
         };
@@ -612,7 +613,7 @@ TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
             chat->messageInputTextView->setText(blank);
             chat->textViewDidChange(chat->messageInputTextView);
             uitest::click(chat->sendButton.data());
-            settle();
+            testsupport::settle();
             EXPECT_FALSE(chat->sendingMessage());
             EXPECT_FALSE(alert());
             EXPECT_EQ(rows(chat), before);
@@ -625,7 +626,7 @@ TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
         uitest::click(chat->messageInputTextView.data());
         uitest::type(chat->messageInputTextView.data(), "   ");
         uitest::click(chat->sendButton.data());
-        settle();
+        testsupport::settle();
         EXPECT_EQ(chat->messageInputTextView->text(), QString());
         uitest::click(chat->messageInputTextView.data());
         uitest::type(chat->messageInputTextView.data(), "Is the price firm?");
@@ -640,7 +641,7 @@ TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
         EXPECT_EQ(alert()->message().value_or("").toUpper(), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
         alert()->platform::ViewController::dismiss(false);
         server->clearFaults();
-        settle();
+        testsupport::settle();
         EXPECT_EQ(rows(chat), before);
         EXPECT_EQ(lastFace(), tablet);
         chat->messageInputTextView->setText(QString());
@@ -665,13 +666,13 @@ TEST_F(DiscussionFlow, AReplyAnsweredAfterItsThreadWasLeftStillCounts)
     auto openThread = [&](const std::shared_ptr<Conversation>& conversation) {
         auto* chat = Storyboard::Instantiate::ChatVC(conversation);
         navigation->pushViewController(chat, false);
-        settle();
+        testsupport::settle();
         return QPointer<ChatViewController>(chat);
     };
     auto leave = [&](QPointer<ChatViewController> chat) {
         navigation->popViewController(false);
         return testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return chat.isNull();
         });
     };
@@ -684,7 +685,7 @@ TEST_F(DiscussionFlow, AReplyAnsweredAfterItsThreadWasLeftStillCounts)
     ASSERT_TRUE(chat->sendingMessage());
     ASSERT_TRUE(leave(chat));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return store.conversations()->first()->objectId() == held->objectId();
     }));
     EXPECT_GE(added, 1);
@@ -700,12 +701,12 @@ TEST_F(DiscussionFlow, AReplyAnsweredAfterItsThreadWasLeftStillCounts)
     typeAndSend(chat, "Lost on the way?");
     ASSERT_TRUE(leave(chat));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return alert() != nullptr;
     }));
     EXPECT_EQ(alert()->alertTitle().value_or("").toUpper(), "SOMETHING WENT WRONG!");
     alert()->platform::ViewController::dismiss(false);
-    settle();
+    testsupport::settle();
     server->clearFaults();
     chat = openThread(other);
     EXPECT_EQ(chat->messageInputTextView->text(), "Lost on the way?");
@@ -720,18 +721,18 @@ TEST_F(DiscussionFlow, AReplyAnsweredAfterItsThreadWasLeftStillCounts)
     typeAndSend(chat, "Meant for the first");
     ASSERT_TRUE(chat->sendingMessage());
     chat->updateForConversation(other, true);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return alert() != nullptr;
     }));
     EXPECT_FALSE(chat->sendingMessage());
     EXPECT_EQ(chat->messageInputTextView->text(), "");
     alert()->platform::ViewController::dismiss(false);
-    settle();
+    testsupport::settle();
     server->clearFaults();
     chat->updateForConversation(held, true);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(chat->messageInputTextView->text(), "Meant for the first");
 }
 
@@ -756,7 +757,7 @@ TEST_F(DiscussionFlow, AFailedLookupBehindABubbleOpensNothingOnEitherDevice)
         server->setFault("/api/notifications.json", QJsonObject { { "status", 500 } });
         uitest::click(bubble(sheet, agentEmail));
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return alert() != nullptr;
         }));
         // The service answered and could not serve: its words, not the connection's.
@@ -769,7 +770,7 @@ TEST_F(DiscussionFlow, AFailedLookupBehindABubbleOpensNothingOnEitherDevice)
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
         sheet->networkStatusChanged();
         uitest::click(bubble(sheet, agentEmail));
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(alert());
         alert()->platform::ViewController::dismiss(false);
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
@@ -795,7 +796,7 @@ TEST_F(DiscussionFlow, TheAgentsSheetOnTheTablet)
     // "NEW" on the tablet: the sheet goes and the listing's own contact list takes the inspector.
     uitest::click(bubble(sheet, QString()));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return shell.inspector != nullptr;
     }));
     EXPECT_EQ(screen->presentedViewController(), nullptr);

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include "../Detail/DetailScreenTestBase.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 
 #include <QJsonDocument>
@@ -94,12 +95,6 @@ protected:
         json.insert("slug", QStringLiteral("%1-quayside-lane").arg(next));
         EXPECT_EQ(server->request("POST", "/__admin/listings", "[" + QJsonDocument(json).toJson(QJsonDocument::Compact) + "]").status, 200);
         return std::make_shared<Property>(json);
-    }
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-        uitest::ScreenFixture::settle();
     }
 
     std::unique_ptr<uitest::ScreenFixture> ui;

@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TextView.h"
 #include "support/PostedWork.h"
+#include "support/Settle.h"
 #include "support/TestPaths.h"
 
 #include <QApplication>
@@ -112,7 +113,7 @@ protected:
     bool mailsArrive(int count) const
     {
         return testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return newMails().size() >= count;
         });
     }
@@ -136,7 +137,7 @@ protected:
         auto* screen = Storyboard::Instantiate::PropertyInfoTableVC(root, property);
         navigation->pushViewController(screen, false);
         EXPECT_TRUE(testsupport::waitUntil([screen] {
-            settle();
+            testsupport::settle();
             return screen->tableViewContentFullyLoaded && !screen->fetchingOpenHouses
                 && !screen->isWaitingForBuildingAPIResponse && screen->property
                 && screen->property->agents.size() == 3;
@@ -147,7 +148,7 @@ protected:
     {
         const platform::IndexPath path(int(Section::agentInformation), 0);
         screen->tableView->scrollToRow(path, platform::TableView::ScrollPosition::middle, false);
-        settle();
+        testsupport::settle();
         return dynamic_cast<AgentInformationCell*>(screen->tableView->cellForRow(path));
     }
     // The several-listings form pushed over a plain screen, as the results list pushes it.
@@ -169,7 +170,7 @@ protected:
         ui->show(navigation.get());
         ui->screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        settle();
+        testsupport::settle();
         return form;
     }
     // The one-listing form about listing `id` with `agents` (as that listing's answer gives them), as the
@@ -188,7 +189,7 @@ protected:
         ui->show(navigation.get());
         ui->screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        settle();
+        testsupport::settle();
         return form;
     }
     // The several-listings form's way out: the tablet's X (its close), the phone's back.
@@ -206,16 +207,16 @@ protected:
     static void typeInto(QWidget* input, const QString& text)
     {
         uitest::click(input);
-        settle();
+        testsupport::settle();
         uitest::type(input, text);
-        settle();
+        testsupport::settle();
     }
     // An alert over the screen or over anything it presents.
     static AlertController* alertOver(platform::ViewController* screen)
     {
         AlertController* found = nullptr;
         testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             for (platform::ViewController* shown = screen; shown && !found; shown = shown->presentedViewController())
                 found = qobject_cast<AlertController*>(shown->presentedViewController());
             return found != nullptr;
@@ -253,7 +254,7 @@ TEST_F(ListingAgentForms, TheAgentRowOpensTheFormAndConfirmWritesToEachChosenAge
     AgentContactCell* oleRow = form->agentCells.value(ole);
     ASSERT_TRUE(oleRow);
     uitest::click(oleRow->emailButton);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(form->recipients.contains(ole));
     EXPECT_EQ(form->emails, (QStringList { ida, desk }));
     EXPECT_EQ(sorted(form->tagBubbles->identifiers()), sorted({ ida, desk }));
@@ -263,7 +264,7 @@ TEST_F(ListingAgentForms, TheAgentRowOpensTheFormAndConfirmWritesToEachChosenAge
     ASSERT_TRUE(idaRow);
     const QImage initials = AgentContactCell::agentImageFor("IP");
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !idaRow->agentImage->image().isNull() && idaRow->agentImage->image() != initials;
     }));
     // Rows are made more than once while the form lays out: the desk, who has no photo, never gets Ida's.
@@ -301,7 +302,7 @@ TEST_F(ListingAgentForms, TheAgentRowOpensTheFormAndConfirmWritesToEachChosenAge
     QPointer<SendMessageViewController> shown(form);
     EXPECT_TRUE(testsupport::waitUntil(
         [&] {
-            settle();
+            testsupport::settle();
             return !shown || navigation->topViewController() == listing;
         },
         5000));
@@ -373,7 +374,7 @@ TEST_F(ListingAgentForms, AnAgentIsChosenAndMailedOnlyWithAnAddressAndANameOrCom
                 // Nor does the row light itself up for nobody (the cell's own toggle had).
                 const QColor tint = cell->emailButton->tintColor();
                 cell->toggleEmailAgent();
-                settle();
+                testsupport::settle();
                 EXPECT_FALSE(cell->emailButtonSelected);
                 EXPECT_EQ(cell->emailButton->tintColor(), tint);
                 EXPECT_FALSE(AgentContactCell::canBeMailed(form->agents.at(row)));
@@ -436,7 +437,7 @@ TEST_F(ListingAgentForms, EachRecipientShowsOnceAndAClickAnywhereInTheMessageEdi
 
         auto clickBelowTheFirstLine = [](TextInputView* message) {
             ASSERT_TRUE(message && message->textView);
-            settle();
+            testsupport::settle();
             platform::TextView* text = message->textView;
             const QRect area = message->rect();
             const QPoint textBottom = text->mapTo(message, QPoint(0, text->height()));
@@ -447,13 +448,13 @@ TEST_F(ListingAgentForms, EachRecipientShowsOnceAndAClickAnywhereInTheMessageEdi
                 SCOPED_TRACE(y);
                 uitest::click(message, QPointF(area.center().x(), y));
                 EXPECT_TRUE(testsupport::waitUntil([&] {
-                    settle();
+                    testsupport::settle();
                     return text->isEditing();
                 }));
                 uitest::type(text, "Hi");
-                settle();
+                testsupport::settle();
                 text->resignFirstResponder();
-                settle();
+                testsupport::settle();
             }
             EXPECT_EQ(text->text(), "HiHi");
         };
@@ -503,12 +504,12 @@ TEST_F(ListingAgentForms, AFailedSendKeepsEverythingAndARetrySendsOnceHoweverOft
     EXPECT_FALSE(form->sendButton->isEnabled());
     uitest::click(form->sendButton);
     uitest::click(form->sendButton);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(alert(), nullptr);
     server->setFault("/contact_broker_with_listing", QJsonObject {});
     ASSERT_TRUE(mailsArrive(3));
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-    settle();
+    testsupport::settle();
     const QList<QJsonObject> mails = newMails();
     ASSERT_EQ(mails.size(), 3);
     for (const QJsonObject& mail : mails)
@@ -548,14 +549,14 @@ TEST_F(ListingAgentForms, ARefusedAgentStopsTheSendingAndOnlyTheAgentsNotYetWrit
     EXPECT_FALSE(form->recipients.contains(ida));
     EXPECT_EQ(form->emails, (QStringList { bea, ole }));
     EXPECT_EQ(sorted(form->tagBubbles->identifiers()), sorted({ bea, ole }));
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(form->agentCells.value(ida)->emailButtonSelected);
     tapAlertButton(failed, "OK");
 
     // Removing the last ones in the "To" field and the bubble row leaves nobody to write to.
     form->textInputViewRemoveTagAtRow(form->emailTextInputView, 0);
     form->removedTagWith(ole);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(form->recipients.isEmpty());
     EXPECT_TRUE(form->emails.isEmpty());
     EXPECT_TRUE(form->tagBubbles->identifiers().isEmpty());
@@ -573,7 +574,7 @@ TEST_F(ListingAgentForms, OnlyAnAgentsTapOnTheAgentRowOpensTheFormAGuestIsAskedT
     signIn(clientEmail);
     ListingTableViewController* listing = openListing();
     uitest::click(agentRow(listing));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation->topViewController(), listing);
     EXPECT_EQ(alert(), nullptr);
 
@@ -584,7 +585,7 @@ TEST_F(ListingAgentForms, OnlyAnAgentsTapOnTheAgentRowOpensTheFormAGuestIsAskedT
     EXPECT_EQ(actionTitles(login), (QStringList { "NOT NOW", "LOG IN" }));
     EXPECT_EQ(navigation->topViewController(), listing);
     login->platform::ViewController::dismiss(false);
-    settle();
+    testsupport::settle();
 
     // Signed out while the form is open: Send asks to log in, and the prompt says why in its title.
     signIn(agentEmail);
@@ -619,7 +620,7 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormSendsAMailPerListingEachWithTheC
     ASSERT_TRUE(typing);
     typeInto(typing, "nobody");
     uitest::key(typing, Qt::Key_Return);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(form->viewModel().ccEmails, QStringList { agentEmail });
     EXPECT_EQ(form->ccEmailTextInputView->backgroundColor(), TextInputView::requiredBgColor());
     EXPECT_EQ(form->ccEmailTextInputView->tagContainerView()->searchText(), "nobody");
@@ -628,7 +629,7 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormSendsAMailPerListingEachWithTheC
     ASSERT_TRUE(typing);
     typeInto(typing, "boss@harbor.example");
     uitest::key(typing, Qt::Key_Return);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(form->viewModel().ccEmails, (QStringList { agentEmail, "boss@harbor.example" }));
     EXPECT_EQ(form->ccEmailTextInputView->backgroundColor(), QColor(Qt::white));
     // Two addresses: the field takes no more until one goes.
@@ -637,7 +638,7 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormSendsAMailPerListingEachWithTheC
     const QString typed = QStringLiteral("Are both still available? — A.");
     typeInto(form->messageTextInputView->textView, typed);
     uitest::click(form->subjectTextInputView->textField);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(form->sendButton->isEnabled());
     save("contact-listing-agents-phone.png");
 
@@ -665,7 +666,7 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormSendsAMailPerListingEachWithTheC
     server->setFault("/contact_brokers_with_listings", QJsonObject {});
     ASSERT_TRUE(mailsArrive(2));
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !shown || navigation->topViewController() != shown.data();
     }));
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
@@ -711,7 +712,7 @@ TEST_F(ListingAgentForms, AnAddressTypedIntoCcIsSentOrRefusedWithTheReasonNeverD
         typeInto(typing, QString::fromLatin1(c.typed));
         if (c.returnFirst) {
             uitest::key(typing, Qt::Key_Return);
-            settle();
+            testsupport::settle();
         }
         ASSERT_TRUE(form->sendButton->isEnabled());
         uitest::click(form->sendButton);
@@ -729,7 +730,7 @@ TEST_F(ListingAgentForms, AnAddressTypedIntoCcIsSentOrRefusedWithTheReasonNeverD
             EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
             EXPECT_TRUE(newMails().isEmpty());
             navigation->popViewController(false);
-            settle();
+            testsupport::settle();
             continue;
         }
         ASSERT_TRUE(mailsArrive(2));
@@ -753,7 +754,7 @@ TEST_F(ListingAgentForms, SendFollowsTheMessageAsItIsTypedAndSaysWhyABadCcStopsI
         ASSERT_TRUE(typing);
         typeInto(typing, QStringLiteral("not-an-email"));
         uitest::key(typing, Qt::Key_Return);
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(form->sendButton->isEnabled()) << "no message yet";
         typeInto(form->messageTextInputView->textView, QStringLiteral("Still available?"));
         ASSERT_TRUE(form->messageTextInputView->textView->isEditing());
@@ -768,7 +769,7 @@ TEST_F(ListingAgentForms, SendFollowsTheMessageAsItIsTypedAndSaysWhyABadCcStopsI
         EXPECT_TRUE(newMails().isEmpty());
         EXPECT_EQ(form->messageTextInputView->textView->text(), "Still available?");
         navigation->popViewController(false);
-        settle();
+        testsupport::settle();
     }
 }
 
@@ -850,12 +851,12 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormAsksBeforeItDropsWhatWasTyped)
                 QWidget* way = wayOut(tablet);
                 ASSERT_TRUE(way);
                 uitest::click(way);
-                settle();
+                testsupport::settle();
             };
             shell.calls.clear();
             const auto gone = [&] {
                 return testsupport::waitUntil([&] {
-                    settle();
+                    testsupport::settle();
                     return tablet ? shell.calls.contains("dismiss modal")
                                   : !shown || navigation->topViewController() != shown.data();
                 });
@@ -867,7 +868,7 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormAsksBeforeItDropsWhatWasTyped)
                 ASSERT_TRUE(typing);
                 typeInto(typing, QStringLiteral("boss@harbor.example"));
                 uitest::key(typing, Qt::Key_Return);
-                settle();
+                testsupport::settle();
                 ASSERT_EQ(form->viewModel().ccEmails.size(), 2);
             }
             leave();
@@ -894,7 +895,7 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormAsksBeforeItDropsWhatWasTyped)
         ASSERT_TRUE(wayOut(tablet));
         uitest::click(wayOut(tablet));
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return tablet ? shell.calls.contains("dismiss modal")
                           : !shown || navigation->topViewController() != shown.data();
         }));
@@ -909,7 +910,7 @@ TEST_F(ListingAgentForms, OnTheTabletTheFormsAreModalsWithTheirOwnSendAndClose)
     RecordingShell shell;
     ListingTableViewController* listing = openListing(platform::DeviceProfile::tablet(), &shell);
     uitest::click(agentRow(listing));
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(shell.modal);
     EXPECT_EQ(shell.modalFrames.value(0), UIConstants::iPad::Modal::ContactAgent::Frame.value());
     auto* stack = qobject_cast<platform::NavigationController*>(shell.modal.get());
@@ -918,7 +919,7 @@ TEST_F(ListingAgentForms, OnTheTabletTheFormsAreModalsWithTheirOwnSendAndClose)
     ASSERT_TRUE(form);
     // The shell hands the stack to the screen it shows it over; here the listing's stack presents it.
     navigation->present(shell.modal.release(), false);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(form->sendButton->isHidden());
     ASSERT_TRUE(form->sendBarButton);
     EXPECT_EQ(form->navigationItem()->rightBarButtonItem(), form->sendBarButton.data());
@@ -927,10 +928,10 @@ TEST_F(ListingAgentForms, OnTheTabletTheFormsAreModalsWithTheirOwnSendAndClose)
 
     // The keyboard comes and goes over the message; the floating button stays hidden throughout.
     platform::Keyboard::shared().simulateShow();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(form->sendButton->isHidden());
     platform::Keyboard::shared().simulateHide();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(form->sendButton->isHidden());
 
     form->handleSendButton();
@@ -942,7 +943,7 @@ TEST_F(ListingAgentForms, OnTheTabletTheFormsAreModalsWithTheirOwnSendAndClose)
 
     shell.calls.clear();
     form->cancel();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(shell.calls.contains("dismiss modal"));
     EXPECT_TRUE(newMails().isEmpty());
 }
@@ -969,11 +970,11 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormOnTheTabletHidesSendUnderTheKeyb
     const QString typed = QStringLiteral("Both, please.");
     typeInto(form->messageTextInputView->textView, typed);
     platform::Keyboard::shared().simulateShow();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(form->sendButton->isHidden());
     uitest::click(form->subjectTextInputView->textField);
     platform::Keyboard::shared().simulateHide();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(form->sendButton->isHidden());
     EXPECT_TRUE(form->sendButton->isEnabled());
     save("contact-listing-agents-tablet.png");
@@ -995,7 +996,7 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormOnTheTabletHidesSendUnderTheKeyb
     uitest::click(form->sendButton);
     ASSERT_TRUE(mailsArrive(2));
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return shell.calls.contains("dismiss modal");
     }));
     const QList<QJsonObject> mails = newMails();
@@ -1027,7 +1028,7 @@ TEST_F(ListingAgentForms, ALitMailButtonIsAnAddressInViewInTo)
         ASSERT_TRUE(testsupport::waitUntilStands(form));
         // The address's tag in the "To" field, whole inside every view it lies in, up to the window.
         auto inView = [&](const QString& address) {
-            settle();
+            testsupport::settle();
             for (platform::Label* label : form->emailTextInputView->findChildren<platform::Label*>()) {
                 if (label->text() != address || !label->isVisibleTo(form->view()->window()))
                     continue;
@@ -1055,7 +1056,7 @@ TEST_F(ListingAgentForms, ALitMailButtonIsAnAddressInViewInTo)
         for (const bool expected : { false, true }) {
             uitest::click(cellOf(1)->emailButton);
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
+                testsupport::settle();
                 return lit(1) == expected;
             }));
             EXPECT_EQ(form->recipients.contains(second), expected);

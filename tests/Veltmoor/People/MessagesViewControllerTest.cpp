@@ -40,6 +40,7 @@
 
 #include "../Detail/DetailScreenTestBase.h"
 #include "DiscussionScreenTest.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/WindowInput.h"
 
@@ -86,7 +87,7 @@ protected:
         ui->show(navigation.get());
         ui->screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        settle();
+        testsupport::settle();
     }
     // The inbox as the first screen of its stack, configured before its view loads, once its contacts came
     // and the load of the discussions its appearance started has landed (its answer holds new records: a
@@ -100,11 +101,11 @@ protected:
         showRoot(inbox, profile);
         if (UserManager::sharedManager().currentUserRole() != Role::Unknown) {
             EXPECT_TRUE(testsupport::waitUntil([inbox] {
-                settle();
+                testsupport::settle();
                 return inbox->allContactsFetched;
             }));
             EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
-            settle();
+            testsupport::settle();
         }
         return inbox;
     }
@@ -125,7 +126,7 @@ protected:
     {
         if (AlertController* shown = alert())
             shown->platform::ViewController::dismiss(false);
-        settle();
+        testsupport::settle();
     }
     static void swipe(MessagesViewController* inbox, int index)
     {
@@ -134,7 +135,7 @@ protected:
         EXPECT_EQ(actions.first().title, QString(14, u' '));
         const bool discussionRow = index < inbox->displayedMessages.size();
         actions.first().handler(actions.first(), IndexPath { 0, index }, {});
-        settle();
+        testsupport::settle();
         // A discussion's deletion is asked first; DELETE answers, through the window. The no-results row
         // asks nothing.
         if (!discussionRow) {
@@ -143,12 +144,12 @@ protected:
         }
         AlertController* question = nullptr;
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             question = alert();
             return question && question->alertTitle().value_or(QString()).toUpper() == QStringLiteral("DELETE THIS DISCUSSION?");
         }));
         screentest::clickAlertButton(question, QStringLiteral("DELETE"));
-        settle();
+        testsupport::settle();
     }
 };
 
@@ -243,7 +244,7 @@ TEST_F(Inbox, KeyboardOffsets)
         platform::NotificationCenter::defaultCenter().post(platform::Keyboard::willChangeFrameNotification,
             { { platform::Keyboard::frameEndKey, QRectF(0, top, 390, 300) }, { platform::Keyboard::animationDurationKey, 0.25 },
                 { platform::Keyboard::animationCurveKey, 7 } });
-        settle();
+        testsupport::settle();
         EXPECT_EQ(inbox->contactsTableViewBottomConstraint, c.contacts);
         EXPECT_EQ(inbox->stackViewBottomConstraint, c.stack);
         // A notification without its curve changes nothing.
@@ -266,7 +267,7 @@ TEST_F(Inbox, PhoneRowsOpenTheThreadAndAnEmptyScopeShowsOneRow)
     detailtest::savePage(ui->window, "discussions-inbox-empty-phone.png");
     uitest::click(row(inbox, 0));
     swipe(inbox, 0);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation->topViewController(), inbox);
     EXPECT_EQ(inbox->conversationsTable()->numberOfRows(0), 1);
 
@@ -301,7 +302,7 @@ TEST_F(Inbox, OnTheTabletTheThreadPaneFollowsTheFirstRow)
     EXPECT_TRUE(inbox->shouldAutomaticallyOpenFirstChat);
     // Nor does the load the appearance started, once its answer is in.
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(shell.opened.isEmpty());
 
     // An appearance opens the first discussion and selects its row.
@@ -322,7 +323,7 @@ TEST_F(Inbox, OnTheTabletTheThreadPaneFollowsTheFirstRow)
             reloaded << std::make_shared<Conversation>(*held);
         reloaded.first()->read = false;
         ConversationsManager::SharedManager().setConversationsForTesting(reloaded);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(inbox->selectedMessage, reloaded.first());
         EXPECT_FALSE(reloaded.first()->read.value_or(false));
         ASSERT_TRUE(row(inbox, 0));
@@ -335,19 +336,19 @@ TEST_F(Inbox, OnTheTabletTheThreadPaneFollowsTheFirstRow)
     inbox->selectedMessage = nullptr;
     inbox->conversationsTable()->deselectRow(IndexPath { 0, 0 }, false);
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::DidAddConversation);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(shell.opened.size(), 1);
     ASSERT_TRUE(inbox->selectedMessage);
     EXPECT_EQ(inbox->selectedMessage->objectId(), all.first());
     EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, 0 }));
     platform::NotificationCenter::defaultCenter().post(
         Constants::NotificationKey::NewCommentForMessageViaPushNotification::Name, { { "MessageID", all.first().toInt() } });
-    settle();
+    testsupport::settle();
     EXPECT_EQ(shell.opened, (QStringList { all.first(), all.first() }));
 
     // Opening another row fades its dot and hands it to the pane.
     uitest::click(row(inbox, 1));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(shell.opened.last(), all.at(1));
     EXPECT_EQ(row(inbox, 1)->unreadMarker->alpha(), 0.0);
 
@@ -389,14 +390,14 @@ TEST_F(Inbox, OnTheTabletAMessageDeletedInTheThreadLeavesItsRowAndTheRowStaysSel
     ASSERT_EQ(row(inbox, int(at))->messageLabel->text(), QStringLiteral("Scratch that, wrong listing"));
     // The thread of that discussion, opened from its row as the pane does.
     uitest::click(row(inbox, int(at)));
-    settle();
+    testsupport::settle();
     ASSERT_EQ(inbox->selectedMessage, discussion);
     auto* thread = new ChatViewController;
     thread->setConversation(discussion);
     std::unique_ptr<platform::ViewController> keep(thread);
     thread->view();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !thread->tableViewDataSourceArray().isEmpty()
             && thread->tableViewDataSourceArray().last()->body == QStringLiteral("Scratch that, wrong listing")
             && thread->tableViewDataSourceArray().last()->id;
@@ -406,15 +407,15 @@ TEST_F(Inbox, OnTheTabletAMessageDeletedInTheThreadLeavesItsRowAndTheRowStaysSel
         : Comment::createDummyBody(*discussion);
 
     thread->promptToDeleteMessageAtIndexPath(IndexPath { 0, int(thread->tableViewDataSourceArray().size() - 1) });
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(alert());
     screentest::runAction(alert(), QStringLiteral("YES"));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return thread->tableViewDataSourceArray().isEmpty()
             || thread->tableViewDataSourceArray().last()->body != QStringLiteral("Scratch that, wrong listing");
     }));
-    settle();
+    testsupport::settle();
     const qsizetype now = idsOf(inbox->displayedMessages).indexOf(discussed);
     ASSERT_GE(now, 0);
     ASSERT_TRUE(row(inbox, int(now)));
@@ -440,7 +441,7 @@ TEST_F(Inbox, SwipeDeleteFadesToTheNoResultsRowAndARefusalBringsTheRowBack)
     server->setFault("/api/notifications/" + started->objectId(), QJsonObject { { "status", 500 } });
     swipe(inbox, 0);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !inbox->displayedMessages.isEmpty();
     }));
     EXPECT_EQ(idsOf(inbox->displayedMessages), QStringList { started->objectId() });
@@ -458,7 +459,7 @@ TEST_F(Inbox, SwipeDeleteFadesToTheNoResultsRowAndARefusalBringsTheRowBack)
     // The next load agrees once the delete request has landed.
     const PropertyMessageContext subject(listing);
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return loadStore() && ConversationsManager::SharedManager().conversationsForContext(&subject).isEmpty();
     }));
 }
@@ -484,10 +485,10 @@ TEST_F(Inbox, ContactSearchThroughTheWindow)
             field->setText(text);
             inbox->searchBarTextDidChange(inbox->searchBar(), text);
         }
-        settle();
+        testsupport::settle();
     };
     uitest::click(field);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(inbox->contactsTableView()->isHiddenView());
     EXPECT_EQ(inbox->transParentView()->alpha(), 1.0);
     // Nothing typed: no rows, though contacts came.
@@ -525,7 +526,7 @@ TEST_F(Inbox, ContactSearchThroughTheWindow)
     // Picking narrows to the person; the bar shows the name as written.
     const QString name = MessagesViewController::displayName(inbox->displayedContacts.first());
     uitest::click(cell);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(inbox->selectedContact);
     EXPECT_EQ(inbox->selectedContact->email, clientEmail);
     EXPECT_EQ(inbox->searchBar()->text(), name);
@@ -535,27 +536,27 @@ TEST_F(Inbox, ContactSearchThroughTheWindow)
 
     // Emptying one character keeps the narrowing; emptying a longer text drops it.
     uitest::click(field);
-    settle();
+    testsupport::settle();
     QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_A, Qt::ControlModifier);
     uitest::type(field, "c");
     QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Backspace);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(inbox->searchBar()->text(), "");
     EXPECT_TRUE(inbox->selectedContact);
     uitest::type(field, "case");
     QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Backspace);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(inbox->searchBar()->text(), "");
     EXPECT_FALSE(inbox->selectedContact);
     EXPECT_EQ(inbox->displayedMessages.size(), everything);
 
     // A tap beside the rows shows the whole scope, text kept (the Done key: below).
     uitest::click(field);
-    settle();
+    testsupport::settle();
     typeFresh("casey");
     uitest::click(inbox->contactsTableView(), QPointF(100, inbox->contactsTableView()->height() - 20));
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(inbox->contactsTableView()->isHiddenView());
     EXPECT_FALSE(inbox->selectedContact);
     EXPECT_EQ(inbox->searchBar()->text(), "casey");
@@ -564,11 +565,11 @@ TEST_F(Inbox, ContactSearchThroughTheWindow)
     // A text typed and cleared leaves the inbox greyed while the field edits: a click on a discussion seen
     // there opens it at once (the first click had only taken the grey away).
     uitest::click(field);
-    settle();
+    testsupport::settle();
     typeFresh("zzz");
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Backspace);
-    settle();
+    testsupport::settle();
     ASSERT_EQ(inbox->searchBar()->text(), "");
     ASSERT_FALSE(inbox->selectedContact);
     platform::TableView* discussions = inbox->conversationsTable();
@@ -577,7 +578,7 @@ TEST_F(Inbox, ContactSearchThroughTheWindow)
     ASSERT_TRUE(firstRow);
     uitest::click(firstRow);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return qobject_cast<ChatViewController*>(navigation->topViewController()) != nullptr;
     }));
 }
@@ -614,9 +615,9 @@ TEST_F(Inbox, EachSideFindsItsDiscussionsByTheOtherThroughTheWindow)
                 ASSERT_GT(withPartner, 0);
             platform::TextField* field = inbox->searchBar()->searchTextField();
             uitest::click(field);
-            settle();
+            testsupport::settle();
             uitest::type(field, c.typed);
-            settle();
+            testsupport::settle();
             ASSERT_EQ(inbox->contactsTableView()->numberOfRows(0), 1);
             inbox->contactsTableView()->layoutIfNeeded();
             auto* suggestion
@@ -630,7 +631,7 @@ TEST_F(Inbox, EachSideFindsItsDiscussionsByTheOtherThroughTheWindow)
                 EXPECT_EQ(suggestion->emailLabel->text(), c.partner);
             }
             uitest::click(suggestion);
-            settle();
+            testsupport::settle();
             EXPECT_TRUE(inbox->contactsTableView()->isHiddenView());
             EXPECT_EQ(int(inbox->displayedMessages.size()), withPartner);
             if (c.partner.isEmpty()) {
@@ -687,15 +688,15 @@ TEST_F(Inbox, TheDoneKeyNarrowsToWhatWasTyped)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed.toStdString());
             inbox->endSearch(std::nullopt);
-            settle();
+            testsupport::settle();
             uitest::click(field);
-            settle();
+            testsupport::settle();
             QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Backspace);
             uitest::type(field, c.typed);
-            settle();
+            testsupport::settle();
             uitest::key(field, Qt::Key_Return);
-            settle();
+            testsupport::settle();
             EXPECT_TRUE(inbox->contactsTableView()->isHiddenView());
             EXPECT_EQ(bool(inbox->selectedContact), c.narrowed);
             EXPECT_EQ(int(inbox->displayedMessages.size()), c.rows < 0 ? everything : c.rows);
@@ -703,7 +704,7 @@ TEST_F(Inbox, TheDoneKeyNarrowsToWhatWasTyped)
                 EXPECT_TRUE(inbox->conversationsTable()->cellForRow(IndexPath { 0, 0 }));
         }
         inbox->endSearch(std::nullopt);
-        settle();
+        testsupport::settle();
     }
 }
 
@@ -720,10 +721,10 @@ TEST_F(Inbox, ContactSuggestionsCoverTheFadedRowsBelowThem)
         ASSERT_GT(inbox->displayedMessages.size(), 1);
         platform::TextField* field = inbox->searchBar()->searchTextField();
         uitest::click(field);
-        settle();
+        testsupport::settle();
         uitest::type(field, "e");
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return inbox->contactsTableView()->alpha() == 1.0 && inbox->transParentView()->alpha() == 1.0;
         }));
         ASSERT_FALSE(inbox->displayedContacts.isEmpty());
@@ -767,7 +768,7 @@ TEST_F(Inbox, EmptyStatesOneAtATime)
         ASSERT_TRUE(shown->emptyScreen() && shown->emptyScreen()->button);
         QPointer<platform::Button> button = shown->emptyScreen()->button;
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return !button || !button->title(platform::ControlState::normal).isEmpty();
         }));
         ASSERT_TRUE(button);
@@ -786,7 +787,7 @@ TEST_F(Inbox, EmptyStatesOneAtATime)
     inbox = open([](MessagesViewController* made) { made->allMessages = true; });
     const QRectF bounds = inbox->view()->bounds();
     inbox->showEmptyScreen(EmptyScreenType::noInternet);
-    settle();
+    testsupport::settle();
     QPointer<EmptyScreen> first = inbox->emptyScreen();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->frame(), bounds);
@@ -795,7 +796,7 @@ TEST_F(Inbox, EmptyStatesOneAtATime)
     EXPECT_EQ(inbox->emptyScreen(), first.data());
     inbox->selectedContact = ShortContact(clientEmail, "Casey", "Client");
     inbox->showEmptyScreen(EmptyScreenType::noConversationsWithContact);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(inbox->emptyScreen());
     EXPECT_EQ(inbox->emptyScreen()->frame(), QRectF(0, bounds.top() + 44, bounds.width(), bounds.height() - 44));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -803,7 +804,7 @@ TEST_F(Inbox, EmptyStatesOneAtATime)
     EXPECT_EQ(inbox->view()->findChildren<EmptyScreen*>().size(), 1);
     // Its button empties the search and widens the list again.
     inbox->buttonTapped(inbox->emptyScreen());
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(inbox->selectedContact);
     EXPECT_EQ(inbox->searchBar()->text(), "");
     EXPECT_FALSE(inbox->emptyScreen());
@@ -817,7 +818,7 @@ TEST_F(Inbox, AGuestsEmptyStateSitsInTheMiddleWhereverTheInboxOpens)
     UserManager::sharedManager().purgeCurrentUser();
     const auto sitsInTheMiddle = [](MessagesViewController* inbox, const char* how) {
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return inbox->emptyScreen() && inbox->emptyScreen()->alpha() == 1.0 && inbox->emptyScreen()->button
                 && inbox->emptyScreen()->button->title(platform::ControlState::normal) == "LOG IN";
         })) << how;
@@ -841,7 +842,7 @@ TEST_F(Inbox, AGuestsEmptyStateSitsInTheMiddleWhereverTheInboxOpens)
     auto* list = new PropertiesTableViewController;
     showRoot(list, platform::DeviceProfile::phone());
     list->setProperties({ freshListing() });
-    settle();
+    testsupport::settle();
     list->tableView->layoutIfNeeded();
     auto* cell = dynamic_cast<ListingTableViewCell*>(list->tableView->cellForRow(IndexPath { 0, 0 }));
     ASSERT_TRUE(cell && cell->discussButton);
@@ -865,11 +866,11 @@ TEST_F(Inbox, AGuestsEmptyStateSitsInTheMiddleWhereverTheInboxOpens)
     ui->show(panelStack);
     ui->screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-    settle();
+    testsupport::settle();
     uitest::click(panel->discussionsActionView.data());
     MessagesViewController* presented = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         auto* stack = qobject_cast<platform::NavigationController*>(panel->presentedViewController());
         presented = stack ? qobject_cast<MessagesViewController*>(stack->viewControllers().value(0)) : nullptr;
         return presented != nullptr;
@@ -877,7 +878,7 @@ TEST_F(Inbox, AGuestsEmptyStateSitsInTheMiddleWhereverTheInboxOpens)
     sitsInTheMiddle(presented, "presented by the account panel");
     detailtest::savePage(ui->window, "discussions-inbox-visitor-panel-phone.png");
     panel->platform::ViewController::dismiss(false);
-    settle();
+    testsupport::settle();
     ui.reset();
 }
 
@@ -898,7 +899,7 @@ TEST_F(Inbox, AnEmptyStateKeepsToTheScreensWidth)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         navigation->view()->setFrame(QRectF(QPointF(0, 0), c.size));
-        settle();
+        testsupport::settle();
         EmptyScreen* empty = inbox->emptyScreen();
         ASSERT_TRUE(empty);
         EXPECT_EQ(empty->frame(), inbox->view()->bounds());
@@ -912,7 +913,7 @@ TEST_F(Inbox, AnEmptyStateKeepsToTheScreensWidth)
     inbox->selectedContact = ShortContact(clientEmail, "Casey", "Client");
     inbox->showEmptyScreen(EmptyScreenType::noConversationsWithContact);
     navigation->view()->setFrame(QRectF(0, 0, 423, 944));
-    settle();
+    testsupport::settle();
     const QRectF bounds = inbox->view()->bounds();
     ASSERT_TRUE(inbox->emptyScreen());
     EXPECT_EQ(inbox->emptyScreen()->frame(), QRectF(0, bounds.top() + 44, bounds.width(), bounds.height() - 44));
@@ -951,11 +952,11 @@ TEST_F(Inbox, TheClientsListFromTheInbox)
                 uitest::click(inbox->recommendButton());
         } else {
             inbox->showEmptyScreen(EmptyScreenType::conversations);
-            settle();
+            testsupport::settle();
             inbox->buttonTapped(inbox->emptyScreen());
         }
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return qobject_cast<VeltmoorUserListViewController*>(navigation->topViewController()) != nullptr;
         })) << c.account.toStdString();
         auto* list = qobject_cast<VeltmoorUserListViewController*>(navigation->topViewController());
@@ -981,10 +982,10 @@ TEST_F(Inbox, WaysOutAndConnectivity)
         if (fromPanel)
             inbox->parentVC = &panel;
         root->present(stack, false);
-        settle();
+        testsupport::settle();
         inbox->dismiss(static_cast<QObject*>(nullptr));
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return root->presentedViewController() == nullptr;
         }));
     }
@@ -997,7 +998,7 @@ TEST_F(Inbox, WaysOutAndConnectivity)
     inbox->networkStatusChanged();
     EXPECT_TRUE(inbox->noConnection);
     inbox->displayChatForSelectedMessage(first, IndexPath { 0, 0 });
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->message().value_or("").toUpper(), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
     EXPECT_EQ(first->read, false);
@@ -1006,7 +1007,7 @@ TEST_F(Inbox, WaysOutAndConnectivity)
     inbox->networkStatusChanged();
     EXPECT_FALSE(inbox->noConnection);
     inbox->displayChatForSelectedMessage(first, IndexPath { 0, 0 });
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(qobject_cast<ChatViewController*>(navigation->topViewController()));
 }
 
@@ -1018,9 +1019,9 @@ TEST_F(Inbox, TheResultsListPushesTheInboxItselfWithABackButton)
     auto* list = new PropertiesTableViewController;
     showRoot(list, platform::DeviceProfile::phone());
     list->setProperties({ std::dynamic_pointer_cast<Property>(talk->subject) });
-    settle();
+    testsupport::settle();
     list->presentDiscussionsViewController(0);
-    settle();
+    testsupport::settle();
     auto* inbox = qobject_cast<MessagesViewController*>(navigation->topViewController());
     ASSERT_TRUE(inbox);
     EXPECT_EQ(navigation->viewControllers().size(), 2);
@@ -1031,7 +1032,7 @@ TEST_F(Inbox, TheResultsListPushesTheInboxItselfWithABackButton)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->accessibilityIdentifier(), "messagesBack");
     inbox->dismissToPropertiesTable();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(navigation->topViewController(), list);
 }
 
@@ -1062,16 +1063,16 @@ TEST_F(Inbox, TheClientRepliesFromTheInboxAndTheAgentFindsIt)
     uitest::click(first);
     ChatViewController* chat = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         chat = qobject_cast<ChatViewController*>(navigation->topViewController());
         return chat && chat->tableView && chat->tableView->numberOfRows(0) > 0;
     }));
     uitest::click(chat->messageInputTextView.data());
-    settle();
+    testsupport::settle();
     uitest::type(chat->messageInputTextView.data(), "Can we see it tomorrow?");
     uitest::click(chat->sendButton.data());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !chat->sendingMessage() && chat->tableViewDataSourceArray().size() == 2;
     }));
     ASSERT_TRUE(loadStore());
@@ -1090,36 +1091,36 @@ TEST_F(Inbox, TheClientRepliesFromTheInboxAndTheAgentFindsIt)
     // A part of the client's address finds the client; picking narrows, clearing widens again.
     platform::TextField* field = inbox->searchBar()->searchTextField();
     uitest::click(field);
-    settle();
+    testsupport::settle();
     uitest::type(field, "t@veltm");
-    settle();
+    testsupport::settle();
     std::optional<int> clientRow;
     for (int i = 0; i < inbox->displayedContacts.size(); ++i)
         if (inbox->displayedContacts.at(i).email == clientEmail)
             clientRow = i;
     ASSERT_TRUE(clientRow);
     uitest::click(inbox->contactsTableView()->cellForRow(IndexPath { 0, *clientRow }));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(idsOf(inbox->displayedMessages), QStringList { started->objectId() });
     uitest::click(field);
-    settle();
+    testsupport::settle();
     QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Backspace);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(inbox->selectedContact);
     EXPECT_EQ(idsOf(inbox->displayedMessages).value(0), started->objectId());
 
     // A swipe delete removes it for the agent at the next load.
     uitest::key(field, Qt::Key_Return);
-    settle();
+    testsupport::settle();
     swipe(inbox, 0);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return inbox->displayedMessages.isEmpty();
     }));
     // The row goes at once; the stand-in forgets the discussion when the delete request lands.
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return loadStore()
             && !idsOf(ConversationsManager::SharedManager().conversationsForContext(nullptr)).contains(started->objectId());
     }));
@@ -1134,9 +1135,9 @@ TEST_F(Inbox, TabletGalleryOfTheSearchAndAnEmptyScope)
     MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; }, platform::DeviceProfile::tablet());
     platform::TextField* field = inbox->searchBar()->searchTextField();
     uitest::click(field);
-    settle();
+    testsupport::settle();
     uitest::type(field, "e");
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(inbox->displayedContacts.isEmpty());
     EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), inbox->displayedContacts.size());
     detailtest::savePage(ui->window, "discussions-inbox-search-tablet.png");
@@ -1183,7 +1184,7 @@ TEST_F(Inbox, BackButtonsByOpener)
         inbox->parentVC = c.opener;
         inbox->context = heldAbout(ContextType::Property)->subjectContext();
         navigation->pushViewController(inbox, false);
-        settle();
+        testsupport::settle();
         platform::BarButtonItem* left = inbox->navigationItem()->leftBarButtonItem();
         ASSERT_TRUE(left) << c.name;
         EXPECT_EQ(left->accessibilityIdentifier(), c.leftButton) << c.name;
@@ -1191,7 +1192,7 @@ TEST_F(Inbox, BackButtonsByOpener)
             inbox->dismissToTagsView();
         else if (c.opener == &results)
             inbox->dismissToPropertiesTable();
-        settle();
+        testsupport::settle();
         EXPECT_EQ(navigation->topViewController() == root, c.backPops) << c.name;
     }
 }
@@ -1213,7 +1214,7 @@ TEST_F(Inbox, OpenedBeforeTheFirstLoadItFillsInAndItsObserversGoWithIt)
     EXPECT_EQ(inbox->numberOfCoachMarks(inbox->coachMarksController()), 0);
     // The load the inbox started lands later and fills it without any other narrowing.
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return store.conversationsLoaded() && !inbox->displayedMessages.isEmpty();
     }));
     EXPECT_EQ(idsOf(inbox->displayedMessages), idsOf(store.conversationsForContext(nullptr)));
@@ -1223,13 +1224,13 @@ TEST_F(Inbox, OpenedBeforeTheFirstLoadItFillsInAndItsObserversGoWithIt)
     // The screen gone, so are its observers: a later notice reaches nothing.
     QPointer<MessagesViewController> watched(inbox);
     navigation.reset();
-    settle();
+    testsupport::settle();
     ASSERT_FALSE(watched);
     EXPECT_EQ(centre.observerCount(Constants::NotificationKey::DidAddConversation), before);
     EXPECT_EQ(centre.observerCount(Constants::NotificationKey::DidFailToRemoveConversation), 0);
     centre.post(Constants::NotificationKey::DidAddConversation);
     centre.post(Constants::NotificationKey::DidFailToRemoveConversation);
-    settle();
+    testsupport::settle();
 }
 
 TEST_F(Inbox, AUserWithoutContactsSearchesWithoutAnErrorAndNoStaleContactsStay)
@@ -1248,9 +1249,9 @@ TEST_F(Inbox, AUserWithoutContactsSearchesWithoutAnErrorAndNoStaleContactsStay)
     platform::TextField* field = inbox->searchBar()->searchTextField();
     ASSERT_TRUE(field);
     uitest::click(field);
-    settle();
+    testsupport::settle();
     uitest::type(field, "go");
-    settle();
+    testsupport::settle();
     EXPECT_EQ(inbox->searchBar()->text(), "go");
     EXPECT_TRUE(inbox->displayedContacts.isEmpty());
     // Only the row that says nobody was found.

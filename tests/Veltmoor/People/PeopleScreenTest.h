@@ -22,6 +22,7 @@
 
 #include "../Detail/DetailScreenTestBase.h"
 #include "support/ScreenStands.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/WindowInput.h"
 
@@ -174,18 +175,13 @@ protected:
         return clients;
     }
 
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-    }
     // Loaded: the contacts are in and, for an agent with clients, the groups too. The two come from two
     // requests that may answer in either order, so the groups can still be on their way when the contacts
     // have landed.
     static bool loaded(VeltmoorUserListViewController* list)
     {
         return testsupport::waitUntil([list] {
-            settle();
+            testsupport::settle();
             if (list->isWaitingForContacts || !list->didLoadContacts)
                 return false;
             const bool agent = UserManager::sharedManager().currentUserRole() == Role::Broker;
@@ -245,7 +241,7 @@ protected:
     AlertController* waitForAlert() const
     {
         testsupport::waitUntil([this] {
-            settle();
+            testsupport::settle();
             return alert() != nullptr;
         });
         return alert();

@@ -15,6 +15,7 @@
 #include "DiscussionScreenTest.h"
 #include "support/PostedWork.h"
 #include "support/ScreenStands.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 
 #include <QJsonArray>
@@ -73,10 +74,10 @@ protected:
         ui->show(navigation.get());
         ui->screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        settle();
+        testsupport::settle();
         // The load its appearance started has landed: what comes after is the other person's doing.
         EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
-        settle();
+        testsupport::settle();
         return inbox;
     }
     static MessagesTableViewCell* rowOf(MessagesViewController* inbox, qint64 discussion)
@@ -110,7 +111,7 @@ TEST_F(TwoPeople, TheAgentsWorkReachesTheClientsInboxAndOpenThreadWithNoInput)
     const qint64 started = agentShares(agent, "Saw this and thought of you");
     push(1, started);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return rowOf(inbox, started) != nullptr;
     })) << "the new discussion never reached the inbox";
     EXPECT_EQ(inbox->displayedMessages.first()->objectId(), QString::number(started));
@@ -120,10 +121,10 @@ TEST_F(TwoPeople, TheAgentsWorkReachesTheClientsInboxAndOpenThreadWithNoInput)
     // With no push at all, the inbox is right when it is shown again.
     const qint64 second = agentShares(agent, "And this one");
     navigation->pushViewController(new platform::ViewController, false);
-    settle();
+    testsupport::settle();
     navigation->popViewController(false);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return rowOf(inbox, second) != nullptr;
     })) << "the inbox did not load again as it appeared";
 
@@ -138,13 +139,13 @@ TEST_F(TwoPeople, TheAgentsWorkReachesTheClientsInboxAndOpenThreadWithNoInput)
     ASSERT_EQ(written.status, 200);
     push(1, started);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return bodies(thread).contains("Viewing on Saturday?");
     })) << bodies(thread).join(" | ").toStdString();
     ASSERT_EQ(as(agent, "DELETE", QStringLiteral("/api/comments/%1").arg(written.json().value("id").toInteger())).status, 200);
     push(1, started);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !bodies(thread).contains("Viewing on Saturday?");
     }));
     EXPECT_EQ(bodies(thread), QStringList { "Saw this and thought of you" });
@@ -155,7 +156,7 @@ TEST_F(TwoPeople, TheAgentsWorkReachesTheClientsInboxAndOpenThreadWithNoInput)
     ASSERT_EQ(as(tokenOf(clientEmail), "DELETE", QStringLiteral("/api/notifications/%1").arg(started)).status, 200);
     push(3, started);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return navigation->topViewController() == inbox;
     }));
     EXPECT_FALSE(rowOf(inbox, started));
@@ -167,17 +168,17 @@ TEST_F(TwoPeople, AListTheServiceCannotLoadAgainIsMarkedStaleInItsOwnWords)
     ASSERT_TRUE(loadStore());
     MessagesViewController* inbox = openInbox();
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-    settle();
+    testsupport::settle();
     ASSERT_FALSE(inbox->displayedMessages.isEmpty());
     EXPECT_TRUE(inbox->staleListLabel()->isHiddenView());
     const int rows = int(inbox->displayedMessages.size());
 
     server->setFault("/api/notifications.json", { { "status", 503 } });
     navigation->pushViewController(new platform::ViewController, false);
-    settle();
+    testsupport::settle();
     navigation->popViewController(false);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !inbox->staleListLabel()->isHiddenView();
     }));
     EXPECT_EQ(inbox->staleListLabel()->text(), "THE SERVICE IS UNAVAILABLE RIGHT NOW: THESE DISCUSSIONS MAY BE OUT OF DATE");
@@ -187,10 +188,10 @@ TEST_F(TwoPeople, AListTheServiceCannotLoadAgainIsMarkedStaleInItsOwnWords)
 
     server->clearFaults();
     navigation->pushViewController(new platform::ViewController, false);
-    settle();
+    testsupport::settle();
     navigation->popViewController(false);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return inbox->staleListLabel()->isHiddenView();
     }));
 

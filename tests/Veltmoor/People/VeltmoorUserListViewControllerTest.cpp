@@ -47,6 +47,7 @@
 #include "../Detail/DetailScreenTestBase.h"
 #include "PeopleScreenTest.h"
 #include "support/PostedWork.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/WindowInput.h"
 
@@ -308,7 +309,7 @@ protected:
     static UserListTableViewCell* row(VeltmoorUserListViewController* list, const IndexPath& path)
     {
         list->clientsTable()->scrollToRow(path, platform::TableView::ScrollPosition::middle, false);
-        settle();
+        testsupport::settle();
         return qobject_cast<UserListTableViewCell*>(list->clientsTable()->cellForRow(path));
     }
     // Drags the row left with the mouse, as a user opens its actions.
@@ -316,7 +317,7 @@ protected:
     {
         const QPointF middle(cell->width() * 0.8, cell->height() / 2);
         uitest::drag(cell, middle, middle - QPointF(cell->width() * 0.6, 0));
-        settle();
+        testsupport::settle();
     }
     // The signed-in user's discussion about this listing, as the service lists it.
     QJsonObject discussionAbout(qint64 listing) const
@@ -418,13 +419,13 @@ TEST_F(ContactList, TypingNarrowsOnEveryKeystrokeAndTheTextSurvivesAReload)
         ASSERT_TRUE(loaded(list));
         platform::TextField* field = list->searchBar()->searchTextField();
         uitest::click(field);
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(list->transParentView()->isHidden());
         uitest::type(field, "r");
-        settle();
+        testsupport::settle();
         const QStringList afterOne = rowNames(list);
         uitest::type(field, "a");
-        settle();
+        testsupport::settle();
         EXPECT_EQ(list->query, "ra");
         EXPECT_EQ(rowNames(list), (QStringList { "MARA QUIST", "PRIYA RAMAN", "RAVI SHAH", "THEO BRANDT" }));
         EXPECT_GT(afterOne.size(), 3);
@@ -435,7 +436,7 @@ TEST_F(ContactList, TypingNarrowsOnEveryKeystrokeAndTheTextSurvivesAReload)
         // Cleared, every section is back.
         list->searchBar()->setText(QString());
         list->searchBarTextDidChange(list->searchBar(), QString());
-        settle();
+        testsupport::settle();
         EXPECT_EQ(list->query, QString());
         EXPECT_EQ(rowNames(list).size(), 12);
         navigation.reset();
@@ -451,7 +452,7 @@ TEST_F(ContactList, EverySectionLetterHasOneSize)
         VeltmoorUserListViewController* list = open(profile);
         ASSERT_TRUE(loaded(list));
         SCOPED_TRACE(device().toStdString());
-        settle();
+        testsupport::settle();
         QSet<int> sizes;
         int shown = 0;
         for (auto* header : list->clientsTable()->findChildren<platform::TableViewHeaderFooterView*>()) {
@@ -479,7 +480,7 @@ TEST_F(ContactList, ASearchThatFindsNobodySaysSo)
         platform::TextField* field = list->searchBar()->searchTextField();
         uitest::click(field);
         uitest::type(field, "raz");
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(rowNames(list).isEmpty());
         platform::Label* words = list->noMatchLabel();
         ASSERT_TRUE(words);
@@ -488,7 +489,7 @@ TEST_F(ContactList, ASearchThatFindsNobodySaysSo)
         EXPECT_TRUE(list->view()->rect().contains(words->geometry()));
         save("contacts-search-nobody-" + device() + ".png");
         uitest::key(field, Qt::Key_Backspace);
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(rowNames(list).isEmpty());
         EXPECT_FALSE(words->isVisibleTo(list->view()));
         navigation.reset();
@@ -508,13 +509,13 @@ TEST_F(ContactList, TheRowsASearchFindsTakeTheFirstClick)
         platform::TextField* field = list->searchBar()->searchTextField();
         uitest::click(field);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return !list->transParentView()->isHidden() && list->transParentView()->alpha() == 1.0;
         }));
         if (typed) {
             const auto dimmed = [&](bool wanted) {
                 return testsupport::waitUntil([&] {
-                    settle();
+                    testsupport::settle();
                     return list->transParentView()->isHidden() != wanted;
                 });
             };
@@ -534,7 +535,7 @@ TEST_F(ContactList, TheRowsASearchFindsTakeTheFirstClick)
         ASSERT_TRUE(first);
         uitest::click(first);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return qobject_cast<ClientDetailViewController*>(navigation->topViewController()) != nullptr;
         }));
         navigation.reset();
@@ -565,13 +566,13 @@ TEST_F(ContactList, ARowDraggedLeftOffersTheRemovalWhichRemovesTheClientOnTheSer
     for (const QString answer : { QStringLiteral("CANCEL"), QStringLiteral("REMOVE") }) {
         AlertController* question = nullptr;
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             question = alert();
             return question && question->alertTitle().value_or(QString()).toUpper() == QStringLiteral("REMOVE THIS CLIENT?");
         }));
         screentest::clickAlertButton(question, answer);
         if (answer == QStringLiteral("CANCEL")) {
-            settle();
+            testsupport::settle();
             EXPECT_EQ(list->clientsTable()->numberOfSections(), sections);
             EXPECT_TRUE(serviceClientNames().contains(removedName));
             dragLeft(row(list, IndexPath { 1, 0 }));
@@ -582,7 +583,7 @@ TEST_F(ContactList, ARowDraggedLeftOffersTheRemovalWhichRemovesTheClientOnTheSer
         }
     }
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return list->clientsTable()->numberOfSections() == sections - 1;
     }));
     EXPECT_FALSE(serviceClientNames().contains(removedName));
@@ -606,7 +607,7 @@ TEST_F(ContactList, ARowDraggedLeftOffersTheRemovalWhichRemovesTheClientOnTheSer
     uitest::click(groupsInBar);
     ClientGroupsViewController* groups = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         auto* stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
         groups = stack ? qobject_cast<ClientGroupsViewController*>(stack->topViewController()) : nullptr;
         return groups && !groups->isBeingPresented();
@@ -614,13 +615,13 @@ TEST_F(ContactList, ARowDraggedLeftOffersTheRemovalWhichRemovesTheClientOnTheSer
     QStringList groupCounts;
     for (int r = 0; r < groups->groupsTableView()->numberOfRows(0); ++r) {
         groups->groupsTableView()->scrollToRow(IndexPath { 0, r }, platform::TableView::ScrollPosition::middle, false);
-        settle();
+        testsupport::settle();
         if (auto* cell = qobject_cast<ClientGroupsTableViewCell*>(groups->groupsTableView()->cellForRow(IndexPath { 0, r })))
             groupCounts << cell->editGroupNameField->text() + "=" + cell->groupMembersCount->text();
     }
     EXPECT_TRUE(groupCounts.contains("Not Grouped=1 Client")) << groupCounts.join(", ").toStdString();
     navigation->dismiss(false);
-    settle();
+    testsupport::settle();
     list->handleAddClient();
     auto* form = waitForTop<AddClientViewController>();
     ASSERT_TRUE(form);
@@ -632,13 +633,13 @@ TEST_F(ContactList, ARowDraggedLeftOffersTheRemovalWhichRemovesTheClientOnTheSer
     QStringList pickerCounts;
     for (int r = 0; r < picker->groupsTableView()->numberOfRows(0); ++r) {
         picker->groupsTableView()->scrollToRow(IndexPath { 0, r }, platform::TableView::ScrollPosition::middle, false);
-        settle();
+        testsupport::settle();
         if (auto* cell = qobject_cast<ClientGroupSelectionTableViewCell*>(picker->groupsTableView()->cellForRow(IndexPath { 0, r })))
             pickerCounts << cell->groupLabel->text() + "=" + cell->numberOfMembersLabel->text();
     }
     EXPECT_TRUE(pickerCounts.contains("Not Grouped=1 Client")) << pickerCounts.join(", ").toStdString();
     navigation->popToRootViewController(false);
-    settle();
+    testsupport::settle();
 
     // On the tablet the same drag uncovers the same action.
     list = open(platform::DeviceProfile::tablet());
@@ -690,7 +691,7 @@ TEST_F(ContactList, RemovalDeletesTheRowOrTheSectionItLeavesEmptyWithAndWithoutA
         list->allContacts = { contact("Ana"), contact("Bea"), contact("Bo"), contact("Bud") };
         list->query = c.query;
         list->reloadMasterTableData();
-        settle();
+        testsupport::settle();
         const int sections = list->clientsTable()->numberOfSections();
         std::optional<IndexPath> path;
         for (int s = 0; s < sections && !path; ++s)
@@ -699,7 +700,7 @@ TEST_F(ContactList, RemovalDeletesTheRowOrTheSectionItLeavesEmptyWithAndWithoutA
                     path = IndexPath { s, r };
         ASSERT_TRUE(path);
         list->deleteLocalContact(list->contactAt(*path), *path);
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(list->clientsTable()->updateError().isEmpty()) << list->clientsTable()->updateError().toStdString();
         EXPECT_EQ(list->clientsTable()->numberOfSections(), sections - c.sectionsGone);
         EXPECT_EQ(describe(list->displayedTableData, list->sectionTitlesByIndex), c.shownAfter);
@@ -717,7 +718,7 @@ TEST_F(ContactList, TheGroupsAnswerBeforeOrAfterTheContactsEndsWithTheSameBookke
         VeltmoorUserListViewController* list = open();
         ASSERT_TRUE(loaded(list));
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return list->groupMembershipCount.size() == 5;
         }));
         int counted = 0;
@@ -739,7 +740,7 @@ TEST_F(ContactList, AGroupTheServiceNoLongerListsGoesAtTheNextLoad)
     list->refresh();
     ASSERT_TRUE(loaded(list));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !list->clientGroupsByIdentifier.contains(424242);
     }));
     EXPECT_EQ(list->clientGroupsByIdentifier.size(), 5);
@@ -762,7 +763,7 @@ TEST_F(ContactList, ScrollsToARequestedNameOrEMailOnceAndHighlightsItForASecond)
         EXPECT_EQ(list->contactAt(*selected)->displayName, byName ? "Theo Brandt" : "Ravi Shah");
         EXPECT_FALSE(list->scrollToName || list->scrollToEmail);
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return !list->clientsTable()->indexPathForSelectedRow();
         }));
         list->refresh();
@@ -927,7 +928,7 @@ TEST_F(ContactList, AnInvitedClientIsWrittenToOnceSheSignsUpAndThePickerSaysWhoC
         { "first_name", "Nadia" }, { "last_name", "Newman" } } } }).user));
     ChatViewController* chat = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         chat = qobject_cast<ChatViewController*>(navigation->topViewController());
         return chat != nullptr && chat->isAppeared();
     }));
@@ -958,7 +959,7 @@ TEST_F(ContactList, AnInvitedClientIsWrittenToOnceSheSignsUpAndThePickerSaysWhoC
     EXPECT_TRUE(cell->noAccountLabel->isHiddenView());
     uitest::click(cell);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         chat = qobject_cast<ChatViewController*>(navigation->topViewController());
         return chat != nullptr && chat->isAppeared();
     }));
@@ -968,7 +969,7 @@ TEST_F(ContactList, AnInvitedClientIsWrittenToOnceSheSignsUpAndThePickerSaysWhoC
     uitest::type(chat->messageInputTextView.data(), "Welcome, Nadia");
     uitest::click(chat->sendButton.data());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return chat->conversation() != nullptr || alert() != nullptr;
     }));
     EXPECT_FALSE(alert()) << (alert() ? alert()->message().value_or(QString()).toStdString() : std::string());
@@ -1037,22 +1038,22 @@ TEST_F(ContactList, AQuickDoubleTapOpensOneScreen)
         if (c.share)
             EXPECT_EQ(g_sentRequests.filter(QStringLiteral("notifications.json")).size(), 1) << g_sentRequests.join('\n').toStdString();
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             platform::ViewController* top = navigation->topViewController();
             return c.share ? qobject_cast<ChatViewController*>(top) != nullptr
                            : qobject_cast<ClientDetailViewController*>(top) != nullptr;
         }));
-        settle();
+        testsupport::settle();
         EXPECT_EQ(navigation->viewControllers().size(), 2);
         server->clearFaults();
         // Back on the list, a tap opens again.
         navigation->popViewController(false);
-        settle();
+        testsupport::settle();
         ASSERT_EQ(navigation->topViewController(), list);
         g_sentRequests.clear();
         uitest::click(row(list, pathOf(list, clientEmail)));
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return navigation->viewControllers().size() == 2;
         }));
         navigation.reset();
@@ -1078,7 +1079,7 @@ TEST_F(ContactList, OnTheTabletShareModeHandsTheShellTheContextContactAndFoundDi
         NavigationManager::sharedInstance().currentState().type = type;
         list->clientsTable()->tapRow(pathOf(list, clientEmail));
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return !shell.opened.isEmpty();
         }));
         const RecordingShell::Opened opened = shell.opened.takeFirst();
@@ -1106,18 +1107,18 @@ TEST_F(ContactList, OfflineTapsDoNothingAndAPickerHearsTheChoiceFirst)
     platform::Reachability::shared().setStatusForTesting(Status::Offline);
     list->networkStatusChanged();
     list->clientsTable()->tapRow(casey);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(picker.chosen.isEmpty());
     EXPECT_FALSE(list->clientsTable()->indexPathForSelectedRow());
     platform::Reachability::shared().setStatusForTesting(Status::Wifi);
     list->networkStatusChanged();
     list->clientsTable()->tapRow(casey);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(picker.chosen, QStringList { first->objectId() + " " + clientEmail });
     // Then the person's card opens on that very entry.
     ClientDetailViewController* card = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         card = qobject_cast<ClientDetailViewController*>(navigation->topViewController());
         return card != nullptr;
     }));
@@ -1182,7 +1183,7 @@ TEST_F(ContactList, TheAccountPanelRowOpensTheListOverThePanelOnThePhone)
     uitest::click(account->accountActionView.data());
     VeltmoorUserListViewController* list = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         auto* shown = qobject_cast<platform::NavigationController*>(account->presentedViewController());
         list = shown ? qobject_cast<VeltmoorUserListViewController*>(shown->viewControllers().value(0)) : nullptr;
         return list != nullptr;
@@ -1192,7 +1193,7 @@ TEST_F(ContactList, TheAccountPanelRowOpensTheListOverThePanelOnThePhone)
     EXPECT_EQ(list->titleLabel()->text(), "MY AGENTS");
     list->backbutton();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !account->presentedViewController();
     }));
 }
@@ -1251,7 +1252,7 @@ TEST_F(ContactList, AClientWhoInvitesTheAgentIsAskedAboutInHisOpenListAndJoinsIt
         AlertController* question = nullptr;
         const QString title = QStringLiteral("%1 ORCHARD ASKS YOU TO BE THEIR AGENT").arg(QString::fromLatin1(c.first).toUpper());
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             question = alert();
             return question && question->alertTitle().value_or(QString()).toUpper() == title;
         })) << (alert() ? alert()->alertTitle().value_or(QString()).toStdString() : std::string("no question"));
@@ -1263,7 +1264,7 @@ TEST_F(ContactList, AClientWhoInvitesTheAgentIsAskedAboutInHisOpenListAndJoinsIt
         screentest::clickAlertButton(question, c.answer);
         const bool accepted = c.answer == std::string("ACCEPT");
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return list->didLoadContacts && QJsonDocument::fromJson(get("/api/clients/requests").body).array().isEmpty()
                 && rowNames(list).contains(c.shown) == accepted;
         })) << rowNames(list).join(" | ").toStdString();

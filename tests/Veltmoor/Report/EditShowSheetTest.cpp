@@ -16,6 +16,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SceneRegistry.h"
 
+#include "support/Settle.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -96,7 +98,7 @@ protected:
         };
         sheet->updateProperty = [this](const QJsonObject& changes) { handedFields.append(changes); };
         root->present(sheet, true);
-        settle();
+        testsupport::settle();
         return sheet;
     }
     int row(const QString& title) const
@@ -153,14 +155,14 @@ TEST_F(EditShowSheetTest, DoneHandsBackEveryChangedFieldInItsKindAndTheForm)
     setText("Asking Price", "1500");
     setText("Description", "Corner unit, renovated.");
     sheet->presentPhotosEditDrawerView(platform::IndexPath(0, row("Photo")));
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(sheet->photosEditView);
     sheet->photosEditView->selectClosure(1);
     sheet->photosEditView->closeButtonClosure(nullptr);
-    settle();
+    testsupport::settle();
 
     sheet->doneBarItemTouched();
-    settle();
+    testsupport::settle();
     ASSERT_EQ(handedFields.size(), 1);
     const QJsonObject fields = handedFields.first();
     EXPECT_EQ(fields.keys(), (QStringList { "description", "listing_price" }));
@@ -181,19 +183,19 @@ TEST_F(EditShowSheetTest, AValueThatDoesNotReadKeepsTheSheetOpenUntilCorrected)
     ASSERT_TRUE(sheet);
     setText("Square Feet", "large");
     sheet->doneBarItemTouched();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(handedFields.isEmpty());
     EXPECT_EQ(formsHandedBack, 0);
     auto* alert = qobject_cast<AlertController*>(sheet->presentedViewController());
     ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->alertTitle().value_or(QString()).toUpper().contains("SQUARE FEET"));
     screentest::runAction(alert, "OK");
-    settle();
+    testsupport::settle();
     EXPECT_EQ(root->presentedViewController(), sheet);
 
     setText("Square Feet", "900");
     sheet->doneBarItemTouched();
-    settle();
+    testsupport::settle();
     ASSERT_EQ(handedFields.size(), 1);
     EXPECT_EQ(handedFields.first().value("sqft").toInt(), 900);
     EXPECT_EQ(formsHandedBack, 1);
@@ -205,11 +207,11 @@ TEST_F(EditShowSheetTest, CloseLeavesTheListingAndItsPhotosAsTheyWere)
     ASSERT_TRUE(sheet);
     setText("Asking Price", "1500");
     sheet->presentPhotosEditDrawerView(platform::IndexPath(0, row("Photo")));
-    settle();
+    testsupport::settle();
     sheet->photosEditView->selectClosure(0);
     EXPECT_TRUE(sheet->elements[row("Photo")].photos[0]->isSelected);
     sheet->closeBarItemTouched();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(handedFields.isEmpty());
     EXPECT_EQ(formsHandedBack, 0);
     EXPECT_FALSE(entity.photos[0]->isSelected);
@@ -232,12 +234,12 @@ TEST_F(EditShowSheetTest, WithoutAnItemTheSheetIsEmptyAndDoneHandsBackNothing)
     std::optional<std::optional<Form>> handed;
     sheet->updateFormClosure = [&](const std::optional<Form>& form) { handed = form; };
     root->present(sheet, false);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(sheet->elements.isEmpty());
     auto* header = dynamic_cast<TableViewSectionHeaderView*>(sheet->tableView()->headerView(0));
     EXPECT_TRUE(!header || header->label->text().isEmpty());
     sheet->doneBarItemTouched();
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(handed);
     EXPECT_FALSE(*handed);
 }

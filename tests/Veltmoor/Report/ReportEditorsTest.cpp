@@ -16,6 +16,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
+#include "support/Settle.h"
+
 using namespace reportform;
 
 namespace {
@@ -38,7 +40,7 @@ protected:
         uitest::click(field);
         uitest::type(field, address);
         uitest::key(field, Qt::Key_Return);
-        settle();
+        testsupport::settle();
     }
 };
 
@@ -82,7 +84,7 @@ TEST_F(ReportEditorsTest, TheThreeTextPresentations)
     uitest::type(subject->textInputView->textField, QStringLiteral("Open house Sunday"));
     EXPECT_EQ(subject->textInputView->textField->text(), "Open house S");
     uitest::key(subject->textInputView->textField, Qt::Key_Return);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(1).text, "Open house S");
 }
 
@@ -110,14 +112,14 @@ TEST_F(ReportEditorsTest, AddressesBecomeBubblesUpToTheLimitAndABadOneStaysToBeC
     EXPECT_TRUE(view->invalidMessageLabel->isHiddenView());
     EXPECT_EQ(view->backgroundColor(), QColor(Qt::white));
     uitest::key(field, Qt::Key_Return);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(0).tags, (QStringList { "ann@example.com", "bob@example.com" }));
     EXPECT_EQ(view->tagContainerView()->mode(), TagListViewMode::none);
     EXPECT_TRUE(at(0).isValid());
 
     // Removing one brings the field back.
     input(0)->removeTagClosure(0);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(0).tags, QStringList { "bob@example.com" });
     EXPECT_EQ(input(0)->textInputView->tagContainerView()->mode(), TagListViewMode::typeAddition);
 }
@@ -129,7 +131,7 @@ TEST_F(ReportEditorsTest, LongTextsAreWrittenInTheDrawerAndCountedAsTheUserSeesT
     ASSERT_TRUE(row);
     // A tap on the text opens the drawer editor instead of a keyboard in the row.
     uitest::click(row->textInputView->textView);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(row->textInputView->textView->isFirstResponder());
     ASSERT_TRUE(editor());
     EXPECT_EQ(screen->drawerView()->position(), platform::DrawerPosition::open);
@@ -153,20 +155,20 @@ TEST_F(ReportEditorsTest, LongTextsAreWrittenInTheDrawerAndCountedAsTheUserSeesT
     EXPECT_FALSE(screen->areElementsValid());
 
     editor()->doneToolbarButtonTouched();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->drawerView()->position(), platform::DrawerPosition::closed);
     EXPECT_EQ(input(0)->textInputView->titleLabel->textColor(), UIColor::red234());
     EXPECT_EQ(input(0)->textInputView->textView->text(), at(0).text.value_or(QString()));
 
     uitest::click(input(0)->textInputView->textView);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(editor());
     EXPECT_EQ(editor()->textView->text(), at(0).text.value_or(QString()));
     uitest::key(editor()->textView, Qt::Key_End);
     uitest::key(editor()->textView, Qt::Key_Backspace);
     EXPECT_TRUE(screen->areElementsValid());
     editor()->doneToolbarButtonTouched();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(input(0)->textInputView->titleLabel->textColor(), UIColor::gray96());
 }
 
@@ -201,7 +203,7 @@ TEST_F(ReportEditorsTest, TheGridChoosesUpToTheMaximumNumbersAndMovesEveryPhotoD
     auto* row = cell<PhotoPreviewTableViewCell>(0);
     ASSERT_TRUE(row);
     row->photosPreviewView->buttonClosure(nullptr);
-    settle();
+    testsupport::settle();
     PhotosEditView* grid = screen->photosEditView;
     ASSERT_TRUE(grid);
     EXPECT_EQ(screen->drawerView()->position(), platform::DrawerPosition::open);
@@ -241,7 +243,7 @@ TEST_F(ReportEditorsTest, TheGridChoosesUpToTheMaximumNumbersAndMovesEveryPhotoD
 
     // Closing takes the drawer down and the row shows the choice.
     grid->closeButtonClosure(nullptr);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->drawerView()->position(), platform::DrawerPosition::closed);
     EXPECT_DOUBLE_EQ(table()->rectForRow(platform::IndexPath(0, 0)).height(), PhotoPreviewView::viewHeight);
 }
@@ -254,17 +256,17 @@ TEST_F(ReportEditorsTest, GridItemSizesAndAMaximumOfNone)
     full.photos = photos(2, {}, QStringLiteral("f"));
     show({ half, full });
     screen->presentPhotosEditDrawerView(platform::IndexPath(0, 0));
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(screen->photosEditView);
     EXPECT_EQ(screen->photosEditView->flowLayout->itemSize(), PhotosEditView::smallCellSize);
     screen->photosEditView->selectClosure(0);
     EXPECT_FALSE(at(0).photos[0]->isSelected) << "a maximum of none chooses nothing";
     // The same button closes the open drawer; opening the other row builds a new grid.
     screen->presentPhotosEditDrawerView(platform::IndexPath(0, 0));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->drawerView()->position(), platform::DrawerPosition::closed);
     screen->presentPhotosEditDrawerView(platform::IndexPath(0, 1));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->photosEditView->flowLayout->itemSize(), PhotosEditView::largeCellSize);
     EXPECT_EQ(screen->drawerView()->subviews().size(), 1);
 }

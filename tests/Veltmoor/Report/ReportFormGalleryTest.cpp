@@ -12,6 +12,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 
+#include "support/Settle.h"
+
 using namespace reportform;
 
 namespace {
@@ -32,7 +34,7 @@ class ReportFormGalleryTest : public FormScreenTest
 protected:
     void save(const QString& name)
     {
-        settle();
+        testsupport::settle();
         const QString path = testsupport::galleryFolder() + name;
         ASSERT_TRUE(fixture->screen->grab().save(path)) << qPrintable(path);
     }
@@ -111,7 +113,7 @@ TEST_F(ReportFormGalleryTest, ARefusedAddress)
             uitest::click(field);
             uitest::type(field, address);
             uitest::key(field, Qt::Key_Return);
-            settle();
+            testsupport::settle();
         }
         EXPECT_EQ(at(0).tags, QStringList { "ann@example.com" });
         EXPECT_FALSE(row->textInputView->invalidMessageLabel->isHiddenView());
@@ -134,13 +136,13 @@ TEST_F(ReportFormGalleryTest, TheDateAndTimePickers)
             auto* field = cell<TextFieldTableViewCell>(row);
             ASSERT_TRUE(field);
             uitest::click(field, QPointF(field->width() - 60, 26));
-            settle();
+            testsupport::settle();
             save(QStringLiteral("report-form-%1-picker-%2.png").arg(row == 0 ? "date" : "time", device.name));
             if (screen->presentedViewController())
                 screen->dismiss(false);
             else
                 navigation->popViewController(false);
-            settle();
+            testsupport::settle();
             EXPECT_EQ(screen->presentedViewController(), nullptr);
             EXPECT_EQ(navigation->topViewController(), screen);
         }
@@ -161,13 +163,13 @@ TEST_F(ReportFormGalleryTest, TheDrawerEditors)
         show({ message, photo }, device.profile);
 
         screen->editText(platform::IndexPath(0, 0));
-        settle();
+        testsupport::settle();
         save(QStringLiteral("report-text-editor-%1.png").arg(device.name));
         screen->drawerView()->setPosition(platform::DrawerPosition::closed, false);
-        settle();
+        testsupport::settle();
 
         screen->presentPhotosEditDrawerView(platform::IndexPath(0, 1));
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(screen->photosEditView);
         screen->photosEditView->selectClosure(2);
         screen->photosEditView->selectClosure(0);

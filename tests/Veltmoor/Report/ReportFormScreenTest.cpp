@@ -29,6 +29,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TextField.h"
 
+#include "support/Settle.h"
+
 #include <typeinfo>
 
 using namespace reportform;
@@ -206,7 +208,7 @@ TEST_F(ReportFormScreenTest, ATextRowTakenUpByAnotherPresentationShowsOnlyItsOwn
         SCOPED_TRACE(c.title.toStdString());
         screen->elements = { c.shown };
         table()->reloadData();
-        settle();
+        testsupport::settle();
         auto* row = cell<TextInputTableViewCell>(0);
         ASSERT_TRUE(row);
         EXPECT_EQ(row, first);
@@ -248,7 +250,7 @@ TEST_F(ReportFormScreenTest, ALongTextRowIsTallEnoughForItsWholeText)
         SCOPED_TRACE(pass == 0 ? "first shown" : "reloaded");
         if (pass == 1) {
             table()->reloadData();
-            settle();
+            testsupport::settle();
         }
         for (int row = 0; row < int(repeats.size()); ++row) {
             SCOPED_TRACE(repeats[row]);
@@ -316,7 +318,7 @@ TEST_F(ReportFormScreenTest, TheDrawerHidesTheBarWhileOpenAndClosingEndsEditing)
         element(R"({"element_class": "text", "ui_type": "single-line", "title": "Name", "format": {"type": "string"}, "max": 30})") });
     EXPECT_FALSE(navigation->isNavigationBarHidden());
     screen->editText(platform::IndexPath(0, 0));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->drawerView()->position(), platform::DrawerPosition::open);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     ASSERT_EQ(screen->drawerView()->subviews().size(), 1);
@@ -327,7 +329,7 @@ TEST_F(ReportFormScreenTest, TheDrawerHidesTheBarWhileOpenAndClosingEndsEditing)
     int reloadsOfTable = 0;
     // Closing ends editing, reloads every row and brings the bar back.
     editor->doneToolbarButtonTouched();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->drawerView()->position(), platform::DrawerPosition::closed);
     EXPECT_FALSE(navigation->isNavigationBarHidden());
     EXPECT_EQ(platform::TextInput::current(), nullptr);
@@ -336,7 +338,7 @@ TEST_F(ReportFormScreenTest, TheDrawerHidesTheBarWhileOpenAndClosingEndsEditing)
 
     // Opening again empties the drawer first: one editor at a time.
     screen->editText(platform::IndexPath(0, 0));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->drawerView()->subviews().size(), 1);
 }
 
@@ -354,16 +356,16 @@ TEST_F(ReportFormScreenTest, YesNoRowStoresTheAnswerAndTappingItAgainClearsIt)
     const QPointF no(bounds.width() * 0.75, bounds.center().y());
 
     uitest::click(control, yes);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(0).boolState, BoolState::yes);
     row = cell<SegmentedControlTableViewCell>(0);
     EXPECT_EQ(row->selectedSegmentIndex, 0);
     uitest::click(row->segmentedControl, no);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(0).boolState, BoolState::no);
     row = cell<SegmentedControlTableViewCell>(0);
     uitest::click(row->segmentedControl, no);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(0).boolState, BoolState::ignore);
 }
 
@@ -374,17 +376,17 @@ TEST_F(ReportFormScreenTest, RadioOpensChoosesAndClosesMultiSelectTogglesInPlace
     ASSERT_TRUE(radio);
     // A tap on the row opens it: the grid shows.
     uitest::click(radio, QPointF(60, 26));
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(at(0).isExpanded);
     EXPECT_GT(table()->rectForRow(platform::IndexPath(0, 0)).height(), 52);
 
     radio = cell<MultiSelectionTableViewCell>(0);
     platform::CollectionView* grid = radio->selectionView->collectionView();
-    settle();
+    testsupport::settle();
     platform::CollectionViewCell* option = grid->cellForItem(platform::IndexPath(0, 1));
     ASSERT_TRUE(option);
     uitest::click(option);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(0).selectedIndex(), 1);
     EXPECT_FALSE(at(0).isExpanded);
     EXPECT_DOUBLE_EQ(table()->rectForRow(platform::IndexPath(0, 0)).height(), 52);
@@ -393,10 +395,10 @@ TEST_F(ReportFormScreenTest, RadioOpensChoosesAndClosesMultiSelectTogglesInPlace
 
     // Open and tap the header again without choosing: closed again, the choice kept.
     uitest::click(radio, QPointF(60, 26));
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(at(0).isExpanded);
     uitest::click(cell<MultiSelectionTableViewCell>(0), QPointF(60, 26));
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(at(0).isExpanded);
     EXPECT_EQ(at(0).selectedIndex(), 1);
 
@@ -475,7 +477,7 @@ TEST_F(ReportFormScreenTest, ADateIsPickedInTheCalendarFrom1980ToTheEndOfNextYea
     auto* row = cell<TextFieldTableViewCell>(0);
     ASSERT_TRUE(row);
     uitest::click(row, QPointF(row->width() - 60, 26));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(platform::TextInput::current(), nullptr) << "a date never shows the keyboard";
     auto* stack = qobject_cast<platform::NavigationController*>(screen->presentedViewController());
     ASSERT_TRUE(stack);
@@ -490,7 +492,7 @@ TEST_F(ReportFormScreenTest, ADateIsPickedInTheCalendarFrom1980ToTheEndOfNextYea
     EXPECT_EQ(picker->dateType, DateType::start);
 
     picker->selectionHandler(QDateTime(QDate(2025, 7, 4), QTime(0, 0)), true);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(0).text, "07/04/2025");
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(cell<TextFieldTableViewCell>(0)->textField()->text(), "07/04/2025");
@@ -500,14 +502,14 @@ TEST_F(ReportFormScreenTest, ADateIsPickedInTheCalendarFrom1980ToTheEndOfNextYea
     row = cell<TextFieldTableViewCell>(1);
     EXPECT_EQ(row->textField()->text(), "06/01/1975");
     uitest::click(row, QPointF(row->width() - 60, 26));
-    settle();
+    testsupport::settle();
     stack = qobject_cast<platform::NavigationController*>(screen->presentedViewController());
     ASSERT_TRUE(stack);
     picker = qobject_cast<DatePickerViewController*>(stack->topViewController());
     ASSERT_TRUE(picker);
     EXPECT_FALSE(picker->minimumDate);
     picker->selectionHandler(std::nullopt, true);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(1).text, "06/01/1975");
 }
 
@@ -530,7 +532,7 @@ TEST_F(ReportFormScreenTest, AShowingsDateIsPickedFromTodayOn)
         auto* row = cell<TextFieldTableViewCell>(c.row);
         ASSERT_TRUE(row);
         uitest::click(row, QPointF(row->width() - 60, 26));
-        settle();
+        testsupport::settle();
         auto* stack = qobject_cast<platform::NavigationController*>(screen->presentedViewController());
         ASSERT_TRUE(stack);
         auto* picker = qobject_cast<DatePickerViewController*>(stack->topViewController());
@@ -543,7 +545,7 @@ TEST_F(ReportFormScreenTest, AShowingsDateIsPickedFromTodayOn)
         EXPECT_FALSE(picker->calendarCanSelectDate(nullptr, first.addDays(-1)));
         EXPECT_TRUE(picker->calendarCanSelectDate(nullptr, first));
         picker->selectionHandler(std::nullopt, true);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(screen->presentedViewController(), nullptr);
     }
     platform::Clock::reset();
@@ -557,7 +559,7 @@ TEST_F(ReportFormScreenTest, ATimeIsPickedOnTheTimeWheels)
     auto* row = cell<TextFieldTableViewCell>(0);
     ASSERT_TRUE(row);
     uitest::click(row, QPointF(row->width() - 60, 26));
-    settle();
+    testsupport::settle();
     // The tablet pushes the picker.
     auto* picker = qobject_cast<TimePickerViewController*>(navigation->topViewController());
     ASSERT_TRUE(picker);
@@ -567,7 +569,7 @@ TEST_F(ReportFormScreenTest, ATimeIsPickedOnTheTimeWheels)
     chosen.setTime(QTime(15, 30));
     picker->datePicker()->setDate(chosen);
     picker->doneButtonTouched();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(0).text, "3:30 PM");
     EXPECT_TRUE(at(0).isValid());
     EXPECT_EQ(navigation->topViewController(), screen);
@@ -586,7 +588,7 @@ TEST_F(ReportFormScreenTest, SubSelectionsCountAndKeepToTheirLimit)
     EXPECT_FALSE(row->requiredView()->isHiddenView());
 
     row->slideSelectionClosure(0);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(0).selectedIndex(), 0);
     row = cell<SlideWithSelectionTableViewCell>(0);
     EXPECT_EQ(row->fieldClosure(), (QStringList { "Same Building", "Same Block", "Same Area" }));
@@ -602,7 +604,7 @@ TEST_F(ReportFormScreenTest, SubSelectionsCountAndKeepToTheirLimit)
     EXPECT_EQ(row->countLabel->text(), "(1/2)");
 
     row->slideSelectionClosure(1);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(0).selectedIndex(), 1);
     EXPECT_EQ(at(0).subSelectionCount(), 0);
 }
@@ -627,7 +629,7 @@ TEST_F(ReportFormScreenTest, WithNoMainOptionChosenTheRowOffersTheSubOptionsOfTh
     ASSERT_TRUE(block);
     ASSERT_TRUE(block->isVisible());
     uitest::click(block);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(at(0).selectedIndex(), 0);
     EXPECT_EQ(at(0).selectedSubSelectionTitles(), QStringList { "Same Block" });
     row = cell<SlideWithSelectionTableViewCell>(0);

@@ -10,6 +10,7 @@
 #include "Veltmoor/Report/ReportViewModel.h"
 
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -124,22 +125,15 @@ protected:
         fixture->show(navigation.get());
         // Input arrives through the window, as a display delivers it.
         fixture->screen->show();
-        settle();
+        testsupport::settle();
         return screen;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            uitest::ScreenFixture::settle();
-            QCoreApplication::processEvents();
-        }
     }
     platform::TableView* table() { return screen->tableView(); }
     // The row's cell, scrolled into view.
     template<class Cell = platform::TableViewCell> Cell* cell(int row)
     {
         table()->scrollToRow(platform::IndexPath(0, row), platform::TableView::ScrollPosition::top, false);
-        settle();
+        testsupport::settle();
         return dynamic_cast<Cell*>(table()->cellForRow(platform::IndexPath(0, row)));
     }
     Element at(int row) const { return screen->elements.at(row); }

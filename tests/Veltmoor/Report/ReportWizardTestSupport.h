@@ -7,6 +7,7 @@
 #include "../Detail/DetailScreenTestBase.h"
 #include "ReportFixtures.h"
 #include "ReportFormTestSupport.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 
 #include "Veltmoor/App/DebugManager.h"
@@ -97,7 +98,7 @@ protected:
     static void settleAll()
     {
         for (int i = 0; i < 4; ++i) {
-            settle();
+            testsupport::settle();
             QCoreApplication::processEvents();
         }
     }

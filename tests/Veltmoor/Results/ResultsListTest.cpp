@@ -42,6 +42,7 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/StackView.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "support/NetworkTestSupport.h"
@@ -60,13 +61,6 @@ namespace {
 using platform::AnimationClock;
 using platform::IndexPath;
 using Mode = ListingTopViewSelectType;
-
-void settle()
-{
-    AnimationClock::advance(1500);
-    QCoreApplication::processEvents();
-    AnimationClock::advance(1500);
-}
 
 void signInAs(Role role, const QString& brokerageId = QStringLiteral("7"))
 {
@@ -216,13 +210,13 @@ protected:
         phone.shell->searchViewControllerDidDefineSearch(search, false, false, [&](bool success) { done = success; });
         EXPECT_TRUE(testsupport::waitUntil([&] { return done.has_value(); }, 10000));
         EXPECT_TRUE(done.value_or(false));
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         return phone;
     }
     static bool loads(PropertiesTableViewController& list)
     {
         const bool ended = testsupport::waitUntil([&] { return !list.isLoading; }, 10000);
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         return ended;
     }
     // The market's listings of the default search in `sort`, read from the server directly.
@@ -413,13 +407,13 @@ TEST_F(ResultsList, DropDownHeightsFollowTheRowsAndTheRole)
             list->topView->animateTopView(Mode::multiselect);
             list->showMoreOptionDropdown(true);
         }
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         EXPECT_EQ(list->topViewHeight(), c.height);
         EXPECT_EQ(list->topView->frame().height(), c.height);
         EXPECT_FALSE(list->transparentOverlay->isHidden());
         EXPECT_FALSE(list->expandTopView);
         list->transparentViewTapped();
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         EXPECT_EQ(list->topViewHeight(), 45);
         EXPECT_TRUE(list->transparentOverlay->isHidden());
         EXPECT_TRUE(list->expandTopView);
@@ -547,10 +541,10 @@ TEST_F(ResultsList, PillsStackByTheirPriorities)
     EXPECT_EQ(cell->transparentOverlay()->accessibilityIdentifier(),
         QStringLiteral("Transparent overlay view color: #37d2be 77"));
     cell->setCellSelected(true);
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(cell->transparentOverlay()->alpha(), 1);
     cell->setCellSelected(false);
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_TRUE(cell->transparentOverlay()->isHidden());
 
     // A reused row keeps no info label of its last listing.
@@ -583,7 +577,7 @@ TEST_F(ResultsList, RowsShowStatusTagsBadgesAndPrices)
             }),
         fixtureListing(QStringLiteral("4"), [](Property& p) { p.statusCode = ListingStatusCode::sold; }),
     });
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     struct Case
     {
         int row;
@@ -666,7 +660,7 @@ TEST_F(ResultsList, RowCallbacksOfAListThatWentDoNothing)
 {
     auto list = makeList();
     list->setProperties({ fixtureListing(QStringLiteral("1")), fixtureListing(QStringLiteral("2")) });
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     ListingTableViewCell* cell = cellAt(*list, 1);
     ASSERT_NE(cell, nullptr);
     const auto tag = cell->tagButtonClosure;
@@ -688,14 +682,14 @@ TEST_F(ResultsList, TheEmptyScreenWaitsForAList)
     list->tableView->reloadData();
     EXPECT_TRUE(list->emptyScreen.isNull() || list->emptyScreen->isHidden()); // no list yet on the tablet
     list->setProperties({});
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     list->tableView->reloadData();
     ASSERT_FALSE(list->emptyScreen.isNull());
     EXPECT_FALSE(list->emptyScreen->isHidden());
     EXPECT_EQ(list->emptyScreen->frame().height(), 700 - 48);
     EXPECT_TRUE(list->topView->isHidden());
     list->setProperties({ fixtureListing(QStringLiteral("1")) });
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     list->tableView->reloadData();
     EXPECT_TRUE(list->emptyScreen->isHidden());
 }
@@ -704,7 +698,7 @@ TEST_F(ResultsList, PullToRefreshWithoutAShellEndsWithTheAlert)
 {
     auto list = makeList();
     list->pullToRefresh();
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_FALSE(list->isPullToRefreshing);
     EXPECT_TRUE(list->topView->isEnabled());
 }
@@ -757,7 +751,7 @@ TEST_F(ResultsListServer, PhoneListPagesToTheEndAndStops)
 
     // A row tap opens the listing through the shell's segue.
     list.didSelectRow(list.tableView, IndexPath(0, 3));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     auto* detail = dynamic_cast<ListingTableViewController*>(phone.navigation->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->property, list.properties().at(3));
@@ -790,7 +784,7 @@ TEST_F(ResultsListServer, PullToRefreshRerunsTheShellsSearchAndConnectivityStops
     list.loadPage(list.page); // no page while the refresh runs
     EXPECT_FALSE(list.isLoading);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !list.isPullToRefreshing; }, 10000));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(list.properties().size(), 20);
     EXPECT_EQ(list.page, 1);
     EXPECT_TRUE(list.shouldTryToLoadNewPage);
@@ -832,7 +826,7 @@ TEST_F(ResultsListServer, ANewSearchOvertakesARunningPageAndClearsTheSelection)
     phone.shell->searchViewControllerDidDefineSearch(sorted, false, false, [&](bool success) { done = success; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return done.has_value(); }, 10000));
     EXPECT_TRUE(testsupport::waitUntilAnswersAreIn()); // the overtaken answer has come and gone
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(idsOf(list.properties()), marketIDs(PropertySortingKey::priceLowestFirst).mid(0, 20));
     EXPECT_FALSE(list.isLoading);
     EXPECT_TRUE(list.shouldTryToLoadNewPage);
@@ -855,7 +849,7 @@ TEST_F(ResultsListServer, SortingReplacesTheRowsAndAFailedSortIsUndone)
     EXPECT_TRUE(list.sortChangedSinceLastRequestMade);
     list.changeSort(PropertySortingKey::address); // waits: ignored
     ASSERT_TRUE(testsupport::waitUntil([&] { return !list.isSortChangeRunning(); }, 10000));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(manager.currentSort(), PropertySortingKey::priceHighestFirst);
     EXPECT_EQ(idsOf(list.properties()), marketIDs(PropertySortingKey::priceHighestFirst).mid(0, 20));
     EXPECT_EQ(list.topView->sortListingButton->currentTitle(), QStringLiteral("Most expensive"));
@@ -872,7 +866,7 @@ TEST_F(ResultsListServer, SortingReplacesTheRowsAndAFailedSortIsUndone)
     server.setFault(QStringLiteral("/search/fetch"), QJsonObject { { QStringLiteral("status"), 503 } });
     list.changeSort(PropertySortingKey::address);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !list.isSortChangeRunning(); }, 10000));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(manager.currentSort(), PropertySortingKey::priceHighestFirst);
     EXPECT_EQ(manager.currentSearchModel()->sort(), PropertySortingKey::priceHighestFirst);
     EXPECT_FALSE(manager.currentSearchModel()->isModified());
@@ -891,7 +885,7 @@ TEST_F(ResultsListServer, BulkActionsUseTheSelectedListingsOnShow)
     cellAt(list, 0)->multiSelectButtonClosure(nullptr);
     list.viewModel()->updateHashedID(QStringLiteral("999999"), true); // a selection with no listing on show
     list.presentSelectedDropdownVC(0);
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     auto* form = dynamic_cast<ContactListingAgentsViewController*>(phone.navigation->topViewController());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(
@@ -907,7 +901,7 @@ TEST_F(ResultsListServer, CreateReportOpensTheWizardOverTheSelectedListings)
     cellAt(list, 2)->multiSelectButtonClosure(nullptr);
     ASSERT_EQ(list.topView->allOptions().value(1), QStringLiteral("Create Report"));
     list.presentSelectedDropdownVC(1);
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     auto* wizard = qobject_cast<ReportWizardViewController*>(phone.navigation->topViewController());
     ASSERT_NE(wizard, nullptr);
     QStringList ids;
@@ -928,13 +922,13 @@ TEST_F(ResultsListServer, TabletListOpensRowsInTheShellAndPagesAGroupInItsOwnSor
     SearchModelManager::sharedManager().updateCurrentSearch(search);
     auto list = makeList(UIConstants::iPad::Inspector::Width.value(), 900);
     pushFirstPage(*list, search);
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     list->didSelectRow(list->tableView, IndexPath(0, 1));
     EXPECT_EQ(shell.opened, QStringList { list->properties().at(1)->objectId() });
     EXPECT_EQ(shell.singleViews, QList<bool> { false });
 
     list->pullToRefresh();
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(shell.definedDirty, QList<bool> { true });
     EXPECT_FALSE(list->isPullToRefreshing);
 
@@ -947,7 +941,7 @@ TEST_F(ResultsListServer, TabletListOpensRowsInTheShellAndPagesAGroupInItsOwnSor
     group->currentSortForAnnotationDetail = PropertySortingKey::priceLowestFirst;
     group->displayPropertyItems(items);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !group->properties().isEmpty(); }, 10000));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(group->topView->topLabel->text(), QStringLiteral("25 Listings"));
     ASSERT_EQ(group->properties().size(), 20);
     for (int i = 1; i < 20; ++i)
@@ -975,14 +969,14 @@ TEST_F(ResultsListServer, TheSelectCircleOnlySelectsAndAGuestsTagButtonsAskToSig
     ASSERT_TRUE(loads(*phone.list));
     fixture.show(phone.navigation.get());
     fixture.screen->show(); // clicks reach shown views only
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     PropertiesTableViewController& list = *phone.list;
     ASSERT_GE(list.tableView->numberOfRows(0), 2);
     auto click = [&](QWidget* widget) {
         ASSERT_TRUE(widget);
         ASSERT_TRUE(widget->isVisible());
         uitest::click(widget);
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     };
     auto shownAlert = [&]() -> AlertController* {
         QList<platform::ViewController*> screens = phone.navigation->viewControllers();
@@ -1011,7 +1005,7 @@ TEST_F(ResultsListServer, TheSelectCircleOnlySelectsAndAGuestsTagButtonsAskToSig
     click(cell);
     EXPECT_EQ(phone.navigation->viewControllers().size(), 2);
     phone.navigation->popViewController(false);
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
 
     // A guest's tag icon and the bulk tag: the sign-in prompt, never an empty tag page.
     ASSERT_EQ(UserManager::sharedManager().currentUserRole(), Role::Unknown);
@@ -1025,7 +1019,7 @@ TEST_F(ResultsListServer, TheSelectCircleOnlySelectsAndAGuestsTagButtonsAskToSig
                                                ASSERT_TRUE(row);
                                                click(row->tagButton);
                                            } },
-             std::pair<const char*, Entry> { "tag selected listings", [&] { list.presentTagSelectedListingsVC(); settle(); } } }) {
+             std::pair<const char*, Entry> { "tag selected listings", [&] { list.presentTagSelectedListingsVC(); testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 }); } } }) {
         SCOPED_TRACE(name);
         entry();
         EXPECT_EQ(phone.navigation->viewControllers().size(), 1);
@@ -1037,7 +1031,7 @@ TEST_F(ResultsListServer, TheSelectCircleOnlySelectsAndAGuestsTagButtonsAskToSig
         EXPECT_EQ(logIn->title().value_or(QString()).toUpper(), QStringLiteral("LOG IN"));
         const int before = signInRequests;
         prompt->platform::ViewController::dismiss(false);
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         logIn->handler()(*logIn);
         EXPECT_EQ(signInRequests, before + 1);
     }
@@ -1067,7 +1061,7 @@ TEST_F(ResultsListServer, ATaggedListingShowsItsTagOnTheRowAndTheDetailAfterAFre
     ASSERT_TRUE(loads(*phone.list));
     fixture.show(phone.navigation.get());
     fixture.screen->show();
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     PropertiesTableViewController& list = *phone.list;
     ASSERT_EQ(idsOf(list.properties()).mid(0, 2), ids.mid(0, 2));
     EXPECT_EQ(cellAt(list, 0)->tagButton->currentTitle(), QString());
@@ -1077,7 +1071,7 @@ TEST_F(ResultsListServer, ATaggedListingShowsItsTagOnTheRowAndTheDetailAfterAFre
 
     uitest::click(row);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         auto* detail = qobject_cast<ListingTableViewController*>(phone.navigation->topViewController());
         return detail && detail->tableViewContentFullyLoaded;
     }, 10000));
@@ -1091,7 +1085,7 @@ TEST_F(ResultsListServer, ATaggedListingShowsItsTagOnTheRowAndTheDetailAfterAFre
     platform::TableView* table = detail->tableViewFor(detail);
     const platform::IndexPath tagsRow = detail->tagsContainerCellIndexPath(detail);
     table->scrollToRow(tagsRow, platform::TableView::ScrollPosition::middle, false);
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     table->layoutIfNeeded();
     auto* tags = dynamic_cast<TagsContainerTableViewCell*>(table->cellForRow(tagsRow));
     ASSERT_TRUE(tags);
@@ -1108,7 +1102,7 @@ TEST_F(ResultsList, SwipeableRowShowsListingsAndBuildingsAndForgetsTheLastOne)
     signInAs(Role::Broker);
     std::unique_ptr<PropertyTableViewCell> row(PropertyTableViewCell::make());
     row->setFrame(QRectF(0, 0, 375, 120));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     row->layoutIfNeeded();
     ASSERT_EQ(row->slideableView()->frame().width(), 375);
     const auto listing = fixtureListing(QStringLiteral("5"), [](Property& p) {
@@ -1167,9 +1161,9 @@ namespace {
 
 void save(QWidget* view, const QString& name)
 {
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_TRUE(testsupport::waitUntilPhotosAreIn()); // photos from the stand-in
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_TRUE(view->grab().save(testsupport::galleryFolder() + name)) << qPrintable(name);
 }
 
@@ -1227,13 +1221,13 @@ TEST_F(ResultsListServer, Gallery)
         list->showSortPanel(true);
         save(list->view(), QStringLiteral("results-list-sort-%1.png").arg(device));
         list->showSortPanel(false);
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
 
         // Fixture rows, one selected.
         auto rows = makeList(width, height);
         rows->updateResultsCount(4);
         rows->setProperties(galleryListings());
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         rows->viewModel()->setProperties({ rows->properties().at(1) }, true);
         rows->tableView->reloadData();
         rows->topView->animateTopView(Mode::none);
@@ -1281,7 +1275,7 @@ TEST_F(ResultsListServer, Gallery)
     building.averageSalePrice = 1850000;
     building.activeSalesCount = 4;
     buildingRow->setUpAppearanceForBuilding(building);
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     listingRow->layoutIfNeeded();
     buildingRow->layoutIfNeeded();
     buildingRow->animateOpen(buildingRow->slideableView()->frame());

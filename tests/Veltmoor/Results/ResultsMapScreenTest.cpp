@@ -60,6 +60,7 @@
 
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
+#include "support/Settle.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
@@ -80,14 +81,6 @@ using platform::AnimationClock;
 using platform::map::Coordinate;
 using platform::services::LocationAuthorizationStatus;
 using platform::services::LocationService;
-
-void settle(double ms = 1500)
-{
-    AnimationClock::advance(ms);
-    QCoreApplication::processEvents();
-    AnimationClock::advance(ms);
-    QCoreApplication::processEvents();
-}
 
 void useDevice(bool phone)
 {
@@ -189,7 +182,7 @@ protected:
         Region::setSharedInstanceForTesting(nullptr);
         LocationService::shared().setPrompt({});
         platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         AnimationClock::setMode(AnimationClock::Mode::realTime);
         useDevice(true);
         NetworkTestBase::TearDown();
@@ -212,14 +205,14 @@ protected:
         auto* map = Storyboard::Instantiate::PropertiesMapVC();
         window->setRootViewController(map);
         window->makeKeyAndVisible();
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         return map;
     }
     // Until the markers of the last hand-over are clustered and on the map.
     static bool markersPlaced(PropertiesMapViewController& map)
     {
         const bool handed = testsupport::waitUntil([&] { return !map.hasPendingItems(); }, 10000);
-        settle(400);
+        testsupport::settle({ .advanceMs = 800, .frameMs = 400 });
         return handed;
     }
 };
@@ -251,9 +244,9 @@ protected:
         const bool ended = testsupport::waitUntil([&] { return !map.completePropertyListRequest; }, 10000);
         // The camera's fit and the markers' items are worked out off the main thread, once the posted
         // drawing of the locations has started them; a loaded machine may not have handed them back yet.
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         QThreadPool::globalInstance()->waitForDone();
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         return ended && markersPlaced(map);
     }
     static int clusteredItems(PropertiesMapViewController& map) { return itemCount(map); }
@@ -530,14 +523,14 @@ TEST_F(ResultsMapScreen, TabletModesFitsAndTaps)
     EXPECT_EQ(shell.state().mapLocation, Constants::Map::VeltmoorCoordinates);
     shell.state().selectedCoordinatesForRefresh = Coordinate { 40.76, -73.97 };
     map->zoomToFitCoordinates(Coordinate { 0, 0 }, platform::map::MapRect::world());
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(map->googleMapView->model().camera().zoom, 19.0f);
     EXPECT_NEAR(map->googleMapView->model().camera().target.latitude, 40.76, 1e-6);
     // A saved camera equal to the current one still reports once, at once.
     const int beforeCamera = animations;
     map->zoomToFitCoordinates(Coordinate { 1, 1 }, map->googleMapView->model().camera());
     EXPECT_EQ(animations, beforeCamera + 1);
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(animations, beforeCamera + 1);
     EXPECT_EQ(map->refreshedCoordinate, shell.state().selectedCoordinatesForRefresh);
 
@@ -663,13 +656,13 @@ TEST_F(ResultsMapServer, TheNewestLoadWinsAndNothingWaitsForEver)
     map->fetchPropertyList(wide, false, [&](bool ok) { first << ok; });
     map->fetchPropertyList(narrow, false, [&](bool ok) { second = ok; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return second.has_value(); }, 10000));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(first, QList<bool> { true });
     EXPECT_EQ(second, std::optional<bool>(true));
     const auto narrowList = map->mapPropertyList();
     ASSERT_NE(narrowList, nullptr);
     EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(map->mapPropertyList(), narrowList);
 
     // A load cancelled with no newer one (offline) is a failure.
@@ -677,7 +670,7 @@ TEST_F(ResultsMapServer, TheNewestLoadWinsAndNothingWaitsForEver)
     map->fetchPropertyList(wide, false, [&](bool ok) { cancelled = ok; });
     map->completePropertyListRequest->cancel();
     ASSERT_TRUE(testsupport::waitUntil([&] { return cancelled.has_value(); }, 10000));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(cancelled, std::optional<bool>(false));
 }
 
@@ -720,7 +713,7 @@ TEST_F(ResultsMapServer, PhoneCardsOpenPageAndSortAndACardOpensTheListing)
     map->selectedProperties = group;
     map->didSelectPosition(*group.first()->itemLocation);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_TRUE(map->selectedPropertiesCollectionViewIsVisible);
     EXPECT_EQ(map->selectedPropertyModels.size(), 20);
     EXPECT_EQ(map->totalPages(), 2);
@@ -743,7 +736,7 @@ TEST_F(ResultsMapServer, PhoneCardsOpenPageAndSortAndACardOpensTheListing)
     // The card sort: the panel closes, page 1 comes in the new order.
     map->changeSort(PropertySortingKey::priceHighestFirst);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(map->currentSort, PropertySortingKey::priceHighestFirst);
     ASSERT_GE(map->selectedPropertyModels.size(), 2);
     EXPECT_GE(map->selectedPropertyModels.at(0)->price, map->selectedPropertyModels.at(1)->price);
@@ -755,13 +748,13 @@ TEST_F(ResultsMapServer, PhoneCardsOpenPageAndSortAndACardOpensTheListing)
     // A card opens its listing through the root's "ShowPropertyInfo".
     const auto listing = map->selectedPropertyModels.at(0);
     map->didSelectItem(strip, platform::IndexPath(0, 0));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     auto* detail = dynamic_cast<ListingTableViewController*>(navigation.topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->property, listing);
     // Back on the map, the strip and its top bar went with the selection.
     navigation.popViewController(false);
-    settle(300);
+    testsupport::settle({ .advanceMs = 600, .frameMs = 300 });
     EXPECT_TRUE(map->selectedProperties.isEmpty());
     EXPECT_FALSE(map->selectedPropertiesCollectionViewIsVisible);
     EXPECT_TRUE(strip->isHiddenView());
@@ -772,7 +765,7 @@ TEST_F(ResultsMapServer, PhoneCardsOpenPageAndSortAndACardOpensTheListing)
     map->selectedProperties = group;
     map->didSelectPosition(*group.first()->itemLocation);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     ASSERT_TRUE(map->selectedPropertiesCollectionViewIsVisible);
     EXPECT_FALSE(strip->isHiddenView());
     EXPECT_EQ(map->topView()->alpha(), 1.0);
@@ -781,7 +774,7 @@ TEST_F(ResultsMapServer, PhoneCardsOpenPageAndSortAndACardOpensTheListing)
     AnimationClock::advance(100);
     EXPECT_FALSE(map->selectedPropertiesCollectionViewIsVisible);
     EXPECT_FALSE(strip->isHiddenView());
-    settle(300);
+    testsupport::settle({ .advanceMs = 600, .frameMs = 300 });
     EXPECT_TRUE(strip->isHiddenView());
     EXPECT_EQ(map->topView()->alpha(), 0.0);
 }
@@ -1060,9 +1053,9 @@ bool openCards(PropertiesMapViewController& map, const QList<qint64>& ids)
 {
     map.selectedProperties = groupOf(ids);
     map.didSelectPosition(Coordinate { 40.72, -74.0 });
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     const bool ended = testsupport::waitUntil([&] { return !map.isLoading; }, 10000);
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     return ended;
 }
 
@@ -1102,7 +1095,7 @@ TEST_F(ResultsMapServer, WithoutASearchNothingIsSentAndNothingWaits)
     EXPECT_FALSE(map->isLoading);
     EXPECT_FALSE(map->shouldTryToLoadNewPage);
     EXPECT_TRUE(map->selectedPropertyModels.isEmpty());
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_FALSE(map->selectedPropertiesCollectionViewIsVisible);
     EXPECT_EQ(map->presentedViewController(), nullptr);
 }
@@ -1156,10 +1149,10 @@ TEST_F(ResultsMapServer, ACardAnswerNoLongerCurrentChangesNothing)
             overtaking.act();
             const bool loadingAfter = map->isLoading;
             EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
-            settle();
+            testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
             ASSERT_TRUE(testsupport::waitUntil([&] { return !map->searchPropertiesByIDRequest; }, 10000));
             EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
-            settle();
+            testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
 
             if (overtaking.cards < 0) {
                 EXPECT_EQ(cardIds(*map), pageOne);
@@ -1182,7 +1175,7 @@ TEST_F(ResultsMapServer, ACardAnswerNoLongerCurrentChangesNothing)
             // Back to a closed strip for the next case.
             server.clearFaults();
             map->hideSelectionAndPropertyCards();
-            settle();
+            testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         }
     }
 }
@@ -1202,7 +1195,7 @@ TEST_F(ResultsMapServer, AFailedCardSortLeavesTheSortTheCardsAreIn)
     map->changeSort(*before == PropertySortingKey::priceHighestFirst ? PropertySortingKey::priceLowestFirst
                                                                      : PropertySortingKey::priceHighestFirst);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(map->currentSort, before);
     EXPECT_EQ(map->topView()->sortListingButton->accessibilityIdentifier(),
         QStringLiteral("Sort Button: ") + PropertySorting::sortText(*before));
@@ -1291,7 +1284,7 @@ TEST_F(ResultsMapServer, TheMapStaysUsableWhileItsLocationsLoad)
     // Both end: every result drawn, the HUD gone, nothing presented, and the strip as its state says.
     ASSERT_TRUE(loads(*map));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(clusteredItems(*map), expected);
     EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
     EXPECT_EQ(map->presentedViewController(), nullptr);
@@ -1354,7 +1347,7 @@ TEST_F(ResultsMapServer, PhoneMarkersStayWhenTheMapComesBack)
         appear(*map, false);
         appear(*map);
         EXPECT_FALSE(map->hasPendingItems());
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         EXPECT_EQ(map->googleMapView->model().markers(), before);
         for (const auto& marker : map->googleMapView->model().markers())
             EXPECT_GT(marker->opacity(), 0);
@@ -1375,7 +1368,7 @@ TEST_F(ResultsMapScreen, TabletMarkersComeBackInPlaceAtOnce)
         auto results = listOf(spread);
         map->searchResultsPropertyList = results;
         map->setAnnotationsForSingleEntityMode(Coordinate { 40.74, -73.99 });
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         map->setAnnotationsForDefaultMode();
         ASSERT_TRUE(testsupport::waitUntil([&] { return !map->hasPendingItems(); }, 10000));
         // Not a millisecond of the animation clock has passed: all ten stand there, visible.
@@ -1390,7 +1383,7 @@ TEST_F(ResultsMapScreen, TabletMarkersComeBackInPlaceAtOnce)
         // The next time (another listing opened and closed), the items made for the list are taken
         // again: in place within the call itself, nothing handed to a worker thread.
         map->setAnnotationsForSingleEntityMode(Coordinate { 40.70, -74.0 });
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         map->setAnnotationsForDefaultMode();
         EXPECT_FALSE(map->hasPendingItems());
         EXPECT_EQ(itemCount(*map), 10);
@@ -1527,7 +1520,7 @@ TEST_F(ResultsMapServer, TheFirstViewOfASearchIsTheFitOfItsLocatedResults)
         ASSERT_TRUE(fit);
         expectCamera(map->googleMapView->model().camera(), *fit);
         appear(*map);
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         expectCamera(map->googleMapView->model().camera(), *fit);
         appear(*map, false);
     }
@@ -1540,7 +1533,7 @@ TEST_F(ResultsMapServer, TheFirstViewOfASearchIsTheFitOfItsLocatedResults)
         server.setFault(QStringLiteral("/search/fetchall"), QJsonObject { { "delay_ms", 600000 } });
         auto map = makeMap();
         appear(*map);
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         AnimationClock::advance(5000);
         ASSERT_TRUE(testsupport::waitUntil([&] { return map->presentedViewController() != nullptr; }, 10000));
         auto* prompt = dynamic_cast<AlertController*>(map->presentedViewController());
@@ -1553,12 +1546,12 @@ TEST_F(ResultsMapServer, TheFirstViewOfASearchIsTheFitOfItsLocatedResults)
         ASSERT_NE(yes, nullptr);
         prompt->platform::ViewController::dismiss(false);
         yes->handler()(*yes);
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         EXPECT_TRUE(platform::services::isAuthorized(LocationService::shared().authorizationStatus()));
         ASSERT_NE(map->completePropertyListRequest, nullptr) << "the prompt was answered while the locations load";
         server.setFault(QStringLiteral("/search/fetchall"), QJsonObject {});
         ASSERT_TRUE(loads(*map));
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         const auto fit = resultsFit(*map);
         ASSERT_TRUE(fit);
         expectCamera(map->googleMapView->model().camera(), *fit);
@@ -1593,7 +1586,7 @@ protected:
     // Waits for the tiles of every map in the view, then writes gallery/<name>.
     static void save(QWidget* view, const QString& name)
     {
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         QList<platform::map::MapView*> maps = view->findChildren<platform::map::MapView*>();
         if (auto* self = qobject_cast<platform::map::MapView*>(view))
             maps << self;
@@ -1604,14 +1597,14 @@ protected:
             EXPECT_TRUE(testsupport::waitUntil([&] { return map->tileLayer().pendingLoads() == 0; }, 120000));
         }
         EXPECT_TRUE(testsupport::waitUntilPhotosAreIn()); // card photos
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         const QString folder = testsupport::galleryFolder();
         EXPECT_TRUE(view->grab().save(folder + name)) << qPrintable(name);
     }
     static bool loaded(PropertiesMapViewController& map)
     {
         const bool ended = testsupport::waitUntil([&] { return !map.completePropertyListRequest; }, 60000);
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         return ended && markersPlaced(map);
     }
 
@@ -1767,7 +1760,7 @@ TEST_F(ResultsMapGallery, ResultsMapScreens)
             model.tap(model.projection().pointForCoordinate(cluster->position()));
             ASSERT_FALSE(map->selectedProperties.isEmpty());
             ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 20000));
-            settle();
+            testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
             // The cards' photos.
             const QImage placeholder = UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage());
             EXPECT_TRUE(testsupport::waitUntil(
@@ -1785,7 +1778,7 @@ TEST_F(ResultsMapGallery, ResultsMapScreens)
             map->showSortPanel(true);
             save(map->view(), QStringLiteral("results-map-sort-phone.png"));
             map->showSortPanel(false);
-            settle();
+            testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         }
 
         // The location pre-prompt over the map, in a window so the alert is drawn.
@@ -1794,7 +1787,7 @@ TEST_F(ResultsMapGallery, ResultsMapScreens)
             auto* prompted = makeMapInWindow(screen);
             ASSERT_TRUE(loaded(*prompted));
             prompted->locationPermission()->showPrePermissionDialog();
-            settle();
+            testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
             if (prompted->presentedViewController())
                 prompted->presentedViewController()->view()->layoutIfNeeded();
             save(&screen, QStringLiteral("results-map-location-prompt-%1.png").arg(device));

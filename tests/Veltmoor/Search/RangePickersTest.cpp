@@ -26,6 +26,7 @@
 
 #include "VeltmoorUI/KitTestSupport.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 
 #include <QTextBrowser>
 
@@ -116,13 +117,6 @@ protected:
         m_fixture->show(m_navigation);
         return m_form;
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            uitest::ScreenFixture::settle();
-            QCoreApplication::processEvents();
-        }
-    }
     // Opens a price screen as the form will: presented in its own stack on the phone, pushed on the tablet.
     PriceRangeViewController* openPrice(Price type, std::optional<qint64> min = {}, std::optional<qint64> max = {})
     {
@@ -144,7 +138,7 @@ protected:
             screen->presentedInModal = false;
             m_navigation->pushViewController(screen, false);
         }
-        settle();
+        testsupport::settle();
         return screen;
     }
     void configure(PriceRangeViewController* screen, Price type, std::optional<qint64> min, std::optional<qint64> max)
@@ -177,7 +171,7 @@ protected:
             screen->presentedInModal = false;
             m_navigation->pushViewController(screen, false);
         }
-        settle();
+        testsupport::settle();
         return screen;
     }
     // What stands on screen now: the presented stack's top on the phone, the form's stack's top on the tablet.
@@ -200,7 +194,7 @@ protected:
     }
     void gallery(const QString& name, const QString& device)
     {
-        settle();
+        testsupport::settle();
         kittest::saveGallery(name, device, { { name, m_fixture->screen.get() } }, m_fixture->screen->width());
     }
 
@@ -410,7 +404,7 @@ TEST_F(RangePickers, PhonePriceScreenHandsTheRangeToTheFormWhichDismissesIt)
     screen->minimumPricePicker->selectRow(2, 0);
     screen->maximumPricePicker->selectRow(20, 0);
     screen->done();
-    settle();
+    testsupport::settle();
     ASSERT_EQ(form->prices.size(), 1);
     EXPECT_EQ(form->prices.first(), VLRange<qint64>(500'000, 12'000'000));
     EXPECT_FALSE(form->presentedViewController());
@@ -424,7 +418,7 @@ TEST_F(RangePickers, InvertedRowsShowTheErrorAndHandNothingOver)
         PriceRangeViewController* screen = openPrice(Price::askingPrice, 5'000'000, 1'000'000);
         ASSERT_TRUE(screen);
         screen->done();
-        settle();
+        testsupport::settle();
         AlertController* alert = alertOn(screen);
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->alertTitle(), "ERROR");
@@ -452,7 +446,7 @@ TEST_F(RangePickers, EqualBoundsAndResetAreAccepted)
     screen->done();
     EXPECT_EQ(form->prices.last(), VLRange<qint64>(900, 900));
     screen->reset();
-    settle();
+    testsupport::settle();
     screen->done();
     EXPECT_EQ(form->prices.last(), VLRange<qint64>(0, 1'000'000));
 }
@@ -490,7 +484,7 @@ TEST_F(RangePickers, EveryKindOfPriceOnBothDevices)
                 gallery(QStringLiteral("price-range-asking"), QStringLiteral("tablet"));
             screen->maximumPricePicker->selectRow(3, 0);
             screen->done();
-            settle();
+            testsupport::settle();
             EXPECT_EQ(form->prices.size(), 1);
             EXPECT_EQ(shown(), form) << "the form closed the screen";
             m_fixture.reset();
@@ -504,7 +498,7 @@ TEST_F(RangePickers, TabletBackPopsAPushedScreenAndAModalOneClosesThroughTheShel
     PriceRangeViewController* screen = openPrice(Price::askingPrice);
     ASSERT_TRUE(screen);
     screen->navigationItem()->leftBarButtonItem()->trigger();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(shown(), form);
     EXPECT_TRUE(form->prices.isEmpty());
 
@@ -528,17 +522,17 @@ TEST_F(RangePickers, AUniversalLinkClosesTheScreensAndAClosedScreenHearsNoMore)
         QPointer<PriceRangeViewController> price = openPrice(Price::askingPrice);
         ASSERT_TRUE(price);
         platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::UniversalLinkTapped);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(shown(), form);
         QPointer<DateRangeViewController> dates = openDates(DateRange());
         ASSERT_TRUE(dates);
         platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::UniversalLinkTapped);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(shown(), form);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Another link later must not reach the closed screens (nor a destroyed one).
         platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::UniversalLinkTapped);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(shown(), form);
         EXPECT_TRUE(form->prices.isEmpty());
         EXPECT_TRUE(form->dates.isEmpty());
@@ -553,7 +547,7 @@ TEST_F(RangePickers, TheHelpPageOpensOnlyWithAnAddressAndReturningKeepsTheWheels
     ASSERT_TRUE(screen);
     // Without the setting the help action does nothing.
     screen->whatButtonTapped();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(shown(), screen);
 
     QTemporaryDir dir;
@@ -566,7 +560,7 @@ TEST_F(RangePickers, TheHelpPageOpensOnlyWithAnAddressAndReturningKeepsTheWheels
     screen->maximumPricePicker->selectRow(12, 0);
     screen->minimumPricePicker->selectRow(3, 0);
     screen->whatButtonTapped();
-    settle();
+    testsupport::settle();
     auto* web = dynamic_cast<WebViewViewController*>(shown());
     ASSERT_TRUE(web);
     EXPECT_EQ(web->screenTitle, "WHAT IS SELVOPRICE?");
@@ -575,12 +569,12 @@ TEST_F(RangePickers, TheHelpPageOpensOnlyWithAnAddressAndReturningKeepsTheWheels
     ASSERT_TRUE(web->modalFrame);
     EXPECT_EQ(web->modalFrame->size(), screen->view()->frame().size());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return web->hasFinishedLoading();
     }));
     EXPECT_TRUE(web->pageView()->toPlainText().contains(QStringLiteral("Our estimate")));
     web->navigationItem()->leftBarButtonItem()->trigger();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(shown(), screen);
     // The rows the user turned to stay.
     EXPECT_EQ(screen->maximumPricePicker->selectedRow(0), 12);
@@ -635,14 +629,14 @@ TEST_F(RangePickers, DateRangeSubmitsOnlyAnOrderedPairAndKeepsItsRangeWhenRefuse
         screen->rangeMinPicker->setDate(QDateTime(QDate(2026, 5, 1), QTime(12, 0, 0)));
         screen->rangeMaxPicker->setDate(QDateTime(QDate(2026, 5, 1), QTime(11, 59, 59)));
         screen->rangeSubmitted();
-        settle();
+        testsupport::settle();
         AlertController* alert = alertOn(screen);
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->alertTitle(), "PLEASE CHOOSE AN END DATE AFTER YOUR START DATE");
         EXPECT_TRUE(form->dates.isEmpty());
         EXPECT_EQ(screen->dateRange, given);
         alert->dismiss(false);
-        settle();
+        testsupport::settle();
         // An end equal to the start is accepted.
         screen->rangeMaxPicker->setDate(QDateTime(QDate(2026, 5, 1), QTime(12, 0, 0)));
         screen->rangeSubmitted();
@@ -651,7 +645,7 @@ TEST_F(RangePickers, DateRangeSubmitsOnlyAnOrderedPairAndKeepsItsRangeWhenRefuse
         gallery(QStringLiteral("date-range"), deviceName(profile));
         // All dates reports an open range whatever the pickers show.
         screen->shouldSearchByAllDates();
-        settle();
+        testsupport::settle();
         EXPECT_TRUE(screen->searchByAllDates);
         EXPECT_TRUE(screen->allDatesOpaqueOverlay->isHiddenView());
         screen->rangeSubmitted();
@@ -670,9 +664,9 @@ TEST_F(RangePickers, DateRangeIsClosedByTheFormOnBothDevices)
             ASSERT_TRUE(screen->navigationItem()->leftBarButtonItem());
         }
         screen->shouldSearchByDateRange();
-        settle();
+        testsupport::settle();
         screen->rangeSubmitted();
-        settle();
+        testsupport::settle();
         ASSERT_EQ(form->dates.size(), 1);
         EXPECT_TRUE(form->dates.first().min && form->dates.first().max);
         EXPECT_EQ(shown(), form);

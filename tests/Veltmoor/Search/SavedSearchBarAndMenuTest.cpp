@@ -19,6 +19,7 @@
 
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -87,7 +88,7 @@ protected:
         ui->show(screen);
         if (!ui->screen->isVisible())
             ui->screen->show();
-        settle();
+        testsupport::settle();
         return screen;
     }
     SavedSearchBar* bar(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
@@ -95,13 +96,6 @@ protected:
         SavedSearchBar* made = SavedSearchBar::loadFromNib(QRectF(60, 60, 270, 44));
         showOn(profile, made);
         return made;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            uitest::ScreenFixture::settle();
-            QCoreApplication::processEvents();
-        }
     }
 
     std::unique_ptr<uitest::ScreenFixture> ui;
@@ -119,7 +113,7 @@ TEST_F(BarAndMenu, TheBarIsMadeClosedAndItsStatusLineFollowsTheSearchState)
     // A clean search's name: capitals, and the clean line in black.
     manager.currentSearchState = SearchState::clean;
     b->setSavedSearchNameTo(QStringLiteral("Upper East Side 2BR"));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(b->savedSearchName->text(), QStringLiteral("UPPER EAST SIDE 2BR"));
     EXPECT_EQ(b->name(), QStringLiteral("Upper East Side 2BR"));
     EXPECT_EQ(b->statusText(), QStringLiteral("TAP TO EDIT OR SAVE"));
@@ -127,30 +121,30 @@ TEST_F(BarAndMenu, TheBarIsMadeClosedAndItsStatusLineFollowsTheSearchState)
 
     // Dirtied while closed: "UNSAVED" in #BC6464; a second time changes nothing.
     b->searchDidBecomeDirty();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(manager.currentSearchState, SearchState::dirty);
     EXPECT_EQ(b->statusText(), QStringLiteral("UNSAVED"));
     EXPECT_EQ(b->statusColor(), QColor(0xbc, 0x64, 0x64));
     b->subtext->setTextColor(Qt::blue); // a transition would put the colour back
     b->searchDidBecomeDirty();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(manager.currentSearchState, SearchState::dirty);
     EXPECT_EQ(b->statusColor(), QColor(Qt::blue));
 
     // A name given to a dirty search leaves the status line alone.
     b->setSavedSearchNameTo(QStringLiteral("Soho lofts"));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(b->statusText(), QStringLiteral("UNSAVED"));
     EXPECT_EQ(b->statusColor(), QColor(Qt::blue));
 
     // Closing: dirty gives "UNSAVED", clean "TAP TO EDIT OR SAVE" in black.
     b->closeDidComplete();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(b->statusText(), QStringLiteral("UNSAVED"));
     EXPECT_EQ(b->statusColor(), QColor(0xbc, 0x64, 0x64));
     manager.currentSearchState = SearchState::clean;
     b->closeDidComplete();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(b->statusText(), QStringLiteral("TAP TO EDIT OR SAVE"));
     EXPECT_EQ(b->statusColor(), Constants::Colors::blackColor());
 
@@ -163,7 +157,7 @@ TEST_F(BarAndMenu, TheBarIsMadeClosedAndItsStatusLineFollowsTheSearchState)
     b->setSubtextTo(QStringLiteral("TAP TO EDIT OR SAVE"));
     b->searchInterfaceState = State::none;
     b->searchDidBecomeDirty();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(b->statusText(), QString());
 }
 
@@ -190,7 +184,7 @@ TEST_F(BarAndMenu, ALongNameShrinksOntoTwoLinesBeforeItIsCut)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         b->setSavedSearchNameTo(c.name);
-        settle();
+        testsupport::settle();
         platform::Label* shown = b->savedSearchName;
         EXPECT_EQ(shown->text(), c.name.toUpper());
         EXPECT_EQ(shown->isTruncated(), !c.whole);
@@ -261,18 +255,18 @@ TEST_F(BarAndMenu, OpeningAsksAFreshReadingAndTheHostThenColoursTheLine)
     // Accepted on the phone: open, and the line asks to save in tradewind.
     b->open();
     host.pending(true, platform::Error());
-    settle();
+    testsupport::settle();
     EXPECT_EQ(b->searchInterfaceState, State::open);
     EXPECT_EQ(b->statusText(), QStringLiteral("TAP TO SAVE CHANGES"));
     EXPECT_EQ(b->statusColor(), QColor(0x37, 0xd2, 0xbe));
     // Dirtied while open, the same words: already shown, so no change of colour.
     b->searchDidBecomeDirty();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(b->statusColor(), QColor(0x37, 0xd2, 0xbe));
     // From the clean line while open, the words come in #BC6464, not in tradewind.
     b->setSubtextTo(QStringLiteral("TAP TO EDIT OR SAVE"));
     b->searchDidBecomeDirty();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(b->statusText(), QStringLiteral("TAP TO SAVE CHANGES"));
     EXPECT_EQ(b->statusColor(), QColor(0xbc, 0x64, 0x64));
 
@@ -295,7 +289,7 @@ TEST_F(BarAndMenu, OnTheTabletOpeningLeavesTheStatusLine)
     b->open();
     ASSERT_TRUE(host.pending);
     host.pending(true, platform::Error());
-    settle();
+    testsupport::settle();
     EXPECT_EQ(b->searchInterfaceState, State::open);
     EXPECT_EQ(b->statusText(), QStringLiteral("TAP TO EDIT OR SAVE"));
 }
@@ -305,31 +299,31 @@ TEST_F(BarAndMenu, TapsRunTheClosureExceptWhileAMenuAnimationRuns)
     SavedSearchBar* b = bar();
     int taps = 0;
     uitest::click(b);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(taps, 0); // no closure, nothing
     b->reloadClosure = [&] { ++taps; };
     uitest::click(b);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(taps, 1);
 
     // The chevron turns half a turn each time a menu animation starts, and the state toggles.
     const QTransform before = b->chevronDownImgView->transform();
     b->animateChevronImage(true);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(b->searchInterfaceState, State::open);
     EXPECT_EQ(b->chevronDownImgView->transform(), QTransform(before).rotate(180));
     uitest::click(b);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(taps, 1) << "a tap while the menu moves is ignored";
     b->animateChevronImage(false);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(b->searchInterfaceState, State::closed);
     EXPECT_EQ(b->chevronDownImgView->transform(), QTransform(before).rotate(180)) << "no turn at the end";
     uitest::click(b);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(taps, 2);
     b->animateChevronImage(true);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(b->chevronDownImgView->transform().isIdentity() || b->chevronDownImgView->transform() == before);
 
     // none stays none.
@@ -367,7 +361,7 @@ TEST_F(BarAndMenu, GalleryOfTheBarsFourStatusLines)
         bars[3]->setSavedSearchNameTo(QStringLiteral("My new search"));
         bars[3]->searchInterfaceState = State::open;
         bars[3]->searchDidBecomeDirty();
-        settle();
+        testsupport::settle();
         saveGallery(stack, QStringLiteral("saved-search-bar-%1.png").arg(device));
     }
 }
@@ -402,12 +396,12 @@ TEST_F(BarAndMenu, TheMenuReportsItsChoicesAndCloseThroughTheWindow)
     EXPECT_EQ(menu->defaultHeightLaidOut(), menu->closeButton->frame().bottom());
 
     uitest::click(menu->searchByAddress);
-    settle();
+    testsupport::settle();
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.first().second, 1);
     EXPECT_EQ(chosen.first().first, menu->searchByAddress->tagButton());
     uitest::click(menu->savedSearches);
-    settle();
+    testsupport::settle();
     ASSERT_EQ(chosen.size(), 2);
     EXPECT_EQ(chosen.last().second, 2);
 
@@ -415,17 +409,17 @@ TEST_F(BarAndMenu, TheMenuReportsItsChoicesAndCloseThroughTheWindow)
     int later = 0;
     menu->buttonTouched = [&](platform::Button*, int) { ++later; };
     uitest::click(menu->editSearch);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(later, 0);
     ASSERT_EQ(chosen.size(), 3);
     EXPECT_EQ(chosen.last().second, 0);
     uitest::click(menu->closeButton);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(closed, 1);
     int laterClose = 0;
     menu->closeButtonClosure = [&](platform::Button*) { ++laterClose; };
     uitest::click(menu->closeButton);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(laterClose, 1);
 
@@ -445,12 +439,12 @@ TEST_F(BarAndMenu, AMenuWithoutClosuresIgnoresTaps)
     EXPECT_FALSE(menu->buttonTouched);
     uitest::click(menu->editSearch);
     uitest::click(menu->closeButton);
-    settle();
+    testsupport::settle();
     // Given afterwards, the choice closure still does not reach the pills.
     int chosen = 0;
     menu->buttonTouched = [&](platform::Button*, int) { ++chosen; };
     uitest::click(menu->savedSearches);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(chosen, 0);
     saveGallery(ui->screen.get(), QStringLiteral("search-menu-tablet.png"));
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/SwipeActionsView.h"
 
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
@@ -250,19 +251,12 @@ protected:
         waitLoaded(list);
         return list;
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            uitest::ScreenFixture::settle();
-            QCoreApplication::processEvents();
-        }
-    }
     void waitLoaded(SavedSearchesTableViewController* list)
     {
         EXPECT_TRUE(testsupport::waitUntil([&] { return !list->isLoading(); }, 10000));
-        settle();
+        testsupport::settle();
         list->view()->layoutIfNeeded();
-        settle();
+        testsupport::settle();
     }
     SavedSearchTableViewCell* row(SavedSearchesTableViewController* list, int index)
     {
@@ -282,7 +276,7 @@ protected:
     }
     void picture(const QString& name)
     {
-        settle();
+        testsupport::settle();
         const QString folder = testsupport::galleryFolder();
         EXPECT_TRUE(ui->screen->grab().save(folder + name)) << qPrintable(name);
     }
@@ -293,7 +287,7 @@ protected:
         ASSERT_TRUE(cell);
         const QRectF r(cell->rect());
         uitest::drag(cell, QPointF(r.right() - 30, r.center().y()), QPointF(r.left() + 40, r.center().y()));
-        settle();
+        testsupport::settle();
     }
     static QString device(const platform::DeviceProfile& profile)
     {
@@ -337,7 +331,7 @@ TEST_F(SavedSearchList, RowsShowNamesDatesAndBellsNewestFirst)
         QList<std::shared_ptr<ShortSavedSearch>> forms = list->searchForms();
         forms.append(std::make_shared<ShortSavedSearch>(QJsonObject { { "id", 1 }, { "created_at", "yesterday" } }));
         list->setSearchForms(forms);
-        settle();
+        testsupport::settle();
         SavedSearchTableViewCell* undated = row(list, 3);
         ASSERT_TRUE(undated);
         EXPECT_EQ(undated->cellTitleLabel->text(), QString());
@@ -376,7 +370,7 @@ TEST_F(SavedSearchList, AnEmptyAnswerShowsTheEmptyStateWhoseButtonCloses)
         EXPECT_EQ(list->emptyScreen()->frame(), list->view()->bounds());
         picture(QStringLiteral("saved-searches-empty-%1.png").arg(device(profile)));
         uitest::click(list->emptyScreen()->button);
-        settle();
+        testsupport::settle();
         if (DeviceManager::sharedInstance().iPhone())
             EXPECT_FALSE(presenter->presentedViewController());
         else
@@ -412,7 +406,7 @@ TEST_F(SavedSearchList, AFailedOrUnreadableListKeepsTheRowsAndOffersToLoadAgain)
             list->fetchSavedSearches();
             waitLoaded(list);
             ASSERT_TRUE(testsupport::waitUntil([&] { return alertOver(presenter) != nullptr; }, 5000));
-            settle();
+            testsupport::settle();
             EXPECT_EQ(list->searchForms().size(), 3) << "the rows stay";
             EXPECT_FALSE(emptyStateShown(list)) << "a failure is no empty list";
             AlertController* alert = alertOver(presenter);
@@ -440,7 +434,7 @@ TEST_F(SavedSearchList, AFailedOrUnreadableListKeepsTheRowsAndOffersToLoadAgain)
             waitLoaded(list);
             ASSERT_TRUE(testsupport::waitUntil([&] { return alertOver(presenter) != nullptr; }, 5000));
             runAction(alertOver(presenter), QStringLiteral("CANCEL"));
-            settle();
+            testsupport::settle();
             EXPECT_EQ(list->searchForms().size(), 4);
             server->clearFaults();
             // Undo the extra search for the next case.
@@ -460,7 +454,7 @@ TEST_F(SavedSearchList, AFirstAppearanceThatFailsShowsOneAlertAndNoEmptyState)
     EXPECT_TRUE(list->searchForms().isEmpty());
     EXPECT_FALSE(emptyStateShown(list));
     ASSERT_TRUE(testsupport::waitUntil([&] { return alertOver(presenter) != nullptr; }, 5000));
-    settle();
+    testsupport::settle();
     AlertController* alert = alertOver(presenter);
     ASSERT_TRUE(alert);
     EXPECT_EQ(upperTitle(alert), QStringLiteral("UNABLE TO LOAD"));
@@ -511,7 +505,7 @@ TEST_F(SavedSearchList, ARowDraggedLeftUncoversItsDeleteActionWhichRemovesIt)
         // The action, tapped through the window: no confirmation.
         uitest::click(actions);
         ASSERT_TRUE(testsupport::waitUntil([&] { return list->searchForms().size() == 2; }, 5000));
-        settle();
+        testsupport::settle();
         EXPECT_EQ(titles(list), (QStringList { "Harbor lofts", "Rentals by the park" }));
         EXPECT_EQ(serverNames(), (QStringList { "Harbor lofts", "Rentals by the park" }));
         EXPECT_EQ(host.deletedCurrent, 0);
@@ -521,7 +515,7 @@ TEST_F(SavedSearchList, ARowDraggedLeftUncoversItsDeleteActionWhichRemovesIt)
         ASSERT_TRUE(testsupport::waitUntil([&] { return list->searchForms().size() == 1; }, 5000));
         list->deleteSavedSearch(0);
         ASSERT_TRUE(testsupport::waitUntil([&] { return list->searchForms().isEmpty(); }, 5000));
-        settle();
+        testsupport::settle();
         EXPECT_EQ(list->tableView()->numberOfRows(0), 0);
         EXPECT_TRUE(emptyStateShown(list));
     }
@@ -565,7 +559,7 @@ TEST_F(SavedSearchList, ARefusedDeleteSaysTheServicesReasonAndTheConnectionOnlyW
         EXPECT_EQ(list->searchForms().size(), 3);
         server->clearFaults();
         alertOver(presenter)->dismiss(false);
-        settle();
+        testsupport::settle();
     }
 }
 
@@ -618,7 +612,7 @@ TEST_F(SavedSearchList, AnswersFindTheirSearchByIdentifierAfterTheListChanged)
     ASSERT_EQ(titles(list),
         (QStringList { "Newest of all", "Harbor lofts", "soho two bedrooms", "Rentals by the park" }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->searchForms().size() == 3; }, 5000));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(titles(list), (QStringList { "Newest of all", "soho two bedrooms", "Rentals by the park" }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->searchForms().at(1)->generatesAlerts(); }, 5000));
     EXPECT_FALSE(list->searchForms().at(0)->generatesAlerts());
@@ -643,7 +637,7 @@ TEST_F(SavedSearchList, TheBellShowsWhatTheServiceAnswered)
     EXPECT_FALSE(cell->alertButton->isSelected()) << "the bell waits for the answer";
     server->setFault(QStringLiteral("/api/search/state/alert"), QJsonObject {});
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return row(list, 1) && row(list, 1)->alertButton->isSelected();
     }));
     EXPECT_TRUE(list->searchForms().at(1)->generatesAlerts());
@@ -666,7 +660,7 @@ TEST_F(SavedSearchList, ATappedRowIsLoadedAndHandedToTheHost)
     ASSERT_TRUE(list);
     uitest::click(row(list, 0));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !host.loaded.isEmpty(); }, 5000));
-    settle();
+    testsupport::settle();
     const std::shared_ptr<SearchModel> model = host.loaded.first();
     EXPECT_EQ(model->name(), QStringLiteral("Harbor lofts"));
     EXPECT_FALSE(model->isModified());
@@ -699,47 +693,47 @@ TEST_F(SavedSearchList, TheNewSearchButtonOnThePhone)
 
     // Offline: the no-connectivity alert, and nothing asked.
     platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(list->currentlyOffline());
     uitest::click(list->newSearchButton());
-    settle();
+    testsupport::settle();
     EXPECT_EQ(host.newSearches, 0);
     ASSERT_TRUE(testsupport::waitUntil([&] { return alertOver(presenter) != nullptr; }, 5000));
     EXPECT_EQ(upperTitle(alertOver(presenter)), QStringLiteral("SOMETHING WENT WRONG!"));
     runAction(alertOver(presenter), QStringLiteral("OK"));
     platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
-    settle();
+    testsupport::settle();
 
     // The host is running a search: the button, drawn disabled, does nothing at all...
     EXPECT_TRUE(list->newSearchButton()->isEnabled());
     const QImage enabledLook = list->newSearchButton()->grab().toImage();
     host.setPerformingSearch(true);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(list->newSearchButton()->isEnabled());
     EXPECT_NE(list->newSearchButton()->grab().toImage(), enabledLook);
     uitest::click(list->newSearchButton());
-    settle();
+    testsupport::settle();
     EXPECT_EQ(host.newSearches, 0);
     EXPECT_FALSE(alertOver(presenter));
     // ...until the search has come: then it is enabled, as it was.
     host.setPerformingSearch(false);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(list->newSearchButton()->isEnabled());
     EXPECT_EQ(list->newSearchButton()->grab().toImage(), enabledLook);
 
     // The host could not make one: the no-connectivity alert, the list stays.
     host.newSearchSucceeds = false;
     uitest::click(list->newSearchButton());
-    settle();
+    testsupport::settle();
     EXPECT_EQ(host.newSearches, 1);
     ASSERT_TRUE(alertOver(presenter));
     runAction(alertOver(presenter), QStringLiteral("OK"));
-    settle();
+    testsupport::settle();
 
     // Made: the list closes.
     host.newSearchSucceeds = true;
     uitest::click(list->newSearchButton());
-    settle();
+    testsupport::settle();
     EXPECT_EQ(host.newSearches, 2);
     EXPECT_FALSE(presenter->presentedViewController());
 }
@@ -761,7 +755,7 @@ TEST_F(SavedSearchList, TheCloseControlClosesThePhonesList)
     SavedSearchesTableViewController* list = open(platform::DeviceProfile::phone(), &host);
     ASSERT_TRUE(list);
     list->cancel(nullptr);
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(presenter->presentedViewController());
 }
 
@@ -781,7 +775,7 @@ TEST_F(SavedSearchList, OnTheTabletTheListHandsItsSearchToTheShell)
     SearchModelManager::sharedManager().currentSearchState = SearchState::dirty;
     uitest::click(row(list, 0));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !shell.defined.isEmpty(); }, 5000));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(shell.defined.first()->name(), QStringLiteral("Harbor lofts"));
     EXPECT_EQ(shell.definedDirty.first(), false);
     EXPECT_EQ(shell.names, QStringList { QStringLiteral("Harbor lofts") });
@@ -838,7 +832,7 @@ TEST_F(SavedSearchList, OnTheTabletANewSearchIsMadeCurrentUnnamed)
     EXPECT_TRUE(list->newSearchButton()->isEnabled());
     uitest::click(list->newSearchButton());
     ASSERT_TRUE(testsupport::waitUntil([&] { return !shell.defined.isEmpty(); }, 5000));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(shell.names, QStringList { QStringLiteral("MY NEW SEARCH") });
     EXPECT_TRUE(SearchModelManager::sharedManager().currentSearchIsUnnamed);
     EXPECT_EQ(shell.closedModals, 1);

@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -48,18 +49,8 @@ protected:
         cell->setTitleLayout(TitleLayout::topLeft, true);
         cell->setCellExpanded(true);
         cell->setFrame(QRectF(0, 60, 390, height));
-        settle(cell);
+        testsupport::settle({ .layout = cell });
         return cell;
-    }
-
-    static void settle(QWidget* view)
-    {
-        for (int i = 0; i < 3; ++i) {
-            if (auto* v = qobject_cast<platform::View*>(view))
-                v->layoutIfNeeded();
-            QCoreApplication::processEvents();
-            uitest::ScreenFixture::settle();
-        }
     }
 
     // A click on the window where `target`'s middle shows, as the display delivers it.
@@ -68,7 +59,7 @@ protected:
         ASSERT_TRUE(target);
         const QPoint at = target->mapTo(ui->screen.get(), target->rect().center());
         QTest::mouseClick(ui->screen->windowHandle(), Qt::LeftButton, {}, at);
-        settle(target);
+        testsupport::settle({ .layout = target });
     }
 
     std::unique_ptr<uitest::ScreenFixture> ui;
@@ -133,7 +124,7 @@ TEST_F(SearchFormRows, AChipIsChosenWhenAnyOfItsCodesIsInTheSearch)
         cell->selectedPropertyTypeCodes = c.codes;
         cell->setCurrentListingType(c.listingType);
         cell->chipsView()->reloadData();
-        settle(cell);
+        testsupport::settle({ .layout = cell });
         QStringList answered;
         for (const VisiblePropertyType& type : cell->visiblePropertyTypes()) {
             if (cell->isChosen(type))
@@ -152,7 +143,7 @@ TEST_F(SearchFormRows, ChipTapsReportEveryCodeAndLeaveTheCodesToTheDelegate)
     cell->selectedPropertyTypeCodes = { PropertyType::condop };
     cell->setCurrentListingType(ListingTypeClass::sales);
     cell->chipsView()->reloadData();
-    settle(cell);
+    testsupport::settle({ .layout = cell });
 
     // "Co-op" shows chosen for condop alone; a tap turns both its codes off, in order.
     click(chip(cell, 1));
@@ -276,7 +267,7 @@ TEST_F(SearchFormRows, ListingStatusNamesItsFieldsAndGridsAndSpacesTheStatuses)
     cell->delegate = &reports;
     place(cell, QStringLiteral("CURRENT STATUS"), 400);
     cell->reloadData();
-    settle(cell);
+    testsupport::settle({ .layout = cell });
 
     EXPECT_EQ(cell->minMaxView()->minTextField->accessibilityIdentifier(),
         QStringLiteral("Listing Activity Minimum Value Input"));
@@ -357,7 +348,7 @@ TEST_F(SearchFormRows, WidthSliderCardStacksTheSliderUnderItsLabels)
     auto* cell = place(new RangeSliderCell, QStringLiteral("BUILDING WIDTH"), 160);
     cell->minLabel->setText(QStringLiteral("NO MIN"));
     cell->maxLabel->setText(QStringLiteral("50'+"));
-    settle(cell);
+    testsupport::settle({ .layout = cell });
 
     EXPECT_EQ(cell->rangeSlider->rangeColor, QColor(0x37, 0xD2, 0xBE));
     const QRectF card = cell->bgView->bounds();

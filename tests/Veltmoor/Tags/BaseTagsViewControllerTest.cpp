@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TextField.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "platform/ui/Animation.h"
@@ -37,14 +38,6 @@ namespace {
 using platform::AnimationClock;
 using platform::IndexPath;
 using BarViewType = BaseTagsViewController::BarViewType;
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        AnimationClock::advance(1000);
-        QCoreApplication::processEvents();
-    }
-}
 
 // The test screen: a list of tag rows in one or two sections, and counters for what the base sends.
 class TestTagsScreen : public BaseEditTagViewController
@@ -159,7 +152,7 @@ protected:
         }
         screen->viewWillAppear(false);
         screen->view()->layoutIfNeeded();
-        settle();
+        testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
         return *screen;
     }
 
@@ -233,7 +226,7 @@ TEST_F(TagScreens, TheFourBars)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
         s.showBarView(c.type, true);
-        settle();
+        testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
         EXPECT_EQ(search->applyButton->isHidden(), !c.applyShown);
         EXPECT_EQ(search->barView->frame().height(), c.bar);
         EXPECT_EQ(search->tableView->frame().top(), stripBottom + c.bar);
@@ -256,10 +249,10 @@ TEST_F(TagScreens, TypingOffersANewTagAndTheButtonClearsIt)
 {
     TestTagsScreen& s = make(390, 760, true);
     s.showBarView(BarViewType::createButton, false);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     TagListView* strip = s.tagSearchView()->tagContainerView;
     strip->reloadData(false);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     platform::TextField* field = strip->searchTextField();
     ASSERT_TRUE(field);
     uitest::click(field);
@@ -296,7 +289,7 @@ TEST_F(TagScreens, TheSortPanel)
 
     EXPECT_TRUE(s.expandTopView());
     bar->sortButtonTouched(nullptr);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_EQ(bar->selectType(), ListingTopViewSelectType::sort);
     EXPECT_EQ(s.dropdownBarHeight(), 270 + 45);
     EXPECT_EQ(bar->frame().height(), 270 + 45);
@@ -308,7 +301,7 @@ TEST_F(TagScreens, TheSortPanel)
 
     // Choosing a row closes the panel, returns the bar to none and changes the sort.
     bar->selectOption(ListingTopViewSelectType::sort, 4);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_EQ(s.currentSort(), EntitySortingKey::priceHighestFirst);
     EXPECT_EQ(bar->selectType(), ListingTopViewSelectType::none);
     EXPECT_EQ(s.dropdownBarHeight(), 45);
@@ -341,7 +334,7 @@ TEST_F(TagScreens, MoreActionsRowsByRole)
         ListingTopView* bar = s.dropdownBarView();
         EXPECT_EQ(bar->selectType(), ListingTopViewSelectType::multiselect);
         bar->moreActionButtonTouched(nullptr);
-        settle();
+        testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
         EXPECT_EQ(s.dropdownBarHeight(), c.height + 45);
         EXPECT_EQ(bar->allOptions(), c.rows);
         // The last row, clicked in the window.
@@ -349,7 +342,7 @@ TEST_F(TagScreens, MoreActionsRowsByRole)
         platform::TableViewCell* row = bar->tableView->cellForRow(IndexPath(0, int(c.rows.size()) - 1));
         ASSERT_TRUE(row);
         uitest::click(row);
-        settle();
+        testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
         EXPECT_EQ(s.tagSelectedCalls, 1);
         EXPECT_EQ(s.contactCalls, 0);
         EXPECT_EQ(bar->selectType(), ListingTopViewSelectType::multiselect);
@@ -372,12 +365,12 @@ TEST_F(TagScreens, SelectAllButtonsCloseTheDropdownAndReload)
     s.setNumberOfSelectedItems(2);
     ListingTopView* bar = s.dropdownBarView();
     bar->moreActionButtonTouched(nullptr);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     bar->multiSelectButtonTouched(nullptr, State::selected);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     bar->multiSelectButtonTouched(nullptr, State::deselected);
     bar->multiSelectButtonTouched(nullptr, std::nullopt);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_EQ(s.selectAllCalls, (QList<bool> { true, false }));
     EXPECT_EQ(s.dropdownBarHeight(), 45);
     EXPECT_TRUE(s.tagSearchView()->transparentOverlayView->isHidden());
@@ -392,7 +385,7 @@ TEST_F(TagScreens, ReloadsPullToRefreshAndTheStripHeight)
     AnimationClock::advance(200);
     EXPECT_EQ(completions, 0);
     EXPECT_LT(s.tableView()->alpha(), 1);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(s.tableView()->alpha(), 1);
     EXPECT_EQ(s.tableView()->numberOfRows(0), 1);
@@ -520,7 +513,7 @@ TEST_F(TagScreens, ANewTagIsScrolledToAndFlashed)
     EXPECT_EQ(s.tableView()->contentOffset().y(), 0);
 
     s.scrollToNewTag(QStringLiteral("tag 08"));
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_GT(s.tableView()->contentOffset().y(), 0);
     auto* row = dynamic_cast<TagTableViewCell*>(s.tableView()->cellForRow(IndexPath(0, 8)));
     ASSERT_TRUE(row);
@@ -618,7 +611,7 @@ TEST_F(TagScreens, TheSwipeHintReturnsTheRowToItsFrame)
     AnimationClock::advance(250);
     EXPECT_EQ(first->slideableView()->frame().x(), before.x() - 55);
     EXPECT_EQ(second->slideableView()->frame().x(), 0);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_EQ(first->slideableView()->frame(), before);
     TableViewCell::bounceTagCell(nullptr);
 }
@@ -668,7 +661,7 @@ QString galleryFolder()
 
 void save(QWidget* view, const QString& name)
 {
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_TRUE(view->grab().save(galleryFolder() + name)) << qPrintable(name);
 }
 
@@ -696,7 +689,7 @@ TEST_F(TagScreens, Gallery)
         s.viewWillAppear(false);
         s.reloadAllTagData();
         s.showBarView(BarViewType::none, false);
-        settle();
+        testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
         s.tableView()->layoutIfNeeded();
         if (auto* row = dynamic_cast<TagTableViewCell*>(s.tableView()->cellForRow(IndexPath(1, 1))))
             row->animateOpen(row->slideableView()->frame());
@@ -711,7 +704,7 @@ TEST_F(TagScreens, Gallery)
         s.showSortPanel(true);
         save(s.view(), QStringLiteral("tag-list-sort-%1.png").arg(device));
         s.showSortPanel(false);
-        settle();
+        testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
 
         signInAs(Role::Broker);
         s.setNumberOfSelectedItems(3);

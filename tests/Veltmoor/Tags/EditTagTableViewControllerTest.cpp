@@ -15,6 +15,8 @@
 
 #include "../Detail/DetailScreenTestBase.h"
 
+#include "support/Settle.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -62,13 +64,13 @@ protected:
         editor->deleteTagClosure = [this](const Tag& t) { events << QStringLiteral("delete ") + t.originalName; };
         editor->willDismissVCClosure = [this] { events << QStringLiteral("dismiss"); };
         navigation->pushViewController(editor, false);
-        settle();
+        testsupport::settle();
         return editor;
     }
     bool waitForAlert()
     {
         return testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return alert() != nullptr;
         });
     }
@@ -79,7 +81,7 @@ protected:
                 AlertController* shown = alert();
                 action->handler()(*action);
                 shown->dismiss(false);
-                settle();
+                testsupport::settle();
                 return;
             }
         }
@@ -149,7 +151,7 @@ TEST_F(TagEditor, SaveComesAndGoesWithTheEdits)
     EXPECT_FALSE(saveShown(editor));
     // Clean again: the back item closes without asking.
     editor->backButtonTouched();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(events, QStringList { "dismiss" });
     EXPECT_FALSE(alert());
 }
@@ -160,7 +162,7 @@ TEST_F(TagEditor, ARenameReportsTheNewTagBeforeTheOld)
     editor->textInputViewIsEntering(editor->textInputView, QStringLiteral("Back garden"));
     editor->saveButtonTouched();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return events.contains(QStringLiteral("dismiss"));
     }));
     EXPECT_EQ(events, (QStringList { "duplicate Back garden", "delete Garden", "dismiss" }));
@@ -172,7 +174,7 @@ TEST_F(TagEditor, ARenameReportsTheNewTagBeforeTheOld)
     editor->slideSelectionView(editor->slideSelector, 1);
     editor->saveButtonTouched();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return events.contains(QStringLiteral("dismiss"));
     }));
     EXPECT_EQ(events, QStringList { "dismiss" });
@@ -216,7 +218,7 @@ TEST_F(TagEditor, DuplicatesAndTheirRefusals)
     const Tag garden = serviceTag(QStringLiteral("Garden"));
     EditTagTableViewController* editor = open(garden);
     editor->promptDuplicateTagName();
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(editor->textInputScreen);
     EXPECT_FALSE(editor->backBarItem()->isEnabled());
     detailtest::savePage(fixture->window, QStringLiteral("edit-tag-duplicate-phone.png"));
@@ -245,7 +247,7 @@ TEST_F(TagEditor, DuplicatesAndTheirRefusals)
     // Taken: the copy with the service's id, then the close.
     editor->textInputViewController(editor->textInputScreen, QStringLiteral("Garden 2"), std::nullopt);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return events.contains(QStringLiteral("dismiss"));
     }));
     EXPECT_EQ(events, (QStringList { "duplicate Garden 2", "dismiss" }));
@@ -265,7 +267,7 @@ TEST_F(TagEditor, DeleteAsksAndReports)
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("SOMETHING WENT WRONG!"));
     alert()->dismiss(false);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(events.isEmpty());
     server.clearFaults();
 
@@ -273,7 +275,7 @@ TEST_F(TagEditor, DeleteAsksAndReports)
     ASSERT_TRUE(waitForAlert());
     answerAlert(QStringLiteral("Delete"));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return events.contains(QStringLiteral("dismiss"));
     }));
     EXPECT_EQ(events, (QStringList { "delete Garden", "dismiss" }));

@@ -32,6 +32,7 @@
 #include "platform/ui/Animation.h"
 #include "support/PostedWork.h"
 #include "support/ScreenStands.h"
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -164,7 +165,7 @@ protected:
             : ViewControllerExtension::editTagsViewController(parent, entities, BaseTagsVewModel::uniqueTagsFromEntities(entities));
         EXPECT_TRUE(made);
         navigation->pushViewController(made, false);
-        settle();
+        testsupport::settle();
         if (UserManager::sharedManager().currentUserRole() != Role::Unknown) {
             EXPECT_TRUE(loaded(made));
         }
@@ -173,7 +174,7 @@ protected:
     static bool loaded(EditTagsViewController* screen)
     {
         return testsupport::waitUntil([screen] {
-            settle();
+            testsupport::settle();
             return screen->allTagsFetched && !screen->isWaitingForAPIRequest;
         });
     }
@@ -191,7 +192,7 @@ protected:
         if (!path)
             return nullptr;
         screen->tableView()->scrollToRow(*path, platform::TableView::ScrollPosition::middle, false);
-        settle();
+        testsupport::settle();
         if (where)
             *where = *path;
         return qobject_cast<TagTableViewCell*>(screen->tableView()->cellForRow(*path));
@@ -200,7 +201,7 @@ protected:
     static bool answered(EditTagsViewController* screen, const QString& name)
     {
         return testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return !screen->isRowWaiting(name);
         });
     }
@@ -286,12 +287,12 @@ TEST_F(EditTagsScreen, ARefusedToggleIsUndoneAndSaid)
     EXPECT_FALSE(names(property->tags()).contains(QStringLiteral("Roof deck")));
     EXPECT_EQ(screen->tagByName(QStringLiteral("Roof deck"))->taggingsCount, countBefore);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return alert() != nullptr;
     }));
     EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("TAG/UNTAG ACTION NOT COMPLETED"));
     alert()->dismiss(false);
-    settle();
+    testsupport::settle();
 
     // A bubble removed and refused comes back.
     uitest::click(row(screen, QStringLiteral("Waterfront")));
@@ -327,9 +328,9 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         screen->clearSearchText();
-        settle();
+        testsupport::settle();
         uitest::type(field(), c.typed);
-        settle();
+        testsupport::settle();
         EXPECT_EQ(field()->text(), c.typed);
         EXPECT_EQ(screen->barViewType() == BaseTagsViewController::BarViewType::createButton, c.offered);
         // Without the offer the bar under the field has no height: no button shows.
@@ -344,14 +345,14 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
     // A name that is another's in other capitals is created only once the user says so: CANCEL keeps the
     // typing and creates nothing; CREATE makes it beside its twin.
     screen->clearSearchText();
-    settle();
+    testsupport::settle();
     uitest::type(field(), QStringLiteral("garden"));
-    settle();
+    testsupport::settle();
     for (const QString& answer : { QStringLiteral("CANCEL"), QStringLiteral("CREATE") }) {
         SCOPED_TRACE(answer.toStdString());
         uitest::click(screen->barViewButton());
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return alert() != nullptr;
         }));
         EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("\"GARDEN\" ALREADY EXISTS"));
@@ -365,30 +366,30 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
         ASSERT_TRUE(testsupport::waitUntilStands(asked));
         uitest::click(choice);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return alert() == nullptr;
         }));
         if (answer == QStringLiteral("CANCEL")) {
-            settle();
+            testsupport::settle();
             EXPECT_EQ(field()->text(), QStringLiteral("garden"));
             EXPECT_FALSE(screen->tagByName(QStringLiteral("garden")));
         }
     }
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return screen->selectedTagNameSet.contains(QStringLiteral("garden"));
     }));
     EXPECT_TRUE(screen->tagByName(QStringLiteral("Garden")));
     screen->clearSearchText();
-    settle();
+    testsupport::settle();
     uitest::type(field(), QStringLiteral("  Penthouse  "));
-    settle();
+    testsupport::settle();
 
     // The button creates the trimmed name and applies it.
     uitest::click(screen->barViewButton());
     EXPECT_FALSE(screen->barViewButton()->isEnabled());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return screen->selectedTagNameSet.contains(QStringLiteral("Penthouse"));
     }));
     EXPECT_TRUE(screen->barViewButton()->isEnabled());
@@ -400,15 +401,15 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
     // Refused: said, and the typed text stays.
     server.setFault("/tags/set_tag", QJsonObject { { "status", 500 } });
     uitest::type(field(), QStringLiteral("Attic"));
-    settle();
+    testsupport::settle();
     uitest::click(screen->barViewButton());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return alert() != nullptr;
     }));
     EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("TAG WAS NOT CREATED"));
     alert()->dismiss(false);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(field()->text(), QStringLiteral("Attic"));
     EXPECT_TRUE(screen->barViewButton()->isEnabled());
     EXPECT_FALSE(screen->selectedTagNameSet.contains(QStringLiteral("Attic")));
@@ -417,14 +418,14 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
     // stays to be shortened (the service's refusal had read as a failure worth trying again).
     server.clearFaults();
     screen->clearSearchText();
-    settle();
+    testsupport::settle();
     const QString tooLong = QString(QStringLiteral("Loft ")).repeated(53) + QStringLiteral("Attic");
     uitest::type(field(), tooLong);
-    settle();
+    testsupport::settle();
     const qint64 sentBefore = platform::sentHttpRequests();
     uitest::click(screen->barViewButton());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return alert() != nullptr;
     }));
     EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("TAG WAS NOT CREATED"));
@@ -432,20 +433,20 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
     EXPECT_TRUE(alert()->message().value_or(QString()).contains(QStringLiteral("270")));
     EXPECT_EQ(platform::sentHttpRequests(), sentBefore);
     alert()->dismiss(false);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(field()->text(), tooLong);
     EXPECT_TRUE(screen->barViewButton()->isEnabled());
 
     // At the bound the name is kept.
     screen->clearSearchText();
-    settle();
+    testsupport::settle();
     const QString longest = QString(QStringLiteral("Loft ")).repeated(39) + QStringLiteral("Attic");
     ASSERT_EQ(longest.size(), 200);
     uitest::type(field(), longest);
-    settle();
+    testsupport::settle();
     uitest::click(screen->barViewButton());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return screen->selectedTagNameSet.contains(longest);
     }));
 }
@@ -462,13 +463,13 @@ TEST_F(EditTagsScreen, ANewTagLeavesTheListWholeFromItsFirstSectionOn)
         platform::TextField* field = screen->tagSearchView()->tagContainerView->searchTextField();
         ASSERT_TRUE(field);
         field->becomeFirstResponder();
-        settle();
+        testsupport::settle();
         uitest::type(field, name);
-        settle();
+        testsupport::settle();
         ASSERT_EQ(screen->barViewType(), BaseTagsViewController::BarViewType::createButton);
         uitest::click(screen->barViewButton());
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return screen->selectedTagNameSet.contains(name) && !table->isAnimatingScroll() && !table->isDecelerating()
                 && !platform::transitionTiming::isSliding(table);
         }));
@@ -515,13 +516,13 @@ TEST_F(EditTagsScreen, ALongNewTagLeavesTheStripAtWholeRowsWithItsFieldInView)
     platform::TextField* field = strip->searchTextField();
     ASSERT_TRUE(field);
     field->becomeFirstResponder();
-    settle();
+    testsupport::settle();
     uitest::type(field, name);
-    settle();
+    testsupport::settle();
     ASSERT_EQ(screen->barViewType(), BaseTagsViewController::BarViewType::createButton);
     uitest::click(screen->barViewButton());
     const auto atRest = [&] {
-        settle();
+        testsupport::settle();
         return !bubbles->isAnimatingScroll() && !bubbles->isDecelerating() && !platform::transitionTiming::isSliding(strip);
     };
     ASSERT_TRUE(testsupport::waitUntil([&] { return screen->selectedTagNameSet.contains(name) && atRest(); }));
@@ -626,7 +627,7 @@ TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)
     EXPECT_FALSE(screen->selectedTagNameSet.contains(doormanName));
     EXPECT_TRUE(screen->isAlertWaiting(doormanName));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !screen->isAlertWaiting(doormanName);
     }));
     EXPECT_TRUE(serviceTag(doormanName).value("alert").toBool());
@@ -635,7 +636,7 @@ TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)
     server.setFault(QStringLiteral("/tags/%1").arg(screen->tagByName(doormanName)->id), QJsonObject { { "status", 500 } });
     screen->toggleAlert(*screen->tagByName(doormanName), *screen->indexPathOfTagName(doormanName));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !screen->isAlertWaiting(doormanName) && alert() != nullptr;
     }));
     EXPECT_TRUE(screen->tagByName(doormanName)->isAlerted);
@@ -643,7 +644,7 @@ TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)
     EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("SOMETHING WENT WRONG!"));
     alert()->dismiss(false);
     server.clearFaults();
-    settle();
+    testsupport::settle();
 
     // Edit opens the one-tag editor on top, for that tag.
     doorman = row(screen, doormanName);
@@ -656,7 +657,7 @@ TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)
     }));
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
     uitest::click(doorman->editButton);
-    settle();
+    testsupport::settle();
     auto* editor = qobject_cast<EditTagTableViewController*>(navigation->topViewController());
     ASSERT_TRUE(editor);
     ASSERT_TRUE(editor->tag);
@@ -673,7 +674,7 @@ TEST_F(EditTagsScreen, LeavingHandsTheTagsToTheListingDetail)
     auto* detail = Storyboard::Instantiate::PropertyInfoTableVC(root, property);
     navigation->pushViewController(detail, false);
     ASSERT_TRUE(testsupport::waitUntil([detail] {
-        settle();
+        testsupport::settle();
         return detail->tableViewContentFullyLoaded && !detail->fetchingOpenHouses
             && !detail->isWaitingForBuildingAPIResponse;
     }));
@@ -689,7 +690,7 @@ TEST_F(EditTagsScreen, LeavingHandsTheTagsToTheListingDetail)
     expected.sort();
     EditTagsViewController* screen = detail->presentEditTagsViewController();
     ASSERT_TRUE(screen);
-    settle();
+    testsupport::settle();
     ASSERT_EQ(navigation->topViewController(), screen);
     ASSERT_TRUE(loaded(screen));
     uitest::click(row(screen, QStringLiteral("Roof deck")));
@@ -698,7 +699,7 @@ TEST_F(EditTagsScreen, LeavingHandsTheTagsToTheListingDetail)
     ASSERT_TRUE(answered(screen, QStringLiteral("Favourites")));
     // No notice goes out with a detail parent: it is updated directly.
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     const TagList shown = detail->property->tags();
     EXPECT_EQ(names(shown), expected);
     // The tags row shows them; a header strip, where one is up, too.
@@ -723,12 +724,12 @@ TEST_F(EditTagsScreen, AFailedLoadNeverEmptiesTheParentsTags)
     EditTagsViewController* screen = ViewControllerExtension::editTagsViewController(nullptr, Entity(property));
     navigation->pushViewController(screen, false);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !screen->isWaitingForAPIRequest;
     }));
     EXPECT_FALSE(screen->allTagsFetched);
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(property->tags().size(), 4);
     server.clearFaults();
 }
@@ -820,7 +821,7 @@ TEST_F(EditTagsScreen, ARefusedTapOnSeveralItemsRestoresEachItemAsItWas)
         EXPECT_FALSE(screen->selectedTagNameSet.contains(c.tag));
         EXPECT_EQ(screen->tagByName(c.tag)->taggingsCount, count - 1);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return alert() != nullptr;
         }));
         ASSERT_TRUE(answered(screen, c.tag));
@@ -830,7 +831,7 @@ TEST_F(EditTagsScreen, ARefusedTapOnSeveralItemsRestoresEachItemAsItWas)
         EXPECT_TRUE(screen->selectedTagNameSet.contains(c.tag));
         EXPECT_TRUE(bubbles(screen).contains(c.tag));
         alert()->dismiss(false);
-        settle();
+        testsupport::settle();
     }
     server.clearFaults();
     EXPECT_EQ(tagsOn("Listing", 6), QStringList());
@@ -851,13 +852,13 @@ TEST_F(EditTagsScreen, ARefusalAfterTheScreenWentIsStillUndoneAndSaid)
     ASSERT_TRUE(screen->isRowWaiting(QStringLiteral("Garden")));
     navigation->popViewController(false);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return screen.isNull();
     }));
     // Handed back on the way out: the listing carries the tag until the answer.
     EXPECT_TRUE(names(property->tags()).contains(QStringLiteral("Garden")));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return alert() != nullptr;
     }));
     EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("TAG/UNTAG ACTION NOT COMPLETED"));
@@ -906,7 +907,7 @@ TEST_F(EditTagsScreen, TheNoticePerParentKind)
         uitest::click(row(screen, QStringLiteral("Garden")));
         ASSERT_TRUE(answered(screen, QStringLiteral("Garden")));
         navigation->popViewController(false);
-        settle();
+        testsupport::settle();
     }
 }
 
@@ -915,7 +916,7 @@ TEST_F(EditTagsScreen, AGuestGetsTheEmptyStateAndItsButton)
     UserManager::sharedManager().logoutCurrentUser();
     ASSERT_EQ(UserManager::sharedManager().currentUserRole(), Role::Unknown);
     EditTagsViewController* screen = open({ Entity(listing()) });
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(screen->emptyScreen());
     EXPECT_EQ(screen->emptyScreen()->type, EmptyScreenType::noTagsListings);
     EXPECT_EQ(screen->emptyScreen()->alpha(), 1);
@@ -924,7 +925,7 @@ TEST_F(EditTagsScreen, AGuestGetsTheEmptyStateAndItsButton)
     detailtest::savePage(fixture->window, QStringLiteral("edit-tags-guest-phone.png"));
     QPointer<EditTagsViewController> guarded(screen);
     screen->buttonTapped(screen->emptyScreen());
-    settle();
+    testsupport::settle();
     EXPECT_NE(navigation->topViewController(), guarded.data());
 }
 
@@ -975,17 +976,17 @@ TEST_F(EditTagsScreen, TabletGallery)
     ASSERT_TRUE(field);
     field->becomeFirstResponder();
     uitest::type(field, QStringLiteral("Penthouse"));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->barViewType(), BaseTagsViewController::BarViewType::createButton);
     detailtest::savePage(fixture->window, QStringLiteral("edit-tags-create-tablet.png"));
     screen->clearSearchText();
-    settle();
+    testsupport::settle();
     TagTableViewCell* garden = row(screen, QStringLiteral("Garden"));
     ASSERT_TRUE(garden);
     garden->animateOpen(garden->slideableView()->frame());
     detailtest::savePage(fixture->window, QStringLiteral("edit-tags-row-open-tablet.png"));
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     UserManager::sharedManager().logoutCurrentUser();
     EditTagsViewController* guest = open({ Entity(listing()) });
     ASSERT_TRUE(guest->emptyScreen());

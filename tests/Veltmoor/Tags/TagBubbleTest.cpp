@@ -11,6 +11,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -22,14 +23,6 @@
 namespace {
 
 using platform::AnimationClock;
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        AnimationClock::advance(1000);
-        QCoreApplication::processEvents();
-    }
-}
 
 struct Host : TagBubbleContainerDelegate
 {
@@ -196,7 +189,7 @@ TEST_F(TagBubbles, BubblesStandInTitleOrder)
     EXPECT_TRUE(c.addTagWith(QStringLiteral("cherry"), QStringLiteral("3"), TagContext::System));
     EXPECT_TRUE(c.addTagWith(QStringLiteral("apple"), QStringLiteral("4"), TagContext::Standard));
     EXPECT_FALSE(c.addTagWith(QStringLiteral("Other"), QStringLiteral("3"), TagContext::Standard));
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_EQ(held(c), (QStringList { "Apple", "apple", "banana", "cherry" }));
     EXPECT_EQ(shown(c), held(c));
     EXPECT_TRUE(c.noTagsLabel()->isHiddenView());
@@ -227,7 +220,7 @@ TEST_F(TagBubbles, RowLayouts)
         c.addOverflowLabel();
         for (int i = 0; i < count; ++i)
             c.addTagWith(t + QString::number(i), QString::number(i), TagContext::Standard);
-        settle();
+        testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
         for (const TagBubble* b : c.displayedTags()) {
             const bool last = b == c.tags().last();
             EXPECT_LE(b->frame().right() + 7, last ? 300 : 240);
@@ -249,7 +242,7 @@ TEST_F(TagBubbles, AnInsertionShiftsTheRowAndPushesOut)
     c.addOverflowLabel();
     for (int i = 0; i < 8; ++i)
         c.addTagWith(QStringLiteral("m%1 tag").arg(i), QString::number(i), TagContext::Standard);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     const int before = c.overflow();
     ASSERT_GT(before, 0);
     const QList<TagBubble*> standing = c.displayedTags();
@@ -261,7 +254,7 @@ TEST_F(TagBubbles, AnInsertionShiftsTheRowAndPushesOut)
     EXPECT_EQ(inserted->frame().x(), 7);
     EXPECT_EQ(standing.first()->frame().x(), firstBefore.x() + inserted->frame().width() + 7);
     EXPECT_EQ(c.displayedTags().first(), inserted);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_GE(c.overflow(), before);
     EXPECT_EQ(c.overflow(), int(c.tags().size() - c.displayedTags().size()));
     for (const TagBubble* b : c.displayedTags()) {
@@ -272,7 +265,7 @@ TEST_F(TagBubbles, AnInsertionShiftsTheRowAndPushesOut)
     const QList<TagBubble*> shownNow = c.displayedTags();
     const int counted = c.overflow();
     ASSERT_TRUE(c.addTagWith(QStringLiteral("m7 tag b"), QStringLiteral("z"), TagContext::Standard));
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_EQ(c.displayedTags(), shownNow);
     EXPECT_EQ(c.overflow(), counted + 1);
 }
@@ -285,7 +278,7 @@ TEST_F(TagBubbles, RemovalReflowsAndTheEmptyTextReturns)
     c.addOverflowLabel();
     for (int i = 0; i < 8; ++i)
         c.addTagWith(QStringLiteral("m%1 tag").arg(i), QString::number(i), TagContext::Standard);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     const int counted = c.overflow();
     ASSERT_GT(counted, 0);
     const QList<TagBubble*> standing = c.displayedTags();
@@ -296,11 +289,11 @@ TEST_F(TagBubbles, RemovalReflowsAndTheEmptyTextReturns)
     EXPECT_FALSE(c.removeTagWith(QStringLiteral("unknown")));
     // The next one slides into the first place; a counted one comes in at the end.
     EXPECT_EQ(standing.at(1)->frame().x(), firstX);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_LT(c.overflow(), counted);
     for (int i = 1; i < 8; ++i)
         c.removeTagWith(QString::number(i));
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_TRUE(c.tags().isEmpty());
     EXPECT_FALSE(c.noTagsLabel()->isHiddenView());
     EXPECT_EQ(c.noTagsLabel()->alpha(), 1);
@@ -340,26 +333,26 @@ TEST_F(TagBubbles, ADeleteTapRemovesAndTellsTheHostUnlessOffline)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
     c.addTagWith(QStringLiteral("Loft"), QStringLiteral("7"), TagContext::Standard);
     c.addTagWith(QStringLiteral("Sold"), QStringLiteral("8"), TagContext::System);
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     TagBubble* loft = c.bubbleWith(QStringLiteral("7"));
     ASSERT_TRUE(loft);
 
     // Offline nothing happens and nothing is said.
     platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
     uitest::click(loft, QPointF(8, 10));
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_TRUE(host.removed.isEmpty());
     EXPECT_TRUE(c.bubbleWith(QStringLiteral("7")));
 
     // Online a click on the bubble's left end, through the window, removes it.
     platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
     uitest::click(loft, QPointF(8, 10));
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_EQ(host.removed, QStringList { "7" });
     EXPECT_EQ(c.identifiers(), QStringList { "8" });
     // The system bubble's left end does nothing.
     uitest::click(c.bubbleWith(QStringLiteral("8")), QPointF(8, 10));
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_EQ(host.removed, QStringList { "7" });
 }
 
@@ -396,7 +389,7 @@ TEST_F(TagBubbles, Gallery)
             {});
         strip({}, QStringLiteral("TAP TO ADD TAGS TO THIS PROPERTY"));
         strip({}, QStringLiteral("TAP TO ADD TAGS TO THIS BUILDING"));
-        settle();
+        testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
         const QString folder = testsupport::galleryFolder();
         EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("tag-bubbles-%1.png").arg(phone ? "phone" : "tablet")));
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -23,14 +24,6 @@
 namespace {
 
 using platform::AnimationClock;
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        AnimationClock::advance(1000);
-        QCoreApplication::processEvents();
-    }
-}
 
 class TagCells : public ::testing::Test
 {
@@ -131,7 +124,7 @@ TEST_F(TagCells, SearchCellLooks)
         EXPECT_EQ(cell.contentView()->accessibilityIdentifier(), QStringLiteral("TagSearchTableViewCellForTagLoft"));
     }
     cell.flashColor();
-    settle();
+    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
     EXPECT_EQ(cell.contentView()->backgroundColor(), QColor(Qt::white));
 
     TagSearchTableViewCell none;
@@ -260,7 +253,7 @@ TEST_F(TagCells, Gallery)
             none->setUpAppearance();
             place(none);
             sheet.setFrame(QRectF(0, 0, width, y));
-            settle();
+            testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
             EXPECT_TRUE(sheet.grab().save(galleryFolder() + QStringLiteral("tag-search-cells-%1.png").arg(device)));
         }
         {
@@ -297,7 +290,7 @@ TEST_F(TagCells, Gallery)
             sheet.setFrame(QRectF(0, 0, width, y));
             for (QWidget* child : sheet.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 child->show();
-            settle();
+            testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
             EXPECT_TRUE(sheet.grab().save(galleryFolder() + QStringLiteral("detail-tag-cells-%1.png").arg(device)));
         }
     }

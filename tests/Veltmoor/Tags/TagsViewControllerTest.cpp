@@ -55,6 +55,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/PresentationAnimator.h"
 #include "support/PostedWork.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -144,12 +145,6 @@ protected:
     }
     static int mailCount() { return int(server->adminGet("/__admin/outbox").value("mails").toArray().size()); }
 
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-    }
-
     // The tags storyboard's stack on a phone (or tablet) screen, its tags loaded.
     TagsViewController* open(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
     {
@@ -173,7 +168,7 @@ protected:
     static bool tagsLoaded(TagsViewController* screen)
     {
         return testsupport::waitUntil([screen] {
-            settle();
+            testsupport::settle();
             return screen->allTagsFetched && !screen->isWaitingForTagsAPIResponse;
         });
     }
@@ -181,7 +176,7 @@ protected:
     {
         return testsupport::waitUntil(
             [screen] {
-                settle();
+                testsupport::settle();
                 return !screen->viewModel()->currentlyFetchingEntities && !screen->viewModel()->hasEntitiesRequestInFlight();
             },
             15000);
@@ -193,7 +188,7 @@ protected:
         if (!path)
             return nullptr;
         screen->tableView()->scrollToRow(*path, platform::TableView::ScrollPosition::middle, false);
-        settle();
+        testsupport::settle();
         return qobject_cast<TagTableViewCell*>(screen->tableView()->cellForRow(*path));
     }
     // Taps a tag's row through the window.
@@ -202,12 +197,12 @@ protected:
         TagTableViewCell* cell = row(screen, name);
         ASSERT_TRUE(cell) << name.toStdString();
         uitest::click(cell, QPointF(100, cell->height() / 2));
-        settle();
+        testsupport::settle();
     }
     static void apply(TagsViewController* screen)
     {
         uitest::click(screen->tagSearchView()->applyButton);
-        settle();
+        testsupport::settle();
     }
     // Chooses the tags and applies them, waiting for the first page.
     static void applyTags(TagsViewController* screen, const QStringList& names)
@@ -229,14 +224,14 @@ protected:
     {
         for (int i = 0; i < 2; ++i) {
             screen->tableView()->scrollToRow(IndexPath { 0, i }, platform::TableView::ScrollPosition::top, false);
-            settle();
+            testsupport::settle();
             auto* cell = qobject_cast<ListingTableViewCell*>(screen->tableView()->cellForRow(IndexPath { 0, i }));
             ASSERT_TRUE(cell);
             uitest::click(cell->selectButton);
-            settle();
+            testsupport::settle();
         }
         screen->scrollTableViewToTop();
-        settle();
+        testsupport::settle();
     }
     // One drag up from the end of the list, as a user reaches for more: its start asks for the next page. What
     // the drag needs holds at the moment it starts, which the test polls for: the list laid out and standing
@@ -253,12 +248,12 @@ protected:
         EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
         EXPECT_TRUE(uitest::waitUntilNoTapIsPending(table));
         const bool ready = testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             table->layoutIfNeeded();
             if (left() > TagsViewController::pagingDistance) {
                 table->setContentOffset(
                     QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
-                settle();
+                testsupport::settle();
                 table->layoutIfNeeded();
             }
             // A press on a screen still sliding in is dropped with its drag.
@@ -268,7 +263,7 @@ protected:
         EXPECT_TRUE(ready) << "the list never stood at its end, idle, for the drag (left: " << left() << ")";
         const QPointF middle(table->width() / 2, table->height() / 2);
         uitest::drag(table, middle, middle - QPointF(0, 60));
-        settle();
+        testsupport::settle();
     }
     AlertController* alert() const
     {
@@ -287,7 +282,7 @@ protected:
     AlertController* waitForAlert() const
     {
         testsupport::waitUntil([this] {
-            settle();
+            testsupport::settle();
             return alert() != nullptr;
         });
         return alert();
@@ -303,7 +298,7 @@ protected:
                     if (action->handler())
                         action->handler()(*action);
                 });
-                settle();
+                testsupport::settle();
                 return;
             }
         }
@@ -376,7 +371,7 @@ TEST_F(TagsScreen, AClientsSharedTagsStandFirstAndOpenTheirItems)
     ASSERT_TRUE(ownRow);
     uitest::drag(ownRow, QPointF(330, 27), QPointF(120, 27));
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return ownRow->state() == State::open;
     }));
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
@@ -384,7 +379,7 @@ TEST_F(TagsScreen, AClientsSharedTagsStandFirstAndOpenTheirItems)
     EXPECT_NE(screen->activeCell.data(), sharedRow);
     ownRow->animateClosed(ownRow->frame());
     screen->scrollTableViewToTop();
-    settle();
+    testsupport::settle();
 
     applyTags(screen, { QStringLiteral("Casey's shortlist") });
     EXPECT_EQ(screen->viewModel()->totalEntitiesForSearch, 7); // six listings and a building
@@ -398,16 +393,16 @@ TEST_F(TagsScreen, TypingFiltersAndATextWithoutTagsShowsNoResults)
     ASSERT_TRUE(field);
     field->becomeFirstResponder();
     uitest::type(field, QStringLiteral("door"));
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->viewModel()->filteredTags().size(), 1);
     EXPECT_EQ(screen->barViewType(), BaseTagsViewController::BarViewType::none);
     uitest::type(field, QStringLiteral("zzz"));
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(screen->viewModel()->filteredTags().isEmpty());
     EXPECT_EQ(screen->barViewType(), BaseTagsViewController::BarViewType::noResults);
     EXPECT_EQ(screen->numberOfSections(screen->tableView()), 0);
     screen->clearSearchText();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->numberOfSections(screen->tableView()), 2);
 }
 
@@ -419,7 +414,7 @@ TEST_F(TagsScreen, ApplyWithNothingChosenOrOfflineStaysInTheTagPane)
     ASSERT_TRUE(shown);
     EXPECT_EQ(screentest::upperTitle(shown), QStringLiteral("PLEASE CHOOSE TAGS TO BEGIN A SEARCH"));
     screentest::runAction(shown, QStringLiteral("OK"));
-    settle();
+    testsupport::settle();
 
     choose(screen, QStringLiteral("Favorites"));
     platform::Reachability::shared().setStatusForTesting(Status::Offline);
@@ -434,7 +429,7 @@ TEST_F(TagsScreen, ApplyWithNothingChosenOrOfflineStaysInTheTagPane)
     screentest::runAction(shown, screentest::actionTitles(shown).value(0));
     // A tap on the overlay while offline keeps the search open and fetches nothing.
     screen->transparentViewTapped();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->searchEntered);
     EXPECT_FALSE(screen->viewModel()->currentlyFetchingEntities);
 }
@@ -448,7 +443,7 @@ TEST_F(TagsScreen, TheRetryOfAFailedFetchRunsOnce)
     server->setFault("/tags", QJsonObject { { "status", 503 } });
     screen->fetchTags(true);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !screen->isWaitingForTagsAPIResponse;
     }));
     EXPECT_TRUE(screen->connectionEstablishedHandler);
@@ -494,14 +489,14 @@ TEST_F(TagsScreen, TheBellSwitchesFromTheModelAndRetriesARefusal)
     server->clearFaults();
     screentest::runAction(shown, QStringLiteral("RETRY"));
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !screen->isAlertWaiting(name);
     }));
     EXPECT_TRUE(serviceTag(name).value("alert").toBool());
     EXPECT_TRUE(screen->tagsByID.value(name).isAlerted);
     screen->toggleAlert(tag, path);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !screen->isAlertWaiting(name);
     }));
     EXPECT_FALSE(serviceTag(name).value("alert").toBool());
@@ -525,7 +520,7 @@ TEST_F(TagsScreen, ARowDraggedLeftUncoversEditAndBell)
     EXPECT_FALSE(favorites->editButton->accessibilityIdentifier().isEmpty());
     // The edit button opens the one-tag editor and asks for the tags again on return.
     uitest::click(favorites->editButton);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(screen->refetchTags);
     EXPECT_NE(navigation->topViewController(), screen);
 }
@@ -590,7 +585,7 @@ TEST_F(TagsScreen, CreateReportOpensTheWizardOverTheChosenItems)
     const int row = int(screen->dropdownBarView()->allOptions().indexOf(QStringLiteral("Create Report")));
     ASSERT_GE(row, 0);
     screen->presentSelectedDropdownVC(row);
-    settle();
+    testsupport::settle();
     auto* wizard = qobject_cast<ReportWizardViewController*>(navigation->topViewController());
     ASSERT_TRUE(wizard);
     QStringList handed;
@@ -599,7 +594,7 @@ TEST_F(TagsScreen, CreateReportOpensTheWizardOverTheChosenItems)
     EXPECT_EQ(handed, chosen);
     // The report types come from the stand-in once the wizard shows.
     EXPECT_TRUE(testsupport::waitUntil([wizard] {
-        settle();
+        testsupport::settle();
         return wizard->collectionView->numberOfItems(0) > 0;
     }));
 }
@@ -633,7 +628,7 @@ TEST_F(TagsScreen, TheTagButtonCountsTheItemsTags)
         listing->setTags(tags);
         screen->tableView()->reloadData();
         screen->tableView()->scrollToRow(IndexPath { 0, row }, platform::TableView::ScrollPosition::top, false);
-        settle();
+        testsupport::settle();
         auto* cell = qobject_cast<ListingTableViewCell*>(screen->tableView()->cellForRow(IndexPath { 0, row }));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->tagButton->currentTitle(), c.title);
@@ -704,7 +699,7 @@ TEST_F(TagsScreen, ItemsAndPagingAreTheViewModelsAndAChoiceOutlivesTheNextPage)
     EXPECT_TRUE(model->entities.at(1).isSelected);
     EXPECT_EQ(model->numberOfHashedSelections(), 2);
     screen->tableView()->scrollToRow(IndexPath { 0, 0 }, platform::TableView::ScrollPosition::top, false);
-    settle();
+    testsupport::settle();
     auto* cell = qobject_cast<ListingTableViewCell*>(screen->tableView()->cellForRow(IndexPath { 0, 0 }));
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->selectButton->accessibilityIdentifier().startsWith(QStringLiteral("Select button: selected ")))
@@ -723,7 +718,7 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
     server->clearFaults();
     ASSERT_TRUE(itemsLoaded(screen));
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn()); // the overtaken answer too
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->viewModel()->entitySortingKey, EntitySortingKey::priceLowestFirst);
     ASSERT_GE(screen->viewModel()->entities.size(), 2);
     const auto price = [](const Entity& item) { return item.property() ? item.property()->price.toDouble() : 0; };
@@ -743,7 +738,7 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
     server->clearFaults();
     ASSERT_TRUE(itemsLoaded(screen));
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn()); // the overtaken answer too
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Open house tour" }));
     EXPECT_EQ(screen->viewModel()->selectedTags, screen->selectedTagNameSet);
     EXPECT_EQ(screen->selectedTagIDs(), QStringList({ screen->tagsByID.value("Open house tour").idString() }));
@@ -756,7 +751,7 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
     server->clearFaults();
     ASSERT_TRUE(itemsLoaded(screen));
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn()); // the overtaken answer too
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(alert());
     // A refresh that fails says so.
     server->setFault(itemsPath, QJsonObject { { "status", 500 } });
@@ -779,7 +774,7 @@ TEST_F(TagsScreen, APageArrivingAfterTheScreenHasGoneDoesNothing)
     const QPointer<TagsViewController> gone(screen);
     navigation.reset();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return !gone;
     }));
     server->clearFaults();
@@ -793,7 +788,7 @@ TEST_F(TagsScreen, RemovingTheLastBubbleReturnsToTheTags)
     TagsViewController* screen = open();
     applyTags(screen, { QStringLiteral("Favorites") });
     screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, 1);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->cellType(), CellType::tag);
     EXPECT_TRUE(screen->viewModel()->selectedTags.isEmpty());
     EXPECT_EQ(screen->navBarTitleLabel()->text(), QStringLiteral("MY TAGS"));
@@ -837,7 +832,7 @@ TEST_F(TagsScreen, ShareStaysOfferedAsTheChoiceChangesOnTheScreen)
         }
         ASSERT_TRUE(x);
         uitest::click(x);
-        settle();
+        testsupport::settle();
         if (!c.chosenAfter.isEmpty()) {
             ASSERT_EQ(screen->cellType(), CellType::tag);
             EXPECT_FALSE(platform::View::findView(ui->window, TagsViewController::shareButtonIdentifier));
@@ -888,11 +883,11 @@ TEST_F(TagsScreen, BackFromTheItemsTheTagListStartsAtItsTopUnderTheSearchField)
         applyTags(screen, { QStringLiteral("Favorites") });
         screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, 1);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return screen->cellType() == CellType::tag;
         }));
         for (int i = 0; i < 40; ++i)
-            settle();
+            testsupport::settle();
         platform::TableView* table = screen->tableView();
         ASSERT_GT(table->contentSize().height(), table->height()) << "the tags fill more than the list";
         EXPECT_EQ(table->contentOffset().y(), table->minimumContentOffset().y());
@@ -931,15 +926,15 @@ TEST_F(TagsScreen, BackFromAListingTheTagsComeAgainWithTheChoiceKept)
     applyTags(screen, { QStringLiteral("Favorites"), QStringLiteral("Price drops") });
     // The system tag without items drops out of the kept choice.
     screen->tableView()->scrollToRow(IndexPath { 0, 0 }, platform::TableView::ScrollPosition::top, false);
-    settle();
+    testsupport::settle();
     screen->didSelectRow(screen->tableView(), IndexPath { 0, 0 });
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return navigation->topViewController() != screen;
     }));
     EXPECT_TRUE(screen->refetchTags || qobject_cast<BuildingTableViewController*>(navigation->topViewController()));
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(tagsLoaded(screen));
     ASSERT_TRUE(itemsLoaded(screen));
     EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Favorites" }));
@@ -957,16 +952,16 @@ TEST_F(TagsScreen, BackFromAnItemTheListStaysWhereItWas)
     ASSERT_GT(screen->viewModel()->entities.size(), 20);
     platform::TableView* table = screen->tableView();
     table->scrollToRow(IndexPath { 0, 12 }, platform::TableView::ScrollPosition::top, false);
-    settle();
+    testsupport::settle();
     const QPointF left = table->contentOffset();
     ASSERT_GT(left.y(), 0);
     screen->didSelectRow(table, IndexPath { 0, 12 });
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return navigation->topViewController() != screen;
     }));
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(tagsLoaded(screen));
     ASSERT_TRUE(itemsLoaded(screen));
     EXPECT_EQ(table->contentOffset(), left);
@@ -1003,7 +998,7 @@ TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
 
     root->accountsViewButtonTapped();
-    settle();
+    testsupport::settle();
     platform::Window* panelWindow = app->accountsWindow();
     ASSERT_TRUE(panelWindow);
     auto* panelStack = qobject_cast<platform::NavigationController*>(panelWindow->rootViewController());
@@ -1012,7 +1007,7 @@ TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
     ASSERT_TRUE(account && account->tagsActionView.data());
     uitest::click(account->tagsActionView.data());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return account->presentedViewController() != nullptr;
     }));
     auto* tagsStack = qobject_cast<platform::NavigationController*>(account->presentedViewController());
@@ -1040,14 +1035,14 @@ TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
         ++row;
     ASSERT_LT(row, screen->viewModel()->entities.size());
     screen->tableView()->scrollToRow(IndexPath { 0, row }, platform::TableView::ScrollPosition::top, false);
-    settle();
+    testsupport::settle();
     screen->didSelectRow(screen->tableView(), IndexPath { 0, row });
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return qobject_cast<ListingTableViewController*>(tagsStack->topViewController()) != nullptr;
     }));
     tagsStack->popViewController(false);
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(tagsLoaded(screen));
     ASSERT_TRUE(itemsLoaded(screen));
     EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Open house tour", "Casey's shortlist" }));
@@ -1060,7 +1055,7 @@ TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
     screen->beginSharingDialog(int(screen->selectedTagNameSet.size()));
     AlertController* dialog = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         dialog = qobject_cast<AlertController*>(screen->presentedViewController());
         return dialog != nullptr;
     }));
@@ -1073,7 +1068,7 @@ TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
     uitest::click(form->sendButton);
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
-            settle();
+            testsupport::settle();
             return tagsStack->topViewController() == screen;
         },
         5000));
@@ -1085,7 +1080,7 @@ TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
     // Closing goes back to the panel.
     screen->dismiss();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return account->presentedViewController() == nullptr;
     }));
     account->dismiss();
@@ -1108,7 +1103,7 @@ TEST_F(TagsScreen, AGuestGetsTheNoTagsStateWhoseButtonSignsOut)
     const auto observer = platform::NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("Logout"), [&](const platform::Notification&) { ++logouts; });
     uitest::click(screen->emptyScreen()->button);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(logouts, 1);
 }
 
@@ -1129,12 +1124,12 @@ TEST_F(TagsScreen, AGuestAsksNothingAndSeesTheLogInStateAtOnce)
         ui->show(panelStack);
         ui->screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(panel->tagsActionView);
         uitest::click(panel->tagsActionView.data());
         TagsViewController* screen = nullptr;
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             auto* stack = qobject_cast<platform::NavigationController*>(panel->presentedViewController());
             screen = stack ? qobject_cast<TagsViewController*>(stack->viewControllers().value(0)) : nullptr;
             return screen != nullptr;
@@ -1145,7 +1140,7 @@ TEST_F(TagsScreen, AGuestAsksNothingAndSeesTheLogInStateAtOnce)
         EXPECT_EQ(screen->emptyScreen()->buttonTitle, QStringLiteral("LOG IN"));
         ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
         ASSERT_TRUE(testsupport::runPostedSoFar());
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(qobject_cast<AlertController*>(platform::ViewController::topMostViewController()));
         EXPECT_FALSE(screen->isWaitingForTagsAPIResponse);
         ASSERT_TRUE(screen->emptyScreen());
@@ -1163,22 +1158,22 @@ TEST_F(TagsScreen, AGuestAsksNothingAndSeesTheLogInStateAtOnce)
         // Back online, still nothing to ask for, and the log-in state stays on top.
         platform::Reachability::shared().setStatusForTesting(Status::Offline);
         platform::Reachability::shared().setStatusForTesting(Status::Wifi);
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(screen->isWaitingForTagsAPIResponse);
         ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
         ASSERT_TRUE(testsupport::runPostedSoFar());
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(qobject_cast<AlertController*>(platform::ViewController::topMostViewController()));
         EXPECT_TRUE(onTop());
         // The panel writes its button's title a moment after it shows.
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return screen->emptyScreen() && screen->emptyScreen()->button
                 && screen->emptyScreen()->button->title(platform::ControlState::normal) == QStringLiteral("LOG IN");
         }));
         detailtest::savePage(ui->screen.get(), QStringLiteral("tags-guest-from-panel-phone.png"));
         panel->platform::ViewController::dismiss(false);
-        settle();
+        testsupport::settle();
         ui.reset();
     }
 }
@@ -1205,11 +1200,11 @@ TEST_F(TagsScreen, AsTheWizardsPickerItChoosesTheGivenTagsAndHandsTheChoiceBack)
     EXPECT_EQ(screen->navBarTitleLabel()->text(), QStringLiteral("ADD TAGS"));
     // Every disappearance hands the choice back, also when a screen is pushed over it.
     navigation->pushViewController(new platform::ViewController, false);
-    settle();
+    testsupport::settle();
     navigation->popViewController(false);
-    settle();
+    testsupport::settle();
     navigation->setViewControllers({ new platform::ViewController }, false);
-    settle();
+    testsupport::settle();
     ASSERT_EQ(handed.size(), 2);
     EXPECT_EQ(handed.last().value(0).originalName, QStringLiteral("Favorites"));
 }
@@ -1236,12 +1231,12 @@ TEST_F(TagsScreen, OnTheTabletTheShellDrivesTheAnnotationModeAndHearsTheTags)
     screen->annotationDetailEntities = screen->viewModel()->entities.mid(1, 2);
     std::optional<bool> reloaded;
     screen->reloadTableView([&](bool done) { reloaded = done; });
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(reloaded.has_value());
     EXPECT_EQ(screen->numberOfRows(screen->tableView(), 0), 2);
     // Back to the tags: the items and the mode go.
     screen->beginSearch();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(screen->annotationDetailMode);
     EXPECT_TRUE(screen->viewModel()->entities.isEmpty());
     // The title-and-description input goes to the shell's modal.
@@ -1287,7 +1282,7 @@ TEST_F(TagsScreen, OnTheTabletABubbleTakenOffTakesItsPinsOffTheMap)
     ASSERT_GE(row, 1);
     screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, row);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return shell.tagLocations.size() == 2;
     }, 10000));
     EXPECT_EQ(located(shell.tagLocations.last()), favorites);
@@ -1295,7 +1290,7 @@ TEST_F(TagsScreen, OnTheTabletABubbleTakenOffTakesItsPinsOffTheMap)
     // Off goes the last one: the map is left with no pins, at once.
     const int before = int(shell.tagLocations.size());
     screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, 1);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(screen->cellType(), CellType::tag);
     ASSERT_EQ(shell.tagLocations.size(), before + 1);
     EXPECT_EQ(located(shell.tagLocations.last()), 0);
@@ -1318,7 +1313,7 @@ TEST_F(TagsScreen, OnTheTabletTheDialogOffersNoReport)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(screentest::actionTitles(dialog), QStringList({ "SHARE TAGGED ITEMS", "CANCEL" }));
     tap(dialog, QStringLiteral("CANCEL"));
-    settle();
+    testsupport::settle();
 }
 
 TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
@@ -1337,11 +1332,11 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
     ASSERT_TRUE(soon);
     EXPECT_EQ(screentest::upperTitle(soon), QStringLiteral("COMING SOON!"));
     screentest::runAction(soon, QStringLiteral("OK"));
-    settle();
+    testsupport::settle();
 
     screen->beginSharingDialog(2);
     tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
-    settle();
+    testsupport::settle();
     auto* form = qobject_cast<ShareTagsViewController*>(navigation->topViewController());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->tagsViewController.data(), screen);
@@ -1364,10 +1359,10 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
     // The suggestions come from the contacts and narrow as the address is typed.
     ASSERT_TRUE(testsupport::waitUntil([&] { return !form->contactSearchTable->contacts().isEmpty(); }));
     form->recipientEmailTextField->becomeFirstResponder();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(form->contactSearchTable->isHidden());
     uitest::type(form->recipientEmailTextField, QStringLiteral("jordan"));
-    settle();
+    testsupport::settle();
     ASSERT_EQ(form->contactSearchTable->filteredContacts().size(), 1);
 
     // Nothing goes without a recipient, a title and a real address; what was typed stays.
@@ -1406,7 +1401,7 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
         AlertController* failed = nullptr;
         ASSERT_TRUE(testsupport::waitUntil(
             [&] {
-                settle();
+                testsupport::settle();
                 failed = alert();
                 return failed != nullptr;
             },
@@ -1422,7 +1417,7 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
     form->tapped(form->sendButton.data());
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
-            settle();
+            testsupport::settle();
             return navigation->topViewController() == screen;
         },
         5000));
@@ -1460,7 +1455,7 @@ TEST_F(TagsScreen, TheShareFormsBackAsksBeforeItDropsWhatWasTyped)
         SCOPED_TRACE(c.name);
         screen->beginSharingDialog(1);
         tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
-        settle();
+        testsupport::settle();
         QPointer<ShareTagsViewController> form = qobject_cast<ShareTagsViewController*>(navigation->topViewController());
         ASSERT_TRUE(form);
         if (c.type)
@@ -1468,21 +1463,21 @@ TEST_F(TagsScreen, TheShareFormsBackAsksBeforeItDropsWhatWasTyped)
         platform::View* back = platform::View::findView(navigation->navigationBar(), QStringLiteral("bar button: back"));
         ASSERT_TRUE(back);
         uitest::click(back);
-        settle();
+        testsupport::settle();
         if (c.type) {
             AlertController* asked = waitForAlert();
             ASSERT_TRUE(asked);
             EXPECT_EQ(screentest::upperTitle(asked), QStringLiteral("DISCARD CHANGES?"));
             tap(asked, QStringLiteral("CANCEL"));
-            settle();
+            testsupport::settle();
             ASSERT_EQ(navigation->topViewController(), form.data());
             EXPECT_TRUE(form->hasTypedInput());
             uitest::click(back);
-            settle();
+            testsupport::settle();
             tap(waitForAlert(), QStringLiteral("DISCARD"));
         }
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return navigation->topViewController() != form.data();
         }));
     }
@@ -1494,7 +1489,7 @@ TEST_F(TagsScreen, SendStaysWholeAboveTheMessagesDoneBarAndTheTagsScreenSaysWher
     applyTags(screen, { QStringLiteral("Favorites") });
     screen->beginSharingDialog(1);
     tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
-    settle();
+    testsupport::settle();
     auto* form = qobject_cast<ShareTagsViewController*>(navigation->topViewController());
     ASSERT_TRUE(form);
     form->recipientEmailTextField->setText(QStringLiteral("jordan.lee@example.com"));
@@ -1502,14 +1497,14 @@ TEST_F(TagsScreen, SendStaysWholeAboveTheMessagesDoneBarAndTheTagsScreenSaysWher
 
     // The message takes the keyboard, with its Done bar above it: SEND keeps clear of both.
     uitest::click(form->messageTextBox->textView());
-    settle();
+    testsupport::settle();
     ASSERT_TRUE(form->messageTextBox->textView()->isFirstResponder());
     platform::Toolbar* bar = form->messageTextBox->keyboardToolbar();
     ASSERT_TRUE(bar && bar->isVisible());
     // As the device's keyboard comes up for the focused message, its bar taken in.
     if (!platform::Keyboard::shared().isVisible())
         platform::Keyboard::shared().simulateShow(platform::Keyboard::shared().frameForEditingInput());
-    settle();
+    testsupport::settle();
     QWidget* window = bar->window();
     const QRect send(form->sendButton->mapTo(window, QPoint(0, 0)), form->sendButton->size());
     const QRect done(bar->mapTo(window, QPoint(0, 0)), bar->size());
@@ -1523,7 +1518,7 @@ TEST_F(TagsScreen, SendStaysWholeAboveTheMessagesDoneBarAndTheTagsScreenSaysWher
     uitest::click(form->sendButton.data(), QPointF(form->sendButton->width() / 2.0, 8));
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
-            settle();
+            testsupport::settle();
             return navigation->topViewController() == screen && alert() != nullptr;
         },
         5000));
@@ -1533,12 +1528,12 @@ TEST_F(TagsScreen, SendStaysWholeAboveTheMessagesDoneBarAndTheTagsScreenSaysWher
         ShareTagsViewController::sentMessage("jordan.lee@example.com").toUpper());
     detailtest::savePage(ui->window, QStringLiteral("share-tagged-items-sent-phone.png"));
     tap(alert(), QStringLiteral("OK"));
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(alert());
 
     // The keyboard gone, the form stands as it did.
     platform::Keyboard::shared().simulateHide();
-    settle();
+    testsupport::settle();
 }
 
 TEST(TagsScreenParts, PagesItemIdsAndTheTextInputHandOff)
@@ -1585,14 +1580,14 @@ TEST_P(TagsGallery, WritesEveryState)
     ASSERT_TRUE(field);
     field->becomeFirstResponder();
     uitest::type(field, QStringLiteral("o"));
-    settle();
+    testsupport::settle();
     save(QStringLiteral("tags-search") + suffix);
     uitest::type(field, QStringLiteral("zzz"));
-    settle();
+    testsupport::settle();
     save(QStringLiteral("tags-no-results") + suffix);
     screen->clearSearchText();
     field->clearFocus();
-    settle();
+    testsupport::settle();
     choose(screen, QStringLiteral("Casey's shortlist"));
     choose(screen, QStringLiteral("Favorites"));
     save(QStringLiteral("tags") + suffix);
@@ -1601,26 +1596,26 @@ TEST_P(TagsGallery, WritesEveryState)
     ASSERT_TRUE(cell);
     cell->animateOpen(cell->slideableView()->frame());
     screen->openedCell(cell);
-    settle();
+    testsupport::settle();
     save(QStringLiteral("tags-swipe") + suffix);
     cell->animateClosed(cell->frame());
-    settle();
+    testsupport::settle();
 
     apply(screen);
     ASSERT_TRUE(itemsLoaded(screen));
     save(QStringLiteral("tags-items") + suffix);
     screen->showSortPanel(true);
-    settle();
+    testsupport::settle();
     save(QStringLiteral("tags-items-sort") + suffix);
     screen->showSortPanel(false);
-    settle();
+    testsupport::settle();
     selectTwo(screen);
     screen->showMoreOptionDropdown(true);
-    settle();
+    testsupport::settle();
     save(QStringLiteral("tags-items-select") + suffix);
     screen->showMoreOptionDropdown(false);
     screen->selectAllItems(false);
-    settle();
+    testsupport::settle();
 
     screen->beginSharingDialog(int(screen->selectedTagNameSet.size()));
     ASSERT_TRUE(waitForAlert());
@@ -1631,7 +1626,7 @@ TEST_P(TagsGallery, WritesEveryState)
     ASSERT_TRUE(testsupport::waitUntil([&] { return !form->contactSearchTable->contacts().isEmpty(); }));
     form->recipientEmailTextField->becomeFirstResponder();
     uitest::type(form->recipientEmailTextField, QStringLiteral("e"));
-    settle();
+    testsupport::settle();
     save(QStringLiteral("share-tagged-items") + suffix);
     form->recipientEmailTextField->clearFocus();
     form->recipientEmailTextField->setText(QStringLiteral("priya.raman@"));
@@ -1651,7 +1646,7 @@ TEST_P(TagsGallery, WritesEveryState)
     ASSERT_TRUE(empty && empty->emptyScreen());
     // Pictured once it has faded in and its button has its title.
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        settle();
+        testsupport::settle();
         return empty->emptyScreen() && empty->emptyScreen()->button
             && empty->emptyScreen()->button->title(platform::ControlState::normal) == QStringLiteral("LOG IN");
     }));

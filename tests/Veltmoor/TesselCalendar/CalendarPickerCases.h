@@ -25,6 +25,7 @@
 
 #include "VeltmoorUI/KitTestSupport.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 
 #include <gtest/gtest.h>
 
@@ -388,15 +389,8 @@ protected:
             m_caller->present(new platform::NavigationController(picker), true);
         else
             m_navigation->pushViewController(picker, false);
-        settle();
+        testsupport::settle();
         return picker;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            uitest::ScreenFixture::settle();
-            QCoreApplication::processEvents();
-        }
     }
     bool isOpen(DatePickerViewController* picker) const
     {
@@ -409,12 +403,12 @@ protected:
         if (!path)
             return false;
         picker->calendarView->collectionView()->tapItem(*path);
-        settle();
+        testsupport::settle();
         return true;
     }
     void gallery(const QString& name, const QString& device)
     {
-        settle();
+        testsupport::settle();
         kittest::saveGallery(name, device, { { name, m_fixture->screen.get() } }, m_fixture->screen->width());
     }
 
@@ -451,7 +445,7 @@ TEST_F(Picker, OpensOnTheStartDatesMonthWithTheYearStripFromTheSpan)
     // Paging to another year moves the strip; picking a year moves the calendar.
     const int y2021 = int(picker->years().indexOf(2021));
     picker->didSelectItem(picker->yearPickerView, y2021);
-    settle();
+    testsupport::settle();
     EXPECT_EQ(Date::year(*picker->calendarView->displayDate), 2021);
     EXPECT_EQ(picker->yearPickerView->selectedItem(), y2021);
 }
@@ -468,7 +462,7 @@ TEST_F(Picker, ARangeAtYearAndMonthEdgesComesBackOnTheSameDaysAndCloses)
         EXPECT_EQ(picker->segmentedControl->selectedSegmentIndex(), 1) << "the mode moves on to the end";
         EXPECT_TRUE(isOpen(picker));
         picker->calendarView->goToNextMonth();
-        settle();
+        testsupport::settle();
         // The second day closes the picker, which may be gone by the time the tap returns: the days it came back
         // with are what its handler heard, and the picker itself is only compared, never read again.
         QPointer<DatePickerViewController> alive(picker);
@@ -533,7 +527,7 @@ TEST_F(Picker, OutOfOrderTapsAlertOrRestart)
     EXPECT_EQ(alert->message(), "START DATE MUST COME BEFORE END DATE");
     EXPECT_FALSE(picker->minimumDate);
     alert->dismiss(false);
-    settle();
+    testsupport::settle();
 
     // Both chosen: a start after the end starts again with that day.
     picker = open(platform::DeviceProfile::phone(), [](DatePickerViewController* p) {

@@ -31,6 +31,8 @@
 
 #include "VeltmoorUI/KitTestSupport.h"
 
+#include "support/Settle.h"
+
 #include <QLinearGradient>
 
 using namespace platform;
@@ -94,16 +96,6 @@ protected:
         view->setBackgroundColor(color);
         return view;
     }
-    static void settle(View* view)
-    {
-        for (int i = 0; i < 3; ++i) {
-            view->layoutIfNeeded();
-            for (auto* child : view->findChildren<View*>())
-                child->layoutIfNeeded();
-            AnimationClock::flush();
-            QCoreApplication::processEvents();
-        }
-    }
     std::vector<std::unique_ptr<CollectionViewDataSource>> m_sources;
     std::vector<std::unique_ptr<QWidget>> m_owned;
 };
@@ -158,12 +150,12 @@ TEST_F(Gallery, DimOverlays)
             Device::configure(profile);
             View* screen = own(resultsScreen(profile.portraitSize));
             screen->show();
-            settle(screen);
+            testsupport::settle({ .layout = screen });
             Overlay overlay;
             overlay.root = screen;
             overlay.dim(Direction::in, Qt::black, overlay.dimLevel(), overlay.dimSpeed());
             overlay.setIsDim(true);
-            settle(screen);
+            testsupport::settle({ .layout = screen });
             kittest::saveGallery(plain ? QStringLiteral("dim-overlay-plain") : QStringLiteral("dim-overlay-blur"),
                 device.name, { { plain ? QStringLiteral("Reduce Transparency: a plain layer at 0.5")
                                        : QStringLiteral("A dark blur at 0.5 over the results"),
@@ -253,7 +245,7 @@ TEST_F(Gallery, DetailParts)
 
         for (auto& [title, view] : rows) {
             view->show();
-            settle(qobject_cast<View*>(view));
+            testsupport::settle({ .layout = qobject_cast<View*>(view) });
         }
         kittest::saveGallery(QStringLiteral("detail-parts"), device.name, rows, width);
     }
@@ -337,7 +329,7 @@ TEST_F(Gallery, ChartAndCollectionParts)
 
         for (auto& [title, view] : rows) {
             view->show();
-            settle(qobject_cast<View*>(view));
+            testsupport::settle({ .layout = qobject_cast<View*>(view) });
         }
         kittest::saveGallery(QStringLiteral("chart-and-collection-parts"), device.name, rows, width);
     }
@@ -405,7 +397,7 @@ TEST_F(Gallery, LinesAndContainers)
 
         for (auto& [title, view] : rows) {
             view->show();
-            settle(qobject_cast<View*>(view));
+            testsupport::settle({ .layout = qobject_cast<View*>(view) });
         }
         kittest::saveGallery(QStringLiteral("lines-and-containers"), device.name, rows, width);
     }
@@ -433,7 +425,7 @@ TEST_F(Gallery, TokenFields)
             }
             for (auto& [title, view] : rows) {
                 view->show();
-                settle(qobject_cast<View*>(view));
+                testsupport::settle({ .layout = qobject_cast<View*>(view) });
             }
             kittest::saveGallery(mode == WenTagsControlModeEdit ? QStringLiteral("token-field-edit")
                                                                 : QStringLiteral("token-field-list"),
@@ -482,7 +474,7 @@ TEST_F(Gallery, FormParts)
 
         for (auto& [caption, view] : rows) {
             view->show();
-            settle(qobject_cast<View*>(view));
+            testsupport::settle({ .layout = qobject_cast<View*>(view) });
         }
         field->layoutIfNeeded();
         kittest::saveGallery(QStringLiteral("form-parts"), device.name, rows, width);

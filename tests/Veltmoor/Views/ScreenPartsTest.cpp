@@ -34,6 +34,8 @@
 
 #include "VeltmoorUI/KitTestSupport.h"
 
+#include "support/Settle.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -45,12 +47,6 @@ namespace {
 class PartsTest : public kittest::KitTest
 {
 protected:
-    static void settle()
-    {
-        AnimationClock::flush();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 };
 
 // ---- Dimming
@@ -137,7 +133,7 @@ TEST_F(PartsTest, DimOutRemovesExactlyItsOwnLayerWhateverWasAddedOverIt)
     EXPECT_GT(layer->presentationAlpha(), 0);
     EXPECT_DOUBLE_EQ(hud->presentationAlpha(), 1);
     advance(300);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(layer.isNull());
     EXPECT_EQ(screen.root.subviewViews(), QList<View*> { hud });
 }
@@ -154,7 +150,7 @@ TEST_F(PartsTest, DimmingTwiceAddsOneLayerAndBadOrdersDoNothing)
     screen.speed = 0;
     screen.dimOut();
     advance(0);
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(screen.root.subviewViews().isEmpty());
     screen.dimOut();
     // No view at all: both directions do nothing.

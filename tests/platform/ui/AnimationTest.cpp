@@ -106,6 +106,36 @@ TEST_F(AnimationTest, WhatComesByItselfIsTheNextCallThatRunsOnce)
     AnimationClock::cancel(repeating);
 }
 
+// Idle is what the tests' settle waits for: no posted call and no running animation, while a repeating
+// timer (a caret, a spinner) and a delayed call still to come do not keep the clock busy.
+TEST_F(AnimationTest, IdleMeansNoPostedCallAndNoTicker)
+{
+    AnimationClock::flush();
+    ASSERT_TRUE(AnimationClock::isIdle());
+    const auto repeating = AnimationClock::scheduleRepeating(500, [] { });
+    const auto delayed = AnimationClock::schedule(800, [] { });
+    EXPECT_TRUE(AnimationClock::isIdle());
+
+    int ran = 0;
+    AnimationClock::post([&] { ++ran; });
+    EXPECT_FALSE(AnimationClock::isIdle());
+    AnimationClock::flush();
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(AnimationClock::isIdle());
+
+    // A running animation asks for frames until it ends.
+    View v(QRectF(0, 0, 10, 10));
+    animate(
+        0.3, [&] { v.setAlpha(0); }, {});
+    EXPECT_FALSE(AnimationClock::isIdle());
+    AnimationClock::advance(300);
+    AnimationClock::flush();
+    EXPECT_TRUE(AnimationClock::isIdle());
+
+    AnimationClock::cancel(delayed);
+    AnimationClock::cancel(repeating);
+}
+
 TEST_F(AnimationTest, DelayedCallsAndTimersRunOnTheClock)
 {
     int fired = 0;

@@ -6,6 +6,7 @@
 #include "platform/ui/charts/LineChartView.h"
 #include "platform/ui/charts/PieChartView.h"
 
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 
 #include <QAreaSeries>
@@ -61,12 +62,6 @@ template<typename View> struct Window
         root.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&root));
     }
-    void settle()
-    {
-        root.layoutIfNeeded();
-        view->layoutIfNeeded();
-        QCoreApplication::processEvents();
-    }
     void click(const QPointF& at)
     {
         QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, view->mapTo(&root, at.toPoint()));
@@ -121,7 +116,7 @@ TEST(ChartViews, ATapOnABarSelectsItAndATapBesideTheBarsReachesTheViewsBehind)
     window.view->barWidth = 0.5;
     window.view->leftAxis.enabled = window.view->xAxis.enabled = window.view->rightAxis.enabled = false;
     window.view->setData(bars({ 10, 40 }));
-    window.settle();
+    testsupport::settle({ .layout = &window.root });
     const auto second = window.view->positionOfEntry(1);
     ASSERT_TRUE(second);
     // Just under the top of the second bar.
@@ -145,7 +140,7 @@ TEST(ChartViews, APieStartsAtTheRotationAngleAndATransparentSliceCannotBeTapped)
     auto data = bars({ 1, 3 });
     data->dataSets.first().colors = { Qt::red, Qt::transparent };
     window.view->setData(data);
-    window.settle();
+    testsupport::settle({ .layout = &window.root });
     const QPointF centre = window.view->bounds().center();
     const double r = 0.75 * 0.95 * 150; // within the ring, between the hole and the rim
     // The first quarter runs from twelve to three o'clock.
@@ -297,11 +292,11 @@ TEST(ChartViews, APieGrownInOnTheRealClockEndsWithItsTranslucentColours)
     // The same pie drawn at once, without growing.
     Window<PieChartView> still;
     make(still);
-    still.settle();
+    testsupport::settle({ .layout = &still.root });
     Window<PieChartView> grown;
     make(grown);
     grown.view->animate(0.2);
-    grown.settle();
+    testsupport::settle({ .layout = &grown.root });
     // Within the ring: half past four (the faint quarter) and nine o'clock (the transparent half).
     const QPointF centre = grown.view->bounds().center();
     const double r = 0.75 * 0.95 * 150;

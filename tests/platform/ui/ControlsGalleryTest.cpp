@@ -18,6 +18,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/VisualEffectView.h"
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -425,15 +426,6 @@ std::unique_ptr<View> buildGallery(const QSizeF& screen, Bedrooms& model)
     return root;
 }
 
-void settle(QWidget* root)
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        for (auto* v : root->findChildren<View*>())
-            v->layoutIfNeeded();
-    }
-}
-
 } // namespace
 
 TEST(ControlsGallery, RendersEveryControlOnPhoneAndTablet)
@@ -451,7 +443,7 @@ TEST(ControlsGallery, RendersEveryControlOnPhoneAndTablet)
         Bedrooms model;
         auto root = buildGallery(c.profile.portraitSize, model);
         root->show();
-        settle(root.get());
+        testsupport::settle({ .layout = root.get() });
         // Every kind of control is there and visible.
         for (const char* type : { "platform::Label", "platform::Button", "platform::TextField", "platform::TextView",
                  "platform::Switch", "platform::SegmentedControl", "platform::Slider", "platform::ImageView",

@@ -2,7 +2,6 @@
 // keys reaching the screen's views where they show, and the walk's view dump giving display places.
 #include "platform/ui/ScreenHost.h"
 
-
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"

@@ -7,6 +7,8 @@
 // after the one before it, and they share its unnamed namespace. No other file includes them.
 #include "Veltmoor/App/crawl/KnownFindings.h"
 
+#include "support/Settle.h"
+
 namespace {
 
 class Crawler;
@@ -65,8 +67,10 @@ public:
 
     // The shell's own window.
     virtual QWidget* window() const = 0;
-    virtual void settle(int ms) = 0;
-    void settle() { settle(400); }
+    // How the crawl's clock runs on this device: hand-stepped, in frames of the device's length.
+    testsupport::Settling frames;
+    // Moves the crawl's clock `ms` forward, frame by frame, with the events between frames.
+    void runClock(int ms = 400) const { testsupport::settle(frames.advancing(ms)); }
     // Until `gone` holds (it settles `stepMs` of the crawl's clock at each look), for a screen that may rightly stay:
     // it is taken to stay once `ms` have passed both in real time and on the crawl's clock, on which its animations
     // run, with no answer on its way. A bound in real time alone stretches eight times in the sanitizers' build, where
@@ -90,7 +94,7 @@ public:
     void untilStands(platform::NavigationController* stack)
     {
         testsupport::waitUntil([&] {
-            settle(50);
+            runClock(50);
             return !stack || !stack->isTransitioning();
         }, 5000);
     }
@@ -123,7 +127,7 @@ public:
         SearchModelManager::sharedManager().setCurrentSearch(std::make_shared<SearchModel>(*startSearch));
         SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
         showSearch(SearchModelManager::sharedManager().currentSearch());
-        testsupport::waitUntil([&] { settle(50); return listing() && !ZarHUD::sharedHUD().isVisible(); }, 20000);
+        testsupport::waitUntil([&] { runClock(50); return listing() && !ZarHUD::sharedHUD().isVisible(); }, 20000);
         answerQuestions();
         recover();
     }
@@ -177,7 +181,7 @@ public:
         for (QDialog* dialog : window()->findChildren<QDialog*>())
             if (dialog->isVisible())
                 dialog->reject();
-        settle(100);
+        runClock(100);
     }
 
     bool reachesEntry(const Entry& entry) const { return reachedBy(entry, device, role); }
@@ -214,10 +218,10 @@ public:
         }
         setPlace(where(row, QStringLiteral("typing")));
         Opened opened = entry.open(*this);
-        settle();
+        runClock();
         answerQuestions();
         // What the screen loads first (a list behind the progress window) comes before the typing.
-        testsupport::waitUntil([&] { settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
+        testsupport::waitUntil([&] { runClock(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         if (!opened.screen) {
             row.note = QStringLiteral("not reached");
             row.ms = clock.elapsed();
@@ -242,7 +246,7 @@ public:
         // Again, left while a field is still editing.
         if (atHome()) {
             Opened again = entry.open(*this);
-            settle();
+            runClock();
             answerQuestions();
             if (again.screen) {
                 if (!again.root)
@@ -306,17 +310,17 @@ public:
         const qsizetype tabs = platform::HardwareKeys::tabOrder(layer).size() + 1;
         for (qsizetype i = 0; i < tabs && layer->isVisible(); ++i) {
             uitest::key(window(), Qt::Key_Tab);
-            settle(50);
+            runClock(50);
             uitest::type(window(), QStringLiteral("7"));
-            settle(50);
+            runClock(50);
             checkUnder("Tab");
         }
         auto gone = [&] { return !opened.root || !opened.root->isVisible(); };
         // Return with no field editing is the screen's (a field's own return key is the typing's, above).
         platform::TextInput::endEditing(nullptr, true);
-        settle(50);
+        runClock(50);
         uitest::key(window(), Qt::Key_Return);
-        settle();
+        runClock();
         answerQuestions();
         checkUnder("Return", false);
         platform::TextInput::endEditing(nullptr, true);
@@ -327,7 +331,7 @@ public:
         // ask first (whether to drop what was typed) has come and been answered as a user leaving answers it.
         bool went = false;
         for (int look = 0; look < 4 && !went; ++look) {
-            settle();
+            runClock();
             answerQuestions(true);
             went = goesWithin(500, 50, gone);
         }
@@ -351,7 +355,7 @@ public:
             const auto turn = [&](int notches) {
                 for (int i = 0; i < std::abs(notches) && table && table->isVisible(); ++i) {
                     uitest::wheel(table, QRectF(table->rect()).center(), QPoint(0, notches > 0 ? -120 : 120));
-                    settle(16);
+                    runClock(16);
                 }
             };
             const auto turnings = [&] { turn(10); turn(-12); turn(-6); };
@@ -362,7 +366,7 @@ public:
                     if (!done.contains(more) && more->currentTitle() == QLatin1String("SHOW MORE") && reachable(more)) {
                         done << more;
                         displayClick(more);
-                        settle(100);
+                        runClock(100);
                     }
                 }
                 QList<QPointer<platform::TextField>> filters;
@@ -377,7 +381,7 @@ public:
                     if (filter && isEditing(filter))
                         uitest::type(filter, QStringLiteral("1"));
                     turnings();
-                    if (filter && (reachable(filter) || scrollIntoReach(filter, [this] { settle(50); }))) {
+                    if (filter && (reachable(filter) || scrollIntoReach(filter, [this] { runClock(50); }))) {
                         displayClick(filter);
                         clear(filter);
                     }
@@ -392,7 +396,7 @@ public:
                 for (const QPointer<platform::SegmentedControl>& control : switches) {
                     done << control.data();
                     for (int segment = 0; control && segment < control->numberOfSegments(); ++segment) {
-                        if (!(reachable(control) || scrollIntoReach(control, [this] { settle(50); })))
+                        if (!(reachable(control) || scrollIntoReach(control, [this] { runClock(50); })))
                             break;
                         displayClick(control, control->segmentRect(segment).center());
                         turnings();
@@ -423,7 +427,7 @@ public:
         if (!atHome())
             recover();
         Opened building = show(Storyboard::Instantiate::BuildingInfoTableVC(parent(), int(*item->buildingId)));
-        testsupport::waitUntil([&] { settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
+        testsupport::waitUntil([&] { runClock(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         if (!building.root && building.screen)
             building.root = building.screen->view();
         wheelWhileListsChange(building, row);
@@ -522,7 +526,7 @@ public:
             return;
         }
         auto left = [&] {
-            settle(100);
+            runClock(100);
             answerQuestions(true);
             return !root || !root->isVisible();
         };
@@ -535,7 +539,7 @@ public:
             return;
         }
         const bool released = testsupport::waitUntil([&] {
-            settle(100);
+            runClock(100);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return !root;
         }, 3000);
@@ -559,7 +563,7 @@ public:
         // bound under the sanitizers) and is then replaced, as the charts replace a prompt that stands when another
         // opens: the shell's recover() cancels one a state left. On the tablet, under a whole suite's load, one
         // cancelled just before has now and then still stood at the wait's end: said on the log, with its state.
-        if (!testsupport::waitUntil([&] { settle(); return !shown || !shown->currentTextInputViewController; }, 20000)
+        if (!testsupport::waitUntil([&] { runClock(); return !shown || !shown->currentTextInputViewController; }, 20000)
             && shown && shown->currentTextInputViewController) {
             TextInputViewController* standing = shown->currentTextInputViewController;
             qWarning("crawl: the prompt before still stands on the charts (view %s, presented by %s, parent %s)",
@@ -571,11 +575,11 @@ public:
             return {};
         charts->reportPDFButtonTapped();
         AlertController* menu = nullptr;
-        testsupport::waitUntil([&] { settle(); menu = shown ? screentest::topAlert(shown) : nullptr; return menu != nullptr; }, 20000);
+        testsupport::waitUntil([&] { runClock(); menu = shown ? screentest::topAlert(shown) : nullptr; return menu != nullptr; }, 20000);
         if (!menu)
             return {};
         screentest::runAction(menu, QStringLiteral("CLIENT EMAIL"));
-        testsupport::waitUntil([&] { settle(); return !shown || (shown->currentTextInputViewController && !screentest::topAlert(shown)); }, 20000);
+        testsupport::waitUntil([&] { runClock(); return !shown || (shown->currentTextInputViewController && !screentest::topAlert(shown)); }, 20000);
         return shown ? promptOpened(shown->currentTextInputViewController) : Opened {};
     }
 
@@ -613,11 +617,11 @@ public:
     Opened openEntry(const Entry& entry)
     {
         Opened opened = entry.open(*this);
-        settle();
+        runClock();
         answerQuestions();
         testsupport::waitUntil(
             [&] {
-                settle(50);
+                runClock(50);
                 return !ZarHUD::sharedHUD().isVisible();
             },
             10000);
@@ -717,7 +721,7 @@ public:
     {
         // Looked at where it comes to rest: a screen still sliding in lies partly off the window.
         if (QPointer<QWidget> shown = root) {
-            testsupport::waitUntil([&] { settle(50); return !shown || !platform::isMoving(shown); }, 5000);
+            testsupport::waitUntil([&] { runClock(50); return !shown || !platform::isMoving(shown); }, 5000);
             root = shown;
         }
         QWidget* own = window();
@@ -787,7 +791,7 @@ public:
         };
         answersIn();
         testsupport::waitUntil([&] {
-            settle(50);
+            runClock(50);
             return !moving.match(platform::ViewDump::describeVisibleWindows()).hasMatch();
         }, 5000);
         auto finished = [] { return platform::sentHttpRequests() - platform::unfinishedHttpRequests(); };
@@ -800,7 +804,7 @@ public:
             const qint64 before = finished();
             const qint64 sentBefore = platform::sentHttpRequests();
             platform::UiActivity::Watch watch;
-            settle(1000);
+            runClock(1000);
             if (finished() != before && platform::sentHttpRequests() == sentBefore) {
                 answersIn();
                 continue;
@@ -844,7 +848,7 @@ public:
         constexpr double comesByItselfMs = 10000;
         int clockMs = 0;
         testsupport::waitUntil([&] {
-            settle(50);
+            runClock(50);
             clockMs += 50;
             return (platform::UiActivity::untilNextOnce() > comesByItselfMs || clockMs > 2 * comesByItselfMs)
                 && platform::unfinishedHttpRequests() == 0;
@@ -879,7 +883,7 @@ public:
                 // What the last screen's clicks left (a list still loading, a panel on its way, a search shown
                 // without a listing) may keep the opener from it: the shell goes home in full and opens it again.
                 recoverFully();
-                settle(1000);
+                runClock(1000);
                 opened = openEntry(entry);
             }
             if (!opened.screen) {
@@ -919,7 +923,7 @@ public:
             if (opening == 39)
                 row.note = QStringLiteral("controls left unclicked after 40 openings");
         }
-        settle();
+        runClock();
     }
 
     // One control clicked; true when the screen went (another over it, or it closed) and must be opened again.
@@ -932,7 +936,7 @@ public:
             return false;
         }
         if (!reachable(view) || !shownWhole(view))
-            scrollIntoReach(view, [this] { settle(100); }, true);
+            scrollIntoReach(view, [this] { runClock(100); }, true);
         if (!view || !view->isVisible())
             return false;
         // A control that shows but that a view of the screen's own covers still takes the click, as a user
@@ -984,7 +988,7 @@ public:
         // faded out at once: a message that stays for its reading time and then fades (a form's error banner)
         // is gone again once the shell settled, or at once where the shell's animations take no time.
         const bool shownAtOnce = steadyTree() != steadyBefore || fadedTexts() != fadedBefore;
-        settle();
+        runClock();
         const bool asked = questionShown();
         answerQuestions();
         const Look after = look(opened);
@@ -998,11 +1002,11 @@ public:
             checkLooks(layer, row, false);
             // The photo comes from the stand-in, drawn on its first request: a loaded machine takes a while, and
             // the viewer is black until it is there. It must come, not be there at once.
-            testsupport::waitUntil([&] { settle(50); return !layer || !oneColour(layer->grab().toImage()); }, 20000);
+            testsupport::waitUntil([&] { runClock(50); return !layer || !oneColour(layer->grab().toImage()); }, 20000);
             if (const auto colour = layer ? oneColour(layer->grab().toImage()) : std::nullopt)
                 row.find(QStringLiteral("%1 opens a viewer all %2").arg(pressable.name, QColor(*colour).name()));
             layer->close();
-            testsupport::waitUntil([&] { settle(50); return !layer || !layer->isVisible(); }, 3000);
+            testsupport::waitUntil([&] { runClock(50); return !layer || !layer->isVisible(); }, 3000);
             return !opened.root || !opened.root->isVisible();
         }
         if (crawlDebug())
@@ -1021,7 +1025,7 @@ public:
                 && stack->viewControllers().contains(before.stackTop.data())) {
                 // Pushed on the screen's own stack: its back comes back.
                 stack->popToViewController(before.stackTop, false);
-                settle();
+                runClock();
                 if (opened.root && opened.root->isVisible() && topmost().screen == before.top)
                     return false;
             }
@@ -1038,7 +1042,7 @@ public:
             uitest::waitUntilNoTapIsPending(view, 2000);
             if (reachable(view) || coverOf(view, opened.root))
                 displayClick(view, where.undo ? where.undo : where.press);
-            settle();
+            runClock();
             answerQuestions();
         }
         return false;
@@ -1185,7 +1189,7 @@ public:
         if (!first.screen) {
             // Once more from home; a screen still out of reach is noted (the typing pass fails an unreachable one).
             recoverFully();
-            settle(1000);
+            runClock(1000);
             first = openEntry(entry);
         }
         if (!first.screen) {
@@ -1265,7 +1269,7 @@ public:
                         // What the linked screen's load put over the window goes first (a request held back
                         // keeps its own card).
                         testsupport::waitUntil([&] {
-                            settle(50);
+                            runClock(50);
                             return !ZarHUD::sharedHUD().isVisible() || platform::unfinishedHttpRequests() > 0;
                         }, 10000);
                         if (opened.screen && opened.root && opened.root->isVisible()) {
@@ -1304,7 +1308,7 @@ public:
             if (QWidget* field = firstField()) {
                 displayClick(field);
                 uitest::type(field, QStringLiteral("12"));
-                settle(100);
+                runClock(100);
                 m_typedInto = inputName(field);
             }
         } else if (state == QLatin1String("min above max")) {
@@ -1314,16 +1318,16 @@ public:
             QPointer<platform::TextField> min = range->minTextField.data();
             QPointer<platform::TextField> max = range->maxTextField.data();
             if (max && max->text().trimmed().isEmpty()
-                && (reachable(max) || scrollIntoReach(max, [this] { settle(100); }))) {
+                && (reachable(max) || scrollIntoReach(max, [this] { runClock(100); }))) {
                 displayClick(max);
                 uitest::type(max, QStringLiteral("1000"));
-                settle(100);
+                runClock(100);
             }
-            if (min && (reachable(min) || scrollIntoReach(min, [this] { settle(100); }))) {
+            if (min && (reachable(min) || scrollIntoReach(min, [this] { runClock(100); }))) {
                 displayClick(min);
                 clear(min);
                 uitest::type(min, QStringLiteral("900000000"));
-                settle(100);
+                runClock(100);
             }
         } else if (state == QLatin1String("request on its way")) {
             // Every answer held back from now until the screen was left; then the screen's save, send or
@@ -1334,7 +1338,7 @@ public:
             if (field) {
                 displayClick(field);
                 uitest::type(field, QStringLiteral("12"));
-                settle(100);
+                runClock(100);
             }
             static const QStringList words { QStringLiteral("save"), QStringLiteral("send"), QStringLiteral("submit"),
                 QStringLiteral("update"), QStringLiteral("apply"), QStringLiteral("done") };
@@ -1364,11 +1368,11 @@ public:
             if (asks) {
                 uitest::waitUntilNoTapIsPending(asks, 2000);
                 displayClick(asks);
-                settle();
+                runClock();
             }
             if (platform::sentHttpRequests() == sent && field && isEditing(field)) {
                 QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Return);
-                settle();
+                runClock();
             }
             if (crawlDebug())
                 std::fprintf(stderr, "SLOW %s: %s, %lld requests on their way, progress card %d\n",
@@ -1399,13 +1403,13 @@ public:
                 // A user leaves a screen once it stands: its bar and its views take no press while it slides.
                 untilStands(stackOf(opened));
                 testsupport::waitUntil([&] {
-                    settle(50);
+                    runClock(50);
                     return !root || !platform::transitionTiming::isSliding(root);
                 }, 5000);
                 m_askedToDiscard = false;
                 way->take();
                 auto left = [&] {
-                    settle(100);
+                    runClock(100);
                     if (!root || !root->isVisible())
                         return true;
                     answerQuestions(true);
@@ -1478,7 +1482,7 @@ public:
     void checkLeftBehind(const QString& label, const QString& wayName, Row& row)
     {
         // A question of the screen's own that stays once it went (before any answer has come to ask another).
-        settle();
+        runClock();
         if (questionShown())
             row.find(QStringLiteral("a question stays after it was left (%1): %2").arg(label, questionTitles()));
         answerQuestions();
@@ -1486,13 +1490,13 @@ public:
         server->clearFaults();
         testsupport::waitUntil(
             [&] {
-                settle(50);
+                runClock(50);
                 return platform::unfinishedHttpRequests() == 0;
             },
             20000);
         testsupport::waitUntil(
             [&] {
-                settle(100);
+                runClock(100);
                 return !ZarHUD::sharedHUD().isVisible();
             },
             3000);
@@ -1577,7 +1581,7 @@ public:
         // quick one and crawl another road.
         const auto answersIn = [this] {
             testsupport::waitUntil([&] {
-                settle(50);
+                runClock(50);
                 return platform::unfinishedHttpRequests() == 0;
             }, 20000);
         };
@@ -1611,12 +1615,12 @@ public:
             setPlace(where(row, QStringLiteral("looking for its link: clicking %1").arg(next->name)));
             uitest::waitUntilNoTapIsPending(next->view, 2000);
             displayClick(next->view, at.press);
-            settle();
+            runClock();
             answerQuestions();
             if (QPointer<platform::Window> layer = fullScreenLayer()) {
                 // A viewer over the whole screen is looked at by the controls pass: closed, and no link.
                 layer->close();
-                testsupport::waitUntil([&] { settle(50); return !layer || !layer->isVisible(); }, 3000);
+                testsupport::waitUntil([&] { runClock(50); return !layer || !layer->isVisible(); }, 3000);
                 continue;
             }
             if (onTop(opened) == before) {
@@ -1624,7 +1628,7 @@ public:
                 if (view && !state.isEmpty() && ownStateOf(view) != state && reachable(view)) {
                     uitest::waitUntilNoTapIsPending(view, 2000);
                     displayClick(view, at.undo ? at.undo : at.press);
-                    settle();
+                    runClock();
                     answerQuestions();
                 }
                 continue;
@@ -1693,12 +1697,12 @@ public:
         // A linked screen that waits for an answer held back gets it once it asked (or, should it ask nothing,
         // after a while: the answer it waits for may be the screen's own).
         bool shows = testsupport::waitUntil([&] {
-            settle(50);
+            runClock(50);
             return linkedShows() || platform::unfinishedHttpRequests() > heldBefore;
         }, 2000) && linkedShows();
         if (!shows) {
             server->clearFaults();
-            shows = testsupport::waitUntil([&] { settle(100); return linkedShows(); }, 20000);
+            shows = testsupport::waitUntil([&] { runClock(100); return linkedShows(); }, 20000);
         }
         if (!shows) {
             row.find(QStringLiteral("its link %1 brings no screen (%2)").arg(link.name, state));
@@ -1735,7 +1739,7 @@ public:
         // Back once the shell settled: a second of its animations at most.
         bool backAgain = false;
         for (int round = 0; round < 10 && !back.isEmpty() && !backAgain; ++round) {
-            settle(100);
+            runClock(100);
             backAgain = root && root->isVisible() && onTop(opened) == before;
             if (!backAgain)
                 answerQuestions(true);
@@ -1822,7 +1826,7 @@ public:
             // Back once the screen stands in its place again: until its slide back has ended its fields lie
             // where no click reaches them.
             EXPECT_TRUE(testsupport::waitUntil([&] {
-                settle(50);
+                runClock(50);
                 return !ownStack || (ownStack->topViewController() == own && !ownStack->isTransitioning());
             }, 5000))
                 << "the screen that " << qPrintable(field) << " opened cannot be left";
@@ -1840,7 +1844,7 @@ public:
             // A question the app put up meanwhile (its location question comes while the search form is typed
             // into) lies over the field: answered first, as a user does before going on.
             answerQuestions();
-            if (!reachable(input) && !scrollIntoReach(input, [this] { settle(50); })) {
+            if (!reachable(input) && !scrollIntoReach(input, [this] { runClock(50); })) {
                 // A field its own screen covers with a view of its own (the tablet chat's empty state over the
                 // message box while no discussion is chosen) is not offered: a click at its place goes to the
                 // cover and must not start its editing.
@@ -1849,7 +1853,7 @@ public:
                     row.covered << QStringLiteral("%1 (under %2)").arg(nameOf(input).trimmed(), cause);
                     QWidget* top = input->window();
                     displayClick(top, QPointF(input->mapTo(top, input->rect().center())));
-                    settle(100);
+                    runClock(100);
                     answerQuestions();
                     if (input)
                         EXPECT_FALSE(isEditing(input)) << "a click on the view over " << qPrintable(nameOf(input)) << " starts its editing";
@@ -1895,7 +1899,7 @@ public:
             const QString name = nameOf(input);
             SCOPED_TRACE(qPrintable(name));
             displayClick(input);
-            settle(100);
+            runClock(100);
             if (cameBack(name))
                 continue;
             if (!isEditing(input)) {
@@ -1912,7 +1916,7 @@ public:
                         others.insert(other, textOf(other));
                 clear(input);
                 uitest::type(input, typed.text);
-                settle(50);
+                runClock(50);
                 if (!input)
                     break;
                 ++row.typed;
@@ -1931,7 +1935,7 @@ public:
             if (!input || !opened.root || !opened.root->isVisible())
                 break;
             uitest::key(input, Qt::Key_Return);
-            settle(100);
+            runClock(100);
             answerQuestions();
             cameBack(name + QStringLiteral("'s Return"));
             if (!opened.root || !opened.root->isVisible()) {
@@ -1940,7 +1944,7 @@ public:
             }
             if (input && isEditing(input)) {
                 uitest::key(input, Qt::Key_Tab);
-                settle(100);
+                runClock(100);
             }
             // A click into another field moves the editing there.
             answerQuestions();
@@ -1957,7 +1961,7 @@ public:
                 }
                 const QPoint before = next->mapTo(next->window(), next->rect().center());
                 displayClick(next);
-                settle(100);
+                runClock(100);
                 answerQuestions();
                 if (crawlDebug() && next) {
                     const QPoint after = next->mapTo(next->window(), next->rect().center());
@@ -1979,7 +1983,7 @@ public:
                 }
             }
             platform::TextInput::endEditing(nullptr, true);
-            settle(50);
+            runClock(50);
         }
     }
 

@@ -80,7 +80,7 @@ Opened through(Crawler& c, const Opened& first, const std::function<bool(const O
 {
     if (!first.screen)
         return {};
-    c.settle();
+    c.runClock();
     c.answerQuestions();
     if (!then(first)) {
         if (crawlDebug())
@@ -94,7 +94,7 @@ Opened through(Crawler& c, const Opened& first, const std::function<bool(const O
     };
     Opened top;
     testsupport::waitUntil([&] {
-        c.settle(50);
+        c.runClock(50);
         c.answerQuestions();
         top = c.topmost();
         return isNew(top) && !ZarHUD::sharedHUD().isVisible();
@@ -152,12 +152,12 @@ Opened promptOpened(TextInputViewController* input)
 bool someTag(Crawler& c, EditTagsViewController* screen)
 {
     QPointer<EditTagsViewController> list(screen);
-    testsupport::waitUntil([&] { c.settle(50); return !list || list->allTagsFetched; }, 20000);
+    testsupport::waitUntil([&] { c.runClock(50); return !list || list->allTagsFetched; }, 20000);
     if (list && list->allTags.isEmpty()) {
         // The answer may come after the wait has given up: it writes into what it shares, never this frame.
         auto made = std::make_shared<std::optional<bool>>();
         list->createTag(QStringLiteral("Crawler's own"), [made](bool ok) { *made = ok; });
-        testsupport::waitUntil([&] { c.settle(50); return !list || made->has_value(); }, 20000);
+        testsupport::waitUntil([&] { c.runClock(50); return !list || made->has_value(); }, 20000);
     }
     if (crawlDebug() && list)
         std::fprintf(stderr, "TAGS: %d fetched %d waiting %d model %d visible %d\n", int(list->allTags.size()), int(list->allTagsFetched),
@@ -211,12 +211,12 @@ Opened withShapeDrawn(Crawler& c, const Opened& opened)
     drawn.root = screen->view();
     // Until its slide in has ended the screen lies where no press reaches it.
     QPointer<platform::NavigationController> stack = screen->navigationController();
-    testsupport::waitUntil([&] { c.settle(50); return !screen || !stack || !stack->isTransitioning(); }, 5000);
+    testsupport::waitUntil([&] { c.runClock(50); return !screen || !stack || !stack->isTransitioning(); }, 5000);
     if (!screen)
         return {};
     CustomBoundaryViewModel* model = screen->viewModel();
     auto settled = [&](const std::function<bool()>& done) {
-        return testsupport::waitUntil([&] { c.settle(50); return !screen || done(); }, 5000) && screen;
+        return testsupport::waitUntil([&] { c.runClock(50); return !screen || done(); }, 5000) && screen;
     };
     if (model->isNoneState() || model->isSavedState()) {
         platform::Button* add = screen->addBoundaryButton();
@@ -316,7 +316,7 @@ QList<Entry> nestedEntries()
                 if (!screen)
                     return Opened {};
                 screen->promptDuplicateTagName();
-                c.settle();
+                c.runClock();
                 return promptOpened(screen->textInputScreen);
             }),
         nested("report wizard (phone)", broker,
@@ -332,7 +332,7 @@ QList<Entry> nestedEntries()
                     QWidget* root = list.root ? list.root.data() : list.screen ? list.screen->view() : nullptr;
                     platform::View* add = nullptr;
                     testsupport::waitUntil([&] {
-                        c.settle(50);
+                        c.runClock(50);
                         for (auto* view : root->findChildren<platform::View*>())
                             if (view->accessibilityIdentifier() == QLatin1String("addContactButton") && reachable(view))
                                 add = view;
@@ -357,7 +357,7 @@ QList<Entry> nestedEntries()
                 if (!contacts)
                     return Opened {};
                 QPointer<VeltmoorUserListViewController> shown(contacts);
-                testsupport::waitUntil([&] { c.settle(50); return !shown || (shown->groupMembershipsCounted && !shown->allContacts.isEmpty()); }, 20000);
+                testsupport::waitUntil([&] { c.runClock(50); return !shown || (shown->groupMembershipsCounted && !shown->allContacts.isEmpty()); }, 20000);
                 if (crawlDebug())
                     std::fprintf(stderr, "RENAME: contacts %s, %d contacts, to refresh %d, loaded %d, waiting %d, memberships counted %d, role %d\n",
                         shown ? (shown->view()->isVisible() ? "shown" : "hidden") : "gone", shown ? int(shown->allContacts.size()) : -1,
@@ -369,7 +369,7 @@ QList<Entry> nestedEntries()
                 shown->presentGroupsView();
                 ClientGroupsViewController* groups = nullptr;
                 testsupport::waitUntil([&] {
-                    c.settle(50);
+                    c.runClock(50);
                     for (platform::ViewController* screen : platform::ViewController::allViewControllers())
                         if (auto* found = qobject_cast<ClientGroupsViewController*>(screen); found && found->isViewLoaded() && found->view()->isVisible())
                             groups = found;
@@ -386,7 +386,7 @@ QList<Entry> nestedEntries()
                         groups->beginRename(platform::IndexPath { 0, row });
                         break;
                     }
-                c.settle();
+                c.runClock();
                 return promptOpened(groups->textInputController);
             }),
         nested("custom boundary of EDIT SEARCH", everyone,

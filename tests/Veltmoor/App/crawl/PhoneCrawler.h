@@ -14,27 +14,20 @@ namespace {
 class PhoneCrawler : public Crawler
 {
 public:
-    using Crawler::settle;
     PhoneCrawler(Role role, platform::NavigationController* main, iPhoneRootViewController* root, uitest::ScreenFixture* ui)
         : Crawler(Device::phone, role)
         , main(main)
         , root(root)
         , ui(ui)
     {
+        frames = phoneFrames;
     }
     QWidget* window() const override { return ui->screen.get(); }
     // Time passes on the hand-stepped clock, frame by frame: the animations run as they do in the app, each
     // step moving its views and calling out to what they move.
-    void settle(int ms) override { advance(ms); }
-    static void advance(int ms)
-    {
-        QCoreApplication::processEvents();
-        for (int passed = 0; passed < ms; passed += frameMs) {
-            platform::AnimationClock::advance(frameMs);
-            QCoreApplication::processEvents();
-        }
-    }
     static constexpr int frameMs = 16;
+    static constexpr testsupport::Settling phoneFrames { .frameMs = frameMs, .eventsFirst = true };
+    static void advance(int ms) { testsupport::settle(phoneFrames.advancing(ms)); }
     // What the shell presents now: a screen presents from itself, the root or the stack.
     platform::ViewController* presented() const
     {
@@ -68,7 +61,7 @@ public:
             opened.way = Way::pushed;
             stack()->pushViewController(screen, false);
         }
-        settle();
+        runClock();
         return opened;
     }
     std::shared_ptr<Property> listing() const override
@@ -103,7 +96,7 @@ public:
         if (TextInputViewController* prompt = chartsPrompt())
             prompt->cancelButtonTapped();
         stack()->popToRootViewController(false);
-        settle();
+        runClock();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -167,7 +160,7 @@ public:
             handle->requestActivate();
             QTest::qWaitForWindowActive(handle, 1000);
         }
-        if (!testsupport::waitUntil([&] { settle(50); return inTheWay(widget).isEmpty(); }, 20000)) {
+        if (!testsupport::waitUntil([&] { runClock(50); return inTheWay(widget).isEmpty(); }, 20000)) {
             ADD_FAILURE() << what << " takes no tap: " << qPrintable(inTheWay(widget));
             return false;
         }
@@ -181,14 +174,14 @@ public:
         Opened opened;
         if (!root->isSearchMenuOpen() && !tapWhenFree(root->savedSearchBar(), "the search bar"))
             return opened;
-        if (!testsupport::waitUntil([&] { settle(); return root->isSearchMenuOpen() && !root->isSearchMenuAnimating(); }, 20000)) {
+        if (!testsupport::waitUntil([&] { runClock(); return root->isSearchMenuOpen() && !root->isSearchMenuAnimating(); }, 20000)) {
             ADD_FAILURE() << "the search bar's tap opened no menu";
             return opened;
         }
         if (!tapWhenFree((root->searchMenuView()->*button).data(), "the search menu's button"))
             return opened;
-        testsupport::waitUntil([&] { settle(); return presented() != nullptr; }, 20000);
-        testsupport::waitUntil([&] { settle(); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
+        testsupport::waitUntil([&] { runClock(); return presented() != nullptr; }, 20000);
+        testsupport::waitUntil([&] { runClock(); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         opened.screen = presented();
         opened.way = Way::presented;
         return opened;
@@ -200,7 +193,7 @@ public:
         // On the charts already (the name prompt's crawl left it there), the swap does nothing.
         std::optional<bool> swapped;
         if (root->swapTo(iPhoneRootViewController::Mode::charts, [&](bool finished) { swapped = finished; }))
-            testsupport::waitUntil([&] { settle(); return swapped.has_value(); }, 20000);
+            testsupport::waitUntil([&] { runClock(); return swapped.has_value(); }, 20000);
         return reportPromptOn(root->container() ? root->container()->chartsMainViewController() : nullptr, unnamed);
     }
     QList<QWidget*> tabs() const override
@@ -222,7 +215,7 @@ public:
     {
         std::optional<bool> swapped;
         if (root->swapTo(iPhoneRootViewController::Mode::list, [&](bool finished) { swapped = finished; }))
-            testsupport::waitUntil([&] { settle(); return swapped.has_value(); }, 20000);
+            testsupport::waitUntil([&] { runClock(); return swapped.has_value(); }, 20000);
     }
 
     platform::NavigationController* main;

@@ -21,22 +21,15 @@ void useLandscapeTablet()
 class TabletCrawler : public Crawler
 {
 public:
-    using Crawler::settle;
     TabletCrawler(Role role, iPadContainerViewController* container, platform::Screen* screen)
         : Crawler(Device::tablet, role)
         , container(container)
         , screen(screen)
     {
+        frames = { .frameMs = 50 };
     }
     static NavigationManager& navigation() { return NavigationManager::sharedInstance(); }
     QWidget* window() const override { return screen; }
-    void settle(int ms) override
-    {
-        for (int passed = 0; passed < ms; passed += 50) {
-            platform::AnimationClock::advance(50);
-            QCoreApplication::processEvents();
-        }
-    }
     Opened show(platform::ViewController* made, bool) override
     {
         Opened opened;
@@ -60,7 +53,7 @@ public:
             opened.root = made->view();
             navigation().currentStateShouldUpdateInspectorViewWith(stack);
         }
-        settle(400);
+        runClock(400);
         return opened;
     }
     std::shared_ptr<Property> listing() const override
@@ -92,9 +85,9 @@ public:
                 navigation().shouldRestoreCurrentState();
             else
                 navigation().shouldReturnToPreviousState();
-            settle(500);
+            runClock(500);
         }
-        settle(800);
+        runClock(800);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void tabletBackdropClick() override
@@ -157,7 +150,7 @@ public:
         // The building comes once its details came back, with no progress window while they load: a busy
         // stand-in answers after the shell settled, so its screen is polled for.
         testsupport::waitUntil([&] {
-            settle(50);
+            runClock(50);
             const Opened top = topmost();
             return top.way == Way::tabletInspector && shownAs<BuildingTableViewController>(top);
         }, 20000);
@@ -165,8 +158,8 @@ public:
     }
     Opened inspectorOnceLoaded()
     {
-        settle(400);
-        testsupport::waitUntil([&] { settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
+        runClock(400);
+        testsupport::waitUntil([&] { runClock(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         Opened opened = topmost();
         if (opened.way != Way::tabletInspector)
             return {};
@@ -208,14 +201,14 @@ public:
     Opened fromMenu(QPointer<TagButtonView> SearchMenuView::*button)
     {
         navigation().showSearchMenu(true);
-        settle(700);
+        runClock(700);
         answerQuestions();
         SearchMenuView* menu = container->searchMenuView();
         if (!menu || !(menu->*button))
             return {};
         displayClick((menu->*button).data());
-        settle(800);
-        testsupport::waitUntil([&] { settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
+        runClock(800);
+        testsupport::waitUntil([&] { runClock(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         return currentModal();
     }
     // The bar's user picture: the account panel in a window of its own over the shell, left by a click on the
@@ -229,13 +222,13 @@ public:
         displayClick(picture);
         platform::Window* shown = nullptr;
         testsupport::waitUntil([&] {
-            settle(50);
+            runClock(50);
             shown = container->userModalWindow();
             return shown && shown->isWindowVisible() && shown->rootViewController();
         }, 20000);
         if (!shown)
             return {};
-        settle(800);
+        runClock(800);
         Opened opened;
         opened.screen = shown->rootViewController();
         opened.root = opened.screen->view();
@@ -278,7 +271,7 @@ public:
         QPointer<ChatViewController> thread;
         QPointer<MessagesViewController> list;
         testsupport::waitUntil([&] {
-            settle(50);
+            runClock(50);
             const InterfaceState& current = navigation().currentState();
             thread = current.type == NavigationManager::StateType::discussions
                 ? qobject_cast<ChatViewController*>(current.fullscreenViewController.data())
@@ -307,7 +300,7 @@ public:
                 thread->conversation() == chosen ? "it" : thread->conversation() ? "another" : "none");
         displayClick(cell);
         const bool shown = testsupport::waitUntil([&] {
-            settle(50);
+            runClock(50);
             return !thread
                 || (thread->conversation() == chosen && thread->noChatScreen && !thread->noChatScreen->isVisible()
                     && !ZarHUD::sharedHUD().isVisible());
@@ -334,7 +327,7 @@ public:
             return {};
         save->setHidden(false);
         displayClick(save);
-        settle(500);
+        runClock(500);
         answerQuestions();
         auto* modal = dynamic_cast<platform::ViewController*>(container->currentModalViewController());
         auto* stack = modal ? (qobject_cast<platform::NavigationController*>(modal) ? qobject_cast<platform::NavigationController*>(modal) : modal->navigationController()) : nullptr;
