@@ -200,7 +200,7 @@ TEST_F(KeyboardScreens, TabAndShiftTabCarryTheTypingThroughEachForm)
                 search = std::make_shared<SearchModel>();
                 form->setSearchModel(search);
                 form->tableView()->layoutIfNeeded();
-                t.settle();
+                testsupport::settle();
                 return QList<Field> { named(form, QStringLiteral("Asking Price Minimum Value Input")),
                     named(form, QStringLiteral("Asking Price Maximum Value Input")),
                     named(form, QStringLiteral("TOTAL ROOMS Minimum Value Input")),
@@ -508,7 +508,7 @@ TEST_F(KeyboardScreens, QuittingAsksFirstWhereLeavingTheFormWouldAsk)
              t.show(profile, form);
              form->setSearchModel(std::make_shared<SearchModel>());
              form->tableView()->layoutIfNeeded();
-             t.settle();
+             testsupport::settle();
              return form;
          }, "Asking Price Minimum Value Input", "750000" },
     };
@@ -522,7 +522,7 @@ TEST_F(KeyboardScreens, QuittingAsksFirstWhereLeavingTheFormWouldAsk)
         { "the desktop's close", [](KeyboardScreens& t) {
              // As the desktop closes it: through the platform window, which sends the window its close event.
              uitest::windowHandleOf(t.ui->screen.get())->close();
-             t.settle();
+             testsupport::settle();
          } },
     };
     signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);

@@ -613,15 +613,12 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
             return first;
         };
         const Query selector = byId(QStringLiteral("MarketReportResultDetailItemSelector"));
-        bool opened = false;
-        for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
-            settle(300);
-            const std::optional<Shown> tile = firstChart();
-            ASSERT_TRUE(tile);
-            clickAt(tile->frame.center());
-            opened = waitForView(selector, 4000);
-        }
-        ASSERT_TRUE(opened) << "the first chart's tap never opened its pieces";
+        // The grid lays its tiles out as their charts come: tap once they stand still.
+        testsupport::settle({ .advanceMs = 1500 });
+        const std::optional<Shown> tile = firstChart();
+        ASSERT_TRUE(tile);
+        clickAt(tile->frame.center());
+        ASSERT_TRUE(waitForView(selector, 8000)) << "the first chart's tap never opened its pieces";
         ASSERT_TRUE(tap(byId(QStringLiteral("pieceTitle"))));
         ASSERT_TRUE(waitForView(byId(QStringLiteral("MarketReportResultDetailList"))));
         ASSERT_TRUE(waitForView(Query { .id = QStringLiteral("detailListSortText"), .pattern = "^[0-9,]+ listings? by address$" }));

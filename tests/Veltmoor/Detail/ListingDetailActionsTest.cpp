@@ -641,7 +641,7 @@ TEST_F(ListingActions, TheCompareToggleReadsOnOnceItsListingIsOnTheList)
         fixture->screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture->screen.get()));
         screen->configureCompareIcon();
-        settle();
+        testsupport::settle();
         // The toggle as it stands now (each change of state puts a new one in the bar).
         auto toggleView = [screen]() -> platform::View* {
             platform::BarButtonItem* item = screen->navigationItem()->rightBarButtonItem();
@@ -650,7 +650,7 @@ TEST_F(ListingActions, TheCompareToggleReadsOnOnceItsListingIsOnTheList)
         ASSERT_TRUE(toggleView());
         // The share of the toggle's drawn pixels in the accent colour, as the window shows them.
         auto accent = [&] {
-            settle();
+            testsupport::settle();
             platform::View* toggle = toggleView();
             if (!toggle)
                 return -1.0;
@@ -667,13 +667,13 @@ TEST_F(ListingActions, TheCompareToggleReadsOnOnceItsListingIsOnTheList)
         };
         const double off = accent();
         uitest::click(toggleView());
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(screen->property->toCompare);
         const double on = accent();
         EXPECT_GT(on, off + 0.25) << "on the list, the toggle reads off (" << on << " of it in the accent colour, "
                                   << off << " off the list)";
         uitest::click(toggleView());
-        settle();
+        testsupport::settle();
         ASSERT_FALSE(screen->property->toCompare);
         EXPECT_NEAR(accent(), off, 0.05);
     }

@@ -602,24 +602,24 @@ TEST_F(ChatThread, TheInputBarStaysWhereItStoodAsItTakesTheFocus)
         const QRect input = placeOf(chat->messageInputTextView.data());
         const QRect send = placeOf(chat->sendButton.data());
         uitest::click(window, QPointF(input.center()));
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(chat->messageInputTextView->isFirstResponder());
         EXPECT_FALSE(platform::Keyboard::shared().isVisible());
         EXPECT_EQ(placeOf(chat->messageInputTextView.data()), input);
         EXPECT_EQ(placeOf(chat->sendButton.data()), send);
         uitest::type(chat->messageInputTextView.data(), "Still there?");
-        settle();
+        testsupport::settle();
         // Offline, so SEND answers at once: the alert says the click was SEND's.
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
         chat->networkStatusChanged();
         uitest::click(window, QPointF(send.center()));
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(alert()) << "the click where SEND stood did not reach it";
         EXPECT_EQ(alert()->alertTitle().value_or("").toUpper(), "SOMETHING WENT WRONG!");
         alert()->platform::ViewController::dismiss(false);
-        settle();
+        testsupport::settle();
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
         platform::TextInput::endEditing(nullptr, true);
-        settle();
+        testsupport::settle();
     }
 }

@@ -804,7 +804,7 @@ TEST_F(ListingAgentForms, SendSaysTheMailsWentOverTheScreenTheFormLeavesFor)
             form->listingIDs = { QString::number(threeAgentsListing), QString::number(oneAgentListing) };
             beneath = navigation->topViewController();
             beneath->present(new platform::NavigationController(form), false);
-            settle();
+            testsupport::settle();
         }
         ASSERT_TRUE(beneath);
         QPointer<ContactListingAgentsViewController> shown(form);
@@ -815,7 +815,7 @@ TEST_F(ListingAgentForms, SendSaysTheMailsWentOverTheScreenTheFormLeavesFor)
         AlertController* said = alertOver(beneath);
         ASSERT_TRUE(said) << "SEND confirmed nothing";
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return !shown || !shown->view()->isVisible();
         })) << "the form stayed";
         EXPECT_EQ(said->alertTitle().value_or(QString()).toUpper(), "MESSAGE SENT");
@@ -1179,7 +1179,7 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormKeepsSendWhereItStoodWhileTheMes
         platform::TextInput::endEditing(nullptr, true);
         ui->screen->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
-        settle();
+        testsupport::settle();
         QWidget* window = ui->screen.get();
         const auto placeOf = [window](QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
         const QRect send = placeOf(form->sendButton);
@@ -1187,13 +1187,13 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormKeepsSendWhereItStoodWhileTheMes
         const QRect shown = placeOf(form->scrollView);
         ASSERT_TRUE(shown.contains(send)) << "SEND is drawn whole in the form before the message is clicked";
         uitest::click(window, QPointF(message.center()));
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(form->messageTextInputView->textView->isEditing());
         for (int line = 1; line <= 12; ++line) {
             uitest::type(window, QStringLiteral("Line %1 about the two homes").arg(line));
             uitest::key(window, Qt::Key_Return);
         }
-        settle();
+        testsupport::settle();
         ASSERT_TRUE(form->messageTextInputView->textView->isEditing());
         EXPECT_FALSE(platform::Keyboard::shared().isVisible());
         EXPECT_EQ(placeOf(form->messageTextInputView).height(), message.height()) << "the message grew";
@@ -1203,11 +1203,11 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormKeepsSendWhereItStoodWhileTheMes
         ASSERT_TRUE(form->sendButton->isEnabled());
         uitest::click(window, QPointF(send.center()));
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return int(newMails().size()) >= before + 2;
         })) << "the click where SEND stood sent nothing";
         navigation.reset();
         ui.reset();
-        settle();
+        testsupport::settle();
     }
 }

@@ -273,7 +273,7 @@ TEST_F(TwoPeople, AfterALinkEndsTheDiscussionStillNamesThePartnerWhoNeverWrote)
         ASSERT_TRUE(loadStore());
         MessagesViewController* inbox = openInbox();
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return rowOf(inbox, discussion) != nullptr;
         }));
         EXPECT_EQ(rowOf(inbox, discussion)->nameLabel->text().toUpper(), partner.toUpper());

@@ -819,10 +819,10 @@ TEST_F(ResultsMapServer, ACardBadgesItsListingsNextOpenHouseAsTheListsRowDoes)
     map->selectedProperties = group;
     map->didSelectPosition(*group.first()->itemLocation);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     ASSERT_TRUE(map->selectedPropertiesCollectionViewIsVisible);
     AnimationClock::advance(1000);
-    settle();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
 
     auto* strip = map->selectedPropertiesCollectionView.data();
     int badged = 0;
@@ -834,7 +834,7 @@ TEST_F(ResultsMapServer, ACardBadgesItsListingsNextOpenHouseAsTheListsRowDoes)
                                             std::max(0.0, strip->contentSize().width() - strip->frame().width())),
             0));
         strip->layoutIfNeeded();
-        settle();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         auto* card = dynamic_cast<SelectedPropertyCollectionViewCell*>(strip->cellForItem(platform::IndexPath(0, item)));
         ASSERT_NE(card, nullptr) << item;
         const auto& listing = map->selectedPropertyModels.at(item);
