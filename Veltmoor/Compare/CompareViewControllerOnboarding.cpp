@@ -30,6 +30,9 @@ platform::CoachMark CompareViewController::coachMarkAt(platform::CoachMarksContr
         mark = controller->makeCoachMark(view(), std::nullopt, [cards, screen](const QRectF& frame) {
             QPointF spot(frame.width() / 4, frame.height() / 3 + 64);
             if (cards && screen) {
+                // The tour may start as the screen appears, before its cards had their first layout pass.
+                screen->layoutIfNeeded();
+                cards->layoutIfNeeded();
                 if (const auto first = cards->layoutAttributesForItem(platform::IndexPath(0, 0))) {
                     const QRectF card = first->frame.translated(-cards->contentOffset());
                     const QPointF origin = cards->mapTo(screen, QPoint(0, 0));

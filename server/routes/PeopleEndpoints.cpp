@@ -325,26 +325,19 @@ void registerContactLists(Router& router, ServerContext& context)
 
     // A client who invited the agent is not the agent's client until the agent accepts: the invitation
     // waits among the requests.
-    router.add("GET", "/api/clients", { Access::Broker }, [&context](const ApiRequest& request, httplib::Response& response) {
-        QJsonArray clients;
-        context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? AND agent_asked = 1 ORDER BY id",
-            { request.userId }, [&](const SqlRow& row) {
-                clients.append(clientJson(context, request, row));
-                return true;
-            });
-        sendJson(response, 200, clients);
-    });
-
-    router.add("GET", "/api/clients/requests", { Access::Broker },
-        [&context](const ApiRequest& request, httplib::Response& response) {
-            QJsonArray requests;
-            context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? AND agent_asked = 0 ORDER BY id",
-                { request.userId }, [&](const SqlRow& row) {
-                    requests.append(clientJson(context, request, row));
+    const auto agentsClients = [&context](bool accepted) {
+        return [&context, accepted](const ApiRequest& request, httplib::Response& response) {
+            QJsonArray clients;
+            context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? AND agent_asked = ? ORDER BY id",
+                { request.userId, std::int64_t(accepted ? 1 : 0) }, [&](const SqlRow& row) {
+                    clients.append(clientJson(context, request, row));
                     return true;
                 });
-            sendJson(response, 200, requests);
-        });
+            sendJson(response, 200, clients);
+        };
+    };
+    router.add("GET", "/api/clients", { Access::Broker }, agentsClients(true));
+    router.add("GET", "/api/clients/requests", { Access::Broker }, agentsClients(false));
 }
 
 void registerAgentLinks(Router& router, ServerContext& context)

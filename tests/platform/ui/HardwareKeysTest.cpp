@@ -15,6 +15,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
+#include "support/AskingCloseGuard.h"
 #include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -472,25 +473,20 @@ TEST(HardwareKeys, ControlQAndTheDesktopsCloseAskTheCloseGuard)
                     << "with no guard it closes at once";
                 EXPECT_EQ(form.fields.at(0)->text().toStdString(), "") << "nothing typed";
             }
-            int asked = 0;
-            std::function<void()> closeLater;
-            application.setCloseGuard([&](std::function<void()> close) {
-                ++asked;
-                closeLater = std::move(close);
-                return false;
-            });
+            uitest::AskingCloseGuard asking;
+            application.setCloseGuard(asking.guard());
             FormScreen form(device.profile);
             uitest::click(form.fields.at(0));
             uitest::type(form.fields.at(0), "kept");
             way.close(form);
-            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(asking.asked, 1);
             EXPECT_TRUE(form.fixture.screen->isVisible()) << "the guard keeps it open while it asks";
             EXPECT_EQ(form.fields.at(0)->text().toStdString(), "kept");
-            ASSERT_TRUE(closeLater);
-            closeLater();
+            ASSERT_TRUE(asking.closeLater);
+            asking.closeLater();
             EXPECT_TRUE(testsupport::waitUntil([&] { return !form.fixture.screen->isVisible(); }))
                 << "the guard's close closes it";
-            EXPECT_EQ(asked, 1) << "and is not asked again";
+            EXPECT_EQ(asking.asked, 1) << "and is not asked again";
         }
     }
     application.setCloseGuard(before);

@@ -9,6 +9,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewDump.h"
 #include "platform/ui/Window.h"
+#include "support/AskingCloseGuard.h"
 #include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -121,20 +122,15 @@ TEST(ScreenHost, TheHostClosesOnlyAsTheCloseGuardLetsIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
     Application& application = Application::shared();
     const Application::CloseGuard before = application.closeGuard();
-    int asked = 0;
-    std::function<void()> closeLater;
-    application.setCloseGuard([&](std::function<void()> close) {
-        ++asked;
-        closeLater = std::move(close);
-        return false;
-    });
+    uitest::AskingCloseGuard asking;
+    application.setCloseGuard(asking.guard());
     QTest::keyClick(host->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asking.asked, 1);
     EXPECT_TRUE(host->isVisible());
-    ASSERT_TRUE(closeLater);
-    closeLater();
+    ASSERT_TRUE(asking.closeLater);
+    asking.closeLater();
     EXPECT_FALSE(host->isVisible());
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asking.asked, 1);
     application.setCloseGuard(before);
 }
