@@ -4,6 +4,7 @@ click aimed at where it was drawn is its own): SIGN IN's "Forgot your password?"
 listings' SEND; and the charts' round buttons cover no chart."""
 
 import agent_mail
+import looks138
 import results
 from basics import StepFailed
 from forms import on_the_display
@@ -84,7 +85,9 @@ def step_several_agents_send_stays(w):
     send = stands_where_it_was(w, "id=contactAgentsSendButton", send, "while the message was typed")
     mails = outbox_size(w)
     w.click_at(send.x + send.w // 2, send.y + send.h // 2)
+    # The phone's form slides back to the list as the word that the mails went comes.
     w.wait_gone("id=contactAgentsSentence")
+    looks138.mails_went_said(w)
     if outbox_size(w) <= mails:
         raise StepFailed("the click where SEND stood sent nothing")
     agent_mail.outbox_holds(w, "contact_brokers_with_listings", "the listings' agents")
