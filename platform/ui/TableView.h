@@ -233,6 +233,9 @@ private:
     void recycleCell(TableViewCell* cell, const IndexPath& path);
     TableViewCell* realiseCell(const IndexPath& path);
     void realiseSupplementary(int section, bool header, const QRectF& visible);
+    // Where a section's header or footer is drawn with `visible` on screen (a plain table's header stays at
+    // the top while its section is seen).
+    QRectF placedSupplementaryRect(int section, bool header, const QRectF& visible) const;
     void recycleSupplementary(View* view);
     void keepGivenSupplementary(int section, bool header, View* view);
     void retireSupplementary(View* view);
