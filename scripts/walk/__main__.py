@@ -471,8 +471,12 @@ def walk_tablet_lists(w):
 def walk_phone_lists(w):
     """The phone's lists as the wheel and a search leave them (scripts/walk/looks138.py), on their own."""
     road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
+             ("clients", clients.step_clients), ("contact-letter-stays", looks138.step_contact_letter_stays),
+             ("clients-close", clients.step_clients_close), ("map", results.step_map), ("cluster", results.step_cluster),
              ("listing", results.step_listing), ("listing-hint", results.step_listing_hint),
              ("discuss-sheet", discussions.step_discuss_sheet), ("discuss-new", discussions.step_discuss_new),
+             ("discuss-send-where-it-stood", fl.step_discuss_send_where_it_stood),
+             ("discuss-header", discussions.step_discuss_header), ("discuss-bubble", discussions.step_discuss_bubble),
              ("discuss-inbox", discussions.step_discuss_inbox),
              ("inbox-suggestion-drop-down", looks138.step_inbox_suggestion_drop_down)))
 
@@ -530,7 +534,7 @@ WALKS = {
     "tablet-forms": ("tablet", walk_tablet_forms),
     # From a fresh start: the sign-in, CLIENTS' section letter after a notch of the wheel, the inbox's suggestion.
     "tablet-lists": ("tablet", walk_tablet_lists),
-    # The same on the phone: the inbox's suggestion (MY CLIENTS' letter is in the phone's road).
+    # The same on the phone: MY CLIENTS' letter after a notch of the wheel, the inbox's suggestion.
     "phone-lists": ("phone", walk_phone_lists),
 }
 
