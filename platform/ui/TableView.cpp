@@ -173,6 +173,15 @@ void TableView::setSectionHeaderHeight(qreal height)
         reloadData();
 }
 
+void TableView::setSectionHeadersFloat(bool floating)
+{
+    if (floating == m_sectionHeadersFloat)
+        return;
+    m_sectionHeadersFloat = floating;
+    if (m_loaded)
+        tile();
+}
+
 void TableView::setSectionFooterHeight(qreal height)
 {
     m_sectionFooterHeight = height;
@@ -837,14 +846,15 @@ void TableView::realiseSupplementary(int s, bool header, const QRectF& visible)
     map.insert(s, v);
 }
 
-// A plain table holds each section's header at the top of what is seen while any of its section is on
-// screen, pushed up by the section's end: the letter or title of the rows being read stays over them. A
-// header laid at its place in the content alone went with the first small scroll, its rows still there.
-// Grouped tables and footers keep their places.
+// A plain table whose headers float holds each section's header at the top of what is seen while any of its
+// section is on screen, pushed up by the section's end: the letter or title of the rows being read stays over
+// them (a header laid at its place in the content alone went with the first small scroll, its rows still
+// there). Grouped tables, footers and tables whose headers do not float keep their places: the screens that
+// fold a section by its header or scroll one to a header's place expect the header where its section starts.
 QRectF TableView::placedSupplementaryRect(int section, bool header, const QRectF& visible) const
 {
     QRectF r = header ? rectForHeader(section) : rectForFooter(section);
-    if (!header || m_style != Style::plain || r.height() <= 0 || r.top() >= visible.top())
+    if (!header || !m_sectionHeadersFloat || m_style != Style::plain || r.height() <= 0 || r.top() >= visible.top())
         return r;
     const QRectF whole = rectForSection(section);
     if (whole.bottom() <= visible.top())

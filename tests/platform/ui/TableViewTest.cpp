@@ -138,13 +138,15 @@ TEST_F(TableViewTest, HeadersFootersAndTableHeaderViewTakeTheirPlace)
     EXPECT_EQ(table.rectForRow({ 0, 0 }).top(), 29);
 }
 
-// A plain table holds the header of the section being read at its top, over the rows that scroll under it:
-// a small turn of the wheel took the first section's title away while its rows were still on screen. The
-// section's end pushes its header up, and the next one takes the top.
+// A plain table whose headers float holds the header of the section being read at its top, over the rows that
+// scroll under it: a small turn of the wheel took the first section's title away while its rows were still on
+// screen. The section's end pushes its header up, and the next one takes the top. Without floating a header
+// goes with its rows.
 TEST_F(TableViewTest, APlainTablesHeaderStaysAtTheTopWhileItsSectionIsSeen)
 {
     model.sections = { rows("a", 20), rows("b", 20), rows("c", 20) };
     table.setSectionHeaderHeight(TableView::automaticDimension);
+    table.setSectionHeadersFloat(true);
     table.reloadData();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
     table.layoutIfNeeded();
@@ -193,6 +195,12 @@ TEST_F(TableViewTest, APlainTablesHeaderStaysAtTheTopWhileItsSectionIsSeen)
     EXPECT_EQ(top, 0);
     ASSERT_TRUE(table.headerView(0));
     EXPECT_EQ(table.headerView(0)->frame(), table.rectForHeader(0));
+
+    // Not floating: a notch of the wheel takes the first header away with its place.
+    table.setSectionHeadersFloat(false);
+    uitest::wheel(&table, QPointF(160, 200), QPoint(0, -120));
+    ASSERT_GT(table.contentOffset().y(), 28);
+    EXPECT_EQ(drawnAtTop(), -1);
 }
 
 // A section's title stands inside its header at every height a list gives it: its letters clear the header's top
