@@ -117,6 +117,18 @@ void MessagesViewController::loadView()
     m_contactsTableView->registerCellClass<ContactSearchTableViewCell>(Constants::CellIdentifiers::ContactSearchTableViewCell);
     m_contactsTableView->setDataSource(this);
     m_contactsTableView->setDelegate(this);
+    // The suggestions lie over the faded discussions from the bar down: white rows over a white veil had no
+    // edge, and the first discussion's faded text ran on under the last suggestion as if it were its own.
+    // A shade under the last row ends the list as a drop-down.
+    m_suggestionsEdge = new platform::View(QRectF(0, 0, 0, suggestionsEdgeHeight));
+    m_suggestionsEdge->setAccessibilityIdentifier(QStringLiteral("contactSuggestionsEdge"));
+    m_suggestionsEdge->setBackgroundColor(Qt::transparent);
+    m_suggestionsShade = std::make_shared<platform::GradientLayer>();
+    m_suggestionsShade->setColors({ QColor(0, 0, 0, 90), QColor(0, 0, 0, 30), QColor(0, 0, 0, 0) });
+    m_suggestionsShade->setLocations({ 0, 0.35, 1 });
+    m_suggestionsEdge->addSublayer(m_suggestionsShade);
+    m_contactsTableView->setTableFooterView(m_suggestionsEdge);
+    m_suggestionsEdge->setHidden(true);
 
     m_recommendContainer = new platform::View(root);
     m_recommendContainer->setAccessibilityIdentifier(QStringLiteral("recommendButtonContainer"));
@@ -234,6 +246,8 @@ void MessagesViewController::viewDidLayoutSubviews()
     const QRectF searchArea(0, listTop, bounds.width(), std::max(0.0, searchBottom - listTop));
     m_transParentView->setFrame(searchArea);
     m_contactsTableView->setFrame(searchArea);
+    if (m_suggestionsShade)
+        m_suggestionsShade->setFrame(QRectF(0, 0, bounds.width(), suggestionsEdgeHeight));
     const double side = UIConstants::FloatingButton::Height;
     const double containerHeight = UIConstants::FloatingButton::ContainerHeight;
     const double captionWidth = 220;

@@ -11,6 +11,7 @@
 #include "VeltmoorUI/LoadingFooter.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/GradientLayer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
@@ -46,6 +47,7 @@ public:
     static constexpr double emptyScreenFadeDuration = 0.5;
     static constexpr double unreadMarkerFadeDuration = 0.15;
     static constexpr double loadingFooterHeight = 50;
+    static constexpr double suggestionsEdgeHeight = 8;
     // While a contact is picked the search bar keeps showing its name above an empty state.
     static constexpr double emptyScreenContactOffset = 44;
 
@@ -85,6 +87,7 @@ public:
     // ---- Views
     platform::TableView* conversationsTable() const { return m_conversationsTable; }
     platform::TableView* contactsTableView() const { return m_contactsTableView; }
+    platform::View* suggestionsEdge() const { return m_suggestionsEdge; }
     SearchBar* searchBar() const { return m_searchBar; }
     platform::View* transParentView() const { return m_transParentView; }
     CircleButton* recommendButton() const { return m_recommendButton; }
@@ -189,6 +192,9 @@ private:
     QPointer<platform::TableView> m_contactsTableView;
     QPointer<SearchBar> m_searchBar;
     QPointer<platform::View> m_transParentView;
+    // The shade under the last suggestion: the list ends as a drop-down over the faded discussions.
+    QPointer<platform::View> m_suggestionsEdge;
+    std::shared_ptr<platform::GradientLayer> m_suggestionsShade;
     QPointer<platform::View> m_recommendContainer;
     QPointer<CircleButton> m_recommendButton;
     QPointer<platform::Label> m_recommendButtonLabel;

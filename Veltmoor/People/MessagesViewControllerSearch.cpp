@@ -72,8 +72,12 @@ void MessagesViewController::syncSearchBar()
         searchText = text;
     }
     displayedContacts = filteredContacts();
-    if (m_contactsTableView)
+    if (m_contactsTableView) {
         m_contactsTableView->reloadData();
+        // No rows, no drop-down: nothing to end under the bar.
+        if (m_suggestionsEdge)
+            m_suggestionsEdge->setHidden(m_contactsTableView->numberOfRows(0) == 0);
+    }
 }
 
 bool MessagesViewController::searchBarShouldBeginEditing(platform::SearchBar*)

@@ -54,6 +54,9 @@ void VeltmoorUserListViewController::loadView()
 
     m_clientsTable = new platform::TableView(platform::TableView::Style::plain, root);
     m_clientsTable->setAccessibilityIdentifier(QStringLiteral("clientsTable"));
+    // The letter of the rows being read stays over them as the list scrolls (it went with the first notch of
+    // the wheel, CASEY CLIENT's row still on screen under no letter).
+    m_clientsTable->setSectionHeadersFloat(true);
     m_clientsTable->setBackgroundColor(Constants::Colors::alabasterColor());
     m_clientsTable->setDataSource(this);
     m_clientsTable->setDelegate(this);

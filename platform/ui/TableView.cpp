@@ -173,6 +173,15 @@ void TableView::setSectionHeaderHeight(qreal height)
         reloadData();
 }
 
+void TableView::setSectionHeadersFloat(bool floating)
+{
+    if (floating == m_sectionHeadersFloat)
+        return;
+    m_sectionHeadersFloat = floating;
+    if (m_loaded)
+        tile();
+}
+
 void TableView::setSectionFooterHeight(qreal height)
 {
     m_sectionFooterHeight = height;
@@ -658,9 +667,12 @@ void TableView::tilePass()
                 it = map->erase(it);
                 continue;
             }
-            const QRectF r = header ? rectForHeader(it.key()) : rectForFooter(it.key());
+            const QRectF r = placedSupplementaryRect(it.key(), header, visible);
             if (r.height() > 0 && r.bottom() > visible.top() && r.top() < visible.bottom()) {
                 it.value()->setFrame(r);
+                // A header held at the top lies over the rows that scroll under it.
+                if (header && r.top() != rectForHeader(it.key()).top())
+                    it.value()->raise();
                 ++it;
                 continue;
             }
@@ -709,6 +721,11 @@ void TableView::tilePass()
         realiseSupplementary(s, false, visible);
         if (changed())
             return;
+    }
+    // Rows made in this pass lie above what was there; a header held at the top stays over them.
+    for (auto it = m_visibleHeaders.cbegin(); it != m_visibleHeaders.cend(); ++it) {
+        if (it.value() && it.value()->frame().top() != rectForHeader(it.key()).top())
+            it.value()->raise();
     }
 }
 
@@ -790,7 +807,7 @@ void TableView::recycleCell(TableViewCell* cell, const IndexPath& path)
 void TableView::realiseSupplementary(int s, bool header, const QRectF& visible)
 {
     auto& map = header ? m_visibleHeaders : m_visibleFooters;
-    const QRectF r = header ? rectForHeader(s) : rectForFooter(s);
+    const QRectF r = placedSupplementaryRect(s, header, visible);
     if (r.height() <= 0 || r.bottom() <= visible.top() || r.top() >= visible.bottom())
         return;
     if (const auto shown = map.constFind(s); shown != map.cend()) {
@@ -827,6 +844,24 @@ void TableView::realiseSupplementary(int s, bool header, const QRectF& visible)
     v->raise();
     connect(v, &QObject::destroyed, this, &TableView::supplementaryDestroyed, Qt::UniqueConnection);
     map.insert(s, v);
+}
+
+// A plain table whose headers float holds each section's header at the top of what is seen while any of its
+// section is on screen, pushed up by the section's end: the letter or title of the rows being read stays over
+// them (a header laid at its place in the content alone went with the first small scroll, its rows still
+// there). Grouped tables, footers and tables whose headers do not float keep their places: the screens that
+// fold a section by its header or scroll one to a header's place expect the header where its section starts.
+QRectF TableView::placedSupplementaryRect(int section, bool header, const QRectF& visible) const
+{
+    QRectF r = header ? rectForHeader(section) : rectForFooter(section);
+    if (!header || !m_sectionHeadersFloat || m_style != Style::plain || r.height() <= 0 || r.top() >= visible.top())
+        return r;
+    const QRectF whole = rectForSection(section);
+    if (whole.bottom() <= visible.top())
+        return r;
+    const qreal top = std::max(r.top(), std::min(visible.top(), whole.bottom() - r.height()));
+    r.moveTop(top);
+    return r;
 }
 
 void TableView::recycleSupplementary(View* v)

@@ -101,6 +101,10 @@ public:
     void setEstimatedRowHeight(qreal height) { m_estimatedRowHeight = height; }
     qreal sectionHeaderHeight() const { return m_sectionHeaderHeight; }
     void setSectionHeaderHeight(qreal height);
+    // Whether a plain table holds the header of the section in view at its top while any of the section is
+    // on screen, pushed up by the section's end (off: each header scrolls with its section's rows).
+    bool sectionHeadersFloat() const { return m_sectionHeadersFloat; }
+    void setSectionHeadersFloat(bool floating);
     qreal sectionFooterHeight() const { return m_sectionFooterHeight; }
     void setSectionFooterHeight(qreal height);
 
@@ -233,6 +237,9 @@ private:
     void recycleCell(TableViewCell* cell, const IndexPath& path);
     TableViewCell* realiseCell(const IndexPath& path);
     void realiseSupplementary(int section, bool header, const QRectF& visible);
+    // Where a section's header or footer is drawn with `visible` on screen (a plain table's header stays at
+    // the top while its section is seen).
+    QRectF placedSupplementaryRect(int section, bool header, const QRectF& visible) const;
     void recycleSupplementary(View* view);
     void keepGivenSupplementary(int section, bool header, View* view);
     void retireSupplementary(View* view);
@@ -259,6 +266,7 @@ private:
     qreal m_rowHeight = 44;
     qreal m_estimatedRowHeight = 44;
     qreal m_sectionHeaderHeight = automaticDimension;
+    bool m_sectionHeadersFloat = false;
     qreal m_sectionFooterHeight = automaticDimension;
     QPointer<View> m_tableHeader;
     QPointer<View> m_tableFooter;

@@ -148,6 +148,7 @@ TABLET_ROAD = (
     ("tablet-discussions", tablet_discussions.step_tablet_discussions),
     ("tablet-discussion-read-and-blank-reply", tablet_discussions.step_tablet_discussion_read_and_blank_reply),
     ("tablet-discussions-search", tablet_discussions.step_tablet_discussions_search),
+    ("tablet-inbox-suggestion-drop-down", looks138.step_inbox_suggestion_drop_down),
     ("tablet-thread-followed", discussions.step_thread_followed),
     ("tablet-my-listings", t.step_tablet_my_listings),
     ("tablet-price-click-keeps", tablet_search.step_tablet_price_click_keeps),
@@ -163,6 +164,7 @@ TABLET_ROAD = (
     ("tablet-listing-words", t.step_tablet_listing_words),
     ("tablet-help", t.step_tablet_help),
     ("tablet-contact-headers", t.step_tablet_contact_headers),
+    ("tablet-contact-letter-stays", looks138.step_tablet_contact_letter_stays),
     ("tablet-boundary-opens-on-the-search", tablet_search.step_tablet_boundary_opens_on_the_search),
     ("tablet-pdf-button-picture", t.step_tablet_pdf_button_picture),
     ("tablet-reorder-each-x", t.step_tablet_reorder_each_x),
@@ -206,6 +208,7 @@ PHONE_ROAD = (
     ("discuss-inbox", discussions.step_discuss_inbox),
     ("discuss-inbox-row", discussions.step_discuss_inbox_row),
     ("discuss-inbox-button", discussions.step_discuss_inbox_button),
+    ("inbox-suggestion-drop-down", looks138.step_inbox_suggestion_drop_down),
     ("discuss-inbox-swipe", discussions.step_discuss_inbox_swipe),
     ("contact-agent", agent_mail.step_contact_agent),
     ("contact-agent-sent", agent_mail.step_contact_agent_sent),
@@ -237,6 +240,7 @@ PHONE_ROAD = (
     ("save", search_form.step_save),
     ("escape-closes", signin.step_escape_closes),
     ("clients", clients.step_clients),
+    ("contact-letter-stays", looks138.step_contact_letter_stays),
     ("clients-search", clients.step_clients_search),
     ("clients-search-nobody", f.step_clients_search_nobody),
     ("clients-swipe", clients.step_clients_swipe),
@@ -456,6 +460,27 @@ def walk_tablet_forms(w):
              ("tablet-add-client-late-refusal", f.step_tablet_add_client_late_refusal)))
 
 
+def walk_tablet_lists(w):
+    """The tablet's lists as the wheel and a search leave them (scripts/walk/looks138.py), on their own."""
+    road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
+             ("tablet-contact-letter-stays", looks138.step_tablet_contact_letter_stays),
+             ("tablet-discussions", tablet_discussions.step_tablet_discussions),
+             ("tablet-inbox-suggestion-drop-down", looks138.step_inbox_suggestion_drop_down)))
+
+
+def walk_phone_lists(w):
+    """The phone's lists as the wheel and a search leave them (scripts/walk/looks138.py), on their own."""
+    road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
+             ("clients", clients.step_clients), ("contact-letter-stays", looks138.step_contact_letter_stays),
+             ("clients-close", clients.step_clients_close), ("map", results.step_map), ("cluster", results.step_cluster),
+             ("listing", results.step_listing), ("listing-hint", results.step_listing_hint),
+             ("discuss-sheet", discussions.step_discuss_sheet), ("discuss-new", discussions.step_discuss_new),
+             ("discuss-send-where-it-stood", fl.step_discuss_send_where_it_stood),
+             ("discuss-header", discussions.step_discuss_header), ("discuss-bubble", discussions.step_discuss_bubble),
+             ("discuss-inbox", discussions.step_discuss_inbox),
+             ("inbox-suggestion-drop-down", looks138.step_inbox_suggestion_drop_down)))
+
+
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
@@ -507,6 +532,10 @@ WALKS = {
     "phone-consent": ("phone", walk_phone_consent),
     # The same on the tablet: Share in a building's photo viewer, a late refusal of ADD CLIENT.
     "tablet-forms": ("tablet", walk_tablet_forms),
+    # From a fresh start: the sign-in, CLIENTS' section letter after a notch of the wheel, the inbox's suggestion.
+    "tablet-lists": ("tablet", walk_tablet_lists),
+    # The same on the phone: MY CLIENTS' letter after a notch of the wheel, the inbox's suggestion.
+    "phone-lists": ("phone", walk_phone_lists),
 }
 
 

@@ -1,6 +1,7 @@
 """Steps of what a listing reads alike on every road and what a form says it did: the open-house badge of a
 map cluster's cards (as the results list's rows give it), and CONTACT LISTING AGENTS' word that its mails went."""
 
+import os
 import re
 from basics import StepFailed
 
@@ -156,3 +157,72 @@ def step_listing_back_to_map(w):
     """[phone] From the listing a card opened, Back: the results map again."""
     w.click("id=NavigationBar.back")
     w.wait_for("id=saveSearchButton")
+
+
+def _gray(rgb):
+    return (rgb[0] * 299 + rgb[1] * 587 + rgb[2] * 114) // 1000
+
+
+def step_contact_letter_stays(w):
+    """[both] The clients' list open (the phone's MY CLIENTS, the tablet's panel's CLIENTS): a notch of the wheel
+    down over the rows, and the section letter of the rows at the top still stands at the list's top edge,
+    drawn on the display (the header scrolled away with the first small scroll, its rows still there); a
+    notch back up and the list is at its start again."""
+    table = w.wait_for("id=clientsTable")
+    w.wait_at_rest()
+    rows_before = sorted(v.y for v in w.matches("class=UserListTableViewCell"))
+    w.wheel(table.x + table.w // 2, table.y + table.h // 2, 1)
+    w.wait_at_rest()
+    w.dump_now()
+    rows_after = sorted(v.y for v in w.matches("class=UserListTableViewCell"))
+    if rows_before and rows_after and rows_after[0] >= rows_before[0]:
+        raise StepFailed(f"a notch of the wheel did not scroll the clients' list (first row at {rows_after[0]})")
+    letters = [h for h in w.matches("idprefix=contactLetterHeader: ")
+               if h.y <= table.y + 1 and h.bottom > table.y + 4]
+    if not letters:
+        raise StepFailed("after a notch of the wheel no section letter stands at the clients' list's top")
+    header = letters[-1]
+    top = max(header.y, table.y)
+    points = [(x, y) for x in range(header.x + 8, header.x + 40) for y in range(top, header.bottom)]
+    colours = [rgb for rgb in w.colours_at(points) if rgb]
+    background = w.colours_at([(header.right - 5, max(top, header.bottom - 3))])[0]
+    if not colours or not background or not any(_gray(c) < _gray(background) - 60 for c in colours):
+        raise StepFailed(f"the section header {header.id!r} at the list's top shows no letter on the display")
+    w.screenshot(os.path.join(w.walk_dir, f"{w.device}-contact-letter-after-a-notch.png"))
+    w.wheel(table.x + table.w // 2, table.y + table.h // 2, -1)
+    w.wait_at_rest()
+
+
+def step_inbox_suggestion_drop_down(w):
+    """[both] The inbox shown: "casey" typed in its search, the suggestion ends as a drop-down: a shade under it
+    across the width on the display, darker than the veil over the discussion below (the white row lay on the
+    white veil with no edge, the first discussion's faded text running on under it). The search emptied and
+    closed by Return."""
+    w.click("id=messagesSearchBar")
+    w.type_text("casey")
+    row = w.wait_for("id=contact: client@veltmoor.example")
+    w.wait_for("id=contactSuggestionsEdge")
+    w.wait_at_rest()
+    w.dump_now()
+    row = w.last("id=contact: client@veltmoor.example")
+    xs = list(range(row.x + 2, row.right - 2, 4))
+    colours = w.colours_at([(x, row.bottom + dy) for x in xs for dy in (0, 1, 2)])
+    shaded = 0
+    for i in range(len(xs)):
+        column = [c for c in colours[i * 3:i * 3 + 3] if c]
+        shaded += bool(column) and min(_gray(c) for c in column) < 235
+    if shaded < len(xs) * 0.9:
+        raise StepFailed(f"under the suggestion only {shaded} of {len(xs)} columns are shaded: it has no edge")
+    w.screenshot(os.path.join(w.walk_dir, f"{w.device}-inbox-suggestion-drop-down.png"))
+    w.key("ctrl+a", "BackSpace", "Return")
+    w.wait_gone("id=contactSuggestionsEdge")
+
+
+def step_tablet_contact_letter_stays(w):
+    """[tablet] The panel's CLIENTS, as step_contact_letter_stays looks at it."""
+    import tablet
+    tablet.to_home(w)
+    tablet.panel_row(w, "accountActionView")
+    w.wait_for("id=userNameLabel")
+    step_contact_letter_stays(w)
+    tablet.to_home(w)

@@ -754,6 +754,64 @@ TEST_F(Inbox, ContactSuggestionsCoverTheFadedRowsBelowThem)
     }
 }
 
+// The suggestions end as a drop-down over the faded discussions, on both devices: a shade runs the whole width
+// under the last one, where the white row met the white veil with no edge and the first discussion's faded
+// text ran on under it as if it were the suggestion's own. With nothing typed no shade hangs under the bar.
+TEST_F(Inbox, TheSuggestionsEndAsADropDownOverTheFadedDiscussions)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        const bool phone = profile.idiom == platform::UserInterfaceIdiom::phone;
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+        ASSERT_GT(inbox->displayedMessages.size(), 1);
+        platform::TextField* field = inbox->searchBar()->searchTextField();
+        uitest::click(field);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return inbox->contactsTableView()->alpha() == 1.0 && inbox->transParentView()->alpha() == 1.0;
+        }));
+        platform::TableView* suggestions = inbox->contactsTableView();
+        // The strip of the window just under the table's rows: how many of its columns the display draws
+        // darker than the veil over a discussion's white.
+        const auto shadedColumns = [&] {
+            suggestions->layoutIfNeeded();
+            const int rows = suggestions->numberOfRows(0);
+            const qreal bottom = rows > 0 ? suggestions->rectForRow(IndexPath { 0, rows - 1 }).bottom() : 0;
+            const QPoint at = suggestions->contentView()->mapTo(ui->window, QPoint(0, int(bottom)));
+            const QImage strip = ui->window->grab(QRect(at, QSize(suggestions->width(), 3))).toImage();
+            int shaded = 0;
+            for (int x = 0; x < strip.width(); ++x) {
+                int darkest = 255;
+                for (int y = 0; y < strip.height(); ++y)
+                    darkest = std::min(darkest, qGray(strip.pixel(x, y)));
+                shaded += darkest < 235;
+            }
+            return std::pair { shaded, strip.width() };
+        };
+        // Nothing typed: no rows, and the bar has nothing hanging under it.
+        EXPECT_LT(shadedColumns().first, shadedColumns().second / 10);
+        uitest::type(field, "casey");
+        settle();
+        ASSERT_EQ(suggestions->numberOfRows(0), 1);
+        // A discussion row lies under the suggestion's end.
+        const qreal end = suggestions->rectForRow(IndexPath { 0, 0 }).bottom();
+        const QPoint endOnWindow = suggestions->contentView()->mapTo(ui->window, QPoint(10, int(end)));
+        bool overARow = false;
+        for (MessagesTableViewCell* below : inbox->conversationsTable()->findChildren<MessagesTableViewCell*>())
+            overARow = overARow
+                || (below->isVisible() && QRect(below->mapTo(ui->window, QPoint(0, 0)), below->size()).contains(endOnWindow));
+        ASSERT_TRUE(overARow);
+        const auto [shaded, width] = shadedColumns();
+        EXPECT_GE(shaded, width * 95 / 100) << shaded << " of " << width << " columns shaded under the suggestion";
+        detailtest::savePage(ui->window,
+            QStringLiteral("discussions-inbox-suggestion-drop-down-%1.png").arg(phone ? "phone" : "tablet"));
+        inbox->endSearch(std::nullopt);
+        settle();
+    }
+}
+
 TEST_F(Inbox, EmptyStatesOneAtATime)
 {
     // A guest: the discussions state with its sign-in button, and no rows narrowed.

@@ -468,6 +468,38 @@ TEST_F(ContactList, EverySectionLetterHasOneSize)
     }
 }
 
+// A notch of the wheel over the list, through the window, on either device: the letter of the rows at the top
+// still stands at the list's top edge (it scrolled away with its place, CASEY CLIENT's row still showing).
+TEST_F(ContactList, TheSectionLetterStaysAtTheTopAfterANotchOfTheWheel)
+{
+    signIn(agentEmail);
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        VeltmoorUserListViewController* list = open(profile);
+        ASSERT_TRUE(loaded(list));
+        SCOPED_TRACE(device().toStdString());
+        settle();
+        platform::TableView* table = list->clientsTable();
+        // The tablet's pane holds the fixture's twelve clients whole: nothing to scroll there (the walk's
+        // tablet step scrolls the real program's longer pane).
+        if (table->maximumContentOffset().y() <= table->rectForHeader(0).height()) {
+            EXPECT_EQ(device(), "tablet");
+            navigation.reset();
+            continue;
+        }
+        uitest::wheel(table, QPointF(table->width() / 2, table->height() / 2), QPoint(0, -120));
+        settle();
+        ASSERT_GT(table->contentOffset().y(), table->rectForHeader(0).height());
+        ASSERT_LT(table->contentOffset().y(), table->rectForSection(0).bottom());
+        const QWidget* atTop = ui->window->childAt(table->mapTo(ui->window, QPoint(40, 3)));
+        platform::TableViewHeaderFooterView* header = nullptr;
+        for (const QWidget* w = atTop; w && !header; w = w->parentWidget())
+            header = qobject_cast<platform::TableViewHeaderFooterView*>(const_cast<QWidget*>(w));
+        ASSERT_TRUE(header) << "no section letter at the list's top after a notch of the wheel";
+        EXPECT_EQ(header->textLabel()->text(), list->titleForHeader(table, 0).toUpper());
+        navigation.reset();
+    }
+}
+
 // A search that finds nobody says so in place of the rows ("NO CLIENTS FOUND"), on either device; a letter
 // taken back that finds someone again takes the words away.
 TEST_F(ContactList, ASearchThatFindsNobodySaysSo)

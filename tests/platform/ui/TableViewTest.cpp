@@ -138,6 +138,71 @@ TEST_F(TableViewTest, HeadersFootersAndTableHeaderViewTakeTheirPlace)
     EXPECT_EQ(table.rectForRow({ 0, 0 }).top(), 29);
 }
 
+// A plain table whose headers float holds the header of the section being read at its top, over the rows that
+// scroll under it: a small turn of the wheel took the first section's title away while its rows were still on
+// screen. The section's end pushes its header up, and the next one takes the top. Without floating a header
+// goes with its rows.
+TEST_F(TableViewTest, APlainTablesHeaderStaysAtTheTopWhileItsSectionIsSeen)
+{
+    model.sections = { rows("a", 20), rows("b", 20), rows("c", 20) };
+    table.setSectionHeaderHeight(TableView::automaticDimension);
+    table.setSectionHeadersFloat(true);
+    table.reloadData();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    table.layoutIfNeeded();
+    // The section whose header the display draws at the table's top edge (-1: none), and where it stands.
+    const auto drawnAtTop = [&](int* top = nullptr) {
+        const QWidget* hit = table.childAt(QPoint(160, 4));
+        for (int s = 0; s < table.numberOfSections(); ++s) {
+            View* header = table.headerView(s);
+            if (header && hit && (hit == header || header->isAncestorOf(hit))) {
+                if (top)
+                    *top = header->mapTo(&table, QPoint(0, 0)).y();
+                return s;
+            }
+        }
+        return -1;
+    };
+    ASSERT_EQ(drawnAtTop(), 0);
+    const qreal sectionEnd = table.rectForSection(0).bottom();
+
+    uitest::wheel(&table, QPointF(160, 200), QPoint(0, -120));
+    ASSERT_GT(table.contentOffset().y(), 0);
+    ASSERT_LT(table.contentOffset().y(), sectionEnd - 28);
+    int top = -1;
+    EXPECT_EQ(drawnAtTop(&top), 0) << "after a notch of the wheel, at " << table.contentOffset().y();
+    EXPECT_EQ(top, 0);
+
+    // Ten points before the first section ends, its header is pushed up by that much less than its height.
+    table.setContentOffset(QPointF(0, sectionEnd - 10));
+    table.layoutIfNeeded();
+    EXPECT_EQ(drawnAtTop(&top), 0);
+    EXPECT_EQ(top, 10 - 28);
+    ASSERT_TRUE(table.headerView(1));
+    EXPECT_EQ(table.headerView(1)->mapTo(&table, QPoint(0, 0)).y(), 10);
+
+    // Into the second section by the wheel: its header holds the top, the first one's is gone.
+    const qreal notch = table.contentOffset().y();
+    uitest::wheel(&table, QPointF(160, 200), QPoint(0, -240));
+    ASSERT_GT(table.contentOffset().y(), notch);
+    ASSERT_LT(table.contentOffset().y(), table.rectForSection(1).bottom() - 28);
+    EXPECT_EQ(drawnAtTop(&top), 1);
+    EXPECT_EQ(top, 0);
+    // Back to the start, every header at its place.
+    table.setContentOffset(QPointF(0, 0));
+    table.layoutIfNeeded();
+    EXPECT_EQ(drawnAtTop(&top), 0);
+    EXPECT_EQ(top, 0);
+    ASSERT_TRUE(table.headerView(0));
+    EXPECT_EQ(table.headerView(0)->frame(), table.rectForHeader(0));
+
+    // Not floating: a notch of the wheel takes the first header away with its place.
+    table.setSectionHeadersFloat(false);
+    uitest::wheel(&table, QPointF(160, 200), QPoint(0, -120));
+    ASSERT_GT(table.contentOffset().y(), 28);
+    EXPECT_EQ(drawnAtTop(), -1);
+}
+
 // A section's title stands inside its header at every height a list gives it: its letters clear the header's top
 // and bottom edges, where a header lower than its font's line drew them onto the row below. A taller header of
 // the same view, reused, shows the title in its own size again.
