@@ -4,7 +4,10 @@ click aimed at where it was drawn is its own): SIGN IN's "Forgot your password?"
 listings' SEND; the charts' round buttons cover no chart, nor a piece list's share button a row, and the "+"'s data sets
 stand on plain white."""
 
+import os
+
 import agent_mail
+import looks138
 import results
 import waits
 from basics import StepFailed
@@ -90,6 +93,8 @@ def step_several_agents_send_stays(w):
     if outbox_size(w) <= mails:
         raise StepFailed("the click where SEND stood sent nothing")
     agent_mail.outbox_holds(w, "contact_brokers_with_listings", "the listings' agents")
+    # The form says its mails went over the list it left for: OK first.
+    looks138.mails_went_said(w)
     w.wait_for("text=Selected")
     w.click("id=Deselect all button")
     w.wait_for("idprefix=Listing Results: ")
@@ -151,8 +156,8 @@ def step_tablet_detail_list_clear_of_share(w):
     w.wait_for("id=chartGrid")
 
 
-def step_tablet_add_chart_backdrop(w):
-    """[tablet] The "+" on a report of five charts (one taken off): the data-set buttons stand on plain white, nothing
+def step_add_chart_backdrop(w):
+    """[tablet] [phone] The "+" on a report of five charts (one taken off): the data-set buttons stand on plain white, nothing
     of the tiles drawn around them (half-faded tiles showed, "CREATING YOUR CHART…" through the first button);
     the "+" (now back) returns to the grid."""
     waits.take_one_chart_off(w)
@@ -176,6 +181,7 @@ def step_tablet_add_chart_backdrop(w):
         return not colours[0]
     w.poll(white, lambda _: f"the charts show through the backdrop at {colours[0][0][0]} ({colours[0][0][1]})",
            fresh=False)
+    w.screenshot(os.path.join(w.walk_dir, "add-chart-data-sets.png"))
     w.click("id=addChart")
     w.wait_gone("id=dataSetButtons")
     w.wait_for("id=chartGrid")

@@ -509,7 +509,8 @@ TEST_F(MarketReportScreen, TheAddButtonsDataSetsStandOnABackdropThatHidesTheChar
     token = signInDemo(agentEmail, demoPassword);
     for (const bool tablet : { false, true }) {
         SCOPED_TRACE(tablet ? "tablet" : "phone");
-        const auto search = reportOf({ 12 });
+        // A search of its own: a new report on the demo search would be the one the later tests load.
+        const auto search = reportOf({ 12 }, QStringLiteral("Drawn around the park"));
         show(tablet);
         load(search, 1);
         ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
