@@ -160,7 +160,9 @@ def step_add_chart_backdrop(w):
     """[tablet] [phone] The "+" on a report of five charts (one taken off): the data-set buttons stand on plain white, nothing
     of the tiles drawn around them (half-faded tiles showed, "CREATING YOUR CHART…" through the first button);
     the "+" (now back) returns to the grid."""
-    waits.take_one_chart_off(w)
+    # The long press and the reorder screen are the way there, not what this step looks at.
+    with w.untimed():
+        waits.take_one_chart_off(w)
     grid = w.wait_still("id=chartGrid")
     w.click("id=addChart")
     w.wait_for("id=dataSetButtons")
