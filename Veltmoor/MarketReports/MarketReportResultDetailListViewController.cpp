@@ -222,25 +222,26 @@ void MarketReportResultDetailListViewController::viewWillLayoutSubviews()
     // The view runs under the navigation bar: everything sits below it.
     const double top = safeAreaInsets().top;
     const QRectF bounds = view()->bounds().adjusted(0, top, 0, 0);
-    tableView->setFrame(bounds);
     transparentView->setFrame(bounds);
     placeSortButton(top, bounds.size());
-    shareButton->setFrame(QRectF(bounds.width() - 70, bounds.height() - 70 - safeAreaInsets().bottom, 50, 50));
-    keepRoomUnderShareButton();
+    // 70 points from the view's own foot (the bar's height above is not the button's concern).
+    shareButton->setFrame(
+        QRectF(bounds.width() - 70, view()->bounds().height() - 70 - safeAreaInsets().bottom, 50, 50));
+    placeTableAboveShareButton();
     layoutSortPanel();
 }
 
-void MarketReportResultDetailListViewController::keepRoomUnderShareButton()
+void MarketReportResultDetailListViewController::placeTableAboveShareButton()
 {
-    if (!tableView || !shareButton)
+    if (!tableView || !shareButton || !isViewLoaded())
         return;
-    const double room
-        = shareButton->isHidden() ? 0 : std::max(0.0, tableView->frame().bottom() - shareButton->frame().top() + 8);
-    platform::EdgeInsets inset = tableView->contentInset();
-    if (inset.bottom == room)
-        return;
-    inset.bottom = room;
-    tableView->setContentInset(inset);
+    // A room kept under the last row cleared the button only once the list was scrolled to its end: a short
+    // list's last row at rest, or any row passing by mid-scroll, still lay under it with its type covered.
+    QRectF frame = view()->bounds().adjusted(0, safeAreaInsets().top, 0, 0);
+    if (!shareButton->isHidden())
+        frame.setBottom(std::max(frame.top(), shareButton->frame().top() - 8));
+    if (tableView->frame() != frame)
+        tableView->setFrame(frame);
 }
 
 void MarketReportResultDetailListViewController::placeSortButton(double top, const QSizeF& size)
@@ -326,7 +327,8 @@ void MarketReportResultDetailListViewController::configureShareButton()
     } else {
         shareButton->setHidden(true);
     }
-    keepRoomUnderShareButton();
+    // The list's foot follows the button's showing.
+    view()->setNeedsLayout();
 }
 
 void MarketReportResultDetailListViewController::configureTableView()

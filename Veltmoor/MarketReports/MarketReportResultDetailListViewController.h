@@ -146,9 +146,9 @@ private:
     void endLoading();
     void layoutSortPanel();
     void placeSortButton(double top, const QSizeF& size);
-    // Room under the last row for the floating share button while it shows, so the list's end stands
-    // clear of it.
-    void keepRoomUnderShareButton();
+    // The list ends above the share button's row while the button shows (and reaches the screen's foot
+    // while it is hidden), so no row, at rest or passing by, lies under it.
+    void placeTableAboveShareButton();
     std::optional<QJsonArray> sortParameter() const;
 
     std::optional<ChartDetailList> m_tableViewDataSource;

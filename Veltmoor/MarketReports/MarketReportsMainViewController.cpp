@@ -1210,10 +1210,12 @@ void MarketReportsMainViewController::dim()
     platform::AnimationOptions options;
     options.curve = platform::AnimationCurve::linear;
     QPointer<platform::View> dimming = dimView;
-    const double alpha = DeviceManager::sharedInstance().iPhone() ? 0.7 : 0.85;
-    platform::animate(0.2, 0.4, options, [dimming, alpha] {
+    // The layer ends opaque on both devices: the data-set buttons (drawn at 0.75) and the catalogue stand on
+    // plain white, as on an empty report. Left see-through (0.7, 0.85), the tiles showed half-faded between
+    // the buttons and the placeholder's "CREATING YOUR CHART…", centred in the top tile, through the first one.
+    platform::animate(0.2, 0.4, options, [dimming] {
         if (dimming)
-            dimming->setAlpha(alpha);
+            dimming->setAlpha(dimmedAlpha);
     });
 }
 

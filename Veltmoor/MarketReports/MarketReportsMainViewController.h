@@ -60,6 +60,8 @@ public:
 
     static inline const QString footerViewIdentifier = QStringLiteral("placeholderFooterCollectionReusableView");
     static constexpr int maximumCharts = 6;
+    // The white layer over the grid while a chart is being created: opaque, so nothing of the tiles shows.
+    static constexpr double dimmedAlpha = 1.0;
 
     explicit MarketReportsMainViewController(QObject* parent = nullptr);
     ~MarketReportsMainViewController() override;

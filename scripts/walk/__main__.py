@@ -126,8 +126,10 @@ TABLET_ROAD = (
     ("tablet-saved-searches", tablet_search.step_tablet_saved_searches),
     ("tablet-saved-searches-close", tablet_search.step_tablet_saved_searches_close),
     ("tablet-round-buttons-clear-of-charts", fl.step_round_buttons_clear_of_charts),
+    ("tablet-detail-list-clear-of-share", fl.step_tablet_detail_list_clear_of_share),
     ("tablet-pdf-client-email", t.step_tablet_pdf_client_email),
     ("tablet-pdf-of-unsaved-edits", tablet_search.step_tablet_pdf_of_unsaved_edits),
+    ("tablet-add-chart-backdrop", fl.step_add_chart_backdrop),
     ("tablet-unsaved-switch", tablet_search.step_tablet_unsaved_switch),
     ("tablet-building", t.step_tablet_building),
     ("tablet-recorded-sales", t.step_tablet_recorded_sales),
@@ -285,6 +287,7 @@ PHONE_ROAD = (
     ("market-report-pdf", reports.step_market_report_pdf),
     ("market-report-client-email", reports.step_market_report_client_email),
     ("detail-list-open", reports.step_detail_list_open),
+    ("detail-list-clear-of-share", fl.step_detail_list_clear_of_share),
     ("detail-list-sort", reports.step_detail_list_sort),
     ("detail-list-row", reports.step_detail_list_row),
     ("detail-list-close", reports.step_detail_list_close),
@@ -481,6 +484,14 @@ def walk_phone_lists(w):
              ("inbox-suggestion-drop-down", looks138.step_inbox_suggestion_drop_down)))
 
 
+def walk_phone_charts(w):
+    """The phone's road to the charts' "+" on a report of five charts (one taken off, which the phone's road keeps
+    for its later steps), on its own."""
+    road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
+             ("market-report-open", reports.step_market_report_open),
+             ("add-chart-backdrop", fl.step_add_chart_backdrop)))
+
+
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
@@ -528,6 +539,8 @@ WALKS = {
     # From a fresh start: the sign-in, a cluster card's open-house badge, CONTACT LISTING AGENTS' word that its
     # mails went, and a checked group's neighborhoods in the places picker.
     "phone-looks": ("phone", walk_phone_looks),
+    # From a fresh start: the sign-in, the demo search's charts, one taken off and the "+"'s data sets on white.
+    "phone-charts": ("phone", walk_phone_charts),
     # From a fresh start: the agent's sign-in and MY CLIENTS asking about clients' invitations (accepted, refused).
     "phone-consent": ("phone", walk_phone_consent),
     # The same on the tablet: Share in a building's photo viewer, a late refusal of ADD CLIENT.

@@ -1,11 +1,15 @@
 """Steps of what stays under the pointer and what the floating buttons leave clear, on either device: the desktop's
 keyboard types, so nothing comes up for text and no bar, link or button moves as a text input takes the focus (a
 click aimed at where it was drawn is its own): SIGN IN's "Forgot your password?", a discussion's SEND, the several
-listings' SEND; and the charts' round buttons cover no chart."""
+listings' SEND; the charts' round buttons cover no chart, nor a piece list's share button a row, and the "+"'s data sets
+stand on plain white."""
+
+import os
 
 import agent_mail
 import looks138
 import results
+import waits
 from basics import StepFailed
 from forms import on_the_display
 from steps import outbox_size, walk_name
@@ -109,3 +113,77 @@ def step_round_buttons_clear_of_charts(w):
         if button.y < grid.bottom and button.x < grid.right and button.right > grid.x:
             raise StepFailed(f"{button_id} ({' '.join(map(str, button.frame))}) stands over the chart grid "
                              f"({' '.join(map(str, grid.frame))})")
+
+
+def rows_clear_of_share_button(w):
+    """The piece's list on show: the list (`detailListTable`) ends above the floating share button, and the
+    band of the button's height left of it draws no row (the display's pixels there are white)."""
+    button = w.wait_still("id=detailListShare")
+    table = w.wait_for("id=detailListTable")
+    if table.bottom > button.y:
+        raise StepFailed(f"the list runs to {table.bottom}, under the share button (from {button.y})")
+    points = [(x, y) for y in range(button.y + 2, button.bottom - 2, 6) for x in range(table.x + 4, button.x - 12, 6)]
+    inked = [p for p, rgb in zip(points, w.colours_at(points)) if rgb and min(rgb) < 200]
+    if inked:
+        raise StepFailed(f"a row is drawn beside the share button at {inked[0]}")
+
+
+def step_detail_list_clear_of_share(w):
+    """[phone] The piece's list of the agent, at rest and scrolled by the wheel to its middle: no row under the share
+    button (the last row's type stood under it), the list ending above the button's row."""
+    rows_clear_of_share_button(w)
+    table = w.wait_for("id=detailListTable")
+    w.wheel(table.x + table.w // 2, table.y + table.h // 2, 5)
+    w.wait_at_rest()
+    rows_clear_of_share_button(w)
+    w.wheel(table.x + table.w // 2, table.y + table.h // 2, -5)
+    w.wait_at_rest()
+
+
+def step_tablet_detail_list_clear_of_share(w):
+    """[tablet] A chart's piece list in the charts pane (the doughnut tapped, its first piece): no row under the share
+    button, the list ending above its row; then closed back to the charts."""
+    w.tap_until("class=MarketReportTwoPiecePieChartTableViewCell", "--", "id=MarketReportResultDetailItemSelector")
+    w.wait_for("id=pieceTitle")
+    w.click("id=pieceTitle")
+    w.wait_for("id=MarketReportResultDetailList")
+    w.wait_for("id=detailField:address", "re=[a-z0-9]")
+    rows_clear_of_share_button(w)
+    w.click("id=NavigationBar.back")
+    w.wait_for("id=MarketReportResultDetailItemSelector")
+    w.click("id=pieceSelectorClose")
+    w.wait_gone("id=MarketReportResultDetailItemSelector")
+    w.wait_for("id=chartGrid")
+
+
+def step_add_chart_backdrop(w):
+    """[tablet] [phone] The "+" on a report of five charts (one taken off): the data-set buttons stand on plain white, nothing
+    of the tiles drawn around them (half-faded tiles showed, "CREATING YOUR CHART…" through the first button);
+    the "+" (now back) returns to the grid."""
+    # The long press and the reorder screen are the way there, not what this step looks at.
+    with w.untimed():
+        waits.take_one_chart_off(w)
+    grid = w.wait_still("id=chartGrid")
+    w.click("id=addChart")
+    w.wait_for("id=dataSetButtons")
+    w.wait_for("text=REBNY LISTINGS")
+    w.wait_at_rest()
+    buttons = [v for v in w.matches("class=MarketReportChartClassCollectionViewCell")]
+    buttons += w.matches("id=addChart")
+
+    def beside_buttons(x, y):
+        return not any(v.x - 4 <= x <= v.right + 4 and v.y - 4 <= y <= v.bottom + 4 for v in buttons)
+    # Under the creation icon's row, over the tiles: the grid's area around the buttons.
+    points = [(x, y) for y in range(grid.y + 120, grid.bottom - 4, 9) for x in range(grid.x + 4, grid.right - 4, 9)
+              if beside_buttons(x, y)]
+    colours = [None]
+
+    def white():
+        colours[0] = [(p, rgb) for p, rgb in zip(points, w.colours_at(points)) if rgb and min(rgb) < 250]
+        return not colours[0]
+    w.poll(white, lambda _: f"the charts show through the backdrop at {colours[0][0][0]} ({colours[0][0][1]})",
+           fresh=False)
+    w.screenshot(os.path.join(w.walk_dir, "add-chart-data-sets.png"))
+    w.click("id=addChart")
+    w.wait_gone("id=dataSetButtons")
+    w.wait_for("id=chartGrid")

@@ -665,6 +665,61 @@ TEST_F(DetailListScreen, TheAgentMailsThePdfOnceAndTheClientSeesNoShareButton)
     EXPECT_EQ(reply.status, 403);
 }
 
+// The share button floats at the list's foot: on both devices the list ends above its row, so no row lies
+// under it at rest, passing by mid-scroll or at the end (the last row's type stood under it), and the band
+// beside the button draws no row; a client, who has no share button, has the list down to the foot.
+TEST_F(DetailListScreen, NoRowLiesUnderTheShareButtonAtRestPassingByOrAtTheEnd)
+{
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        token = signInDemo(agentEmail, demoPassword);
+        useDevice(tablet);
+        open(pieceOf({ { "index", "listings" } }), chartOf("listings", "properties"));
+        ASSERT_TRUE(list && !list->shareButton->isHidden());
+        platform::TableView* table = list->tableView;
+        platform::View* root = list->view();
+        const QRectF button = list->shareButton->frame();
+        ASSERT_TRUE(root->rect().contains(button.toRect())) << "the button stands outside its screen";
+        EXPECT_LE(table->frame().bottom(), button.top());
+        const double end = table->maximumContentOffset().y();
+        ASSERT_GT(end, 0) << "the list should be longer than its screen";
+        for (const double at : { 0.0, end / 3, 2 * end / 3, end }) {
+            SCOPED_TRACE(at);
+            table->setContentOffset(QPointF(0, at), false);
+            table->layoutIfNeeded();
+            settle();
+            const QRectF shownTable(table->mapTo(root, QPoint(0, 0)), table->size());
+            int rows = 0;
+            for (int row = 0; row < table->numberOfRows(0); ++row) {
+                platform::TableViewCell* cell = table->cellForRow(platform::IndexPath(0, row));
+                if (!cell || cell->isHidden())
+                    continue;
+                const QRectF shown = QRectF(cell->mapTo(root, QPoint(0, 0)), cell->size()).intersected(shownTable);
+                if (shown.isEmpty())
+                    continue;
+                ++rows;
+                EXPECT_FALSE(shown.intersects(button)) << "row " << row << " from " << shown.top() << " to "
+                                                       << shown.bottom() << ", the button from " << button.top();
+            }
+            EXPECT_GT(rows, 0);
+            // As drawn: the band of the button's height left of it is the screen's white, no row's type in it.
+            const QImage drawn = root->grab().toImage();
+            int inked = 0;
+            for (int y = qRound(button.top()); y < qRound(button.bottom()); ++y)
+                for (int x = 0; x < qRound(button.left()) - 8; ++x)
+                    inked += qGray(drawn.pixel(x * drawn.width() / root->width(), y * drawn.height() / root->height())) < 200;
+            EXPECT_EQ(inked, 0) << "a row is drawn beside the share button";
+        }
+
+        token = signInDemo(clientEmail, demoPassword);
+        useDevice(tablet);
+        open(pieceOf({ { "index", "listings" } }), chartOf("listings", "properties"));
+        ASSERT_TRUE(list && list->shareButton->isHidden());
+        list->view()->layoutIfNeeded();
+        EXPECT_EQ(list->tableView->frame().bottom(), list->view()->bounds().bottom());
+    }
+}
+
 TEST_F(DetailListScreen, ThePieceSelectorPushesTheChosenPiecesListAndClosesItsStack)
 {
     token = signInDemo(agentEmail, demoPassword);

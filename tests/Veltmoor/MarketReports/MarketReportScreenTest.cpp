@@ -8,6 +8,7 @@
 #include "Veltmoor/MarketReports/MarketReportBarChartTableViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportPieChartTableViewCell.h"
 #include "Veltmoor/Views/CountingLabel.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/charts/BarChartView.h"
 #include "Veltmoor/MarketReports/ChartTypeSelectorTableViewController.h"
@@ -498,6 +499,61 @@ TEST_F(MarketReportScreen, AFailedLoadSaysTheServicesReasonAndRetryLoadsTheChart
             EXPECT_TRUE(testsupport::waitUntil(
                 [&] { return screen->chartCount() == 6 && !screen->placeholderCellVisible; }, 20000));
         }
+    }
+}
+
+// The "+" on a report with charts: the data-set buttons come in over the grid, its placeholder at the top. On
+// both devices they stand on a backdrop that hides the tiles fully: what the window draws is the same with the
+// grid taken away (the tablet showed half-faded tiles, "CREATING YOUR CHART…" through the first button).
+TEST_F(MarketReportScreen, TheAddButtonsDataSetsStandOnABackdropThatHidesTheCharts)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        // A search of its own: a new report on the demo search would be the one the later tests load.
+        const auto search = reportOf({ 12 }, QStringLiteral("Drawn around the park"));
+        show(tablet);
+        load(search, 1);
+        ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
+        uitest::click(screen->addChartFloatingButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            // The buttons in and the white layer faded in to its end (its 0.4 s delay gone by).
+            return screen->chartClassButtonsVisible && screen->dimView && screen->dimView->alpha() > 0
+                && !platform::isMoving(screen->dimView) && !screen->chartCreationChangingState;
+        }, 10000));
+        ASSERT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::chartClassSelection);
+        ASSERT_TRUE(screen->placeholderCellVisible);
+        ASSERT_TRUE(dataSetButton(screen, QStringLiteral("REBNY LISTINGS")));
+        settle();
+        // The placeholder's title lies under the buttons' holder, in the window.
+        bool placeholderDrawn = false;
+        for (platform::CollectionViewCell* cell : screen->chartsCollection->visibleCells()) {
+            if (auto* placeholder = dynamic_cast<MarketReportChartPlaceholderTableViewCell*>(cell)) {
+                placeholderDrawn = placeholder->isVisibleTo(fixture->window)
+                    && placeholder->cellTitleLabel->text() == MarketReportChartPlaceholderTableViewCell::nibTitle;
+            }
+        }
+        EXPECT_TRUE(placeholderDrawn);
+        shoot(QStringLiteral("market-report-add-data-sets"));
+        const QImage withGrid = fixture->window->grab().toImage();
+        screen->chartsCollection->setHidden(true);
+        const QImage withoutGrid = fixture->window->grab().toImage();
+        screen->chartsCollection->setHidden(false);
+        ASSERT_EQ(withGrid.size(), withoutGrid.size());
+        int differing = 0;
+        for (int y = 0; y < withGrid.height(); ++y)
+            for (int x = 0; x < withGrid.width(); ++x)
+                differing += withGrid.pixel(x, y) != withoutGrid.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "pixels of the grid drawn through the backdrop";
+        // Back: the grid as it was, undimmed.
+        uitest::click(screen->addChartFloatingButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return screen->currentChartCreationStage == MarketReportsMainViewController::ChartCreationStage::inactive
+                && !screen->dimView && !screen->placeholderCellVisible;
+        }, 10000));
+        EXPECT_EQ(screen->chartCount(), 1);
     }
 }
 
