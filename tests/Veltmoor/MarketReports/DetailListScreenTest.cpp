@@ -687,7 +687,7 @@ TEST_F(DetailListScreen, NoRowLiesUnderTheShareButtonAtRestPassingByOrAtTheEnd)
             SCOPED_TRACE(at);
             table->setContentOffset(QPointF(0, at), false);
             table->layoutIfNeeded();
-            settle();
+            testsupport::settle();
             const QRectF shownTable(table->mapTo(root, QPoint(0, 0)), table->size());
             int rows = 0;
             for (int row = 0; row < table->numberOfRows(0); ++row) {

@@ -517,7 +517,7 @@ TEST_F(MarketReportScreen, TheAddButtonsDataSetsStandOnABackdropThatHidesTheChar
         ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
         uitest::click(screen->addChartFloatingButton);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             // The buttons in and the white layer faded in to its end (its 0.4 s delay gone by).
             return screen->chartClassButtonsVisible && screen->dimView && screen->dimView->alpha() > 0
                 && !platform::isMoving(screen->dimView) && !screen->chartCreationChangingState;
@@ -525,7 +525,7 @@ TEST_F(MarketReportScreen, TheAddButtonsDataSetsStandOnABackdropThatHidesTheChar
         ASSERT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::chartClassSelection);
         ASSERT_TRUE(screen->placeholderCellVisible);
         ASSERT_TRUE(dataSetButton(screen, QStringLiteral("REBNY LISTINGS")));
-        settle();
+        testsupport::settle();
         // The placeholder's title lies under the buttons' holder, in the window.
         bool placeholderDrawn = false;
         for (platform::CollectionViewCell* cell : screen->chartsCollection->visibleCells()) {
@@ -549,7 +549,7 @@ TEST_F(MarketReportScreen, TheAddButtonsDataSetsStandOnABackdropThatHidesTheChar
         // Back: the grid as it was, undimmed.
         uitest::click(screen->addChartFloatingButton);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return screen->currentChartCreationStage == MarketReportsMainViewController::ChartCreationStage::inactive
                 && !screen->dimView && !screen->placeholderCellVisible;
         }, 10000));

@@ -769,7 +769,7 @@ TEST_F(Inbox, TheSuggestionsEndAsADropDownOverTheFadedDiscussions)
         platform::TextField* field = inbox->searchBar()->searchTextField();
         uitest::click(field);
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
+            testsupport::settle();
             return inbox->contactsTableView()->alpha() == 1.0 && inbox->transParentView()->alpha() == 1.0;
         }));
         platform::TableView* suggestions = inbox->contactsTableView();
@@ -793,7 +793,7 @@ TEST_F(Inbox, TheSuggestionsEndAsADropDownOverTheFadedDiscussions)
         // Nothing typed: no rows, and the bar has nothing hanging under it.
         EXPECT_LT(shadedColumns().first, shadedColumns().second / 10);
         uitest::type(field, "casey");
-        settle();
+        testsupport::settle();
         ASSERT_EQ(suggestions->numberOfRows(0), 1);
         // A discussion row lies under the suggestion's end.
         const qreal end = suggestions->rectForRow(IndexPath { 0, 0 }).bottom();
@@ -808,7 +808,7 @@ TEST_F(Inbox, TheSuggestionsEndAsADropDownOverTheFadedDiscussions)
         detailtest::savePage(ui->window,
             QStringLiteral("discussions-inbox-suggestion-drop-down-%1.png").arg(phone ? "phone" : "tablet"));
         inbox->endSearch(std::nullopt);
-        settle();
+        testsupport::settle();
     }
 }
 

@@ -477,7 +477,7 @@ TEST_F(ContactList, TheSectionLetterStaysAtTheTopAfterANotchOfTheWheel)
         VeltmoorUserListViewController* list = open(profile);
         ASSERT_TRUE(loaded(list));
         SCOPED_TRACE(device().toStdString());
-        settle();
+        testsupport::settle();
         platform::TableView* table = list->clientsTable();
         // The tablet's pane holds the fixture's twelve clients whole: nothing to scroll there (the walk's
         // tablet step scrolls the real program's longer pane).
@@ -487,7 +487,7 @@ TEST_F(ContactList, TheSectionLetterStaysAtTheTopAfterANotchOfTheWheel)
             continue;
         }
         uitest::wheel(table, QPointF(table->width() / 2, table->height() / 2), QPoint(0, -120));
-        settle();
+        testsupport::settle();
         ASSERT_GT(table->contentOffset().y(), table->rectForHeader(0).height());
         ASSERT_LT(table->contentOffset().y(), table->rectForSection(0).bottom());
         const QWidget* atTop = ui->window->childAt(table->mapTo(ui->window, QPoint(40, 3)));
