@@ -65,7 +65,15 @@ QList<QWidget*> inReadingOrder(QWidget* layer, QList<QWidget*> widgets)
 
 bool shows(const QWidget* widget)
 {
-    return widget->isVisible() && !widget->visibleRegion().isEmpty();
+    if (!widget->isVisible())
+        return false;
+    if (!widget->visibleRegion().isEmpty())
+        return true;
+    // An empty text view sized to its text has no height (a row's long text without a placeholder); the block
+    // around it shows and takes its taps.
+    const QWidget* holder = widget->parentWidget();
+    return widget->height() == 0 && widget->width() > 0 && holder && !holder->visibleRegion().isEmpty()
+        && holder->rect().contains(widget->geometry().topLeft());
 }
 
 // Shown in its window, whether or not the window itself is on the display yet.
@@ -498,7 +506,8 @@ bool HardwareKeys::moveFocus(QWidget* layer, QWidget* from, bool forward)
     const qsizetype at = from ? order.indexOf(from) : -1;
     qsizetype next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
     // An input that refuses to begin (its delegate says no) is passed over, as a tap on it would do nothing;
-    // one that showed its own picker instead (as a tap on it does) keeps the keys.
+    // one that showed its own picker instead, or gave the caret to an editor of its own (a long text written
+    // in a drawer over the form), as a tap on it does, keeps the keys.
     const auto shown = hardwarekeys::onTop(layer);
     for (qsizetype tried = 0; tried < count; ++tried) {
         QWidget* widget = order.at(next);
@@ -506,6 +515,8 @@ bool HardwareKeys::moveFocus(QWidget* layer, QWidget* from, bool forward)
             return false;
         if (!dynamic_cast<TextInput*>(widget)->becomeFirstResponder()) {
             if (hardwarekeys::onTop(layer) != shown)
+                return true;
+            if (QWidget* editing = TextInput::currentWidget(); editing && editing != from && !order.contains(editing))
                 return true;
         } else {
             for (QWidget* w = widget->parentWidget(); w && w != layer->parentWidget(); w = w->parentWidget()) {

@@ -105,6 +105,7 @@ TABLET_ROAD = (
     ("tablet-contact-agent", t.step_tablet_contact_agent),
     ("tablet-modal", t.step_tablet_modal),
     ("tablet-calculator-dot", t.step_tablet_calculator_dot),
+    ("tablet-calculator-keys", k.step_tablet_calculator_keys),
     ("tablet-backdrop-tap", t.step_tablet_backdrop_tap),
     ("tablet-back-home", t.step_tablet_back_home),
     ("tablet-contact-agents-cc", t.step_tablet_contact_agents_cc),

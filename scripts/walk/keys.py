@@ -41,3 +41,18 @@ def step_tablet_quit_asks(w):
     w.wait_gone("id=numberPad")
     quit_asks_and_cancel_keeps(w, "id=Apply search", (PRICE_MIN, r"re=^\$?640,?000$"))
     tablet_search.close_form_by_backdrop(w)
+
+
+def step_tablet_calculator_keys(w):
+    """[tablet] Tab and typing over the calculator, whose rows are sliders (no field of its own), reach no field:
+    none takes the caret, not the listing's under the modal, and the modal stays open."""
+    if not w.shows("text=MORTGAGE CALCULATOR"):
+        return
+    w.wait_at_rest()
+    w.key("Tab")
+    w.type_text("42")
+    w.wait_at_rest()
+    if w.shows("class=QLineEdit", "flag=focused") or w.shows("text=42"):
+        raise StepFailed("Tab over the calculator put the caret and the typing into a field")
+    if not w.shows("text=MORTGAGE CALCULATOR"):
+        raise StepFailed("Tab and typing over the calculator closed it")

@@ -19,9 +19,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/charts/PieChartView.h"
 
 #include <QJsonDocument>
+#include <QTest>
 
 namespace {
 
@@ -150,4 +153,46 @@ TEST_F(CalculatorFromListing, OnTheTabletTheModalGoesToTheShellInItsFrame)
     calculator->cancel();
     EXPECT_EQ(shell.hidden, 1);
     NavigationManager::sharedInstance().setContainer(nullptr);
+}
+
+// The calculator under a hardware keyboard, keys sent to the window as the display sends them: its rows are
+// sliders, so Tab finds no field of its own and goes nowhere, and what is typed lands in no field of the
+// listing under it (its search field among them); the sliders keep their figures and Escape closes the modal
+// as its close control does.
+TEST_F(CalculatorFromListing, TabAndTypingOverTheCalculatorReachNoFieldOfTheListingUnderIt)
+{
+    ListingTableViewController* screen = open();
+    CalculatorTableViewCell* row = summaryRow(screen);
+    ASSERT_TRUE(row);
+    uitest::click(row);
+    settle();
+    CalculatorViewController* calculator = presentedCalculator(screen);
+    ASSERT_TRUE(calculator && calculator->calculator());
+    const auto texts = [this] {
+        QStringList found;
+        for (auto* input : fixture->screen.get()->findChildren<QWidget*>())
+            if (qobject_cast<platform::TextField*>(input) || qobject_cast<platform::TextView*>(input))
+                found << uitest::textOf(input);
+        return found;
+    };
+    const QStringList before = texts();
+    const auto payment = calculator->calculator()->monthlyPropertyPayment;
+    QWindow* window = uitest::windowHandleOf(fixture->screen.get());
+    for (Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+        QTest::keyClick(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        settle();
+        EXPECT_FALSE(platform::TextInput::currentWidget());
+        uitest::type(fixture->screen.get(), QStringLiteral("42"));
+        settle();
+    }
+    EXPECT_EQ(texts(), before);
+    EXPECT_EQ(calculator->calculator()->monthlyPropertyPayment, payment);
+    EXPECT_EQ(presentedCalculator(screen), calculator);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::waitUntil([screen] {
+        settle();
+        return !screen->presentedViewController();
+    }));
+    EXPECT_FALSE(screen->showingCalculator);
 }

@@ -290,6 +290,77 @@ TEST_F(ReportWizardStandInTest, TheLastStepNeedsRecipientsAndASubjectAndItsRowsS
     EXPECT_FALSE(wizard->applyButton->isEnabled());
 }
 
+// The last step's rows under a hardware keyboard, keys sent to the window: a click in the recipients, an
+// address, Tab to the subject, Shift+Tab back and Tab again, then Tab to the message, whose long text is written
+// in the drawer's editor as a tap on its row opens it; each text lands in its own row (the address as its
+// bubble once the caret leaves). The wizard is the phone's (the tablet opens none). Before, the empty message
+// (a text view of no height, its row taking the taps) was out of Tab's reach: Tab came round to the recipients.
+TEST_F(ReportWizardStandInTest, TabAndShiftTabCarryTheTypingThroughTheLastStepsRows)
+{
+    walkToLastStep();
+    ASSERT_TRUE(wizard);
+    ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::generateReport);
+    QWindow* window = uitest::windowHandleOf(fixture->screen.get());
+    const auto press = [window](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window, key, modifiers);
+        settleAll();
+    };
+    const auto type = [this](const QString& text) {
+        uitest::type(fixture->screen.get(), text);
+        settleAll();
+    };
+    // Looked up as Tab reaches each: the recipients' field is made again once an address is taken in.
+    const auto recipients = [this]() -> QWidget* {
+        TextInputView* row = textRow(0);
+        return row && row->tagContainerView() ? row->tagContainerView()->searchTextField() : nullptr;
+    };
+    const auto subject = [this]() -> QWidget* { return textRow(1) ? textRow(1)->textField : nullptr; };
+    const auto message = [this]() -> QWidget* { return textRow(2) ? textRow(2)->textView : nullptr; };
+    const auto messageEditor = [this]() -> InputTextView* {
+        if (wizard->drawerView()->position() != platform::DrawerPosition::open)
+            return nullptr;
+        for (QWidget* subview : wizard->drawerView()->subviews())
+            if (auto* editor = qobject_cast<InputTextView*>(subview))
+                return editor;
+        return nullptr;
+    };
+    const auto editing = [] {
+        QWidget* now = platform::TextInput::currentWidget();
+        return now ? QString::fromLatin1(now->metaObject()->className()).toStdString() + " "
+                + now->objectName().toStdString()
+                   : std::string("nothing");
+    };
+    ASSERT_TRUE(recipients() && subject() && message());
+
+    uitest::click(recipients());
+    settleAll();
+    ASSERT_EQ(platform::TextInput::currentWidget(), recipients()) << editing();
+    type(QStringLiteral("buyer@example.com"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(platform::TextInput::currentWidget(), subject()) << editing();
+    type(QStringLiteral("Comps"));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(platform::TextInput::currentWidget(), recipients()) << editing();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(platform::TextInput::currentWidget(), subject()) << editing();
+    type(QStringLiteral("b"));
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(settleUntil([&] { return messageEditor() != nullptr; })) << editing();
+    ASSERT_EQ(platform::TextInput::currentWidget(), messageEditor()->textView) << editing();
+    type(QStringLiteral("Hello"));
+    // The editor's close control, through the window, writes the text back into its row.
+    uitest::click(messageEditor()->shrinkButton);
+    ASSERT_TRUE(settleUntil([this] { return wizard->drawerView()->position() == platform::DrawerPosition::closed; }));
+
+    EXPECT_EQ(wizard->elements.at(0).tags, QStringList { QStringLiteral("buyer@example.com") });
+    EXPECT_EQ(wizard->elements.at(1).text.value_or(QString()), QStringLiteral("Compsb"));
+    EXPECT_EQ(wizard->elements.at(2).text.value_or(QString()), QStringLiteral("Hello"));
+    EXPECT_EQ(uitest::textOf(subject()), QStringLiteral("Compsb"));
+    EXPECT_EQ(uitest::textOf(message()), QStringLiteral("Hello"));
+    // Someone to send it to and a subject: it can go.
+    EXPECT_TRUE(wizard->applyButton->isEnabled());
+}
+
 TEST_F(ReportWizardStandInTest, TheShowSheetsEditorsOpenBelowTheStatusBar)
 {
     walkToListingEdit();

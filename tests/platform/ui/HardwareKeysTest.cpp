@@ -185,6 +185,43 @@ TEST(HardwareKeys, TabAndShiftTabMoveThroughTheFieldsOfTheScreenOnTopInReadingOr
     }
 }
 
+// An empty text view sized to its text has no height; the block around it shows (a form row's long text with
+// no placeholder, its row taking the clicks): Tab reaches it. A field of no size at all stays passed over.
+TEST(HardwareKeys, TabReachesAnEmptyTextViewOfNoHeightWhoseBlockShows)
+{
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        uitest::ScreenFixture fixture(device.profile);
+        auto* root = new ViewController;
+        fixture.show(root);
+        View* view = root->view();
+        TextField* field = fieldAt(view, QRectF(20, 120, 300, 34), "field");
+        auto* block = new View(view);
+        block->setFrame(QRectF(20, 200, 300, 60));
+        block->show();
+        auto* note = new TextView(block);
+        note->setFrame(QRectF(0, 20, 300, 0));
+        note->show();
+        TextField* none = fieldAt(view, QRectF(20, 300, 0, 0), "none");
+        fixture.screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+        fixture.screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+        uitest::click(field);
+        ASSERT_TRUE(field->isEditing());
+        press(field, Qt::Key_Tab);
+        EXPECT_TRUE(note->isEditing());
+        uitest::type(field, QStringLiteral("x"));
+        press(field, Qt::Key_Tab);
+        EXPECT_TRUE(field->isEditing());
+        uitest::type(field, QStringLiteral("y"));
+        EXPECT_EQ(note->text(), QStringLiteral("x"));
+        EXPECT_EQ(field->text(), QStringLiteral("y"));
+        EXPECT_TRUE(none->text().isEmpty());
+        TextInput::endEditing(nullptr, true);
+    }
+}
+
 TEST(HardwareKeys, NothingTypedReachesAScreenUnderASheetOrAPrompt)
 {
     for (const OnDevice& device : devices()) {
