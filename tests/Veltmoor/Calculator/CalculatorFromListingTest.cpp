@@ -165,7 +165,7 @@ TEST_F(CalculatorFromListing, TabAndTypingOverTheCalculatorReachNoFieldOfTheList
     CalculatorTableViewCell* row = summaryRow(screen);
     ASSERT_TRUE(row);
     uitest::click(row);
-    settle();
+    testsupport::settle();
     CalculatorViewController* calculator = presentedCalculator(screen);
     ASSERT_TRUE(calculator && calculator->calculator());
     const auto texts = [this] {
@@ -180,10 +180,10 @@ TEST_F(CalculatorFromListing, TabAndTypingOverTheCalculatorReachNoFieldOfTheList
     QWindow* window = uitest::windowHandleOf(fixture->screen.get());
     for (Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
         QTest::keyClick(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-        settle();
+        testsupport::settle();
         EXPECT_FALSE(platform::TextInput::currentWidget());
         uitest::type(fixture->screen.get(), QStringLiteral("42"));
-        settle();
+        testsupport::settle();
     }
     EXPECT_EQ(texts(), before);
     EXPECT_EQ(calculator->calculator()->monthlyPropertyPayment, payment);
@@ -191,7 +191,7 @@ TEST_F(CalculatorFromListing, TabAndTypingOverTheCalculatorReachNoFieldOfTheList
 
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(testsupport::waitUntil([screen] {
-        settle();
+        testsupport::settle();
         return !screen->presentedViewController();
     }));
     EXPECT_FALSE(screen->showingCalculator);
