@@ -294,6 +294,16 @@ std::optional<QJsonObject> shownRecord(
 
 namespace {
 
+// The client's record as it now stands, to the caller; the client's devices and the caller's others are told
+// it changed.
+void answerClient(ServerContext& context, const ApiRequest& request, httplib::Response& response, std::int64_t clientId)
+{
+    const auto row = context.database.queryOne(std::string(kClientColumns) + " WHERE id = ?", { clientId });
+    pushToPartyAndCallersOtherDevices(
+        context, request, row->isNull(2) ? std::nullopt : std::optional(row->integer(2)), PushHub::UserChanged);
+    sendJson(response, 200, clientJson(context, request, *row));
+}
+
 void registerContactLists(Router& router, ServerContext& context)
 {
     router.add("GET", "/api/contacts", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
@@ -448,10 +458,7 @@ void registerClientBook(Router& router, ServerContext& context)
             sendError(response, 500, "The client could not be stored");
             return;
         }
-        auto row = db.queryOne(std::string(kClientColumns) + " WHERE id = ?", { *clientId });
-        pushToPartyAndCallersOtherDevices(
-            context, request, row->isNull(2) ? std::nullopt : std::optional(row->integer(2)), PushHub::UserChanged);
-        sendJson(response, 200, clientJson(context, request, *row));
+        answerClient(context, request, response, *clientId);
     });
 
     // The agent accepts a client's invitation: she joins his clients, "Not Grouped", and now sees his
@@ -468,10 +475,7 @@ void registerClientBook(Router& router, ServerContext& context)
                 sendError(response, 500, "The client could not be stored");
                 return;
             }
-            auto row = db.queryOne(std::string(kClientColumns) + " WHERE id = ?", { client->integer(0) });
-            pushToPartyAndCallersOtherDevices(context, request,
-                row->isNull(2) ? std::nullopt : std::optional(row->integer(2)), PushHub::UserChanged);
-            sendJson(response, 200, clientJson(context, request, *row));
+            answerClient(context, request, response, client->integer(0));
         });
 
     router.add("DELETE", "/api/clients/:id", { Access::Broker },
@@ -512,10 +516,7 @@ void registerClientBook(Router& router, ServerContext& context)
                 sendError(response, 500, "The client could not be moved");
                 return;
             }
-            auto row = db.queryOne(std::string(kClientColumns) + " WHERE id = ?", { client->integer(0) });
-            pushToPartyAndCallersOtherDevices(context, request,
-                client->isNull(2) ? std::nullopt : std::optional(client->integer(2)), PushHub::UserChanged);
-            sendJson(response, 200, clientJson(context, request, *row));
+            answerClient(context, request, response, client->integer(0));
         });
 }
 

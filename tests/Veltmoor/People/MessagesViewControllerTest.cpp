@@ -89,6 +89,19 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
         testsupport::settle();
     }
+    // The inbox of all discussions on the device, opened as open() does.
+    MessagesViewController* openAll(const platform::DeviceProfile& profile)
+    {
+        return open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+    }
+    // Whether the search's suggestions and the veil over the discussions have faded in.
+    static bool suggestionsFadedIn(MessagesViewController* inbox)
+    {
+        return testsupport::waitUntil([inbox] {
+            testsupport::settle();
+            return inbox->contactsTableView()->alpha() == 1.0 && inbox->transParentView()->alpha() == 1.0;
+        });
+    }
     // The inbox as the first screen of its stack, configured before its view loads, once its contacts came
     // and the load of the discussions its appearance started has landed (its answer holds new records: a
     // record taken before it would no longer be the row's).
@@ -605,8 +618,7 @@ TEST_F(Inbox, EachSideFindsItsDiscussionsByTheOtherThroughTheWindow)
         for (const Case& c : cases) {
             signIn(c.signedIn);
             ASSERT_TRUE(loadStore());
-            MessagesViewController* inbox
-                = open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+            MessagesViewController* inbox = openAll(profile);
             SCOPED_TRACE((device() + ": " + c.signedIn + " types " + c.typed).toStdString());
             int withPartner = 0;
             for (const auto& conversation : *ConversationsManager::SharedManager().conversations())
@@ -653,7 +665,7 @@ TEST_F(Inbox, TheDoneKeyNarrowsToWhatWasTyped)
     signIn(agentEmail);
     ASSERT_TRUE(loadStore());
     for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
-        MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+        MessagesViewController* inbox = openAll(profile);
         SCOPED_TRACE(device().toStdString());
         const int everything = int(inbox->displayedMessages.size());
         ASSERT_GT(everything, 0);
@@ -717,16 +729,13 @@ TEST_F(Inbox, ContactSuggestionsCoverTheFadedRowsBelowThem)
     for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
         const bool phone = profile.idiom == platform::UserInterfaceIdiom::phone;
         SCOPED_TRACE(phone ? "phone" : "tablet");
-        MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+        MessagesViewController* inbox = openAll(profile);
         ASSERT_GT(inbox->displayedMessages.size(), 1);
         platform::TextField* field = inbox->searchBar()->searchTextField();
         uitest::click(field);
         testsupport::settle();
         uitest::type(field, "e");
-        ASSERT_TRUE(testsupport::waitUntil([&] {
-            testsupport::settle();
-            return inbox->contactsTableView()->alpha() == 1.0 && inbox->transParentView()->alpha() == 1.0;
-        }));
+        ASSERT_TRUE(suggestionsFadedIn(inbox));
         ASSERT_FALSE(inbox->displayedContacts.isEmpty());
         inbox->contactsTableView()->layoutIfNeeded();
         auto* cell = qobject_cast<ContactSearchTableViewCell*>(inbox->contactsTableView()->cellForRow(IndexPath { 0, 0 }));
@@ -764,14 +773,11 @@ TEST_F(Inbox, TheSuggestionsEndAsADropDownOverTheFadedDiscussions)
     for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
         const bool phone = profile.idiom == platform::UserInterfaceIdiom::phone;
         SCOPED_TRACE(phone ? "phone" : "tablet");
-        MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+        MessagesViewController* inbox = openAll(profile);
         ASSERT_GT(inbox->displayedMessages.size(), 1);
         platform::TextField* field = inbox->searchBar()->searchTextField();
         uitest::click(field);
-        ASSERT_TRUE(testsupport::waitUntil([&] {
-            testsupport::settle();
-            return inbox->contactsTableView()->alpha() == 1.0 && inbox->transParentView()->alpha() == 1.0;
-        }));
+        ASSERT_TRUE(suggestionsFadedIn(inbox));
         platform::TableView* suggestions = inbox->contactsTableView();
         // The strip of the window just under the table's rows: how many of its columns the display draws
         // darker than the veil over a discussion's white.
@@ -835,7 +841,7 @@ TEST_F(Inbox, EmptyStatesOneAtATime)
     buttonShowsItsTitle(inbox);
     detailtest::savePage(ui->window, "discussions-inbox-visitor-phone.png");
     for (const auto& profile : { platform::DeviceProfile::tablet() }) {
-        inbox = open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+        inbox = openAll(profile);
         buttonShowsItsTitle(inbox);
         detailtest::savePage(ui->window, "discussions-inbox-visitor-tablet.png");
     }
