@@ -238,13 +238,34 @@ protected:
     }
     // The app's own questions that come when they like (the map's location question) answered, so that
     // they stand in the way of no click.
+    // Questions over the screens go. The map's location question is answered NOT NOW, as a user would: the
+    // service then asks no later map screen again, where a question only put away came back over a form
+    // being typed into.
     static void answerQuestions()
     {
         for (platform::ViewController* screen : platform::ViewController::allViewControllers())
-            if (auto* question = qobject_cast<AlertController*>(screen); question && question->presentingViewController())
-                question->platform::ViewController::dismiss(false);
+            if (auto* question = qobject_cast<AlertController*>(screen); question && question->presentingViewController()) {
+                if (question->alertTitle() == QStringLiteral("WANT TO SEE NEARBY HOMES?"))
+                    screentest::runAction(question, QStringLiteral("NOT NOW"));
+                else
+                    question->platform::ViewController::dismiss(false);
+            }
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The map's location question comes a moment after the home list, on a busy machine as late as a test's
+    // typing, and a question takes the keys: it is waited for and answered NOT NOW before anything is typed.
+    bool answerTheLocationQuestion()
+    {
+        const bool came = waitFor([] {
+            for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+                if (auto* question = qobject_cast<AlertController*>(screen); question && question->presentingViewController()
+                    && question->alertTitle() == QStringLiteral("WANT TO SEE NEARBY HOMES?"))
+                    return true;
+            return false;
+        });
+        answerQuestions();
+        return came && testsupport::waitUntilAnswersAreIn();
     }
     // Chooses the alert's button and lets its dismissal end.
     void choose(const QString& title)
@@ -866,6 +887,7 @@ platform::TextField* fieldNamed(QWidget* root, const QString& identifier)
 TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
 {
     startHome();
+    ASSERT_TRUE(answerTheLocationQuestion());
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
     searches().currentSearchIsUnnamed = true;
@@ -925,16 +947,7 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
 TEST_F(TabletSearch, ThePriceFieldsStayUnderThePointerAsTheNumberPadComesUp)
 {
     startHome();
-    // The map's location question comes a moment after the home list, on a busy machine as late as the typing
-    // below, and a question takes the keys: it is waited for and answered first.
-    ASSERT_TRUE(waitFor([] {
-        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
-            if (auto* question = qobject_cast<AlertController*>(screen); question && question->presentingViewController()
-                && question->alertTitle() == QStringLiteral("WANT TO SEE NEARBY HOMES?"))
-                return true;
-        return false;
-    }));
-    answerQuestions();
+    ASSERT_TRUE(answerTheLocationQuestion());
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
     SearchTableViewController* form = openEditSearchForm();
