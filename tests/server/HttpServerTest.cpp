@@ -341,7 +341,11 @@ TEST_F(LayerServer, ARequestWaitingForItsPeersAnswersIsAnsweredOnceTheyHaveGone)
         stopping.join();
         thread.join();
         server.reset();
-        EXPECT_TRUE(waiting.closedWithNothingMore());
+        // Let go, it is never served: closed, at most with the refusal a stopping server gives (on a busy
+        // machine its connection can meet the refusal before the close).
+        std::string rest;
+        waiting.readUntilEnd(rest);
+        EXPECT_TRUE(rest.empty() || rest.rfind("HTTP/1.1 503", 0) == 0) << rest;
     }
 }
 
