@@ -1513,9 +1513,12 @@ private:
             [self = shared_from_this()](std::size_t) {
                 // Held strongly while it waits: no operation is under way that would keep the connection.
                 net::post(self->m_stream.get_executor(), [self] {
-                    if (self->m_closed) {
+                    // A turn that comes once the server is stopping is not served: another connection's
+                    // close, as the stop goes through them, can give it before this one's own close.
+                    if (self->m_closed || self->m_state.stopping) {
                         if (self->m_id)
                             self->m_state.admission.handlerEnded(*self->m_id, 0);
+                        self->close();
                         return;
                     }
                     self->serve(true);

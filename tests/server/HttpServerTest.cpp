@@ -349,6 +349,43 @@ TEST_F(LayerServer, ARequestWaitingForItsPeersAnswersIsAnsweredOnceTheyHaveGone)
     }
 }
 
+// As the server stops it closes its connections one after another: a peer's held request closed first
+// gives its waiting request a turn before that one's own close comes. Such a turn is never served (one was
+// once answered 200 on a busy machine). Many peers make the order one that shows it.
+TEST_F(LayerServer, ATurnGivenAsTheServerStopsIsNeverServed)
+{
+    constexpr int kPeers = 24;
+    standin::HttpServer::Limits oneAnswer = limits(kPeers * 2);
+    oneAnswer.answerShare = standin::HttpServer::kAnswerEstimateBytes;
+    oneAnswer.answerStall = std::chrono::minutes(10);
+    start(oneAnswer);
+    const std::string plain = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string held = "GET /hold HTTP/1.1\r\nHost: x\r\n\r\n";
+    std::vector<std::unique_ptr<Client>> running;
+    std::vector<std::unique_ptr<Client>> waiting;
+    for (int i = 0; i < kPeers; ++i) {
+        const std::string address = "127.0.8." + std::to_string(i + 1);
+        running.push_back(std::make_unique<Client>(port, address.c_str()));
+        running.back()->send(held);
+        ASSERT_TRUE(gate.waitForWaiting(i + 1));
+        waiting.push_back(std::make_unique<Client>(port, address.c_str()));
+        waiting.back()->send(plain);
+    }
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return server->load().answerWaits == std::size_t(kPeers); }, kGuardSeconds * 1000));
+    std::thread stopping([this] { server->stop(); });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return server->load().answerWaits == 0; }, kGuardSeconds * 1000));
+    gate.release();
+    stopping.join();
+    thread.join();
+    server.reset();
+    for (int i = 0; i < kPeers; ++i) {
+        std::string rest;
+        waiting[std::size_t(i)]->readUntilEnd(rest);
+        EXPECT_TRUE(rest.empty() || rest.rfind("HTTP/1.1 503", 0) == 0) << "peer " << i << ": " << rest;
+    }
+}
+
 // One peer's requests are served by at most its share of the workers at once (here 2 of 6), however
 // many it sends and though it reads none of their answers: another peer's request finds a worker at
 // once, and the peer's others wait for their turn, unread by a worker, and are answered as its
