@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace standin {
 
@@ -102,11 +103,8 @@ void Admission::releaseAll(ConnectionId id, Connection& connection, Actions& act
         --peer.workers;
         --m_counts.checks;
     }
-    if (connection.handler) {
-        connection.handler = false;
-        --peer.workers;
-        --m_counts.handlers;
-    }
+    if (connection.handler)
+        endHandler(connection, peer);
     for (Wait& wait : m_waits) {
         if (wait.id == id) {
             wait.id = 0;
@@ -115,6 +113,23 @@ void Admission::releaseAll(ConnectionId id, Connection& connection, Actions& act
             actions.push_back([check = std::move(wait.checkGranted), turn = std::move(wait.turnGranted)] {});
         }
     }
+}
+
+std::size_t Admission::kindWorkers() const
+{
+    if (m_limits.peerKindWorkers != 0)
+        return std::min(m_limits.peerKindWorkers, m_limits.peerWorkers);
+    return std::max<std::size_t>(1, m_limits.peerWorkers - m_limits.peerWorkers / 4);
+}
+
+void Admission::endHandler(Connection& connection, PeerState& peer)
+{
+    connection.handler = false;
+    --peer.workers;
+    --m_counts.handlers;
+    const auto ofKind = peer.handlersByKind.find(connection.kind);
+    if (ofKind != peer.handlersByKind.end() && --ofKind->second == 0)
+        peer.handlersByKind.erase(ofKind);
 }
 
 bool Admission::waits(ConnectionId id) const
@@ -293,12 +308,21 @@ std::size_t Admission::estimateFor(const PeerState& peer, const std::string& kin
     return std::max<std::size_t>(1, std::min({ estimate, bound.share, bound.budget }));
 }
 
-std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string& kind, Actions& actions)
+std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string& kind, Actions& actions, bool* kindFull)
 {
     Connection& connection = m_connections.at(id);
     const std::string peerName = connection.peer;
     if (m_peers[peerName].workers >= m_limits.peerWorkers)
         return std::nullopt;
+    {
+        const auto& byKind = m_peers[peerName].handlersByKind;
+        const auto ofKind = byKind.find(kind);
+        if (ofKind != byKind.end() && ofKind->second >= kindWorkers()) {
+            if (kindFull)
+                *kindFull = true;
+            return std::nullopt;
+        }
+    }
     const std::size_t estimate = estimateFor(m_peers[peerName], kind);
     if (!makeRoom(id, peerName, Hold::answer, estimate, actions))
         return std::nullopt;
@@ -307,6 +331,7 @@ std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string
     connection.kind = kind;
     connection.handler = true;
     ++peer.workers;
+    ++peer.handlersByKind[kind];
     ++m_counts.handlers;
     return estimate;
 }
@@ -357,9 +382,7 @@ void Admission::handlerEnded(ConnectionId id, std::size_t made)
             return;
         Connection& connection = found->second;
         PeerState& peer = m_peers[connection.peer];
-        connection.handler = false;
-        --peer.workers;
-        --m_counts.handlers;
+        endHandler(connection, peer);
         const std::size_t estimate = connection.bytes[std::size_t(Hold::answer)];
         if (made < estimate)
             give(connection, Hold::answer, estimate - made);
@@ -479,8 +502,10 @@ void Admission::boundStalled(Hold hold, Actions& actions)
 
 void Admission::serveWaits(Actions& actions)
 {
-    // A peer refused once is refused for the rest of the pass, so that its waits keep their order.
+    // A peer refused once is refused for the rest of the pass, so that its waits keep their order; one
+    // refused by its kind's bound alone is refused that kind only, its other kinds going by.
     std::set<std::string> refused;
+    std::set<std::pair<std::string, std::string>> refusedKinds;
     for (std::size_t i = 0; i < m_waits.size(); ++i) {
         Wait& wait = m_waits[i];
         if (wait.id == 0)
@@ -493,7 +518,7 @@ void Admission::serveWaits(Actions& actions)
             continue;
         }
         Connection& connection = found->second;
-        if (refused.contains(connection.peer))
+        if (refused.contains(connection.peer) || (!wait.check && refusedKinds.contains({ connection.peer, wait.kind })))
             continue;
         PeerState& peer = m_peers[connection.peer];
         if (wait.check) {
@@ -506,9 +531,13 @@ void Admission::serveWaits(Actions& actions)
             connection.check = true;
             actions.push_back(std::move(wait.checkGranted));
         } else {
-            const auto turn = tryTurn(wait.id, wait.kind, actions);
+            bool kindFull = false;
+            const auto turn = tryTurn(wait.id, wait.kind, actions, &kindFull);
             if (!turn) {
-                refused.insert(connection.peer);
+                if (kindFull)
+                    refusedKinds.insert({ connection.peer, wait.kind });
+                else
+                    refused.insert(connection.peer);
                 continue;
             }
             actions.push_back([granted = std::move(wait.turnGranted), bytes = *turn] { granted(bytes); });

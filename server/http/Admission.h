@@ -60,6 +60,10 @@ public:
         std::size_t peerConnections = 10000;
         // One peer's head checks and handlers at once.
         std::size_t peerWorkers = 32;
+        // One peer's handlers of one kind of request at once, 0 for three quarters of its workers: the
+        // rest stay for its other kinds, so a flood of one kind (sign-ins, say) never makes the peer's
+        // other requests wait behind it (on one machine every client is the same peer).
+        std::size_t peerKindWorkers = 0;
         // What a request's answer is taken to hold until it is made, at least.
         std::size_t answerEstimate = 256 * 1024;
         std::array<Bound, kHolds> bounds {};
@@ -105,7 +109,8 @@ public:
 
     // The request's turn: a place among its peer's handlers and room for its answer (taken to be the
     // largest of the estimate, its peer's largest answer since it last held none, and the largest
-    // answer of the same `kind` of request lately). The bytes taken when given at once; otherwise 0,
+    // answer of the same `kind` of request lately). A peer's turns of one kind are given in the order
+    // they were asked; a kind past its bound (Limits::peerKindWorkers) lets the peer's other kinds by. The bytes taken when given at once; otherwise 0,
     // and `granted(bytes)` runs once it is given.
     std::size_t askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted);
     // Its handler has ended, its answer `made` bytes: the answer counts that from now on.
@@ -129,6 +134,7 @@ private:
         std::size_t connections = 0;
         std::array<std::size_t, kHolds> bytes {};
         std::size_t workers = 0; // checks and handlers
+        std::unordered_map<std::string, std::size_t> handlersByKind;
         std::size_t largestAnswer = 0;
         std::array<Clock::time_point, kHolds> penalizedUntil {};
     };
@@ -162,7 +168,10 @@ private:
     bool fits(const PeerState& peer, Hold hold, std::size_t bytes) const;
     void evict(ConnectionId id, Actions& actions);
     void releaseAll(ConnectionId id, Connection& connection, Actions& actions);
-    std::optional<std::size_t> tryTurn(ConnectionId id, const std::string& kind, Actions& actions);
+    // The turn's bytes, or nothing: `kindFull` tells when it was the kind's own bound that refused it.
+    std::optional<std::size_t> tryTurn(ConnectionId id, const std::string& kind, Actions& actions, bool* kindFull = nullptr);
+    std::size_t kindWorkers() const;
+    void endHandler(Connection& connection, PeerState& peer);
     void serveWaits(Actions& actions);
     void boundStalled(Hold hold, Actions& actions);
     static void run(Actions& actions);

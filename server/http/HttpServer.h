@@ -67,9 +67,9 @@ inline constexpr const char* kDropConnectionHeader = "X-Veltmoor-Drop-Connection
 // the idle time. What the connections hold is the admission's to bound (Admission): the bodies being
 // read (Limits::bodyBudget, a peer's a quarter of it), each holding what has come of it; the answers
 // made and not yet written (Limits::answerShare a peer, Limits::answerBudget all); a peer's head
-// checks and handlers at once (Limits::peerWorkers). A request past them waits for its turn, unread
-// by a worker, and a holding stalled past Limits::bodyStall or Limits::answerStall is taken back (its
-// connection closed) when another needs its room.
+// checks and handlers at once (Limits::peerWorkers), of one kind of request three quarters of them. A
+// request past them waits for its turn, unread by a worker, and a holding stalled past Limits::bodyStall
+// or Limits::answerStall is taken back (its connection closed) when another needs its room.
 class HttpServer
 {
 public:

@@ -92,6 +92,46 @@ TEST(Admission, HeadChecksAndHandlersShareTheirPeersWorkers)
     EXPECT_EQ(f.admission.counts().waiting, 0u);
 }
 
+// One kind of request takes at most three quarters of its peer's workers: a flood of sign-ins from the
+// normal client's own address once held all 32 and kept its other requests waiting behind them. The
+// flood's own turns keep their order, and a kind refused only by its bound lets the peer's other kinds by.
+TEST(Admission, OneKindOfRequestLeavesRoomForItsPeersOthers)
+{
+    Admission::Limits four = limits();
+    four.maxConnections = 12;
+    four.peerConnections = 12;
+    four.peerWorkers = 4;
+    four[Hold::answer] = { 64 * kMB, 64 * kMB, std::chrono::hours(1) };
+    Fixture f(four);
+    const std::string signIn = "POST /accounts/sign_in";
+    std::vector<Connection*> flood;
+    for (int i = 0; i < 5; ++i)
+        flood.push_back(&f.open("a"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(f.askTurn(*flood[std::size_t(i)], signIn), 0u) << i;
+    EXPECT_EQ(f.askTurn(*flood[3], signIn), 0u) << "three of four workers is the kind's bound";
+    EXPECT_EQ(f.askTurn(*flood[4], signIn), 0u);
+    // Given behind the peer's waits, the turn comes by its callback.
+    Connection& normal = f.open("a");
+    f.askTurn(normal, "GET /api/v2/listings");
+    EXPECT_EQ(normal.turns.size(), 1u) << "another kind goes by the waiting sign-ins";
+    Connection& next = f.open("a");
+    f.askTurn(next, "GET /api/v2/buildings");
+    EXPECT_TRUE(next.turns.empty()) << "the peer's four workers are taken";
+    // A sign-in's handler ends: its kind is at its bound again once the first waiting one has it, and the
+    // one behind it waits on; the other kind's wait behind them is not held up by them.
+    f.admission.handlerEnded(flood[0]->id, 0);
+    ASSERT_EQ(flood[3]->turns.size(), 1u) << "the waiting sign-ins keep their order";
+    EXPECT_TRUE(flood[4]->turns.empty());
+    EXPECT_TRUE(next.turns.empty()) << "every worker is taken again";
+    f.admission.handlerEnded(normal.id, 0);
+    EXPECT_TRUE(flood[4]->turns.empty()) << "its kind is at its bound";
+    EXPECT_EQ(next.turns.size(), 1u) << "the other kind goes by the sign-in still waiting";
+    f.admission.handlerEnded(flood[1]->id, 0);
+    EXPECT_EQ(flood[4]->turns.size(), 1u);
+    EXPECT_EQ(f.admission.counts().waiting, 0u);
+}
+
 // The answers held are bounded for a peer and for all, and nothing is taken back that has not
 // stalled: past them a turn waits, and is given once an answer is written.
 TEST(Admission, AnswersPastTheirBoundsWaitForRoom)
