@@ -37,7 +37,7 @@
 // nothing lost.
 // The server is started with VELTMOOR_SERVER_TIMING, so that each answer says where its time went
 // (Server-Timing); for each attack a line on the error stream gives the slowest 1 % of the normal
-// client's requests, the mean of each part: on the server (head, check-queue, check, body, turn,
+// client's requests, and one its middle tenth, the mean of each part: on the server (head, check-queue, check, body, turn,
 // queue, reader, writer, handler) and around it (to-accept: from the client's start until the server accepted
 // the connection; to-read: from then until it read the head's first byte; to-write: from the handler's
 // end until the answer went to the socket; to-client: from there until the client had it). The program raises its own descriptor limit as
@@ -162,21 +162,22 @@ struct NormalRun
     std::map<std::string, int> lossKinds;
 };
 
-// The server's own account of the slowest 1 % of the normal client's requests: the mean of each part
-// of their time, beside the mean of their whole time as the client saw it (the rest went to
-// connecting, the I/O threads and the network).
-std::string slowestAccount(const NormalRun& run)
+// The server's own account of a slice of the normal client's requests, slowest first (`from` of them
+// passed over, then `count`): the mean of each part of their time, beside the mean of their whole time
+// as the client saw it (the rest went to connecting, the I/O threads and the network).
+std::string sliceAccount(const NormalRun& run, std::size_t from, std::size_t count, const char* label)
 {
     std::vector<std::size_t> order(run.times.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return run.times[a] > run.times[b]; });
-    const std::size_t slow = std::max<std::size_t>(1, order.size() / 100);
     if (order.empty())
         return "no requests";
+    from = std::min(from, order.size() - 1);
+    const std::size_t slow = std::max<std::size_t>(1, std::min(count, order.size() - from));
     double whole = 0;
     ServerTimes sums;
-    for (std::size_t k = 0; k < slow; ++k) {
+    for (std::size_t k = from; k < from + slow; ++k) {
         whole += run.times[order[k]];
         // The server's moments made spans of the client's request: until the server accepted it, until it
         // read its head, from its handler's end to its answer's write, and from there to the client's end.
@@ -204,7 +205,7 @@ std::string slowestAccount(const NormalRun& run)
         }
     }
     char text[128];
-    std::snprintf(text, sizeof text, "slowest %zu: client %.1f ms;", slow, whole / double(slow));
+    std::snprintf(text, sizeof text, "%s %zu: client %.1f ms;", label, slow, whole / double(slow));
     std::string account = text;
     for (const auto& [name, sum] : sums) {
         std::snprintf(text, sizeof text, " %s %.1f", name.c_str(), sum / double(slow));
@@ -331,7 +332,10 @@ void runBeside(benchmark::State& state, const char* name, const std::function<vo
             kinds += (kinds.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
         std::fprintf(stderr, "%s: lost requests: %s; the first: %s\n", name, kinds.c_str(), run.firstLoss.c_str());
     }
-    std::fprintf(stderr, "%s: %s\n", name, slowestAccount(run).c_str());
+    // The slowest 1 %, and the middle tenth (about the median) for where a typical request's time went.
+    const std::size_t all = run.times.size();
+    std::fprintf(stderr, "%s: %s\n", name, sliceAccount(run, 0, all / 100, "slowest").c_str());
+    std::fprintf(stderr, "%s: %s\n", name, sliceAccount(run, all * 45 / 100, all / 10, "middle").c_str());
     state.counters["p99_ms"] = percentile(run.times, 0.99);
     state.counters["p50_ms"] = percentile(run.times, 0.50);
     state.counters["requests"] = double(run.times.size());

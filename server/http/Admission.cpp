@@ -98,11 +98,8 @@ void Admission::releaseAll(ConnectionId id, Connection& connection, Actions& act
     for (std::size_t h = 0; h < kHolds; ++h)
         give(connection, Hold(h), connection.bytes[h]);
     PeerState& peer = m_peers[connection.peer];
-    if (connection.check) {
-        connection.check = false;
-        --peer.workers;
-        --m_counts.checks;
-    }
+    if (connection.check)
+        endCheck(connection, peer);
     if (connection.handler)
         endHandler(connection, peer);
     for (Wait& wait : m_waits) {
@@ -122,14 +119,35 @@ std::size_t Admission::kindWorkers() const
     return std::max<std::size_t>(1, m_limits.peerWorkers - m_limits.peerWorkers / 4);
 }
 
+bool Admission::kindFull(const PeerState& peer, const std::string& kind) const
+{
+    if (kind.empty())
+        return false;
+    const auto ofKind = peer.workersByKind.find(kind);
+    return ofKind != peer.workersByKind.end() && ofKind->second >= kindWorkers();
+}
+
+void Admission::endKind(PeerState& peer, const std::string& kind)
+{
+    const auto ofKind = peer.workersByKind.find(kind);
+    if (ofKind != peer.workersByKind.end() && --ofKind->second == 0)
+        peer.workersByKind.erase(ofKind);
+}
+
+void Admission::endCheck(Connection& connection, PeerState& peer)
+{
+    connection.check = false;
+    --peer.workers;
+    --m_counts.checks;
+    endKind(peer, connection.checkKind);
+}
+
 void Admission::endHandler(Connection& connection, PeerState& peer)
 {
     connection.handler = false;
     --peer.workers;
     --m_counts.handlers;
-    const auto ofKind = peer.handlersByKind.find(connection.kind);
-    if (ofKind != peer.handlersByKind.end() && --ofKind->second == 0)
-        peer.handlersByKind.erase(ofKind);
+    endKind(peer, connection.kind);
 }
 
 bool Admission::waits(ConnectionId id) const
@@ -259,7 +277,7 @@ void Admission::releaseBody(ConnectionId id)
     run(actions);
 }
 
-bool Admission::askCheck(ConnectionId id, std::function<void()> granted)
+bool Admission::askCheck(ConnectionId id, std::function<void()> granted, const std::string& kind)
 {
     std::lock_guard lock(m_mutex);
     const auto found = m_connections.find(id);
@@ -267,15 +285,19 @@ bool Admission::askCheck(ConnectionId id, std::function<void()> granted)
         return false;
     Connection& connection = found->second;
     PeerState& peer = m_peers[connection.peer];
-    if (peer.workers < m_limits.peerWorkers) {
+    connection.checkKind = kind;
+    if (peer.workers < m_limits.peerWorkers && !kindFull(peer, kind)) {
         ++peer.workers;
         ++m_counts.checks;
+        if (!kind.empty())
+            ++peer.workersByKind[kind];
         connection.check = true;
         return true;
     }
     Wait wait;
     wait.id = id;
     wait.check = true;
+    wait.kind = kind;
     wait.checkGranted = std::move(granted);
     m_waits.push_back(std::move(wait));
     ++m_counts.waiting;
@@ -290,9 +312,7 @@ void Admission::checkEnded(ConnectionId id)
         const auto found = m_connections.find(id);
         if (found == m_connections.end() || !found->second.check)
             return;
-        found->second.check = false;
-        --m_peers[found->second.peer].workers;
-        --m_counts.checks;
+        endCheck(found->second, m_peers[found->second.peer]);
         serveWaits(actions);
     }
     run(actions);
@@ -308,20 +328,16 @@ std::size_t Admission::estimateFor(const PeerState& peer, const std::string& kin
     return std::max<std::size_t>(1, std::min({ estimate, bound.share, bound.budget }));
 }
 
-std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string& kind, Actions& actions, bool* kindFull)
+std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string& kind, Actions& actions, bool* refusedByKind)
 {
     Connection& connection = m_connections.at(id);
     const std::string peerName = connection.peer;
     if (m_peers[peerName].workers >= m_limits.peerWorkers)
         return std::nullopt;
-    {
-        const auto& byKind = m_peers[peerName].handlersByKind;
-        const auto ofKind = byKind.find(kind);
-        if (ofKind != byKind.end() && ofKind->second >= kindWorkers()) {
-            if (kindFull)
-                *kindFull = true;
-            return std::nullopt;
-        }
+    if (kindFull(m_peers[peerName], kind)) {
+        if (refusedByKind)
+            *refusedByKind = true;
+        return std::nullopt;
     }
     const std::size_t estimate = estimateFor(m_peers[peerName], kind);
     if (!makeRoom(id, peerName, Hold::answer, estimate, actions))
@@ -331,7 +347,8 @@ std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string
     connection.kind = kind;
     connection.handler = true;
     ++peer.workers;
-    ++peer.handlersByKind[kind];
+    if (!kind.empty())
+        ++peer.workersByKind[kind];
     ++m_counts.handlers;
     return estimate;
 }
@@ -518,7 +535,7 @@ void Admission::serveWaits(Actions& actions)
             continue;
         }
         Connection& connection = found->second;
-        if (refused.contains(connection.peer) || (!wait.check && refusedKinds.contains({ connection.peer, wait.kind })))
+        if (refused.contains(connection.peer) || refusedKinds.contains({ connection.peer, wait.kind }))
             continue;
         PeerState& peer = m_peers[connection.peer];
         if (wait.check) {
@@ -526,15 +543,21 @@ void Admission::serveWaits(Actions& actions)
                 refused.insert(connection.peer);
                 continue;
             }
+            if (kindFull(peer, wait.kind)) {
+                refusedKinds.insert({ connection.peer, wait.kind });
+                continue;
+            }
             ++peer.workers;
             ++m_counts.checks;
+            if (!wait.kind.empty())
+                ++peer.workersByKind[wait.kind];
             connection.check = true;
             actions.push_back(std::move(wait.checkGranted));
         } else {
-            bool kindFull = false;
-            const auto turn = tryTurn(wait.id, wait.kind, actions, &kindFull);
+            bool byKind = false;
+            const auto turn = tryTurn(wait.id, wait.kind, actions, &byKind);
             if (!turn) {
-                if (kindFull)
+                if (byKind)
                     refusedKinds.insert({ connection.peer, wait.kind });
                 else
                     refused.insert(connection.peer);

@@ -104,13 +104,14 @@ public:
 
     // A worker for the connection's head check: true when given at once; otherwise `granted` runs
     // once it is (never when the connection has closed meanwhile).
-    bool askCheck(ConnectionId id, std::function<void()> granted);
+    // A check counts among its `kind`'s workers, as the request's handler will.
+    bool askCheck(ConnectionId id, std::function<void()> granted, const std::string& kind = {});
     void checkEnded(ConnectionId id);
 
     // The request's turn: a place among its peer's handlers and room for its answer (taken to be the
     // largest of the estimate, its peer's largest answer since it last held none, and the largest
     // answer of the same `kind` of request lately). A peer's turns of one kind are given in the order
-    // they were asked; a kind past its bound (Limits::peerKindWorkers) lets the peer's other kinds by. The bytes taken when given at once; otherwise 0,
+    // they were asked; a kind at its bound (Limits::peerKindWorkers) lets the peer's other kinds by. The bytes taken when given at once; otherwise 0,
     // and `granted(bytes)` runs once it is given.
     std::size_t askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted);
     // Its handler has ended, its answer `made` bytes: the answer counts that from now on.
@@ -134,7 +135,7 @@ private:
         std::size_t connections = 0;
         std::array<std::size_t, kHolds> bytes {};
         std::size_t workers = 0; // checks and handlers
-        std::unordered_map<std::string, std::size_t> handlersByKind;
+        std::unordered_map<std::string, std::size_t> workersByKind; // checks and handlers of each kind
         std::size_t largestAnswer = 0;
         std::array<Clock::time_point, kHolds> penalizedUntil {};
     };
@@ -143,6 +144,7 @@ private:
         std::string peer;
         std::function<void()> evict;
         std::string kind; // of the request given its turn last
+        std::string checkKind; // of the request whose head is being checked
         std::array<std::size_t, kHolds> bytes {};
         std::array<Clock::time_point, kHolds> progress {};
         bool check = false;
@@ -168,9 +170,12 @@ private:
     bool fits(const PeerState& peer, Hold hold, std::size_t bytes) const;
     void evict(ConnectionId id, Actions& actions);
     void releaseAll(ConnectionId id, Connection& connection, Actions& actions);
-    // The turn's bytes, or nothing: `kindFull` tells when it was the kind's own bound that refused it.
-    std::optional<std::size_t> tryTurn(ConnectionId id, const std::string& kind, Actions& actions, bool* kindFull = nullptr);
+    // The turn's bytes, or nothing: `refusedByKind` tells when it was the kind's own bound that refused it.
+    std::optional<std::size_t> tryTurn(ConnectionId id, const std::string& kind, Actions& actions, bool* refusedByKind = nullptr);
     std::size_t kindWorkers() const;
+    bool kindFull(const PeerState& peer, const std::string& kind) const;
+    static void endKind(PeerState& peer, const std::string& kind);
+    void endCheck(Connection& connection, PeerState& peer);
     void endHandler(Connection& connection, PeerState& peer);
     void serveWaits(Actions& actions);
     void boundStalled(Hold hold, Actions& actions);

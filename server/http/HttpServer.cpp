@@ -1236,9 +1236,11 @@ private:
         // The checks of a body's head may ask the database: a worker makes them, one of its peer's share
         // (a reserved path's on a worker of its own).
         // Held strongly while it waits: no operation is under way that would keep the connection.
-        if (m_state.reserved(m_head.path) || !m_id || m_state.admission.askCheck(*m_id, [self = shared_from_this()] {
-                net::post(self->m_stream.get_executor(), [self] { self->checkHead(); });
-            }))
+        if (m_state.reserved(m_head.path) || !m_id
+            || m_state.admission.askCheck(
+                *m_id,
+                [self = shared_from_this()] { net::post(self->m_stream.get_executor(), [self] { self->checkHead(); }); },
+                m_head.method + " " + m_head.path))
             checkHead();
         else
             m_checkAsked = Clock::now();

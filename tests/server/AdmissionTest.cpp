@@ -130,6 +130,15 @@ TEST(Admission, OneKindOfRequestLeavesRoomForItsPeersOthers)
     f.admission.handlerEnded(flood[1]->id, 0);
     EXPECT_EQ(flood[4]->turns.size(), 1u);
     EXPECT_EQ(f.admission.counts().waiting, 0u);
+    // A body's head check counts among its kind's workers, as its handler will: the sign-ins' checks
+    // cannot take the workers left to the other kinds either.
+    f.admission.handlerEnded(next.id, 0);
+    Connection& signInHead = f.open("a");
+    EXPECT_FALSE(f.admission.askCheck(signInHead.id, [&] { ++signInHead.checks; }, signIn));
+    Connection& otherHead = f.open("a");
+    EXPECT_TRUE(f.admission.askCheck(otherHead.id, [] {}, "POST /search/fetch"));
+    f.admission.handlerEnded(flood[2]->id, 0);
+    EXPECT_EQ(signInHead.checks, 1) << "its kind has room again";
 }
 
 // The answers held are bounded for a peer and for all, and nothing is taken back that has not
