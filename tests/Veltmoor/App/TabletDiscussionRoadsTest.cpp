@@ -2,8 +2,9 @@
 // road that opens it with a discussion chosen in the list (a listing's share sheet and its bubble, for a
 // discussion loaded at start and for one started in this session; the inbox's own rows) shows that
 // discussion's thread in the pane beside the list and marks it read, for the agent and for the client; a
-// reload of the list keeps both as they are; and a new discussion being written beside the list is never
-// replaced by another thread when the list loads again.
+// reload of the list keeps both as they are; a new discussion being written beside the list is never
+// replaced by another thread when the list loads again; and a reply typed and not sent comes back by every way
+// its thread is left, quitting asking about it meanwhile.
 #include "Veltmoor/App/iPadContainerViewController.h"
 
 #include "Veltmoor/Alerts/AlertAction.h"

@@ -118,6 +118,8 @@ bool typingKept(const QString& field, const QString& typed)
 {
     if (!field.startsWith(QLatin1String("messageInput")))
         return false;
+    // A thread screen that went with its screen is gone first: only one still standing keeps anything.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     bool kept = false;
     ConversationsManager& store = ConversationsManager::SharedManager();
     const QStringList threads = store.unsentTexts().keys();
