@@ -1030,6 +1030,11 @@ void iPadContainerViewController::updateInterfaceForDiscussions(
             if (newMessageTo)
                 thread->chatPartner = *newMessageTo;
             if (current.isFullscreen) {
+                // The thread screen left behind the pane as the discussions went keeps what was typed in it
+                // for its discussion now, before the new screen looks for it there: it leaves only once the
+                // new one has faded in.
+                if (auto* before = qobject_cast<ChatViewController*>(m_leftPane->currentViewController()))
+                    before->keepTypedText();
                 current.fullscreenViewController = thread;
                 m_leftPane->presentToView(thread);
             } else {

@@ -14,6 +14,7 @@
 #include "Veltmoor/Alerts/AlertController.h"
 
 #include <QApplication>
+#include <QHash>
 
 #include <optional>
 
@@ -171,19 +172,45 @@ QList<platform::ViewController*> openScreens()
     return open;
 }
 
-// Quitting with unsaved input in an open form asks first, once, over the screen on top of that form.
+QHash<QString, std::function<bool()>>& heldInput()
+{
+    static QHash<QString, std::function<bool()>> holders;
+    return holders;
+}
+
+bool holdsInput()
+{
+    for (const auto& holds : std::as_const(heldInput()))
+        if (holds && holds())
+            return true;
+    return false;
+}
+
+// The screen on top of the app's windows: where a question about input held outside any open form goes.
+platform::ViewController* topScreen()
+{
+    platform::ViewController* top = platform::ViewController::topMostViewController();
+    if (top)
+        return top;
+    const QList<platform::ViewController*> open = openScreens();
+    return open.isEmpty() ? nullptr : open.first();
+}
+
+// Quitting with unsaved input in an open form, or with input the app holds for later, asks first, once, over
+// the screen on top of that form (of the app).
 bool mayQuit(std::function<void()> quit)
 {
     if (const QPointer<platform::ViewController>& asked = quitQuestion();
         asked && asked->presentingViewController() && !asked->isBeingDismissed())
         return false; // asked already: its answer quits or stays
     const QList<platform::ViewController*> forms = openFormsWithChanges();
-    if (forms.isEmpty())
+    platform::ViewController* asker = !forms.isEmpty() ? forms.last() : holdsInput() ? topScreen() : nullptr;
+    if (!asker)
         return true;
-    platform::ViewController* presenter = forms.last();
+    platform::ViewController* presenter = asker;
     while (presenter->presentedViewController())
         presenter = presenter->presentedViewController();
-    ViewControllerExtension::askBeforeDiscarding(forms.last(), std::move(quit));
+    ViewControllerExtension::askBeforeDiscarding(asker, std::move(quit));
     if (auto* question = qobject_cast<AlertController*>(presenter->presentedViewController()))
         quitQuestion() = question;
     // Unasked (a screen was coming or going over the form at that moment), the app stays: the next Ctrl+Q
@@ -193,6 +220,27 @@ bool mayQuit(std::function<void()> quit)
 
 } // namespace
 
+namespace {
+
+void guardQuitting()
+{
+    // Every form that asks as it is left asks as the app is quit too: the guard of the app's window is
+    // this one, set with the first form made.
+    platform::Application& application = platform::Application::shared();
+    if (!application.closeGuard())
+        application.setCloseGuard(mayQuit);
+}
+
+} // namespace
+
+void guardHeldInput(const QString& name, std::function<bool()> holds)
+{
+    if (!holds)
+        return;
+    heldInput().insert(name, std::move(holds));
+    guardQuitting();
+}
+
 void guard(platform::ViewController* form, std::function<bool()> changed)
 {
     if (!form || !changed)
@@ -201,11 +249,7 @@ void guard(platform::ViewController* form, std::function<bool()> changed)
     forms.removeIf([form](const Guarded& entry) { return !entry.form || entry.form == form; });
     forms.append({ QPointer<platform::ViewController>(form), std::move(changed) });
     followEditing();
-    // Every form that asks as it is left asks as the app is quit too: the guard of the app's window is
-    // this one, set with the first form made.
-    platform::Application& application = platform::Application::shared();
-    if (!application.closeGuard())
-        application.setCloseGuard(mayQuit);
+    guardQuitting();
 }
 
 bool hasChanges(const platform::ViewController* form)

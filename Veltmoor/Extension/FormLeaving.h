@@ -40,6 +40,11 @@ private:
 // and so does quitting the app (closing its window, Ctrl+Q) while it is open, DISCARD there closing the app and
 // CANCEL keeping it with the input as it stood. Called once, as the form is made; the form's going ends it.
 void guard(platform::ViewController* form, std::function<bool()> changed);
+// Input the app holds for the user outside any open form, to be shown again later (a discussion's reply left
+// unsent waits for its thread): quitting while `holds` answers true asks as a form with changes does, over the
+// screen on top, since nothing keeps it past the app's end. `name` is the holder's one entry (set again, it
+// replaces it).
+void guardHeldInput(const QString& name, std::function<bool()> holds);
 // Whether an input of `form` is editing with other text than it had as its editing began: for a form that
 // takes an input's text in only as its editing ends (the search form's prices), what is typed counts before.
 bool typingInto(const platform::ViewController* form);

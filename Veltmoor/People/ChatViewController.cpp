@@ -1,5 +1,7 @@
 #include "Veltmoor/People/ChatViewController.h"
 
+#include <QCoreApplication>
+
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
@@ -10,6 +12,7 @@
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsChat.h"
 #include "Veltmoor/Detail/BaseListingDetailViewController.h"
+#include "Veltmoor/Extension/FormLeaving.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
@@ -91,10 +94,27 @@ std::optional<qint64> pushedIdentifier(const platform::Notification& notificatio
 ChatViewController::ChatViewController(QObject* parent)
     : VeltmoorViewController(parent)
 {
+    // A reply typed and not sent is never dropped without a word: leaving the thread keeps it for the thread
+    // (keepTypedText), and quitting, past which nothing keeps it, asks "DISCARD CHANGES?" as a form does,
+    // whether it is still in this input or waits for its thread.
+    FormLeaving::guard(this, [this] { return messageInputTextView && !blank(messageInputTextView->text()); });
+    FormLeaving::guardHeldInput(QStringLiteral("unsent replies"), [] {
+        for (const QString& text : ConversationsManager::SharedManager().unsentTexts())
+            if (!blank(text))
+                return true;
+        return false;
+    });
 }
 
 ChatViewController::~ChatViewController()
 {
+    // A screen that goes without leaving its stack first (the tablet's discussions state ending takes its
+    // thread screen with it) keeps what was typed in it for its thread all the same; not as the app ends.
+    if (messageInputTextView && QCoreApplication::instance() && !QCoreApplication::closingDown()) {
+        const QString key = shownThreadKey();
+        if (const QString text = messageInputTextView->text(); !key.isEmpty() && !blank(text))
+            ConversationsManager::SharedManager().keepUnsentText(key, text);
+    }
     // The table and the text view call back into this screen; they go before the screen's parts do.
     if (tableView) {
         tableView->setDataSource(nullptr);

@@ -144,6 +144,10 @@ public:
 
     // Leaving the stack keeps what was typed and not sent for the thread.
     void willMove(platform::ViewController* parent) override;
+    // What is typed and not sent waits in the store for `thread` (the shown one when empty), and the
+    // input is emptied: the screen leaves that thread (the tablet's shell calls it as another thread
+    // screen takes this one's place, before the new one looks for the text).
+    void keepTypedText(const QString& thread = {});
 
 protected:
     void viewDidLoad() override;
@@ -185,9 +189,6 @@ private:
     // The store's key of the thread shown (its discussion, or the subject and partner of a new one);
     // empty when it shows none.
     QString shownThreadKey() const;
-    // What is typed and not sent waits in the store for `thread` (the shown one when empty), and the
-    // input is emptied: the screen leaves that thread.
-    void keepTypedText(const QString& thread = {});
     bool isSameDayAsPrevious(int row) const;
     void layoutInputBar();
 

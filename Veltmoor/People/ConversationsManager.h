@@ -88,6 +88,8 @@ public:
     void keepUnsentText(const QString& thread, const QString& text);
     // The thread's waiting text, now no longer kept; empty when there is none.
     QString takeUnsentText(const QString& thread);
+    // What waits, by thread.
+    const QHash<QString, QString>& unsentTexts() const { return m_unsentTexts; }
 
     // Benchmarks: the list as a successful load leaves it, without the server.
     void setConversationsForTesting(const QList<std::shared_ptr<Conversation>>& conversations);

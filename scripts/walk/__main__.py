@@ -150,6 +150,7 @@ TABLET_ROAD = (
     ("tablet-new-discussion-bubble-thread", tablet_discussions.step_tablet_new_discussion_bubble_thread),
     ("tablet-discussions", tablet_discussions.step_tablet_discussions),
     ("tablet-discussion-read-and-blank-reply", tablet_discussions.step_tablet_discussion_read_and_blank_reply),
+    ("tablet-thread-draft-kept", tablet_discussions.step_tablet_thread_draft_kept),
     ("tablet-discussions-search", tablet_discussions.step_tablet_discussions_search),
     ("tablet-inbox-suggestion-drop-down", looks138.step_inbox_suggestion_drop_down),
     ("tablet-thread-followed", discussions.step_thread_followed),
@@ -295,6 +296,7 @@ PHONE_ROAD = (
     ("account-open", account.step_account_open),
     ("account-discussions", account.step_account_discussions),
     ("account-thread-reply", discussions.step_thread_reply),
+    ("account-thread-draft-kept", discussions.step_thread_draft_kept),
     ("account-thread-followed", discussions.step_thread_followed),
     ("account-invite", account.step_account_invite),
     ("account-settings", account.step_account_settings),
@@ -472,6 +474,25 @@ def walk_tablet_lists(w):
              ("tablet-inbox-suggestion-drop-down", looks138.step_inbox_suggestion_drop_down)))
 
 
+def walk_phone_reply_draft(w):
+    """[phone] A reply typed into a discussion and not sent: kept for its thread by Back, asked about by Ctrl+Q,
+    CANCEL keeping it and DISCARD ending the app (scripts/walk/discussions.py), on its own."""
+    road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
+             ("account-open", account.step_account_open),
+             ("account-thread-draft-kept", discussions.step_thread_draft_kept),
+             ("account-thread-draft-discarded", discussions.step_thread_draft_discarded)))
+
+
+def walk_tablet_reply_draft(w):
+    """[tablet] The same beside the tablet's discussions list: kept by another row chosen and by the discussions
+    left and opened again, asked about by Ctrl+Q, CANCEL keeping it and DISCARD ending the app
+    (scripts/walk/tablet_discussions.py), on its own."""
+    road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
+             ("tablet-discussions", tablet_discussions.step_tablet_discussions),
+             ("tablet-thread-draft-kept", tablet_discussions.step_tablet_thread_draft_kept),
+             ("tablet-thread-draft-discarded", tablet_discussions.step_tablet_thread_draft_discarded)))
+
+
 def walk_phone_lists(w):
     """The phone's lists as the wheel and a search leave them (scripts/walk/looks138.py), on their own."""
     road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
@@ -550,6 +571,10 @@ WALKS = {
     "tablet-lists": ("tablet", walk_tablet_lists),
     # The same on the phone: MY CLIENTS' letter after a notch of the wheel, the inbox's suggestion.
     "phone-lists": ("phone", walk_phone_lists),
+    # From a fresh start: the sign-in and a discussion's reply left unsent, kept, asked about at Ctrl+Q, discarded.
+    "phone-reply-draft": ("phone", walk_phone_reply_draft),
+    # The same on the tablet, beside the discussions list.
+    "tablet-reply-draft": ("tablet", walk_tablet_reply_draft),
 }
 
 

@@ -3,6 +3,7 @@ inbox, a thread followed while another user writes, and shares read on the clien
 """
 
 import json
+import time
 import urllib.request
 
 import account
@@ -353,3 +354,84 @@ def step_client_sheet_bubble_reads(w):
     w.click("id=closeMessages")
     w.wait_gone("id=messagesTitle")
     w.tap_until("id=NavigationBar.back", "--", "class=ListingTableViewCell")
+
+
+# ---- A reply typed and not sent: it waits for its thread, and quitting asks before it goes -------------------
+
+def reply_left_asks_at_quit(w):
+    """Ctrl+Q with a reply left unsent: DISCARD CHANGES? before the app goes (nothing keeps the reply past the
+    app's end); its DISCARD ends the app, cleanly (status 0)."""
+    w.wait_at_rest()
+    w.key("ctrl+q")
+    w.wait_for("text=DISCARD CHANGES?")
+    if w.app is None or w.app.poll() is not None:
+        raise StepFailed("the app ended on Ctrl+Q before its question was answered")
+    w.click("text=DISCARD")
+    # The app's own end, watched on its process: it writes no views any more.
+    deadline = time.monotonic() + w.step_timeout
+    while w.app.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if w.app.poll() is None:
+        raise StepFailed("DISCARD on Ctrl+Q's question left the app running")
+    if w.app.returncode != 0:
+        raise StepFailed(f"the app ended by DISCARD with status {w.app.returncode}")
+
+
+def open_topmost_thread(w):
+    """[phone] The account panel's DISCUSSIONS, its topmost row's thread, its input standing."""
+    w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.wait_for("id=messagePreview")
+    w.click_view(min(w.matches("id=messagePreview"), key=lambda v: v.y))
+    w.wait_for("id=chatTable")
+    w.wait_for("id=messageInput")
+    w.wait_at_rest()
+
+
+def type_reply_and_go_back(w, draft):
+    """[phone] A reply typed into the open thread, not sent, and the thread's Back: the inbox comes with no
+    question (nothing is lost: the reply waits for its thread)."""
+    w.click("id=messageInput")
+    w.type_text(draft)
+    w.wait_for("id=messageInput", f"text={draft}")
+    w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.wait_at_rest()
+    if w.shows("text=DISCARD CHANGES?"):
+        raise StepFailed("Back out of a thread with a reply typed asked to discard it: the reply waits for its thread")
+
+
+def step_thread_draft_kept(w):
+    """[phone] The account panel's DISCUSSIONS, the topmost thread: a reply typed and not sent, then Back: the
+    inbox with no question, and the thread opened again shows the reply in its input, as typed. Ctrl+Q then asks
+    DISCARD CHANGES? (nothing keeps the reply past the app's end); CANCEL keeps the app, the thread and the reply,
+    which SEND then sends as typed."""
+    import keys  # pylint: disable=import-outside-toplevel
+    open_topmost_thread(w)
+    draft = steps.walk_name("Walk draft")
+    type_reply_and_go_back(w, draft)
+    w.click_view(min(w.matches("id=messagePreview"), key=lambda v: v.y))
+    w.wait_for("id=chatTable")
+    w.wait_for("id=messageInput", f"text={draft}")
+    w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    keys.quit_asks_and_cancel_keeps(w, "id=messagesTitle", ("id=messagesTitle", "text=DISCUSSIONS"))
+    w.click_view(min(w.matches("id=messagePreview"), key=lambda v: v.y))
+    w.wait_for("id=chatTable")
+    w.wait_for("id=messageInput", f"text={draft}")
+    last_own = lowest_bubble(w) == "RightChatBubbleTableViewCell"
+    w.click("id=sendButton")
+    w.wait_gone("id=messageInput", f"text={draft}")
+    if last_own:
+        w.clock_after(200)
+    w.wait_until("the reply's bubble in the thread", lambda: bubble_shows(w, draft))
+    w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.wait_for("id=messagePreview", f"text={draft}")
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+    w.wait_for("id=discussionsActionView")
+
+
+def step_thread_draft_discarded(w):
+    """[phone] The topmost thread, a reply typed and left by Back, then Ctrl+Q: DISCARD CHANGES?, and its
+    DISCARD ends the app cleanly. The last step of its part: the app is gone."""
+    open_topmost_thread(w)
+    type_reply_and_go_back(w, steps.walk_name("Walk draft to discard"))
+    reply_left_asks_at_quit(w)

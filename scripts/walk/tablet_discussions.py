@@ -254,3 +254,57 @@ def step_tablet_new_discussion_bubble_thread(w):
     if discussions.inbox_row_unread(w, message):
         raise StepFailed("the discussion opened from the share sheet's bubble shows its unread dot in the list")
     tablet.to_home(w)
+
+
+# ---- A reply typed beside the list and not sent: it waits for its thread, and quitting asks before it goes ----
+
+def type_reply_and_choose_another(w, draft):
+    """[tablet] A reply typed into the thread beside the list, not sent, then the list's second row: its thread
+    comes with no question and an empty input (the reply is not another thread's)."""
+    w.wait_for("id=messageInput")
+    w.wait_at_rest()
+    w.click("id=messageInput")
+    w.type_text(draft)
+    w.wait_for("id=messageInput", f"text={draft}")
+    top = topmost_discussion_row(w)
+    others = sorted((v for v in w.matches("idprefix=discussion: ") if v.w > 100 and v.y > top.y), key=lambda v: v.y)
+    if not others:
+        raise StepFailed("the discussions list shows one row: no other thread to choose")
+    w.click_view(others[0])
+    w.wait_gone("id=messageInput", f"text={draft}")
+    w.wait_at_rest()
+    if w.shows("text=DISCARD CHANGES?"):
+        raise StepFailed("choosing another discussion with a reply typed asked to discard it: the reply waits for its thread")
+
+
+def step_tablet_thread_draft_kept(w):
+    """[tablet] The discussions open, a reply typed beside the list and not sent, another row chosen: no question,
+    and the first row again shows the reply in its input. The discussions left by the bar's back and opened again
+    from the panel: the first thread, beside the list, shows it still. Ctrl+Q then asks DISCARD CHANGES? (nothing
+    keeps the reply past the app's end); CANCEL keeps the app and the reply, which SEND sends as typed."""
+    import keys  # pylint: disable=import-outside-toplevel
+    draft = steps.walk_name("Walk tablet draft")
+    type_reply_and_choose_another(w, draft)
+    w.click_view(topmost_discussion_row(w))
+    w.wait_for("id=messageInput", f"text={draft}")
+    tablet.to_home(w)
+    if w.shows("text=DISCARD CHANGES?"):
+        raise StepFailed("leaving the discussions with a reply typed asked to discard it")
+    tablet.panel_row(w, "discussionsActionView")
+    w.wait_for("id=messagePreview")
+    w.wait_for("id=messageInput", f"text={draft}")
+    keys.quit_asks_and_cancel_keeps(w, "id=chatTable", ("id=messageInput", f"text={draft}"))
+    w.click("id=sendButton")
+    # A bubble of the thread beside the list reads it, not only the row's preview.
+    w.wait_until("the reply's bubble in the thread", lambda: discussions.bubble_shows(w, draft))
+    w.wait_for("id=messagePreview", f"text={draft}")
+    w.wait_at_rest()
+    if not discussions.bubble_shows(w, draft):
+        raise StepFailed("the reply's bubble went from the thread beside the list")
+
+
+def step_tablet_thread_draft_discarded(w):
+    """[tablet] The discussions open, a reply typed beside the list, another row chosen, then Ctrl+Q: DISCARD
+    CHANGES?, and its DISCARD ends the app cleanly. The last step of its part: the app is gone."""
+    type_reply_and_choose_another(w, steps.walk_name("Walk tablet draft to discard"))
+    discussions.reply_left_asks_at_quit(w)

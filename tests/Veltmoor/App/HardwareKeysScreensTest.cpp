@@ -7,6 +7,8 @@
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Account/SettingsViewController.h"
 #include "Veltmoor/People/AddAgentViewController.h"
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/People/ContactListingAgentsViewController.h"
 #include "Veltmoor/Tags/ShareTagsViewController.h"
 #include "Veltmoor/Views/VeltmoorTextField.h"
@@ -22,6 +24,8 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/HardwareKeys.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -33,6 +37,8 @@
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -43,6 +49,16 @@
 namespace {
 
 const QString demoPassword = QStringLiteral("keys-demo-password");
+
+// A discussion of one message from the other side about a listing.
+std::shared_ptr<Conversation> aDiscussion()
+{
+    return std::make_shared<Conversation>(QJsonObject { { "id", 77 }, { "n_type", "LISTINGS" }, { "name_to_show", "Casey Client" },
+        { "client_email", "client@veltmoor.example" },
+        { "comments", QJsonArray { QJsonObject { { "id", 1 }, { "body", "Is it still available?" }, { "user_is_owner", false },
+                          { "updated_at", "2026-12-30 12:00 +0000" } } } },
+        { "subject", QJsonObject { { "id", 501 }, { "address", "12 Harbour Street" }, { "price", 1250000 } } } });
+}
 
 struct OnDevice
 {
@@ -71,6 +87,7 @@ protected:
     {
         platform::TextInput::endEditing(nullptr, true);
         ui.reset();
+        ConversationsManager::resetSharedForTesting();
         platform::Reachability::shared().setStatusForTesting(std::nullopt);
         StandInScreenTest::TearDown();
     }
@@ -511,6 +528,14 @@ TEST_F(KeyboardScreens, QuittingAsksFirstWhereLeavingTheFormWouldAsk)
              testsupport::settle();
              return form;
          }, "Asking Price Minimum Value Input", "750000" },
+        { "a discussion's reply bar", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             // The thread screens before kept their typing for their discussion as they went: nothing waits.
+             platform::TextInput::endEditing(nullptr, true);
+             t.ui.reset();
+             ConversationsManager::resetSharedForTesting();
+             ChatViewController* chat = Storyboard::Instantiate::ChatVC(aDiscussion());
+             return t.show(profile, chat);
+         } },
     };
     struct Way
     {
@@ -583,4 +608,52 @@ TEST_F(KeyboardScreens, QuittingAsksFirstWhereLeavingTheFormWouldAsk)
             }
         }
     }
+}
+
+// A reply typed into a discussion and left unsent waits for its thread, which shows it when opened again; nothing
+// keeps it past the app's end, so quitting asks "DISCARD CHANGES?" while it waits, as a form with typing does:
+// CANCEL keeps the app and the reply, DISCARD closes the window. Before, the app went and the reply with it.
+TEST_F(KeyboardScreens, QuittingAsksWhileAReplyLeftUnsentWaitsForItsThread)
+{
+    signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);
+    auto* below = new platform::ViewController;
+    show(platform::DeviceProfile::phone(), below);
+    QPointer<ChatViewController> chat = Storyboard::Instantiate::ChatVC(aDiscussion());
+    below->navigationController()->pushViewController(chat, false);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return chat && chat->messageInputTextView && chat->messageInputTextView->isVisible();
+    }, 5000));
+    uitest::click(chat->messageInputTextView.data());
+    testsupport::settle();
+    type(QStringLiteral("See you at ten"));
+    ASSERT_EQ(chat->messageInputTextView->text(), QStringLiteral("See you at ten"));
+    // Back, through the bar's back button on the window: the thread goes without a question, its reply kept.
+    platform::View* back = below->navigationController()->navigationBar()->backButtonView();
+    ASSERT_TRUE(back && back->isVisible());
+    uitest::click(back);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return below->navigationController()->topViewController() == below;
+    }, 5000));
+    EXPECT_FALSE(screentest::topAlert(below->navigationController())) << "leaving the thread asked";
+    const auto waiting = [] { return ConversationsManager::SharedManager().unsentTexts().values(); };
+    ASSERT_EQ(waiting(), QStringList { QStringLiteral("See you at ten") });
+
+    press(Qt::Key_Q, Qt::ControlModifier);
+    AlertController* question = screentest::topAlert(below->navigationController());
+    ASSERT_TRUE(question) << "the app quit over the waiting reply without a question";
+    EXPECT_EQ(screentest::upperTitle(question), QStringLiteral("DISCARD CHANGES?"));
+    screentest::clickAlertButton(question, QStringLiteral("CANCEL"));
+    testsupport::settle();
+    EXPECT_TRUE(ui->screen->isVisible()) << "CANCEL keeps the app";
+    EXPECT_EQ(waiting(), QStringList { QStringLiteral("See you at ten") }) << "and the reply";
+    press(Qt::Key_Q, Qt::ControlModifier);
+    question = screentest::topAlert(below->navigationController());
+    ASSERT_TRUE(question) << "asked again after CANCEL";
+    screentest::clickAlertButton(question, QStringLiteral("DISCARD"));
+    EXPECT_TRUE(testsupport::waitUntil([this] {
+        testsupport::settle();
+        return !ui->screen->isVisible();
+    }, 5000)) << "DISCARD closes the window";
 }

@@ -2,8 +2,9 @@
 // road that opens it with a discussion chosen in the list (a listing's share sheet and its bubble, for a
 // discussion loaded at start and for one started in this session; the inbox's own rows) shows that
 // discussion's thread in the pane beside the list and marks it read, for the agent and for the client; a
-// reload of the list keeps both as they are; and a new discussion being written beside the list is never
-// replaced by another thread when the list loads again.
+// reload of the list keeps both as they are; a new discussion being written beside the list is never
+// replaced by another thread when the list loads again; and a reply typed and not sent comes back by every way
+// its thread is left, quitting asking about it meanwhile.
 #include "Veltmoor/App/iPadContainerViewController.h"
 
 #include "Veltmoor/Alerts/AlertAction.h"
@@ -45,6 +46,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -519,4 +521,93 @@ TEST_F(TabletDiscussionRoads, TheOtherSidesReplyShowsInTheThreadBesideTheListBef
     tap(list->conversationsTable()->cellForRow(IndexPath { 0, at }));
     ASSERT_TRUE(waitFor([&] { return threadBodies().contains("Or Sunday."); }))
         << "a tap on the open row did not load its thread: " << threadBodies().join(" | ").toStdString();
+}
+
+// A reply typed beside the list and not sent is never dropped by leaving its thread: another row chosen, then
+// the discussion's own row again, shows it in its input; so does the discussions state left by the bar's back
+// and opened again (a new thread screen then shows the discussion), and nothing asks on the way, since nothing
+// goes. Before, the second opening's thread showed an empty input: the screen left behind the collapsed pane
+// still held the text, and kept it for the discussion only after the new screen had looked.
+TEST_F(TabletDiscussionRoads, AReplyTypedAndNotSentComesBackByEveryWayItsThreadIsLeft)
+{
+    startHome();
+    const std::shared_ptr<Property> older = undiscussedListing();
+    const std::shared_ptr<Property> newer = undiscussedListing();
+    ASSERT_TRUE(older && newer);
+    otherSideStarts(agentEmail, older, QStringLiteral("The older one"));
+    otherSideStarts(agentEmail, newer, QStringLiteral("The newer one"));
+    signIn(agentEmail);
+    navigation().shouldPresentDiscussionsInterface();
+    MessagesViewController* list = inbox();
+    ASSERT_TRUE(list);
+    auto rowOf = [&](const std::shared_ptr<Property>& listing) -> int {
+        for (qsizetype i = 0; i < list->displayedMessages.size(); ++i)
+            if (auto s = std::dynamic_pointer_cast<Property>(list->displayedMessages.at(i)->subject);
+                s && s->objectId() == listing->objectId())
+                return int(i);
+        return -1;
+    };
+    auto shows = [&](const std::shared_ptr<Property>& listing) {
+        return waitFor([&] {
+            ChatViewController* chat = thread();
+            auto s = chat && chat->conversation() ? std::dynamic_pointer_cast<Property>(chat->conversation()->subject) : nullptr;
+            return s && s->objectId() == listing->objectId() && testsupport::waitUntilStands(chat, 50);
+        });
+    };
+    auto choose = [&](const std::shared_ptr<Property>& listing) {
+        ASSERT_TRUE(waitFor([&] { return rowOf(listing) >= 0; }));
+        list->conversationsTable()->scrollToRow(IndexPath { 0, rowOf(listing) }, platform::TableView::ScrollPosition::middle, false);
+        testsupport::settle({ .advanceMs = 1500 });
+        tap(list->conversationsTable()->cellForRow(IndexPath { 0, rowOf(listing) }));
+        ASSERT_TRUE(shows(listing));
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle({ .advanceMs = 1500 });
+    };
+    // The newest discussion opens beside the list by itself.
+    ASSERT_TRUE(shows(newer));
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle({ .advanceMs = 1500 });
+    const QString draft = QStringLiteral("Let me check the dates and");
+    tap(thread()->messageInputTextView.data());
+    uitest::type(thread()->messageInputTextView.data(), draft);
+    testsupport::settle({ .advanceMs = 300 });
+    ASSERT_EQ(thread()->messageInputTextView->text(), draft);
+
+    {
+        SCOPED_TRACE("another discussion chosen, then this one again");
+        choose(older);
+        EXPECT_FALSE(shownAlert()) << "leaving the thread asked";
+        EXPECT_EQ(thread()->messageInputTextView->text(), QString()) << "the other discussion shows this one's text";
+        // Nothing keeps the waiting reply past the app's end: Ctrl+Q asks first, and CANCEL keeps the app.
+        QTest::keyClick(uitest::windowHandleOf(screen.get()), Qt::Key_Q, Qt::ControlModifier);
+        testsupport::settle({ .advanceMs = 800 });
+        ASSERT_TRUE(shownAlert()) << "the app quit over the waiting reply without a question";
+        EXPECT_EQ(shownAlert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("DISCARD CHANGES?"));
+        tapAlertButton(QStringLiteral("CANCEL"));
+        EXPECT_TRUE(screen->isVisible()) << "CANCEL keeps the app";
+        choose(newer);
+        EXPECT_EQ(thread()->messageInputTextView->text(), draft);
+    }
+    {
+        SCOPED_TRACE("the discussions left by the bar's back and opened again");
+        ASSERT_TRUE(container->navigationBar() && container->navigationBar()->backButton());
+        tap(container->navigationBar()->backButton());
+        ASSERT_TRUE(waitFor([&] { return navigation().currentState().type != NavigationManager::StateType::discussions; }));
+        testsupport::settle({ .advanceMs = 1500 });
+        EXPECT_FALSE(shownAlert()) << "leaving the discussions asked";
+        navigation().shouldPresentDiscussionsInterface();
+        list = inbox();
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(shows(newer));
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle({ .advanceMs = 1500 });
+        EXPECT_EQ(thread()->messageInputTextView->text(), draft);
+        // And it goes as typed.
+        tap(thread()->sendButton.data());
+        ASSERT_TRUE(waitFor([&] { return !thread()->sendingMessage() && thread()->messageInputTextView->text().isEmpty(); }));
+        QStringList bodies;
+        for (const auto& comment : thread()->tableViewDataSourceArray())
+            bodies << comment->body;
+        EXPECT_TRUE(bodies.contains(draft)) << bodies.join(" | ").toStdString();
+    }
 }

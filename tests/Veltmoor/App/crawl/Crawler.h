@@ -1310,6 +1310,7 @@ public:
                 uitest::type(field, QStringLiteral("12"));
                 runClock(100);
                 m_typedInto = inputName(field);
+                m_typedText = QStringLiteral("12");
             }
         } else if (state == QLatin1String("min above max")) {
             MinMaxView* range = rangeIn(opened.root);
@@ -1432,15 +1433,17 @@ public:
     }
 
     // A form left while what was typed into it still edits asks "DISCARD CHANGES?" before it goes, by every way
-    // out, on both devices; a screen whose field only narrows or looks something up (a filter, a search) or
-    // that keeps what was typed goes at once (`typingNotAsked`).
+    // out, on both devices; a screen whose field only narrows or looks something up (a filter, a search) goes at
+    // once (`typingNotAsked`), and so does a discussion's reply bar, whose typing waits for its thread, which the
+    // crawl sees it does (`typingKept`).
     bool m_askedToDiscard = false;
     QString m_typedInto;
+    QString m_typedText;
     void checkAskedBeforeDroppingTyping(const QString& state, const QString& wayName, Row& row)
     {
         if (state != QLatin1String("editing") || m_typedInto.isEmpty() || m_askedToDiscard)
             return;
-        if (typingNotAsked(row.screen, m_typedInto))
+        if (typingNotAsked(row.screen, m_typedInto) || typingKept(m_typedInto, m_typedText))
             return;
         row.find(QStringLiteral("drops what was typed into %1 without asking when left by %2").arg(m_typedInto, wayName));
     }

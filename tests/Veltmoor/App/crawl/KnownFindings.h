@@ -6,6 +6,7 @@
 // A part of the screen crawler, which is one translation unit: ScreenCrawlerTest.cpp includes the parts, each
 // after the one before it, and they share its unnamed namespace. No other file includes them.
 #include "Veltmoor/App/crawl/Basics.h"
+#include "Veltmoor/People/ConversationsManager.h"
 
 namespace {
 
@@ -108,10 +109,34 @@ const TypingNotAsked typingNotAskedFor[] = {
     { "sign up", "", "the account's details before there is an account; its back is the way to give up" },
     { "custom boundary of EDIT SEARCH", "Polygon Name TextField",
         "the name of a boundary not drawn: nothing of it is kept; a boundary being drawn asks before it goes" },
-    // The reply bar of a discussion: one line of a conversation, sent by its SEND.
-    { "chat", "messageInput", "a discussion's reply bar: a line of the conversation, not a form" },
-    { "DISCUSSIONS, a discussion chosen", "messageInput", "a discussion's reply bar: a line of the conversation, not a form" },
 };
+// An input whose typing, left unsent, the app keeps for later instead of asking: a discussion's reply waits for
+// its thread (in the discussions store, or in the input of the thread screen the tablet's collapsed pane still
+// holds) and shows again when the thread is opened. Whether `typed` is so kept now; the crawl then takes it away,
+// so that no later state of the crawl finds it in its thread.
+bool typingKept(const QString& field, const QString& typed)
+{
+    if (!field.startsWith(QLatin1String("messageInput")))
+        return false;
+    // A thread screen that went with its screen is gone first: only one still standing keeps anything.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bool kept = false;
+    ConversationsManager& store = ConversationsManager::SharedManager();
+    const QStringList threads = store.unsentTexts().keys();
+    for (const QString& thread : threads)
+        if (store.unsentTexts().value(thread).contains(typed)) {
+            kept = true;
+            store.takeUnsentText(thread);
+        }
+    for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+        if (auto* chat = qobject_cast<ChatViewController*>(screen);
+            chat && chat->messageInputTextView && chat->messageInputTextView->text().contains(typed)) {
+            kept = true;
+            chat->messageInputTextView->setText(QString());
+        }
+    return kept;
+}
+
 bool typingNotAsked(const QString& screen, const QString& field)
 {
     for (const TypingNotAsked& known : typingNotAskedFor) {

@@ -30,7 +30,11 @@ QList<Entry> factoryEntries()
         made("contacts", signedIn, [](Crawler&) -> platform::ViewController* { return ContactsVC(); }),
         made("discussions", signedIn, [](Crawler&) -> platform::ViewController* { return DiscussionsVC(); }),
         made("tags", signedIn, [](Crawler&) -> platform::ViewController* { return TagsVC(); }),
-        made("chat", signedIn, [](Crawler&) -> platform::ViewController* { return ChatVC(); }),
+        // The thread of the user's newest discussion, as its row in the inbox opens it; with none, an empty thread.
+        made("chat", signedIn, [](Crawler&) -> platform::ViewController* {
+            const auto& held = ConversationsManager::SharedManager().conversations();
+            return ChatVC(held && !held->isEmpty() ? held->first() : nullptr);
+        }),
         made("account", signedIn, [](Crawler&) -> platform::ViewController* { return AccountsVC(); }),
         made("settings", signedIn, [](Crawler&) -> platform::ViewController* { return SettingsVC(); }, true),
         made("invite friends", signedIn, [](Crawler&) -> platform::ViewController* { return InviteFriendsVC(); }, true),
