@@ -40,6 +40,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/CoachMarksController.h"
+#include "platform/ui/CoachMarksOverlayView.h"
 
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
@@ -1008,6 +1009,16 @@ TEST_F(AppDelegateTest, AFreshGuestsNotificationsQuestionTakesReturnAndEscapeOve
             auto* root = stack ? qobject_cast<iPhoneRootViewController*>(stack->viewControllers().value(0)) : nullptr;
             ASSERT_TRUE(root && root->coachMarksController());
             EXPECT_TRUE(root->coachMarksController()->isStarted()) << "the welcome tour stands under the question";
+            // The question is drawn over the tour's hint: its window stands in front of the overlay's.
+            const auto windowOf = [](QWidget* view) -> platform::Window* {
+                for (QWidget* up = view; up; up = up->parentWidget())
+                    if (auto* window = qobject_cast<platform::Window*>(up))
+                        return window;
+                return nullptr;
+            };
+            const QList<platform::Window*> windows = screen->windows();
+            EXPECT_GT(windows.indexOf(windowOf(alert->view())),
+                windows.indexOf(windowOf(root->coachMarksController()->overlay())));
         }
 
         uitest::activateOnPress(screen->windowHandle());
