@@ -184,14 +184,14 @@ void HardwareKeys::install()
     qApp->installEventFilter(this);
 }
 
-ViewController* HardwareKeys::layerController(Screen* screen)
+namespace hardwarekeys {
+
+// The screen on top of those shown from `controller`: presented over it or over one shown inside it, or a
+// container's own modal over its other children.
+ViewController* layerFrom(ViewController* controller)
 {
-    Window* key = screen ? screen->keyWindow() : nullptr;
-    ViewController* controller = key ? key->rootViewController() : nullptr;
-    if (!controller)
-        return nullptr;
     for (;;) {
-        if (ViewController* presented = hardwarekeys::presentedOver(controller)) {
+        if (ViewController* presented = presentedOver(controller)) {
             controller = presented;
             continue;
         }
@@ -202,11 +202,37 @@ ViewController* HardwareKeys::layerController(Screen* screen)
             for (ViewController* up = top; up && up != controller && !onTop; up = up->parentViewController())
                 onTop = up->childShownOnTop();
         }
-        if (!onTop || !hardwarekeys::shownInWindow(onTop->viewIfLoaded()))
+        if (!onTop || !shownInWindow(onTop->viewIfLoaded()))
             break;
         controller = onTop;
     }
     return controller;
+}
+
+} // namespace hardwarekeys
+
+ViewController* HardwareKeys::layerController(Screen* screen)
+{
+    if (!screen)
+        return nullptr;
+    Window* key = screen->keyWindow();
+    // A layer with no screen of its own, in front of the key window (the alerts' layer), shows screens presented
+    // from the windows behind it: the front-most of those takes the keys, whichever window is key meanwhile (a
+    // progress HUD that came after the question).
+    const QList<Window*> windows = screen->windows();
+    for (qsizetype i = windows.size() - 1, keyAt = std::max<qsizetype>(windows.indexOf(key), 0); i >= keyAt; --i) {
+        Window* layer = windows.at(i);
+        if (!layer->isWindowVisible() || layer->rootViewController())
+            continue;
+        for (Window* window : windows) {
+            ViewController* root = window->isWindowVisible() ? window->rootViewController() : nullptr;
+            ViewController* shown = root ? hardwarekeys::layerFrom(root) : nullptr;
+            if (shown && shown != root && hardwarekeys::inside(layer, shown->viewIfLoaded()))
+                return shown;
+        }
+    }
+    ViewController* controller = key ? key->rootViewController() : nullptr;
+    return controller ? hardwarekeys::layerFrom(controller) : nullptr;
 }
 
 QWidget* HardwareKeys::topLayer(Screen* screen)

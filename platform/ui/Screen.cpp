@@ -239,7 +239,7 @@ void Screen::chooseKeyWindow()
 {
     const QList<Window*> ordered = windows();
     for (auto it = ordered.crbegin(); it != ordered.crend(); ++it) {
-        if ((*it)->isWindowVisible()) {
+        if ((*it)->isWindowVisible() && (*it)->canBecomeKeyWindow()) {
             setKeyWindow(*it);
             return;
         }

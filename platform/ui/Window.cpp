@@ -110,7 +110,7 @@ void Window::makeKeyAndVisible()
 
 void Window::makeKey()
 {
-    if (m_screen)
+    if (m_screen && canBecomeKeyWindow())
         m_screen->setKeyWindow(this);
 }
 

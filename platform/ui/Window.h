@@ -35,8 +35,14 @@ public:
 
     // Shows the window and makes it key.
     void makeKeyAndVisible();
+    // A window that may not become key leaves the key where it is.
     void makeKey();
     bool isKeyWindow() const;
+    // Whether the window may take the keys. One with no root screen of its own that passes the touches it does
+    // not take to the windows below (the alerts' layer, which shows screens presented from those windows) may
+    // not: the key would hold no screen, and the keys, a progress HUD and a picker looking for the screen on top
+    // from it would find none. When the key window goes, the key passes to the front-most one that may.
+    virtual bool canBecomeKeyWindow() const { return m_root || !m_passThrough; }
     // Brings the window in front of the others of its level, never above a window of a higher level.
     void orderFront();
     // Shown in the screen (whatever its alpha).

@@ -349,7 +349,7 @@ CLIENT = (
 )
 # A guest, signed out: the discussions from a row and from the panel, the price range on the pad, the tags.
 GUEST = (
-    ("guest-skip", guest.step_guest_skip),
+    ("guest-skip-escape", guest.step_guest_skip_by_escape),
     ("guest-welcome-tour", results.step_welcome_tour),
     ("guest-discussions-from-a-row", guest.step_guest_discussions_from_a_row),
     ("guest-price-range", guest.step_guest_price_range),
@@ -392,6 +392,19 @@ def walk_tablet(w):
     # The address the tablet's ADD CLIENT invited signs up.
     if restarted(w, "tablet-invited-home"):
         w.run_step("tablet-invited-sign-up", t.step_tablet_invited_sign_up)
+    if restarted(w, "tablet-guest-home"):
+        walk_tablet_guest(w)
+
+
+def walk_tablet_guest(w):
+    """A fresh guest on the tablet, whose first list's notifications question Return answers."""
+    w.run_step("tablet-guest-skip-return", guest.step_tablet_guest_skip_by_return)
+
+
+def walk_phone_guest(w):
+    """A fresh guest on the phone (the welcome tour and the notifications question, answered by Escape) and what
+    a guest finds signed out, on its own."""
+    road(w, GUEST)
 
 
 def walk_tablet_kill(w, home="tablet-kill-home"):
@@ -575,6 +588,11 @@ WALKS = {
     "phone-reply-draft": ("phone", walk_phone_reply_draft),
     # The same on the tablet, beside the discussions list.
     "tablet-reply-draft": ("tablet", walk_tablet_reply_draft),
+    # From a fresh start: a guest past "Skip for now", the question over the welcome tour answered by Escape,
+    # and the guest's signed-out screens.
+    "phone-guest": ("phone", walk_phone_guest),
+    # From a fresh start: a guest on the tablet, the first list's question answered by Return.
+    "tablet-guest": ("tablet", walk_tablet_guest),
 }
 
 

@@ -2,10 +2,16 @@
 and the tags' signed-out states and the account panel's rows.
 """
 
+import json
+
 import account
 import results
 import search_form
 from basics import StepFailed
+from steps import LISTINGS
+
+NOTIFICATIONS = "Would you like to receive notifications"
+WELCOME_HINT = "text=EDIT SEARCH FILTERS OR SEARCH FOR A SPECIFIC ADDRESS"
 
 
 def guest_discussions_centred(w):
@@ -29,15 +35,40 @@ def guest_discussions_centred(w):
         raise StepFailed(f"LOG IN ({bx} {by} {bw} {bh}) lies partly outside the screen")
 
 
-def step_guest_skip(w):
-    """A guest: signed out, past the landing's "Skip for now", on the default search's list."""
+def answer_the_fresh_question_by_key(w, key, yes):
+    """The notifications question that comes with a fresh guest's first list, answered by `key` alone, as a
+    hardware keyboard's user does; the stand-in keeps the answer it stands for (`yes`, or "Not now")."""
+    if not w.poll(lambda: w.matches(f"prefix={NOTIFICATIONS}"), timeout=10):
+        raise StepFailed("a fresh guest's first list came without the notifications question")
+    w.wait_at_rest()
+    w.key(key)
+    w.wait_gone(f"prefix={NOTIFICATIONS}")
+
+    def kept():
+        answers = json.loads(w.admin_get("/__admin/access_requests")).get("requests", [])
+        return [a.get("result") for a in answers if a.get("r_type") == "pre-push"]
+    if not w.poll(lambda: kept() == [yes], timeout=10):
+        raise StepFailed(f"{key} kept {kept()} for the notifications question, not [{yes}]")
+
+
+def step_guest_skip_by_escape(w):
+    """[phone] A fresh guest past the landing's "Skip for now": the first list comes with the welcome tour's
+    first hint and the notifications question; Escape alone answers the question "Not now", and the tour's
+    hint stands under it, still to be tapped away."""
     w.tap_until("text=Skip for now", "--", "idprefix=Listing Results: ")
-    # The notification question comes with the first list, maybe while the welcome tour fades in: it is
-    # answered once nothing fades any more (a press on a fading screen is dropped).
-    if w.poll(lambda: w.matches("prefix=Would you like to receive notifications"), timeout=6):
-        w.wait_gone("flag=fading")
-        w.answer_prompts()
+    w.wait_for(WELCOME_HINT)
+    answer_the_fresh_question_by_key(w, "Escape", False)
+    w.wait_for(WELCOME_HINT)
     w.wait_for("class=ListingTableViewCell")
+
+
+def step_tablet_guest_skip_by_return(w):
+    """[tablet] A fresh guest past the landing's "Skip for now": Return alone answers the notifications
+    question that comes with the first list by its preferred YES."""
+    w.tap_until("text=Skip for now", "--", "id=iPadNavigationBar")
+    w.wait_for(*LISTINGS)
+    answer_the_fresh_question_by_key(w, "Return", True)
+    w.wait_for(*LISTINGS)
 
 
 def step_guest_price_range(w):

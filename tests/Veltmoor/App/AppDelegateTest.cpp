@@ -2,6 +2,7 @@
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/App/iPadContainerViewController.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
@@ -28,6 +29,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/LocalCrashReporter.h"
 #include "platform/services/Messaging.h"
+#include "platform/services/Push.h"
 #include "platform/services/SocialNetwork.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Appearance.h"
@@ -37,15 +39,20 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/CoachMarksController.h"
+#include "platform/ui/CoachMarksOverlayView.h"
 
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -932,4 +939,109 @@ TEST_F(AppDelegateTest, VisitorPanelTappedAfterSignInReachesItsScreen)
     EXPECT_EQ(signIns, 0);
     EXPECT_EQ(logouts, 0);
     EXPECT_EQ(UserManager::sharedManager().currentUser(), user);
+}
+
+// A fresh guest, past the landing's "Skip for now" through the window, with the first-time tours on: the
+// notifications question comes with the first list while the progress HUD still stands (it had taken the key),
+// the HUD goes after it, and Return and Escape sent to the window answer the question, the phone's welcome tour
+// standing under it. When the HUD went, the key passed to the alerts' layer, which holds no screen of its own,
+// so the keys found none to take them and the question stood through both.
+TEST_F(AppDelegateTest, AFreshGuestsNotificationsQuestionTakesReturnAndEscapeOverTheTour)
+{
+    testsupport::StandInServer server({ "--seed", "--seed-size", "60", "--fast-hash" });
+    ASSERT_TRUE(server.isRunning());
+    const QString question = QStringLiteral("WOULD YOU LIKE TO RECEIVE NOTIFICATIONS FROM VELTMOOR?");
+    struct Case
+    {
+        bool tablet;
+        Qt::Key key;
+        bool yes; // the answer the service keeps
+    };
+    const Case cases[] = { { false, Qt::Key_Escape, false }, { false, Qt::Key_Return, true },
+        { true, Qt::Key_Escape, false }, { true, Qt::Key_Return, true } };
+    int answered = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tablet ? "tablet, " : "phone, ") + (c.key == Qt::Key_Escape ? "Escape" : "Return"));
+        TearDown();
+        SetUp();
+        testsupport::clearFirstTimeTours();
+        OnboardingProcessManager::sharedManager().reset();
+        APIClient::setRootURL(server.rootURL());
+        platform::Device::configure(c.tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        DeviceManager::sharedInstance().reset();
+        platform::Screen* screen = platform::Screen::main();
+        screen->sizeToDevice();
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+        setFlag(Flag::storedTrue);
+        launch();
+        finishFades();
+        ASSERT_EQ(delegate->presentationFlow(), PresentationFlow::Auth);
+        platform::AnimationClock::advance(3000); // the landing's buttons come in
+        auto* skip = delegate->authWindow()->findChild<QWidget*>(QStringLiteral("LandingSkip"));
+        ASSERT_TRUE(skip);
+        uitest::click(skip);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return delegate->mainWindow() != nullptr; }, 10000));
+        finishFades();
+        platform::ViewController* main = delegate->mainWindow()->rootViewController();
+        // The clock stands while the list loads: the HUD stays up until the question has come.
+        QPointer<AlertController> alert;
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                auto* shown = qobject_cast<AlertController*>(platform::ViewController::topMostViewController(main));
+                if (shown && shown->alertTitle().value_or(QString()) == question)
+                    alert = shown;
+                return alert != nullptr;
+            },
+            15000));
+        EXPECT_TRUE(ZarHUD::sharedHUD().isVisible()) << "the road this covers: the HUD goes after the question came";
+        for (int i = 0; i < 40; ++i) {
+            platform::AnimationClock::advance(100);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(alert);
+        ASSERT_FALSE(alert->isBeingPresented());
+        EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
+        ASSERT_TRUE(screen->keyWindow());
+        EXPECT_EQ(screen->keyWindow()->rootViewController(), main) << "the key is the main window's again";
+        if (!c.tablet) {
+            auto* stack = qobject_cast<platform::NavigationController*>(main);
+            auto* root = stack ? qobject_cast<iPhoneRootViewController*>(stack->viewControllers().value(0)) : nullptr;
+            ASSERT_TRUE(root && root->coachMarksController());
+            EXPECT_TRUE(root->coachMarksController()->isStarted()) << "the welcome tour stands under the question";
+            // The question is drawn over the tour's hint: its window stands in front of the overlay's.
+            const auto windowOf = [](QWidget* view) -> platform::Window* {
+                for (QWidget* up = view; up; up = up->parentWidget())
+                    if (auto* window = qobject_cast<platform::Window*>(up))
+                        return window;
+                return nullptr;
+            };
+            const QList<platform::Window*> windows = screen->windows();
+            EXPECT_GT(windows.indexOf(windowOf(alert->view())),
+                windows.indexOf(windowOf(root->coachMarksController()->overlay())));
+        }
+
+        uitest::activateOnPress(screen->windowHandle());
+        uitest::key(screen, c.key);
+        for (int i = 0; i < 20 && alert; ++i) {
+            platform::AnimationClock::advance(100);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(alert) << "the question stands through the key";
+        ++answered;
+        const auto kept = [&] {
+            int count = 0;
+            for (const QJsonValue& request :
+                server.adminGet(QStringLiteral("/__admin/access_requests")).value("requests").toArray())
+                count += request["r_type"] == QLatin1String("pre-push") ? 1 : 0;
+            return count;
+        };
+        EXPECT_TRUE(testsupport::waitUntil([&] { return kept() >= answered; }, 10000));
+        bool found = false;
+        for (const QJsonValue& request :
+            server.adminGet(QStringLiteral("/__admin/access_requests")).value("requests").toArray())
+            found = found || (request["r_type"] == QLatin1String("pre-push") && request["result"] == c.yes);
+        EXPECT_TRUE(found) << (c.yes ? "Return says yes" : "Escape says not now");
+        screen->hide();
+    }
 }

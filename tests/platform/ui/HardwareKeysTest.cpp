@@ -14,6 +14,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 
 #include "support/AskingCloseGuard.h"
 #include "support/ScreenFixture.h"
@@ -328,6 +329,56 @@ TEST(HardwareKeys, ReturnAndEscapeOnPromptsAndSheets)
             if (navigation && depth > 1 && c.key == Qt::Key_Escape)
                 EXPECT_EQ(navigation->viewControllers().size(), depth - 1) << "Back pops the pushed screen";
         }
+    }
+}
+
+// A screen presented from the main window but shown in a layer in front of every window that holds no screen of its
+// own (as an alert's rises to the alerts' layer) takes Return and Escape while another window has the key (a
+// progress HUD that came after it), and once that window goes: the key then passes back to the window that holds a
+// screen, never to the layer, where the keys would have found none.
+TEST(HardwareKeys, AScreenShownInALayerInFrontOfTheKeyWindowTakesReturnAndEscape)
+{
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        uitest::ScreenFixture fixture(device.profile);
+        auto* root = new ViewController;
+        fixture.show(root);
+        fixture.screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+        QStringList log;
+        auto* question = new CommandScreen;
+        question->log = &log;
+        question->setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
+        root->present(question, false);
+        uitest::ScreenFixture::settle();
+        auto* layer = new Window(fixture.screen.get());
+        layer->setWindowLevel(Window::levelAlert);
+        layer->setPassesTouchesThrough(true);
+        QWidget* container = question->view()->parentWidget();
+        ASSERT_TRUE(container);
+        container->setParent(layer);
+        container->show();
+        layer->setVisible(true);
+        layer->makeKey();
+        EXPECT_TRUE(fixture.window->isKeyWindow()) << "a layer of no screen takes no key";
+
+        auto* hud = new Window(fixture.screen.get());
+        hud->setWindowLevel(Window::levelNormal + 1);
+        hud->setPassesTouchesThrough(true);
+        hud->setRootViewController(new ViewController);
+        hud->makeKeyAndVisible();
+        ASSERT_TRUE(hud->isKeyWindow());
+        press(root->view(), Qt::Key_Escape);
+        EXPECT_EQ(log.join(", ").toStdString(), "escape") << "with the HUD key";
+
+        hud->setVisible(false);
+        EXPECT_TRUE(fixture.window->isKeyWindow()) << "the key passes over the layer to the window of a screen";
+        press(root->view(), Qt::Key_Return);
+        EXPECT_EQ(log.join(", ").toStdString(), "escape, return") << "once the HUD went";
+        delete hud;
+        root->dismiss(false);
+        uitest::ScreenFixture::settle();
+        delete layer;
     }
 }
 
