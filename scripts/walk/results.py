@@ -618,7 +618,8 @@ def listing_reads_sold(w, address):
     w.dump_now()
     if not w.matches("text=SOLD"):
         raise StepFailed(f"{address}'s screen shows no SOLD badge")
-    asking = [v.text for v in w.views if re.search(r"^ASKING\b", v.text or "")]
+    # The price's word alone, or with its price a foot ("ASKING ($1,231 / FT2)"); a chart's title may begin so.
+    asking = [v.text for v in w.views if re.search(r"^ASKING( \(|$)", v.text or "")]
     if asking:
         raise StepFailed(f"{address}'s screen reads {asking}")
     w.screenshot(os.path.join(w.walk_dir, f"{w.device}-past-listing-sold.png"))
