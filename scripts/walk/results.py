@@ -512,7 +512,8 @@ def step_building_listings_change_under_wheel(w):
         steps.note(w, "the building's listings have one half: no PAST LISTINGS to switch to")
         return
     for half in ("PAST LISTINGS", "CURRENT LISTINGS"):
-        click_segment(w, w.scroll_window_to(100, 300, LISTINGS_HALVES), half)
+        # Anywhere above the screen's foot: a list of few past listings scrolls no further than its end.
+        click_segment(w, w.scroll_window_to(100, 100, LISTINGS_HALVES), half)
         turnings()
     w.scroll_window_to(100, 300, "class=platform::TextField")
 
