@@ -136,6 +136,8 @@ TABLET_ROAD = (
     ("tablet-recorded-sales", t.step_tablet_recorded_sales),
     ("tablet-building-listing", t.step_tablet_building_listing),
     ("tablet-tag-name-bound", t.step_tablet_tag_name_bound),
+    ("tablet-past-listing-sold", t.step_tablet_past_listing_sold),
+    ("tablet-compare-toggle-look", quick_compare.step_compare_toggle_look),
     ("tablet-account", t.step_tablet_account),
     ("tablet-tags", t.step_tablet_tags),
     ("tablet-tags-items", t.step_tablet_tags_items),
@@ -225,6 +227,9 @@ PHONE_ROAD = (
     ("building-filter-by-address", results.step_building_filter_by_address),
     ("building-listings-change-under-wheel", results.step_building_listings_change_under_wheel),
     ("back-to-results", results.step_back_to_results),
+    ("past-listing-sold", results.step_past_listing_sold),
+    ("compare-toggle-look", quick_compare.step_compare_toggle_look),
+    ("past-listing-back", results.step_past_listing_back),
     ("results-discuss", results.step_results_discuss),
     ("two-agents-mail-buttons", f.step_two_agents_mail_buttons),
     ("contact-agents", agent_mail.step_contact_agents),
@@ -527,6 +532,22 @@ def walk_phone_charts(w):
              ("add-chart-backdrop", fl.step_add_chart_backdrop)))
 
 
+def walk_phone_past_sold(w):
+    """The phone's road to a past listing whose closing is on record and the compare toggle's look on its screen
+    (scripts/walk/results.py, quick_compare.py), on its own."""
+    road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
+             ("past-listing-sold", results.step_past_listing_sold), ("listing-hint", results.step_listing_hint),
+             ("compare-toggle-look", quick_compare.step_compare_toggle_look),
+             ("past-listing-back", results.step_past_listing_back)))
+
+
+def walk_tablet_past_sold(w):
+    """The same on the tablet (scripts/walk/tablet.py, quick_compare.py), on its own."""
+    road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
+             ("tablet-past-listing-sold", t.step_tablet_past_listing_sold),
+             ("tablet-compare-toggle-look", quick_compare.step_compare_toggle_look)))
+
+
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
@@ -593,7 +614,14 @@ WALKS = {
     "phone-guest": ("phone", walk_phone_guest),
     # From a fresh start: a guest on the tablet, the first list's question answered by Return.
     "tablet-guest": ("tablet", walk_tablet_guest),
+    # From a fresh start against the whole sample market (as scripts/run.sh serves it): the sign-in, 53 Dunmere
+    # Lane #16E read SOLD in its building's PAST LISTINGS and on its own screen, and the compare toggle's look there.
+    "phone-past-sold": ("phone", walk_phone_past_sold),
+    "tablet-past-sold": ("tablet", walk_tablet_past_sold),
 }
+# The parts walked against the whole sample market, whose seeding takes a minute or more on a busy machine; the
+# others against the walk's own small market.
+WHOLE_MARKET_WALKS = ("phone-past-sold", "tablet-past-sold")
 
 
 def walk_device(w, name, round_=0, repeat=1):
@@ -606,6 +634,7 @@ def walk_device(w, name, round_=0, repeat=1):
     w.work = new_work_dir()
     w.dump = os.path.join(w.work, "views.txt")
     w.step_number = 0
+    w.seed_size, w.server_start_s = (20000, 180) if name in WHOLE_MARKET_WALKS else (600, 30)
     # The app's start is no input of the user's: nothing is timed from the last click of the device before.
     w.reset_input()
     try:

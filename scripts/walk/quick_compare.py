@@ -2,8 +2,11 @@
 column removed, and the list kept over a restart.
 """
 
+import os
+
 import account
 import results
+import steps
 from basics import StepFailed
 
 
@@ -156,3 +159,57 @@ def step_compare_after_restart(w):
                          "before")
     w.tap_until("id=bar button: close", "--", "id=compareActionView")
     account.close_panel(w)
+
+
+# ---- The compare toggle's look ------------------------------------------------------------------------------
+
+# The accent colour the toggle is drawn in: its outline off the list, its filled disc on it.
+TOGGLE_TEAL = (0x37, 0xD2, 0xBE)
+
+
+def _teal(rgb):
+    return rgb is not None and all(abs(a - b) < 40 for a, b in zip(rgb, TOGGLE_TEAL))
+
+
+def _grey(rgb):
+    return rgb is not None and max(rgb) - min(rgb) < 16 and 90 <= rgb[0] <= 200
+
+
+def toggle_look(w):
+    """The compare toggle as the display draws it: (its view, the share of its pixels in the accent colour,
+    the share in a mid grey)."""
+    toggle = w.wait_still("id=Compare Bar Button")
+    points = [(toggle.x + dx, toggle.y + dy) for dx in range(toggle.w) for dy in range(toggle.h)]
+    colours = [rgb for rgb in w.colours_at(points) if rgb]
+    if not colours:
+        raise StepFailed("the compare toggle lies off the display")
+    return (toggle, sum(1 for c in colours if _teal(c)) / len(colours),
+            sum(1 for c in colours if _grey(c)) / len(colours))
+
+
+def step_compare_toggle_look(w):
+    """[phone, tablet] The listing on show put on the compare list by its toggle: the toggle then reads on, a
+    filled disc of the accent colour on the display, well more of it teal than the outline it showed off the
+    list and next to none of it grey (it turned grey, which read as a button turned off); a second click takes
+    the listing off again and the outline comes back."""
+    w.wait_at_rest()
+    _, off, _ = toggle_look(w)
+    w.click("id=Compare Bar Button")
+    w.wait_at_rest()
+    looks = []
+
+    def filled():
+        looks[:] = [toggle_look(w)]
+        # The disc fills the icon, which lies within a larger button on the tablet: a tenth of the view more in
+        # the accent colour, at least twice what the outline had (the grey icon has none of it).
+        return looks[0][1] > max(off + 0.1, 2 * off) and looks[0][2] < 0.05
+    w.poll(filled, lambda _: (f"on the compare list the toggle reads off: {looks[0][1]:.2f} of it teal "
+                              f"({off:.2f} off the list), {looks[0][2]:.2f} grey"), fresh=False)
+    on = looks[0][1]
+    w.screenshot(os.path.join(w.walk_dir, f"{w.device}-compare-toggle-on.png"))
+    w.click("id=Compare Bar Button")
+    w.wait_at_rest()
+    w.poll(lambda: abs(toggle_look(w)[1] - off) < 0.05,
+           lambda _: f"off the list again the toggle is not the outline it was ({toggle_look(w)[1]:.2f} teal, "
+                     f"{off:.2f} before)", fresh=False)
+    steps.note(w, f"the compare toggle {off:.2f} teal off the list, {on:.2f} on it")

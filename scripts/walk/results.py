@@ -3,6 +3,7 @@ listing (photos, calculator, charts), a building (its charts, map, contact rows 
 way back to the results.
 """
 
+import os
 import re
 import time
 
@@ -503,8 +504,153 @@ def step_building_listings_change_under_wheel(w):
     w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
     w.key("ctrl+a", "BackSpace")
     turnings()
-    for half in ("re=^PAST LISTINGS$", "re=^ACTIVE (SALES|RENTALS|LISTINGS)$"):
-        if w.shows(half) or w.matches(half):
-            w.click_view(w.scroll_window_to(100, 300, half))
-            turnings()
+    # The halves are one segmented control, named by its one line of the dump (a building without past listings
+    # has a caption of one title there).
     w.scroll_window_to(100, 300, "class=platform::TextField")
+    w.dump_now()
+    if not w.matches(LISTINGS_HALVES):
+        steps.note(w, "the building's listings have one half: no PAST LISTINGS to switch to")
+        return
+    for half in ("PAST LISTINGS", "CURRENT LISTINGS"):
+        # Anywhere above the screen's foot: a list of few past listings scrolls no further than its end.
+        click_segment(w, w.scroll_window_to(100, 100, LISTINGS_HALVES), half)
+        turnings()
+    w.scroll_window_to(100, 300, "class=platform::TextField")
+
+
+# ---- A past listing whose closing is on record --------------------------------------------------------------
+
+# A past listing whose code names no closing (850, an administrator's copy of a sale) while its closing is on
+# record, by the size of the walk's market: its building's address as SEARCH BY ADDRESS is typed into, and the
+# listing's own as its rows write it. The whole sample market's (scripts/run.sh) is the one users met reading
+# ASKING with no badge; the walk's small market has no such unit, and one of its own of the same kind stands
+# in for it.
+SOLD_PAST_LISTINGS = {
+    20000: ("53 Dunmere Lane", "53 DUNMERE LANE #16E"),
+    600: ("78 Quarry Lane", "78 QUARRY LANE #8C"),
+}
+
+
+# A building's listings' halves: one segmented control, whose dump line names its segments, "A | B", and flags
+# the chosen one's index ("segment=0").
+LISTINGS_HALVES = r"re=^CURRENT LISTINGS \| PAST LISTINGS$"
+
+
+def click_segment(w, control, title):
+    """A click on the segment of that title of a segmented control (its segments share its width), and the
+    wait until the control has it chosen."""
+    titles = control.text.split(" | ")
+    if title not in titles:
+        raise StepFailed(f"the control [{control.text}] has no segment {title}")
+    at = titles.index(title)
+    w.wait_at_rest()
+    w.click_at(control.x + control.w * (2 * at + 1) // (2 * len(titles)), control.y + control.h // 2)
+    w.wait_for(f"text={control.text}", f"flag=segment={at}")
+    w.wait_at_rest()
+
+
+def sold_past_listing(w):
+    """(the building's address, the listing's) of the walk's market."""
+    if w.seed_size not in SOLD_PAST_LISTINGS:
+        raise StepFailed(f"no past listing with a recorded closing is known in a market of {w.seed_size} listings")
+    return SOLD_PAST_LISTINGS[w.seed_size]
+
+
+def open_building_by_address(w, address):
+    """The saved-search bar's menu, SEARCH BY ADDRESS, the building's address typed and its row clicked: the
+    building (pushed over the address search on the phone, in the inspector on the tablet)."""
+    import search_form
+    bar = ("id=savedSearchBarContainer",) if w.device == "tablet" else (
+        "re=^(tap to edit or save|unsaved|tap to save changes)$",)
+    w.click(*bar)
+    search_form.search_menu_opens(w, ("class=platform::NavigationBar",) if w.device == "phone" else bar,
+                                  ("text=SEARCH BY ADDRESS",))
+    w.click("text=SEARCH BY ADDRESS")
+    w.wait_still("class=platform::TextField")
+    w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text(address)
+    number, street = address.split(" ", 1)
+    row = rf"re=(^|, ){number} {street.split(' ')[0]}\b"
+    w.wait_for("idprefix=BUILDING ADDRESS: ", row)
+    w.click("idprefix=BUILDING ADDRESS: ", row)
+
+
+def past_listing_reads_sold(w, scroll, address):
+    """The building's PAST LISTINGS, the listing's unit typed into its filter: the listing's row badged SOLD
+    (as the list of a search badges a sold listing), with no ASKING in it. `scroll(*queries)` brings a view of
+    the building into sight. Returns the row."""
+    click_segment(w, scroll(LISTINGS_HALVES), "PAST LISTINGS")
+    scroll("class=platform::TextField")
+    w.tap_until("class=platform::TextField", "--", "class=QLineEdit", "flag=focused")
+    w.key("ctrl+a", "BackSpace")
+    w.type_text(address.split("#", 1)[1])
+    shown = scroll(f"idprefix=Address: {address} ")
+    listing_id = shown.id.rsplit(" ", 1)[1]
+    w.wait_at_rest()
+    w.dump_now()
+    rows = [v for v in w.matches("class=SimilarListingTableViewCell") if v.y <= shown.y and shown.bottom <= v.bottom]
+    if not rows:
+        raise StepFailed(f"no row holds {address}")
+    row = rows[-1]
+    inside = [v for v in w.views if v.inside(*row.frame) and v.line > row.line]
+    badges = [v for v in inside if v.id.startswith("Listing Status: ")]
+    if not any(v.text == "SOLD" for v in badges):
+        raise StepFailed(f"the row of {address}, whose closing is on record, is not badged SOLD (badges: "
+                         f"{[(v.id, v.text) for v in badges]})")
+    if not any(v.id == f"Listing Status: SoldBanner {listing_id}" for v in badges):
+        raise StepFailed(f"the row's badge names no sale: {[(v.id, v.text) for v in badges]}")
+    asking = [v.text for v in inside if re.search(r"\bASKING\b", v.text or "")]
+    if asking:
+        raise StepFailed(f"the row of {address} reads {asking}")
+    w.screenshot(os.path.join(w.walk_dir, f"{w.device}-past-listing-sold-row.png"))
+    return row
+
+
+def open_row_by_its_photo(w, row):
+    """A click on the photo at a row's left: the floating share button may stand over its right end."""
+    w.click_at(row.x + min(row.w // 6, 60), row.y + row.h // 2)
+
+
+def listing_reads_sold(w, address):
+    """The listing's own screen: the header's badge SOLD and the word under its price SOLD, not ASKING."""
+    with w.untimed():
+        w.wait_for(r"re=^SOLD \(")
+    w.wait_at_rest()
+    w.dump_now()
+    if not w.matches("text=SOLD"):
+        raise StepFailed(f"{address}'s screen shows no SOLD badge")
+    # The price's word alone, or with its price a foot ("ASKING ($1,231 / FT2)"); a chart's title may begin so.
+    asking = [v.text for v in w.views if re.search(r"^ASKING( \(|$)", v.text or "")]
+    if asking:
+        raise StepFailed(f"{address}'s screen reads {asking}")
+    w.screenshot(os.path.join(w.walk_dir, f"{w.device}-past-listing-sold.png"))
+
+
+def step_past_listing_sold(w):
+    """[phone] A past listing off the market whose closing is on record (53 Dunmere Lane #16E of the whole
+    market) reached as a user does: SEARCH BY ADDRESS, its building's address typed, the building's PAST
+    LISTINGS, its unit typed into the filter: its row badged SOLD, and its own screen, opened from the row,
+    with the SOLD badge and SOLD under its price (both read ASKING with no badge)."""
+    building, address = sold_past_listing(w)
+    open_building_by_address(w, building)
+    w.wait_for("id=NavigationBar.back")
+    row = past_listing_reads_sold(w, lambda *q: w.scroll_window_to(100, 20, *q), address)
+    open_row_by_its_photo(w, row)
+    w.wait_for("id=Compare Bar Button")
+    listing_reads_sold(w, address)
+
+
+def step_past_listing_back(w):
+    """[phone] Back from the listing and its building to the address search, whose close button (the one
+    button beside its field) returns to the results."""
+    for _ in range(2):
+        w.click("id=NavigationBar.back")
+        w.wait_at_rest()
+    field = w.wait_still("class=platform::TextField")
+    w.dump_now()
+    close = [v for v in w.matches("class=platform::Button") if v.x >= field.right - 2
+             and v.y < field.y + field.h / 2 < v.bottom]
+    if not close:
+        raise StepFailed("the address search shows no close button beside its field")
+    w.click_view(close[-1])
+    w.wait_for("id=saveSearchButton")

@@ -7,6 +7,7 @@ import re
 import account
 import agent_mail
 import clients
+import results
 import signin
 import steps
 import tablet_search
@@ -275,6 +276,26 @@ def step_tablet_building_listing(w):
     w.wait_for("id=plane_icon_circle")
     bar_shows(w, "id=Compare Bar Button")
     bar_shows(w, "id=iPadNavigationBarTitle", f"text={shown}")
+
+
+def step_tablet_past_listing_sold(w):
+    """[tablet] A past listing off the market whose closing is on record (53 Dunmere Lane #16E of the whole
+    market) reached as a user does: SEARCH BY ADDRESS from the saved-search bar's menu, its building's address
+    typed, the building's PAST LISTINGS in the inspector, its unit typed into the filter: its row badged SOLD,
+    and its own screen, opened from the row, with the SOLD badge and SOLD under its price (both read ASKING
+    with no badge)."""
+    to_home(w)
+    building, address = results.sold_past_listing(w)
+    results.open_building_by_address(w, building)
+    w.wait_gone("id=transparentOverlay")
+    bar_shows(w, "id=iPadNavigationBarBack")
+    x, y, top, _ = inspector_scroll_area(w)
+    bottom = w.wait_for("id=inspectionContainer").bottom - 10
+    row = results.past_listing_reads_sold(w, lambda *q: w.scroll_to(x, y, top, bottom, *q), address)
+    results.open_row_by_its_photo(w, row)
+    bar_shows(w, "id=iPadNavigationBarTitle", f"text={address}")
+    bar_shows(w, "id=Compare Bar Button")
+    results.listing_reads_sold(w, address)
 
 
 def step_tablet_tags(w):
