@@ -38,17 +38,18 @@ def guest_discussions_centred(w):
 def answer_the_fresh_question_by_key(w, key, yes):
     """The notifications question that comes with a fresh guest's first list, answered by `key` alone, as a
     hardware keyboard's user does; the stand-in keeps the answer it stands for (`yes`, or "Not now")."""
-    if not w.poll(lambda: w.matches(f"prefix={NOTIFICATIONS}"), timeout=10):
-        raise StepFailed("a fresh guest's first list came without the notifications question")
-    w.wait_at_rest()
-    w.key(key)
-    w.wait_gone(f"prefix={NOTIFICATIONS}")
-
     def kept():
         answers = json.loads(w.admin_get("/__admin/access_requests")).get("requests", [])
         return [a.get("result") for a in answers if a.get("r_type") == "pre-push"]
-    if not w.poll(lambda: kept() == [yes], timeout=10):
-        raise StepFailed(f"{key} kept {kept()} for the notifications question, not [{yes}]")
+    if not w.poll(lambda: w.matches(f"prefix={NOTIFICATIONS}"), timeout=10):
+        raise StepFailed("a fresh guest's first list came without the notifications question")
+    # Earlier sessions of the road answered it too: only the answer this key gives is looked at.
+    before = len(kept())
+    w.wait_at_rest()
+    w.key(key)
+    w.wait_gone(f"prefix={NOTIFICATIONS}")
+    if not w.poll(lambda: kept()[before:] == [yes], timeout=10):
+        raise StepFailed(f"{key} kept {kept()[before:]} for the notifications question, not [{yes}]")
 
 
 def step_guest_skip_by_escape(w):
