@@ -7,6 +7,7 @@ import time
 import urllib.request
 
 import account
+import keys
 import results
 import steps
 from basics import StepFailed
@@ -361,11 +362,7 @@ def step_client_sheet_bubble_reads(w):
 def reply_left_asks_at_quit(w):
     """Ctrl+Q with a reply left unsent: DISCARD CHANGES? before the app goes (nothing keeps the reply past the
     app's end); its DISCARD ends the app, cleanly (status 0)."""
-    w.wait_at_rest()
-    w.key("ctrl+q")
-    w.wait_for("text=DISCARD CHANGES?")
-    if w.app is None or w.app.poll() is not None:
-        raise StepFailed("the app ended on Ctrl+Q before its question was answered")
+    keys.quit_asks(w)
     w.click("text=DISCARD")
     # The app's own end, watched on its process: it writes no views any more.
     deadline = time.monotonic() + w.step_timeout

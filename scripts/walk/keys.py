@@ -6,15 +6,20 @@ from basics import StepFailed
 from steps import PRICE_MIN
 
 
-def quit_asks_and_cancel_keeps(w, form, kept):
-    """Ctrl+Q with the form (a query of a view that goes with it) holding a change: the app asks DISCARD
-    CHANGES? and stays; its CANCEL keeps the app running, the form and its change (`kept`, queries of the
-    view that shows it)."""
+def quit_asks(w):
+    """Ctrl+Q with typing that would be lost: the app asks DISCARD CHANGES? and stays until it is answered."""
     w.wait_at_rest()
     w.key("ctrl+q")
     w.wait_for("text=DISCARD CHANGES?")
     if w.app is None or w.app.poll() is not None:
         raise StepFailed("the app ended on Ctrl+Q before its question was answered")
+
+
+def quit_asks_and_cancel_keeps(w, form, kept):
+    """Ctrl+Q with the form (a query of a view that goes with it) holding a change: the app asks DISCARD
+    CHANGES? and stays; its CANCEL keeps the app running, the form and its change (`kept`, queries of the
+    view that shows it)."""
+    quit_asks(w)
     w.click("text=CANCEL")
     w.wait_dismissed(404, "text=DISCARD CHANGES?")
     if w.app.poll() is not None:
