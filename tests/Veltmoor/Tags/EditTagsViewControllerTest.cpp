@@ -250,6 +250,9 @@ TEST_F(EditTagsScreen, ATappedRowIsAppliedAtOnceAndOnTheService)
     TagTableViewCell* garden = row(screen, QStringLiteral("Garden"));
     ASSERT_TRUE(garden);
     const qint64 countBefore = screen->tagByName(QStringLiteral("Garden"))->taggingsCount;
+    // The service's answer is held until the second tap has been tried: on a busy machine it could come
+    // between the two, and the second tap would then rightly take the tag off.
+    server.setFault("/tags/set_tag", QJsonObject { { "delay_ms", 60000 } });
     uitest::click(garden);
     // At once: selection, bubble, the listing's tags, the count by one item.
     EXPECT_TRUE(screen->selectedTagNameSet.contains(QStringLiteral("Garden")));
@@ -261,6 +264,7 @@ TEST_F(EditTagsScreen, ATappedRowIsAppliedAtOnceAndOnTheService)
     garden = row(screen, QStringLiteral("Garden"));
     uitest::click(garden);
     EXPECT_TRUE(screen->selectedTagNameSet.contains(QStringLiteral("Garden")));
+    server.clearFaults();
     ASSERT_TRUE(answered(screen, QStringLiteral("Garden")));
     EXPECT_TRUE(tagsOn("Listing", 5).contains(QStringLiteral("Garden")));
 
@@ -847,7 +851,9 @@ TEST_F(EditTagsScreen, ARefusalAfterTheScreenWentIsStillUndoneAndSaid)
     const platform::ObserverToken observer = platform::NotificationCenter::defaultCenter().addObserver(
         Constants::NotificationKey::AddedOrRemovedTags,
         [&](const platform::Notification& notification) { notices << notification.userInfo.value("addTag").toBool(); });
-    server.setFault("/tags/set_tag", QJsonObject { { "status", 500 }, { "delay_ms", 600 } });
+    // The refusal is held until the screen has gone and the listing has been looked at; lifting the delay
+    // lets it go, still a refusal.
+    server.setFault("/tags/set_tag", QJsonObject { { "status", 500 }, { "delay_ms", 60000 } });
     uitest::click(row(screen, QStringLiteral("Garden")));
     ASSERT_TRUE(screen->isRowWaiting(QStringLiteral("Garden")));
     navigation->popViewController(false);
@@ -857,6 +863,7 @@ TEST_F(EditTagsScreen, ARefusalAfterTheScreenWentIsStillUndoneAndSaid)
     }));
     // Handed back on the way out: the listing carries the tag until the answer.
     EXPECT_TRUE(names(property->tags()).contains(QStringLiteral("Garden")));
+    server.clearFaults();
     ASSERT_TRUE(testsupport::waitUntil([&] {
         testsupport::settle();
         return alert() != nullptr;
@@ -864,7 +871,6 @@ TEST_F(EditTagsScreen, ARefusalAfterTheScreenWentIsStillUndoneAndSaid)
     EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("TAG/UNTAG ACTION NOT COMPLETED"));
     EXPECT_EQ(names(property->tags()), before);
     EXPECT_EQ(notices, (QList<bool> { true, false }));
-    server.clearFaults();
 }
 
 // "AddedOrRemovedTags" goes to other screens only when the parent is not updated directly.
