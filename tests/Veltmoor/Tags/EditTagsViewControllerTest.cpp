@@ -851,9 +851,7 @@ TEST_F(EditTagsScreen, ARefusalAfterTheScreenWentIsStillUndoneAndSaid)
     const platform::ObserverToken observer = platform::NotificationCenter::defaultCenter().addObserver(
         Constants::NotificationKey::AddedOrRemovedTags,
         [&](const platform::Notification& notification) { notices << notification.userInfo.value("addTag").toBool(); });
-    // The refusal is held until the screen has gone and the listing has been looked at; lifting the delay
-    // lets it go, still a refusal.
-    server.setFault("/tags/set_tag", QJsonObject { { "status", 500 }, { "delay_ms", 60000 } });
+    server.setFault("/tags/set_tag", QJsonObject { { "status", 500 }, { "delay_ms", 600 } });
     uitest::click(row(screen, QStringLiteral("Garden")));
     ASSERT_TRUE(screen->isRowWaiting(QStringLiteral("Garden")));
     navigation->popViewController(false);
@@ -863,7 +861,6 @@ TEST_F(EditTagsScreen, ARefusalAfterTheScreenWentIsStillUndoneAndSaid)
     }));
     // Handed back on the way out: the listing carries the tag until the answer.
     EXPECT_TRUE(names(property->tags()).contains(QStringLiteral("Garden")));
-    server.clearFaults();
     ASSERT_TRUE(testsupport::waitUntil([&] {
         testsupport::settle();
         return alert() != nullptr;
@@ -871,6 +868,7 @@ TEST_F(EditTagsScreen, ARefusalAfterTheScreenWentIsStillUndoneAndSaid)
     EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("TAG/UNTAG ACTION NOT COMPLETED"));
     EXPECT_EQ(names(property->tags()), before);
     EXPECT_EQ(notices, (QList<bool> { true, false }));
+    server.clearFaults();
 }
 
 // "AddedOrRemovedTags" goes to other screens only when the parent is not updated directly.
