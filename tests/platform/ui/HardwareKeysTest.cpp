@@ -2,6 +2,8 @@
 // fields in reading order and never into a screen under the one on top, Return and Escape on what is
 // presented, the scrolling keys on the list or scroll view under the pointer or the screen's largest, a
 // field's editing keys, and Ctrl+Q. Each on the phone and the tablet.
+#include <QPointF>
+
 #include "platform/ui/HardwareKeys.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"

@@ -7,6 +7,7 @@
 
 #include "support/WindowInput.h"
 
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
