@@ -32,23 +32,35 @@ ContactSearchTable::ContactSearchTable(const QRectF& frame, QWidget* parent)
 void ContactSearchTable::setContacts(const QList<ShortContact>& contacts)
 {
     m_contacts = contacts;
-    m_filtered = contacts;
-    m_tableView->reloadData();
-    layoutSubviews();
+    applyFilter();
 }
 
 void ContactSearchTable::filter(const QString& text)
 {
-    if (text.isEmpty()) {
+    m_filterText = text;
+    applyFilter();
+}
+
+void ContactSearchTable::applyFilter()
+{
+    if (m_filterText.isEmpty()) {
         m_filtered = m_contacts;
     } else {
-        const QString wanted = text.toLower();
+        const QString wanted = m_filterText.toLower();
         m_filtered.clear();
         std::copy_if(m_contacts.begin(), m_contacts.end(), std::back_inserter(m_filtered),
             [&](const ShortContact& contact) { return contact.searchText().contains(wanted); });
     }
     m_tableView->reloadData();
     layoutSubviews();
+}
+
+bool ContactSearchTable::hasSuggestions() const
+{
+    if (m_filtered.isEmpty())
+        return false;
+    return m_filtered.size() > 1
+        || m_filtered.first().email.compare(m_filterText.trimmed(), Qt::CaseInsensitive) != 0;
 }
 
 platform::TableViewCell* ContactSearchTable::cellForRow(platform::TableView* table, const platform::IndexPath& path)

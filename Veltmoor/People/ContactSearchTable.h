@@ -39,12 +39,16 @@ public:
     platform::TableView* tableView() const { return m_tableView; }
 
     QList<ShortContact> contacts() const { return m_contacts; }
-    // Shows every one of them.
+    // Shows those the text last given to filter() finds: contacts that come after the typing are
+    // narrowed by it as well.
     void setContacts(const QList<ShortContact>& contacts);
     // Keeps the contacts whose address or names, joined, hold the text in any case; all of them for
     // an empty text.
     void filter(const QString& text);
     const QList<ShortContact>& filteredContacts() const { return m_filtered; }
+    // Whether the rows offer anything beyond what was typed: none do when nobody is found, or when the
+    // one contact found is the address typed in full. A list with nothing to offer stands over no form.
+    bool hasSuggestions() const;
 
     // Assistive tools reach the list as the view's only element.
     int accessibilityElementCount() const { return 1; }
@@ -64,4 +68,7 @@ private:
     QPointer<platform::TableView> m_tableView;
     QList<ShortContact> m_contacts;
     QList<ShortContact> m_filtered;
+    QString m_filterText;
+
+    void applyFilter();
 };

@@ -43,6 +43,9 @@ void MessagesViewController::getContacts()
         // An empty answer is an empty list: a contact that went away is not searched any more.
         self->allContacts = response.value();
         self->allContactsFetched = true;
+        // Contacts that come while a name is typed are narrowed by it at once, not at the next key.
+        if (self->m_contactsTableView && !self->m_contactsTableView->isHidden())
+            self->syncSearchBar();
     });
 }
 

@@ -161,8 +161,11 @@ void ShareTagsViewController::fetchContacts()
         return;
     QPointer<ShareTagsViewController> self(this);
     User::fetchContacts([self](const std::optional<QList<ShortContact>>& contacts) {
-        if (self && contacts && self->contactSearchTable)
-            self->contactSearchTable->setContacts(*contacts);
+        if (!self || !contacts || !self->contactSearchTable)
+            return;
+        // Contacts that come while an address is typed are narrowed by it, and shown only if they offer more.
+        self->contactSearchTable->setContacts(*contacts);
+        self->updateContactsTable(self->recipientEmailTextField && self->recipientEmailTextField->isFirstResponder());
     });
 }
 
@@ -272,6 +275,8 @@ void ShareTagsViewController::revealContactsTable()
     if (!table)
         return;
     ++m_suggestionsSerial;
+    m_suggestionsShown = true;
+    table->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     table->setAlpha(0);
     table->setHidden(false);
     table->raise();
@@ -287,6 +292,9 @@ void ShareTagsViewController::hideContactsTable()
     if (!table)
         return;
     const quint64 serial = ++m_suggestionsSerial;
+    m_suggestionsShown = false;
+    // While it fades the list takes no click: a click meant for the field under it reaches that field.
+    table->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     QPointer<ShareTagsViewController> self(this);
     platform::animate(
         suggestionsFadeDuration,
@@ -317,10 +325,24 @@ void ShareTagsViewController::contactSearchTableShouldDismiss(ContactSearchTable
         titleTextField->becomeFirstResponder();
 }
 
+void ShareTagsViewController::updateContactsTable(bool editing)
+{
+    const bool wanted = editing && contactSearchTable && contactSearchTable->hasSuggestions();
+    if (wanted == m_suggestionsShown)
+        return;
+    if (wanted)
+        revealContactsTable();
+    else
+        hideContactsTable();
+}
+
 void ShareTagsViewController::textFieldDidBeginEditing(platform::TextField* field)
 {
-    if (field == recipientEmailTextField.data())
-        revealContactsTable();
+    if (field != recipientEmailTextField.data())
+        return;
+    if (contactSearchTable)
+        contactSearchTable->filter(field->text());
+    updateContactsTable(true);
 }
 
 void ShareTagsViewController::textFieldDidEndEditing(platform::TextField* field, EndReason)
@@ -337,6 +359,7 @@ bool ShareTagsViewController::textFieldShouldChangeCharacters(
         const qsizetype at = std::clamp<qsizetype>(range.location, 0, next.size());
         next.replace(at, std::clamp<qsizetype>(range.length, 0, next.size() - at), replacement);
         contactSearchTable->filter(next);
+        updateContactsTable(true);
     }
     return true;
 }

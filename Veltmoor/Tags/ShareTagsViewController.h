@@ -56,6 +56,9 @@ public:
     bool hasTypedInput() const;
     void revealContactsTable();
     void hideContactsTable();
+    // Shows the suggestions while the address is edited and they offer something beyond what was typed,
+    // and hides them otherwise.
+    void updateContactsTable(bool editing);
 
     // VeltmoorCheckBoxDelegate: the two boxes act as a pair of radio buttons.
     void tapped(bool selected, VeltmoorCheckBox* sender) override;
@@ -87,6 +90,7 @@ private:
     void presentAlert(const QString& title, const QString& message = QString());
 
     quint64 m_suggestionsSerial = 0;
+    bool m_suggestionsShown = false;
     // The top of the keyboard and of the bar above it, in the view's coordinates, while it shows.
     std::optional<double> m_keyboardTop;
 };

@@ -12,6 +12,10 @@ from basics import PROMPTS, StepFailed, err, now_ms, tdiv
 from screenshots import _rgb, _root_image, write_screenshot
 
 
+# The classes of the views that take typed text: a field's line and a text view's page.
+TEXT_INPUTS = ("QLineEdit", "QPlainTextEdit")
+
+
 class Input:
     """Walk's input to the app through the display, and the screenshots."""
 
@@ -160,7 +164,37 @@ class Input:
         right = self.window_x + self.window_w - 30
         self.drag_from_to(right, row_y, right - 200, row_y)
 
-    def type_text(self, text):
+    def focused_input(self):
+        """The text input that holds the keyboard's focus in the last look, or None."""
+        return next((v for v in self.views if v.has_flag("focused") and v.cls in TEXT_INPUTS), None)
+
+    def click_field(self, *queries):
+        """Clicks a text field as click() does, then waits until the keyboard's focus is in it: a click that
+        something standing over the field took (a list of suggestions) fails here, and not later as text
+        that went into no field. Returns the field clicked."""
+        field = self.click(*queries)
+
+        def focus_inside():
+            now = self.last(*queries) or field
+            focused = self.focused_input()
+            return focused if focused is not None and focused.inside(*now.frame) else None
+
+        def what(_):
+            focused = self.focused_input()
+            where = f"the focus is in {focused.cls} at {focused.center()}" if focused else "no field has the focus"
+            return f"clicking [{' '.join(queries)}] left the keyboard's focus outside it ({where})"
+
+        with self.untimed():
+            self.poll(focus_inside, what)
+        return field
+
+    def type_text(self, text, into_field=True):
+        """Types into the text input that holds the focus, once one does: keys typed with no input focused
+        would be lost without a word, so the step fails instead. A step that types where no field should
+        take the keys, to see that none does, says `into_field=False`."""
+        if into_field:
+            with self.untimed():
+                self.poll(self.focused_input, f'typing "{text}": no text input holds the keyboard\'s focus')
         self.xdotool("type", "--delay", 25, text)
 
     def key(self, *keys):

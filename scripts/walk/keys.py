@@ -55,7 +55,7 @@ def step_tablet_calculator_keys(w):
         return
     w.wait_at_rest()
     w.key("Tab")
-    w.type_text("42")
+    w.type_text("42", into_field=False)
     w.wait_at_rest()
     if w.shows("class=QLineEdit", "flag=focused") or w.shows("text=42"):
         raise StepFailed("Tab over the calculator put the caret and the typing into a field")

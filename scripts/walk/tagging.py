@@ -185,9 +185,10 @@ def step_tags_share_message(w):
 def step_tags_share_refused(w):
     """SEND refused by the service says the service's reason; SEND that gets no answer asks to check the
     connection. What was typed stays for the next SEND, and MESSAGE takes the keyboard again."""
-    w.click("id=Recipient Email Field")
+    # A client's whole address leaves no suggestion over TITLE: the click and the keys that follow are the title's.
+    w.click_field("id=Recipient Email Field")
     w.type_text("jordan.lee@example.com")
-    w.click("id=Title Field")
+    w.click_field("id=Title Field")
     w.type_text("Walked homes")
     for fault, said in ((dict(status=403), "text=FAULT SET FOR THIS PATH: FORBIDDEN"),
                         (dict(drop=True), "text=PLEASE CHECK YOUR CONNECTION AND TRY AGAIN")):

@@ -477,6 +477,46 @@ TEST_F(Inbox, SwipeDeleteFadesToTheNoResultsRowAndARefusalBringsTheRowBack)
     }));
 }
 
+// The contacts come after a client's whole address was typed into the search, on both devices: the
+// suggestions show her at once, with no further key, and a click on her row narrows the inbox to her.
+TEST_F(Inbox, ContactsThatComeAfterTheTypingAreSuggestedAtOnce)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        server->setFault(QStringLiteral("/api/contacts"), QJsonObject { { "delay_ms", 60000 } });
+        auto* inbox = new MessagesViewController;
+        inbox->allMessages = true;
+        showRoot(inbox, tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        ASSERT_TRUE(testsupport::waitUntilStands(inbox));
+        platform::TextField* field = inbox->searchBar()->searchTextField();
+        ASSERT_TRUE(field);
+        uitest::click(field);
+        testsupport::settle();
+        uitest::type(field, clientEmail);
+        testsupport::settle();
+        ASSERT_FALSE(inbox->allContactsFetched);
+        EXPECT_TRUE(inbox->displayedContacts.isEmpty());
+        server->clearFaults();
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return inbox->allContactsFetched;
+        }));
+        testsupport::settle();
+        ASSERT_EQ(inbox->displayedContacts.size(), 1);
+        EXPECT_EQ(inbox->displayedContacts.first().email, clientEmail);
+        EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), 1);
+        auto* cell = qobject_cast<ContactSearchTableViewCell*>(inbox->contactsTableView()->cellForRow(IndexPath { 0, 0 }));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->emailLabel->text(), clientEmail);
+        uitest::click(cell);
+        testsupport::settle();
+        ASSERT_TRUE(inbox->selectedContact);
+        EXPECT_EQ(inbox->selectedContact->email, clientEmail);
+    }
+}
+
 TEST_F(Inbox, ContactSearchThroughTheWindow)
 {
     signIn(agentEmail);

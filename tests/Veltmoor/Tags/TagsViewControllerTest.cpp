@@ -55,6 +55,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/PresentationAnimator.h"
 #include "support/PostedWork.h"
+#include "support/ScreenStands.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
@@ -1480,6 +1481,89 @@ TEST_F(TagsScreen, TheShareFormsBackAsksBeforeItDropsWhatWasTyped)
             testsupport::settle();
             return navigation->topViewController() != form.data();
         }));
+    }
+}
+
+// A client's whole address typed into the recipient field, then a click on TITLE and more typing, as a user
+// fills the form: the click lands on TITLE and what is typed next is the title, on both devices. The one
+// suggestion left is the address itself, so it stands nowhere over the form (it once covered TITLE, took
+// the click meant for it and left the keys in no field). A click on a suggestion that stands leaves the
+// caret in a field too.
+TEST_F(TagsScreen, AWholeAddressTypedLeavesTheNextFieldToTheClickAndTheKeys)
+{
+    const QString address = QStringLiteral("jordan.lee@example.com");
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        TagsViewController* screen = open(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        ASSERT_TRUE(screen);
+        applyTags(screen, { QStringLiteral("Favorites") });
+        // The form of a fresh SHARE, once it stands; with `contactsLate` its contacts come only when let go.
+        const auto openForm = [&](bool contactsLate) -> QPointer<ShareTagsViewController> {
+            if (contactsLate)
+                server->setFault(QStringLiteral("/api/contacts"), QJsonObject { { "delay_ms", 60000 } });
+            screen->beginSharingDialog(1);
+            tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
+            return testsupport::waitForStandingTop<ShareTagsViewController>(navigation.get());
+        };
+        const auto contactsCame = [](ShareTagsViewController* form) {
+            return testsupport::waitUntil([form] {
+                testsupport::settle();
+                return !form->contactSearchTable->contacts().isEmpty();
+            });
+        };
+
+        // The contacts come before the typing or after it (a slow answer): either way the list holds only what
+        // matches, the address typed in full offers nothing, and TITLE takes the click and the keys that
+        // follow it at once, as a user's do.
+        for (const bool contactsLate : { false, true }) {
+            SCOPED_TRACE(contactsLate ? "contacts after the typing" : "contacts before the typing");
+            QPointer<ShareTagsViewController> form = openForm(contactsLate);
+            ASSERT_TRUE(form);
+            if (!contactsLate)
+                ASSERT_TRUE(contactsCame(form));
+            uitest::click(form->recipientEmailTextField);
+            testsupport::settle();
+            ASSERT_TRUE(form->recipientEmailTextField->isFirstResponder());
+            uitest::type(form->recipientEmailTextField, address);
+            testsupport::settle();
+            if (contactsLate) {
+                server->clearFaults();
+                ASSERT_TRUE(contactsCame(form));
+            }
+            EXPECT_TRUE(form->contactSearchTable->isHidden() || form->contactSearchTable->filteredContacts().isEmpty())
+                << form->contactSearchTable->filteredContacts().size() << " suggestions stand over the form";
+            uitest::click(form->titleTextField);
+            uitest::type(form->titleTextField, QStringLiteral("Walked homes"));
+            testsupport::settle();
+            EXPECT_EQ(form->recipientEmailTextField->text(), address);
+            EXPECT_EQ(form->titleTextField->text(), QStringLiteral("Walked homes"));
+            form->titleTextField->setText(QString());
+            form->recipientEmailTextField->setText(QString());
+            navigation->popViewController(false);
+            testsupport::settle();
+        }
+
+        // Part of an address leaves its suggestion up; clicking it fills the address, and the keys that follow
+        // at once go to the field the caret is left in.
+        QPointer<ShareTagsViewController> form = openForm(false);
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(contactsCame(form));
+        uitest::click(form->recipientEmailTextField);
+        testsupport::settle();
+        uitest::type(form->recipientEmailTextField, QStringLiteral("jordan"));
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return !form->contactSearchTable->isHidden() && form->contactSearchTable->filteredContacts().size() == 1;
+        }));
+        platform::TableViewCell* row = form->contactSearchTable->tableView()->cellForRow(platform::IndexPath { 0, 0 });
+        ASSERT_TRUE(row);
+        uitest::click(row);
+        uitest::type(form->titleTextField, QStringLiteral("Homes"));
+        testsupport::settle();
+        EXPECT_EQ(form->recipientEmailTextField->text(), address);
+        EXPECT_EQ(form->titleTextField->text(), QStringLiteral("Homes")) << "the keys after a pick went to no field";
+        form->titleTextField->setText(QString());
+        form->recipientEmailTextField->setText(QString());
     }
 }
 
