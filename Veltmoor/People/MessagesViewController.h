@@ -65,8 +65,10 @@ public:
     std::shared_ptr<MessageContext> context;
     // The screen that opened the inbox: decides its back button and how it closes.
     QPointer<platform::ViewController> parentVC;
-    // Tablet: after the next narrowing the first discussion opens in the thread pane.
-    bool shouldAutomaticallyOpenFirstChat = true;
+    // Tablet: the first discussion opens in the thread pane as the list next appears or fills, once: set by
+    // a road that chose that discussion (a listing's share sheet's bubble narrows the list to the discussion
+    // with one person about one listing). No other appearance, load or push opens a discussion.
+    bool shouldAutomaticallyOpenFirstChat = false;
     // Only the discussions with this person are listed.
     std::optional<ShortContact> selectedContact;
 

@@ -9,8 +9,13 @@
 #include "Veltmoor/App/PushNotificationsManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/People/ConversationsManager.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextView.h"
 
 #include "DiscussionScreenTest.h"
 #include "support/PostedWork.h"
@@ -291,4 +296,145 @@ TEST_F(TwoPeople, AfterALinkEndsTheDiscussionStillNamesThePartnerWhoNeverWrote)
         navigation.reset();
         ui.reset();
     }
+}
+
+// A message that arrives while its thread is open is read, as it was shown: Back from the thread (through
+// the window) leaves the row without its dot, and the service holds the discussion read. Before, the thread
+// showed the message and the service still said unread: the record the thread held was read already, so
+// nothing was sent.
+TEST_F(TwoPeople, AMessageArrivingInTheOpenThreadIsReadWhenTheClientGoesBack)
+{
+    const QString agent = tokenOf(agentEmail);
+    ASSERT_FALSE(agent.isEmpty());
+    const QString client = signIn(clientEmail);
+    const qint64 started = agentShares(agent, "Take a look at this one");
+    ASSERT_TRUE(loadStore());
+    MessagesViewController* inbox = openInbox();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return rowOf(inbox, started) != nullptr;
+    }));
+    uitest::click(rowOf(inbox, started));
+    auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+    auto readOnTheService = [&] {
+        const auto listed = as(client, "GET", "/api/notifications.json?sent=both");
+        for (const QJsonValue& n : listed.json().value("notifications").toArray())
+            if (n.toObject().value("id").toInteger() == started)
+                return n.toObject().value("read").toBool();
+        return false;
+    };
+    ASSERT_TRUE(testsupport::waitUntil(readOnTheService)) << "the opened discussion is unread";
+
+    const QJsonObject comment { { "body", "Free on Saturday?" }, { "commentable_id", QString::number(started) },
+        { "commentable_type", "Notification" } };
+    ASSERT_EQ(as(agent, "POST", "/api/comments", comment).status, 200);
+    ASSERT_FALSE(readOnTheService());
+    push(1, started);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return bodies(thread).contains("Free on Saturday?");
+    })) << bodies(thread).join(" | ").toStdString();
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+
+    platform::View* back = navigation->navigationBar()->backButtonView();
+    ASSERT_TRUE(back && back->isVisible());
+    uitest::click(back);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return navigation->topViewController() == inbox && testsupport::waitUntilStands(inbox, 50);
+    }));
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+    EXPECT_TRUE(readOnTheService()) << "the service holds the discussion unread";
+    ASSERT_TRUE(rowOf(inbox, started));
+    EXPECT_TRUE(rowOf(inbox, started)->unreadMarker->isHiddenView() || rowOf(inbox, started)->unreadMarker->alpha() == 0.0)
+        << "the row shows its dot after Back";
+}
+
+// Both press SEND at once: the client's message and the agent's arrive in her open thread together, the
+// agent's push loading the thread while her own bubble still waits to be added. Her message shows once, as
+// the service holds it once, and deleting its bubble deletes the one message, nothing else.
+TEST_F(TwoPeople, AMessageSentAndTheSameMessageLoadedByAPushAreOneBubble)
+{
+    const QString agent = tokenOf(agentEmail);
+    ASSERT_FALSE(agent.isEmpty());
+    const QString client = signIn(clientEmail);
+    const qint64 started = agentShares(agent, "What about this?");
+    // Her own message last, so that her next bubble first makes room below it.
+    ASSERT_EQ(as(client, "POST", "/api/comments",
+                  { { "body", "Looks nice" }, { "commentable_id", QString::number(started) }, { "commentable_type", "Notification" } })
+                  .status,
+        200);
+    ASSERT_TRUE(loadStore());
+    MessagesViewController* inbox = openInbox();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return rowOf(inbox, started) != nullptr;
+    }));
+    uitest::click(rowOf(inbox, started));
+    auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return bodies(thread).contains("Looks nice");
+    }));
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+
+    const platform::AnimationClock::Mode mode = platform::AnimationClock::mode();
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    uitest::click(thread->messageInputTextView.data());
+    testsupport::settle({ .advanceMs = 300 });
+    uitest::type(thread->messageInputTextView.data(), "Mine at once");
+    testsupport::settle({ .advanceMs = 100 });
+    ASSERT_EQ(thread->messageInputTextView->text(), "Mine at once");
+    uitest::click(thread->sendButton.data());
+    // Her send is answered while her bubble waits; the agent's message and its push come meanwhile.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle({ .advanceMs = 0 });
+        return !thread->sendingMessage();
+    }));
+    ASSERT_EQ(as(agent, "POST", "/api/comments",
+                  { { "body", "His at once" }, { "commentable_id", QString::number(started) }, { "commentable_type", "Notification" } })
+                  .status,
+        200);
+    push(1, started);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle({ .advanceMs = 0 });
+        return bodies(thread).contains("His at once");
+    })) << bodies(thread).join(" | ").toStdString();
+    testsupport::settle({ .advanceMs = 1000 });
+    platform::AnimationClock::setMode(mode);
+    testsupport::settle();
+    EXPECT_EQ(bodies(thread).count("Mine at once"), 1) << bodies(thread).join(" | ").toStdString();
+    EXPECT_EQ(bodies(thread).count("His at once"), 1) << bodies(thread).join(" | ").toStdString();
+    EXPECT_EQ(thread->tableView->numberOfRows(0), int(thread->tableViewDataSourceArray().size()));
+    const auto onTheService = [&] {
+        QStringList found;
+        for (const QJsonValue& c : QJsonDocument::fromJson(as(client, "GET",
+                 QStringLiteral("/api/comments?commentable_id=%1&commentable_type=Notification").arg(started)).body).array())
+            found << c.toObject().value("body").toString();
+        return found;
+    };
+    EXPECT_EQ(onTheService().count("Mine at once"), 1);
+
+    // Her bubble deleted: the one message goes from the thread and the service; the rest stays.
+    qsizetype mine = -1;
+    for (qsizetype i = 0; i < thread->tableViewDataSourceArray().size(); ++i)
+        if (thread->tableViewDataSourceArray().at(i)->body == "Mine at once")
+            mine = i;
+    ASSERT_GE(mine, 0);
+    thread->deleteMessageAtIndexPath(IndexPath { 0, int(mine) });
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return !bodies(thread).contains("Mine at once");
+    }));
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    EXPECT_FALSE(onTheService().contains("Mine at once"));
+    EXPECT_TRUE(onTheService().contains("His at once"));
+    EXPECT_TRUE(onTheService().contains("Looks nice"));
 }
