@@ -199,7 +199,7 @@ void MessagesViewController::viewWillAppear(bool animated)
         };
     }
     getContacts();
-    filterMessagesForContact(selectedContact, true);
+    filterMessagesForContact(selectedContact);
     // The other party works meanwhile: what the store holds may be old by now. The rows shown stand
     // until the answer, which narrows them again.
     ConversationsManager::SharedManager().refreshConversations();
@@ -282,13 +282,13 @@ void MessagesViewController::setUpNotifications()
     // Each store event narrows again from the store; the thread pane stays as the user left it.
     auto renarrow = [self](const platform::Notification&) {
         if (self)
-            self->filterMessagesForContact(self->selectedContact, false);
+            self->filterMessagesForContact(self->selectedContact);
     };
     m_observers.push_back(centre.addObserver(Keys::DidAddConversation, [self](const platform::Notification&) {
         if (!self)
             return;
         self->updateStaleListLabel();
-        self->filterMessagesForContact(self->selectedContact, false);
+        self->filterMessagesForContact(self->selectedContact);
     }));
     m_observers.push_back(centre.addObserver(Keys::DidFailToLoadConversations, [self](const platform::Notification&) {
         if (self)
@@ -310,7 +310,7 @@ void MessagesViewController::setUpNotifications()
     m_observers.push_back(centre.addObserver(Keys::DidFailToRemoveConversation, [self](const platform::Notification& notification) {
         if (!self)
             return;
-        self->filterMessagesForContact(self->selectedContact, false);
+        self->filterMessagesForContact(self->selectedContact);
         // The service's reason when it refused; with no answer, the connection message.
         const platform::Error error(notification.userInfo.value(QStringLiteral("ErrorDomain")).toString(),
             notification.userInfo.value(QStringLiteral("ErrorCode")).toInt(),
@@ -343,12 +343,12 @@ void MessagesViewController::updateStaleListLabel()
 // pushes. It never opens another discussion, nor marks one read.
 void MessagesViewController::newCommentForMessageViaPushNotification(const platform::Notification&)
 {
-    filterMessagesForContact(selectedContact, false);
+    filterMessagesForContact(selectedContact);
 }
 
 void MessagesViewController::messageDeletedViaPushNotification(const platform::Notification&)
 {
-    filterMessagesForContact(selectedContact, false);
+    filterMessagesForContact(selectedContact);
 }
 
 void MessagesViewController::configureSearchBar()
@@ -519,7 +519,7 @@ ChatViewController* threadBesideTheList()
 
 } // namespace
 
-void MessagesViewController::filterMessagesForContact(const std::optional<ShortContact>& contact, bool shouldReloadChatIfVisible)
+void MessagesViewController::filterMessagesForContact(const std::optional<ShortContact>& contact)
 {
     ConversationsManager& store = ConversationsManager::SharedManager();
     displayedMessages = contact ? store.conversationsFilteredByContact(*contact, context.get())
@@ -544,8 +544,9 @@ void MessagesViewController::filterMessagesForContact(const std::optional<ShortC
         return;
     }
     // A road that chose the one discussion of a narrowed list (a listing's share sheet's bubble) opens it
-    // once it is there.
-    if (shouldReloadChatIfVisible && shouldAutomaticallyOpenFirstChat && !displayedMessages.isEmpty()) {
+    // once it is there: as the list appears, or at the load that fills a list that was empty. (Offline,
+    // opening would only put up the connection alert: it waits.)
+    if (shouldAutomaticallyOpenFirstChat && !displayedMessages.isEmpty() && !noConnection) {
         shouldAutomaticallyOpenFirstChat = false;
         const platform::IndexPath first { 0, 0 };
         m_conversationsTable->reloadData();

@@ -102,7 +102,8 @@ public:
     CoachMarksController* coachMarksController() const { return m_coachMarksController.get(); }
 
     // ---- The list
-    void filterMessagesForContact(const std::optional<ShortContact>& contact, bool shouldReloadChatIfVisible = true);
+    // Narrows the rows again from the store; on the tablet the chosen row follows the thread beside the list.
+    void filterMessagesForContact(const std::optional<ShortContact>& contact);
     // Shows or hides the stale list's words after the store's last load.
     void updateStaleListLabel();
     void displayChatForSelectedMessage(
