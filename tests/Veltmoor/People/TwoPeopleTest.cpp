@@ -385,7 +385,13 @@ TEST_F(TwoPeople, AMessageSentAndTheSameMessageLoadedByAPushAreOneBubble)
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     testsupport::settle();
 
-    const platform::AnimationClock::Mode mode = platform::AnimationClock::mode();
+    // A hand-stepped clock holds her bubble behind the room its last row makes for it; the clock runs again
+    // however the test ends.
+    struct ClockMode
+    {
+        platform::AnimationClock::Mode before = platform::AnimationClock::mode();
+        ~ClockMode() { platform::AnimationClock::setMode(before); }
+    } clockMode;
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
     uitest::click(thread->messageInputTextView.data());
     testsupport::settle({ .advanceMs = 300 });
@@ -408,7 +414,7 @@ TEST_F(TwoPeople, AMessageSentAndTheSameMessageLoadedByAPushAreOneBubble)
         return bodies(thread).contains("His at once");
     })) << bodies(thread).join(" | ").toStdString();
     testsupport::settle({ .advanceMs = 1000 });
-    platform::AnimationClock::setMode(mode);
+    platform::AnimationClock::setMode(clockMode.before);
     testsupport::settle();
     EXPECT_EQ(bodies(thread).count("Mine at once"), 1) << bodies(thread).join(" | ").toStdString();
     EXPECT_EQ(bodies(thread).count("His at once"), 1) << bodies(thread).join(" | ").toStdString();
