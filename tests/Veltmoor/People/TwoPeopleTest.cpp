@@ -23,6 +23,7 @@
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -443,4 +444,78 @@ TEST_F(TwoPeople, AMessageSentAndTheSameMessageLoadedByAPushAreOneBubble)
     EXPECT_FALSE(onTheService().contains("Mine at once"));
     EXPECT_TRUE(onTheService().contains("His at once"));
     EXPECT_TRUE(onTheService().contains("Looks nice"));
+}
+
+// Every push code in turn while the client types in her open thread, about another discussion of hers: none
+// takes her off the thread, changes what is typed or where the caret is, or marks the other discussion read;
+// the other discussion deleted on another device of hers leaves her thread as it is.
+TEST_F(TwoPeople, NoPushCodeMovesTheClientsOpenThreadOrWhatSheTypes)
+{
+    const QString agent = tokenOf(agentEmail);
+    ASSERT_FALSE(agent.isEmpty());
+    const QString client = signIn(clientEmail);
+    const qint64 open = agentShares(agent, "This one first");
+    const qint64 other = agentShares(agent, "And this one later");
+    ASSERT_TRUE(loadStore());
+    MessagesViewController* inbox = openInbox();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return rowOf(inbox, open) != nullptr;
+    }));
+    uitest::click(rowOf(inbox, open));
+    auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+    uitest::click(thread->messageInputTextView.data());
+    testsupport::settle();
+    uitest::type(thread->messageInputTextView.data(), "See you at noon");
+    for (int i = 0; i < 4; ++i)
+        uitest::key(thread->messageInputTextView.data(), Qt::Key_Left);
+    testsupport::settle();
+    ASSERT_EQ(thread->messageInputTextView->text(), "See you at noon");
+    const int caret = thread->messageInputTextView->selectedRange().location;
+    ASSERT_EQ(caret, 11);
+    auto readOnTheService = [&](qint64 discussion) {
+        for (const QJsonValue& n : as(client, "GET", "/api/notifications.json?sent=both").json().value("notifications").toArray())
+            if (n.toObject().value("id").toInteger() == discussion)
+                return n.toObject().value("read").toBool();
+        return false;
+    };
+    ASSERT_FALSE(readOnTheService(other));
+
+    const struct
+    {
+        int code;
+        const char* what;
+    } codes[] = { { 0, "all discussions again" }, { 1, "a new message in the other discussion" }, { 2, "listings changed" },
+        { 4, "a profile picture" }, { 5, "a contact added" }, { 6, "a contact removed" }, { 7, "the user changed" },
+        { 3, "the other discussion deleted on another device" } };
+    for (const auto& [code, what] : codes) {
+        SCOPED_TRACE(what);
+        if (code == 1)
+            ASSERT_EQ(as(agent, "POST", "/api/comments",
+                          { { "body", "Any thoughts?" }, { "commentable_id", QString::number(other) }, { "commentable_type", "Notification" } })
+                          .status,
+                200);
+        if (code == 3)
+            ASSERT_EQ(as(client, "DELETE", QStringLiteral("/api/notifications/%1").arg(other)).status, 200);
+        push(code, other);
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle();
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle();
+        EXPECT_EQ(navigation->topViewController(), thread) << "her thread left the screen";
+        ASSERT_TRUE(thread->conversation());
+        EXPECT_EQ(thread->conversation()->objectId(), QString::number(open));
+        EXPECT_EQ(thread->messageInputTextView->text(), "See you at noon");
+        EXPECT_EQ(thread->messageInputTextView->selectedRange().location, caret);
+        EXPECT_TRUE(QApplication::focusWidget() && thread->messageInputTextView->isAncestorOf(QApplication::focusWidget()))
+            << "the input lost the focus";
+        if (code != 3)
+            EXPECT_FALSE(readOnTheService(other)) << "the other discussion was marked read";
+    }
+    uitest::type(thread->messageInputTextView.data(), "twelve, not ");
+    testsupport::settle();
+    EXPECT_EQ(thread->messageInputTextView->text(), "See you at twelve, not noon");
 }
