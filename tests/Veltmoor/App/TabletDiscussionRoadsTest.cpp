@@ -957,8 +957,9 @@ TEST_F(TabletTwoPeople, ThePaneShowsTheChosenDiscussionWhicheverRoadOpenedItBefo
     save(QStringLiteral("tablet-discussion-pane-one-state-tablet.png"));
 }
 
-// Every push code the service sends, one after the other, while the agent types in the discussion he chose:
-// each redraws what it concerns and none moves the pane (the open discussion, its title, header and chosen
+// Every push code the service sends, one after the other, while the agent types in the discussion he chose,
+// from each road to the discussions (the panel's DISCUSSIONS, the client's card, the listing's discussions):
+// each push redraws what it concerns and none moves the pane (the open discussion, its title, header and chosen
 // row, the focus, the caret, the text) or marks the other client's discussion read; the deletion of the other
 // discussion on another device of his takes only its row.
 TEST_F(TabletTwoPeople, NoPushCodeMovesTheOpenThreadOrWhatIsTyped)
@@ -970,53 +971,75 @@ TEST_F(TabletTwoPeople, NoPushCodeMovesTheOpenThreadOrWhatIsTyped)
     const Discussion other = started(m_secondEmail, bea, QStringLiteral("Any news?"));
     ASSERT_FALSE(casey.id.isEmpty());
     ASSERT_FALSE(other.id.isEmpty());
-    navigation().shouldPresentDiscussionsInterface();
-    MessagesViewController* list = inbox();
-    ASSERT_TRUE(list);
-    choose(list, casey.id);
-    tap(thread()->messageInputTextView.data());
-    uitest::type(thread()->messageInputTextView.data(), QStringLiteral("Sunday at noon"));
-    for (int i = 0; i < 4; ++i)
-        uitest::key(thread()->messageInputTextView.data(), Qt::Key_Left);
-    testsupport::settle({ .advanceMs = 300 });
-    const Pane before = pane(list);
-    ASSERT_EQ(before.open, casey.id);
-    ASSERT_TRUE(before.focused);
-    ASSERT_EQ(before.caret, 10);
-
+    ConversationsManager::SharedManager().refreshConversations();
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    const ShortContact caseyContact(clientEmail, QStringLiteral("Casey"), QStringLiteral("Client"));
     const struct
     {
-        int code;
-        const char* what;
-    } codes[] = { { 0, "all discussions again" }, { 1, "a new message in the other discussion" }, { 2, "listings changed" },
-        { 4, "a profile picture" }, { 5, "a contact added" }, { 6, "a contact removed" }, { 7, "the user changed" },
-        { 3, "the other discussion deleted on another device" } };
-    for (const auto& [code, what] : codes) {
-        SCOPED_TRACE(what);
-        if (code == 1)
-            writes(other, QStringLiteral("Hello again"));
-        if (code == 3)
-            ASSERT_EQ(server->request("DELETE", QStringLiteral("/api/notifications/%1").arg(other.id), {},
-                          { { "authorization", tokenOf(agentEmail).toUtf8() } })
-                          .status,
-                200);
-        push(code, other.id);
-        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        const char* name;
+        std::function<void()> open;
+    } roads[] = {
+        { "the panel's DISCUSSIONS", [&] { navigation().shouldPresentDiscussionsInterface(); } },
+        { "the client's card", [&] { navigation().shouldPresentDiscussionsInterface(caseyContact); } },
+        { "the listing's discussions", [&] { navigation().shouldPresentDiscussionsInterface(casey.listing); } },
+    };
+    int replies = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const bool last = &road == &roads[std::size(roads) - 1];
+        navigation().willNavigateToDefaultState();
         testsupport::settle({ .advanceMs = 1500 });
-        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-        testsupport::settle({ .advanceMs = 500 });
-        if (code == 1)
-            EXPECT_TRUE(waitFor([&] {
-                MessagesTableViewCell* cell = cellOf(list, other.id);
-                return cell && cell->messageLabel->text() == QStringLiteral("Hello again");
-            })) << "the new message never reached its row";
-        if (code == 3)
-            EXPECT_TRUE(waitFor([&] { return rowOf(list, other.id) < 0; })) << "the deleted discussion kept its row";
-        EXPECT_EQ(pane(list), before);
-        if (code != 3)
-            EXPECT_EQ(readOnTheService(token, other.listing), false) << "the other discussion was marked read";
+        road.open();
+        MessagesViewController* list = inbox();
+        ASSERT_TRUE(list);
+        choose(list, casey.id);
+        tap(thread()->messageInputTextView.data());
+        uitest::type(thread()->messageInputTextView.data(), QStringLiteral("Sunday at noon"));
+        for (int i = 0; i < 4; ++i)
+            uitest::key(thread()->messageInputTextView.data(), Qt::Key_Left);
+        testsupport::settle({ .advanceMs = 300 });
+        const Pane before = pane(list);
+        ASSERT_EQ(before.open, casey.id);
+        ASSERT_TRUE(before.focused);
+        ASSERT_EQ(before.caret, 10);
+
+        std::vector<std::pair<int, const char*>> codes { { 0, "all discussions again" },
+            { 1, "a new message in the other discussion" }, { 2, "listings changed" }, { 4, "a profile picture" },
+            { 5, "a contact added" }, { 6, "a contact removed" }, { 7, "the user changed" } };
+        if (last)
+            codes.push_back({ 3, "the other discussion deleted on another device" });
+        for (const auto& [code, what] : codes) {
+            SCOPED_TRACE(what);
+            const QString reply = QStringLiteral("Hello again (%1)").arg(++replies);
+            if (code == 1)
+                writes(other, reply);
+            if (code == 3)
+                ASSERT_EQ(server->request("DELETE", QStringLiteral("/api/notifications/%1").arg(other.id), {},
+                              { { "authorization", tokenOf(agentEmail).toUtf8() } })
+                              .status,
+                    200);
+            push(code, other.id);
+            ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+            testsupport::settle({ .advanceMs = 1500 });
+            ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+            testsupport::settle({ .advanceMs = 500 });
+            // Only the panel's list holds the other client's discussion.
+            if (code == 1 && rowOf(list, other.id) >= 0)
+                EXPECT_TRUE(waitFor([&] {
+                    MessagesTableViewCell* cell = cellOf(list, other.id);
+                    return cell && cell->messageLabel->text() == reply;
+                })) << "the new message never reached its row";
+            if (code == 3)
+                EXPECT_TRUE(waitFor([&] { return rowOf(list, other.id) < 0; })) << "the deleted discussion kept its row";
+            EXPECT_EQ(pane(list), before);
+            if (code != 3)
+                EXPECT_EQ(readOnTheService(token, other.listing), false) << "the other discussion was marked read";
+        }
+        uitest::type(thread()->messageInputTextView.data(), QStringLiteral("twelve or "));
+        testsupport::settle({ .advanceMs = 300 });
+        EXPECT_EQ(thread()->messageInputTextView->text(), QStringLiteral("Sunday at twelve or noon"));
+        // The reply waits for its thread as the road is left: emptied, so the next road starts anew.
+        thread()->messageInputTextView->setText(QString());
+        thread()->textViewDidChange(thread()->messageInputTextView);
     }
-    uitest::type(thread()->messageInputTextView.data(), QStringLiteral("twelve or "));
-    testsupport::settle({ .advanceMs = 300 });
-    EXPECT_EQ(thread()->messageInputTextView->text(), QStringLiteral("Sunday at twelve or noon"));
 }
