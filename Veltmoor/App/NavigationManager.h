@@ -343,6 +343,8 @@ public:
     // The inbox opened a discussion (none: no discussion): the bar takes its name ("DISCUSSION" without
     // one) and the shell's thread pane shows it; nothing without a shell.
     void shouldOpenDiscussion(std::shared_ptr<Conversation> forConversation);
+    // The bar's title over a discussion's thread: whom it is with ("DISCUSSION" without a name or a discussion).
+    static QString titleForDiscussion(const Conversation* conversation);
     // In the discussions pane already shown: the found discussion, or a new one with the contact.
     void shouldCreateNewDiscussion(const ShortContact* forSelectedContact, std::shared_ptr<MessageContext> inContext,
         std::shared_ptr<Conversation> conversation = nullptr);

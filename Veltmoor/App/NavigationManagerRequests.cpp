@@ -288,14 +288,18 @@ void NavigationManager::didUpdateContacts()
 
 // ---- Discussions without a new state
 
+QString NavigationManager::titleForDiscussion(const Conversation* conversation)
+{
+    if (conversation && conversation->nameToShow)
+        return *conversation->nameToShow;
+    if (conversation && conversation->clientName)
+        return *conversation->clientName;
+    return QStringLiteral("DISCUSSION");
+}
+
 void NavigationManager::shouldOpenDiscussion(std::shared_ptr<Conversation> forConversation)
 {
-    QString title = QStringLiteral("DISCUSSION");
-    if (forConversation && forConversation->nameToShow)
-        title = *forConversation->nameToShow;
-    else if (forConversation && forConversation->clientName)
-        title = *forConversation->clientName;
-    currentStateShouldUpdateNavigationBarWith(title);
+    currentStateShouldUpdateNavigationBarWith(titleForDiscussion(forConversation.get()));
     if (m_container)
         m_container->openDiscussion(std::move(forConversation));
 }

@@ -1051,8 +1051,9 @@ void iPadContainerViewController::updateInterfaceForDiscussions(
             if (selectedContact) {
                 list->selectedContact = *selectedContact;
                 list->allMessages = true;
-            } else if (newMessageTo) {
-                list->shouldAutomaticallyOpenFirstChat = false;
+                // One person's discussion about one listing or building (a share sheet's bubble): the road
+                // chose it, and it opens. One person's discussions, or a listing's, wait for the user's row.
+                list->shouldAutomaticallyOpenFirstChat = bool(context);
             }
             if (context)
                 list->context = context;
@@ -1068,6 +1069,11 @@ void iPadContainerViewController::updateInterfaceForDiscussions(
     // the partner of a discussion opened from its row.
     if (newMessageTo)
         updateInterfaceForNavigationTitle(partnerTitle(*newMessageTo));
+    // A discussion the road chose opened as the list appeared, before the bar took the state's look: the bar
+    // names whom it is with, as for a row chosen.
+    else if (auto* thread = qobject_cast<ChatViewController*>(current.fullscreenViewController.data());
+             thread && current.isFullscreen && thread->conversation())
+        updateInterfaceForNavigationTitle(NavigationManager::titleForDiscussion(thread->conversation().get()));
 }
 
 namespace {

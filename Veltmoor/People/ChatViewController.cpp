@@ -674,13 +674,28 @@ void ChatViewController::refreshTableViewContent()
         return;
     }
     QPointer<ChatViewController> self(this);
+    const std::shared_ptr<Conversation> requested = m_conversation;
+    const quint64 generation = m_threadGeneration;
     APIClient::sharedClient().getComments(
-        m_conversation, [self](APIResponse<std::shared_ptr<Conversation>> result) {
+        m_conversation, [self, requested, generation](APIResponse<std::shared_ptr<Conversation>> result) {
             if (!self)
                 return;
+            // The answer is for the thread it was asked for: once the screen shows another (the tablet's pane
+            // points one screen at discussion after discussion), its messages would stand under the other's
+            // title and header. The store still takes the discussion's messages.
+            if (self->m_threadGeneration != generation || !self->showsDiscussion(requested)) {
+                if (result.isSuccess() && result.value())
+                    ConversationsManager::SharedManager().updateConversation(result.value());
+                if (self->pullUpControl)
+                    self->pullUpControl->endRefreshing();
+                return;
+            }
             if (result.isSuccess() && result.value()) {
+                const QList<std::shared_ptr<Comment>> before = self->m_rows;
                 ConversationsManager::SharedManager().updateConversation(result.value());
                 self->setConversation(result.value());
+                self->keepMessagesOnTheirWay(before);
+                self->markArrivedMessagesRead(before);
                 self->tableView->reloadData();
                 self->scrollTableViewToBottom(false);
             }
@@ -887,10 +902,14 @@ void ChatViewController::sendButtonTapped()
                             ConversationsManager::threadKey(*discussion), text, senderId, sendError(result));
                     return;
                 }
-                // The bubble becomes the server's message, id included, so it can be deleted.
+                // The bubble becomes the server's message, id included, so it can be deleted. A push or a load
+                // that came while it was on its way may show that message already (by the service's id): then
+                // the bubble goes, and the message shows once.
                 *comment = *result.value();
                 if (shown) {
-                    if (const qsizetype row = self->m_rows.indexOf(comment); row >= 0 && self->tableView)
+                    if (self->showsMessageOtherThan(comment))
+                        self->removeSentMessageFromUI(comment);
+                    else if (const qsizetype row = self->m_rows.indexOf(comment); row >= 0 && self->tableView)
                         self->tableView->reloadRows({ IndexPath { 0, int(row) } }, RowAnimation::none);
                 }
                 ConversationsManager::SharedManager().addCommentToConversation(comment, discussion);
@@ -990,6 +1009,40 @@ bool ChatViewController::showsDiscussion(const std::shared_ptr<Conversation>& di
         || (!discussion->objectId().isEmpty() && m_conversation->objectId() == discussion->objectId());
 }
 
+bool ChatViewController::showsMessageOtherThan(const std::shared_ptr<Comment>& comment) const
+{
+    if (!comment || !comment->id)
+        return false;
+    return std::any_of(m_rows.begin(), m_rows.end(),
+        [&](const std::shared_ptr<Comment>& row) { return row != comment && row->id == comment->id; });
+}
+
+void ChatViewController::keepMessagesOnTheirWay(const QList<std::shared_ptr<Comment>>& before)
+{
+    // The messages loaded are the service's; a bubble of the user's still on its way (no id yet) is not among
+    // them and stays, last, until its answer says which of them it is.
+    for (const std::shared_ptr<Comment>& row : before)
+        if (row && !row->id && !row->isDummy && row->userIsOwner && !m_rows.contains(row))
+            m_rows.append(row);
+}
+
+void ChatViewController::markArrivedMessagesRead(const QList<std::shared_ptr<Comment>>& before)
+{
+    if (!m_onScreen || !m_conversation || !m_conversation->conversationID)
+        return;
+    // A message of the other party's that the thread shows now and did not before was shown to the user: the
+    // discussion is read, on the service too, whatever the record said (it was read before the message came).
+    const bool arrived = std::any_of(m_rows.begin(), m_rows.end(), [&](const std::shared_ptr<Comment>& row) {
+        return row && row->id && !row->userIsOwner
+            && std::none_of(before.begin(), before.end(), [&](const auto& shown) { return shown && shown->id == row->id; });
+    });
+    if (!arrived)
+        return;
+    m_conversation->read = true;
+    ConversationsManager::SharedManager().markConversationRead(m_conversation->objectId());
+    APIClient::sharedClient().markConversationAsRead(m_conversation->objectId(), [](APIResponse<bool>) {});
+}
+
 void ChatViewController::restoreText(const QString& text)
 {
     if (text.isEmpty() || !messageInputTextView)
@@ -1040,7 +1093,7 @@ void ChatViewController::addCommentToTableView(const std::shared_ptr<Comment>& c
 {
     // A send that failed (or was answered) while its bubble waited behind an animation adds nothing,
     // and the bubble that made room for it takes its face back.
-    if (m_withdrawn.removeAll(comment) > 0) {
+    if (m_withdrawn.removeAll(comment) > 0 || showsMessageOtherThan(comment)) {
         restoreLastBubble();
         return;
     }

@@ -186,6 +186,13 @@ private:
     // Whether the thread shows `discussion`: the same record, or the same discussion reloaded (a pull-up
     // or a push swaps the record for the service's newer copy while an answer is on its way).
     bool showsDiscussion(const std::shared_ptr<Conversation>& discussion) const;
+    // Whether a row other than `comment` is the same message of the service's (its id).
+    bool showsMessageOtherThan(const std::shared_ptr<Comment>& comment) const;
+    // After the rows were loaded again: the user's bubbles of `before` still on their way come back, last.
+    void keepMessagesOnTheirWay(const QList<std::shared_ptr<Comment>>& before);
+    // After the rows were loaded again while on screen: a message of the other party's that `before` lacked
+    // is shown now, so the discussion is marked read on the service and in the store.
+    void markArrivedMessagesRead(const QList<std::shared_ptr<Comment>>& before);
     // The store's key of the thread shown (its discussion, or the subject and partner of a new one);
     // empty when it shows none.
     QString shownThreadKey() const;

@@ -199,8 +199,7 @@ void MessagesViewController::viewWillAppear(bool animated)
         };
     }
     getContacts();
-    filterMessagesForContact(selectedContact, true);
-    shouldAutomaticallyOpenFirstChat = true;
+    filterMessagesForContact(selectedContact);
     // The other party works meanwhile: what the store holds may be old by now. The rows shown stand
     // until the answer, which narrows them again.
     ConversationsManager::SharedManager().refreshConversations();
@@ -280,16 +279,16 @@ void MessagesViewController::setUpNotifications()
 {
     platform::NotificationCenter& centre = platform::NotificationCenter::defaultCenter();
     QPointer<MessagesViewController> self(this);
-    // Each store event narrows again from the store; the thread pane moves only for pushes.
+    // Each store event narrows again from the store; the thread pane stays as the user left it.
     auto renarrow = [self](const platform::Notification&) {
         if (self)
-            self->filterMessagesForContact(self->selectedContact, false);
+            self->filterMessagesForContact(self->selectedContact);
     };
     m_observers.push_back(centre.addObserver(Keys::DidAddConversation, [self](const platform::Notification&) {
         if (!self)
             return;
         self->updateStaleListLabel();
-        self->filterMessagesForContact(self->selectedContact, false);
+        self->filterMessagesForContact(self->selectedContact);
     }));
     m_observers.push_back(centre.addObserver(Keys::DidFailToLoadConversations, [self](const platform::Notification&) {
         if (self)
@@ -311,7 +310,7 @@ void MessagesViewController::setUpNotifications()
     m_observers.push_back(centre.addObserver(Keys::DidFailToRemoveConversation, [self](const platform::Notification& notification) {
         if (!self)
             return;
-        self->filterMessagesForContact(self->selectedContact, false);
+        self->filterMessagesForContact(self->selectedContact);
         // The service's reason when it refused; with no answer, the connection message.
         const platform::Error error(notification.userInfo.value(QStringLiteral("ErrorDomain")).toString(),
             notification.userInfo.value(QStringLiteral("ErrorCode")).toInt(),
@@ -340,14 +339,16 @@ void MessagesViewController::updateStaleListLabel()
         viewDidLayoutSubviews();
 }
 
+// A push redraws the rows (their last lines and dots); the thread beside follows its own discussion's
+// pushes. It never opens another discussion, nor marks one read.
 void MessagesViewController::newCommentForMessageViaPushNotification(const platform::Notification&)
 {
-    filterMessagesForContact(selectedContact, true);
+    filterMessagesForContact(selectedContact);
 }
 
 void MessagesViewController::messageDeletedViaPushNotification(const platform::Notification&)
 {
-    filterMessagesForContact(selectedContact, true);
+    filterMessagesForContact(selectedContact);
 }
 
 void MessagesViewController::configureSearchBar()
@@ -518,60 +519,63 @@ ChatViewController* threadBesideTheList()
 
 } // namespace
 
-void MessagesViewController::filterMessagesForContact(const std::optional<ShortContact>& contact, bool shouldReloadChatIfVisible)
+void MessagesViewController::filterMessagesForContact(const std::optional<ShortContact>& contact)
 {
     ConversationsManager& store = ConversationsManager::SharedManager();
     displayedMessages = contact ? store.conversationsFilteredByContact(*contact, context.get())
                                 : store.conversationsForContext(context.get());
     if (!m_conversationsTable)
         return;
-    if (!DeviceManager::sharedInstance().iPhone() && !displayedMessages.isEmpty() && shouldAutomaticallyOpenFirstChat) {
-        ChatViewController* beside = threadBesideTheList();
-        // A new discussion being written beside the list (its partner chosen, no discussion yet) stays there
-        // whatever loads: no row is its until its first message makes it one.
-        if (beside && !beside->conversation() && beside->chatPartner && beside->context) {
-            selectedMessage.reset();
-            m_conversationsTable->reloadData();
-            if (const std::optional<platform::IndexPath> chosen = m_conversationsTable->indexPathForSelectedRow())
-                m_conversationsTable->deselectRow(*chosen, false);
-            return;
-        }
-        platform::IndexPath selected { 0, 0 };
-        if (shouldReloadChatIfVisible) {
-            displayChatForSelectedMessage(displayedMessages.first(), selected);
-        } else {
-            // The thread beside the list stays as it is: its discussion keeps the selection while the list
-            // still holds it (a message of it went or came). What the pane shows decides, where there is one:
-            // the discussion the list last opened may have left it since.
-            const std::shared_ptr<Conversation> shown = beside ? beside->conversation() : selectedMessage;
-            const qsizetype open = indexOfShown(displayedMessages, shown);
-            if (open >= 0) {
-                // A list loaded again from the service holds the discussion as a new record, with what the
-                // other party wrote since: the thread beside shows that record, and marks it read only
-                // then, so that nothing is marked read that the user was not shown.
-                const std::shared_ptr<Conversation> reloaded = displayedMessages.at(open);
-                if (beside && reloaded != shown && beside->conversation() == shown)
-                    beside->showReloadedConversation(reloaded);
-                selectedMessage = reloaded;
-                selected = platform::IndexPath { 0, int(open) };
-            } else if (beside && !noConnection) {
-                // Nothing of the list is open beside it (its first look was empty and this load filled it):
-                // the row chosen is the thread shown, so the first opens, as it does when the list appears.
-                // (Offline, opening would only put up the connection alert at each load: the row waits.)
-                m_conversationsTable->reloadData();
-                m_conversationsTable->selectRow(selected, true, platform::TableView::ScrollPosition::top);
-                displayChatForSelectedMessage(displayedMessages.first(), selected);
-                return;
-            } else {
-                selectedMessage = displayedMessages.first();
-            }
-        }
+    if (DeviceManager::sharedInstance().iPhone()) {
         m_conversationsTable->reloadData();
-        m_conversationsTable->selectRow(selected, true,
-            selected.row == 0 ? platform::TableView::ScrollPosition::top : platform::TableView::ScrollPosition::none);
         return;
     }
+    // The tablet: the chosen row is the discussion the thread pane shows, and only the user (a row, a road
+    // that chose a discussion) changes that. A narrowing, a load or a push redraws the rows and never opens,
+    // moves or marks read anything.
+    ChatViewController* beside = threadBesideTheList();
+    // A new discussion being written beside the list (its partner chosen, no discussion yet) stays there
+    // whatever loads: no row is its until its first message makes it one.
+    if (beside && !beside->conversation() && beside->chatPartner && beside->context) {
+        selectedMessage.reset();
+        m_conversationsTable->reloadData();
+        if (const std::optional<platform::IndexPath> chosen = m_conversationsTable->indexPathForSelectedRow())
+            m_conversationsTable->deselectRow(*chosen, false);
+        return;
+    }
+    // A road that chose the one discussion of a narrowed list (a listing's share sheet's bubble) opens it
+    // once it is there: as the list appears, or at the load that fills a list that was empty. (Offline,
+    // opening would only put up the connection alert: it waits.)
+    if (shouldAutomaticallyOpenFirstChat && !displayedMessages.isEmpty() && !noConnection) {
+        shouldAutomaticallyOpenFirstChat = false;
+        const platform::IndexPath first { 0, 0 };
+        m_conversationsTable->reloadData();
+        m_conversationsTable->selectRow(first, true, platform::TableView::ScrollPosition::top);
+        displayChatForSelectedMessage(displayedMessages.first(), first);
+        return;
+    }
+    // What the pane shows decides, where there is one: the discussion the list last opened may have left it
+    // since.
+    const std::shared_ptr<Conversation> shown = beside ? beside->conversation() : selectedMessage;
+    const qsizetype open = indexOfShown(displayedMessages, shown);
+    if (open < 0) {
+        // Nothing of the list is open beside it: no row is chosen, whatever loads.
+        if (beside)
+            selectedMessage = shown;
+        m_conversationsTable->reloadData();
+        if (const std::optional<platform::IndexPath> chosen = m_conversationsTable->indexPathForSelectedRow())
+            m_conversationsTable->deselectRow(*chosen, false);
+        return;
+    }
+    // A list loaded again from the service holds the discussion as a new record, with what the other party
+    // wrote since: the thread beside shows that record, and marks it read only then, so that nothing is
+    // marked read that the user was not shown (and its row is drawn after, without its dot).
+    const std::shared_ptr<Conversation> reloaded = displayedMessages.at(open);
+    if (beside && reloaded != shown && beside->conversation() == shown)
+        beside->showReloadedConversation(reloaded);
+    selectedMessage = reloaded;
     m_conversationsTable->reloadData();
+    m_conversationsTable->selectRow(platform::IndexPath { 0, int(open) }, false, platform::TableView::ScrollPosition::none);
 }
 
 int MessagesViewController::conversationsTableViewRowsInSection(int) const
@@ -720,15 +724,17 @@ void MessagesViewController::swipeDelete(const platform::IndexPath& path)
         store.removeConversation(removed, false, removed->conversationID);
         return;
     }
-    if (!selectedMessage || !selectedMessage->conversationID)
-        return;
-    const bool wasOpen = *selectedMessage->conversationID == *swiped->conversationID;
+    // The pane changes only when the discussion it shows goes: it then shows none (no other opens by itself,
+    // nor is marked read); another row's deletion leaves it as it is.
+    ChatViewController* beside = threadBesideTheList();
+    const std::shared_ptr<Conversation> shown = beside ? beside->conversation() : selectedMessage;
+    const bool wasOpen = shown && (shown == swiped || shown->objectId() == swiped->objectId());
     const std::shared_ptr<Conversation> removed = removeConversationAt(path);
     store.removeConversation(removed, wasOpen, removed->conversationID);
-    if (!displayedMessages.isEmpty())
-        displayChatForSelectedMessage(displayedMessages.first(), platform::IndexPath { 0, 0 });
-    else
+    if (wasOpen) {
+        selectedMessage.reset();
         displayChatForSelectedMessage(nullptr);
+    }
 }
 
 std::shared_ptr<Conversation> MessagesViewController::removeConversationAt(const platform::IndexPath& indexPath)

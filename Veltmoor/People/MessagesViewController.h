@@ -65,8 +65,10 @@ public:
     std::shared_ptr<MessageContext> context;
     // The screen that opened the inbox: decides its back button and how it closes.
     QPointer<platform::ViewController> parentVC;
-    // Tablet: after the next narrowing the first discussion opens in the thread pane.
-    bool shouldAutomaticallyOpenFirstChat = true;
+    // Tablet: the first discussion opens in the thread pane as the list next appears or fills, once: set by
+    // a road that chose that discussion (a listing's share sheet's bubble narrows the list to the discussion
+    // with one person about one listing). No other appearance, load or push opens a discussion.
+    bool shouldAutomaticallyOpenFirstChat = false;
     // Only the discussions with this person are listed.
     std::optional<ShortContact> selectedContact;
 
@@ -100,7 +102,8 @@ public:
     CoachMarksController* coachMarksController() const { return m_coachMarksController.get(); }
 
     // ---- The list
-    void filterMessagesForContact(const std::optional<ShortContact>& contact, bool shouldReloadChatIfVisible = true);
+    // Narrows the rows again from the store; on the tablet the chosen row follows the thread beside the list.
+    void filterMessagesForContact(const std::optional<ShortContact>& contact);
     // Shows or hides the stale list's words after the store's last load.
     void updateStaleListLabel();
     void displayChatForSelectedMessage(

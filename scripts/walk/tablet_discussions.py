@@ -30,10 +30,27 @@ def step_tablet_new_discussion_names_client(w):
     tablet.to_home(w)
 
 
+def nothing_opened_by_itself(w):
+    """[tablet] The discussions list shows no chosen row and the pane beside it says NO DISCUSSION SELECTED: no
+    discussion opened (and was marked read) without the user's choice."""
+    w.wait_for("id=noChatScreen")
+    w.wait_for("text=NO DISCUSSION SELECTED")
+    w.wait_at_rest()
+    chosen = w.matches("idprefix=discussion: ", "flag=selected")
+    if chosen:
+        raise StepFailed(f"a discussion opened by itself beside the list: {chosen[0].id}")
+
+
 def step_tablet_discussions(w):
-    """The panel's DISCUSSIONS: the discussions state with the demo discussions."""
+    """The panel's DISCUSSIONS: the discussions state with the demo discussions, none of them opened by itself
+    (the fault was: the newest opened and was marked read, so its dot was never seen); the topmost row chosen
+    opens its thread beside the list."""
     tablet.panel_row(w, "discussionsActionView")
     w.wait_for("id=messagePreview")
+    nothing_opened_by_itself(w)
+    w.click_view(topmost_discussion_row(w))
+    w.wait_for("idprefix=discussion: ", "flag=selected")
+    w.wait_for("id=messageInput")
 
 
 def step_tablet_discussions_search(w):
@@ -280,7 +297,7 @@ def type_reply_and_choose_another(w, draft):
 def step_tablet_thread_draft_kept(w):
     """[tablet] The discussions open, a reply typed beside the list and not sent, another row chosen: no question,
     and the first row again shows the reply in its input. The discussions left by the bar's back and opened again
-    from the panel: the first thread, beside the list, shows it still. Ctrl+Q then asks DISCARD CHANGES? (nothing
+    from the panel (no thread opens by itself): the first row chosen, its thread shows it still. Ctrl+Q then asks DISCARD CHANGES? (nothing
     keeps the reply past the app's end); CANCEL keeps the app and the reply, which SEND sends as typed."""
     import keys  # pylint: disable=import-outside-toplevel
     draft = steps.walk_name("Walk tablet draft")
@@ -292,6 +309,8 @@ def step_tablet_thread_draft_kept(w):
         raise StepFailed("leaving the discussions with a reply typed asked to discard it")
     tablet.panel_row(w, "discussionsActionView")
     w.wait_for("id=messagePreview")
+    nothing_opened_by_itself(w)
+    w.click_view(topmost_discussion_row(w))
     w.wait_for("id=messageInput", f"text={draft}")
     keys.quit_asks_and_cancel_keeps(w, "id=chatTable", ("id=messageInput", f"text={draft}"))
     w.click("id=sendButton")

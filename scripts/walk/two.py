@@ -192,6 +192,110 @@ def road_of_two(phone, tablet):
             reply_in_thread(tablet, shared["answer"])
         w.wait_until("the agent's answer in her open thread", lambda: tablet_discussions.thread_shows(w, shared["answer"]))
 
+    def tablet_types_in_another_discussion(w):
+        """[tablet] The agent chooses another discussion of his with her (not the one she has open on her phone):
+        its row is the chosen one and the bar names its partner, whichever road opened the pane before (the
+        share sheet's, at the start of the road). He types half a sentence and leaves the caret inside it."""
+        token = s.walk_session(w, AGENT)
+        other = other_discussion(w, token, CLIENT, shared["discussion"])
+        shared["other"] = other
+        t.panel_row(w, "discussionsActionView")
+        w.wait_for("id=messagePreview")
+        table = w.wait_for("id=conversationsTable")
+        w.click_view(w.scroll_to(*table.center(), table.y, table.bottom, f"id=discussion: {other}"))
+        w.wait_for(f"id=discussion: {other}", "flag=selected")
+        w.wait_for("id=messageInput")
+        w.wait_at_rest()
+        pane_agrees_with_row(w, other)
+        w.tap_until("id=messageInput", "--", "id=messageInput", "flag=focused")
+        shared["half"] = s.walk_name("Walk half")
+        w.type_text(f"{shared['half']} check dates")
+        w.key(*["Left"] * 5)
+        w.wait_for("id=messageInput", f"text={shared['half']} check dates")
+        shared["pane"] = pane_seen(w)
+
+    def phone_writes_while_he_types(w):
+        """[phone] She writes in the thread she has open meanwhile (another discussion than the one he types in)."""
+        shared["meanwhile"] = s.walk_name("Walk meanwhile")
+        reply_in_thread(w, shared["meanwhile"])
+
+    def tablet_pane_stays_while_she_writes(w):
+        """[tablet] Her message reaches his list (its row, with its dot), with no input of his, and nothing else
+        moves: the same discussion open, its row chosen, the bar's title and the header as they were, the input
+        focused with his half sentence; the rest typed lands where the caret was, and SEND takes the sentence
+        to the chosen discussion only. The one she wrote in stays unread on the service (the fault was: the pane
+        switched to her discussion, his next keys went there, and it was marked read)."""
+        with w.untimed():
+            w.wait_for("id=messagePreview", f"text={shared['meanwhile']}")
+        w.wait_at_rest()
+        w.wait_until("her row with its unread dot", lambda: discussions.inbox_row_unread(w, shared["meanwhile"]) is True)
+        now = pane_seen(w)
+        if now != shared["pane"]:
+            raise StepFailed(f"the pane moved as her message came: before {shared['pane']}, after {now}")
+        w.wait_for("id=messageInput", "flag=focused")
+        w.type_text("the ")
+        whole = f"{shared['half']} check the dates"
+        w.wait_for("id=messageInput", f"text={whole}")
+        w.click("id=sendButton")
+        w.wait_until(f"\"{whole}\" in the thread", lambda: tablet_discussions.thread_shows(w, whole))
+        token = s.walk_session(w, AGENT)
+        if whole not in bodies_on_service(w, token, shared["other"]):
+            raise StepFailed("the sentence did not reach the discussion he chose")
+        if any(shared["half"] in body for body in bodies_on_service(w, token, shared["discussion"])):
+            raise StepFailed("part of his sentence went to the discussion she wrote in")
+        if read_on_service(w, token, shared["discussion"]):
+            raise StepFailed("the discussion she wrote in was marked read though he never opened it")
+
+    def phone_arrived_message_read(w):
+        """[phone] A message of the agent's arrives in the thread she has open (from another device of his): it
+        shows, and Back leaves her row without its dot, the service holding it read (the fault was: the dot
+        stayed and the service said unread). Her row opens the thread again."""
+        token = s.walk_session(w, AGENT)
+        text = s.walk_name("Walk arrives open")
+        try:
+            w.api_call("/api/comments", {"body": text, "commentable_id": str(shared["discussion"]),
+                                         "commentable_type": "Notification"}, token=token)
+        except OSError as error:
+            raise StepFailed(f"the stand-in took no message from the agent: {error}") from None
+        with w.untimed():
+            w.wait_until("his message in her open thread", lambda: tablet_discussions.thread_shows(w, text))
+        w.wait_at_rest()
+        w.click("id=NavigationBar.back")
+        w.wait_for("id=messagePreview", f"text={text}")
+        w.wait_at_rest()
+        if discussions.inbox_row_unread(w, text):
+            raise StepFailed("her row shows its unread dot after Back from the thread that showed the message")
+        w.wait_until("the discussion read on the service", lambda: read_on_service(w, s.walk_session(w, CLIENT), shared["discussion"]))
+        w.tap_until("id=messagePreview", f"text={text}", "--", "id=chatTable")
+        w.wait_until("his message in the thread again", lambda: tablet_discussions.thread_shows(w, text))
+        w.wait_at_rest()
+
+    def phone_sends_at_his_instant(w):
+        """[phone] She sends as he sends (his message and its push come as hers goes): her message shows once in
+        her thread, as the service holds it (the fault was: her own message twice)."""
+        mine = s.walk_name("Walk at once mine")
+        his = s.walk_name("Walk at once his")
+        w.tap_until("id=messageInput", "--", "id=messageInput", "flag=focused")
+        w.type_text(mine)
+        w.wait_for("id=messageInput", f"text={mine}")
+        try:
+            w.api_call("/api/comments", {"body": his, "commentable_id": str(shared["discussion"]),
+                                         "commentable_type": "Notification"}, token=s.walk_session(w, AGENT))
+        except OSError as error:
+            raise StepFailed(f"the stand-in took no message from the agent: {error}") from None
+        w.click("id=sendButton")
+        w.wait_until("both messages in her thread",
+                     lambda: tablet_discussions.thread_shows(w, mine) and tablet_discussions.thread_shows(w, his))
+        w.wait_at_rest()
+        w.dump_now()
+        tables = w.matches("id=chatTable")
+        shown = [v for v in w.matches("class=platform::Label", f"text={mine}") if any(v.inside(*t_.frame) for t_ in tables)]
+        if len(shown) != 1:
+            raise StepFailed(f"her message shows {len(shown)} times in her thread")
+        held = bodies_on_service(w, s.walk_session(w, CLIENT), shared["discussion"]).count(mine)
+        if held != 1:
+            raise StepFailed(f"the service holds her message {held} times")
+
     def tablet_profile_follows_other_device(w):
         """[tablet] The agent's profile editor, open while another device of his renames him: the untouched
         name field takes the new name with no input (the record's push), he changes only the company and
@@ -226,15 +330,15 @@ def road_of_two(phone, tablet):
         """[tablet] The agent deletes the discussion from his DISCUSSIONS: asked first, then gone from his list
         (the fault was: one tap deleted a whole discussion)."""
         t.panel_row(w, "discussionsActionView")
-        row = w.wait_still("id=messagePreview", f"re={shared['answer']}|{shared['second']}")
-        w.swipe_left(row)
+        row = f"id=discussion: {shared['discussion']}"
+        w.swipe_left(w.wait_still(row))
         w.click("class=platform::SwipeActionsView")
         s.answer_question(w, r"delete this discussion\?", "cancel")
-        w.wait_for("id=messagePreview", f"re={shared['answer']}|{shared['second']}")
-        w.swipe_left(w.wait_still("id=messagePreview", f"re={shared['answer']}|{shared['second']}"))
+        w.wait_for(row)
+        w.swipe_left(w.wait_still(row))
         w.click("class=platform::SwipeActionsView")
         s.answer_question(w, r"delete this discussion\?", "delete")
-        w.wait_gone("id=messagePreview", f"re={shared['answer']}|{shared['second']}")
+        w.wait_gone(row)
 
     def phone_writes_after_the_deletion(w):
         """[phone] She still has the discussion and writes in it."""
@@ -356,6 +460,11 @@ def road_of_two(phone, tablet):
         (phone, "two-phone-writes-again", phone_writes_again),
         (tablet, "two-tablet-open-thread-follows", tablet_open_thread_follows),
         (phone, "two-phone-thread-follows", phone_agent_writes),
+        (tablet, "two-tablet-types-in-another-discussion", tablet_types_in_another_discussion),
+        (phone, "two-phone-writes-while-he-types", phone_writes_while_he_types),
+        (tablet, "two-tablet-pane-stays-while-she-writes", tablet_pane_stays_while_she_writes),
+        (phone, "two-phone-arrived-message-read", phone_arrived_message_read),
+        (phone, "two-phone-sends-at-his-instant", phone_sends_at_his_instant),
         (tablet, "two-tablet-profile-follows-other-device", tablet_profile_follows_other_device),
         (tablet, "two-tablet-deletes-the-discussion", tablet_deletes_the_discussion),
         (phone, "two-phone-writes-after-the-deletion", phone_writes_after_the_deletion),
@@ -406,3 +515,46 @@ def read_on_service(w, token, discussion):
     except (OSError, ValueError):
         return False
     return any(d.get("id") == discussion and d.get("read") for d in listed.get("notifications", []))
+
+
+def other_discussion(w, token, partner, besides):
+    """A discussion of the token's user with `partner` other than `besides` on the stand-in: its id."""
+    try:
+        listed = json.loads(w.api_call("/api/notifications.json?sent=both&sort_by=updated_at", token=token))
+        return next(d["id"] for d in listed.get("notifications", [])
+                    if partner in (d.get("broker_email"), d.get("client_email")) and d.get("id") != besides)
+    except (OSError, ValueError, StopIteration, KeyError) as error:
+        raise StepFailed(f"no other discussion with {partner} on the stand-in: {error}") from None
+
+
+def bodies_on_service(w, token, discussion):
+    """The bodies of the discussion's messages on the stand-in."""
+    try:
+        answer = json.loads(w.api_call(
+            f"/api/comments?commentable_id={discussion}&commentable_type=Notification", token=token))
+    except (OSError, ValueError) as error:
+        raise StepFailed(f"the stand-in gave no messages of discussion {discussion}: {error}") from None
+    return [c.get("body") for c in answer] if isinstance(answer, list) else []
+
+
+def pane_seen(w):
+    """[tablet] What the discussion pane shows now: the chosen row, the bar's title, the thread's header, the
+    input's text and whether it has the focus."""
+    w.dump_now()
+    chosen = w.matches("idprefix=discussion: ", "flag=selected")
+    title = w.last("id=iPadNavigationBarTitle")
+    header = w.last("id=chatSubject")
+    typed = w.last("id=messageInput")
+    return (chosen[-1].id if chosen else None, title.text if title else None, header.text if header else None,
+            typed.text if typed else None, bool(w.matches("id=messageInput", "flag=focused")))
+
+
+def pane_agrees_with_row(w, discussion):
+    """[tablet] The bar names the partner its chosen row names."""
+    w.dump_now()
+    row = w.last(f"id=discussion: {discussion}")
+    names = [v for v in w.matches("id=messageName") if row is not None and v.inside(*row.frame)]
+    title = w.last("id=iPadNavigationBarTitle")
+    if not names or title is None or names[-1].text.strip().upper() != title.text.strip().upper():
+        raise StepFailed(f"the bar reads {title.text if title else None!r} over the row of "
+                         f"{names[-1].text if names else None!r}")

@@ -10,6 +10,7 @@
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/InterfaceState.h"
+#include "Veltmoor/App/iPadNavigationBar.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/PushNotificationsManager.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
@@ -26,6 +27,7 @@
 #include "Veltmoor/People/VeltmoorContact.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/User/UserManager.h"
+#include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -42,6 +44,7 @@
 #include "support/ScreenStands.h"
 #include "../People/SharingSheetBubbles.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -434,9 +437,9 @@ TEST_F(TabletDiscussionRoads, ANewDiscussionBeingWrittenOutlastsEveryReloadOfThe
 }
 
 // The panel's DISCUSSIONS opened before the list's first load came (a slow service at sign-in): the list shows
-// no row, then the load fills it. Its first row is then chosen and its thread shows beside it, read; before, the
-// load chose the row and left the pane empty beside it.
-TEST_F(TabletDiscussionRoads, DiscussionsOpenedBeforeTheirFirstLoadShowTheFirstThreadOnceItComes)
+// no row, then the load fills it. No row is then chosen and no thread opens by itself: the discussion stays
+// unread until the user's row opens it, and then its thread shows beside it, read.
+TEST_F(TabletDiscussionRoads, DiscussionsOpenedBeforeTheirFirstLoadOpenNothingOnceItComes)
 {
     startHome();
     const std::shared_ptr<Property> listing = undiscussedListing();
@@ -456,10 +459,15 @@ TEST_F(TabletDiscussionRoads, DiscussionsOpenedBeforeTheirFirstLoadShowTheFirstT
     EXPECT_FALSE(thread()->conversation());
     server->clearFaults();
     ASSERT_TRUE(waitFor([] { return ConversationsManager::SharedManager().conversationsLoaded(); }));
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     testsupport::settle({ .advanceMs = 1500 });
     ASSERT_FALSE(list->displayedMessages.isEmpty());
     auto first = std::dynamic_pointer_cast<Property>(list->displayedMessages.first()->subject);
     ASSERT_TRUE(first && first->objectId() == listing->objectId()) << "the newest discussion is not first";
+    EXPECT_FALSE(thread()->conversation()) << "a discussion opened by itself";
+    EXPECT_FALSE(list->conversationsTable()->indexPathForSelectedRow()) << "a row was chosen by itself";
+    EXPECT_EQ(readOnTheService(token, listing), false) << "marked read though nobody opened it";
+    tap(list->conversationsTable()->cellForRow(IndexPath { 0, 0 }));
     expectThreadBesideTheList(token, listing, text);
 }
 
@@ -563,10 +571,8 @@ TEST_F(TabletDiscussionRoads, AReplyTypedAndNotSentComesBackByEveryWayItsThreadI
         ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
         testsupport::settle({ .advanceMs = 1500 });
     };
-    // The newest discussion opens beside the list by itself.
-    ASSERT_TRUE(shows(newer));
-    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-    testsupport::settle({ .advanceMs = 1500 });
+    // The newest discussion, chosen.
+    choose(newer);
     const QString draft = QStringLiteral("Let me check the dates and");
     tap(thread()->messageInputTextView.data());
     uitest::type(thread()->messageInputTextView.data(), draft);
@@ -598,9 +604,7 @@ TEST_F(TabletDiscussionRoads, AReplyTypedAndNotSentComesBackByEveryWayItsThreadI
         navigation().shouldPresentDiscussionsInterface();
         list = inbox();
         ASSERT_TRUE(list);
-        ASSERT_TRUE(shows(newer));
-        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-        testsupport::settle({ .advanceMs = 1500 });
+        choose(newer);
         EXPECT_EQ(thread()->messageInputTextView->text(), draft);
         // And it goes as typed.
         tap(thread()->sendButton.data());
@@ -609,5 +613,433 @@ TEST_F(TabletDiscussionRoads, AReplyTypedAndNotSentComesBackByEveryWayItsThreadI
         for (const auto& comment : thread()->tableViewDataSourceArray())
             bodies << comment->body;
         EXPECT_TRUE(bodies.contains(draft)) << bodies.join(" | ").toStdString();
+    }
+}
+
+// Two people write to the agent at once: the app is signed in as the agent on the tablet, the stand-in acts as
+// two of his clients through its API, as their own apps would, and the pushes the service sends reach the app's
+// remote-notification path. What a push changes is what the screens show (rows, their last lines, their dots,
+// the open thread's messages); never which discussion is open, its title, header and chosen row, where the
+// keyboard's focus and caret are, what is typed, or what is marked read.
+class TabletTwoPeople : public TabletDiscussionRoads
+{
+protected:
+    struct Discussion
+    {
+        QString id;
+        std::shared_ptr<Property> listing;
+        QString clientToken;
+    };
+    // A second client of the agent's, with an account and a session of her own.
+    QString secondClient()
+    {
+        static int made = 0;
+        const QString email = QStringLiteral("bea.second%1@example.com").arg(++made);
+        const auto bea = server->createUser({ { "email", email }, { "role", "user" }, { "first_name", "Bea" },
+            { "last_name", "Second" }, { "password", tabletshell::demoPassword } });
+        std::optional<bool> added;
+        APIClient::sharedClient().addClient(email, "Bea Second", "", 0, false, [&](auto result) { added = result.isSuccess(); });
+        EXPECT_TRUE(waitFor([&] { return added.has_value(); }));
+        EXPECT_TRUE(added.value_or(false));
+        m_secondEmail = email;
+        return bea.token;
+    }
+    // The agent shares the listing with the client (from another device of his), and the client answers:
+    // the discussion is unread for him.
+    Discussion started(const QString& clientEmailAddress, const QString& clientToken, const QString& answer)
+    {
+        Discussion made { {}, undiscussedListing(), clientToken };
+        EXPECT_TRUE(made.listing);
+        if (!made.listing)
+            return made;
+        const QJsonObject share { { "broker_share", QJsonObject { { "clients", clientEmailAddress }, { "message", "Have a look" },
+                                                        { "resources", QJsonArray { "listings, " + made.listing->objectId() } } } } };
+        const auto shared = server->request("POST", "/api/v2/share_with_client", QJsonDocument(share).toJson(),
+            { { "authorization", tokenOf(agentEmail).toUtf8() }, { "content-type", "application/json" } });
+        EXPECT_EQ(shared.status, 200) << shared.body.toStdString();
+        made.id = QString::number(shared.json().value("id").toInteger());
+        writes(made, answer);
+        return made;
+    }
+    void writes(const Discussion& discussion, const QString& text)
+    {
+        const QJsonObject body { { "body", text }, { "commentable_id", discussion.id }, { "commentable_type", "Notification" } };
+        ASSERT_EQ(server->request("POST", "/api/comments", QJsonDocument(body).toJson(),
+                      { { "authorization", discussion.clientToken.toUtf8() }, { "content-type", "application/json" } })
+                      .status,
+            200);
+    }
+    static void push(int code, const QString& discussion)
+    {
+        PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", QString::number(code) }, { "Data", discussion } });
+    }
+    // The bodies of the discussion's messages on the service.
+    QStringList bodiesOnTheService(const QString& token, const QString& discussion)
+    {
+        const auto answer = server->request("GET",
+            QStringLiteral("/api/comments?commentable_id=%1&commentable_type=Notification").arg(discussion), {},
+            { { "authorization", token.toUtf8() } });
+        QStringList bodies;
+        for (const QJsonValue& comment : QJsonDocument::fromJson(answer.body).array())
+            bodies << comment.toObject().value("body").toString();
+        return bodies;
+    }
+    static int rowOf(MessagesViewController* list, const QString& discussion)
+    {
+        for (qsizetype i = 0; i < list->displayedMessages.size(); ++i)
+            if (list->displayedMessages.at(i)->objectId() == discussion)
+                return int(i);
+        return -1;
+    }
+    MessagesTableViewCell* cellOf(MessagesViewController* list, const QString& discussion)
+    {
+        const int row = rowOf(list, discussion);
+        if (row < 0)
+            return nullptr;
+        list->conversationsTable()->layoutIfNeeded();
+        return qobject_cast<MessagesTableViewCell*>(list->conversationsTable()->cellForRow(IndexPath { 0, row }));
+    }
+    void choose(MessagesViewController* list, const QString& discussion)
+    {
+        ASSERT_TRUE(waitFor([&] { return rowOf(list, discussion) >= 0; })) << "no row for " << discussion.toStdString();
+        list->conversationsTable()->scrollToRow(IndexPath { 0, rowOf(list, discussion) }, platform::TableView::ScrollPosition::middle, false);
+        testsupport::settle({ .advanceMs = 1500 });
+        tap(cellOf(list, discussion));
+        ASSERT_TRUE(waitFor([&] {
+            ChatViewController* chat = thread();
+            return chat && chat->conversation() && chat->conversation()->objectId() == discussion
+                && testsupport::waitUntilStands(chat, 50);
+        }));
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle({ .advanceMs = 1500 });
+    }
+    // What the user sees of the discussion pane: the open discussion, the bar's title, the thread's header,
+    // the list's chosen row, and the input's text, focus and caret.
+    struct Pane
+    {
+        QString open;
+        QString title;
+        QString header;
+        QString chosen;
+        QString typed;
+        bool focused = false;
+        int caret = -1;
+        bool operator==(const Pane&) const = default;
+        friend void PrintTo(const Pane& p, std::ostream* os) { *os << describe(p); }
+    };
+    Pane pane(MessagesViewController* list)
+    {
+        Pane seen;
+        ChatViewController* chat = thread();
+        if (!chat)
+            return seen;
+        seen.open = chat->conversation() ? chat->conversation()->objectId() : QString();
+        if (container->navigationBar() && container->navigationBar()->stateTitleLabel())
+            seen.title = container->navigationBar()->stateTitleLabel()->text().toUpper();
+        seen.header = UILabelExtension::superscriptedText(chat->headerTitleLabel).value_or(QString());
+        if (const auto chosen = list->conversationsTable()->indexPathForSelectedRow(); chosen && chosen->row < list->displayedMessages.size())
+            seen.chosen = list->displayedMessages.at(chosen->row)->objectId();
+        seen.typed = chat->messageInputTextView->text();
+        seen.focused = QApplication::focusWidget() && chat->messageInputTextView->isAncestorOf(QApplication::focusWidget());
+        seen.caret = chat->messageInputTextView->selectedRange().location;
+        return seen;
+    }
+    static std::string describe(const Pane& p)
+    {
+        return QStringLiteral("open %1, title \"%2\", header \"%3\", chosen %4, typed \"%5\", %6, caret %7")
+            .arg(p.open, p.title, p.header, p.chosen, p.typed, p.focused ? "focused" : "not focused")
+            .arg(p.caret)
+            .toStdString();
+    }
+    // The pane as a discussion of the list shows it: its partner's name over its subject's address.
+    static QString expectedTitle(const std::shared_ptr<Conversation>& discussion)
+    {
+        return discussion->nameToShow.value_or(discussion->clientName.value_or(QStringLiteral("DISCUSSION"))).toUpper();
+    }
+    static QString expectedHeader(const std::shared_ptr<Conversation>& discussion)
+    {
+        const auto subject = discussion->subjectContext();
+        return subject ? subject->addressDisplay().toUpper() : QString();
+    }
+
+    QString m_secondEmail;
+};
+
+TEST_F(TabletTwoPeople, APushInAnotherDiscussionNeverMovesTheAgentsPaneTypingOrReadMarks)
+{
+    startHome();
+    const QString token = signIn(agentEmail);
+    const QString bea = secondClient();
+    const Discussion casey = started(clientEmail, tokenOf(clientEmail), QStringLiteral("Can we see it this week?"));
+    const Discussion other = started(m_secondEmail, bea, QStringLiteral("Is it still available?"));
+    ASSERT_FALSE(casey.id.isEmpty());
+    ASSERT_FALSE(other.id.isEmpty());
+    ASSERT_EQ(readOnTheService(token, casey.listing), false);
+    ASSERT_EQ(readOnTheService(token, other.listing), false);
+
+    // DISCUSSIONS opens with no discussion chosen: none opens by itself, none is marked read.
+    navigation().shouldPresentDiscussionsInterface();
+    MessagesViewController* list = inbox();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitFor([&] { return rowOf(list, casey.id) >= 0 && rowOf(list, other.id) >= 0; }));
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle({ .advanceMs = 1500 });
+    ASSERT_TRUE(thread());
+    EXPECT_FALSE(thread()->conversation()) << "a discussion opened by itself: " << describe(pane(list));
+    EXPECT_FALSE(list->conversationsTable()->indexPathForSelectedRow()) << "a row was chosen by itself";
+    EXPECT_EQ(readOnTheService(token, casey.listing), false) << "marked read though nobody opened it";
+    EXPECT_EQ(readOnTheService(token, other.listing), false) << "marked read though nobody opened it";
+    EXPECT_FALSE(cellOf(list, other.id)->unreadMarker->isHiddenView());
+
+    // The agent chooses Casey's discussion and types, his caret inside the words.
+    choose(list, casey.id);
+    ASSERT_TRUE(waitFor([&] { return readOnTheService(token, casey.listing) == true; }));
+    tap(thread()->messageInputTextView.data());
+    uitest::type(thread()->messageInputTextView.data(), QStringLiteral("Let me check dates"));
+    for (int i = 0; i < 5; ++i)
+        uitest::key(thread()->messageInputTextView.data(), Qt::Key_Left);
+    testsupport::settle({ .advanceMs = 300 });
+    const Pane before = pane(list);
+    ASSERT_EQ(before.open, casey.id);
+    ASSERT_EQ(before.typed, QStringLiteral("Let me check dates"));
+    ASSERT_TRUE(before.focused);
+    ASSERT_EQ(before.caret, 13);
+    EXPECT_EQ(before.chosen, casey.id);
+    EXPECT_EQ(before.title, expectedTitle(thread()->conversation()));
+    EXPECT_EQ(before.header, expectedHeader(thread()->conversation()));
+
+    // The other client writes meanwhile: her row says so, with its dot; nothing else moves.
+    writes(other, QStringLiteral("Hello? Anyone there?"));
+    push(1, other.id);
+    ASSERT_TRUE(waitFor([&] {
+        MessagesTableViewCell* cell = cellOf(list, other.id);
+        return cell && cell->messageLabel->text() == QStringLiteral("Hello? Anyone there?");
+    })) << "the other client's message never reached the list";
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle({ .advanceMs = 1500 });
+    EXPECT_EQ(pane(list), before);
+    EXPECT_FALSE(cellOf(list, other.id)->unreadMarker->isHiddenView() || cellOf(list, other.id)->unreadMarker->alpha() == 0.0)
+        << "the other client's row shows no dot";
+    EXPECT_EQ(readOnTheService(token, other.listing), false) << "the pushed discussion was marked read";
+
+    // The rest of the sentence lands where the caret was, and SEND takes it to Casey only.
+    uitest::type(thread()->messageInputTextView.data(), QStringLiteral("the "));
+    testsupport::settle({ .advanceMs = 300 });
+    ASSERT_EQ(thread()->messageInputTextView->text(), QStringLiteral("Let me check the dates"));
+    tap(thread()->sendButton.data());
+    ASSERT_TRUE(waitFor([&] { return !thread()->sendingMessage() && thread()->messageInputTextView->text().isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    EXPECT_TRUE(bodiesOnTheService(token, casey.id).contains(QStringLiteral("Let me check the dates")))
+        << bodiesOnTheService(token, casey.id).join(" | ").toStdString();
+    for (const QString& body : bodiesOnTheService(token, other.id))
+        EXPECT_FALSE(body.contains(QStringLiteral("dates"))) << "the other client got: " << body.toStdString();
+    EXPECT_EQ(thread()->conversation()->objectId(), casey.id);
+    EXPECT_EQ(readOnTheService(token, other.listing), false) << "the pushed discussion was marked read";
+
+    // Casey writes in the open thread: it shows there and is read, as it was shown.
+    writes(casey, QStringLiteral("Saturday at ten works"));
+    push(1, casey.id);
+    ASSERT_TRUE(waitFor([&] {
+        QStringList bodies;
+        for (const auto& comment : thread()->tableViewDataSourceArray())
+            bodies << comment->body;
+        return bodies.contains(QStringLiteral("Saturday at ten works"));
+    })) << "the open thread did not follow";
+    EXPECT_TRUE(waitFor([&] { return readOnTheService(token, casey.listing) == true; })) << "a message shown in the open thread is unread";
+    EXPECT_EQ(pane(list).open, casey.id);
+    EXPECT_EQ(pane(list).chosen, casey.id);
+    EXPECT_EQ(readOnTheService(token, other.listing), false);
+    save(QStringLiteral("tablet-two-people-pane-stays-tablet.png"));
+}
+
+// The discussion pane is one state whichever road opened it: after a discussion was started from a listing's
+// share sheet (NEW, the client, SEND) and opened again from its bubble, every row the agent then chooses shows
+// its own thread under its own partner's name and its own listing's header, its row the chosen one; a reply
+// sent from it keeps the pane there, and the deletion of another discussion leaves it as it is. Before, the
+// pane kept the share sheet's partner and listing: the bar's title and the header named them over another
+// client's messages.
+TEST_F(TabletTwoPeople, ThePaneShowsTheChosenDiscussionWhicheverRoadOpenedItBefore)
+{
+    startHome();
+    const QString token = signIn(agentEmail);
+    const QString bea = secondClient();
+    const Discussion other = started(m_secondEmail, bea, QStringLiteral("Is it still available?"));
+    ASSERT_FALSE(other.id.isEmpty());
+    ConversationsManager::SharedManager().refreshConversations();
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    const std::shared_ptr<Property> listing = undiscussedListing();
+    ASSERT_TRUE(listing);
+
+    // A pane that agrees with itself: the discussion open, its row chosen, its partner in the bar, its listing
+    // in the header.
+    auto expectOneState = [&](MessagesViewController* list, const QString& discussion) {
+        ASSERT_TRUE(waitFor([&] {
+            return thread() && thread()->conversation() && thread()->conversation()->objectId() == discussion
+                && testsupport::waitUntilStands(thread(), 50);
+        })) << "the pane shows " << describe(pane(list));
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle({ .advanceMs = 1500 });
+        const Pane seen = pane(list);
+        const std::shared_ptr<Conversation> shown = thread()->conversation();
+        EXPECT_EQ(seen.open, discussion);
+        EXPECT_EQ(seen.chosen, discussion) << describe(seen);
+        EXPECT_EQ(seen.title, expectedTitle(shown)) << describe(seen);
+        EXPECT_EQ(seen.header, expectedHeader(shown)) << describe(seen);
+        EXPECT_FALSE(seen.header.isEmpty());
+    };
+
+    // The share sheet's road: NEW, the demo client, a message sent.
+    {
+        SCOPED_TRACE("a discussion started from the share sheet");
+        ListingTableViewController* detail = openListing(listing);
+        ASSERT_TRUE(detail);
+        SharingViewController* sheet = openSheet(detail, 1);
+        ASSERT_TRUE(sheet);
+        startNewDiscussion(sheet, clientEmail, QStringLiteral("Started from the sheet"));
+        tap(thread()->sendButton.data());
+        ASSERT_TRUE(waitFor([&] { return thread()->conversation() && !thread()->sendingMessage(); }));
+    }
+    const QString casey = thread()->conversation()->objectId();
+    expectOneState(inbox(), casey);
+
+    // Then another client's row of the panel's DISCUSSIONS, a reply sent from it, and the first one's row.
+    auto fromDiscussions = [&](const char* what) {
+        SCOPED_TRACE(what);
+        navigation().shouldPresentDiscussionsInterface();
+        MessagesViewController* list = inbox();
+        ASSERT_TRUE(list);
+        choose(list, other.id);
+        expectOneState(list, other.id);
+        tap(thread()->messageInputTextView.data());
+        const QString reply = QStringLiteral("Yes, it is (%1)").arg(what);
+        uitest::type(thread()->messageInputTextView.data(), reply);
+        testsupport::settle({ .advanceMs = 300 });
+        tap(thread()->sendButton.data());
+        ASSERT_TRUE(waitFor([&] { return !thread()->sendingMessage() && thread()->messageInputTextView->text().isEmpty(); }));
+        expectOneState(list, other.id);
+        EXPECT_TRUE(bodiesOnTheService(token, other.id).contains(reply));
+        EXPECT_FALSE(bodiesOnTheService(token, casey).contains(reply));
+        choose(list, casey);
+        expectOneState(list, casey);
+        choose(list, other.id);
+        expectOneState(list, other.id);
+    };
+    fromDiscussions("after the share sheet's NEW");
+
+    // The share sheet's bubble of that discussion.
+    {
+        SCOPED_TRACE("the share sheet's bubble");
+        navigation().willNavigateToDefaultState();
+        testsupport::settle({ .advanceMs = 1500 });
+        ListingTableViewController* detail = openListing(listing);
+        ASSERT_TRUE(detail);
+        SharingViewController* sheet = openSheet(detail, 2);
+        ASSERT_TRUE(sheet);
+        tap(bubble(sheet, clientEmail));
+        expectOneState(inbox(), casey);
+    }
+    fromDiscussions("after the share sheet's bubble");
+
+    // Another discussion deleted from the list: the pane stays on the chosen one.
+    {
+        SCOPED_TRACE("another discussion deleted");
+        MessagesViewController* list = inbox();
+        const int row = rowOf(list, casey);
+        ASSERT_GE(row, 0);
+        const QList<platform::SwipeAction> actions = list->trailingSwipeActions(list->conversationsTable(), IndexPath { 0, row });
+        ASSERT_EQ(actions.size(), 1);
+        actions.first().handler(actions.first(), IndexPath { 0, row }, {});
+        testsupport::settle({ .advanceMs = 800 });
+        tapAlertButton(QStringLiteral("DELETE"));
+        ASSERT_TRUE(waitFor([&] { return rowOf(list, casey) < 0; }));
+        expectOneState(list, other.id);
+    }
+    save(QStringLiteral("tablet-discussion-pane-one-state-tablet.png"));
+}
+
+// Every push code the service sends, one after the other, while the agent types in the discussion he chose,
+// from each road to the discussions (the panel's DISCUSSIONS, the client's card, the listing's discussions):
+// each push redraws what it concerns and none moves the pane (the open discussion, its title, header and chosen
+// row, the focus, the caret, the text) or marks the other client's discussion read; the deletion of the other
+// discussion on another device of his takes only its row.
+TEST_F(TabletTwoPeople, NoPushCodeMovesTheOpenThreadOrWhatIsTyped)
+{
+    startHome();
+    const QString token = signIn(agentEmail);
+    const QString bea = secondClient();
+    const Discussion casey = started(clientEmail, tokenOf(clientEmail), QStringLiteral("Shall we go on Sunday?"));
+    const Discussion other = started(m_secondEmail, bea, QStringLiteral("Any news?"));
+    ASSERT_FALSE(casey.id.isEmpty());
+    ASSERT_FALSE(other.id.isEmpty());
+    ConversationsManager::SharedManager().refreshConversations();
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    const ShortContact caseyContact(clientEmail, QStringLiteral("Casey"), QStringLiteral("Client"));
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+    } roads[] = {
+        { "the panel's DISCUSSIONS", [&] { navigation().shouldPresentDiscussionsInterface(); } },
+        { "the client's card", [&] { navigation().shouldPresentDiscussionsInterface(caseyContact); } },
+        { "the listing's discussions", [&] { navigation().shouldPresentDiscussionsInterface(casey.listing); } },
+    };
+    int replies = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const bool last = &road == &roads[std::size(roads) - 1];
+        navigation().willNavigateToDefaultState();
+        testsupport::settle({ .advanceMs = 1500 });
+        road.open();
+        MessagesViewController* list = inbox();
+        ASSERT_TRUE(list);
+        choose(list, casey.id);
+        tap(thread()->messageInputTextView.data());
+        uitest::type(thread()->messageInputTextView.data(), QStringLiteral("Sunday at noon"));
+        for (int i = 0; i < 4; ++i)
+            uitest::key(thread()->messageInputTextView.data(), Qt::Key_Left);
+        testsupport::settle({ .advanceMs = 300 });
+        const Pane before = pane(list);
+        ASSERT_EQ(before.open, casey.id);
+        ASSERT_TRUE(before.focused);
+        ASSERT_EQ(before.caret, 10);
+
+        std::vector<std::pair<int, const char*>> codes { { 0, "all discussions again" },
+            { 1, "a new message in the other discussion" }, { 2, "listings changed" }, { 4, "a profile picture" },
+            { 5, "a contact added" }, { 6, "a contact removed" }, { 7, "the user changed" } };
+        if (last)
+            codes.push_back({ 3, "the other discussion deleted on another device" });
+        for (const auto& [code, what] : codes) {
+            SCOPED_TRACE(what);
+            const QString reply = QStringLiteral("Hello again (%1)").arg(++replies);
+            if (code == 1)
+                writes(other, reply);
+            if (code == 3)
+                ASSERT_EQ(server->request("DELETE", QStringLiteral("/api/notifications/%1").arg(other.id), {},
+                              { { "authorization", tokenOf(agentEmail).toUtf8() } })
+                              .status,
+                    200);
+            push(code, other.id);
+            ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+            testsupport::settle({ .advanceMs = 1500 });
+            ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+            testsupport::settle({ .advanceMs = 500 });
+            // Only the panel's list holds the other client's discussion.
+            if (code == 1 && rowOf(list, other.id) >= 0)
+                EXPECT_TRUE(waitFor([&] {
+                    MessagesTableViewCell* cell = cellOf(list, other.id);
+                    return cell && cell->messageLabel->text() == reply;
+                })) << "the new message never reached its row";
+            if (code == 3)
+                EXPECT_TRUE(waitFor([&] { return rowOf(list, other.id) < 0; })) << "the deleted discussion kept its row";
+            EXPECT_EQ(pane(list), before);
+            if (code != 3)
+                EXPECT_EQ(readOnTheService(token, other.listing), false) << "the other discussion was marked read";
+        }
+        uitest::type(thread()->messageInputTextView.data(), QStringLiteral("twelve or "));
+        testsupport::settle({ .advanceMs = 300 });
+        EXPECT_EQ(thread()->messageInputTextView->text(), QStringLiteral("Sunday at twelve or noon"));
+        // The reply waits for its thread as the road is left: emptied, so the next road starts anew.
+        thread()->messageInputTextView->setText(QString());
+        thread()->textViewDidChange(thread()->messageInputTextView);
     }
 }

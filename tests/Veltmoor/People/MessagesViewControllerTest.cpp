@@ -295,7 +295,11 @@ TEST_F(Inbox, PhoneRowsOpenTheThreadAndAnEmptyScopeShowsOneRow)
     EXPECT_FALSE(inbox->conversationsTable()->indexPathForSelectedRow());
 }
 
-TEST_F(Inbox, OnTheTabletTheThreadPaneFollowsTheFirstRow)
+// On the tablet the list never opens a discussion by itself: not as it appears, not as it loads again, not at
+// a store event or a push. The row the user chooses opens in the pane, its dot fades, and it stays the chosen
+// row through reloads and pushes; only a road that chose one discussion (a share sheet's bubble) opens its
+// first row. Before, each appearance and each push opened the first discussion and marked it read.
+TEST_F(Inbox, OnTheTabletOnlyTheUsersChoiceOpensADiscussion)
 {
     signIn(agentEmail);
     ASSERT_TRUE(loadStore());
@@ -303,73 +307,66 @@ TEST_F(Inbox, OnTheTabletTheThreadPaneFollowsTheFirstRow)
     NavigationManager::sharedInstance().setContainer(&shell);
     const QStringList all = idsOf(ConversationsManager::SharedManager().conversationsForContext(nullptr));
     ASSERT_GE(all.size(), 2);
+    auto push = [&](const QString& discussion) {
+        platform::NotificationCenter::defaultCenter().post(
+            Constants::NotificationKey::NewCommentForMessageViaPushNotification::Name, { { "MessageID", discussion.toInt() } });
+        testsupport::settle();
+    };
 
-    // The shell starts a new message: the first appearance opens nothing; later narrowings do.
-    MessagesViewController* inbox = open(
-        [](MessagesViewController* made) {
-            made->allMessages = true;
-            made->shouldAutomaticallyOpenFirstChat = false;
-        },
+    // Its appearance opens nothing and chooses no row; nor do the load it started, a store event or a push.
+    MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; },
         platform::DeviceProfile::tablet());
     EXPECT_TRUE(shell.opened.isEmpty());
-    EXPECT_TRUE(inbox->shouldAutomaticallyOpenFirstChat);
-    // Nor does the load the appearance started, once its answer is in.
+    EXPECT_FALSE(inbox->conversationsTable()->indexPathForSelectedRow());
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     testsupport::settle();
-    EXPECT_TRUE(shell.opened.isEmpty());
-
-    // An appearance opens the first discussion and selects its row.
-    inbox = open([](MessagesViewController* made) { made->allMessages = true; }, platform::DeviceProfile::tablet());
-    EXPECT_EQ(shell.opened, QStringList { all.first() });
-    EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, 0 }));
     detailtest::savePage(ui->window, "discussions-inbox-tablet.png");
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::DidAddConversation);
+    testsupport::settle();
+    push(all.first());
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_FALSE(inbox->conversationsTable()->indexPathForSelectedRow());
+    EXPECT_FALSE(inbox->selectedMessage);
 
-    // The list loaded again by a request that left before the opened discussion was marked read (the
-    // panel's DISCUSSIONS starts one as the list opens): the service's new record of it says unread. This
-    // shell has no thread beside the list to show it, so it is not marked read (what is marked read is what
-    // a thread shows: TabletDiscussionRoads has the thread beside it); it stays chosen and nothing else opens.
+    // The row the user chooses opens, and its dot fades.
+    uitest::click(row(inbox, 1));
+    testsupport::settle();
+    EXPECT_EQ(shell.opened, QStringList { all.at(1) });
+    EXPECT_EQ(row(inbox, 1)->unreadMarker->alpha(), 0.0);
+    EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, 1 }));
+
+    // The list loaded again by a request that left before the opened discussion was marked read: the
+    // service's new record of it says unread. This shell has no thread beside the list to show it, so it is
+    // not marked read (what is marked read is what a thread shows: TabletDiscussionRoads has the thread beside
+    // it); it stays chosen and nothing else opens.
     {
-        ASSERT_TRUE(inbox->selectedMessage);
-        EXPECT_TRUE(inbox->selectedMessage->read.value_or(false));
         QList<std::shared_ptr<Conversation>> reloaded;
         for (const auto& held : *ConversationsManager::SharedManager().conversations())
             reloaded << std::make_shared<Conversation>(*held);
-        reloaded.first()->read = false;
+        reloaded.at(1)->read = false;
         ConversationsManager::SharedManager().setConversationsForTesting(reloaded);
         testsupport::settle();
-        EXPECT_EQ(inbox->selectedMessage, reloaded.first());
-        EXPECT_FALSE(reloaded.first()->read.value_or(false));
-        ASSERT_TRUE(row(inbox, 0));
-        EXPECT_FALSE(row(inbox, 0)->unreadMarker->isHiddenView());
-        EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, 0 }));
-        EXPECT_EQ(shell.opened, QStringList { all.first() });
+        EXPECT_EQ(inbox->selectedMessage, reloaded.at(1));
+        EXPECT_FALSE(reloaded.at(1)->read.value_or(false));
+        EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, 1 }));
+        EXPECT_EQ(shell.opened, QStringList { all.at(1) });
     }
+    // A push in another discussion, or in this one, opens nothing and keeps the chosen row.
+    push(all.first());
+    push(all.at(1));
+    EXPECT_EQ(shell.opened, QStringList { all.at(1) });
+    EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, 1 }));
 
-    // A store event only moves the selection; a push opens the first discussion again.
-    inbox->selectedMessage = nullptr;
-    inbox->conversationsTable()->deselectRow(IndexPath { 0, 0 }, false);
-    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::DidAddConversation);
-    testsupport::settle();
-    EXPECT_EQ(shell.opened.size(), 1);
-    ASSERT_TRUE(inbox->selectedMessage);
-    EXPECT_EQ(inbox->selectedMessage->objectId(), all.first());
+    // A road that chose the discussion of its narrowed list opens it as the list appears, once.
+    inbox = open(
+        [](MessagesViewController* made) {
+            made->allMessages = true;
+            made->shouldAutomaticallyOpenFirstChat = true;
+        },
+        platform::DeviceProfile::tablet());
+    EXPECT_EQ(shell.opened, (QStringList { all.at(1), all.first() }));
     EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, 0 }));
-    platform::NotificationCenter::defaultCenter().post(
-        Constants::NotificationKey::NewCommentForMessageViaPushNotification::Name, { { "MessageID", all.first().toInt() } });
-    testsupport::settle();
-    EXPECT_EQ(shell.opened, (QStringList { all.first(), all.first() }));
-
-    // Opening another row fades its dot and hands it to the pane.
-    uitest::click(row(inbox, 1));
-    testsupport::settle();
-    EXPECT_EQ(shell.opened.last(), all.at(1));
-    EXPECT_EQ(row(inbox, 1)->unreadMarker->alpha(), 0.0);
-
-    // A swipe delete while nothing is open does nothing.
-    inbox->selectedMessage = nullptr;
-    swipe(inbox, 0);
-    EXPECT_EQ(idsOf(inbox->displayedMessages), all);
-    EXPECT_EQ(shell.opened.size(), 3);
+    EXPECT_FALSE(inbox->shouldAutomaticallyOpenFirstChat);
 
     inbox = open([&](MessagesViewController* made) { made->context = heldAbout(ContextType::Property)->subjectContext(); made->allMessages = true; },
         platform::DeviceProfile::tablet());
@@ -1255,8 +1252,8 @@ TEST_F(Inbox, TabletGalleryOfTheSearchAndAnEmptyScope)
         platform::DeviceProfile::tablet());
     ASSERT_TRUE(row(inbox, 0));
     EXPECT_TRUE(row(inbox, 0)->isNoResultsCell);
-    // Nothing to open in the thread pane.
-    EXPECT_EQ(shell.opened.size(), 1);
+    // Nothing opens in the thread pane by itself.
+    EXPECT_TRUE(shell.opened.isEmpty());
     detailtest::savePage(ui->window, "discussions-inbox-empty-tablet.png");
 }
 

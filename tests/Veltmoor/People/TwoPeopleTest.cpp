@@ -9,8 +9,13 @@
 #include "Veltmoor/App/PushNotificationsManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/People/ConversationsManager.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextView.h"
 
 #include "DiscussionScreenTest.h"
 #include "support/PostedWork.h"
@@ -18,6 +23,7 @@
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -291,4 +297,225 @@ TEST_F(TwoPeople, AfterALinkEndsTheDiscussionStillNamesThePartnerWhoNeverWrote)
         navigation.reset();
         ui.reset();
     }
+}
+
+// A message that arrives while its thread is open is read, as it was shown: Back from the thread (through
+// the window) leaves the row without its dot, and the service holds the discussion read. Before, the thread
+// showed the message and the service still said unread: the record the thread held was read already, so
+// nothing was sent.
+TEST_F(TwoPeople, AMessageArrivingInTheOpenThreadIsReadWhenTheClientGoesBack)
+{
+    const QString agent = tokenOf(agentEmail);
+    ASSERT_FALSE(agent.isEmpty());
+    const QString client = signIn(clientEmail);
+    const qint64 started = agentShares(agent, "Take a look at this one");
+    ASSERT_TRUE(loadStore());
+    MessagesViewController* inbox = openInbox();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return rowOf(inbox, started) != nullptr;
+    }));
+    uitest::click(rowOf(inbox, started));
+    auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+    auto readOnTheService = [&] {
+        const auto listed = as(client, "GET", "/api/notifications.json?sent=both");
+        for (const QJsonValue& n : listed.json().value("notifications").toArray())
+            if (n.toObject().value("id").toInteger() == started)
+                return n.toObject().value("read").toBool();
+        return false;
+    };
+    ASSERT_TRUE(testsupport::waitUntil(readOnTheService)) << "the opened discussion is unread";
+
+    const QJsonObject comment { { "body", "Free on Saturday?" }, { "commentable_id", QString::number(started) },
+        { "commentable_type", "Notification" } };
+    ASSERT_EQ(as(agent, "POST", "/api/comments", comment).status, 200);
+    ASSERT_FALSE(readOnTheService());
+    push(1, started);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return bodies(thread).contains("Free on Saturday?");
+    })) << bodies(thread).join(" | ").toStdString();
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+
+    platform::View* back = navigation->navigationBar()->backButtonView();
+    ASSERT_TRUE(back && back->isVisible());
+    uitest::click(back);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return navigation->topViewController() == inbox && testsupport::waitUntilStands(inbox, 50);
+    }));
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+    EXPECT_TRUE(readOnTheService()) << "the service holds the discussion unread";
+    ASSERT_TRUE(rowOf(inbox, started));
+    EXPECT_TRUE(rowOf(inbox, started)->unreadMarker->isHiddenView() || rowOf(inbox, started)->unreadMarker->alpha() == 0.0)
+        << "the row shows its dot after Back";
+}
+
+// Both press SEND at once: the client's message and the agent's arrive in her open thread together, the
+// agent's push loading the thread while her own bubble still waits to be added. Her message shows once, as
+// the service holds it once, and deleting its bubble deletes the one message, nothing else.
+TEST_F(TwoPeople, AMessageSentAndTheSameMessageLoadedByAPushAreOneBubble)
+{
+    const QString agent = tokenOf(agentEmail);
+    ASSERT_FALSE(agent.isEmpty());
+    const QString client = signIn(clientEmail);
+    const qint64 started = agentShares(agent, "What about this?");
+    // Her own message last, so that her next bubble first makes room below it.
+    ASSERT_EQ(as(client, "POST", "/api/comments",
+                  { { "body", "Looks nice" }, { "commentable_id", QString::number(started) }, { "commentable_type", "Notification" } })
+                  .status,
+        200);
+    ASSERT_TRUE(loadStore());
+    MessagesViewController* inbox = openInbox();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return rowOf(inbox, started) != nullptr;
+    }));
+    uitest::click(rowOf(inbox, started));
+    auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return bodies(thread).contains("Looks nice");
+    }));
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+
+    // A hand-stepped clock holds her bubble behind the room its last row makes for it; the clock runs again
+    // however the test ends.
+    struct ClockMode
+    {
+        platform::AnimationClock::Mode before = platform::AnimationClock::mode();
+        ~ClockMode() { platform::AnimationClock::setMode(before); }
+    } clockMode;
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    uitest::click(thread->messageInputTextView.data());
+    testsupport::settle({ .advanceMs = 300 });
+    uitest::type(thread->messageInputTextView.data(), "Mine at once");
+    testsupport::settle({ .advanceMs = 100 });
+    ASSERT_EQ(thread->messageInputTextView->text(), "Mine at once");
+    uitest::click(thread->sendButton.data());
+    // Her send is answered while her bubble waits; the agent's message and its push come meanwhile.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle({ .advanceMs = 0 });
+        return !thread->sendingMessage();
+    }));
+    ASSERT_EQ(as(agent, "POST", "/api/comments",
+                  { { "body", "His at once" }, { "commentable_id", QString::number(started) }, { "commentable_type", "Notification" } })
+                  .status,
+        200);
+    push(1, started);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle({ .advanceMs = 0 });
+        return bodies(thread).contains("His at once");
+    })) << bodies(thread).join(" | ").toStdString();
+    testsupport::settle({ .advanceMs = 1000 });
+    platform::AnimationClock::setMode(clockMode.before);
+    testsupport::settle();
+    EXPECT_EQ(bodies(thread).count("Mine at once"), 1) << bodies(thread).join(" | ").toStdString();
+    EXPECT_EQ(bodies(thread).count("His at once"), 1) << bodies(thread).join(" | ").toStdString();
+    EXPECT_EQ(thread->tableView->numberOfRows(0), int(thread->tableViewDataSourceArray().size()));
+    const auto onTheService = [&] {
+        QStringList found;
+        for (const QJsonValue& c : QJsonDocument::fromJson(as(client, "GET",
+                 QStringLiteral("/api/comments?commentable_id=%1&commentable_type=Notification").arg(started)).body).array())
+            found << c.toObject().value("body").toString();
+        return found;
+    };
+    EXPECT_EQ(onTheService().count("Mine at once"), 1);
+
+    // Her bubble deleted: the one message goes from the thread and the service; the rest stays.
+    qsizetype mine = -1;
+    for (qsizetype i = 0; i < thread->tableViewDataSourceArray().size(); ++i)
+        if (thread->tableViewDataSourceArray().at(i)->body == "Mine at once")
+            mine = i;
+    ASSERT_GE(mine, 0);
+    thread->deleteMessageAtIndexPath(IndexPath { 0, int(mine) });
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return !bodies(thread).contains("Mine at once");
+    }));
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    EXPECT_FALSE(onTheService().contains("Mine at once"));
+    EXPECT_TRUE(onTheService().contains("His at once"));
+    EXPECT_TRUE(onTheService().contains("Looks nice"));
+}
+
+// Every push code in turn while the client types in her open thread, about another discussion of hers: none
+// takes her off the thread, changes what is typed or where the caret is, or marks the other discussion read;
+// the other discussion deleted on another device of hers leaves her thread as it is.
+TEST_F(TwoPeople, NoPushCodeMovesTheClientsOpenThreadOrWhatSheTypes)
+{
+    const QString agent = tokenOf(agentEmail);
+    ASSERT_FALSE(agent.isEmpty());
+    const QString client = signIn(clientEmail);
+    const qint64 open = agentShares(agent, "This one first");
+    const qint64 other = agentShares(agent, "And this one later");
+    ASSERT_TRUE(loadStore());
+    MessagesViewController* inbox = openInbox();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return rowOf(inbox, open) != nullptr;
+    }));
+    uitest::click(rowOf(inbox, open));
+    auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+    uitest::click(thread->messageInputTextView.data());
+    testsupport::settle();
+    uitest::type(thread->messageInputTextView.data(), "See you at noon");
+    for (int i = 0; i < 4; ++i)
+        uitest::key(thread->messageInputTextView.data(), Qt::Key_Left);
+    testsupport::settle();
+    ASSERT_EQ(thread->messageInputTextView->text(), "See you at noon");
+    const int caret = thread->messageInputTextView->selectedRange().location;
+    ASSERT_EQ(caret, 11);
+    auto readOnTheService = [&](qint64 discussion) {
+        for (const QJsonValue& n : as(client, "GET", "/api/notifications.json?sent=both").json().value("notifications").toArray())
+            if (n.toObject().value("id").toInteger() == discussion)
+                return n.toObject().value("read").toBool();
+        return false;
+    };
+    ASSERT_FALSE(readOnTheService(other));
+
+    const struct
+    {
+        int code;
+        const char* what;
+    } codes[] = { { 0, "all discussions again" }, { 1, "a new message in the other discussion" }, { 2, "listings changed" },
+        { 4, "a profile picture" }, { 5, "a contact added" }, { 6, "a contact removed" }, { 7, "the user changed" },
+        { 3, "the other discussion deleted on another device" } };
+    for (const auto& [code, what] : codes) {
+        SCOPED_TRACE(what);
+        if (code == 1)
+            ASSERT_EQ(as(agent, "POST", "/api/comments",
+                          { { "body", "Any thoughts?" }, { "commentable_id", QString::number(other) }, { "commentable_type", "Notification" } })
+                          .status,
+                200);
+        if (code == 3)
+            ASSERT_EQ(as(client, "DELETE", QStringLiteral("/api/notifications/%1").arg(other)).status, 200);
+        push(code, other);
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle();
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle();
+        EXPECT_EQ(navigation->topViewController(), thread) << "her thread left the screen";
+        ASSERT_TRUE(thread->conversation());
+        EXPECT_EQ(thread->conversation()->objectId(), QString::number(open));
+        EXPECT_EQ(thread->messageInputTextView->text(), "See you at noon");
+        EXPECT_EQ(thread->messageInputTextView->selectedRange().location, caret);
+        EXPECT_TRUE(QApplication::focusWidget() && thread->messageInputTextView->isAncestorOf(QApplication::focusWidget()))
+            << "the input lost the focus";
+        if (code != 3)
+            EXPECT_FALSE(readOnTheService(other)) << "the other discussion was marked read";
+    }
+    uitest::type(thread->messageInputTextView.data(), "twelve, not ");
+    testsupport::settle();
+    EXPECT_EQ(thread->messageInputTextView->text(), "See you at twelve, not noon");
 }

@@ -44,6 +44,7 @@
 #include "platform/ui/TableViewHeaderFooterView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include <QLabel>
 
 #include "../Detail/DetailScreenTestBase.h"
 #include "PeopleScreenTest.h"
