@@ -10,7 +10,6 @@
 #include "Veltmoor/App/PushNotificationsManager.h"
 #include "platform/net/HttpActivity.h"
 #include "platform/ui/Label.h"
-#include <QLabel>
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/InterfaceState.h"
