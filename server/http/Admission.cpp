@@ -155,6 +155,15 @@ bool Admission::waits(ConnectionId id) const
     return std::any_of(m_waits.begin(), m_waits.end(), [id](const Wait& wait) { return wait.id == id; });
 }
 
+bool Admission::awaitsClient(ConnectionId id, const Connection& connection, Hold hold) const
+{
+    if (connection.evicted || connection.bytes[std::size_t(hold)] == 0 || connection.handler)
+        return false;
+    // A body read whole waits for its request's turn; an answer made waits for the I/O thread to write
+    // it, which may lag behind on a busy machine: neither is its client's stall.
+    return hold == Hold::body ? !waits(id) : connection.writing;
+}
+
 bool Admission::fits(const PeerState& peer, Hold hold, std::size_t bytes) const
 {
     const Bound& bound = m_limits[hold];
@@ -190,10 +199,7 @@ bool Admission::makeRoom(ConnectionId asking, const std::string& peerName, Hold 
         for (const auto& [id, connection] : m_connections) {
             // A holding that waits for the server (a body read whole, its request waiting or being
             // answered; an answer still being made) has made no progress through no fault of its client's.
-            if (id == asking || connection.evicted || connection.bytes[h] == 0 || connection.handler
-                || (withinPeer && connection.peer != peerName))
-                continue;
-            if (hold == Hold::body && waits(id))
+            if (id == asking || (withinPeer && connection.peer != peerName) || !awaitsClient(id, connection, hold))
                 continue;
             if (connection.progress[h] < oldest) {
                 oldest = connection.progress[h];
@@ -346,6 +352,7 @@ std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string
     take(connection, peer, Hold::answer, estimate);
     connection.kind = kind;
     connection.handler = true;
+    connection.writing = false;
     ++peer.workers;
     if (!kind.empty())
         ++peer.workersByKind[kind];
@@ -416,12 +423,19 @@ void Admission::handlerEnded(ConnectionId id, std::size_t made)
     run(actions);
 }
 
+void Admission::answerWriting(ConnectionId id)
+{
+    answerProgress(id);
+}
+
 void Admission::answerProgress(ConnectionId id)
 {
     std::lock_guard lock(m_mutex);
     const auto found = m_connections.find(id);
-    if (found != m_connections.end())
+    if (found != m_connections.end() && !found->second.handler) {
+        found->second.writing = true;
         found->second.progress[std::size_t(Hold::answer)] = Clock::now();
+    }
 }
 
 void Admission::answerWritten(ConnectionId id)
@@ -432,6 +446,7 @@ void Admission::answerWritten(ConnectionId id)
         const auto found = m_connections.find(id);
         if (found == m_connections.end())
             return;
+        found->second.writing = false;
         give(found->second, Hold::answer, found->second.bytes[std::size_t(Hold::answer)]);
         serveWaits(actions);
     }
@@ -491,8 +506,7 @@ void Admission::boundStalled(Hold hold, Actions& actions)
     };
     std::vector<Stalled> stalled;
     for (const auto& [id, connection] : m_connections) {
-        if (!connection.evicted && connection.bytes[h] > 0 && !connection.handler && connection.progress[h] < stalledSince
-            && !waits(id))
+        if (connection.progress[h] < stalledSince && awaitsClient(id, connection, hold))
             stalled.push_back({ connection.progress[h], id, &connection.peer, connection.bytes[h] });
     }
     std::sort(stalled.begin(), stalled.end(), [](const Stalled& a, const Stalled& b) { return a.progress < b.progress; });

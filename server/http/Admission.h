@@ -114,8 +114,12 @@ public:
     // they were asked; a kind at its bound (Limits::peerKindWorkers) lets the peer's other kinds by. The bytes taken when given at once; otherwise 0,
     // and `granted(bytes)` runs once it is given.
     std::size_t askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted);
-    // Its handler has ended, its answer `made` bytes: the answer counts that from now on.
+    // Its handler has ended, its answer `made` bytes: the answer counts that from now on. Until its
+    // write begins (answerWriting) it waits for the server, and is never taken for stalled.
     void handlerEnded(ConnectionId id, std::size_t made);
+    // The I/O thread has begun writing the answer: from now on its client's reading is its progress.
+    void answerWriting(ConnectionId id);
+    // A piece of it written (its write under way).
     void answerProgress(ConnectionId id);
     void answerWritten(ConnectionId id);
 
@@ -149,6 +153,7 @@ private:
         std::array<Clock::time_point, kHolds> progress {};
         bool check = false;
         bool handler = false; // its answer is an estimate until made
+        bool writing = false; // its answer's write has begun: it waits for its client
         bool evicted = false;
     };
     struct Wait
@@ -167,6 +172,8 @@ private:
     // Takes back stalled holdings of `hold` until `bytes` more fit `peer`'s share and the budget.
     bool makeRoom(ConnectionId asking, const std::string& peer, Hold hold, std::size_t bytes, Actions& actions);
     bool waits(ConnectionId id) const;
+    // Whether the holding waits for its client (its progress is the client's), not for the server.
+    bool awaitsClient(ConnectionId id, const Connection& connection, Hold hold) const;
     bool fits(const PeerState& peer, Hold hold, std::size_t bytes) const;
     void evict(ConnectionId id, Actions& actions);
     void releaseAll(ConnectionId id, Connection& connection, Actions& actions);

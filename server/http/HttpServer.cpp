@@ -1606,6 +1606,9 @@ private:
         m_answer->keepAlive = keepAlive;
         m_answerDeadline = Clock::now() + std::chrono::seconds(HttpServer::kAnswerSeconds)
             + std::chrono::seconds(m_answerBytes / HttpServer::kMinAnswerBytesPerSecond);
+        // Its client's reading counts from here: the time it waited for this thread was the server's.
+        if (m_id)
+            m_state.admission.answerWriting(*m_id);
         writePiece();
     }
 
@@ -1657,6 +1660,8 @@ private:
         m_streamBytes = head.str();
         m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds));
         m_streamWriting = true;
+        if (m_id)
+            m_state.admission.answerWriting(*m_id);
         net::async_write(m_stream, net::buffer(m_streamBytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
             self->m_streamWriting = false;
             // The connection holds no answer from now on, only its place.

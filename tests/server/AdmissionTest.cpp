@@ -197,9 +197,11 @@ TEST(Admission, StalledHoldingsMakeRoomStalledLongestFirst)
     Connection& other = f.open("b");
     ASSERT_GT(f.askTurn(older), 0u);
     f.admission.handlerEnded(older.id, 2 * kMB);
+    f.admission.answerWriting(older.id);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_GT(f.askTurn(newer), 0u);
     f.admission.handlerEnded(newer.id, 2 * kMB);
+    f.admission.answerWriting(newer.id);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     // The peer's share (4) is spent: its next connection's turn takes back its stalest answer.
     Connection& next = f.open("a");
@@ -210,6 +212,35 @@ TEST(Admission, StalledHoldingsMakeRoomStalledLongestFirst)
     // Taken back, it holds nothing and is given nothing more.
     EXPECT_EQ(f.askTurn(older), 0u);
     EXPECT_EQ(f.admission.heldBy("a", Hold::answer), 4 * kMB);
+}
+
+// An answer made whose write has not begun waits for the server (its I/O thread), not for its client:
+// it is never taken for stalled, however long the server takes to write it, while the answers of
+// clients that stopped reading are. A kept connection of a client that reads was once closed, its
+// answer made and not yet written, while never-readers filled the budget.
+TEST(Admission, AnAnswerNotYetBeingWrittenHasNotStalled)
+{
+    Admission::Limits quick = limits();
+    quick[Hold::answer].stalledAfter = std::chrono::milliseconds(1);
+    Fixture f(quick);
+    Connection& reader = f.open("reader");
+    ASSERT_GT(f.askTurn(reader, "GET /small"), 0u);
+    f.admission.handlerEnded(reader.id, kMB / 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Two never-readers' answers, a first piece of each written and then nothing read.
+    std::vector<Connection*> unread;
+    for (const char* peer : { "a", "b" }) {
+        unread.push_back(&f.open(peer));
+        ASSERT_GT(f.askTurn(*unread.back(), "GET /big"), 0u);
+        f.admission.handlerEnded(unread.back()->id, 2 * kMB + kMB / 2);
+        f.admission.answerProgress(unread.back()->id);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Another's turn needs room: a never-reader's answer makes it, not the one the server owes a reader.
+    Connection& next = f.open("c");
+    EXPECT_GT(f.askTurn(next, "GET /small"), 0u);
+    EXPECT_EQ(reader.evicted, 0);
+    EXPECT_EQ(unread[0]->evicted + unread[1]->evicted, 1);
 }
 
 // A body holds what has come of it; past the budget, bodies that have stalled go first, and bodies
