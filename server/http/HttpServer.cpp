@@ -366,6 +366,11 @@ public:
                     }
                     break;
                 }
+                // A line ended by a bare LF is refused at once (the parser would wait for its CRLF).
+                if (end == at || bytes[end - 1] != '\r') {
+                    refuse(400, "A chunk's size line ends in a bare LF");
+                    break;
+                }
                 const std::size_t lineStart = lineBefore.value_or(at);
                 lineBefore.reset();
                 std::size_t digits = 0;
@@ -404,6 +409,10 @@ public:
                 const std::size_t end = bytes.find('\n', at);
                 if (end == std::string_view::npos)
                     break;
+                if (end != at + 1 || bytes[at] != '\r') {
+                    refuse(400, "A chunk's data is not followed by CRLF");
+                    break;
+                }
                 lineBefore = at;
                 at = end + 1;
                 m_step = Step::size;
@@ -448,6 +457,10 @@ private:
             return;
         std::size_t at = 0;
         for (;;) {
+            if (const std::size_t lf = bytes.find('\n', at); lf != std::string_view::npos && (lf == at || bytes[lf - 1] != '\r')) {
+                refuse(400, "A trailer line ends in a bare LF");
+                return;
+            }
             const std::size_t end = bytes.find("\r\n", at);
             if (end == std::string_view::npos) {
                 if (bytes.size() > kMaxHeadBytes)
@@ -527,7 +540,8 @@ bool isHostValue(std::string_view value)
         if (port.empty() || host.empty())
             return false;
     }
-    if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos)
+    if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos
+        || (!port.empty() && std::stoul(std::string(port)) > 65535))
         return false;
     // A registered name: unreserved characters, %XX escapes and sub-delimiters (no space, "/" or "@").
     for (std::size_t i = 0; i < host.size(); ++i) {

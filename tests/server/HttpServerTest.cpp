@@ -869,6 +869,9 @@ TEST_F(LayerServer, HostsTargetsChunkSizesAndTrailersAreReadAsHttpAsks)
         { "a Host with a port", "GET / HTTP/1.1\r\nHost: example.com:8080\r\n\r\n", "200 ok" },
         { "an IPv6 Host", "GET / HTTP/1.1\r\nHost: [::1]:80\r\n\r\n", "200 ok" },
         { "a Host with a bad port", "GET / HTTP/1.1\r\nHost: example.com:80x\r\n\r\n", "400" },
+        { "a Host with a port past 65535", "GET / HTTP/1.1\r\nHost: 1.2.3.4:99999\r\n\r\n", "400" },
+        { "an IPv6 Host with a port past 65535", "GET / HTTP/1.1\r\nHost: [::1]:65536\r\n\r\n", "400" },
+        { "a Host with the last port", "GET / HTTP/1.1\r\nHost: 1.2.3.4:65535\r\n\r\n", "200 ok" },
         { "an absolute target", "POST http://example.com/echo HTTP/1.1\r\nHost: other\r\nContent-Length: 2\r\n\r\nhi",
             "200 POST:hi" },
         { "an absolute target with a bad host", "GET http://a b/ HTTP/1.1\r\nHost: x\r\n\r\n", "400" },
@@ -876,6 +879,12 @@ TEST_F(LayerServer, HostsTargetsChunkSizesAndTrailersAreReadAsHttpAsks)
             "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(1000, '0')
                 + "2\r\nhi\r\n0\r\n\r\n",
             "400" },
+        // Refused at once, not answered 408 once the body's deadline has passed.
+        { "a chunk size line ended by a bare LF",
+            "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nf\n" + std::string(15, 'a') + "\r\n0\r\n\r\n",
+            "400" },
+        { "a last chunk's line ended by a bare LF",
+            "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n0\n\r\n", "400" },
         { "a chunk size of 16 digits", "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0000000000000002\r\nhi\r\n0\r\n\r\n",
             "200 POST:hi" },
         { "trailers named Content-Length and Transfer-Encoding",
