@@ -124,7 +124,21 @@ bool Admission::kindFull(const PeerState& peer, const std::string& kind) const
     if (kind.empty())
         return false;
     const auto ofKind = peer.workersByKind.find(kind);
-    return ofKind != peer.workersByKind.end() && ofKind->second >= kindWorkers();
+    if (ofKind != peer.workersByKind.end() && ofKind->second >= kindWorkers())
+        return true;
+    if (m_limits.workers == 0)
+        return false;
+    const auto inAll = m_workersByKind.find(kind);
+    return inAll != m_workersByKind.end()
+        && inAll->second >= std::max<std::size_t>(1, m_limits.workers - m_limits.workers / 4);
+}
+
+void Admission::startKind(PeerState& peer, const std::string& kind)
+{
+    if (kind.empty())
+        return;
+    ++peer.workersByKind[kind];
+    ++m_workersByKind[kind];
 }
 
 void Admission::endKind(PeerState& peer, const std::string& kind)
@@ -132,6 +146,9 @@ void Admission::endKind(PeerState& peer, const std::string& kind)
     const auto ofKind = peer.workersByKind.find(kind);
     if (ofKind != peer.workersByKind.end() && --ofKind->second == 0)
         peer.workersByKind.erase(ofKind);
+    const auto inAll = m_workersByKind.find(kind);
+    if (inAll != m_workersByKind.end() && --inAll->second == 0)
+        m_workersByKind.erase(inAll);
 }
 
 void Admission::endCheck(Connection& connection, PeerState& peer)
@@ -295,8 +312,7 @@ bool Admission::askCheck(ConnectionId id, std::function<void()> granted, const s
     if (peer.workers < m_limits.peerWorkers && !kindFull(peer, kind)) {
         ++peer.workers;
         ++m_counts.checks;
-        if (!kind.empty())
-            ++peer.workersByKind[kind];
+        startKind(peer, kind);
         connection.check = true;
         return true;
     }
@@ -326,9 +342,13 @@ void Admission::checkEnded(ConnectionId id)
 
 std::size_t Admission::estimateFor(const PeerState& peer, const std::string& kind) const
 {
-    std::size_t estimate = std::max(m_limits.answerEstimate, peer.largestAnswer);
-    if (const auto found = m_largestByKind.find(kind); found != m_largestByKind.end())
+    // A kind answered lately is taken to make what it made then, however small (a slow request's short
+    // answer holds no more room than that while it runs); another, at least the estimate.
+    std::size_t estimate = peer.largestAnswer;
+    if (const auto found = m_largestByKind.find(kind); found != m_largestByKind.end() && found->second > 0)
         estimate = std::max(estimate, found->second);
+    else
+        estimate = std::max(estimate, m_limits.answerEstimate);
     // An answer larger than a bound is still made, alone.
     const Bound& bound = m_limits[Hold::answer];
     return std::max<std::size_t>(1, std::min({ estimate, bound.share, bound.budget }));
@@ -354,8 +374,7 @@ std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string
     connection.handler = true;
     connection.writing = false;
     ++peer.workers;
-    if (!kind.empty())
-        ++peer.workersByKind[kind];
+    startKind(peer, kind);
     ++m_counts.handlers;
     return estimate;
 }
@@ -563,8 +582,7 @@ void Admission::serveWaits(Actions& actions)
             }
             ++peer.workers;
             ++m_counts.checks;
-            if (!wait.kind.empty())
-                ++peer.workersByKind[wait.kind];
+            startKind(peer, wait.kind);
             connection.check = true;
             actions.push_back(std::move(wait.checkGranted));
         } else {

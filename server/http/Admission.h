@@ -64,6 +64,10 @@ public:
         // rest stay for its other kinds, so a flood of one kind (sign-ins, say) never makes the peer's
         // other requests wait behind it (on one machine every client is the same peer).
         std::size_t peerKindWorkers = 0;
+        // All peers' head checks and handlers at once (the workers'), 0 for no bound: one kind of
+        // request takes at most three quarters of them, so that slow requests of one kind from many
+        // peers never keep every other kind waiting for a worker or its answer's room.
+        std::size_t workers = 0;
         // What a request's answer is taken to hold until it is made, at least.
         std::size_t answerEstimate = 256 * 1024;
         std::array<Bound, kHolds> bounds {};
@@ -181,7 +185,8 @@ private:
     std::optional<std::size_t> tryTurn(ConnectionId id, const std::string& kind, Actions& actions, bool* refusedByKind = nullptr);
     std::size_t kindWorkers() const;
     bool kindFull(const PeerState& peer, const std::string& kind) const;
-    static void endKind(PeerState& peer, const std::string& kind);
+    void startKind(PeerState& peer, const std::string& kind);
+    void endKind(PeerState& peer, const std::string& kind);
     void endCheck(Connection& connection, PeerState& peer);
     void endHandler(Connection& connection, PeerState& peer);
     void serveWaits(Actions& actions);
@@ -194,6 +199,7 @@ private:
     std::unordered_map<ConnectionId, Connection> m_connections;
     std::unordered_map<std::string, PeerState> m_peers;
     std::unordered_map<std::string, std::size_t> m_largestByKind;
+    std::unordered_map<std::string, std::size_t> m_workersByKind; // all peers' checks and handlers of each kind
     std::deque<Wait> m_waits;
     Counts m_counts;
 };

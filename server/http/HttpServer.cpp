@@ -803,6 +803,7 @@ struct HttpServer::State
         admitted.maxConnections = limits.maxConnections;
         admitted.peerConnections = limits.peerShare;
         admitted.peerWorkers = limits.peerWorkers;
+        admitted.workers = limits.workers;
         admitted.answerEstimate = kAnswerEstimate;
         // Bodies that have stalled hold at most a sixteenth of the budget, a peer's a thirty-second, and
         // a peer whose stalled body was taken back holds a sixteenth for a while: bodies trickled from a

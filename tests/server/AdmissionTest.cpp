@@ -141,6 +141,38 @@ TEST(Admission, OneKindOfRequestLeavesRoomForItsPeersOthers)
     EXPECT_EQ(signInHead.checks, 1) << "its kind has room again";
 }
 
+// One kind of request takes at most three quarters of all peers' workers, and a kind answered lately is
+// taken to make what it made then: slow requests of one kind from many peers (each a few, within its
+// own share) once held every worker's estimate of the answers' budget, and every other request waited.
+TEST(Admission, OneKindLeavesRoomForTheOthersOfAllPeers)
+{
+    Admission::Limits all = limits();
+    all.maxConnections = 20;
+    all.workers = 4;
+    all[Hold::answer] = { 64 * kMB, 64 * kMB, std::chrono::hours(1) };
+    Fixture f(all);
+    std::vector<Connection*> slow;
+    for (const char* peer : { "a", "b", "c", "d" })
+        slow.push_back(&f.open(peer));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(f.askTurn(*slow[std::size_t(i)], "GET /slow"), 0u) << i;
+    EXPECT_EQ(f.askTurn(*slow[3], "GET /slow"), 0u) << "three of four workers is the kind's bound in all";
+    Connection& other = f.open("d");
+    f.askTurn(other, "GET /locked");
+    EXPECT_EQ(other.turns.size(), 1u) << "another kind goes by";
+    Connection& check = f.open("e");
+    EXPECT_FALSE(f.admission.askCheck(check.id, [] {}, "GET /slow")) << "a head check counts among its kind's";
+    // The slow kind's short answer is its estimate from now on, for the turn that waited too.
+    f.admission.handlerEnded(slow[0]->id, 100);
+    ASSERT_EQ(slow[3]->turns.size(), 1u);
+    EXPECT_EQ(slow[3]->turns[0], 100u);
+    f.admission.answerWritten(slow[0]->id);
+    f.admission.handlerEnded(slow[1]->id, 0);
+    f.admission.checkEnded(check.id);
+    Connection& next = f.open("f");
+    EXPECT_EQ(f.askTurn(next, "GET /slow"), 100u);
+}
+
 // The answers held are bounded for a peer and for all, and nothing is taken back that has not
 // stalled: past them a turn waits, and is given once an answer is written.
 TEST(Admission, AnswersPastTheirBoundsWaitForRoom)
@@ -238,7 +270,7 @@ TEST(Admission, AnAnswerNotYetBeingWrittenHasNotStalled)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     // Another's turn needs room: a never-reader's answer makes it, not the one the server owes a reader.
     Connection& next = f.open("c");
-    EXPECT_GT(f.askTurn(next, "GET /small"), 0u);
+    EXPECT_GT(f.askTurn(next, "GET /next"), 0u);
     EXPECT_EQ(reader.evicted, 0);
     EXPECT_EQ(unread[0]->evicted + unread[1]->evicted, 1);
 }

@@ -85,7 +85,9 @@ protected:
     {
         server = std::make_unique<standin::HttpServer>(limits);
         server->setHandler([this](const httplib::Request& request, httplib::Response& response) {
-            if (request.path == "/hold")
+            // "/hold" and every path under it: one kind of request takes at most three quarters of the
+            // workers, so a test that holds them all holds them with requests of several kinds.
+            if (request.path.starts_with("/hold"))
                 gate.pass();
             if (request.path == "/stream" || request.path == "/stream-refused") {
                 const std::shared_ptr<standin::AnswerStream> stream = standin::streamTheAnswer();
@@ -260,7 +262,7 @@ TEST_F(LayerServer, AFullQueueIsAnsweredBusyAtOnce)
     running.send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_TRUE(gate.waitForWaiting(1));
     Client queued(port);
-    queued.send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n");
+    queued.send("GET /hold/queued HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_TRUE(testsupport::waitUntil([&] { return server->waitingTasks() == 1; }, kGuardSeconds * 1000));
     Client late(port);
     late.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
@@ -280,7 +282,8 @@ TEST_F(LayerServer, AFullQueueIsAnsweredBusyAtOnce)
 TEST_F(LayerServer, ARequestWaitingForItsPeersAnswersIsAnsweredOnceTheyHaveGone)
 {
     standin::HttpServer::Limits oneAnswer = limits(4);
-    oneAnswer.answerShare = standin::HttpServer::kAnswerEstimateBytes;
+    // A byte: every request's estimate is at most the share, so the handler running holds all of it.
+    oneAnswer.answerShare = 1;
     oneAnswer.answerStall = std::chrono::minutes(10);
     start(oneAnswer);
     const auto waitingForAnswers = [&](std::size_t count) {
@@ -356,7 +359,8 @@ TEST_F(LayerServer, ATurnGivenAsTheServerStopsIsNeverServed)
 {
     constexpr int kPeers = 24;
     standin::HttpServer::Limits oneAnswer = limits(kPeers * 2);
-    oneAnswer.answerShare = standin::HttpServer::kAnswerEstimateBytes;
+    // A byte: every request's estimate is at most the share, so the handler running holds all of it.
+    oneAnswer.answerShare = 1;
     oneAnswer.answerStall = std::chrono::minutes(10);
     start(oneAnswer);
     const std::string plain = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
@@ -630,7 +634,8 @@ TEST_F(LayerServer, AConnectionWaitingForItsAnswerKeepsNoReadRoom)
     std::vector<std::unique_ptr<Client>> clients;
     for (int i = 0; i < 8; ++i) {
         clients.push_back(std::make_unique<Client>(port));
-        ASSERT_TRUE(clients.back()->send("POST /hold HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nhello"));
+        ASSERT_TRUE(clients.back()->send(
+            "POST /hold/" + std::to_string(i) + " HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nhello"));
     }
     // Each is reading the rest of its body, a read's room prepared for it.
     ASSERT_TRUE(testsupport::waitUntil([&] { return server->load().bodyBytes >= 8 * 10u; }, kGuardSeconds * 1000))
@@ -825,7 +830,7 @@ TEST_F(LayerServer, HeadChecksWaitInTheirPeersShare)
     std::vector<std::unique_ptr<Client>> holding;
     for (const char* source : { "127.0.16.1", "127.0.16.1", "127.0.16.2", "127.0.16.2" }) {
         holding.push_back(std::make_unique<Client>(port, source));
-        ASSERT_TRUE(holding.back()->send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n"));
+        ASSERT_TRUE(holding.back()->send("GET /hold/" + std::to_string(holding.size()) + " HTTP/1.1\r\nHost: x\r\n\r\n"));
     }
     ASSERT_TRUE(gate.waitForWaiting(4));
     std::vector<std::unique_ptr<Client>> flood;
