@@ -225,6 +225,9 @@ bool Admission::makeRoom(ConnectionId asking, const std::string& peerName, Hold 
         }
         if (stalest == 0)
             return false;
+        // A peer whose answer stalled waits behind those that read, for a while (serveWaits).
+        if (hold == Hold::answer)
+            m_peers[m_connections.at(stalest).peer].penalizedUntil[h] = Clock::now() + m_limits[hold].penalty;
         evict(stalest, actions);
     }
 }
@@ -556,51 +559,62 @@ void Admission::serveWaits(Actions& actions)
     // refused by its kind's bound alone is refused that kind only, its other kinds going by.
     std::set<std::string> refused;
     std::set<std::pair<std::string, std::string>> refusedKinds;
-    for (std::size_t i = 0; i < m_waits.size(); ++i) {
-        Wait& wait = m_waits[i];
-        if (wait.id == 0)
-            continue;
-        const auto found = m_connections.find(wait.id);
-        if (found == m_connections.end()) {
-            wait.id = 0;
-            --m_counts.waiting;
-            actions.push_back([check = std::move(wait.checkGranted), turn = std::move(wait.turnGranted)] {});
-            continue;
-        }
-        Connection& connection = found->second;
-        if (refused.contains(connection.peer) || refusedKinds.contains({ connection.peer, wait.kind }))
-            continue;
-        PeerState& peer = m_peers[connection.peer];
-        if (wait.check) {
-            if (peer.workers >= m_limits.peerWorkers) {
-                refused.insert(connection.peer);
+    // The waits of peers whose answers were taken back lately for having stalled (clients that do not
+    // read) go after everyone else's: a client that reads never waits behind a thousand that do not.
+    const Clock::time_point now = Clock::now();
+    const auto stalledLately = [&](const std::string& name) {
+        const auto peer = m_peers.find(name);
+        return peer != m_peers.end() && peer->second.penalizedUntil[std::size_t(Hold::answer)] > now;
+    };
+    for (std::size_t pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < m_waits.size(); ++i) {
+            Wait& wait = m_waits[i];
+            if (wait.id == 0)
+                continue;
+            const auto found = m_connections.find(wait.id);
+            if (found == m_connections.end()) {
+                wait.id = 0;
+                --m_counts.waiting;
+                actions.push_back([check = std::move(wait.checkGranted), turn = std::move(wait.turnGranted)] {});
                 continue;
             }
-            if (kindFull(peer, wait.kind)) {
-                refusedKinds.insert({ connection.peer, wait.kind });
+            Connection& connection = found->second;
+            if (stalledLately(connection.peer) != (pass == 1))
                 continue;
-            }
-            ++peer.workers;
-            ++m_counts.checks;
-            startKind(peer, wait.kind);
-            connection.check = true;
-            actions.push_back(std::move(wait.checkGranted));
-        } else {
-            bool byKind = false;
-            const auto turn = tryTurn(wait.id, wait.kind, actions, &byKind);
-            if (!turn) {
-                if (byKind)
-                    refusedKinds.insert({ connection.peer, wait.kind });
-                else
+            if (refused.contains(connection.peer) || refusedKinds.contains({ connection.peer, wait.kind }))
+                continue;
+            PeerState& peer = m_peers[connection.peer];
+            if (wait.check) {
+                if (peer.workers >= m_limits.peerWorkers) {
                     refused.insert(connection.peer);
-                continue;
+                    continue;
+                }
+                if (kindFull(peer, wait.kind)) {
+                    refusedKinds.insert({ connection.peer, wait.kind });
+                    continue;
+                }
+                ++peer.workers;
+                ++m_counts.checks;
+                startKind(peer, wait.kind);
+                connection.check = true;
+                actions.push_back(std::move(wait.checkGranted));
+            } else {
+                bool byKind = false;
+                const auto turn = tryTurn(wait.id, wait.kind, actions, &byKind);
+                if (!turn) {
+                    if (byKind)
+                        refusedKinds.insert({ connection.peer, wait.kind });
+                    else
+                        refused.insert(connection.peer);
+                    continue;
+                }
+                actions.push_back([granted = std::move(wait.turnGranted), bytes = *turn] { granted(bytes); });
             }
-            actions.push_back([granted = std::move(wait.turnGranted), bytes = *turn] { granted(bytes); });
-        }
-        // May have been dropped meanwhile, by an eviction the turn made.
-        if (wait.id != 0) {
-            wait.id = 0;
-            --m_counts.waiting;
+            // May have been dropped meanwhile, by an eviction the turn made.
+            if (wait.id != 0) {
+                wait.id = 0;
+                --m_counts.waiting;
+            }
         }
     }
     while (!m_waits.empty() && m_waits.front().id == 0)

@@ -275,6 +275,42 @@ TEST(Admission, AnAnswerNotYetBeingWrittenHasNotStalled)
     EXPECT_EQ(unread[0]->evicted + unread[1]->evicted, 1);
 }
 
+// A peer whose answer was taken back for having stalled waits behind the peers that read: a client that
+// reads once waited behind the turns of a thousand peers that never did, each given its turn as another's
+// stalled answer was taken back.
+TEST(Admission, APeerWhoseAnswerStalledWaitsBehindThoseThatRead)
+{
+    Admission::Limits quick = limits();
+    quick.maxConnections = 20;
+    quick[Hold::answer] = { 6 * kMB, 6 * kMB, std::chrono::milliseconds(1) };
+    Fixture f(quick);
+    Connection& unread = f.open("p");
+    ASSERT_EQ(f.askTurn(unread, "GET /p"), kMB);
+    f.admission.handlerEnded(unread.id, kMB);
+    f.admission.answerWriting(unread.id);
+    // Handlers still running hold the rest of the budget.
+    std::vector<Connection*> running;
+    for (const char* peer : { "z", "z", "w", "w", "q" }) {
+        running.push_back(&f.open(peer));
+        ASSERT_EQ(f.askTurn(*running.back(), std::string("GET /") + peer), kMB) << peer;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Connection& taking = f.open("s");
+    ASSERT_EQ(f.askTurn(taking, "GET /s"), kMB);
+    ASSERT_EQ(unread.evicted, 1) << "the stalled answer made the room";
+    // The peer that did not read asks again, and then a reader: the reader is given the room that comes.
+    Connection& again = f.open("p");
+    EXPECT_EQ(f.askTurn(again, "GET /p"), 0u);
+    Connection& reader = f.open("r");
+    EXPECT_EQ(f.askTurn(reader, "GET /r"), 0u);
+    f.admission.handlerEnded(running.back()->id, 0);
+    EXPECT_EQ(reader.turns.size(), 1u);
+    EXPECT_TRUE(again.turns.empty());
+    // It is still given its turn once there is room.
+    f.admission.handlerEnded(running.front()->id, 0);
+    EXPECT_EQ(again.turns.size(), 1u);
+}
+
 // A body holds what has come of it; past the budget, bodies that have stalled go first, and bodies
 // still coming never refuse a peer that holds less: the peer that holds the most gives up the body
 // that came last longest ago.
