@@ -468,7 +468,9 @@ TEST_F(LayerServer, TheAnswersHeldAreBoundedAcrossPeers)
 TEST_F(LayerServer, APeersShareOfTheAnswersHoldsHoweverLargeTheyAre)
 {
     constexpr std::size_t kBig = 4 * 1024 * 1024; // "/big"'s body
-    standin::HttpServer::Limits shared = limits(4);
+    // Workers enough for the six at once within their kind's three quarters of them: their answers
+    // are made together, past the share.
+    standin::HttpServer::Limits shared = limits(8);
     shared.answerShare = 2 * kBig + 1024 * 1024;
     // Their clients read later: no answer here is taken back for having stalled.
     shared.answerStall = std::chrono::minutes(10);
@@ -714,7 +716,9 @@ TEST_F(LayerServer, ManyPeersUnreadAnswersStayWithinTheBudget)
 TEST_F(LayerServer, ANeverReadingConnectionDoesNotHoldUpItsPeersOthers)
 {
     constexpr std::size_t kBig = 4 * 1024 * 1024; // "/big"'s body
-    standin::HttpServer::Limits shared = limits(4);
+    // Workers enough for the six at once within their kind's three quarters of them: their answers
+    // are made together, past the share.
+    standin::HttpServer::Limits shared = limits(8);
     shared.answerShare = 2 * kBig + 1024 * 1024;
     start(shared);
     std::vector<std::unique_ptr<Client>> neverReading;
