@@ -369,8 +369,18 @@ std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string
         return std::nullopt;
     }
     const std::size_t estimate = estimateFor(m_peers[peerName], kind);
-    if (!makeRoom(id, peerName, Hold::answer, estimate, actions))
+    // Within a pass over the waits, once the budget had no room for an estimate even with every
+    // stalled answer taken back, it has none for as large a one: a thousand waits then cost a thousand
+    // looks, not a thousand times a look at every connection (all under the lock the I/O threads take).
+    const std::size_t h = std::size_t(Hold::answer);
+    const bool pastBudget = m_counts.bytes[h] + estimate > m_limits[Hold::answer].budget;
+    if (pastBudget && estimate >= m_noRoomFrom)
         return std::nullopt;
+    if (!makeRoom(id, peerName, Hold::answer, estimate, actions)) {
+        if (m_counts.bytes[h] + estimate > m_limits[Hold::answer].budget)
+            m_noRoomFrom = std::min(m_noRoomFrom, estimate);
+        return std::nullopt;
+    }
     PeerState& peer = m_peers[peerName];
     take(connection, peer, Hold::answer, estimate);
     connection.kind = kind;
@@ -559,6 +569,7 @@ void Admission::serveWaits(Actions& actions)
     // refused by its kind's bound alone is refused that kind only, its other kinds going by.
     std::set<std::string> refused;
     std::set<std::pair<std::string, std::string>> refusedKinds;
+    m_noRoomFrom = std::numeric_limits<std::size_t>::max();
     // The waits of peers whose answers were taken back lately for having stalled (clients that do not
     // read) go after everyone else's: a client that reads never waits behind a thousand that do not.
     const Clock::time_point now = Clock::now();
@@ -617,6 +628,7 @@ void Admission::serveWaits(Actions& actions)
             }
         }
     }
+    m_noRoomFrom = std::numeric_limits<std::size_t>::max();
     while (!m_waits.empty() && m_waits.front().id == 0)
         m_waits.pop_front();
     if (m_counts.waiting == 0)

@@ -201,6 +201,8 @@ private:
     std::unordered_map<std::string, std::size_t> m_largestByKind;
     std::unordered_map<std::string, std::size_t> m_workersByKind; // all peers' checks and handlers of each kind
     std::deque<Wait> m_waits;
+    // In a pass over the waits, the least estimate the answers' budget had no room for (serveWaits).
+    std::size_t m_noRoomFrom = std::numeric_limits<std::size_t>::max();
     Counts m_counts;
 };
 
