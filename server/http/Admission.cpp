@@ -51,6 +51,12 @@ void Admission::close(ConnectionId id)
         const auto found = m_connections.find(id);
         if (found == m_connections.end())
             return;
+        // A connection that held nothing (one closed to make room gave all it held back then) makes no
+        // room for any wait: the waits are not looked at again for it.
+        const Connection& closing = found->second;
+        const bool held = closing.check || closing.handler
+            || std::any_of(closing.bytes.begin(), closing.bytes.end(), [](std::size_t bytes) { return bytes > 0; })
+            || waits(id);
         releaseAll(id, found->second, actions);
         const std::string peer = found->second.peer;
         m_connections.erase(found);
@@ -61,7 +67,8 @@ void Admission::close(ConnectionId id)
                 m_peers.erase(state);
         }
         --m_counts.connections;
-        serveWaits(actions);
+        if (held)
+            serveWaits(actions);
     }
     run(actions);
 }
@@ -410,6 +417,7 @@ std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::fu
             const auto other = w.id == 0 ? m_connections.end() : m_connections.find(w.id);
             return other != m_connections.end() && other->second.peer == peerName;
         });
+        const std::size_t evictedBefore = m_counts.evicted;
         if (!peerWaits) {
             if (const auto turn = tryTurn(id, kind, actions))
                 given = *turn;
@@ -421,7 +429,11 @@ std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::fu
             wait.turnGranted = std::move(granted);
             m_waits.push_back(std::move(wait));
             ++m_counts.waiting;
-            serveWaits(actions);
+            // Tried at once and refused, it has nothing a pass would give it; behind its peer's own
+            // waits, a pass gives it its turn when theirs are refused only by their kind's bound.
+            // (Room its refusal made by taking back stalled answers may go to another's.)
+            if (peerWaits || m_counts.evicted != evictedBefore)
+                serveWaits(actions);
         }
     }
     run(actions);
@@ -479,8 +491,10 @@ void Admission::answerWritten(ConnectionId id)
         if (found == m_connections.end())
             return;
         found->second.writing = false;
-        give(found->second, Hold::answer, found->second.bytes[std::size_t(Hold::answer)]);
-        serveWaits(actions);
+        const std::size_t held = found->second.bytes[std::size_t(Hold::answer)];
+        give(found->second, Hold::answer, held);
+        if (held > 0)
+            serveWaits(actions);
     }
     run(actions);
 }

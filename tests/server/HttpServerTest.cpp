@@ -728,13 +728,16 @@ TEST_F(LayerServer, ANeverReadingConnectionDoesNotHoldUpItsPeersOthers)
     }
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
+            // All six read and answered, their answers held or some taken back already (on a loaded
+            // machine, before the server had read one of them, nothing was under way either).
             const standin::HttpServer::Load load = server->load();
-            return load.handlers == 0 && load.answerWaits == 0;
+            return load.handlers == 0 && load.answerWaits == 0 && (load.evicted >= 1 || load.answerBytes >= 6 * kBig);
         },
         kGuardSeconds * 1000));
+    // Each of a kind not answered yet, so that each asks for a full estimate's room in the share.
     for (int i = 0; i < 3; ++i) {
         Client normal(port, "127.0.13.1");
-        normal.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+        normal.send("GET /normal-" + std::to_string(i) + " HTTP/1.1\r\nHost: x\r\n\r\n");
         EXPECT_EQ(normal.read().statusAndBody(), "200 ok") << "request " << i;
     }
     EXPECT_LE(server->load().answerBytes, shared.answerShare);
