@@ -1136,6 +1136,9 @@ void PushStreamsHeld(benchmark::State& state)
                         sendAll(fd, streamRequest(holders[i], "holder-" + std::to_string(d)));
                         fds.push_back(fd);
                     }
+                    // An account's attempts at once, the accounts one after another (a burst of all
+                    // 6,000 at once fills the listening queue, another attack than this one's).
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
             }
             while (Clock::now() < begin + (until - begin) / 2)

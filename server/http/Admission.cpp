@@ -492,6 +492,7 @@ void Admission::answerWritten(ConnectionId id)
             return;
         found->second.writing = false;
         const std::size_t held = found->second.bytes[std::size_t(Hold::answer)];
+        found->second.answered = found->second.answered || held > 0;
         give(found->second, Hold::answer, held);
         if (held > 0)
             serveWaits(actions);
@@ -586,6 +587,7 @@ void Admission::serveWaits(Actions& actions)
     m_noRoomFrom = std::numeric_limits<std::size_t>::max();
     // The waits of peers whose answers were taken back lately for having stalled (clients that do not
     // read) go after everyone else's: a client that reads never waits behind a thousand that do not.
+    // A kept connection whose answers were read goes with the others, at such a peer too.
     const Clock::time_point now = Clock::now();
     const auto stalledLately = [&](const std::string& name) {
         const auto peer = m_peers.find(name);
@@ -604,7 +606,7 @@ void Admission::serveWaits(Actions& actions)
                 continue;
             }
             Connection& connection = found->second;
-            if (stalledLately(connection.peer) != (pass == 1))
+            if ((stalledLately(connection.peer) && !connection.answered) != (pass == 1))
                 continue;
             if (refused.contains(connection.peer) || refusedKinds.contains({ connection.peer, wait.kind }))
                 continue;

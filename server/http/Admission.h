@@ -158,6 +158,7 @@ private:
         bool check = false;
         bool handler = false; // its answer is an estimate until made
         bool writing = false; // its answer's write has begun: it waits for its client
+        bool answered = false; // an answer of it has been written whole: its client reads
         bool evicted = false;
     };
     struct Wait

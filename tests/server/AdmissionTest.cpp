@@ -309,6 +309,18 @@ TEST(Admission, APeerWhoseAnswerStalledWaitsBehindThoseThatRead)
     // It is still given its turn once there is room.
     f.admission.handlerEnded(running.front()->id, 0);
     EXPECT_EQ(again.turns.size(), 1u);
+    // A kept connection of the same peer whose answer was read goes with the readers.
+    f.admission.handlerEnded(again.id, 10);
+    f.admission.answerWriting(again.id);
+    f.admission.answerWritten(again.id);
+    Connection& filling = f.open("v");
+    ASSERT_EQ(f.askTurn(filling, "GET /v"), kMB);
+    Connection& late = f.open("p");
+    EXPECT_EQ(f.askTurn(late, "GET /p"), 0u);
+    EXPECT_EQ(f.askTurn(again, "GET /p"), 0u);
+    f.admission.handlerEnded(running[1]->id, 0);
+    EXPECT_EQ(again.turns.size(), 2u) << "its peer's wait before it is not served first";
+    EXPECT_EQ(late.turns.size(), 0u);
 }
 
 // A body holds what has come of it; past the budget, bodies that have stalled go first, and bodies
