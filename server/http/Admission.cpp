@@ -399,7 +399,7 @@ std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string
     return estimate;
 }
 
-std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted)
+std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted, bool ahead)
 {
     Actions actions;
     std::size_t given = 0;
@@ -408,6 +408,7 @@ std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::fu
         const auto found = m_connections.find(id);
         if (found == m_connections.end() || found->second.evicted)
             return 0;
+        found->second.ahead = ahead;
         m_largestByKind.try_emplace(kind, 0);
         if (m_largestByKind.size() > kKindsRemembered)
             m_largestByKind.clear();
@@ -587,7 +588,9 @@ void Admission::serveWaits(Actions& actions)
     m_noRoomFrom = std::numeric_limits<std::size_t>::max();
     // The waits of peers whose answers were taken back lately for having stalled (clients that do not
     // read) go after everyone else's: a client that reads never waits behind a thousand that do not.
-    // A kept connection whose answers were read goes with the others, at such a peer too.
+    // At such a peer, only the connections that send requests ahead of their answers (pipelined) and
+    // have had none of them read go last: one at the never-readers' own address that asks one request
+    // at a time, or whose answers were read, goes with the others.
     const Clock::time_point now = Clock::now();
     const auto stalledLately = [&](const std::string& name) {
         const auto peer = m_peers.find(name);
@@ -606,7 +609,7 @@ void Admission::serveWaits(Actions& actions)
                 continue;
             }
             Connection& connection = found->second;
-            if ((stalledLately(connection.peer) && !connection.answered) != (pass == 1))
+            if ((stalledLately(connection.peer) && connection.ahead && !connection.answered) != (pass == 1))
                 continue;
             if (refused.contains(connection.peer) || refusedKinds.contains({ connection.peer, wait.kind }))
                 continue;

@@ -117,7 +117,9 @@ public:
     // answer of the same `kind` of request lately). A peer's turns of one kind are given in the order
     // they were asked; a kind at its bound (Limits::peerKindWorkers) lets the peer's other kinds by. The bytes taken when given at once; otherwise 0,
     // and `granted(bytes)` runs once it is given.
-    std::size_t askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted);
+    // `ahead`: its client has sent more requests behind it already (pipelined), which at a peer whose
+    // answers stalled lately has it wait behind the others (serveWaits).
+    std::size_t askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted, bool ahead = false);
     // Its handler has ended, its answer `made` bytes: the answer counts that from now on. Until its
     // write begins (answerWriting) it waits for the server, and is never taken for stalled.
     void handlerEnded(ConnectionId id, std::size_t made);
@@ -159,6 +161,7 @@ private:
         bool handler = false; // its answer is an estimate until made
         bool writing = false; // its answer's write has begun: it waits for its client
         bool answered = false; // an answer of it has been written whole: its client reads
+        bool ahead = false; // its waiting request has others sent behind it
         bool evicted = false;
     };
     struct Wait

@@ -1540,7 +1540,8 @@ private:
                     }
                     self->serve(true);
                 });
-            });
+            },
+            m_buffer.size() > 0);
         if (turn > 0)
             serve(true);
     }

@@ -52,9 +52,10 @@ struct Fixture
         connection.id = id.value_or(0);
         return connection;
     }
-    std::size_t askTurn(Connection& connection, const std::string& kind = "GET /")
+    std::size_t askTurn(Connection& connection, const std::string& kind = "GET /", bool ahead = false)
     {
-        return admission.askTurn(connection.id, kind, [&connection](std::size_t bytes) { connection.turns.push_back(bytes); });
+        return admission.askTurn(
+            connection.id, kind, [&connection](std::size_t bytes) { connection.turns.push_back(bytes); }, ahead);
     }
     Admission admission;
     std::vector<std::unique_ptr<Connection>> connections;
@@ -300,7 +301,7 @@ TEST(Admission, APeerWhoseAnswerStalledWaitsBehindThoseThatRead)
     ASSERT_EQ(unread.evicted, 1) << "the stalled answer made the room";
     // The peer that did not read asks again, and then a reader: the reader is given the room that comes.
     Connection& again = f.open("p");
-    EXPECT_EQ(f.askTurn(again, "GET /p"), 0u);
+    EXPECT_EQ(f.askTurn(again, "GET /p", true), 0u);
     Connection& reader = f.open("r");
     EXPECT_EQ(f.askTurn(reader, "GET /r"), 0u);
     f.admission.handlerEnded(running.back()->id, 0);
@@ -316,10 +317,16 @@ TEST(Admission, APeerWhoseAnswerStalledWaitsBehindThoseThatRead)
     Connection& filling = f.open("v");
     ASSERT_EQ(f.askTurn(filling, "GET /v"), kMB);
     Connection& late = f.open("p");
-    EXPECT_EQ(f.askTurn(late, "GET /p"), 0u);
-    EXPECT_EQ(f.askTurn(again, "GET /p"), 0u);
+    EXPECT_EQ(f.askTurn(late, "GET /p", true), 0u);
+    EXPECT_EQ(f.askTurn(again, "GET /p", true), 0u);
     f.admission.handlerEnded(running[1]->id, 0);
     EXPECT_EQ(again.turns.size(), 2u) << "its peer's wait before it is not served first";
+    EXPECT_EQ(late.turns.size(), 0u);
+    // So does one that asks a request at a time (a client at the never-readers' own address).
+    Connection& single = f.open("p");
+    EXPECT_EQ(f.askTurn(single, "GET /p"), 0u);
+    f.admission.handlerEnded(running[2]->id, 0);
+    EXPECT_EQ(single.turns.size(), 1u);
     EXPECT_EQ(late.turns.size(), 0u);
 }
 
