@@ -586,17 +586,22 @@ void Admission::serveWaits(Actions& actions)
     std::set<std::string> refused;
     std::set<std::pair<std::string, std::string>> refusedKinds;
     m_noRoomFrom = std::numeric_limits<std::size_t>::max();
-    // The waits of peers whose answers were taken back lately for having stalled (clients that do not
-    // read) go after everyone else's: a client that reads never waits behind a thousand that do not.
-    // At such a peer, only the connections that send requests ahead of their answers (pipelined) and
-    // have had none of them read go last: one at the never-readers' own address that asks one request
-    // at a time, or whose answers were read, goes with the others.
+    // Room that is short goes to the clients that read first: a wait's tier is 0 for a connection whose
+    // answers were read, or that asks one request at a time at a peer none of whose answers stalled
+    // lately; 1 for one that asks a request at a time at a peer whose answer was taken back for having
+    // stalled (it may be a reader at the never-readers' own address); 2 for one that has sent requests
+    // behind it and had none of its answers read (pipelined and not reading). A client that reads never
+    // waits behind a thousand that do not; each tier keeps its order.
     const Clock::time_point now = Clock::now();
-    const auto stalledLately = [&](const std::string& name) {
-        const auto peer = m_peers.find(name);
-        return peer != m_peers.end() && peer->second.penalizedUntil[std::size_t(Hold::answer)] > now;
+    const auto tier = [&](const Connection& connection) -> std::size_t {
+        if (connection.answered)
+            return 0;
+        if (connection.ahead)
+            return 2;
+        const auto peer = m_peers.find(connection.peer);
+        return peer != m_peers.end() && peer->second.penalizedUntil[std::size_t(Hold::answer)] > now ? 1 : 0;
     };
-    for (std::size_t pass = 0; pass < 2; ++pass) {
+    for (std::size_t pass = 0; pass < 3; ++pass) {
         for (std::size_t i = 0; i < m_waits.size(); ++i) {
             Wait& wait = m_waits[i];
             if (wait.id == 0)
@@ -609,7 +614,7 @@ void Admission::serveWaits(Actions& actions)
                 continue;
             }
             Connection& connection = found->second;
-            if ((stalledLately(connection.peer) && connection.ahead && !connection.answered) != (pass == 1))
+            if (tier(connection) != pass)
                 continue;
             if (refused.contains(connection.peer) || refusedKinds.contains({ connection.peer, wait.kind }))
                 continue;

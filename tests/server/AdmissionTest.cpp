@@ -322,10 +322,16 @@ TEST(Admission, APeerWhoseAnswerStalledWaitsBehindThoseThatRead)
     f.admission.handlerEnded(running[1]->id, 0);
     EXPECT_EQ(again.turns.size(), 2u) << "its peer's wait before it is not served first";
     EXPECT_EQ(late.turns.size(), 0u);
-    // So does one that asks a request at a time (a client at the never-readers' own address).
+    // One that asks a request at a time there (a client at the never-readers' own address) goes after
+    // the other peers' readers and before the pipelining ones.
     Connection& single = f.open("p");
     EXPECT_EQ(f.askTurn(single, "GET /p"), 0u);
+    Connection& otherReader = f.open("r");
+    EXPECT_EQ(f.askTurn(otherReader, "GET /r"), 0u);
     f.admission.handlerEnded(running[2]->id, 0);
+    EXPECT_EQ(otherReader.turns.size(), 1u);
+    EXPECT_TRUE(single.turns.empty());
+    f.admission.handlerEnded(running[3]->id, 0);
     EXPECT_EQ(single.turns.size(), 1u);
     EXPECT_EQ(late.turns.size(), 0u);
 }
