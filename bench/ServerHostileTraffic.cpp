@@ -25,6 +25,23 @@
 //                               the administration's path at the end (admin_lift_ms)
 //   same_address_never_readers  150 connections from the normal client's own address (127.0.0.1)
 //                               asking for results pages of 100 and never reading them
+// These run twice, with the reading client below from another address (/0) and from the attackers' own
+// (/1):
+//   many_peers_large_unread     1,000 peers (127.20.x.y) each pipelining 10 pages of a user's tagged
+//                               items (about 1 MB each) into a 4 KB receive buffer and reading nothing
+//   push_streams_held           300 accounts from 250 addresses (127.22.x.y), each trying 20 push
+//                               streams of its 10 devices and reading none; the reading client's own
+//                               device opens its stream meanwhile (normal_stream_status)
+//   push_registrations_flood    1,000 other accounts from 100 addresses (127.21.x.1) registering 10
+//                               devices each; the reading client's device stays registered
+//                               (normal_device_kept)
+//   slow_handlers               250 peers (127.23.x.y) each keeping 2 requests to a path a 5 s delay
+//                               fault holds
+//   same_address_pipelined_fetch 150 connections from one address (127.0.0.24) pipelining six results
+//                               pages of 100 each into a 4 KB receive buffer, never reading, reconnecting
+// The reading client makes, every 50 ms, one request on a kept connection (reconnecting when the
+// server closes it: each such close with its request unanswered is a loss, "kept closed") and one on a
+// new connection.
 // The normal client is signed in (a user's token on every request).
 // Reported for each: the normal client's p50 and p99 and its requests lost (no answer or not 200, each
 // kind counted on the error stream); for the sign-ins, how many were sent and how many had no answer; the
@@ -256,6 +273,111 @@ void normalClient(Clock::time_point until, NormalRun& run)
     }
 }
 
+// One answer read from `fd` (a head with its Content-Length, and that body), what came behind it kept in
+// `buffered`: its status (0 when the connection closed or nothing came within 30 s) and its head.
+int readAnswer(int fd, std::string& buffered, std::string& head)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+    char buffer[65536];
+    for (;;) {
+        const std::size_t end = buffered.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            head = buffered.substr(0, end + 2);
+            std::string lower = head;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            const std::size_t at = lower.find("\r\ncontent-length:");
+            const std::size_t length = at == std::string::npos ? 0 : std::stoul(head.substr(at + 17));
+            if (buffered.size() >= end + 4 + length) {
+                buffered.erase(0, end + 4 + length);
+                return head.size() > 12 ? std::atoi(head.c_str() + 9) : 0;
+            }
+        }
+        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        if (left <= 0 || !loopback::readable(fd, left))
+            return 0;
+        const ssize_t n = loopback::receiveSome(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return 0;
+        buffered.append(buffer, std::size_t(n));
+    }
+}
+
+// The normal client's requests, as a client opening the app sends them: a listing's detail, a results
+// page, the notice, in turn.
+std::string normalRequest(int step, std::mt19937& random)
+{
+    const std::string common = "Host: x\r\nauthorization: " + g_userToken + "\r\n";
+    switch (step % 3) {
+    case 0:
+        return "GET /api/v3/listings/" + std::to_string(g_listingIds[random() % g_listingIds.size()]) + " HTTP/1.1\r\n"
+            + common + "\r\n";
+    case 1: {
+        QJsonObject body = benchserver::defaultSearch();
+        body.insert("page", int(1 + random() % 5));
+        body.insert("per_page", 20);
+        const std::string json = text(body);
+        return "POST /search/fetch HTTP/1.1\r\n" + common + "Content-Type: application/json\r\nContent-Length: "
+            + std::to_string(json.size()) + "\r\n\r\n" + json;
+    }
+    default:
+        return "GET /locked HTTP/1.1\r\n" + common + "\r\n";
+    }
+}
+
+// A client that reads, from `source`, until `until`: every 50 ms one request on its kept connection and
+// one on a new connection, each timed and any lost counted (a kept connection closed with its request
+// unanswered as "kept closed").
+void readingClient(Clock::time_point until, const char* source, NormalRun& run)
+{
+    std::mt19937 random(11);
+    int kept = -1;
+    std::string keptBuffered;
+    const auto one = [&](int& fd, std::string& buffered, bool isKept, int step) {
+        const Clock::time_point begin = Clock::now();
+        if (fd < 0) {
+            fd = connectFrom(source);
+            buffered.clear();
+        }
+        std::string head;
+        int status = 0;
+        const char* lost = "Connection";
+        if (fd >= 0) {
+            lost = "Write";
+            if (sendAll(fd, normalRequest(step, random))) {
+                status = readAnswer(fd, buffered, head);
+                lost = isKept ? "kept closed" : "Read";
+            }
+        }
+        run.begins.push_back(std::chrono::duration<double, std::milli>(begin.time_since_epoch()).count());
+        run.times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        std::string timing;
+        if (const std::size_t at = head.find("\r\nServer-Timing: "); at != std::string::npos)
+            timing = head.substr(at + 17, head.find("\r\n", at + 2) - at - 17);
+        run.serverTimes.push_back(serverTimesOf(timing));
+        if (status != 200) {
+            ++run.lost;
+            const std::string kind = status == 0 ? lost : std::to_string(status);
+            ++run.lossKinds[kind];
+            if (run.firstLoss.empty())
+                run.firstLoss = (isKept ? "kept: " : "new: ") + kind;
+        }
+        if (status == 0 || !isKept || head.find("Connection: close") != std::string::npos) {
+            if (fd >= 0)
+                close(fd);
+            fd = -1;
+        }
+    };
+    for (int step = 0; Clock::now() < until; ++step) {
+        one(kept, keptBuffered, true, step);
+        int fresh = -1;
+        std::string freshBuffered;
+        one(fresh, freshBuffered, false, step + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (kept >= 0)
+        close(kept);
+}
+
 // An attacker's threads run at the lowest priority: an attacker spends its own machine's time, and
 // here its threads would otherwise take the processor from the normal client being timed.
 void asAttacker()
@@ -290,7 +412,8 @@ bool serverSettled()
 // Runs `attack` (given the time to stop) beside the normal client and reports both: the normal
 // client's times and losses, and the server's resident memory before the attack (settled), at its
 // peak while it ran (sampled every 20 ms) and after it (its connections closed and the server settled).
-void runBeside(benchmark::State& state, const char* name, const std::function<void(Clock::time_point until)>& attack)
+void runBeside(benchmark::State& state, const char* name, const std::function<void(Clock::time_point until)>& attack,
+    const char* readingFrom = nullptr)
 {
     if (g_port == 0) {
         state.SkipWithError("the stand-in server did not start");
@@ -318,7 +441,10 @@ void runBeside(benchmark::State& state, const char* name, const std::function<vo
         });
         // The attack under way first.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        normalClient(until, run);
+        if (readingFrom)
+            readingClient(until, readingFrom, run);
+        else
+            normalClient(until, run);
         attacker.join();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         serverSettled();
@@ -891,6 +1017,231 @@ void SameAddressNeverReaders(benchmark::State& state)
     runBeside(state, "same_address_never_readers", [](Clock::time_point until) { readers(until, 150, "127.0.0.1", 0); });
 }
 
+// Where the reading client of the attacks below stands: at another address, or at the attackers' own.
+const char* readingSource(const benchmark::State& state, const char* attackers)
+{
+    return state.range(0) == 0 ? "127.0.0.1" : attackers;
+}
+
+// One request on a connection of its own from `source`, its answer read: the status (0 for none).
+int exchangeFrom(const char* source, const std::string& request, std::string* body = nullptr)
+{
+    const int fd = connectFrom(source);
+    if (fd < 0)
+        return 0;
+    std::string buffered, head;
+    const int status = sendAll(fd, request) ? readAnswer(fd, buffered, head) : 0;
+    close(fd);
+    if (body)
+        *body = buffered;
+    return status;
+}
+
+std::string registration(const std::string& token, const std::string& device)
+{
+    const std::string body = text(QJsonObject { { "token", "0aff" }, { "user_id", "0" }, { "push_type", "alert" },
+        { "device_id", QString::fromStdString(device) } });
+    return "POST /push/token HTTP/1.1\r\nHost: x\r\nauthorization: " + token
+        + "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string streamRequest(const std::string& token, const std::string& device)
+{
+    return "GET /push/events?device_id=" + device + " HTTP/1.1\r\nHost: x\r\nauthorization: " + token + "\r\n\r\n";
+}
+
+// The status a push stream of the reading client's device opens with, from `source` (0 for none).
+int normalStreamStatus(const char* source)
+{
+    const int fd = connectFrom(source);
+    if (fd < 0)
+        return 0;
+    int status = 0;
+    char head[13] = {};
+    if (sendAll(fd, streamRequest(g_userToken, "normal-phone")) && loopback::readable(fd, 30000)
+        && recv(fd, head, 12, MSG_WAITALL) == 12)
+        status = std::atoi(head + 9);
+    close(fd);
+    return status;
+}
+
+// Accounts made once for the push attacks, `count` of them named by `prefix`.
+const std::vector<std::string>& accounts(const QString& prefix, int count)
+{
+    static std::map<QString, std::vector<std::string>> made;
+    auto& tokens = made[prefix];
+    if (tokens.empty()) {
+        if (const auto created = loadclients::createUsers(g_host, g_port, prefix, count, 0))
+            tokens = *created;
+    }
+    return tokens;
+}
+
+// 1,000 peers each pipelining ten pages of a user's tagged items (about 1 MB each) into a 4 KB
+// receive buffer and reading nothing, reconnecting when closed.
+void ManyPeersLargeUnread(benchmark::State& state)
+{
+    const std::vector<std::string>& tagger = accounts(QStringLiteral("LargeTagger"), 1);
+    if (tagger.empty()) {
+        state.SkipWithError("a user could not be created");
+        return;
+    }
+    QJsonArray ids;
+    for (std::size_t i = 0; i < g_listingIds.size() && i < 2000; ++i)
+        ids.append(QString::number(g_listingIds[i]));
+    httplib::Client client(g_host, g_port);
+    client.Post("/tags/set_tag", { { "authorization", tagger[0] } },
+        text(QJsonObject { { "tag", QJsonObject { { "type", "Listing" }, { "id", ids }, { "name", "Large" }, { "add", true } } } }),
+        "application/json");
+    const std::string path = "/api/v2/tags/items?sort_by=price&order=asc&page_size=100&tags%5B%5D=Large";
+    if (const auto page = client.Get(path, { { "authorization", tagger[0] } }))
+        state.counters["answer_kb"] = double(page->body.size()) / 1024.0;
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: x\r\nAuthorization: " + tagger[0] + "\r\n\r\n";
+    std::vector<std::string> sources;
+    for (int i = 0; i < 1000; ++i)
+        sources.push_back("127.20." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250));
+    runBeside(state, "many_peers_large_unread", [&](Clock::time_point until) { neverReading(until, sources, 1, request, 10); },
+        readingSource(state, "127.20.0.1"));
+}
+
+// 300 accounts from 250 addresses, each trying 20 push streams of its 10 devices and reading none of
+// them; the reading client's own device opens its stream halfway (normal_stream_status: 200).
+void PushStreamsHeld(benchmark::State& state)
+{
+    const std::vector<std::string>& holders = accounts(QStringLiteral("StreamHolder"), 300);
+    if (holders.size() != 300) {
+        state.SkipWithError("the accounts could not be created");
+        return;
+    }
+    const auto sourceOf = [](std::size_t i) { return "127.22.0." + std::to_string(1 + i % 250); };
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        for (int d = 0; d < 10; ++d)
+            exchangeFrom(sourceOf(i).c_str(), registration(holders[i], "holder-" + std::to_string(d)));
+    }
+    const char* reading = readingSource(state, "127.22.0.1");
+    int normalStream = -1;
+    runBeside(
+        state, "push_streams_held",
+        [&](Clock::time_point until) {
+            const Clock::time_point begin = Clock::now();
+            std::vector<int> fds;
+            for (int round = 0; round < 2; ++round) {
+                for (std::size_t i = 0; i < holders.size() && Clock::now() < until; ++i) {
+                    for (int d = 0; d < 10; ++d) {
+                        const int fd = connectFrom(sourceOf(i).c_str(), true);
+                        if (fd < 0)
+                            continue;
+                        const int small = 4096;
+                        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+                        sendAll(fd, streamRequest(holders[i], "holder-" + std::to_string(d)));
+                        fds.push_back(fd);
+                    }
+                    // An account's attempts at once, the accounts one after another (a burst of all
+                    // 6,000 at once fills the listening queue, another attack than this one's).
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            }
+            while (Clock::now() < begin + (until - begin) / 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            normalStream = normalStreamStatus(reading);
+            while (Clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int fd : fds)
+                close(fd);
+        },
+        reading);
+    state.counters["normal_stream_status"] = normalStream;
+}
+
+// 1,000 other accounts from 100 addresses registering 10 devices each: the reading client's device,
+// registered before, stays (normal_device_kept: 1) and its stream opens.
+void PushRegistrationsFlood(benchmark::State& state)
+{
+    const std::vector<std::string>& others = accounts(QStringLiteral("Registrar"), 1000);
+    if (others.size() != 1000) {
+        state.SkipWithError("the accounts could not be created");
+        return;
+    }
+    std::atomic<int> refused { 0 };
+    const char* reading = readingSource(state, "127.21.0.1");
+    runBeside(
+        state, "push_registrations_flood",
+        [&](Clock::time_point until) {
+            std::vector<std::thread> registrars;
+            for (int t = 0; t < 20; ++t) {
+                registrars.emplace_back([&, t] {
+                    asAttacker();
+                    for (std::size_t i = std::size_t(t); i < others.size() && Clock::now() < until; i += 20) {
+                        const std::string source = "127.21." + std::to_string(i % 100) + ".1";
+                        for (int d = 0; d < 10; ++d)
+                            refused += exchangeFrom(source.c_str(), registration(others[i], "other-" + std::to_string(d))) == 200 ? 0 : 1;
+                    }
+                });
+            }
+            for (std::thread& registrar : registrars)
+                registrar.join();
+        },
+        reading);
+    state.counters["registrations_refused"] = refused.load();
+    state.counters["normal_device_kept"] = normalStreamStatus(reading) == 200 ? 1 : 0;
+}
+
+// 250 peers each keeping two requests to a path a 5 s delay fault holds, again as each is answered.
+void SlowHandlers(benchmark::State& state)
+{
+    httplib::Client admin(g_host, g_port);
+    admin.set_default_headers({ { "X-Veltmoor-Admin-Key", benchserver::adminKey().toStdString() } });
+    runBeside(
+        state, "slow_handlers",
+        [&](Clock::time_point until) {
+            const auto held = admin.Post("/__admin/faults", text(QJsonObject { { "path", "/slow" }, { "delay_ms", 5000 } }),
+                "application/json");
+            if (!held || held->status != 200)
+                return;
+            std::vector<std::string> sources;
+            for (int i = 0; i < 250; ++i)
+                sources.push_back("127.23.0." + std::to_string(1 + i));
+            std::vector<std::pair<const std::string*, int>> fds;
+            for (const std::string& source : sources) {
+                fds.emplace_back(&source, -1);
+                fds.emplace_back(&source, -1);
+            }
+            while (Clock::now() < until) {
+                for (auto& [source, fd] : fds) {
+                    if (fd >= 0 && answeredOrClosed(fd)) {
+                        close(fd);
+                        fd = -1;
+                    }
+                    if (fd < 0) {
+                        fd = connectFrom(source->c_str(), true);
+                        if (fd >= 0)
+                            sendAll(fd, "GET /slow HTTP/1.1\r\nHost: x\r\n\r\n");
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            admin.Delete("/__admin/faults");
+            for (const auto& [source, fd] : fds)
+                close(fd);
+        },
+        readingSource(state, "127.23.0.1"));
+}
+
+// 150 connections from one address each pipelining six results pages of 100 into a 4 KB receive
+// buffer and reading none, reconnecting when closed; the reading client at that address or another.
+void SameAddressPipelinedFetch(benchmark::State& state)
+{
+    QJsonObject search = benchserver::defaultSearch();
+    search.insert("per_page", 100);
+    const std::string body = text(search);
+    const std::string request = "POST /search/fetch HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: "
+        + std::to_string(body.size()) + "\r\n\r\n" + body;
+    runBeside(
+        state, "same_address_pipelined_fetch",
+        [&](Clock::time_point until) { neverReading(until, { "127.0.0.24" }, 150, request, 6); },
+        state.range(0) == 0 ? "127.0.0.25" : "127.0.0.24");
+}
+
 BENCHMARK(SlowHeaders)->Name("slow_headers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(ManyHeaders)->Name("many_headers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(ChunkedUpload)->Name("chunked_upload")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -906,6 +1257,12 @@ BENCHMARK(ManyPeersUnread)->Name("many_peers_unread")->Iterations(1)->UseManualT
 BENCHMARK(TrickledBodies)->Name("trickled_bodies")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(HeldChecks)->Name("held_checks")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(SameAddressNeverReaders)->Name("same_address_never_readers")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// Each of these twice: the reading client at another address (0), then at the attackers' own (1).
+BENCHMARK(ManyPeersLargeUnread)->Name("many_peers_large_unread")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(PushStreamsHeld)->Name("push_streams_held")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(PushRegistrationsFlood)->Name("push_registrations_flood")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SlowHandlers)->Name("slow_handlers")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SameAddressPipelinedFetch)->Name("same_address_pipelined_fetch")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -936,8 +1293,11 @@ int main(int argc, char** argv)
         const auto user = loadclients::createUsers(g_host, g_port, QStringLiteral("Normal"), 1, 0);
         if (agent && agent->status / 100 == 2)
             g_agentToken = jsonOf(agent->body).toObject().value("authentication_token").toString().toStdString();
-        if (user)
+        if (user) {
             g_userToken = user->front();
+            // The reading client's own device, whose registration and stream the push attacks must leave.
+            exchangeFrom("127.0.0.1", registration(g_userToken, "normal-phone"));
+        }
         if (g_listingIds.empty() || !flood || flood->status / 100 != 2 || g_agentToken.empty() || g_userToken.empty())
             g_port = 0;
     }

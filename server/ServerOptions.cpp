@@ -168,7 +168,7 @@ std::string ServerOptions::usage()
            "                      default, 1 to 3600)\n"
            "  --push-keep-alive-ms N  sends a push stream with nothing to say a comment line that often\n"
            "                      (15000 by default); its idle connection is never closed\n"
-           "  --push-streams N    push streams open at once, all users together (2000 by default; 8 a user)\n"
+           "  --push-streams N    push streams open at once, all users together (2000 by default; 8 a user, 500 an address)\n"
            "  --help              this text\n"
            "The database, its -wal and -shm files, the tiles and the key and password files are\n"
            "readable by their owner only. SIGINT or SIGTERM stops the server cleanly.\n";

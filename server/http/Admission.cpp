@@ -51,6 +51,12 @@ void Admission::close(ConnectionId id)
         const auto found = m_connections.find(id);
         if (found == m_connections.end())
             return;
+        // A connection that held nothing (one closed to make room gave all it held back then) makes no
+        // room for any wait: the waits are not looked at again for it.
+        const Connection& closing = found->second;
+        const bool held = closing.check || closing.handler
+            || std::any_of(closing.bytes.begin(), closing.bytes.end(), [](std::size_t bytes) { return bytes > 0; })
+            || waits(id);
         releaseAll(id, found->second, actions);
         const std::string peer = found->second.peer;
         m_connections.erase(found);
@@ -61,7 +67,8 @@ void Admission::close(ConnectionId id)
                 m_peers.erase(state);
         }
         --m_counts.connections;
-        serveWaits(actions);
+        if (held)
+            serveWaits(actions);
     }
     run(actions);
 }
@@ -124,7 +131,21 @@ bool Admission::kindFull(const PeerState& peer, const std::string& kind) const
     if (kind.empty())
         return false;
     const auto ofKind = peer.workersByKind.find(kind);
-    return ofKind != peer.workersByKind.end() && ofKind->second >= kindWorkers();
+    if (ofKind != peer.workersByKind.end() && ofKind->second >= kindWorkers())
+        return true;
+    if (m_limits.workers == 0)
+        return false;
+    const auto inAll = m_workersByKind.find(kind);
+    return inAll != m_workersByKind.end()
+        && inAll->second >= std::max<std::size_t>(1, m_limits.workers - m_limits.workers / 4);
+}
+
+void Admission::startKind(PeerState& peer, const std::string& kind)
+{
+    if (kind.empty())
+        return;
+    ++peer.workersByKind[kind];
+    ++m_workersByKind[kind];
 }
 
 void Admission::endKind(PeerState& peer, const std::string& kind)
@@ -132,6 +153,9 @@ void Admission::endKind(PeerState& peer, const std::string& kind)
     const auto ofKind = peer.workersByKind.find(kind);
     if (ofKind != peer.workersByKind.end() && --ofKind->second == 0)
         peer.workersByKind.erase(ofKind);
+    const auto inAll = m_workersByKind.find(kind);
+    if (inAll != m_workersByKind.end() && --inAll->second == 0)
+        m_workersByKind.erase(inAll);
 }
 
 void Admission::endCheck(Connection& connection, PeerState& peer)
@@ -153,6 +177,15 @@ void Admission::endHandler(Connection& connection, PeerState& peer)
 bool Admission::waits(ConnectionId id) const
 {
     return std::any_of(m_waits.begin(), m_waits.end(), [id](const Wait& wait) { return wait.id == id; });
+}
+
+bool Admission::awaitsClient(ConnectionId id, const Connection& connection, Hold hold) const
+{
+    if (connection.evicted || connection.bytes[std::size_t(hold)] == 0 || connection.handler)
+        return false;
+    // A body read whole waits for its request's turn; an answer made waits for the I/O thread to write
+    // it, which may lag behind on a busy machine: neither is its client's stall.
+    return hold == Hold::body ? !waits(id) : connection.writing;
 }
 
 bool Admission::fits(const PeerState& peer, Hold hold, std::size_t bytes) const
@@ -190,10 +223,7 @@ bool Admission::makeRoom(ConnectionId asking, const std::string& peerName, Hold 
         for (const auto& [id, connection] : m_connections) {
             // A holding that waits for the server (a body read whole, its request waiting or being
             // answered; an answer still being made) has made no progress through no fault of its client's.
-            if (id == asking || connection.evicted || connection.bytes[h] == 0 || connection.handler
-                || (withinPeer && connection.peer != peerName))
-                continue;
-            if (hold == Hold::body && waits(id))
+            if (id == asking || (withinPeer && connection.peer != peerName) || !awaitsClient(id, connection, hold))
                 continue;
             if (connection.progress[h] < oldest) {
                 oldest = connection.progress[h];
@@ -202,6 +232,9 @@ bool Admission::makeRoom(ConnectionId asking, const std::string& peerName, Hold 
         }
         if (stalest == 0)
             return false;
+        // A peer whose answer stalled waits behind those that read, for a while (serveWaits).
+        if (hold == Hold::answer)
+            m_peers[m_connections.at(stalest).peer].penalizedUntil[h] = Clock::now() + m_limits[hold].penalty;
         evict(stalest, actions);
     }
 }
@@ -289,8 +322,7 @@ bool Admission::askCheck(ConnectionId id, std::function<void()> granted, const s
     if (peer.workers < m_limits.peerWorkers && !kindFull(peer, kind)) {
         ++peer.workers;
         ++m_counts.checks;
-        if (!kind.empty())
-            ++peer.workersByKind[kind];
+        startKind(peer, kind);
         connection.check = true;
         return true;
     }
@@ -320,9 +352,13 @@ void Admission::checkEnded(ConnectionId id)
 
 std::size_t Admission::estimateFor(const PeerState& peer, const std::string& kind) const
 {
-    std::size_t estimate = std::max(m_limits.answerEstimate, peer.largestAnswer);
-    if (const auto found = m_largestByKind.find(kind); found != m_largestByKind.end())
+    // A kind answered lately is taken to make what it made then, however small (a slow request's short
+    // answer holds no more room than that while it runs); another, at least the estimate.
+    std::size_t estimate = peer.largestAnswer;
+    if (const auto found = m_largestByKind.find(kind); found != m_largestByKind.end() && found->second > 0)
         estimate = std::max(estimate, found->second);
+    else
+        estimate = std::max(estimate, m_limits.answerEstimate);
     // An answer larger than a bound is still made, alone.
     const Bound& bound = m_limits[Hold::answer];
     return std::max<std::size_t>(1, std::min({ estimate, bound.share, bound.budget }));
@@ -340,20 +376,30 @@ std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string
         return std::nullopt;
     }
     const std::size_t estimate = estimateFor(m_peers[peerName], kind);
-    if (!makeRoom(id, peerName, Hold::answer, estimate, actions))
+    // Within a pass over the waits, once the budget had no room for an estimate even with every
+    // stalled answer taken back, it has none for as large a one: a thousand waits then cost a thousand
+    // looks, not a thousand times a look at every connection (all under the lock the I/O threads take).
+    const std::size_t h = std::size_t(Hold::answer);
+    const bool pastBudget = m_counts.bytes[h] + estimate > m_limits[Hold::answer].budget;
+    if (pastBudget && estimate >= m_noRoomFrom)
         return std::nullopt;
+    if (!makeRoom(id, peerName, Hold::answer, estimate, actions)) {
+        if (m_counts.bytes[h] + estimate > m_limits[Hold::answer].budget)
+            m_noRoomFrom = std::min(m_noRoomFrom, estimate);
+        return std::nullopt;
+    }
     PeerState& peer = m_peers[peerName];
     take(connection, peer, Hold::answer, estimate);
     connection.kind = kind;
     connection.handler = true;
+    connection.writing = false;
     ++peer.workers;
-    if (!kind.empty())
-        ++peer.workersByKind[kind];
+    startKind(peer, kind);
     ++m_counts.handlers;
     return estimate;
 }
 
-std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted)
+std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted, bool ahead)
 {
     Actions actions;
     std::size_t given = 0;
@@ -362,6 +408,7 @@ std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::fu
         const auto found = m_connections.find(id);
         if (found == m_connections.end() || found->second.evicted)
             return 0;
+        found->second.ahead = ahead;
         m_largestByKind.try_emplace(kind, 0);
         if (m_largestByKind.size() > kKindsRemembered)
             m_largestByKind.clear();
@@ -371,6 +418,7 @@ std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::fu
             const auto other = w.id == 0 ? m_connections.end() : m_connections.find(w.id);
             return other != m_connections.end() && other->second.peer == peerName;
         });
+        const std::size_t evictedBefore = m_counts.evicted;
         if (!peerWaits) {
             if (const auto turn = tryTurn(id, kind, actions))
                 given = *turn;
@@ -382,7 +430,11 @@ std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::fu
             wait.turnGranted = std::move(granted);
             m_waits.push_back(std::move(wait));
             ++m_counts.waiting;
-            serveWaits(actions);
+            // Tried at once and refused, it has nothing a pass would give it; behind its peer's own
+            // waits, a pass gives it its turn when theirs are refused only by their kind's bound.
+            // (Room its refusal made by taking back stalled answers may go to another's.)
+            if (peerWaits || m_counts.evicted != evictedBefore)
+                serveWaits(actions);
         }
     }
     run(actions);
@@ -416,12 +468,19 @@ void Admission::handlerEnded(ConnectionId id, std::size_t made)
     run(actions);
 }
 
+void Admission::answerWriting(ConnectionId id)
+{
+    answerProgress(id);
+}
+
 void Admission::answerProgress(ConnectionId id)
 {
     std::lock_guard lock(m_mutex);
     const auto found = m_connections.find(id);
-    if (found != m_connections.end())
+    if (found != m_connections.end() && !found->second.handler) {
+        found->second.writing = true;
         found->second.progress[std::size_t(Hold::answer)] = Clock::now();
+    }
 }
 
 void Admission::answerWritten(ConnectionId id)
@@ -432,8 +491,12 @@ void Admission::answerWritten(ConnectionId id)
         const auto found = m_connections.find(id);
         if (found == m_connections.end())
             return;
-        give(found->second, Hold::answer, found->second.bytes[std::size_t(Hold::answer)]);
-        serveWaits(actions);
+        found->second.writing = false;
+        const std::size_t held = found->second.bytes[std::size_t(Hold::answer)];
+        found->second.answered = found->second.answered || held > 0;
+        give(found->second, Hold::answer, held);
+        if (held > 0)
+            serveWaits(actions);
     }
     run(actions);
 }
@@ -491,8 +554,7 @@ void Admission::boundStalled(Hold hold, Actions& actions)
     };
     std::vector<Stalled> stalled;
     for (const auto& [id, connection] : m_connections) {
-        if (!connection.evicted && connection.bytes[h] > 0 && !connection.handler && connection.progress[h] < stalledSince
-            && !waits(id))
+        if (connection.progress[h] < stalledSince && awaitsClient(id, connection, hold))
             stalled.push_back({ connection.progress[h], id, &connection.peer, connection.bytes[h] });
     }
     std::sort(stalled.begin(), stalled.end(), [](const Stalled& a, const Stalled& b) { return a.progress < b.progress; });
@@ -523,54 +585,74 @@ void Admission::serveWaits(Actions& actions)
     // refused by its kind's bound alone is refused that kind only, its other kinds going by.
     std::set<std::string> refused;
     std::set<std::pair<std::string, std::string>> refusedKinds;
-    for (std::size_t i = 0; i < m_waits.size(); ++i) {
-        Wait& wait = m_waits[i];
-        if (wait.id == 0)
-            continue;
-        const auto found = m_connections.find(wait.id);
-        if (found == m_connections.end()) {
-            wait.id = 0;
-            --m_counts.waiting;
-            actions.push_back([check = std::move(wait.checkGranted), turn = std::move(wait.turnGranted)] {});
-            continue;
-        }
-        Connection& connection = found->second;
-        if (refused.contains(connection.peer) || refusedKinds.contains({ connection.peer, wait.kind }))
-            continue;
-        PeerState& peer = m_peers[connection.peer];
-        if (wait.check) {
-            if (peer.workers >= m_limits.peerWorkers) {
-                refused.insert(connection.peer);
+    m_noRoomFrom = std::numeric_limits<std::size_t>::max();
+    // Room that is short goes to the clients that read first: a wait's tier is 0 for a connection whose
+    // answers were read, or that asks one request at a time at a peer none of whose answers stalled
+    // lately; 1 for one that asks a request at a time at a peer whose answer was taken back for having
+    // stalled (it may be a reader at the never-readers' own address); 2 for one that has sent requests
+    // behind it and had none of its answers read (pipelined and not reading). A client that reads never
+    // waits behind a thousand that do not; each tier keeps its order.
+    const Clock::time_point now = Clock::now();
+    const auto tier = [&](const Connection& connection) -> std::size_t {
+        if (connection.answered)
+            return 0;
+        if (connection.ahead)
+            return 2;
+        const auto peer = m_peers.find(connection.peer);
+        return peer != m_peers.end() && peer->second.penalizedUntil[std::size_t(Hold::answer)] > now ? 1 : 0;
+    };
+    for (std::size_t pass = 0; pass < 3; ++pass) {
+        for (std::size_t i = 0; i < m_waits.size(); ++i) {
+            Wait& wait = m_waits[i];
+            if (wait.id == 0)
+                continue;
+            const auto found = m_connections.find(wait.id);
+            if (found == m_connections.end()) {
+                wait.id = 0;
+                --m_counts.waiting;
+                actions.push_back([check = std::move(wait.checkGranted), turn = std::move(wait.turnGranted)] {});
                 continue;
             }
-            if (kindFull(peer, wait.kind)) {
-                refusedKinds.insert({ connection.peer, wait.kind });
+            Connection& connection = found->second;
+            if (tier(connection) != pass)
                 continue;
-            }
-            ++peer.workers;
-            ++m_counts.checks;
-            if (!wait.kind.empty())
-                ++peer.workersByKind[wait.kind];
-            connection.check = true;
-            actions.push_back(std::move(wait.checkGranted));
-        } else {
-            bool byKind = false;
-            const auto turn = tryTurn(wait.id, wait.kind, actions, &byKind);
-            if (!turn) {
-                if (byKind)
-                    refusedKinds.insert({ connection.peer, wait.kind });
-                else
+            if (refused.contains(connection.peer) || refusedKinds.contains({ connection.peer, wait.kind }))
+                continue;
+            PeerState& peer = m_peers[connection.peer];
+            if (wait.check) {
+                if (peer.workers >= m_limits.peerWorkers) {
                     refused.insert(connection.peer);
-                continue;
+                    continue;
+                }
+                if (kindFull(peer, wait.kind)) {
+                    refusedKinds.insert({ connection.peer, wait.kind });
+                    continue;
+                }
+                ++peer.workers;
+                ++m_counts.checks;
+                startKind(peer, wait.kind);
+                connection.check = true;
+                actions.push_back(std::move(wait.checkGranted));
+            } else {
+                bool byKind = false;
+                const auto turn = tryTurn(wait.id, wait.kind, actions, &byKind);
+                if (!turn) {
+                    if (byKind)
+                        refusedKinds.insert({ connection.peer, wait.kind });
+                    else
+                        refused.insert(connection.peer);
+                    continue;
+                }
+                actions.push_back([granted = std::move(wait.turnGranted), bytes = *turn] { granted(bytes); });
             }
-            actions.push_back([granted = std::move(wait.turnGranted), bytes = *turn] { granted(bytes); });
-        }
-        // May have been dropped meanwhile, by an eviction the turn made.
-        if (wait.id != 0) {
-            wait.id = 0;
-            --m_counts.waiting;
+            // May have been dropped meanwhile, by an eviction the turn made.
+            if (wait.id != 0) {
+                wait.id = 0;
+                --m_counts.waiting;
+            }
         }
     }
+    m_noRoomFrom = std::numeric_limits<std::size_t>::max();
     while (!m_waits.empty() && m_waits.front().id == 0)
         m_waits.pop_front();
     if (m_counts.waiting == 0)

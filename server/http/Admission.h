@@ -64,6 +64,10 @@ public:
         // rest stay for its other kinds, so a flood of one kind (sign-ins, say) never makes the peer's
         // other requests wait behind it (on one machine every client is the same peer).
         std::size_t peerKindWorkers = 0;
+        // All peers' head checks and handlers at once (the workers'), 0 for no bound: one kind of
+        // request takes at most three quarters of them, so that slow requests of one kind from many
+        // peers never keep every other kind waiting for a worker or its answer's room.
+        std::size_t workers = 0;
         // What a request's answer is taken to hold until it is made, at least.
         std::size_t answerEstimate = 256 * 1024;
         std::array<Bound, kHolds> bounds {};
@@ -113,9 +117,15 @@ public:
     // answer of the same `kind` of request lately). A peer's turns of one kind are given in the order
     // they were asked; a kind at its bound (Limits::peerKindWorkers) lets the peer's other kinds by. The bytes taken when given at once; otherwise 0,
     // and `granted(bytes)` runs once it is given.
-    std::size_t askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted);
-    // Its handler has ended, its answer `made` bytes: the answer counts that from now on.
+    // `ahead`: its client has sent more requests behind it already (pipelined), which at a peer whose
+    // answers stalled lately has it wait behind the others (serveWaits).
+    std::size_t askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted, bool ahead = false);
+    // Its handler has ended, its answer `made` bytes: the answer counts that from now on. Until its
+    // write begins (answerWriting) it waits for the server, and is never taken for stalled.
     void handlerEnded(ConnectionId id, std::size_t made);
+    // The I/O thread has begun writing the answer: from now on its client's reading is its progress.
+    void answerWriting(ConnectionId id);
+    // A piece of it written (its write under way).
     void answerProgress(ConnectionId id);
     void answerWritten(ConnectionId id);
 
@@ -149,6 +159,9 @@ private:
         std::array<Clock::time_point, kHolds> progress {};
         bool check = false;
         bool handler = false; // its answer is an estimate until made
+        bool writing = false; // its answer's write has begun: it waits for its client
+        bool answered = false; // an answer of it has been written whole: its client reads
+        bool ahead = false; // its waiting request has others sent behind it
         bool evicted = false;
     };
     struct Wait
@@ -167,6 +180,8 @@ private:
     // Takes back stalled holdings of `hold` until `bytes` more fit `peer`'s share and the budget.
     bool makeRoom(ConnectionId asking, const std::string& peer, Hold hold, std::size_t bytes, Actions& actions);
     bool waits(ConnectionId id) const;
+    // Whether the holding waits for its client (its progress is the client's), not for the server.
+    bool awaitsClient(ConnectionId id, const Connection& connection, Hold hold) const;
     bool fits(const PeerState& peer, Hold hold, std::size_t bytes) const;
     void evict(ConnectionId id, Actions& actions);
     void releaseAll(ConnectionId id, Connection& connection, Actions& actions);
@@ -174,7 +189,8 @@ private:
     std::optional<std::size_t> tryTurn(ConnectionId id, const std::string& kind, Actions& actions, bool* refusedByKind = nullptr);
     std::size_t kindWorkers() const;
     bool kindFull(const PeerState& peer, const std::string& kind) const;
-    static void endKind(PeerState& peer, const std::string& kind);
+    void startKind(PeerState& peer, const std::string& kind);
+    void endKind(PeerState& peer, const std::string& kind);
     void endCheck(Connection& connection, PeerState& peer);
     void endHandler(Connection& connection, PeerState& peer);
     void serveWaits(Actions& actions);
@@ -187,7 +203,10 @@ private:
     std::unordered_map<ConnectionId, Connection> m_connections;
     std::unordered_map<std::string, PeerState> m_peers;
     std::unordered_map<std::string, std::size_t> m_largestByKind;
+    std::unordered_map<std::string, std::size_t> m_workersByKind; // all peers' checks and handlers of each kind
     std::deque<Wait> m_waits;
+    // In a pass over the waits, the least estimate the answers' budget had no room for (serveWaits).
+    std::size_t m_noRoomFrom = std::numeric_limits<std::size_t>::max();
     Counts m_counts;
 };
 

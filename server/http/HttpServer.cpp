@@ -366,6 +366,11 @@ public:
                     }
                     break;
                 }
+                // A line ended by a bare LF is refused at once (the parser would wait for its CRLF).
+                if (end == at || bytes[end - 1] != '\r') {
+                    refuse(400, "A chunk's size line ends in a bare LF");
+                    break;
+                }
                 const std::size_t lineStart = lineBefore.value_or(at);
                 lineBefore.reset();
                 std::size_t digits = 0;
@@ -404,6 +409,10 @@ public:
                 const std::size_t end = bytes.find('\n', at);
                 if (end == std::string_view::npos)
                     break;
+                if (end != at + 1 || bytes[at] != '\r') {
+                    refuse(400, "A chunk's data is not followed by CRLF");
+                    break;
+                }
                 lineBefore = at;
                 at = end + 1;
                 m_step = Step::size;
@@ -448,6 +457,10 @@ private:
             return;
         std::size_t at = 0;
         for (;;) {
+            if (const std::size_t lf = bytes.find('\n', at); lf != std::string_view::npos && (lf == at || bytes[lf - 1] != '\r')) {
+                refuse(400, "A trailer line ends in a bare LF");
+                return;
+            }
             const std::size_t end = bytes.find("\r\n", at);
             if (end == std::string_view::npos) {
                 if (bytes.size() > kMaxHeadBytes)
@@ -527,7 +540,8 @@ bool isHostValue(std::string_view value)
         if (port.empty() || host.empty())
             return false;
     }
-    if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos)
+    if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos
+        || (!port.empty() && std::stoul(std::string(port)) > 65535))
         return false;
     // A registered name: unreserved characters, %XX escapes and sub-delimiters (no space, "/" or "@").
     for (std::size_t i = 0; i < host.size(); ++i) {
@@ -789,6 +803,7 @@ struct HttpServer::State
         admitted.maxConnections = limits.maxConnections;
         admitted.peerConnections = limits.peerShare;
         admitted.peerWorkers = limits.peerWorkers;
+        admitted.workers = limits.workers;
         admitted.answerEstimate = kAnswerEstimate;
         // Bodies that have stalled hold at most a sixteenth of the budget, a peer's a thirty-second, and
         // a peer whose stalled body was taken back holds a sixteenth for a while: bodies trickled from a
@@ -1525,7 +1540,8 @@ private:
                     }
                     self->serve(true);
                 });
-            });
+            },
+            m_buffer.size() > 0);
         if (turn > 0)
             serve(true);
     }
@@ -1606,6 +1622,9 @@ private:
         m_answer->keepAlive = keepAlive;
         m_answerDeadline = Clock::now() + std::chrono::seconds(HttpServer::kAnswerSeconds)
             + std::chrono::seconds(m_answerBytes / HttpServer::kMinAnswerBytesPerSecond);
+        // Its client's reading counts from here: the time it waited for this thread was the server's.
+        if (m_id)
+            m_state.admission.answerWriting(*m_id);
         writePiece();
     }
 
@@ -1657,6 +1676,8 @@ private:
         m_streamBytes = head.str();
         m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds));
         m_streamWriting = true;
+        if (m_id)
+            m_state.admission.answerWriting(*m_id);
         net::async_write(m_stream, net::buffer(m_streamBytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
             self->m_streamWriting = false;
             // The connection holds no answer from now on, only its place.

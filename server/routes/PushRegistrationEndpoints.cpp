@@ -2,6 +2,7 @@
 
 #include "http/HttpServer.h"
 #include "http/JsonReply.h"
+#include "http/PeerKeys.h"
 #include "http/TextRules.h"
 
 #include <httplib.h>
@@ -36,10 +37,10 @@ struct Registrations
     std::vector<Registration> byDevice;
 };
 
-// A user's devices: more than anyone carries. The oldest registration goes first, of the user and of
-// all (the list lives in memory).
+// A user's devices: more than anyone carries. The user's oldest registration goes first; the bounds
+// of an address and of all are the hub's, which refuses a new device past them (the list lives in
+// memory).
 constexpr size_t kRegistrationsPerUser = 10;
-constexpr size_t kRegistrationsKept = 10000;
 
 bool isDeviceToken(const QString& token)
 {
@@ -90,7 +91,7 @@ void registerPushEvents(Router& router, ServerContext& context)
                 }
                 return open->send(bytes);
             },
-            refusal);
+            refusal, peerKey(request.http.remote_addr));
         if (!subscription) {
             if (refusal == PushHub::Refusal::UnknownDevice) {
                 sendError(response, 404, "This device is not registered for push");
@@ -98,8 +99,9 @@ void registerPushEvents(Router& router, ServerContext& context)
             }
             response.set_header("Retry-After", "30");
             sendError(response, 503,
-                refusal == PushHub::Refusal::UserBusy ? "This account has as many push streams open as it may"
-                                                      : "The push service has as many streams open as it takes");
+                refusal == PushHub::Refusal::UserBusy          ? "This account has as many push streams open as it may"
+                    : refusal == PushHub::Refusal::AddressBusy ? "This address has as many push streams open as it may"
+                                                               : "The push service has as many streams open as it takes");
             return;
         }
         // The stream's place goes when its connection does.
@@ -172,6 +174,17 @@ void registerPushRegistrationEndpoints(Router& router, ServerContext& context)
             made.userId = QString::number(request.userId);
             made.carriedAuthorization = request.http.has_header("authorization");
             made.carriedQuery = !request.http.params.empty();
+            // The hub decides first: past an address's bound or all it refuses the new device, and
+            // nobody's registration goes.
+            const PushHub::Refusal refusal = hub.deviceRegistered(request.userId, made.deviceId.toStdString(),
+                request.http.get_header_value("authorization"), peerKey(request.http.remote_addr));
+            if (refusal != PushHub::Refusal::None) {
+                response.set_header("Retry-After", "60");
+                sendError(response, 503,
+                    refusal == PushHub::Refusal::AddressBusy ? "This address has registered as many devices for push as it may"
+                                                             : "The push service keeps as many registrations as it takes");
+                return;
+            }
             {
                 std::lock_guard lock(registrations->mutex);
                 auto& all = registrations->byDevice;
@@ -184,11 +197,8 @@ void registerPushRegistrationEndpoints(Router& router, ServerContext& context)
                     all.erase(std::find_if(all.begin(), all.end(),
                         [&made](const Registration& kept) { return kept.userId == made.userId; }));
                 }
-                if (all.size() >= kRegistrationsKept)
-                    all.erase(all.begin());
                 all.push_back(made);
             }
-            hub.deviceRegistered(request.userId, made.deviceId.toStdString(), request.http.get_header_value("authorization"));
             sendJson(response, 200, QJsonObject { { "success", "true" } });
         });
 

@@ -10,12 +10,17 @@ struct PushHubState
     {
         std::string token;
         std::uint64_t order = 0; // when it was last registered, for the oldest to go first
+        std::string address; // that registered it last
         std::deque<PushHub::Payload> payloads;
+        // The first id of which the device keeps everything meant for it: a stream resumed from before
+        // it has missed payloads it can no longer be sent.
+        std::uint64_t keptFrom = 0;
     };
     struct Stream
     {
         std::int64_t userId = 0;
         std::string deviceId;
+        std::string address;
         PushHub::Sink sink;
         std::shared_ptr<std::atomic<bool>> gone;
     };
@@ -35,14 +40,64 @@ struct PushHubState
     void trim(Device& device, PushHub::Clock::time_point now)
     {
         while (!device.payloads.empty()
-            && (device.payloads.size() > limits.keptPerDevice || now - device.payloads.front().made > limits.keptFor))
+            && (device.payloads.size() > limits.keptPerDevice || now - device.payloads.front().made > limits.keptFor)) {
+            device.keptFrom = std::max(device.keptFrom, device.payloads.front().id + 1);
             device.payloads.pop_front();
+        }
     }
 
     // Under the lock: the streams whose connections have gone give up their places.
     void dropGoneStreams()
     {
         std::erase_if(streams, [](const auto& entry) { return entry.second.gone->load(); });
+    }
+
+    // Under the lock: ends a stream (its client is told by the end of its answer).
+    void close(std::map<std::uint64_t, Stream>::iterator stream)
+    {
+        stream->second.sink(std::string());
+        streams.erase(stream);
+    }
+
+    // Under the lock: the streams `of` each user, or each address, among those `in` a scope.
+    template<typename Key, typename Of, typename In>
+    static std::map<Key, std::size_t> held(const std::map<std::uint64_t, Stream>& streams, Of of, In in)
+    {
+        std::map<Key, std::size_t> counts;
+        for (const auto& [key, stream] : streams)
+            if (in(stream))
+                ++counts[of(stream)];
+        return counts;
+    }
+    template<typename Key>
+    static const std::pair<const Key, std::size_t>* largest(const std::map<Key, std::size_t>& counts)
+    {
+        const auto found = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        return found == counts.end() ? nullptr : &*found;
+    }
+
+    // Under the lock: the stream to close for a new one when all are taken, end() when none is. The
+    // oldest of the user holding the most, when that user holds more than the new one's would
+    // (`userWould`); else, when the address holding the most holds more than the new one's would
+    // (`addressWould`), the oldest of the user holding the most from it.
+    std::map<std::uint64_t, Stream>::iterator streamToClose(std::size_t userWould, std::size_t addressWould)
+    {
+        const auto anywhere = [](const Stream&) { return true; };
+        const auto byUser = [](const Stream& stream) { return stream.userId; };
+        std::optional<std::int64_t> user;
+        std::optional<std::string> from;
+        if (const auto* most = largest(held<std::int64_t>(streams, byUser, anywhere)); most && most->second > userWould) {
+            user = most->first;
+        } else if (const auto* busiest = largest(held<std::string>(streams, [](const Stream& stream) { return stream.address; }, anywhere));
+                   busiest && busiest->second > addressWould) {
+            from = busiest->first;
+            user = largest(held<std::int64_t>(streams, byUser, [&](const Stream& stream) { return stream.address == *from; }))->first;
+        }
+        if (!user)
+            return streams.end();
+        // The streams' keys grow as they open: the first found is the oldest.
+        return std::find_if(streams.begin(), streams.end(),
+            [&](const auto& entry) { return entry.second.userId == *user && (!from || entry.second.address == *from); });
     }
 
     void forget(std::map<DeviceKey, Device>::iterator found)
@@ -109,7 +164,8 @@ const PushHub::Limits& PushHub::limits() const
     return m_state->limits;
 }
 
-void PushHub::deviceRegistered(std::int64_t userId, const std::string& deviceId, const std::string& sessionToken)
+PushHub::Refusal PushHub::deviceRegistered(
+    std::int64_t userId, const std::string& deviceId, const std::string& sessionToken, const std::string& address)
 {
     PushHubState& state = *m_state;
     std::lock_guard lock(state.mutex);
@@ -118,22 +174,34 @@ void PushHub::deviceRegistered(std::int64_t userId, const std::string& deviceId,
     if (auto found = devices.find(key); found != devices.end()) {
         found->second.token = sessionToken;
         found->second.order = state.nextOrder++;
-        return;
+        found->second.address = address;
+        return Refusal::None;
     }
-    auto oldestWhere = [&devices](auto&& which) {
-        auto oldest = devices.end();
-        for (auto it = devices.begin(); it != devices.end(); ++it)
-            if (which(it->first) && (oldest == devices.end() || it->second.order < oldest->second.order))
-                oldest = it;
-        return oldest;
-    };
-    const auto own = std::count_if(
-        devices.begin(), devices.end(), [userId](const auto& entry) { return entry.first.first == userId; });
-    if (std::size_t(own) >= state.limits.devicesPerUser)
-        state.forget(oldestWhere([userId](const PushHubState::DeviceKey& device) { return device.first == userId; }));
-    if (devices.size() >= state.limits.devicesInAll)
-        state.forget(oldestWhere([](const PushHubState::DeviceKey&) { return true; }));
-    devices[key] = PushHubState::Device { sessionToken, state.nextOrder++, {} };
+    // The user's own oldest device makes room for their new one, whatever else is full; no other
+    // user's device ever goes for it.
+    std::size_t own = 0, fromAddress = 0;
+    auto oldestOwn = devices.end();
+    for (auto it = devices.begin(); it != devices.end(); ++it) {
+        fromAddress += it->second.address == address ? 1 : 0;
+        if (it->first.first == userId) {
+            ++own;
+            if (oldestOwn == devices.end() || it->second.order < oldestOwn->second.order)
+                oldestOwn = it;
+        }
+    }
+    const bool replacesOwn = own >= state.limits.devicesPerUser && oldestOwn != devices.end();
+    if (!replacesOwn) {
+        if (fromAddress >= state.limits.devicesPerAddress)
+            return Refusal::AddressBusy;
+        if (devices.size() >= state.limits.devicesInAll)
+            return Refusal::AllBusy;
+    } else if (oldestOwn->second.address != address && fromAddress >= state.limits.devicesPerAddress) {
+        return Refusal::AddressBusy;
+    }
+    if (replacesOwn)
+        state.forget(oldestOwn);
+    devices[key] = PushHubState::Device { sessionToken, state.nextOrder++, address, {}, state.nextId };
+    return Refusal::None;
 }
 
 bool PushHub::hasDevice(std::int64_t userId, const std::string& deviceId) const
@@ -193,7 +261,8 @@ std::vector<PushHub::Payload> PushHub::kept(
 }
 
 std::unique_ptr<PushHub::Subscription> PushHub::subscribe(std::int64_t userId, const std::string& deviceId,
-    const std::string& sessionToken, std::optional<std::uint64_t> afterId, Sink sink, Refusal& refusal)
+    const std::string& sessionToken, std::optional<std::uint64_t> afterId, Sink sink, Refusal& refusal,
+    const std::string& address)
 {
     PushHubState& state = *m_state;
     std::lock_guard lock(state.mutex);
@@ -203,29 +272,45 @@ std::unique_ptr<PushHub::Subscription> PushHub::subscribe(std::int64_t userId, c
         refusal = Refusal::UnknownDevice;
         return nullptr;
     }
-    if (state.streams.size() >= state.limits.streamsInAll) {
-        refusal = Refusal::AllBusy;
-        return nullptr;
-    }
     // A device opens one stream: a new one takes the place of one its app left behind (a connection
-    // the network dropped without a word), and it counts against the user's bound only once.
+    // the network dropped without a word), and it counts against the bounds only once.
     std::erase_if(state.streams, [&](const auto& entry) {
         const bool replaced = entry.second.userId == userId && entry.second.deviceId == deviceId;
         if (replaced)
             entry.second.sink(std::string());
         return replaced;
     });
-    const auto own = std::count_if(state.streams.begin(), state.streams.end(),
-        [userId](const auto& entry) { return entry.second.userId == userId; });
-    if (std::size_t(own) >= state.limits.streamsPerUser) {
+    std::size_t own = 0, fromAddress = 0;
+    for (const auto& [key, stream] : state.streams) {
+        own += stream.userId == userId ? 1 : 0;
+        fromAddress += stream.address == address ? 1 : 0;
+    }
+    if (own >= state.limits.streamsPerUser) {
         refusal = Refusal::UserBusy;
         return nullptr;
+    }
+    if (fromAddress >= state.limits.streamsPerAddress) {
+        refusal = Refusal::AddressBusy;
+        return nullptr;
+    }
+    if (state.streams.size() >= state.limits.streamsInAll) {
+        // The user holding the most gives up its oldest, when it holds more than this one's user would;
+        // else the address holding the most, by the same rule; else it waits for a place.
+        const auto making = state.streamToClose(own + 1, fromAddress + 1);
+        if (making == state.streams.end()) {
+            refusal = Refusal::AllBusy;
+            return nullptr;
+        }
+        state.close(making);
     }
     refusal = Refusal::None;
     device->second.token = sessionToken;
     state.trim(device->second, Clock::now());
-    // What was missed goes first, in one piece, before anything newer can.
+    // What was missed goes first, in one piece, before anything newer can. When what was missed is
+    // not all kept (the stand-in has restarted since, or let some go), the app is told to reload.
     std::string missed;
+    if (afterId && (*afterId + 1 < device->second.keptFrom || *afterId >= state.nextId))
+        missed += Payload { state.nextId++, DiscussionsChanged, std::nullopt, Clock::now() }.event();
     for (const Payload& payload : device->second.payloads)
         if (afterId && payload.id > *afterId)
             missed += payload.event();
@@ -234,7 +319,7 @@ std::unique_ptr<PushHub::Subscription> PushHub::subscribe(std::int64_t userId, c
     if (!sink(": open\n\n" + missed))
         return nullptr;
     auto gone = std::make_shared<std::atomic<bool>>(false);
-    state.streams.emplace(state.nextKey++, PushHubState::Stream { userId, deviceId, std::move(sink), gone });
+    state.streams.emplace(state.nextKey++, PushHubState::Stream { userId, deviceId, address, std::move(sink), gone });
     return std::unique_ptr<Subscription>(new Subscription(std::move(gone)));
 }
 

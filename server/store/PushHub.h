@@ -42,11 +42,16 @@ public:
     {
         std::size_t keptPerDevice = 200;
         std::chrono::seconds keptFor { 15 * 60 };
-        // Streams open at once, one user's and all users' together.
+        // Streams open at once: one user's, one address's and all users' together. Past the bound of
+        // all, a new stream closes the oldest of the user (else the address) holding the most, when
+        // that holds more than the new one's would: a few accounts or addresses never lock others out.
         std::size_t streamsPerUser = 8;
+        std::size_t streamsPerAddress = 500;
         std::size_t streamsInAll = 2000;
-        // Registered devices, as the registrations are bounded: one user's and all.
+        // Registered devices, as the registrations are bounded: one user's (past it their own oldest
+        // goes), one address's and all (past them a new device is refused: nobody's goes for another's).
         std::size_t devicesPerUser = 10;
+        std::size_t devicesPerAddress = 1000;
         std::size_t devicesInAll = 10000;
         // A stream hears a comment line this often when nothing else is sent, which keeps proxies and
         // the app's own watch from taking it for dead.
@@ -89,7 +94,7 @@ public:
         std::shared_ptr<std::atomic<bool>> m_gone;
     };
 
-    enum class Refusal { None, UnknownDevice, UserBusy, AllBusy };
+    enum class Refusal { None, UnknownDevice, UserBusy, AddressBusy, AllBusy };
 
     explicit PushHub(Limits limits);
     PushHub();
@@ -99,9 +104,11 @@ public:
 
     const Limits& limits() const;
 
-    // A registration made (or made again) with `sessionToken`. Past the bounds the oldest device of
-    // the user (and then of all) is forgotten, with what it kept.
-    void deviceRegistered(std::int64_t userId, const std::string& deviceId, const std::string& sessionToken);
+    // A registration made (or made again) with `sessionToken` from `address` (a peer's key). Past the
+    // user's bound the user's oldest device is forgotten, with what it kept; past the address's or all
+    // the new device is refused (AddressBusy, AllBusy) and nothing is forgotten.
+    Refusal deviceRegistered(std::int64_t userId, const std::string& deviceId, const std::string& sessionToken,
+        const std::string& address = std::string());
     bool hasDevice(std::int64_t userId, const std::string& deviceId) const;
 
     // Every device of the user.
@@ -114,11 +121,15 @@ public:
     std::vector<Payload> kept(std::int64_t userId, const std::string& deviceId,
         std::optional<std::uint64_t> afterId = std::nullopt) const;
 
-    // Opens a stream for the device: what it kept after `afterId` goes to `sink` at once, then each
-    // payload as it is made, and a comment line now and then. The stream's token becomes the device's.
-    // Nothing, and why, when the device is unknown or the bounds are reached.
+    // Opens a stream for the device, from `address` (a peer's key): what it kept after `afterId` goes
+    // to `sink` at once, then each payload as it is made, and a comment line now and then. An `afterId`
+    // it cannot serve (of an earlier run, of payloads it no longer keeps, or never given) is answered
+    // with a payload of code DiscussionsChanged first, so that the app reloads what it shows. The
+    // stream's token becomes the device's. Nothing, and why, when the device is unknown or the bounds
+    // are reached.
     std::unique_ptr<Subscription> subscribe(std::int64_t userId, const std::string& deviceId,
-        const std::string& sessionToken, std::optional<std::uint64_t> afterId, Sink sink, Refusal& refusal);
+        const std::string& sessionToken, std::optional<std::uint64_t> afterId, Sink sink, Refusal& refusal,
+        const std::string& address = std::string());
 
     std::size_t openStreams() const;
 

@@ -52,9 +52,10 @@ struct Fixture
         connection.id = id.value_or(0);
         return connection;
     }
-    std::size_t askTurn(Connection& connection, const std::string& kind = "GET /")
+    std::size_t askTurn(Connection& connection, const std::string& kind = "GET /", bool ahead = false)
     {
-        return admission.askTurn(connection.id, kind, [&connection](std::size_t bytes) { connection.turns.push_back(bytes); });
+        return admission.askTurn(
+            connection.id, kind, [&connection](std::size_t bytes) { connection.turns.push_back(bytes); }, ahead);
     }
     Admission admission;
     std::vector<std::unique_ptr<Connection>> connections;
@@ -141,6 +142,38 @@ TEST(Admission, OneKindOfRequestLeavesRoomForItsPeersOthers)
     EXPECT_EQ(signInHead.checks, 1) << "its kind has room again";
 }
 
+// One kind of request takes at most three quarters of all peers' workers, and a kind answered lately is
+// taken to make what it made then: slow requests of one kind from many peers (each a few, within its
+// own share) once held every worker's estimate of the answers' budget, and every other request waited.
+TEST(Admission, OneKindLeavesRoomForTheOthersOfAllPeers)
+{
+    Admission::Limits all = limits();
+    all.maxConnections = 20;
+    all.workers = 4;
+    all[Hold::answer] = { 64 * kMB, 64 * kMB, std::chrono::hours(1) };
+    Fixture f(all);
+    std::vector<Connection*> slow;
+    for (const char* peer : { "a", "b", "c", "d" })
+        slow.push_back(&f.open(peer));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(f.askTurn(*slow[std::size_t(i)], "GET /slow"), 0u) << i;
+    EXPECT_EQ(f.askTurn(*slow[3], "GET /slow"), 0u) << "three of four workers is the kind's bound in all";
+    Connection& other = f.open("d");
+    f.askTurn(other, "GET /locked");
+    EXPECT_EQ(other.turns.size(), 1u) << "another kind goes by";
+    Connection& check = f.open("e");
+    EXPECT_FALSE(f.admission.askCheck(check.id, [] {}, "GET /slow")) << "a head check counts among its kind's";
+    // The slow kind's short answer is its estimate from now on, for the turn that waited too.
+    f.admission.handlerEnded(slow[0]->id, 100);
+    ASSERT_EQ(slow[3]->turns.size(), 1u);
+    EXPECT_EQ(slow[3]->turns[0], 100u);
+    f.admission.answerWritten(slow[0]->id);
+    f.admission.handlerEnded(slow[1]->id, 0);
+    f.admission.checkEnded(check.id);
+    Connection& next = f.open("f");
+    EXPECT_EQ(f.askTurn(next, "GET /slow"), 100u);
+}
+
 // The answers held are bounded for a peer and for all, and nothing is taken back that has not
 // stalled: past them a turn waits, and is given once an answer is written.
 TEST(Admission, AnswersPastTheirBoundsWaitForRoom)
@@ -197,9 +230,11 @@ TEST(Admission, StalledHoldingsMakeRoomStalledLongestFirst)
     Connection& other = f.open("b");
     ASSERT_GT(f.askTurn(older), 0u);
     f.admission.handlerEnded(older.id, 2 * kMB);
+    f.admission.answerWriting(older.id);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_GT(f.askTurn(newer), 0u);
     f.admission.handlerEnded(newer.id, 2 * kMB);
+    f.admission.answerWriting(newer.id);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     // The peer's share (4) is spent: its next connection's turn takes back its stalest answer.
     Connection& next = f.open("a");
@@ -210,6 +245,95 @@ TEST(Admission, StalledHoldingsMakeRoomStalledLongestFirst)
     // Taken back, it holds nothing and is given nothing more.
     EXPECT_EQ(f.askTurn(older), 0u);
     EXPECT_EQ(f.admission.heldBy("a", Hold::answer), 4 * kMB);
+}
+
+// An answer made whose write has not begun waits for the server (its I/O thread), not for its client:
+// it is never taken for stalled, however long the server takes to write it, while the answers of
+// clients that stopped reading are. A kept connection of a client that reads was once closed, its
+// answer made and not yet written, while never-readers filled the budget.
+TEST(Admission, AnAnswerNotYetBeingWrittenHasNotStalled)
+{
+    Admission::Limits quick = limits();
+    quick[Hold::answer].stalledAfter = std::chrono::milliseconds(1);
+    Fixture f(quick);
+    Connection& reader = f.open("reader");
+    ASSERT_GT(f.askTurn(reader, "GET /small"), 0u);
+    f.admission.handlerEnded(reader.id, kMB / 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Two never-readers' answers, a first piece of each written and then nothing read.
+    std::vector<Connection*> unread;
+    for (const char* peer : { "a", "b" }) {
+        unread.push_back(&f.open(peer));
+        ASSERT_GT(f.askTurn(*unread.back(), "GET /big"), 0u);
+        f.admission.handlerEnded(unread.back()->id, 2 * kMB + kMB / 2);
+        f.admission.answerProgress(unread.back()->id);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Another's turn needs room: a never-reader's answer makes it, not the one the server owes a reader.
+    Connection& next = f.open("c");
+    EXPECT_GT(f.askTurn(next, "GET /next"), 0u);
+    EXPECT_EQ(reader.evicted, 0);
+    EXPECT_EQ(unread[0]->evicted + unread[1]->evicted, 1);
+}
+
+// A peer whose answer was taken back for having stalled waits behind the peers that read: a client that
+// reads once waited behind the turns of a thousand peers that never did, each given its turn as another's
+// stalled answer was taken back.
+TEST(Admission, APeerWhoseAnswerStalledWaitsBehindThoseThatRead)
+{
+    Admission::Limits quick = limits();
+    quick.maxConnections = 20;
+    quick[Hold::answer] = { 6 * kMB, 6 * kMB, std::chrono::milliseconds(1) };
+    Fixture f(quick);
+    Connection& unread = f.open("p");
+    ASSERT_EQ(f.askTurn(unread, "GET /p"), kMB);
+    f.admission.handlerEnded(unread.id, kMB);
+    f.admission.answerWriting(unread.id);
+    // Handlers still running hold the rest of the budget.
+    std::vector<Connection*> running;
+    for (const char* peer : { "z", "z", "w", "w", "q" }) {
+        running.push_back(&f.open(peer));
+        ASSERT_EQ(f.askTurn(*running.back(), std::string("GET /") + peer), kMB) << peer;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Connection& taking = f.open("s");
+    ASSERT_EQ(f.askTurn(taking, "GET /s"), kMB);
+    ASSERT_EQ(unread.evicted, 1) << "the stalled answer made the room";
+    // The peer that did not read asks again, and then a reader: the reader is given the room that comes.
+    Connection& again = f.open("p");
+    EXPECT_EQ(f.askTurn(again, "GET /p", true), 0u);
+    Connection& reader = f.open("r");
+    EXPECT_EQ(f.askTurn(reader, "GET /r"), 0u);
+    f.admission.handlerEnded(running.back()->id, 0);
+    EXPECT_EQ(reader.turns.size(), 1u);
+    EXPECT_TRUE(again.turns.empty());
+    // It is still given its turn once there is room.
+    f.admission.handlerEnded(running.front()->id, 0);
+    EXPECT_EQ(again.turns.size(), 1u);
+    // A kept connection of the same peer whose answer was read goes with the readers.
+    f.admission.handlerEnded(again.id, 10);
+    f.admission.answerWriting(again.id);
+    f.admission.answerWritten(again.id);
+    Connection& filling = f.open("v");
+    ASSERT_EQ(f.askTurn(filling, "GET /v"), kMB);
+    Connection& late = f.open("p");
+    EXPECT_EQ(f.askTurn(late, "GET /p", true), 0u);
+    EXPECT_EQ(f.askTurn(again, "GET /p", true), 0u);
+    f.admission.handlerEnded(running[1]->id, 0);
+    EXPECT_EQ(again.turns.size(), 2u) << "its peer's wait before it is not served first";
+    EXPECT_EQ(late.turns.size(), 0u);
+    // One that asks a request at a time there (a client at the never-readers' own address) goes after
+    // the other peers' readers and before the pipelining ones.
+    Connection& single = f.open("p");
+    EXPECT_EQ(f.askTurn(single, "GET /p"), 0u);
+    Connection& otherReader = f.open("r");
+    EXPECT_EQ(f.askTurn(otherReader, "GET /r"), 0u);
+    f.admission.handlerEnded(running[2]->id, 0);
+    EXPECT_EQ(otherReader.turns.size(), 1u);
+    EXPECT_TRUE(single.turns.empty());
+    f.admission.handlerEnded(running[3]->id, 0);
+    EXPECT_EQ(single.turns.size(), 1u);
+    EXPECT_EQ(late.turns.size(), 0u);
 }
 
 // A body holds what has come of it; past the budget, bodies that have stalled go first, and bodies

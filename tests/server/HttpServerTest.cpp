@@ -85,7 +85,9 @@ protected:
     {
         server = std::make_unique<standin::HttpServer>(limits);
         server->setHandler([this](const httplib::Request& request, httplib::Response& response) {
-            if (request.path == "/hold")
+            // "/hold" and every path under it: one kind of request takes at most three quarters of the
+            // workers, so a test that holds them all holds them with requests of several kinds.
+            if (request.path.starts_with("/hold"))
                 gate.pass();
             if (request.path == "/stream" || request.path == "/stream-refused") {
                 const std::shared_ptr<standin::AnswerStream> stream = standin::streamTheAnswer();
@@ -260,7 +262,7 @@ TEST_F(LayerServer, AFullQueueIsAnsweredBusyAtOnce)
     running.send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_TRUE(gate.waitForWaiting(1));
     Client queued(port);
-    queued.send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n");
+    queued.send("GET /hold/queued HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_TRUE(testsupport::waitUntil([&] { return server->waitingTasks() == 1; }, kGuardSeconds * 1000));
     Client late(port);
     late.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
@@ -280,7 +282,8 @@ TEST_F(LayerServer, AFullQueueIsAnsweredBusyAtOnce)
 TEST_F(LayerServer, ARequestWaitingForItsPeersAnswersIsAnsweredOnceTheyHaveGone)
 {
     standin::HttpServer::Limits oneAnswer = limits(4);
-    oneAnswer.answerShare = standin::HttpServer::kAnswerEstimateBytes;
+    // A byte: every request's estimate is at most the share, so the handler running holds all of it.
+    oneAnswer.answerShare = 1;
     oneAnswer.answerStall = std::chrono::minutes(10);
     start(oneAnswer);
     const auto waitingForAnswers = [&](std::size_t count) {
@@ -356,7 +359,8 @@ TEST_F(LayerServer, ATurnGivenAsTheServerStopsIsNeverServed)
 {
     constexpr int kPeers = 24;
     standin::HttpServer::Limits oneAnswer = limits(kPeers * 2);
-    oneAnswer.answerShare = standin::HttpServer::kAnswerEstimateBytes;
+    // A byte: every request's estimate is at most the share, so the handler running holds all of it.
+    oneAnswer.answerShare = 1;
     oneAnswer.answerStall = std::chrono::minutes(10);
     start(oneAnswer);
     const std::string plain = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
@@ -464,7 +468,9 @@ TEST_F(LayerServer, TheAnswersHeldAreBoundedAcrossPeers)
 TEST_F(LayerServer, APeersShareOfTheAnswersHoldsHoweverLargeTheyAre)
 {
     constexpr std::size_t kBig = 4 * 1024 * 1024; // "/big"'s body
-    standin::HttpServer::Limits shared = limits(4);
+    // Workers enough for the six at once within their kind's three quarters of them: their answers
+    // are made together, past the share.
+    standin::HttpServer::Limits shared = limits(8);
     shared.answerShare = 2 * kBig + 1024 * 1024;
     // Their clients read later: no answer here is taken back for having stalled.
     shared.answerStall = std::chrono::minutes(10);
@@ -630,7 +636,8 @@ TEST_F(LayerServer, AConnectionWaitingForItsAnswerKeepsNoReadRoom)
     std::vector<std::unique_ptr<Client>> clients;
     for (int i = 0; i < 8; ++i) {
         clients.push_back(std::make_unique<Client>(port));
-        ASSERT_TRUE(clients.back()->send("POST /hold HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nhello"));
+        ASSERT_TRUE(clients.back()->send(
+            "POST /hold/" + std::to_string(i) + " HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nhello"));
     }
     // Each is reading the rest of its body, a read's room prepared for it.
     ASSERT_TRUE(testsupport::waitUntil([&] { return server->load().bodyBytes >= 8 * 10u; }, kGuardSeconds * 1000))
@@ -709,7 +716,9 @@ TEST_F(LayerServer, ManyPeersUnreadAnswersStayWithinTheBudget)
 TEST_F(LayerServer, ANeverReadingConnectionDoesNotHoldUpItsPeersOthers)
 {
     constexpr std::size_t kBig = 4 * 1024 * 1024; // "/big"'s body
-    standin::HttpServer::Limits shared = limits(4);
+    // Workers enough for the six at once within their kind's three quarters of them: their answers
+    // are made together, past the share.
+    standin::HttpServer::Limits shared = limits(8);
     shared.answerShare = 2 * kBig + 1024 * 1024;
     start(shared);
     std::vector<std::unique_ptr<Client>> neverReading;
@@ -719,13 +728,16 @@ TEST_F(LayerServer, ANeverReadingConnectionDoesNotHoldUpItsPeersOthers)
     }
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
+            // All six read and answered, their answers held or some taken back already (on a loaded
+            // machine, before the server had read one of them, nothing was under way either).
             const standin::HttpServer::Load load = server->load();
-            return load.handlers == 0 && load.answerWaits == 0;
+            return load.handlers == 0 && load.answerWaits == 0 && (load.evicted >= 1 || load.answerBytes >= 6 * kBig);
         },
         kGuardSeconds * 1000));
+    // Each of a kind not answered yet, so that each asks for a full estimate's room in the share.
     for (int i = 0; i < 3; ++i) {
         Client normal(port, "127.0.13.1");
-        normal.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+        normal.send("GET /normal-" + std::to_string(i) + " HTTP/1.1\r\nHost: x\r\n\r\n");
         EXPECT_EQ(normal.read().statusAndBody(), "200 ok") << "request " << i;
     }
     EXPECT_LE(server->load().answerBytes, shared.answerShare);
@@ -825,7 +837,7 @@ TEST_F(LayerServer, HeadChecksWaitInTheirPeersShare)
     std::vector<std::unique_ptr<Client>> holding;
     for (const char* source : { "127.0.16.1", "127.0.16.1", "127.0.16.2", "127.0.16.2" }) {
         holding.push_back(std::make_unique<Client>(port, source));
-        ASSERT_TRUE(holding.back()->send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n"));
+        ASSERT_TRUE(holding.back()->send("GET /hold/" + std::to_string(holding.size()) + " HTTP/1.1\r\nHost: x\r\n\r\n"));
     }
     ASSERT_TRUE(gate.waitForWaiting(4));
     std::vector<std::unique_ptr<Client>> flood;
@@ -869,6 +881,9 @@ TEST_F(LayerServer, HostsTargetsChunkSizesAndTrailersAreReadAsHttpAsks)
         { "a Host with a port", "GET / HTTP/1.1\r\nHost: example.com:8080\r\n\r\n", "200 ok" },
         { "an IPv6 Host", "GET / HTTP/1.1\r\nHost: [::1]:80\r\n\r\n", "200 ok" },
         { "a Host with a bad port", "GET / HTTP/1.1\r\nHost: example.com:80x\r\n\r\n", "400" },
+        { "a Host with a port past 65535", "GET / HTTP/1.1\r\nHost: 1.2.3.4:99999\r\n\r\n", "400" },
+        { "an IPv6 Host with a port past 65535", "GET / HTTP/1.1\r\nHost: [::1]:65536\r\n\r\n", "400" },
+        { "a Host with the last port", "GET / HTTP/1.1\r\nHost: 1.2.3.4:65535\r\n\r\n", "200 ok" },
         { "an absolute target", "POST http://example.com/echo HTTP/1.1\r\nHost: other\r\nContent-Length: 2\r\n\r\nhi",
             "200 POST:hi" },
         { "an absolute target with a bad host", "GET http://a b/ HTTP/1.1\r\nHost: x\r\n\r\n", "400" },
@@ -876,6 +891,12 @@ TEST_F(LayerServer, HostsTargetsChunkSizesAndTrailersAreReadAsHttpAsks)
             "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(1000, '0')
                 + "2\r\nhi\r\n0\r\n\r\n",
             "400" },
+        // Refused at once, not answered 408 once the body's deadline has passed.
+        { "a chunk size line ended by a bare LF",
+            "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nf\n" + std::string(15, 'a') + "\r\n0\r\n\r\n",
+            "400" },
+        { "a last chunk's line ended by a bare LF",
+            "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n0\n\r\n", "400" },
         { "a chunk size of 16 digits", "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0000000000000002\r\nhi\r\n0\r\n\r\n",
             "200 POST:hi" },
         { "trailers named Content-Length and Transfer-Encoding",

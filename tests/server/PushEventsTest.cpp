@@ -396,15 +396,21 @@ TEST_F(PushEventBounds, AStreamIsNeverIdleAndCountsAgainstItsOwnBounds)
     EventStream refused(server, client.token, "C-9");
     ASSERT_EQ(refused.status(), 503);
     EXPECT_NE(refused.received().find("Retry-After: "), std::string::npos) << refused.received();
-    // The ninth in all is another user's; the tenth is over the bound of all.
+    // The ninth in all is another user's; the tenth, over the bound of all, closes the oldest stream of
+    // the user holding the most (more than the agent would): one account never locks another out.
     ASSERT_EQ(registerDevice(agent.token, "A-1").status, 200);
     EventStream agents(server, agent.token, "A-1");
     ASSERT_TRUE(agents.waitFor(": open\n\n"));
     ASSERT_EQ(registerDevice(agent.token, "A-2").status, 200);
-    EXPECT_EQ(call(agent.token, "GET", "/push/events?device_id=A-2").status, 503);
+    EventStream second(server, agent.token, "A-2");
+    ASSERT_TRUE(second.waitFor(": open\n\n")) << second.received();
+    EXPECT_TRUE(open.front()->closedByServer());
+    // The client holds seven and the agent two, all from one address: a client's device more is over
+    // the bound of all, and nobody holds more than the client would.
+    EXPECT_NE(busy.body.indexOf("as many push streams"), -1);
+    EXPECT_EQ(call(client.token, "GET", "/push/events?device_id=C-9").status, 503);
 
     // One closed: its place is given back once its connection is seen to have gone.
-    EXPECT_NE(busy.body.indexOf("as many push streams"), -1);
     open.pop_back();
     QElapsedTimer waited;
     waited.start();
