@@ -186,8 +186,9 @@ def step_clients_search_nobody(w):
 
 def step_tag_case_twin(w):
     """[phone] ADD TAG: a listing's tag typed again in other capitals offers to create it, and creating asks
-    first, naming the tag that exists ("favorites" was made beside "Favorites" without a word); CANCEL keeps
-    the typing and makes nothing."""
+    first, naming the tag that exists and the one typed, each as written ("favorites" was made beside
+    "Favorites" without a word, and the question then read both in capitals); CANCEL keeps the typing and
+    makes nothing."""
     w.wait_for("id=NavigationBar.back")
     w.click_view(w.scroll_window_to(100, 120, "class=TagsContainerTableViewCell"))
     w.wait_for("text=Add tag")
@@ -200,10 +201,10 @@ def step_tag_case_twin(w):
     w.click("text=[Type to find or create a tag]")
     w.type_text(twin)
     w.click("id=button: create tag")
-    w.wait_for(f'text="{name.upper()}" ALREADY EXISTS')
-    w.wait_for(f'text=CREATE "{twin.upper()}" BESIDE IT?')
+    w.wait_for("text=TAG ALREADY EXISTS")
+    w.wait_for(f'text="{name}" exists. Create "{twin}" beside it?')
     w.click("text=CANCEL")
-    w.wait_gone(f'text="{name.upper()}" ALREADY EXISTS')
+    w.wait_gone("text=TAG ALREADY EXISTS")
     w.wait_for("id=button: create tag")
     if w.shows(f"id=Remove Button: {twin}"):
         raise StepFailed(f'"{twin}" was made beside "{name}"')
