@@ -109,6 +109,13 @@ TEST_F(PeopleEndpoints, AnAgentsClientsListsAndTheClientsAgents)
     ASSERT_EQ(mails.size(), 2);
     EXPECT_EQ(mails.at(0)["kind"], "client_invitation");
     EXPECT_EQ(mails.at(0)["message"], "Welcome");
+    // Each invitation says who asked and how to end it, to an account and to an address without one alike.
+    for (const auto& [at, id] : { std::pair { 0, cleo }, std::pair { 1, newcomer } }) {
+        EXPECT_EQ(mails.at(at)["kind"], "client_invitation");
+        EXPECT_EQ(mails.at(at)["link"]["asked_by"], "agent");
+        EXPECT_EQ(mails.at(at)["link"]["end"], QString("DELETE /my_agents/%1").arg(id));
+        EXPECT_FALSE(mails.at(at)["link"]["notice"].toString().isEmpty());
+    }
 
     const QJsonArray agents = answer(client, "GET", "/my_agents").toArray();
     ASSERT_EQ(agents.size(), 1);
@@ -264,6 +271,10 @@ TEST_F(PeopleEndpoints, ALinkTheOtherSideDidNotAskForShowsTheAskerOnlyWhatItType
         { { "name", "Dana" }, { "email", "dana@example.com" }, { "message", "" }, { "list_id", group } })
                                   .toObject();
     EXPECT_EQ(taken["user"]["id"].toInteger(), dana.id.toLongLong());
+    // Her invitation taken up: the mail says so, and how to end it.
+    EXPECT_EQ(outbox().last()["kind"], "client_invitation");
+    EXPECT_EQ(outbox().last()["link"]["asked_by"], "client");
+    EXPECT_EQ(outbox().last()["link"]["end"], QString("DELETE /my_agents/%1").arg(taken["id"].toInteger()));
     EXPECT_EQ(ownClients().size(), 1);
     EXPECT_EQ(answer(dana, "GET", "/my_agents").toArray().at(0)["user"]["id"].toInteger(), agent.id.toLongLong());
     EXPECT_EQ(call(agent, "POST", "/api/clients", { { "email", "dana@example.com" }, { "name", "Dana" } }).status, 409);
@@ -306,6 +317,8 @@ TEST_F(PeopleEndpoints, AClientsInvitationWaitsForTheAgentsAnswer)
     ASSERT_EQ(asked.size(), 1);
     const qint64 ottosRequest = asked.at(0)["id"].toInteger();
     EXPECT_EQ(asked.at(0)["user"]["first_name"], "Cleo");
+    // The agent reads what she wrote with it.
+    EXPECT_EQ(asked.at(0)["note"], "Please take me on");
     EXPECT_TRUE(answer(other, "GET", "/api/clients").toArray().isEmpty());
     EXPECT_TRUE(answer(other, "GET", "/api/contacts").toArray().isEmpty());
     // Cleo sees both as she typed them: the address, no name.
