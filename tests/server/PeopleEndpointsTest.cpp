@@ -761,9 +761,17 @@ TEST_F(PeopleEndpoints, TheProfileFormUpdatesTheTokensUserOnly)
         { "picture that is no image", form({ { "user[first_name]", "X" } }, "not an image at all"), 400 },
         { "oversized picture", form({ { "user[first_name]", "X" } }, QByteArray(5 * 1024 * 1024 + 1, 'a')), 413 },
         { "text that is not UTF-8", form({ { "user[first_name]", "\xff\xfe" } }), 400 },
+        { "a first name over its bound", form({ { "user[first_name]", QByteArray(255, 'n') } }), 422 },
+        { "a last name over its bound", form({ { "user[last_name]", QByteArray(300, 'n') } }), 422 },
+        { "a company over its bound", form({ { "user[company]", QByteArray(255, 'c') } }), 422 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(put(client, c.body).status, c.status) << c.name;
+    // A refusal past a bound says the bound, for the app to show.
+    EXPECT_EQ(put(client, form({ { "user[first_name]", QByteArray(300, 'n') } })).json()["error"],
+        "A name can have up to 254 characters");
+    EXPECT_EQ(put(client, form({ { "user[company]", QByteArray(300, 'c') } })).json()["error"],
+        "A company name can have up to 254 characters");
     EXPECT_EQ(server.request("PUT", "/api/user/update", form({ { "user[company]", "X" } }), { { "Content-Type", "multipart/form-data; boundary=XyZ" } }).status, 401);
     EXPECT_EQ(server.request("POST", "/api/user/show", {}, { { "authorization", client.token.toUtf8() } }).body, before);
 }
