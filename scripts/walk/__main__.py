@@ -137,6 +137,7 @@ TABLET_ROAD = (
     ("tablet-recorded-sales", t.step_tablet_recorded_sales),
     ("tablet-building-listing", t.step_tablet_building_listing),
     ("tablet-tag-name-bound", t.step_tablet_tag_name_bound),
+    ("tablet-tag-case-twin", f.step_tablet_tag_case_twin),
     ("tablet-past-listing-sold", t.step_tablet_past_listing_sold),
     ("tablet-compare-toggle-look", quick_compare.step_compare_toggle_look),
     ("tablet-account", t.step_tablet_account),

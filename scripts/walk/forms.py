@@ -213,6 +213,30 @@ def step_tag_case_twin(w):
     w.wait_for("class=TagsContainerTableViewCell")
 
 
+def step_tablet_tag_case_twin(w):
+    """[tablet] ADD TAG in the inspector: "favorites" typed beside the user's "Favorites" asks first, naming
+    both as written (in capitals the two read alike); CANCEL keeps the typing and makes nothing."""
+    pane = w.wait_for("id=plane_icon_circle")
+    row = w.scroll_to(pane.x, w.window_y + w.window_h // 2, w.window_y + 100, w.window_y + w.window_h - 100,
+                      "class=TagsContainerTableViewCell")
+    w.click_view(row)
+    w.wait_for("text=Add tag")
+    w.click("text=[Type to find or create a tag]")
+    w.type_text("favorites")
+    w.click("id=button: create tag")
+    w.wait_for("text=TAG ALREADY EXISTS")
+    w.wait_for('text="Favorites" exists. Create "favorites" beside it?')
+    w.click("text=CANCEL")
+    w.wait_gone("text=TAG ALREADY EXISTS")
+    w.wait_for("id=button: create tag")
+    if w.shows("id=Remove Button: favorites"):
+        raise StepFailed('"favorites" was made beside "Favorites"')
+    w.key("ctrl+a", "BackSpace")
+    w.click("id=iPadNavigationBarBack")
+    w.wait_gone("text=Add tag")
+    w.wait_for("id=plane_icon_circle")
+
+
 def step_tablet_building_photo_share(w):
     """[tablet] The building in the inspector, scrolled back to its header: its photo viewer's Share says in
     the viewer that the photo was copied, as on the phone."""
