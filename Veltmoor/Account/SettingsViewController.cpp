@@ -26,6 +26,7 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "VeltmoorUtils/utils.h"
+#include "platform/core/Text.h"
 
 #include "platform/core/FileLocations.h"
 #include "platform/core/Localization.h"
@@ -428,6 +429,21 @@ std::variant<SettingsViewController::Form, QString> SettingsViewController::form
         form.parameters.append({ QStringLiteral("user[first_name]"), form.firstName });
         form.parameters.append({ QStringLiteral("user[last_name]"), rest });
     }
+    // A name or company past the service's bound would be refused whatever the user tried again: the bound is
+    // said before anything is sent, and the typing stays to be shortened.
+    const auto tooLong = [](const QString& what, const QString& text) -> std::optional<QString> {
+        const int length = platform::text::graphemeCount(text);
+        if (length <= maximumNameLength)
+            return std::nullopt;
+        return QStringLiteral("%1 can have up to %2 characters; this one has %3. Please shorten it.")
+            .arg(what)
+            .arg(maximumNameLength)
+            .arg(length);
+    };
+    if (const std::optional<QString> problem = tooLong(QStringLiteral("A name"), cleaned))
+        return *problem;
+    if (const std::optional<QString> problem = tooLong(QStringLiteral("A company name"), company.trimmed()))
+        return *problem;
     const QString address = utils::stringWithoutWhiteSpace(email);
     if (!utils::isValidEmail(address))
         return QStringLiteral("Invalid email address");

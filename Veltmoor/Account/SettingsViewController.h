@@ -92,6 +92,8 @@ public:
     // change over another device's change. The reason when it cannot be sent.
     static std::variant<Form, QString> formFrom(
         const User& user, const QString& name, const QString& email, const QString& company);
+    // The most characters the service keeps of a name or a company: a longer one is said before it is sent.
+    static constexpr int maximumNameLength = 254;
     // The picture as it goes up: at most 1,024 pixels a side, JPEG at quality 0.85.
     static QByteArray uploadData(const QImage& picture);
 

@@ -342,30 +342,35 @@ void AddClientViewController::ccSenderButtonToggled(QObject*)
 
 // ---- Sending
 
-void AddClientViewController::setSending(bool sending)
+bool AddClientViewController::inviteIsQuiet() const
 {
-    attemptingClientAdd = sending;
+    return platform::AnimationClock::now() < m_inviteQuietUntil;
+}
+
+void AddClientViewController::submissionChanged()
+{
+    attemptingClientAdd = m_submission.isSending();
     if (m_inviteButton)
-        m_inviteButton->setEnabled(!sending);
+        m_inviteButton->setEnabled(m_submission.isReady());
     if (m_inviteBarButton)
-        m_inviteBarButton->setEnabled(!sending);
+        m_inviteBarButton->setEnabled(m_submission.isReady());
 }
 
 void AddClientViewController::presentValidationAlert(const QString& text)
 {
     present(Constants::Alert(text, QString(), QStringLiteral("Ok")), true);
-    setSending(false);
+    m_submission.failed();
 }
 
 void AddClientViewController::handleAddClient(QObject* sender)
 {
-    if (attemptingClientAdd)
+    if (!m_submission.isReady())
         return;
     // The bar's INVITE stands where the picker's Done stood: a tap on it just after the picker went was
     // meant for Done. The floating button and Return are nowhere near it.
-    if (sender && sender == m_inviteBarButton.data() && platform::AnimationClock::now() < m_inviteQuietUntil)
+    if (sender && sender == m_inviteBarButton.data() && inviteIsQuiet())
         return;
-    setSending(true);
+    m_submission.begin();
     const QString name = utils::stringWithoutExtraWhiteSpace(m_clientNameField->text());
     const QString email = utils::stringWithoutWhiteSpace(m_clientEmailField->text());
     if (email.isEmpty() || name.isEmpty()) {
@@ -392,7 +397,7 @@ void AddClientViewController::handleAddClient(QObject* sender)
                 return;
             }
             if (response.isError()) {
-                self->setSending(false);
+                self->m_submission.failed();
                 // The service's reason (an address already a client, an agent's address) says what to change.
                 const QString told = APIClient::refusalReason(response.error())
                                          .value_or(QStringLiteral("Error adding client. Please try again."));
@@ -402,6 +407,8 @@ void AddClientViewController::handleAddClient(QObject* sender)
                 });
                 return;
             }
+            // Made: the form is going, and a click still on its way finds INVITE off.
+            self->m_submission.succeeded();
             if (self->delegate)
                 self->delegate->refreshData = true;
             // The form leaves with finishAdd(): the stack it leaves shows the success.
@@ -414,7 +421,6 @@ void AddClientViewController::handleAddClient(QObject* sender)
                 else
                     self->present(alert, true);
             }
-            self->setSending(false);
         });
 }
 

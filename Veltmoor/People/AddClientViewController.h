@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Veltmoor/Extension/Submission.h"
+
 #include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/People/ContactAddView.h"
@@ -92,6 +94,8 @@ public:
     platform::TextView* messageTextView() const { return m_messageTextView; }
     CircleButton* inviteButton() const { return m_inviteButton; }
     platform::Label* inviteButtonLabel() const { return m_inviteButtonLabel; }
+    // Whether the bar's INVITE still drops its taps, just after the group picker's Done went from its place.
+    bool inviteIsQuiet() const;
     platform::ImageView* ccSenderCheckmark() const { return m_ccSenderCheckmark; }
     platform::BarButtonItem* inviteBarButton() const { return m_inviteBarButton; }
     // The floating button's distance above the bottom edge.
@@ -108,8 +112,8 @@ protected:
 private:
     void configureInviteButton();
     void configureNavBar();
-    // A send is out: the invite controls wait for its answer.
-    void setSending(bool sending);
+    // The invite controls follow the submission: on only while it is ready.
+    void submissionChanged();
     void presentValidationAlert(const QString& text);
 
     QPointer<platform::Label> m_clientNameLabel;
@@ -128,6 +132,8 @@ private:
     QPointer<platform::ImageView> m_ccSenderCheckmark;
     QPointer<platform::BarButtonItem> m_inviteBarButton;
     double m_sendInvitationButtonBottom = 8;
+    // The one invitation of the form: a click waits for its answer, and none is sent once it made the client.
+    Submission m_submission { [this] { submissionChanged(); } };
     // The group picker closes itself after a group was tapped; the form's next appearance is its return.
     bool m_pickerClosingItself = false;
     // Until this time of the animation clock, a tap on INVITE is taken as one meant for the group picker.

@@ -46,7 +46,7 @@ std::optional<TextInputViewType> kindOf(const TextInputView* view)
 ContactListingAgentsViewController::ContactListingAgentsViewController(QObject* parent)
     : platform::ViewController(parent)
 {
-    FormLeaving::guard(this, [this] { return !m_sending && m_typed.changed(); });
+    FormLeaving::guard(this, [this] { return m_submission.isReady() && m_typed.changed(); });
 }
 
 ContactListingAgentsViewController::~ContactListingAgentsViewController()
@@ -264,7 +264,7 @@ void ContactListingAgentsViewController::setupSubview(const QString& subject)
 void ContactListingAgentsViewController::showSendButton(bool enabled)
 {
     // Off while a request is out, so one tap sends one request.
-    const bool on = enabled && !m_sending;
+    const bool on = enabled && m_submission.isReady();
     sendButton->setEnabled(on);
     QColor background(Qt::black);
     background.setAlphaF(on ? 1.0 : 0.25);
@@ -375,11 +375,11 @@ bool ContactListingAgentsViewController::textInputViewShouldBeginEditing(TextInp
 
 void ContactListingAgentsViewController::sendButtonTouched()
 {
-    if (m_sending)
+    if (!m_submission.isReady())
         return;
     if (!takeTypedCcAddress())
         return;
-    m_sending = true;
+    m_submission.begin();
     showSendButton(false);
     QPointer<ContactListingAgentsViewController> self(this);
     viewModel().sendEmailsToAgents(
@@ -404,6 +404,7 @@ QString ContactListingAgentsViewController::sentMessage(int listingCount)
 
 void ContactListingAgentsViewController::sent()
 {
+    m_submission.succeeded();
     // The form closes and the screen it leaves for says the mails went (the form's closing alone read as
     // nothing having happened), as sharing tagged items says it: the phone's screen beneath it in the stack,
     // the tablet's presenter once the form has gone from over it.
@@ -464,7 +465,7 @@ bool ContactListingAgentsViewController::takeTypedCcAddress()
 
 void ContactListingAgentsViewController::sendingFailed()
 {
-    m_sending = false;
+    m_submission.failed();
     showSendButton(viewModel().canSendEmail());
     present(Constants::Alert(tr("Something went wrong. Please try again."), QString(), QStringLiteral("Ok"),
                 ActionLayout(0)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Veltmoor/Extension/FormLeaving.h"
+#include "Veltmoor/Extension/Submission.h"
 
 #include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/People/ContactViewModel.h"
@@ -70,7 +71,8 @@ public:
     QSizeF preferredContentSize() const;
 
     // A request is out; Send does nothing until its answer.
-    bool isSending() const { return m_sending; }
+    // From SEND's click until a failure, and once the mails went (the form is going): SEND stays off.
+    bool isSending() const { return !m_submission.isReady(); }
     // The height the input takes in the form.
     double inputHeight(const TextInputView* input) const;
 
@@ -105,7 +107,8 @@ private:
     std::unique_ptr<ContactViewModel> m_viewModel;
     // The form as it was filled: the subject given, the sender's own address in CC.
     FormLeaving::Baseline m_typed;
-    bool m_sending = false;
+    // SEND's one sending of the mails.
+    Submission m_submission;
     double m_labelHeight = 60;
     double m_ccHeight = TextInputView::defaultHeight;
     double m_subjectHeight = TextInputView::defaultHeight;

@@ -84,7 +84,7 @@ SendMessageViewController::SendMessageViewController(QObject* parent)
 {
     registerUnwind();
     // A message typed and not sent goes only when the user says so.
-    FormLeaving::guard(this, [this] { return !m_sending && m_typed.changed(); });
+    FormLeaving::guard(this, [this] { return m_submission.isReady() && m_typed.changed(); });
 }
 
 SendMessageViewController::~SendMessageViewController()
@@ -557,7 +557,7 @@ void SendMessageViewController::editAgainOnTap(TextInputView* input)
 
 void SendMessageViewController::handleSendButton()
 {
-    if (m_sending)
+    if (!m_submission.isReady())
         return;
     platform::TextInput::endEditing(view());
     DebugManager::debug(QStringLiteral("Sending message"));
@@ -618,9 +618,9 @@ void SendMessageViewController::noRecipientsPrompt()
     present(alert, true);
 }
 
-void SendMessageViewController::setSending(bool sending)
+void SendMessageViewController::showSending()
 {
-    m_sending = sending;
+    const bool sending = !m_submission.isReady();
     if (sendButton) {
         sendButton->setEnabled(!sending);
         sendButton->setAlpha(sending ? 0.5 : 1.0);
@@ -631,9 +631,8 @@ void SendMessageViewController::setSending(bool sending)
 
 void SendMessageViewController::sendMessage(const QList<Contact>& contacts)
 {
-    if (!context || contacts.isEmpty() || m_sending)
+    if (!context || contacts.isEmpty() || !m_submission.begin())
         return;
-    setSending(true);
     const QString listingID = context->objectId();
     const QString subject = subjectPrefix + contacts.first().listing;
     // Each agent gets a mail addressed to them alone; the next goes out once the last is accepted.
@@ -672,6 +671,7 @@ void SendMessageViewController::sentAll()
                     ActionLayout(0)),
             true);
     // Send stays off: the form is about to close.
+    m_submission.succeeded();
     QPointer<SendMessageViewController> self(this);
     QTimer::singleShot(2000, this, [self] {
         if (self)
@@ -685,7 +685,7 @@ void SendMessageViewController::sendingFailed(const QStringList& alreadySent)
     for (const QString& email : alreadySent)
         dropRecipient(email);
     emailTextInputView->reloadTagContainerView();
-    setSending(false);
+    m_submission.failed();
     errorSendingMessage();
 }
 

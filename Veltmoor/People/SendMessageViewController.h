@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Veltmoor/Extension/FormLeaving.h"
+#include "Veltmoor/Extension/Submission.h"
 
 #include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
@@ -113,7 +114,8 @@ public:
     void decorateAgentContactCell(AgentContactCell* cell, int row);
 
     // A request is out; Send does nothing until its answer.
-    bool isSending() const { return m_sending; }
+    // From SEND's confirmation until a failure, and once every mail went (the form is about to close).
+    bool isSending() const { return !m_submission.isReady(); }
     // The height the field's container takes in the form.
     double inputHeight(const TextInputView* input) const;
 
@@ -146,13 +148,14 @@ protected:
 private:
     // Takes an address off the recipients and keeps the bubble row, the "To" field and the agent's row in step.
     void dropRecipient(const QString& email);
-    void setSending(bool sending);
+    void showSending();
     void sentAll();
     void editAgainOnTap(TextInputView* input);
     void sendingFailed(const QStringList& alreadySent);
     void layoutForm();
 
-    bool m_sending = false;
+    // SEND's one sending of the mails: its controls are on only while it is ready.
+    Submission m_submission { [this] { showSending(); } };
     // The form as it stood when it first showed.
     FormLeaving::Baseline m_typed;
     std::shared_ptr<std::function<void(int)>> m_sendChain;

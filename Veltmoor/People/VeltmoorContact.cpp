@@ -26,6 +26,7 @@ VeltmoorContact::VeltmoorContact(const QJsonObject& rawData)
     if (const std::optional<QJsonObject> person = platform::json::object(rawData, kUserKey))
         user = std::make_shared<User>(*person);
     hasAccount = platform::json::boolean(rawData, QStringLiteral("has_account"));
+    note = platform::json::string(rawData, QStringLiteral("note")).value_or(QString()).trimmed();
     displayName = getDisplayName();
 }
 

@@ -30,6 +30,8 @@ public:
     // From "has_account": whether the person has an account yet. An invited address without one cannot
     // be written to; absent (an agent's entry, an older service) counts as one that can.
     std::optional<bool> hasAccount;
+    // What a client wrote with her invitation to the agent ("note" of a request), as she wrote it.
+    QString note;
     bool canBeMessaged() const { return hasAccount.value_or(true); }
     std::shared_ptr<User> user;
     // Computed once when the record is built; a later change of `user` leaves it as it was.

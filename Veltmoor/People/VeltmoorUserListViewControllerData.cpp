@@ -18,6 +18,7 @@
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Animation.h"
 
 #include <QMultiHash>
@@ -196,12 +197,16 @@ void VeltmoorUserListViewController::askAboutNextRequest()
     const std::shared_ptr<VeltmoorContact> request = m_waitingRequests.takeFirst();
     const QString name = request->getDisplayName();
     const QString email = request->user ? request->user->email() : QString();
-    auto* alert = new AlertController(QStringLiteral("%1 asks you to be their agent").arg(name),
-        (email.isEmpty() || email == name
-                ? QStringLiteral("They invited you on Veltmoor.")
-                : QStringLiteral("%1 invited you on Veltmoor.").arg(email))
-            + QStringLiteral(" Accept to add them to your clients; refuse to end their invitation."),
-        AlertControllerStyle::alert);
+    const QString invited = email.isEmpty() || email == name ? QStringLiteral("They invited you on Veltmoor.")
+                                                             : QStringLiteral("%1 invited you on Veltmoor.").arg(email);
+    const QString choice = QStringLiteral("Accept to add them to your clients; refuse to end their invitation.");
+    auto* alert = new AlertController(
+        QStringLiteral("%1 asks you to be their agent").arg(name), std::nullopt, AlertControllerStyle::alert);
+    // The alert's words in its capitals; what she wrote with the invitation between them, as she wrote it.
+    alert->setMessage(request->note.isEmpty()
+            ? platform::text::toUpper(invited + u' ' + choice)
+            : platform::text::toUpper(invited) + QStringLiteral("\n\n\u201C") + request->note + QStringLiteral("\u201D\n\n")
+                + platform::text::toUpper(choice));
     alert->setVisualStyle(DeviceManager::sharedInstance().AlertVisualStyle());
     QPointer<VeltmoorUserListViewController> self(this);
     // Cancel leaves the invitation waiting: this list asks again when it is opened anew.

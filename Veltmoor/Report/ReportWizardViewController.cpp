@@ -430,7 +430,7 @@ void ReportWizardViewController::updateButtons()
     case ReportStep::reportTypeSelection:
         return;
     case ReportStep::generateReport:
-        applyButton->enableButton(areElementsValid() && !m_sending);
+        applyButton->enableButton(areElementsValid() && m_submission.isReady());
         return;
     case ReportStep::listingSelectionOrEditing:
         // A report of no listing is one the service refuses, and its show sheet would have nothing to
@@ -513,7 +513,7 @@ QString ReportWizardViewController::configurationLogLine(const QJsonObject& json
 
 void ReportWizardViewController::applyButtonTouched()
 {
-    if (m_sending)
+    if (!m_submission.isReady())
         return;
     viewModel().saveChangesToElements(elements);
     const QJsonObject report = viewModel().json();
@@ -523,8 +523,8 @@ void ReportWizardViewController::applyButtonTouched()
 
 void ReportWizardViewController::sendReport(const QJsonObject& report)
 {
-    m_sending = true;
-    applyButton->enableButton(false);
+    if (!m_submission.begin())
+        return;
     ZarHUD::sharedHUD().show();
     const QString title = viewModel().configuration.title;
     const qsizetype count = viewModel().reportEntities().size();
@@ -536,10 +536,9 @@ void ReportWizardViewController::sendReport(const QJsonObject& report)
                 return;
             }
             self->m_reportRequest.reset();
-            self->m_sending = false;
-            self->updateButtons();
             ZarHUD::sharedHUD().hide(true);
             if (const platform::Error* error = response.errorIfFailed()) {
+                self->m_submission.failed();
                 ViewControllerExtension::presentFailureNotification(
                     self, *error,
                     [self, report] {
@@ -551,6 +550,7 @@ void ReportWizardViewController::sendReport(const QJsonObject& report)
                 return;
             }
             self->createdReport = response.value();
+            self->m_submission.succeeded();
             // What was made is kept by the service: nothing of the wizard is left to lose.
             self->m_reportEdited = false;
             const QString listings = count == 1 ? QStringLiteral("1 listing") : QStringLiteral("%1 listings").arg(count);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/Extension/Submission.h"
 #include "Veltmoor/Models/Entity.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Report/BaseReportViewController.h"
@@ -191,7 +192,8 @@ private:
     quint64 m_refreshGeneration = 0;
     quint64 m_finishedRefresh = 0;
     bool m_loadingDefinitions = false;
-    bool m_sending = false;
+    // GENERATE REPORT's one report: off from its click until a failure, and for good once the report is made.
+    Submission m_submission { [this] { updateButtons(); } };
     // A form of the report was edited (a row, the subject property, a listing's sheet).
     bool m_reportEdited = false;
     APIClient::RequestHandle m_reportRequest;

@@ -1,6 +1,8 @@
 #include "Veltmoor/Search/SavedSearchesTableViewController.h"
 
+#include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/iPadContainerViewController.h"
@@ -20,6 +22,7 @@
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
+#include "platform/core/Text.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -298,7 +301,7 @@ QList<platform::SwipeAction> SavedSearchesTableViewController::trailingSwipeActi
     QPointer<SavedSearchesTableViewController> self(this);
     remove.handler = [self](const platform::SwipeAction&, platform::IndexPath path, std::function<void(bool)> done) {
         if (self)
-            self->deleteSavedSearch(path.row);
+            self->askBeforeDeleting(path.row);
         if (done)
             done(true);
     };
@@ -556,6 +559,34 @@ void SavedSearchesTableViewController::nameCurrentSearch()
 }
 
 // ---- Deleting
+
+AlertController* SavedSearchesTableViewController::askBeforeDeleting(int row)
+{
+    if (row < 0 || row >= m_searchForms.size())
+        return nullptr;
+    // A deletion cannot be taken back (its criteria, its charts and its alerts go with it): asked first, as a
+    // discussion's, a client's and a tag's are.
+    const qint64 searchId = m_searchForms.at(row)->searchId();
+    const QString name = m_searchForms.at(row)->name().value_or(QString()).trimmed();
+    auto* alert = new AlertController(QStringLiteral("Delete this saved search?"), std::nullopt, AlertControllerStyle::alert);
+    alert->setVisualStyle(DeviceManager::sharedInstance().AlertVisualStyle());
+    // Its name as it was saved, in its own letters.
+    alert->setMessage(name.isEmpty() ? platform::text::toUpper(QStringLiteral("Its criteria, charts and alerts go with it."))
+                                     : QStringLiteral("\u201C%1\u201D").arg(name) + u'\n'
+            + platform::text::toUpper(QStringLiteral("Its criteria, charts and alerts go with it.")));
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::normal));
+    QPointer<SavedSearchesTableViewController> self(this);
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("DELETE"), AlertActionStyle::destructive, [self, searchId](AlertAction&) {
+        if (!self)
+            return;
+        const int now = self->rowOf(searchId);
+        if (now >= 0)
+            self->deleteSavedSearch(now);
+    }));
+    alert->setActionLayout(ActionLayout::automatic);
+    present(alert, true);
+    return alert;
+}
 
 void SavedSearchesTableViewController::deleteSavedSearch(int row)
 {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class AlertController;
 class ChartSelectionElement;
 class SearchModel;
 
@@ -92,6 +93,9 @@ public:
     // What a tap on the row at `row` and its delete action do (the table's own paths lead here).
     void openSavedSearch(int row);
     void deleteSavedSearch(int row);
+    // The swipe's DELETE: "Delete this saved search?" naming it first; DELETE deletes it (found again by its
+    // identifier, the list may have loaded anew meanwhile), CANCEL keeps it. The question, or null.
+    AlertController* askBeforeDeleting(int row);
 
 protected:
     void loadView() override;

@@ -1,4 +1,7 @@
 #include "Veltmoor/Tags/EditTagsViewController.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/Alerts/LateAnswer.h"
 
 #include "Veltmoor/App/DeviceManager.h"
@@ -238,17 +241,22 @@ void EditTagsViewController::barViewButtonTouched(platform::Button* sender)
     QPointer<platform::Button> button = sender ? sender : barViewButton();
     QPointer<EditTagsViewController> self(this);
     // Another letter case is another tag; made beside its twin without a word, "favorites" next to
-    // "Favorites" read as a slip. The user says which is meant.
+    // "Favorites" read as a slip. The user says which is meant, reading both names as they are written: in
+    // capitals, as the alert's style writes its title, they would read alike.
     if (const std::optional<Tag> twin = caseTwinOf(name); twin && !m_caseTwinConfirmed) {
-        ViewControllerExtension::prompt(this, QStringLiteral("\"%1\" already exists").arg(twin->name),
-            QStringLiteral("Create \"%1\" beside it?").arg(name), QStringLiteral("CANCEL"), {}, QStringLiteral("CREATE"),
-            [self, button] {
+        auto* alert = new AlertController(QStringLiteral("Tag already exists"), std::nullopt, AlertControllerStyle::alert);
+        alert->setVisualStyle(DeviceManager::sharedInstance().AlertVisualStyle());
+        alert->setMessage(QStringLiteral("\"%1\" exists. Create \"%2\" beside it?").arg(twin->name, name));
+        alert->addAction(std::make_shared<AlertAction>(
+            QStringLiteral("CREATE"), AlertActionStyle::destructive, [self, button](AlertAction&) {
                 if (!self)
                     return;
                 self->m_caseTwinConfirmed = true;
                 self->barViewButtonTouched(button);
                 self->m_caseTwinConfirmed = false;
-            });
+            }));
+        alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::preferred));
+        present(alert, true);
         return;
     }
     // One creation at a time: the button waits for the answer.

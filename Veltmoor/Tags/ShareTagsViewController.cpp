@@ -401,6 +401,8 @@ void ShareTagsViewController::presentAlert(const QString& title, const QString& 
 
 void ShareTagsViewController::tapped(VeltmoorActionButton*)
 {
+    if (!m_submission.isReady())
+        return;
     const QString recipient = recipientEmailTextField ? recipientEmailTextField->text() : QString();
     if (recipient.isEmpty()) {
         presentAlert(QStringLiteral("PLEASE CHOOSE A RECIPIENT"));
@@ -421,6 +423,7 @@ void ShareTagsViewController::tapped(VeltmoorActionButton*)
     TagsViewController* tags = tagsViewController;
     if (!tags || !user)
         return;
+    m_submission.begin();
     ZarHUD::sharedHUD().show();
     const QString message = messageTextBox && messageTextBox->textView() ? messageTextBox->textView()->text() : QString();
     const bool external = externalLinkButton && externalLinkButton->checkboxSelected();
@@ -431,6 +434,7 @@ void ShareTagsViewController::tapped(VeltmoorActionButton*)
                 if (!self)
                     return;
                 if (sent) {
+                    self->m_submission.succeeded();
                     // Back to the tags screen, which says where the mail went.
                     QPointer<TagsViewController> tags = self->tagsViewController;
                     if (platform::NavigationController* navigation = self->navigationController())
@@ -440,6 +444,7 @@ void ShareTagsViewController::tapped(VeltmoorActionButton*)
                     return;
                 }
                 // Everything typed stays, so the user can send again.
+                self->m_submission.failed();
                 self->presentAlert(QStringLiteral("SOMETHING WENT WRONG!"), Constants::failureMessage(failure));
             });
         });

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "Veltmoor/Extension/Submission.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/People/ContactSearchTable.h"
 #include "Veltmoor/Views/VeltmoorActionButton.h"
@@ -93,4 +94,9 @@ private:
     bool m_suggestionsShown = false;
     // The top of the keyboard and of the bar above it, in the view's coordinates, while it shows.
     std::optional<double> m_keyboardTop;
+    // SEND's one mail: a click waits for the answer, and none goes once the mail went (the form is going).
+    Submission m_submission { [this] {
+        if (sendButton)
+            sendButton->setEnabled(m_submission.isReady());
+    } };
 };

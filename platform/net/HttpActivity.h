@@ -15,5 +15,7 @@ int unfinishedHttpRequests();
 qint64 sentHttpRequests();
 // How many of them went to `path` (the URL's path, no query): for tests that tell how often a path was asked.
 qint64 sentHttpRequests(const QString& path);
+// How many of them went to `path` with `method` ("POST"): a list read again and the one record made on the same path.
+qint64 sentHttpRequests(const QString& method, const QString& path);
 
 } // namespace platform

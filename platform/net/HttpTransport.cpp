@@ -531,6 +531,12 @@ qint64 sentHttpRequests(const QString& path)
     return sentByPath().value(path);
 }
 
+qint64 sentHttpRequests(const QString& method, const QString& path)
+{
+    const QMutexLocker lock(&sentByPathMutex);
+    return sentByPath().value(method + u' ' + path);
+}
+
 std::shared_ptr<HttpRequestHandle> HttpTransport::send(HttpRequest request, HttpCompletion completion)
 {
     auto state = std::make_shared<HttpRequestHandle::State>();
@@ -539,6 +545,7 @@ std::shared_ptr<HttpRequestHandle> HttpTransport::send(HttpRequest request, Http
     {
         const QMutexLocker lock(&sentByPathMutex);
         ++sentByPath()[request.url.path()];
+        ++sentByPath()[QString::fromLatin1(httpMethodName(request.method)) + u' ' + request.url.path()];
     }
     state->url = request.url;
     state->completion = std::move(completion);

@@ -60,6 +60,7 @@ import forms as f
 import guest
 import keys as k
 import looks138
+import once
 import quick_compare
 import reports
 import results
@@ -136,6 +137,7 @@ TABLET_ROAD = (
     ("tablet-recorded-sales", t.step_tablet_recorded_sales),
     ("tablet-building-listing", t.step_tablet_building_listing),
     ("tablet-tag-name-bound", t.step_tablet_tag_name_bound),
+    ("tablet-tag-case-twin", f.step_tablet_tag_case_twin),
     ("tablet-past-listing-sold", t.step_tablet_past_listing_sold),
     ("tablet-compare-toggle-look", quick_compare.step_compare_toggle_look),
     ("tablet-account", t.step_tablet_account),
@@ -473,6 +475,22 @@ def walk_phone_consent(w):
              ("clients", clients.step_clients), ("clients-invitations", consent.step_phone_clients_invitations)))
 
 
+def walk_phone_once(w):
+    """The phone's road to what is made once and what asks first (scripts/walk/once.py), on its own."""
+    road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
+             ("profile-long-name", once.step_profile_long_name),
+             ("saved-search-delete-asks", once.step_saved_search_delete_asks),
+             ("clients", clients.step_clients), ("invite-double-click", once.step_invite_double_click)))
+
+
+def walk_tablet_once(w):
+    """The same on the tablet."""
+    road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
+             ("tablet-profile-long-name", once.step_profile_long_name),
+             ("tablet-saved-search-delete-asks", once.step_saved_search_delete_asks),
+             ("tablet-contacts", t.step_tablet_contacts), ("tablet-invite-double-click", once.step_invite_double_click)))
+
+
 def walk_tablet_forms(w):
     """The tablet's road to the forms' own words (scripts/walk/forms.py), on its own."""
     road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
@@ -601,6 +619,10 @@ WALKS = {
     "phone-consent": ("phone", walk_phone_consent),
     # The same on the tablet: Share in a building's photo viewer, a late refusal of ADD CLIENT.
     "tablet-forms": ("tablet", walk_tablet_forms),
+    # From a fresh start: the sign-in, a 300-character name in the profile, a saved search's delete asking first,
+    # and a double click on ADD CLIENT's invitation sending one.
+    "phone-once": ("phone", walk_phone_once),
+    "tablet-once": ("tablet", walk_tablet_once),
     # From a fresh start: the sign-in, CLIENTS' section letter after a notch of the wheel, the inbox's suggestion.
     "tablet-lists": ("tablet", walk_tablet_lists),
     # The same on the phone: MY CLIENTS' letter after a notch of the wheel, the inbox's suggestion.

@@ -36,8 +36,13 @@ def _new_client(w, stem, name):
     return email, token
 
 
+NOTE = "Please take me on"
+# The note in the agent's question, between its quotation marks.
+NOTE_SHOWN = "\u201c" + NOTE + "\u201d"
+
+
 def _invites_the_agent(w, token, agent=AGENT):
-    _call(w, "/invite_agent", {"invitation": {"friend_email": agent, "notes": "Please take me on"}}, token=token,
+    _call(w, "/invite_agent", {"invitation": {"friend_email": agent, "notes": NOTE}}, token=token,
           what="the stand-in took no invitation")
 
 
@@ -81,14 +86,16 @@ def _fresh_listings(w, count, token):
 
 
 def tablet_accepts_an_invitation(w, shared):
-    """[tablet] A new client invites the agent (her ADD MY AGENT): his CLIENTS asks him as it opens, and she is
-    not among his clients until he accepts; ACCEPT puts her there, and her agents then name him (the fault was:
+    """[tablet] A new client invites the agent (her ADD MY AGENT): his CLIENTS asks him as it opens, with what
+    she wrote, and she is not among his clients until he accepts; ACCEPT puts her there, and her agents then name him (the fault was:
     the invitation linked them at once, with nothing to accept or refuse)."""
     email, token = _new_client(w, "walk-iris", "Iris Invite")
     _invites_the_agent(w, token)
     t.panel_row(w, "accountActionView")
     question = r"iris invite asks you to be their agent"
     w.wait_for(f"re=^{question}$")
+    # What she wrote with it, which only her invitation's mail carried.
+    w.wait_for(f"re={NOTE_SHOWN}")
     if w.shows("id=userNameLabel", "text=IRIS INVITE"):
         raise StepFailed("she is among his clients before he answered")
     w.wait_at_rest()
@@ -179,7 +186,7 @@ def phone_names_where_he_never_wrote(w, shared):
 
 def step_phone_clients_invitations(w):
     """[phone, the agent] With MY CLIENTS open, a new client invites him: the question comes with no input of
-    his, she is not listed until he accepts, ACCEPT lists her; a second one's invitation, refused, lists
+    his and shows what she wrote, she is not listed until he accepts, ACCEPT lists her; a second one's invitation, refused, lists
     nobody and leaves her no agent."""
     for stem, name, answer in (("walk-ada", "Ada Accept", "accept"), ("walk-rex", "Rex Refuse", "refuse")):
         email, token = _new_client(w, stem, name)
@@ -187,6 +194,8 @@ def step_phone_clients_invitations(w):
         question = f"{name.lower()} asks you to be their agent"
         with w.untimed():
             w.wait_for(f"re=^{question}$")
+        # What she wrote with it, as she wrote it (only her invitation's mail carried it).
+        w.wait_for(f"re={NOTE_SHOWN}")
         if w.shows("id=userNameLabel", f"text={name.upper()}"):
             raise StepFailed(f"{name} is among his clients before he answered")
         w.wait_at_rest()

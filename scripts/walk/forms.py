@@ -186,8 +186,9 @@ def step_clients_search_nobody(w):
 
 def step_tag_case_twin(w):
     """[phone] ADD TAG: a listing's tag typed again in other capitals offers to create it, and creating asks
-    first, naming the tag that exists ("favorites" was made beside "Favorites" without a word); CANCEL keeps
-    the typing and makes nothing."""
+    first, naming the tag that exists and the one typed, each as written ("favorites" was made beside
+    "Favorites" without a word, and the question then read both in capitals); CANCEL keeps the typing and
+    makes nothing."""
     w.wait_for("id=NavigationBar.back")
     w.click_view(w.scroll_window_to(100, 120, "class=TagsContainerTableViewCell"))
     w.wait_for("text=Add tag")
@@ -200,16 +201,40 @@ def step_tag_case_twin(w):
     w.click("text=[Type to find or create a tag]")
     w.type_text(twin)
     w.click("id=button: create tag")
-    w.wait_for(f'text="{name.upper()}" ALREADY EXISTS')
-    w.wait_for(f'text=CREATE "{twin.upper()}" BESIDE IT?')
+    w.wait_for("text=TAG ALREADY EXISTS")
+    w.wait_for(f'text="{name}" exists. Create "{twin}" beside it?')
     w.click("text=CANCEL")
-    w.wait_gone(f'text="{name.upper()}" ALREADY EXISTS')
+    w.wait_gone("text=TAG ALREADY EXISTS")
     w.wait_for("id=button: create tag")
     if w.shows(f"id=Remove Button: {twin}"):
         raise StepFailed(f'"{twin}" was made beside "{name}"')
     w.key("ctrl+a", "BackSpace")
     w.click("id=bar button: back")
     w.wait_for("class=TagsContainerTableViewCell")
+
+
+def step_tablet_tag_case_twin(w):
+    """[tablet] ADD TAG in the inspector: "favorites" typed beside the user's "Favorites" asks first, naming
+    both as written (in capitals the two read alike); CANCEL keeps the typing and makes nothing."""
+    pane = w.wait_for("id=plane_icon_circle")
+    row = w.scroll_to(pane.x, w.window_y + w.window_h // 2, w.window_y + 100, w.window_y + w.window_h - 100,
+                      "class=TagsContainerTableViewCell")
+    w.click_view(row)
+    w.wait_for("text=Add tag")
+    w.click("text=[Type to find or create a tag]")
+    w.type_text("favorites")
+    w.click("id=button: create tag")
+    w.wait_for("text=TAG ALREADY EXISTS")
+    w.wait_for('text="Favorites" exists. Create "favorites" beside it?')
+    w.click("text=CANCEL")
+    w.wait_gone("text=TAG ALREADY EXISTS")
+    w.wait_for("id=button: create tag")
+    if w.shows("id=Remove Button: favorites"):
+        raise StepFailed('"favorites" was made beside "Favorites"')
+    w.key("ctrl+a", "BackSpace")
+    w.click("id=iPadNavigationBarBack")
+    w.wait_gone("text=Add tag")
+    w.wait_for("id=plane_icon_circle")
 
 
 def step_tablet_building_photo_share(w):

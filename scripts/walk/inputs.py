@@ -108,6 +108,20 @@ class Input:
             self.click_view(found)
         return found
 
+    def double_click(self, *queries):
+        """Waits for the view as click() does, then clicks its middle twice, 0.1 s apart (a quick hand's double
+        click: the second lands whatever the first brought meanwhile); returns the view clicked."""
+        found = self.wait_for(*queries)
+        if self.prompt_shows():
+            self.answer_prompts()
+        with self.untimed():
+            self.until_still(found, queries)
+            self.wait_at_rest()
+            found = self.wait_for(*queries)
+            now = self.at_rest_for_input(found) or found
+        self.xdotool("mousemove", *now.center(), "click", "--repeat", 2, "--delay", 100, 1)
+        return now
+
     def tap_until(self, *queries):
         """tap_until(CLICK-QUERIES..., "--", EXPECTED-QUERIES...): clicks the view once it can take the click
         and waits for what it leads to; returns what it led to."""

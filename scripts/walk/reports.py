@@ -6,6 +6,7 @@ import os
 import re
 import time
 
+import once
 import quick_compare
 import results
 import search_form
@@ -78,8 +79,13 @@ def step_report_created(w):
     w.wait_gone("class=QLineEdit", "flag=focused")
     w.wait_for("id=reportWizardApplyButton", "text=GENERATE REPORT")
     w.poll(lambda: not w.matches("id=reportWizardApplyButton", "flag=disabled"), timeout=5)
-    w.tap_until("id=reportWizardApplyButton", "--", "text=REPORT CREATED")
+    # [phone] Clicked twice 0.1 s apart, as a quick hand does: one report (the stand-in's answer came before the
+    # second click, which the button, on again, took for a second report).
+    before = once.posts_sent(w, "/api/report_wizard/reports")
+    w.double_click("id=reportWizardApplyButton")
+    w.wait_for("text=REPORT CREATED")
     w.wait_for("re=^building comparison was created with 1 listing")
+    once.sent_once(w, "/api/report_wizard/reports", before, "a double click on GENERATE REPORT")
     # OK acts once the alert's fade ends: the wizard's going is timed from there.
     w.click("text=OK")
     w.wait_dismissed(404, "text=REPORT CREATED")

@@ -69,7 +69,7 @@ const std::vector<RouteRefusal>& routeRefusals()
         { "PUT", "/api/user/update", 413,
             "a picture over 5 MB" },
         { "PUT", "/api/user/update", 422,
-            "an address that is no e-mail address" },
+            "an address that is no e-mail address; a name, a company or an address over 254 characters" },
         { "GET", "/api/users/:id/image_url", 403,
             "another user's picture address" },
         { "POST", "/api/v2/share_with_client", 422,

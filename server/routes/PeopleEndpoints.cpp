@@ -100,6 +100,14 @@ QJsonObject agentLinkNotice(std::int64_t clientId)
         { "end", "DELETE /my_agents/" + QString::number(clientId) } };
 }
 
+// What a client whose invitation the agent took up is told: which link, and how to end it.
+QJsonObject acceptedLinkNotice(std::int64_t clientId)
+{
+    return QJsonObject { { "id", qint64(clientId) }, { "asked_by", "client" },
+        { "notice", "The agent you invited took you on as their client. End it whenever you like." },
+        { "end", "DELETE /my_agents/" + QString::number(clientId) } };
+}
+
 bool ownList(Database& db, std::int64_t agentId, std::int64_t listId)
 {
     return db.queryOne("SELECT 1 FROM client_lists WHERE id = ? AND agent_id = ?", { listId, agentId }).has_value();
@@ -343,6 +351,16 @@ void registerContactLists(Router& router, ServerContext& context)
                     clients.append(clientJson(context, request, row));
                     return true;
                 });
+            // A request says what the client wrote with it.
+            if (!accepted) {
+                for (qsizetype i = 0; i < clients.size(); ++i) {
+                    QJsonObject entry = clients.at(i).toObject();
+                    const auto note = context.database.queryOne(
+                        "SELECT note FROM clients WHERE id = ?", { std::int64_t(entry.value("id").toInteger()) });
+                    entry.insert("note", note ? QString::fromStdString(note->text(0)) : QString());
+                    clients[i] = entry;
+                }
+            }
             sendJson(response, 200, clients);
         };
     };
@@ -444,10 +462,11 @@ void registerClientBook(Router& router, ServerContext& context)
                 return false;
             QJsonObject content { { "subject", "An invitation to Veltmoor" }, { "message", invitation->message },
                 { "recipient_name", invitation->name } };
-            // The account holder hears who took them on and how to end it, unless they asked for it.
+            // Every invitation says who asked for the link and how to end it: the account holder who did not
+            // ask, an address that has no account yet (its "client_link" mail repeats it at the sign-up), and a
+            // client whose own invitation the agent takes up.
             auto asked = db.queryOne("SELECT client_asked FROM clients WHERE id = ?", { *clientId });
-            if (account && asked && asked->integer(0) == 0)
-                content.insert("link", agentLinkNotice(*clientId));
+            content.insert("link", asked && asked->integer(0) != 0 ? acceptedLinkNotice(*clientId) : agentLinkNotice(*clientId));
             OutgoingMail mail { "client_invitation", QStringList { invitation->email }, {}, content };
             mailed = recordMail(context, request.userId, mail, response);
             return mailed;
@@ -554,7 +573,8 @@ void registerAgentInvitation(Router& router, ServerContext& context)
                                          .trimmed();
                 const std::optional<std::int64_t> link
                     = list ? addClient(db, *agent, *list, ownEmail, name, LinkAsker::client) : std::nullopt;
-                stored = link.has_value();
+                stored = link.has_value()
+                    && db.execute("UPDATE clients SET note = ? WHERE id = ?", { invitation->notes.toStdString(), *link });
                 if (!stored)
                     return false;
                 invited = agent;
@@ -690,6 +710,10 @@ std::vector<Migration> peopleMigrations()
         // stay gone for them when a later message or share brings the discussion back.
         { 29, "where each participant's deletion cut a discussion's thread", R"sql(
             ALTER TABLE discussion_marks ADD COLUMN cleared_through INTEGER NOT NULL DEFAULT 0;
+        )sql" },
+        // What a client wrote to the agent she invited, which the agent reads as he answers her request.
+        { 33, "the note of a client's invitation", R"sql(
+            ALTER TABLE clients ADD COLUMN note TEXT NOT NULL DEFAULT '';
         )sql" },
     };
 }

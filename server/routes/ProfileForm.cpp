@@ -5,8 +5,22 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QTextBoundaryFinder>
 
 namespace standin {
+
+namespace {
+
+int graphemeCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int characters = 0;
+    while (finder.toNextBoundary() >= 0)
+        ++characters;
+    return characters;
+}
+
+} // namespace
 
 std::optional<ProfileForm> ProfileForm::read(const std::vector<FormPart>& parts, int& status, std::string& error)
 {
@@ -22,6 +36,15 @@ std::optional<ProfileForm> ProfileForm::read(const std::vector<FormPart>& parts,
             return false;
         }
         const TextRule rule = part.name == "user[email]" ? TextRules::kEmail : TextRules::kPersonName;
+        // A text past its bound is a refusal with its reason, in words the person who typed it reads.
+        if (graphemeCount(value.trimmed()) > rule.maxCharacters) {
+            status = 422;
+            const char* what = part.name == "user[email]" ? "An e-mail address"
+                : part.name == "user[company]"            ? "A company name"
+                                                          : "A name";
+            error = std::string(what) + " can have up to " + std::to_string(rule.maxCharacters) + " characters";
+            return false;
+        }
         if (const auto problem = textProblem(part.name, value.trimmed(), rule)) {
             error = *problem;
             return false;

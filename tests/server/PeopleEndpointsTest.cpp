@@ -109,6 +109,13 @@ TEST_F(PeopleEndpoints, AnAgentsClientsListsAndTheClientsAgents)
     ASSERT_EQ(mails.size(), 2);
     EXPECT_EQ(mails.at(0)["kind"], "client_invitation");
     EXPECT_EQ(mails.at(0)["message"], "Welcome");
+    // Each invitation says who asked and how to end it, to an account and to an address without one alike.
+    for (const auto& [at, id] : { std::pair { 0, cleo }, std::pair { 1, newcomer } }) {
+        EXPECT_EQ(mails.at(at)["kind"], "client_invitation");
+        EXPECT_EQ(mails.at(at)["link"]["asked_by"], "agent");
+        EXPECT_EQ(mails.at(at)["link"]["end"], QString("DELETE /my_agents/%1").arg(id));
+        EXPECT_FALSE(mails.at(at)["link"]["notice"].toString().isEmpty());
+    }
 
     const QJsonArray agents = answer(client, "GET", "/my_agents").toArray();
     ASSERT_EQ(agents.size(), 1);
@@ -264,6 +271,10 @@ TEST_F(PeopleEndpoints, ALinkTheOtherSideDidNotAskForShowsTheAskerOnlyWhatItType
         { { "name", "Dana" }, { "email", "dana@example.com" }, { "message", "" }, { "list_id", group } })
                                   .toObject();
     EXPECT_EQ(taken["user"]["id"].toInteger(), dana.id.toLongLong());
+    // Her invitation taken up: the mail says so, and how to end it.
+    EXPECT_EQ(outbox().last()["kind"], "client_invitation");
+    EXPECT_EQ(outbox().last()["link"]["asked_by"], "client");
+    EXPECT_EQ(outbox().last()["link"]["end"], QString("DELETE /my_agents/%1").arg(taken["id"].toInteger()));
     EXPECT_EQ(ownClients().size(), 1);
     EXPECT_EQ(answer(dana, "GET", "/my_agents").toArray().at(0)["user"]["id"].toInteger(), agent.id.toLongLong());
     EXPECT_EQ(call(agent, "POST", "/api/clients", { { "email", "dana@example.com" }, { "name", "Dana" } }).status, 409);
@@ -306,6 +317,8 @@ TEST_F(PeopleEndpoints, AClientsInvitationWaitsForTheAgentsAnswer)
     ASSERT_EQ(asked.size(), 1);
     const qint64 ottosRequest = asked.at(0)["id"].toInteger();
     EXPECT_EQ(asked.at(0)["user"]["first_name"], "Cleo");
+    // The agent reads what she wrote with it.
+    EXPECT_EQ(asked.at(0)["note"], "Please take me on");
     EXPECT_TRUE(answer(other, "GET", "/api/clients").toArray().isEmpty());
     EXPECT_TRUE(answer(other, "GET", "/api/contacts").toArray().isEmpty());
     // Cleo sees both as she typed them: the address, no name.
@@ -748,9 +761,17 @@ TEST_F(PeopleEndpoints, TheProfileFormUpdatesTheTokensUserOnly)
         { "picture that is no image", form({ { "user[first_name]", "X" } }, "not an image at all"), 400 },
         { "oversized picture", form({ { "user[first_name]", "X" } }, QByteArray(5 * 1024 * 1024 + 1, 'a')), 413 },
         { "text that is not UTF-8", form({ { "user[first_name]", "\xff\xfe" } }), 400 },
+        { "a first name over its bound", form({ { "user[first_name]", QByteArray(255, 'n') } }), 422 },
+        { "a last name over its bound", form({ { "user[last_name]", QByteArray(300, 'n') } }), 422 },
+        { "a company over its bound", form({ { "user[company]", QByteArray(255, 'c') } }), 422 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(put(client, c.body).status, c.status) << c.name;
+    // A refusal past a bound says the bound, for the app to show.
+    EXPECT_EQ(put(client, form({ { "user[first_name]", QByteArray(300, 'n') } })).json()["error"],
+        "A name can have up to 254 characters");
+    EXPECT_EQ(put(client, form({ { "user[company]", QByteArray(300, 'c') } })).json()["error"],
+        "A company name can have up to 254 characters");
     EXPECT_EQ(server.request("PUT", "/api/user/update", form({ { "user[company]", "X" } }), { { "Content-Type", "multipart/form-data; boundary=XyZ" } }).status, 401);
     EXPECT_EQ(server.request("POST", "/api/user/show", {}, { { "authorization", client.token.toUtf8() } }).body, before);
 }

@@ -523,6 +523,11 @@ TEST_F(ProfileEditor, SavedMeansStoredAndEveryEditThatCannotBeStoredSaysWhy)
         { "the name emptied", "", "Own Co", "PLEASE ENTER A NAME", "Ann", "Lee", "Own Co" },
         { "the name emptied with a new company", "", "Other Co", "PLEASE ENTER A NAME", "Ann", "Lee", "Own Co" },
         { "a name of blanks", "   ", "Own Co", "PLEASE ENTER A NAME", "Ann", "Lee", "Own Co" },
+        // Past the service's bound: said before anything is sent, as the tag editor says its own.
+        { "a 300-character name", QString(300, u'n'), "Own Co",
+            "A NAME CAN HAVE UP TO 254 CHARACTERS; THIS ONE HAS 300. PLEASE SHORTEN IT.", "Ann", "Lee", "Own Co" },
+        { "a 300-character company", "Ann Lee", QString(300, u'c'), "A COMPANY NAME CAN HAVE UP TO 254 CHARACTERS; THIS ONE HAS 300. PLEASE SHORTEN IT.",
+            "Ann", "Lee", "Own Co" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

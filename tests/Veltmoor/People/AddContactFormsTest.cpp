@@ -15,6 +15,7 @@
 #include "Veltmoor/People/ClientGroupSelectionViewController.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/net/HttpActivity.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -25,6 +26,7 @@
 
 #include "PeopleScreenTest.h"
 #include "../Views/CaptionTaps.h"
+#include "support/DoubleClick.h"
 #include "support/PostedWork.h"
 #include "support/ScreenStands.h"
 #include "support/Settle.h"
@@ -405,6 +407,67 @@ TEST_F(AddContactOnTheService, TheAgentInvitesAClientAndTheListScrollsToIt)
     }));
     EXPECT_EQ(list->contactAt(*list->clientsTable()->indexPathForSelectedRow())->displayName, QString::fromUtf8("Zoë van Dijk"));
     screentest::runAction(done, "OK");
+}
+
+// A double click on INVITE (the tablet's bar) or SEND INVITATION (the phone's floating button) sends one
+// invitation, whether its second click comes before the first one's answer or after it, as the form goes.
+TEST_F(AddContactOnTheService, ADoubleClickOnInviteSendsOneInvitation)
+{
+    signIn(agentEmail);
+    int row = 0;
+    for (const bool tablet : { false, true }) {
+        for (const uitest::DoubleClickPace pace : uitest::kDoubleClickPaces) {
+            SCOPED_TRACE(std::string(tablet ? "tablet, " : "phone, ") + uitest::paceName(pace));
+            const QString email = QStringLiteral("twice%1@example.com").arg(++row);
+            RecordingShell shell;
+            NavigationManager::sharedInstance().setContainer(&shell);
+            VeltmoorUserListViewController* list
+                = openList(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+            ASSERT_TRUE(loaded(list));
+            AddClientViewController* form = nullptr;
+            if (tablet) {
+                shell.inspected = navigation.get();
+                NavigationManager::sharedInstance().shouldPresentAddContactModal();
+                ASSERT_TRUE(shell.modal);
+                auto* stack = qobject_cast<platform::NavigationController*>(shell.modal.get());
+                ASSERT_TRUE(stack);
+                form = qobject_cast<AddClientViewController*>(stack->viewControllers().value(0));
+                navigation->present(shell.modal.release(), false);
+            } else {
+                uitest::click(list->addButtonLabel());
+                form = waitForTop<AddClientViewController>();
+            }
+            ASSERT_TRUE(form);
+            ASSERT_TRUE(testsupport::waitUntilStands(form));
+            // What the form holds is set: the clicks under test are INVITE's.
+            form->clientNameField()->setText(QStringLiteral("Twice Clicked"));
+            form->clientEmailField()->setText(email);
+            form->updateCurrentGroupAs(serviceGroups().value("Renters"));
+            testsupport::settle();
+            QWidget* invite = form->inviteButton();
+            if (tablet) {
+                for (auto* view : ui->screen->findChildren<platform::View*>())
+                    if (view->isVisible() && view->accessibilityIdentifier() == "inviteBarButton")
+                        invite = view;
+            }
+            ASSERT_TRUE(invite && invite->isVisible());
+            const qint64 sent = platform::sentHttpRequests(QStringLiteral("POST"), QStringLiteral("/api/clients"));
+            const qsizetype mails = outbox().size();
+            uitest::doubleClick(invite, pace);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return serviceClientGroups().contains(email); }));
+            ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+            testsupport::settle();
+            EXPECT_EQ(platform::sentHttpRequests(QStringLiteral("POST"), QStringLiteral("/api/clients")), sent + 1);
+            EXPECT_EQ(outbox().size(), mails + 1);
+            if (!tablet) {
+                AlertController* done = waitForAlert();
+                ASSERT_TRUE(done);
+                EXPECT_EQ(screentest::upperTitle(done), "CLIENT SUCCESSFULLY ADDED");
+                screentest::runAction(done, "OK");
+            }
+            NavigationManager::sharedInstance().setContainer(nullptr);
+        }
+    }
 }
 
 // The list the form returns to shows the new client highlighted, scrolled only as far as it must: a client

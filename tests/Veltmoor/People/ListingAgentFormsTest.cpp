@@ -22,6 +22,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TextView.h"
+#include "support/DoubleClick.h"
 #include "support/PostedWork.h"
 #include "support/Settle.h"
 #include "support/TestPaths.h"
@@ -829,6 +830,32 @@ TEST_F(ListingAgentForms, SendSaysTheMailsWentOverTheScreenTheFormLeavesFor)
         save(tablet ? "contact-listing-agents-sent-tablet.png" : "contact-listing-agents-sent-phone.png");
         tapAlertButton(said, "OK");
         EXPECT_EQ(newMails().size(), 2);
+    }
+}
+
+// CONTACT LISTING AGENTS' SEND, clicked twice, sends each listing's mail once, whether the second click comes
+// before the first one's answers or after them, as the form goes.
+TEST_F(ListingAgentForms, ADoubleClickOnSendSendsEachMailOnce)
+{
+    signIn(agentEmail);
+    for (const uitest::DoubleClickPace pace : uitest::kDoubleClickPaces) {
+        SCOPED_TRACE(uitest::paceName(pace));
+        mailsBefore = int(outbox().size());
+        ContactListingAgentsViewController* form = openSeveral(platform::DeviceProfile::phone());
+        ASSERT_TRUE(form);
+        platform::ViewController* beneath = navigation->viewControllers().value(0);
+        typeInto(form->messageTextInputView->textView, QStringLiteral("Are both still available?"));
+        ASSERT_TRUE(form->sendButton->isEnabled());
+        uitest::doubleClick(form->sendButton, pace);
+        ASSERT_TRUE(mailsArrive(2));
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return alertOver(beneath) != nullptr;
+        }));
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle();
+        EXPECT_EQ(newMails().size(), 2);
+        tapAlertButton(alertOver(beneath), "OK");
     }
 }
 

@@ -1257,8 +1257,8 @@ TEST_F(ContactList, AShareWithoutASubjectSaysHowADiscussionStarts)
 // A client invites the agent (ADD MY AGENT on her phone, the stand-in's API here) while his clients list is
 // open: the service's user-record push (code 7) brings her row with no input of his, where she appeared
 // only when the list was opened again.
-// A client's ADD MY AGENT asks the agent: his open CLIENTS asks him (the push brings it, no input), and she
-// joins his clients only when he accepts; a refused invitation leaves nothing on either side.
+// A client's ADD MY AGENT asks the agent: his open CLIENTS asks him (the push brings it, no input), with
+// what she wrote, and she joins his clients only when he accepts; a refused invitation leaves nothing on either side.
 TEST_F(ContactList, AClientWhoInvitesTheAgentIsAskedAboutInHisOpenListAndJoinsItOnlyWhenAccepted)
 {
     signIn(agentEmail);
@@ -1291,6 +1291,12 @@ TEST_F(ContactList, AClientWhoInvitesTheAgentIsAskedAboutInHisOpenListAndJoinsIt
         })) << (alert() ? alert()->alertTitle().value_or(QString()).toStdString() : std::string("no question"));
         QPointer<AlertController> standing(question);
         ASSERT_TRUE(testsupport::waitUntilStands(standing, 10000));
+        // What she wrote with it, as she wrote it, between who asks and the choice.
+        const QString message = question->message().value_or(QString());
+        EXPECT_TRUE(message.contains(QString::fromUtf8("\n\n\u201CPlease take me on\u201D\n\n"))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("%1 INVITED YOU ON VELTMOOR.").arg(QString::fromLatin1(c.email).toUpper())))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("ACCEPT TO ADD THEM TO YOUR CLIENTS; REFUSE TO END THEIR INVITATION.")));
         // Not one of his clients while he has not answered.
         EXPECT_FALSE(rowNames(list).contains(c.shown));
         save(QStringLiteral("contacts-request-%1.png").arg(QString::fromLatin1(c.answer).toLower()));

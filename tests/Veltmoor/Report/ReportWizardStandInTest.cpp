@@ -4,8 +4,10 @@
 // report offered again, the last step's rows after the show sheet's and what it needs, the show
 // sheet's editors clear of the status bar, and the wizard as a listing's share sheet opens it: the
 // listing's photos on its show sheet, a listing the report type does not take, a listing without
-// photos, and every report type over each kind of listing led to its last step.
+// photos, every report type over each kind of listing led to its last step, and a double click on GENERATE
+// REPORT making one report.
 #include "ReportWizardTestSupport.h"
+#include "support/DoubleClick.h"
 
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/App/Storyboard.h"
@@ -630,5 +632,29 @@ TEST_F(ReportWizardStandInTest, AFailedListingLoadSaysTheServicesReasonAndTheCon
         screentest::runAction(wizardAlert(), "OK");
         server.clearFaults();
         settleAll();
+    }
+}
+
+// A double click on GENERATE REPORT makes one report, whether the second click comes before the first one's
+// answer or after it (the local service answers within the pair's interval; the wizard then says so and goes).
+TEST_F(ReportWizardStandInTest, ADoubleClickOnGenerateReportMakesOneReport)
+{
+    qint64 made = 0;
+    for (const uitest::DoubleClickPace pace : uitest::kDoubleClickPaces) {
+        SCOPED_TRACE(uitest::paceName(pace));
+        walkToGenerate();
+        ASSERT_TRUE(wizard);
+        uitest::doubleClick(wizard->applyButton, pace);
+        ASSERT_TRUE(testsupport::waitUntil([this] { return wizardAlert() != nullptr; }, 10000));
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        EXPECT_EQ(screentest::upperTitle(wizardAlert()), "REPORT CREATED");
+        ASSERT_TRUE(wizard->createdReport);
+        // Each test has a stand-in of its own: the reports are numbered from 1, one a row.
+        ++made;
+        EXPECT_EQ(wizard->createdReport->id, QString::number(made));
+        EXPECT_FALSE(readBack(QString::number(made + 1)).isSuccess());
+        EXPECT_FALSE(wizard->applyButton->isEnabled());
+        screentest::runAction(wizardAlert(), "OK");
+        ASSERT_TRUE(settleUntil([this] { return navigation->topViewController() == root; }));
     }
 }

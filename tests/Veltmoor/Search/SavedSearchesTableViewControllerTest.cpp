@@ -1,5 +1,5 @@
 // The saved-search list against the stand-in server: its rows, the empty state, loading failures that
-// keep the rows, paging past a full page, deleting by a drag and the action, the alert bell, opening a
+// keep the rows, paging past a full page, deleting by a drag and the action (asked first), the alert bell, opening a
 // search and starting a new one, on the phone with a host and on the tablet through a fake shell; and
 // its gallery pictures (gallery/saved-searches*-phone.png and -tablet.png).
 #include "Veltmoor/Constants/ConstantsAlerts.h"
@@ -24,6 +24,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SwipeActionsView.h"
 
+#include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
@@ -502,8 +503,30 @@ TEST_F(SavedSearchList, ARowDraggedLeftUncoversItsDeleteActionWhichRemovesIt)
         EXPECT_EQ(offered.first().title, QString(14, u' '));
         EXPECT_FALSE(offered.first().patternImage.isNull());
         picture(QStringLiteral("saved-searches-delete-%1.png").arg(device(profile)));
-        // The action, tapped through the window: no confirmation.
-        uitest::click(actions);
+        // The action, tapped through the window, asks first, naming the search; CANCEL keeps it.
+        const QString swiped = titles(list).at(1);
+        for (const char* answer : { "CANCEL", "DELETE" }) {
+            SCOPED_TRACE(answer);
+            if (!list->tableView()->swipeActionsView())
+                swipe(list, 1);
+            ASSERT_TRUE(list->tableView()->swipeActionsView());
+            uitest::click(list->tableView()->swipeActionsView());
+            ASSERT_TRUE(testsupport::waitUntil([&] { return alertOver(presenter) != nullptr; }, 5000));
+            AlertController* asked = alertOver(presenter);
+            EXPECT_EQ(upperTitle(asked), QStringLiteral("DELETE THIS SAVED SEARCH?"));
+            EXPECT_TRUE(asked->message().value_or(QString()).startsWith(QStringLiteral("\u201C%1\u201D").arg(swiped)))
+                << asked->message().value_or(QString()).toStdString();
+            EXPECT_EQ(list->searchForms().size(), 3);
+            EXPECT_EQ(serverNames().size(), 3);
+            screentest::clickAlertButton(asked, answer);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return alertOver(presenter) == nullptr; }, 5000));
+            testsupport::settle();
+            if (QString(answer) == "CANCEL") {
+                ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+                EXPECT_EQ(list->searchForms().size(), 3);
+                EXPECT_EQ(serverNames().size(), 3);
+            }
+        }
         ASSERT_TRUE(testsupport::waitUntil([&] { return list->searchForms().size() == 2; }, 5000));
         testsupport::settle();
         EXPECT_EQ(titles(list), (QStringList { "Harbor lofts", "Rentals by the park" }));
@@ -555,6 +578,11 @@ TEST_F(SavedSearchList, ARefusedDeleteSaysTheServicesReasonAndTheConnectionOnlyW
         ASSERT_TRUE(actions);
         uitest::click(actions);
         ASSERT_TRUE(testsupport::waitUntil([&] { return alertOver(presenter) != nullptr; }, 5000));
+        screentest::clickAlertButton(alertOver(presenter), "DELETE");
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            AlertController* told = alertOver(presenter);
+            return told && upperTitle(told) != QStringLiteral("DELETE THIS SAVED SEARCH?");
+        }, 5000));
         EXPECT_EQ(alertOver(presenter)->message().value_or(QString()).toUpper(), c.message);
         EXPECT_EQ(list->searchForms().size(), 3);
         server->clearFaults();

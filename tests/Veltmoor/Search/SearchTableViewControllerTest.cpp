@@ -44,6 +44,10 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
+#include "Veltmoor/Search/ShortSavedSearch.h"
+#include "platform/net/HttpActivity.h"
+#include "support/DoubleClick.h"
 #include "support/ScreenFixture.h"
 #include "support/WindowInput.h"
 
@@ -1245,6 +1249,58 @@ TEST_F(SearchFormSaving, SaveAsThenOverwriteStoreTheStateAndItsReport)
 
 // Each call of a save failing in turn on the stand-in. The saved search's own calls are refused with a
 // reason, which the alert says; the report's fail without one, and the alert asks to check the connection.
+// SAVE AS's name confirmed by a double click on its SAVE saves one new search, whether the second click comes
+// before the first one's answer or after it.
+TEST_F(SearchFormSaving, ADoubleClickOnSaveAsSavesOneSearch)
+{
+    int row = 0;
+    for (const uitest::DoubleClickPace pace : uitest::kDoubleClickPaces) {
+        SCOPED_TRACE(uitest::paceName(pace));
+        const std::shared_ptr<SearchModel> search = defaultSearch();
+        ASSERT_TRUE(search);
+        iPhoneRootViewController* root = phoneRoot(search);
+        // Clicked through the window: the screen shows.
+        ui->screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        SearchModelManager::sharedManager().currentSearchIsUnnamed = false;
+        SearchTableViewController* form = openForm(root);
+        ASSERT_TRUE(form);
+        form->textSearchCellDidUpdateText(QStringLiteral("harbor"));
+        const qint64 unsavedID = form->viewModel().searchModel()->searchId();
+        form->saveButtonTouched();
+        ui->settle();
+        auto* prompt = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+        ASSERT_TRUE(prompt);
+        screentest::clickAlertButton(prompt, QStringLiteral("SAVE AS..."));
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            ui->settle();
+            return form->textInputViewController() && !alertOn(form->navigationController()) && !alertOn(form);
+        }));
+        TextInputViewController* input = form->textInputViewController();
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            ui->settle();
+            return input->textField()->isFirstResponder();
+        }));
+        const QString name = QStringLiteral("Twice saved %1").arg(++row);
+        uitest::type(input->textField(), name);
+        ASSERT_EQ(input->textField()->text(), name);
+        const QString path = QStringLiteral("/api/search/state/%1/save_as").arg(unsavedID);
+        const qint64 sent = platform::sentHttpRequests(QStringLiteral("POST"), path);
+        uitest::doubleClick(input->saveButton(), pace);
+        ASSERT_TRUE(waitClosed(root));
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        ui->settle();
+        EXPECT_EQ(platform::sentHttpRequests(QStringLiteral("POST"), path), sent + 1);
+        const auto listed = await<SavedSearchListResult>(
+            [](auto done) { APIClient::sharedClient().requestListSavedSearches(1, std::move(done)); });
+        ASSERT_TRUE(listed);
+        int named = 0;
+        for (const std::shared_ptr<ShortSavedSearch>& saved : listed->listModels())
+            named += saved->name() == name ? 1 : 0;
+        EXPECT_EQ(named, 1);
+    }
+}
+
 TEST_F(SearchFormSaving, EveryFailedCallOfASaveEndsSoundly)
 {
     enum class Fails { stateSave, report, tiles, overwrite };

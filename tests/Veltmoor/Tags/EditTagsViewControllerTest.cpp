@@ -30,6 +30,7 @@
 
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/Animation.h"
+#include "support/DoubleClick.h"
 #include "support/PostedWork.h"
 #include "support/ScreenStands.h"
 #include "support/Settle.h"
@@ -359,8 +360,9 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
             testsupport::settle();
             return alert() != nullptr;
         }));
-        EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("\"GARDEN\" ALREADY EXISTS"));
-        EXPECT_EQ(alert()->message().value_or(QString()), QStringLiteral("CREATE \"GARDEN\" BESIDE IT?"));
+        // Both names as they are written, which capitals would make alike.
+        EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("TAG ALREADY EXISTS"));
+        EXPECT_EQ(alert()->message().value_or(QString()), QStringLiteral("\"Garden\" exists. Create \"garden\" beside it?"));
         AlertController* asked = alert();
         QAbstractButton* choice = nullptr;
         for (const auto& action : asked->actions())
@@ -458,6 +460,41 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
 // A tag created from the field, through the window and on the clock: once the list has come to rest after
 // its reload, the bar's going and the scroll to the new tag, it shows from its first section's header on
 // when its rows fit, and a list longer than the screen ends with its last row (nothing blank under it).
+// A double click on CREATE TAG creates the typed tag once, whether its second click comes before the first
+// one's answer or after it.
+TEST_F(EditTagsScreen, ADoubleClickOnCreateTagCreatesOneTag)
+{
+    auto property = listing();
+    EditTagsViewController* screen = open({ Entity(property) });
+    auto field = [screen] {
+        platform::TextField* found = screen->tagSearchView()->tagContainerView->searchTextField();
+        if (found)
+            found->becomeFirstResponder();
+        return found;
+    };
+    const QStringList names { QStringLiteral("Loft"), QStringLiteral("Mews") };
+    int row = 0;
+    for (const uitest::DoubleClickPace pace : uitest::kDoubleClickPaces) {
+        SCOPED_TRACE(uitest::paceName(pace));
+        const QString name = names.at(row++);
+        ASSERT_TRUE(field());
+        uitest::type(field(), name);
+        testsupport::settle();
+        ASSERT_FALSE(screen->barViewButton()->isHiddenView());
+        const qint64 sent = platform::sentHttpRequests(QStringLiteral("POST"), QStringLiteral("/tags/set_tag"));
+        uitest::doubleClick(screen->barViewButton(), pace);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return screen->selectedTagNameSet.contains(name);
+        }));
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle();
+        EXPECT_EQ(platform::sentHttpRequests(QStringLiteral("POST"), QStringLiteral("/tags/set_tag")), sent + 1);
+        EXPECT_FALSE(alert());
+        EXPECT_EQ(tagsOn("Listing", 5).count(name), 1);
+    }
+}
+
 TEST_F(EditTagsScreen, ANewTagLeavesTheListWholeFromItsFirstSectionOn)
 {
     auto property = listing();

@@ -54,6 +54,7 @@
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/PresentationAnimator.h"
+#include "support/DoubleClick.h"
 #include "support/PostedWork.h"
 #include "support/ScreenStands.h"
 #include "support/Settle.h"
@@ -1618,6 +1619,41 @@ TEST_F(TagsScreen, SendStaysWholeAboveTheMessagesDoneBarAndTheTagsScreenSaysWher
     // The keyboard gone, the form stands as it did.
     platform::Keyboard::shared().simulateHide();
     testsupport::settle();
+}
+
+// SHARE's form sends one mail of a double click on its SEND, whether the second click comes before the
+// first one's answer or after it, as the form goes back to the tags.
+TEST_F(TagsScreen, ADoubleClickOnTheShareFormsSendSendsOneMail)
+{
+    for (const uitest::DoubleClickPace pace : uitest::kDoubleClickPaces) {
+        SCOPED_TRACE(uitest::paceName(pace));
+        TagsViewController* screen = open();
+        applyTags(screen, { QStringLiteral("Favorites") });
+        screen->beginSharingDialog(1);
+        tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
+        testsupport::settle();
+        auto* form = qobject_cast<ShareTagsViewController*>(navigation->topViewController());
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(testsupport::waitUntilStands(form));
+        // What the form holds is set: the clicks under test are SEND's.
+        form->recipientEmailTextField->setText(QStringLiteral("jordan.lee@example.com"));
+        form->titleTextField->setText(QStringLiteral("Favorites"));
+        testsupport::settle();
+        const int before = mailCount();
+        uitest::doubleClick(form->sendButton.data(), pace);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                testsupport::settle();
+                return navigation->topViewController() == screen && alert() != nullptr;
+            },
+            10000));
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle();
+        EXPECT_EQ(mailCount(), before + 1);
+        EXPECT_EQ(screentest::upperTitle(alert()), ShareTagsViewController::sentTitle);
+        tap(alert(), QStringLiteral("OK"));
+        testsupport::settle();
+    }
 }
 
 TEST(TagsScreenParts, PagesItemIdsAndTheTextInputHandOff)
