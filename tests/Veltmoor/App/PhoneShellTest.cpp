@@ -681,6 +681,10 @@ TEST_F(PhoneShell, ASavedSearchOpensFromTheListWithItsBoundaryAndItsDeletionLeav
     ui->settle();
     ASSERT_TRUE(list->tableView()->swipeActionsView());
     click(list->tableView()->swipeActionsView());
+    // A deletion is asked about first.
+    AlertController* asked = alertComes(root);
+    ASSERT_TRUE(asked);
+    screentest::clickAlertButton(asked, QStringLiteral("DELETE"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->searchForms().size() == 1; }, 5000));
     EXPECT_EQ(savedSearchNames(), QStringList { QStringLiteral("Older search") });
     ASSERT_TRUE(testsupport::waitUntil([&] { return root->searchModel()->searchId() != ids.at(0); }, 5000));
