@@ -44,6 +44,7 @@ namespace accessibility_impl {
 
 const char* const kRole = "platform.accessibleRole";
 const char* const kName = "platform.accessibleName";
+const char* const kNameSource = "platform.accessibleNameSource";
 
 QHash<const QObject*, std::function<QList<Accessibility::Element>()>>& elementSources()
 {
@@ -205,7 +206,7 @@ QAccessible::Role automaticRole(const QWidget* w)
     if (qobject_cast<const TextField*>(w) || qobject_cast<const TextView*>(w))
         return QAccessible::Grouping;
     if (qobject_cast<const Button*>(w))
-        return QAccessible::Button;
+        return pressable(w) ? QAccessible::Button : QAccessible::StaticText;
     if (qobject_cast<const Label*>(w))
         return QAccessible::StaticText;
     if (qobject_cast<const TableViewHeaderFooterView*>(w))
@@ -231,6 +232,8 @@ QAccessible::Role roleOf(const QWidget* w)
     return set == Accessibility::Role::automatic ? automaticRole(w) : qtRole(set);
 }
 
+QString nameOf(const QWidget* w);
+
 // Whether `w` shows anything a reader should hear as a child of its parent: hidden views, pictures that say
 // nothing and empty plain views are left out.
 bool belongsInTree(const QWidget* w)
@@ -248,6 +251,9 @@ bool belongsInTree(const QWidget* w)
         return true;
     if (qobject_cast<const ImageView*>(w))
         return !w->accessibleName().trimmed().isEmpty() || pressable(w);
+    // A button that takes no tap is a picture or a caption: read only when it says something.
+    if (auto* button = qobject_cast<const Button*>(w); button && !pressable(w))
+        return !nameOf(w).isEmpty();
     if (w->metaObject() == &View::staticMetaObject && Accessibility::role(w) == Accessibility::Role::automatic
         && w->accessibleName().trimmed().isEmpty() && !pressable(w)) {
         const QObjectList kids = w->children();
@@ -375,7 +381,7 @@ void nameEditorOf(QWidget* editor)
 
 QString nameOf(const QWidget* w)
 {
-    if (QString set = w->property(kName).toString(); !set.isEmpty())
+    if (QString set = Accessibility::name(w); !set.isEmpty())
         return set;
     if (auto* screen = qobject_cast<const Screen*>(w))
         return Accessibility::topScreenTitle(screen);
@@ -383,6 +389,9 @@ QString nameOf(const QWidget* w)
         if (QString title = screenTitle(controller); !title.isEmpty())
             return title;
     }
+    // A prompt with no title is named by its message.
+    if (Accessibility::role(w) == Accessibility::Role::alert)
+        return w->accessibleDescription().simplified();
     const QString label = w->accessibleName().simplified();
     if (auto* text = qobject_cast<const Label*>(w)) {
         const QString shown = text->text().simplified();
@@ -393,6 +402,10 @@ QString nameOf(const QWidget* w)
             return label;
         if (QString title = button->currentTitle().simplified(); !title.isEmpty())
             return title;
+        if (const std::optional<AttributedString> title = button->currentAttributedTitle()) {
+            if (QString shown = title->string().simplified(); !shown.isEmpty())
+                return shown;
+        }
         return Accessibility::visibleText(w);
     }
     if (qobject_cast<const TextField*>(w) || qobject_cast<const TextView*>(w))
@@ -410,7 +423,18 @@ QString nameOf(const QWidget* w)
     if (qobject_cast<const TableViewCell*>(w) || qobject_cast<const CollectionViewCell*>(w)
         || qobject_cast<const TableViewHeaderFooterView*>(w)) {
         const QString shown = Accessibility::visibleText(w);
-        return shown.isEmpty() ? label : shown;
+        if (!shown.isEmpty())
+            return shown;
+        if (!label.isEmpty())
+            return label;
+        // A row that shows no text of its own reads as what its controls say (a field for a new entry).
+        QStringList said;
+        for (QWidget* inside : w->findChildren<QWidget*>()) {
+            if (inside->isVisibleTo(w) && (qobject_cast<Control*>(inside) || qobject_cast<TextView*>(inside)))
+                if (const QString name = nameOf(inside); !name.isEmpty() && !said.contains(name))
+                    said << name;
+        }
+        return said.join(QStringLiteral(", "));
     }
     if (!label.isEmpty())
         return label;
@@ -827,19 +851,33 @@ Accessibility::Role Accessibility::role(const QWidget* view)
     return set.isValid() ? Role(set.toInt()) : Role::automatic;
 }
 
-void Accessibility::setName(QWidget* view, const QString& name)
+void Accessibility::setName(QObject* view, const QString& name)
 {
     if (!view || view->property(kName).toString() == name)
         return;
     view->setProperty(kName, name);
     if (auto* field = qobject_cast<TextField*>(view); field && field->lineEdit())
         nameEditorOf(field->lineEdit());
-    nameChanged(view);
+    if (auto* widget = qobject_cast<QWidget*>(view))
+        nameChanged(widget);
 }
 
-QString Accessibility::name(const QWidget* view)
+QString Accessibility::name(const QObject* view)
 {
-    return view ? view->property(kName).toString() : QString();
+    if (!view)
+        return {};
+    const QString own = view->property(kName).toString();
+    if (!own.isEmpty())
+        return own;
+    const QVariant source = view->property(kNameSource);
+    QObject* from = source.isValid() ? source.value<QPointer<QObject>>().data() : nullptr;
+    return from && from != view ? from->property(kName).toString() : QString();
+}
+
+void Accessibility::setNameSource(QWidget* view, QObject* source)
+{
+    if (view)
+        view->setProperty(kNameSource, QVariant::fromValue(QPointer<QObject>(source)));
 }
 
 void Accessibility::setElements(QWidget* view, std::function<QList<Element>()> elements)
@@ -968,6 +1006,21 @@ QString Accessibility::topScreenTitle(const QWidget* view)
     ViewController* layer = HardwareKeys::layerController(screen);
     ViewController* shown = layer ? ViewController::topMostViewController(layer) : nullptr;
     QString title = screenTitle(shown);
+    if (title.isEmpty() && top) {
+        // A screen of panes says what it shows in a header of its own.
+        QList<QPair<QRectF, QString>> headers;
+        for (QWidget* w : top->findChildren<QWidget*>()) {
+            if (role(w) != Role::header || !w->isVisible() || !isOnTopScreen(w))
+                continue;
+            if (const QString said = nameOf(w); !said.isEmpty())
+                headers.append({ QRectF(w->mapTo(top, QPoint(0, 0)), QSizeF(w->size())), said });
+        }
+        std::sort(headers.begin(), headers.end(), [](const auto& a, const auto& b) {
+            return a.first.top() != b.first.top() ? a.first.top() < b.first.top() : a.first.left() < b.first.left();
+        });
+        if (!headers.isEmpty())
+            title = headers.first().second;
+    }
     if (title.isEmpty() && shown) {
         // A screen whose bar shows a picture for its title: what its bar reads, else its own words.
         if (NavigationController* navigation = shown->navigationController())

@@ -61,8 +61,11 @@ void install();
 void setRole(QWidget* view, Role role);
 Role role(const QWidget* view);
 // The words a user would say for the view where what it shows says nothing of itself (an icon: "Send").
-void setName(QWidget* view, const QString& name);
-QString name(const QWidget* view);
+// A bar button item takes its words the same way, and gives them to the button its bar makes for it.
+void setName(QObject* view, const QString& name);
+QString name(const QObject* view);
+// `view` says what `source` is named (read when a reader asks), where it has no words of its own.
+void setNameSource(QWidget* view, QObject* source);
 
 // A part of a view that the view draws itself (a segment, a tab, a pin on a map, a figure of a chart).
 struct Element

@@ -389,6 +389,7 @@ View* NavigationBar::makeButton(BarButtonItem* item)
         item->isEnabled() ? color : disabled.foregroundColor.value_or(color), pressed, item->isEnabled());
     button->setAccessibilityIdentifier(item->accessibilityIdentifier());
     button->setAccessibilityLabel(item->title());
+    Accessibility::setNameSource(button, item);
     button->show();
     return button;
 }

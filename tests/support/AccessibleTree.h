@@ -55,7 +55,8 @@ inline bool saysNothing(const QString& name)
     if (n.isEmpty())
         return true;
     static const QRegularExpression letters(QStringLiteral("\\p{L}"));
-    if (!n.contains(letters) && n.size() <= 2)
+    static const QRegularExpression lettersOrDigits(QStringLiteral("[\\p{L}\\p{N}]"));
+    if (!n.contains(lettersOrDigits) || n.size() == 1)
         return true;
     static const QRegularExpression handle(
         QStringLiteral(
@@ -89,8 +90,15 @@ inline QString describe(QAccessibleInterface* iface)
     QString id;
     if (auto* view = qobject_cast<platform::View*>(iface->object()))
         id = view->accessibilityIdentifier();
-    if (id.isEmpty() && iface->object())
+    if (id.isEmpty() && iface->object()) {
         id = QString::fromLatin1(iface->object()->metaObject()->className());
+        for (QObject* up = iface->object()->parent(); up; up = up->parent()) {
+            if (auto* view = qobject_cast<platform::View*>(up); view && !view->accessibilityIdentifier().isEmpty()) {
+                id += QStringLiteral(" in ") + view->accessibilityIdentifier();
+                break;
+            }
+        }
+    }
     return QStringLiteral("%1 \"%2\" (%3)").arg(roleName(iface->role()), iface->text(QAccessible::Name), id);
 }
 
@@ -194,8 +202,15 @@ inline QStringList findings(platform::Screen* screen, const QString& context = {
                  .arg(firstBelow));
     // Every control that shows on top is in the tree a reader walks.
     if (top) {
+        const auto shows = [](const QWidget* w) {
+            for (; w; w = w->parentWidget()) {
+                if (auto* view = qobject_cast<const platform::View*>(w); view && view->alpha() <= 0.01)
+                    return false;
+            }
+            return true;
+        };
         for (auto* control : top->findChildren<platform::Control*>()) {
-            if (control->isVisible() && control->isEnabled() && !reached.contains(control)
+            if (control->isVisible() && shows(control) && control->isEnabled() && !reached.contains(control)
                 && control->targetCount(platform::ControlEvent::touchUpInside) > 0
                 && !qobject_cast<platform::TextField*>(control)) {
                 find(QStringLiteral("a control a reader never reaches: %1 \"%2\"")
