@@ -315,3 +315,41 @@ TEST(Accessibility, AReaderHearsValuesSelectionsCheckedStatesAndTheScreenOnTopCh
 
     Accessibility::setEventObserverForTesting({});
 }
+
+TEST(Accessibility, APromptOnTopIsAnAlertNamedByItsTitleAndTheScreenUnderItIsNotRead)
+{
+    for (const auto& profile : { DeviceProfile::phone(), DeviceProfile::tablet() }) {
+        uitest::ScreenFixture ui(profile);
+        auto* form = new Form;
+        ui.show(new NavigationController(form));
+        ui.screen->show();
+        Accessibility::setName(form->send, QStringLiteral("Send"));
+
+        // A screen's own prompt: an alert with its title, else its message.
+        auto* prompt = new ViewController;
+        Accessibility::setRole(prompt->view(), Accessibility::Role::alert);
+        prompt->view()->setAccessibleDescription(QStringLiteral("The search could not be saved."));
+        auto* ok = new Button(QStringLiteral("OK"));
+        ok->setFrame(QRectF(10, 10, 80, 40));
+        ok->addTarget(ControlEvent::touchUpInside, [prompt](Control*) { prompt->dismiss(false); });
+        prompt->view()->addSubview(ok);
+        prompt->setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
+        form->present(prompt, false);
+        uitest::ScreenFixture::settle();
+        QAccessibleInterface* alert = of(prompt->view());
+        EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(alert->text(QAccessible::Name), QStringLiteral("The search could not be saved."));
+        Accessibility::setName(prompt->view(), QStringLiteral("UNABLE TO SAVE"));
+        EXPECT_EQ(alert->text(QAccessible::Name), QStringLiteral("UNABLE TO SAVE"));
+        EXPECT_EQ(of(ui.screen.get())->text(QAccessible::Name), QStringLiteral("UNABLE TO SAVE"));
+        // The screen under an over-full-screen prompt still shows to the eye, but not to the reader: its views
+        // say so and what they hold is left out.
+        EXPECT_TRUE(form->save->isVisible());
+        EXPECT_TRUE(of(form->save)->state().invisible);
+        EXPECT_EQ(of(form->table)->childCount(), 0);
+        const QStringList found = accessibletree::findings(ui.screen.get());
+        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+        press(of(ok));
+        EXPECT_FALSE(of(form->save)->state().invisible);
+    }
+}
