@@ -1010,7 +1010,7 @@ QString Accessibility::topScreenTitle(const QWidget* view)
         // A screen of panes says what it shows in a header of its own.
         QList<QPair<QRectF, QString>> headers;
         for (QWidget* w : top->findChildren<QWidget*>()) {
-            if (role(w) != Role::header || !w->isVisible() || !isOnTopScreen(w))
+            if (role(w) != Role::header || !w->isVisibleTo(top) || !isOnTopScreen(w))
                 continue;
             if (const QString said = nameOf(w); !said.isEmpty())
                 headers.append({ QRectF(w->mapTo(top, QPoint(0, 0)), QSizeF(w->size())), said });
