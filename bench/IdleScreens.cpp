@@ -23,6 +23,7 @@
 #include "platform/ui/UiActivity.h"
 #include "platform/ui/VectorAnimationView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -205,5 +206,9 @@ int main(int argc, char** argv)
         walk(qPrintable(device), road.steps);
     }
     benchapp::stopServer(server);
+    // Run with a reader's bridge listening (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on an accessibility bus, xcb),
+    // every screen above was measured with the views' accessibility events on.
+    std::printf("|        | (%s: the accessibility bridge %s)\n", qPrintable(device),
+        QAccessible::isActive() ? "listened" : "did not listen");
     return failures == 0 ? 0 : 1;
 }

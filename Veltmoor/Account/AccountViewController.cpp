@@ -44,6 +44,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ void AccountViewController::loadView()
 void AccountViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
+    platform::Accessibility::setName(view(), QStringLiteral("ACCOUNT"));
     QPointer<AccountViewController> self(this);
     auto* swipe = new platform::SwipeGestureRecognizer([self](platform::GestureRecognizer& recognizer) {
         if (self)

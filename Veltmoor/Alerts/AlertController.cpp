@@ -14,6 +14,7 @@
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -104,6 +105,9 @@ std::optional<platform::AttributedString> AlertController::attributedTitle() con
 void AlertController::setAttributedTitle(const std::optional<platform::AttributedString>& title)
 {
     m_alertView->setTitle(title);
+    // A reader hears the prompt as an alert: its title, then its message.
+    platform::Accessibility::setRole(m_alertView, platform::Accessibility::Role::alert);
+    platform::Accessibility::setName(m_alertView, title ? title->string().simplified() : QString());
 }
 
 std::optional<platform::AttributedString> AlertController::attributedMessage() const
@@ -114,6 +118,7 @@ std::optional<platform::AttributedString> AlertController::attributedMessage() c
 void AlertController::setAttributedMessage(const std::optional<platform::AttributedString>& message)
 {
     m_alertView->setMessage(message);
+    m_alertView->setAccessibleDescription(message ? message->string().simplified() : QString());
 }
 
 platform::View* AlertController::contentView() const

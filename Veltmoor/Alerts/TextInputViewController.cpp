@@ -15,6 +15,7 @@
 #include "platform/ui/EditorFocus.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QLineEdit>
 
@@ -186,6 +187,9 @@ void TextInputViewController::configureTextFields()
         m_textField->setPlaceholder(*textFieldPlaceholder);
     if (textViewPlaceholder)
         m_textViewDefaultLabel->setText(*textViewPlaceholder);
+    // What the field is for, where no placeholder says it: the text view's caption lies over it.
+    platform::Accessibility::setName(m_textField, textFieldPlaceholder.value_or(QStringLiteral("Name")));
+    platform::Accessibility::setName(m_textView, textViewPlaceholder.value_or(QStringLiteral("Message")));
     view()->setNeedsLayout();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void iPadContainerViewController::configureTransparentOverlay()
     auto* overlay = new platform::View(view()->bounds(), view());
     overlay->setBackgroundColor(Constants::Colors::ModalBackground());
     overlay->setAccessibilityIdentifier(QStringLiteral("transparentOverlay"));
+    platform::Accessibility::setName(overlay, QStringLiteral("Close"));
     QPointer<iPadContainerViewController> self(this);
     auto tapped = [self](platform::GestureRecognizer&) {
         if (self)

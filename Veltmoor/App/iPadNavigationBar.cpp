@@ -26,6 +26,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -59,11 +60,14 @@ void iPadNavigationBar::viewDidLoad()
     m_savedSearchBarContainer->setAccessibilityIdentifier(QStringLiteral("savedSearchBarContainer"));
     m_stateTitleLabel = new platform::Label(QString(), root);
     m_stateTitleLabel->setAccessibilityIdentifier(QStringLiteral("iPadNavigationBarTitle"));
+    platform::Accessibility::setRole(m_stateTitleLabel, platform::Accessibility::Role::header);
     m_backButton = new platform::View(root);
     m_backButton->setAccessibilityIdentifier(QStringLiteral("iPadNavigationBarBack"));
+    platform::Accessibility::setName(m_backButton, QStringLiteral("Back"));
     m_backButtonImage = new platform::ImageView(m_backButton);
     m_userButton = new platform::View(root);
     m_userButton->setAccessibilityIdentifier(QStringLiteral("iPadNavigationBarUser"));
+    platform::Accessibility::setName(m_userButton, QStringLiteral("Account"));
     m_userButtonImage = new platform::ImageView(m_userButton);
     m_buttonCollection = new platform::View(root);
     m_buttonCollection->setAccessibilityIdentifier(QStringLiteral("iPadNavigationBarButtons"));
@@ -210,6 +214,29 @@ void iPadNavigationBar::updateUserButtonImage()
 
 // ---- Buttons
 
+namespace {
+// The words a user says for each of the bar's icons.
+QString spokenName(iPadNavigationBar::NavigationButtonType type)
+{
+    using Type = iPadNavigationBar::NavigationButtonType;
+    switch (type) {
+    case Type::home:
+        return QStringLiteral("Home");
+    case Type::addDiscussion:
+        return QStringLiteral("New discussion");
+    case Type::addNewContact:
+        return QStringLiteral("Add new client");
+    case Type::discussionsForContext:
+        return QStringLiteral("Discussions");
+    case Type::addressSearch:
+        return QStringLiteral("Search by address");
+    case Type::save:
+        return QStringLiteral("Save");
+    }
+    return {};
+}
+} // namespace
+
 platform::Button* iPadNavigationBar::buttonForType(NavigationButtonType type)
 {
     if (platform::Button* ready = navigationButtons.value(type))
@@ -258,6 +285,7 @@ platform::Button* iPadNavigationBar::buttonForType(NavigationButtonType type)
         button->setImageContentMode(platform::ContentMode::scaleAspectFit);
         button->addTarget(platform::ControlEvent::touchUpInside, [action](platform::Control*) { action(); });
         button->setAccessibilityIdentifier(image);
+        platform::Accessibility::setName(button, spokenName(type));
     }
     button->setBackgroundColor(Qt::transparent);
     return button;

@@ -58,6 +58,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -240,6 +241,10 @@ void iPhoneRootViewController::setUpTabBar()
     auto makeTab = [this](const QString& image, const QString& name, Mode mode) {
         auto* button = new platform::Button(platform::Button::Type::system);
         button->setAccessibilityIdentifier(name);
+        platform::Accessibility::setName(button,
+            mode == Mode::list       ? QStringLiteral("List")
+                : mode == Mode::map ? QStringLiteral("Map")
+                                    : QStringLiteral("Market reports"));
         if (const std::optional<QImage> icon = UIImage::named(image))
             button->setImage(*icon);
         button->setTintColor(standardColor());
@@ -259,6 +264,7 @@ void iPhoneRootViewController::configureTransparentOverlay()
 {
     m_transparentOverlay = new platform::View(view());
     m_transparentOverlay->setAccessibilityIdentifier(QStringLiteral("transparentOverlay"));
+    platform::Accessibility::setName(m_transparentOverlay, QStringLiteral("Close menu"));
     m_transparentOverlay->setFrame(QRectF(0, 0, view()->bounds().width(), DeviceManager::sharedInstance().screenHeight()));
     m_transparentOverlay->setHidden(true);
     UIViewExtension::setTopDownGradient(

@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegueRegistry.h"
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ void CalculatorViewController::loadView()
         },
         this);
     leftBarButtonItem->setAccessibilityIdentifier(QStringLiteral("bar button: close"));
+    platform::Accessibility::setName(leftBarButtonItem, QStringLiteral("Close"));
     item->setLeftBarButtonItem(leftBarButtonItem);
     setView(root);
 }

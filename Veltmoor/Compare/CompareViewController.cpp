@@ -26,6 +26,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ void CompareViewController::configureNavigationBar()
         },
         this);
     close->setAccessibilityIdentifier(QStringLiteral("bar button: close"));
+    platform::Accessibility::setName(close, QStringLiteral("Close"));
     item->setLeftBarButtonItem(close);
 }
 

@@ -36,6 +36,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QApplication>
 
@@ -137,6 +138,7 @@ void BuildingTableViewController::loadView()
 {
     platform::View* root = makeDetailViews(this, this);
     sharingButton = new CircleButton(QRectF(0, 0, 60, 60), buttonView);
+    platform::Accessibility::setName(sharingButton, QStringLiteral("Share"));
     setView(root);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Accessibility.h"
 
 #include <algorithm>
 #include <charconv>
@@ -193,6 +194,7 @@ HistoricalTransactionTableViewCell::HistoricalTransactionTableViewCell(QWidget* 
     });
     rowTap->setCancelsTouchesInView(false);
     addGestureRecognizer(rowTap);
+    platform::Accessibility::setName(externalLinkButton, QStringLiteral("Open record"));
     externalLinkButton->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
         if (self)
             self->linkButtonTapped();

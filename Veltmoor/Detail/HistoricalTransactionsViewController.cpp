@@ -29,6 +29,7 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -198,6 +199,7 @@ void HistoricalTransactionsViewController::loadView()
     filterArrow = new platform::Button(platform::Button::Type::custom, sortMenuButton);
     filterArrow->setImage(UIImage::named(QStringLiteral("arrowUp")).value_or(QImage()));
     filterArrow->setImageContentMode(platform::ContentMode::scaleAspectFit);
+    platform::Accessibility::setName(filterArrow, QStringLiteral("Sort"));
     filterArrow->addTarget(
         platform::ControlEvent::touchUpInside,
         [self](platform::Control*) {
@@ -277,6 +279,7 @@ void HistoricalTransactionsViewController::configureNavBar()
                     self->dismissFromiPadInspector();
             },
             this));
+        platform::Accessibility::setName(navigationItem()->leftBarButtonItem(), QStringLiteral("Close"));
     }
     sortMenuButton->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
         if (self)

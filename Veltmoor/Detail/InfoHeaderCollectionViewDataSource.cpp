@@ -4,6 +4,7 @@
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Accessibility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,5 +92,6 @@ platform::CollectionViewCell* InfoHeaderCollectionViewDataSource::cellForItem(
     if (path.row >= 0 && path.row < pictures.size())
         ImageViewExtension::sd_setImageWithURLWithFade(imageView, pictures.at(path.row), placeholder, false, 0);
     mainImageView = imageView;
+    platform::Accessibility::setName(cell, QStringLiteral("Photo %1 of %2").arg(path.row + 1).arg(std::max<qsizetype>(pictures.size(), 1)));
     return cell;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -63,6 +64,7 @@ void ListingHistoryViewController::configureNavBar()
                     self->dismissFromiPadInspector();
             },
             this));
+    platform::Accessibility::setName(navigationItem()->leftBarButtonItem(), QStringLiteral("Close"));
 }
 
 void ListingHistoryViewController::configureTableView()

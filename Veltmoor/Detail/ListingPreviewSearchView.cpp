@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/Accessibility.h"
 
 #include <cmath>
 
@@ -66,6 +67,7 @@ void ListingPreviewSearchView::registerNib()
         caret->setImage(UIImage::named(QStringLiteral("arrowDown")).value_or(QImage()));
         caret->setContentMode(platform::ContentMode::scaleAspectFit);
         auto* button = new platform::Button(platform::Button::Type::custom, content);
+        platform::Accessibility::setName(button, QStringLiteral("Sort by"));
         if (owner) {
             owner->searchTextField = field;
             owner->sortLabel = caption;

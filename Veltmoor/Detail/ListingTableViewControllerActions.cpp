@@ -48,6 +48,7 @@
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Accessibility.h"
 
 #include <algorithm>
 
@@ -257,6 +258,7 @@ void ListingTableViewController::configureShareButton()
     }
     shareButton->icon = *image;
     shareButton->setAccessibilityIdentifier(QStringLiteral("Share Button"));
+    platform::Accessibility::setName(shareButton, QStringLiteral("Share"));
     shareButton->setupWithRadius(30, Qt::black, Qt::white);
     shareButton->setAlpha(0.8);
     QPointer<ListingTableViewController> self(this);

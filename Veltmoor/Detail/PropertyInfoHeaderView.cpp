@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ PropertyInfoHeaderView::PropertyInfoHeaderView(const QRectF& frame, QWidget* par
     floorplansButton = new CircleButton(QRectF(0, 0, 40, 40), this);
     floorplansButton->icon = UIImage::named(QStringLiteral("ruler"));
     floorplansButton->setup(QColor(0, 0, 0, 150), Qt::white);
+    platform::Accessibility::setName(floorplansButton, QStringLiteral("Floor plans"));
     floorplansButton->setHidden(true);
     floorplansButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) {
         floorplanButtonTapped();

@@ -25,6 +25,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -380,6 +381,7 @@ platform::BarButtonItem* closeBarButton(const std::function<void(platform::Butto
 {
     auto* close = new platform::Button(platform::Button::Type::custom);
     close->setImage(UIImage::named(QStringLiteral("x")).value_or(QImage()), platform::ControlState::normal);
+    platform::Accessibility::setName(close, QStringLiteral("Close"));
     if (buttonClosure)
         buttonClosure(close);
     return new platform::BarButtonItem(close);
@@ -416,6 +418,7 @@ platform::BarButtonItem* accountsBarButton(Action tapped)
     account->setImageContentMode(platform::ContentMode::scaleAspectFill);
     account->setAccessibilityLabel(QStringLiteral("Account Bar Button"));
     account->setAccessibilityIdentifier(QStringLiteral("Account Bar Button"));
+    platform::Accessibility::setName(account, QStringLiteral("Account"));
     account->setImage(currentUserPicture(), platform::ControlState::normal);
     account->addTarget(platform::ControlEvent::touchUpInside, [tapped](platform::Control*) {
         if (tapped)

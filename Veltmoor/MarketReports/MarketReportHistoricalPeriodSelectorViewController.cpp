@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QDate>
 
@@ -65,6 +66,7 @@ void MarketReportHistoricalPeriodSelectorViewController::viewDidLoad()
     }
     confirmButton = new CircleButton(QRectF(), view());
     confirmButton->setAccessibilityIdentifier(QStringLiteral("confirmYears"));
+    platform::Accessibility::setName(confirmButton, QStringLiteral("Done"));
     confirmButton->setTitle(QStringLiteral("✓"));
     confirmButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { done(); }, this);
     m_resetButton = new platform::Button(QStringLiteral("RESET"), platform::Button::Type::system, view());

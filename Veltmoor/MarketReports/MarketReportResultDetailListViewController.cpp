@@ -39,6 +39,7 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QJsonArray>
 
@@ -201,6 +202,7 @@ void MarketReportResultDetailListViewController::loadView()
     sortByLabel->setTextColor(UIColor::gray96());
     shareButton = new CircleButton(QRectF(0, 0, 50, 50), root);
     shareButton->setAccessibilityIdentifier(QStringLiteral("detailListShare"));
+    platform::Accessibility::setName(shareButton, QStringLiteral("Share"));
     shareButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { sendPdfButtonTapped(); }, this);
     // The bar's title: the piece's colour mark and its title.
     auto* title = new platform::View(QRectF(0, 0, 240, 30));

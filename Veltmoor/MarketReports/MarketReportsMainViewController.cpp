@@ -49,6 +49,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QApplication>
 
@@ -147,9 +148,11 @@ void MarketReportsMainViewController::viewDidLoad()
 
     addChartFloatingButton = new CircleButton(QRectF(), view());
     addChartFloatingButton->setAccessibilityIdentifier(QStringLiteral("addChart"));
+    platform::Accessibility::setName(addChartFloatingButton, QStringLiteral("Add chart"));
     addChartFloatingButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { chartFlowNavigationButtonTapped(); }, this);
     pdfFloatingButton = new CircleButton(QRectF(), view());
     pdfFloatingButton->setAccessibilityIdentifier(QStringLiteral("reportPDF"));
+    platform::Accessibility::setName(pdfFloatingButton, QStringLiteral("Report as PDF"));
     pdfFloatingButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { reportPDFButtonTapped(); }, this);
 
     networkStatusChanged();

@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -90,6 +91,7 @@ void EditListingViewController::configureNavBar()
                 self->dismiss();
         },
         this));
+    platform::Accessibility::setName(navigationItem()->leftBarButtonItem(), QStringLiteral("Close"));
     navigationItem()->setTitle(QStringLiteral("Edit Listing").toUpper());
 }
 

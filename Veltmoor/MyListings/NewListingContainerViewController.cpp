@@ -17,6 +17,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -80,6 +81,7 @@ void NewListingContainerViewController::configureNavBar()
                 self->dismiss();
         },
         this));
+    platform::Accessibility::setName(navigationItem()->leftBarButtonItem(), QStringLiteral("Close"));
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         QStringLiteral("SAVE AS DRAFT"), platform::BarButtonItem::Style::done,
         [self] {

@@ -28,6 +28,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -122,6 +123,7 @@ void AddAgentViewController::viewDidLoad()
         },
         this);
     backItem->setAccessibilityIdentifier(QStringLiteral("addAgentBack"));
+    platform::Accessibility::setName(backItem, QStringLiteral("Back"));
     navigationItem()->setLeftBarButtonItem(backItem);
 }
 

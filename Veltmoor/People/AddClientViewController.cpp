@@ -32,6 +32,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -110,6 +111,7 @@ void AddClientViewController::loadView()
     ContactFormRow::addUnderline(groupRow);
     m_groupCoverButton = new platform::Button(platform::Button::Type::custom, groupRow);
     m_groupCoverButton->setAccessibilityIdentifier(QStringLiteral("selectGroupButton"));
+    platform::Accessibility::setName(m_groupCoverButton, QStringLiteral("Group"));
     m_groupCoverButton->addTarget(
         platform::ControlEvent::touchUpInside,
         [self](platform::Control* sender) {
@@ -244,6 +246,7 @@ void AddClientViewController::configureNavBar()
         },
         this);
     close->setAccessibilityIdentifier(QStringLiteral("closeAddClient"));
+    platform::Accessibility::setName(close, QStringLiteral("Close"));
     item->setLeftBarButtonItem(close);
     m_inviteBarButton = makeInviteBarButton(
         [self] {

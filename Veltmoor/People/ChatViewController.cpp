@@ -45,6 +45,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QDate>
 #include <QTimeZone>
@@ -237,6 +238,7 @@ void ChatViewController::buildViews()
     m_inputBar->setBorderWidth(0.5);
     messageInputTextView = new platform::TextView(m_inputBar);
     messageInputTextView->setAccessibilityIdentifier(QStringLiteral("messageInput"));
+    platform::Accessibility::setName(messageInputTextView, QStringLiteral("Message"));
     messageInputTextView->setFont(Constants::Fonts::regularFont(14));
     messageInputTextView->setDelegate(this);
     messagePlaceholderLabel = new platform::Label(QStringLiteral("Write a message…"), m_inputBar);

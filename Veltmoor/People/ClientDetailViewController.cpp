@@ -38,6 +38,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QLinearGradient>
@@ -169,6 +170,7 @@ void ClientDetailViewController::loadView()
     m_conversationsButton = new CircleButton(
         QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), m_conversationsContainer);
     m_conversationsButton->setAccessibilityIdentifier(QStringLiteral("conversationsButton"));
+    platform::Accessibility::setName(m_conversationsButton, QStringLiteral("Discussions"));
     // The people icon that stands for discussions throughout the app.
     m_conversationsButton->setImage(UIImage::named(QStringLiteral("friends")).value_or(QImage()));
     m_conversationsButton->setImageRenderingMode(platform::ImageRenderingMode::alwaysTemplate);
@@ -221,6 +223,7 @@ void ClientDetailViewController::configureNavBar()
         },
         this);
     back->setAccessibilityIdentifier(QStringLiteral("clientDetailBack"));
+    platform::Accessibility::setName(back, QStringLiteral("Back"));
     navigationItem()->setLeftBarButtonItem(back);
 }
 

@@ -29,6 +29,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QJsonObject>
 
@@ -190,6 +191,7 @@ ContactAddView::InviteStrip ContactAddView::makeInviteStrip(platform::View* root
         QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), strip.container);
     strip.button->setAccessibilityIdentifier(buttonId);
     strip.button->setTitle(QStringLiteral("➜"));
+    platform::Accessibility::setName(strip.button, QStringLiteral("Send invitation"));
     strip.button->addTarget(platform::ControlEvent::touchUpInside, std::move(tapped), context);
     strip.caption = new platform::Label(QStringLiteral("SEND INVITATION"), strip.container);
     strip.caption->setFont(Constants::Fonts::semiBoldFont(12));

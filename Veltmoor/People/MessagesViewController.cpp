@@ -39,6 +39,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -135,6 +136,7 @@ void MessagesViewController::loadView()
     m_recommendButton = new CircleButton(
         QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), m_recommendContainer);
     m_recommendButton->setAccessibilityIdentifier(QStringLiteral("recommendButton"));
+    platform::Accessibility::setName(m_recommendButton, QStringLiteral("Recommend"));
     m_recommendButton->setTitle(QStringLiteral("+"));
     m_recommendButton->setTitleFont(Constants::Fonts::semiBoldFont(20));
     QPointer<MessagesViewController> self(this);
@@ -439,6 +441,7 @@ void MessagesViewController::configureNavBar()
             },
             this);
         back->setAccessibilityIdentifier(QStringLiteral("messagesBack"));
+        platform::Accessibility::setName(back, QStringLiteral("Back"));
         item->setLeftBarButtonItem(back);
         return;
     }
@@ -450,6 +453,7 @@ void MessagesViewController::configureNavBar()
             },
             this);
         back->setAccessibilityIdentifier(QStringLiteral("messagesBack"));
+        platform::Accessibility::setName(back, QStringLiteral("Back"));
         item->setLeftBarButtonItem(back);
         return;
     }
@@ -464,6 +468,7 @@ void MessagesViewController::configureNavBar()
             },
             this);
         m_closeButton->setAccessibilityIdentifier(QStringLiteral("closeMessages"));
+        platform::Accessibility::setName(m_closeButton, QStringLiteral("Close"));
         item->setLeftBarButtonItem(m_closeButton);
     }
 }

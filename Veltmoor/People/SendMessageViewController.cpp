@@ -43,6 +43,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -134,6 +135,7 @@ void SendMessageViewController::loadView()
         QRectF(0, 0, UIConstants::FloatingButton::Height * 1.5, UIConstants::FloatingButton::Height * 1.5), root);
     sendButton->setAccessibilityIdentifier(QStringLiteral("sendMessageButton"));
     sendButton->setTitle(QStringLiteral("➜"));
+    platform::Accessibility::setName(sendButton, QStringLiteral("Send"));
     QPointer<SendMessageViewController> self(this);
     sendButton->addTarget(
         platform::ControlEvent::touchUpInside,
@@ -258,6 +260,7 @@ void SendMessageViewController::configureNavBar()
         },
         this);
     backItem->setAccessibilityIdentifier(QStringLiteral("contactBack"));
+    platform::Accessibility::setName(backItem, iPhone() ? QStringLiteral("Back") : QStringLiteral("Close"));
     navigationItem()->setLeftBarButtonItem(backItem);
     const QString title
         = StringExtension::pluralize(QStringLiteral("Contact Listing Agent"), int(agents.size())).toUpper();

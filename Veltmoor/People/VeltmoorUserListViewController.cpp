@@ -30,6 +30,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -95,6 +96,7 @@ void VeltmoorUserListViewController::loadView()
     m_addButton = new CircleButton(QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height),
         m_addButtonContainerView);
     m_addButton->setAccessibilityIdentifier(QStringLiteral("addContactButton"));
+    platform::Accessibility::setName(m_addButton, QStringLiteral("Add new client"));
     m_addButton->setTitle(QStringLiteral("+"));
     m_addButton->setTitleFont(Constants::Fonts::semiBoldFont(20));
     m_addButton->addTarget(

@@ -6,6 +6,7 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Accessibility.h"
 
 namespace ListingRowBinder {
 
@@ -36,9 +37,11 @@ void bind(ListingTableViewCell* cell, const ListingRowContent& content, const QI
             cell->setTagButtonColor(UIColor::tradewindLight());
         }
         cell->tagButton->setAccessibilityIdentifier(QStringLiteral("TAG BUTTON ") + id);
+        platform::Accessibility::setName(cell->tagButton, QStringLiteral("Tag"));
     }
     if (cell->discussButton)
         cell->discussButton->setAccessibilityIdentifier(QStringLiteral("DISCUSS BUTTON ") + id);
+        platform::Accessibility::setName(cell->discussButton, QStringLiteral("Discuss"));
 
     if (cell->imgView) {
         cell->imgView->setImage(placeholder);

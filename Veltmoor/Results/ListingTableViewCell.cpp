@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -273,6 +274,7 @@ void ListingTableViewCell::updateAccessibilityIDs(bool selected)
     const QString state = selected ? QStringLiteral("selected") : QStringLiteral("unselected");
     selectButton->setAccessibilityIdentifier(
         QStringLiteral("Select button: ") + state + u' ' + m_address.value_or(QString()) + u' ' + id);
+    platform::Accessibility::setName(selectButton, selected ? QStringLiteral("Selected") : QStringLiteral("Select"));
     const QColor background = transparentOverlay()->backgroundColor();
     const QString colour = background.isValid() ? UIColor::toHexString(background) : QStringLiteral("N/A");
     transparentOverlay()->setAccessibilityIdentifier(

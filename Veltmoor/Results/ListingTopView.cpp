@@ -18,6 +18,7 @@
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QLabel>
 
@@ -137,6 +138,7 @@ void ListingTopView::registerNib()
         auto* more = makeButton(multi, QString());
         if (const auto image = UIImage::named(QStringLiteral("openMultiselectOptions")))
             more->setImage(*image);
+        platform::Accessibility::setName(more, QStringLiteral("More options"));
 
         auto* panel = new platform::View(row);
         auto* heading = makeLabel(panel, QStringLiteral("Sort listings by"));
@@ -144,6 +146,7 @@ void ListingTopView::registerNib()
         auto* close = makeButton(panel, QString());
         if (const auto image = UIImage::named(QStringLiteral("cross16")))
             close->setImage(*image);
+        platform::Accessibility::setName(close, QStringLiteral("Close"));
 
         owner->tableView = table;
         owner->rowView = row;

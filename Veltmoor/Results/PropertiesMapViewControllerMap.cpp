@@ -168,6 +168,9 @@ std::shared_ptr<Marker> PropertiesMapViewController::rendererMarkerFor(DefaultCl
 {
     auto marker = std::make_shared<Marker>();
     marker->setUserData(object);
+    // What a reader hears of the pin: how many listings it holds.
+    const qsizetype count = itemsOf(object).size();
+    marker->setTitle(count == 1 ? QStringLiteral("1 listing") : QStringLiteral("%1 listings").arg(count));
     const auto made = iconView(object);
     if (!made)
         return marker;

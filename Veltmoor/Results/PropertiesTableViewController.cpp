@@ -18,6 +18,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Accessibility.h"
 
 PropertiesTableViewController::PropertiesTableViewController(QObject* parent)
     : InfiniteTableViewContainingViewController(parent)
@@ -103,6 +104,7 @@ void PropertiesTableViewController::viewDidLoad()
             transparentViewTapped();
     });
     transparentOverlay->addGestureRecognizer(tap);
+    platform::Accessibility::setName(transparentOverlay, QStringLiteral("Close menu"));
 
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, Constants::NotificationKey::DismissDropdownMenus,

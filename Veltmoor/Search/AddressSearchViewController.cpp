@@ -22,6 +22,7 @@
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -88,6 +89,7 @@ void AddressSearchViewController::loadView()
 void AddressSearchViewController::viewDidLoad()
 {
     VeltmoorViewController::viewDidLoad();
+    platform::Accessibility::setName(view(), QStringLiteral("SEARCH BY ADDRESS"));
     configureNotifications();
     configureTableView();
     configureTextField();
@@ -204,6 +206,7 @@ void AddressSearchViewController::configureNavBar()
                 self->dismiss();
         },
         this));
+    platform::Accessibility::setName(navigationItem()->leftBarButtonItem(), QStringLiteral("Close"));
 }
 
 void AddressSearchViewController::dismiss(QObject*)

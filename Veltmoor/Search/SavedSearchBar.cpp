@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ void SavedSearchBar::registerNib()
 
         bar->backgroundFill = fill;
         bar->savedSearchName = name;
+        // The search's name is what the screen under it shows.
+        platform::Accessibility::setRole(name, platform::Accessibility::Role::header);
         bar->subtext = status;
         bar->chevronDownImgView = chevron;
         return bar;

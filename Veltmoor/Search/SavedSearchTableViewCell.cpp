@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QTimer>
 
@@ -43,6 +44,7 @@ SavedSearchTableViewCell::SavedSearchTableViewCell(const QString& reuseIdentifie
     cellArrowImageView->setContentMode(platform::ContentMode::scaleAspectFit);
     alertButton = new platform::Button(platform::Button::Type::custom, content);
     alertButton->setAccessibilityIdentifier(QStringLiteral("Saved Search Alert Button"));
+    platform::Accessibility::setName(alertButton, QStringLiteral("Alerts"));
     // A template, so the bell takes the button's tint: green with alerts on, grey without.
     alertButton->setImage(UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::Alerts).value_or(QImage()));
     alertButton->setImageRenderingMode(platform::ImageRenderingMode::alwaysTemplate);

@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/Accessibility.h"
 
 #include <algorithm>
 
@@ -137,9 +138,12 @@ void SearchMenuView::setupTagViews()
                 constraint->setConstant(-buttonTrailingOffset);
         }
     }
-    for (int i = 0; i < views.size(); ++i)
+    for (int i = 0; i < views.size(); ++i) {
         views.at(i)->tagButton()->setAccessibilityIdentifier(ButtonIndex(ButtonIndex::Value(i)).accessibilityIdentifier());
+        platform::Accessibility::setName(views.at(i)->tagButton(), ButtonIndex(ButtonIndex::Value(i)).title());
+    }
     closeButton->setAccessibilityIdentifier(QStringLiteral("Close Button"));
+    platform::Accessibility::setName(closeButton, QStringLiteral("Close"));
 
     // Bound now: a choice closure given later never reaches the pills.
     if (!buttonTouched)

@@ -2,6 +2,7 @@
 
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Accessibility.h"
 
 #include <algorithm>
 
@@ -73,6 +74,7 @@ void SearchTableHeaderView::configureTagListView(TagListView* list, TagListViewT
     list->set(UIColor::tradewindLight());
     Q_ASSERT(list->addButton);
     list->addButton->setAccessibilityIdentifier(QStringLiteral("Add Button: ") + title(type));
+    platform::Accessibility::setName(list->addButton, QStringLiteral("Add ") + title(type));
     list->delegate = this;
     list->dataSource = this;
     list->setSeparatorHidden(true);

@@ -40,6 +40,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QPointer>
 
@@ -115,6 +116,8 @@ void SearchTableViewController::loadView()
 void SearchTableViewController::viewDidLoad()
 {
     VeltmoorViewController::viewDidLoad();
+    // A saved search's form takes its name for its title; any other says what it is.
+    platform::Accessibility::setName(view(), QStringLiteral("EDIT SEARCH"));
     platform::services::CrashReporter::shared().leaveBreadcrumb(
         QStringLiteral("Navigating to %1").arg(platform::typeName<SearchTableViewController>()));
     // The navigation bar: the SAVE button while the search can be saved, and the close button's label.

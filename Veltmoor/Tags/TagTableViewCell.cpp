@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Accessibility.h"
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@ TagTableViewCell::TagTableViewCell(const QString& reuseIdentifier, QWidget* pare
     slideableBackgroundView->setBackgroundColor(Qt::white);
     editButton = new platform::Button(platform::Button::Type::custom, slideableBackgroundView);
     notificationButton = new platform::Button(platform::Button::Type::custom, slideableBackgroundView);
+    platform::Accessibility::setName(editButton, QStringLiteral("Edit"));
+    platform::Accessibility::setName(notificationButton, QStringLiteral("Alerts"));
 
     m_slideableView = new platform::View(content);
     m_slideableView->setBackgroundColor(Qt::white);

@@ -27,6 +27,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QPointer>
 
@@ -126,6 +127,8 @@ platform::Label* makeTitleLabel(const QString& text)
     auto* label = new platform::Label;
     label->setAttributedText(kerned(text.toUpper(), ink, font(Constants::Fonts::GloberKernedBook, 16), 2.4));
     label->setTextAlignment(platform::TextAlignment::Center);
+    // The screen's title: a reader names the screen by it.
+    platform::Accessibility::setRole(label, platform::Accessibility::Role::header);
     return label;
 }
 

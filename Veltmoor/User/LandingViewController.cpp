@@ -23,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QJsonObject>
 #include <QLinearGradient>
@@ -241,6 +242,7 @@ void LandingViewController::loadView()
     m_skyline->addSubview(m_clouds[green]);
 
     m_logo = new platform::Label;
+    platform::Accessibility::setRole(m_logo, platform::Accessibility::Role::header);
     m_logo->setAttributedText(kerned(QStringLiteral("VELTMOOR"), Qt::white,
         AuthScreenStyle::font(Constants::Fonts::GloberKernedBold, isPhone() ? 34 : 46), 8));
     m_logo->setTextAlignment(platform::TextAlignment::Center);

@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -118,6 +119,7 @@ void SigninViewController::layoutRoot()
 void SigninViewController::viewDidLoad()
 {
     VeltmoorViewController::viewDidLoad();
+    platform::Accessibility::setName(view(), QStringLiteral("SIGN IN"));
     AuthScreenStyle::leaveNavigationBreadcrumb(this);
     m_emailTextField->setDelegate(this);
     m_passwordTextField->setDelegate(this);

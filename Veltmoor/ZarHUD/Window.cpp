@@ -25,7 +25,10 @@ Window::Window(FrameView* frameView, Screen* screen)
     // Above the app's windows whatever order they were made in; alerts stay above the HUD.
     setWindowLevel(levelNormal + 1);
     setPassesTouchesThrough(true);
-    setRootViewController(new WindowRootViewController);
+    auto* root = new WindowRootViewController;
+    // While it stands the progress window is the screen on top: a reader hears what it says.
+    root->setTitle(QStringLiteral("Loading"));
+    setRootViewController(root);
     setBackgroundColor(Qt::transparent);
     addSubview(m_backgroundView);
     addSubview(m_frameView);

@@ -12,6 +12,7 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QPointer>
 
@@ -150,6 +151,8 @@ void TagListView::setupTagCell(TagCollectionViewCell* cell, const platform::Inde
     }
     const TagViewMode mode = modeAt(path);
     tagView->set(mode);
+    // The leading icon says what the list holds; a bubble reads its tag's name.
+    platform::Accessibility::setName(cell, mode == TagViewMode::image ? QStringLiteral("Tags") : QString());
     if (mode == TagViewMode::image) {
         if (const auto image = UIImage::named(*text))
             tagView->button->setImage(*image, platform::ControlState::normal);
@@ -176,6 +179,7 @@ void TagListView::setupTagCell(TagCollectionViewCell* cell, const platform::Inde
     tagView->label->setAccessibilityLabel(colorText);
     tagView->setAccessibilityIdentifier(colorText);
     tagView->button->setAccessibilityIdentifier(QStringLiteral("Remove Button: ") + *text);
+    platform::Accessibility::setName(tagView->button, QStringLiteral("Remove ") + *text);
 }
 
 QString TagListView::moreText(int row) const
@@ -232,6 +236,7 @@ void TagListView::setupLastCell(TagCollectionViewCell* cell, const platform::Ind
             tagView->button->setImage(*image, platform::ControlState::normal);
         if (!titleLabel->text().isEmpty()) {
             tagView->button->setAccessibilityIdentifier(QStringLiteral("Add Button: ") + titleLabel->text());
+            platform::Accessibility::setName(tagView->button, QStringLiteral("Add ") + titleLabel->text());
         }
         break;
     }

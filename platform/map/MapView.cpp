@@ -1,6 +1,7 @@
 #include "platform/map/MapView.h"
 
 #include "platform/services/LocationService.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -9,6 +10,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -25,6 +27,36 @@ MapView::MapView(QWidget* parent)
 {
     setClipsToBounds(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A reader hears the pins and clusters that show as a list of their titles; a press taps one.
+    Accessibility::setRole(this, Accessibility::Role::list);
+    Accessibility::setName(this, QStringLiteral("Map"));
+    Accessibility::setElements(this, [this] {
+        QList<Accessibility::Element> pins;
+        if (m_model.accessibilityElementsHidden())
+            return pins;
+        const MapProjection projection = m_model.projection();
+        const QRectF shown = rect();
+        for (const std::shared_ptr<Marker>& marker : m_model.markersInDrawingOrder()) {
+            if (!marker)
+                continue;
+            const QRectF frame = marker->iconFrame(projection.pointForCoordinate(marker->position()));
+            if (!frame.intersects(shown))
+                continue;
+            Accessibility::Element pin;
+            pin.role = Accessibility::Role::row;
+            pin.name = marker->title();
+            pin.frame = frame;
+            pin.selected = m_model.selectedMarker() == marker.get();
+            QPointer<MapView> guard(this);
+            const QPointF centre = frame.center();
+            pin.press = [guard, centre] {
+                if (guard)
+                    guard->m_model.tap(centre);
+            };
+            pins.append(pin);
+        }
+        return pins;
+    });
     connect(&m_model, &MapModel::cameraChanged, this, [this] { changedSinceDrawn(); });
     connect(&m_model, &MapModel::contentChanged, this, [this] {
         m_tiles.setStyle(m_model.style());

@@ -1,5 +1,7 @@
 #include "platform/ui/NavigationBar.h"
 
+#include "platform/ui/Accessibility.h"
+
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewDump.h"
@@ -29,6 +31,7 @@ public:
         : View(parent)
     {
         setUserInteractionEnabled(false);
+        Accessibility::setRole(this, Accessibility::Role::header);
     }
 
     void set(const QString& text, const QFont& font, const QColor& color)
@@ -36,6 +39,7 @@ public:
         m_text = text;
         m_font = font;
         m_color = color;
+        Accessibility::setName(this, text);
         update();
     }
     const QString& text() const { return m_text; }
@@ -66,6 +70,7 @@ public:
         , m_tapped(std::move(tapped))
     {
         setCursor(Qt::PointingHandCursor);
+        Accessibility::setRole(this, Accessibility::Role::button);
     }
 
     void configure(const QString& title, const QIcon& image, bool chevron, const QFont& font, const QColor& color,
@@ -78,6 +83,8 @@ public:
         m_color = color;
         m_highlightedColor = highlighted;
         m_enabled = enabled;
+        // An image alone says nothing to a reader: the chevron is the way back.
+        Accessibility::setName(this, !title.isEmpty() ? title : chevron ? QStringLiteral("Back") : QString());
         // The button draws and refuses presses itself; the view dump still says that it takes none.
         setProperty(ViewDump::takesNoPressProperty, !enabled);
         update();
@@ -382,6 +389,7 @@ View* NavigationBar::makeButton(BarButtonItem* item)
         item->isEnabled() ? color : disabled.foregroundColor.value_or(color), pressed, item->isEnabled());
     button->setAccessibilityIdentifier(item->accessibilityIdentifier());
     button->setAccessibilityLabel(item->title());
+    Accessibility::setNameSource(button, item);
     button->show();
     return button;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/Screen.h"
 
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Device.h"
@@ -90,6 +91,7 @@ Screen::Screen(QWidget* parent)
     sizeToDevice();
     Keyboard::shared().install();
     HardwareKeys::shared().install();
+    Accessibility::install();
     NotificationCenter::defaultCenter().addObserver(
         this, Device::orientationDidChangeNotification, [this](const Notification&) { sizeToDevice(); });
 }

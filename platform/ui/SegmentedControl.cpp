@@ -1,5 +1,6 @@
 #include "platform/ui/SegmentedControl.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Label.h"
 
 #include <QPainter>
@@ -144,7 +145,10 @@ void SegmentedControl::setSelectedSegmentIndex(int index)
 {
     if (index < noSegment || index >= numberOfSegments())
         index = noSegment;
+    const bool changed = index != m_selected;
     m_selected = index;
+    if (changed)
+        Accessibility::selectionChanged(this);
     update();
 }
 

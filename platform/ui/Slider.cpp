@@ -1,5 +1,7 @@
 #include "platform/ui/Slider.h"
 
+#include "platform/ui/Accessibility.h"
+
 #include <QPainter>
 
 namespace platform {
@@ -14,7 +16,10 @@ Slider::~Slider() = default;
 
 void Slider::setValue(float value, bool)
 {
+    const float was = m_value;
     m_value = std::clamp(value, m_min, m_max);
+    if (m_value != was)
+        Accessibility::valueChanged(this);
     update();
 }
 

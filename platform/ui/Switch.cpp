@@ -1,5 +1,6 @@
 #include "platform/ui/Switch.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AnimationClock.h"
 
 #include <QPainter>
@@ -22,9 +23,11 @@ Switch::~Switch()
 
 void Switch::setOn(bool on, bool animated)
 {
+    const bool changed = on != m_on;
     m_on = on;
     animateKnob(on ? 1 : 0, animated);
-    setAccessibilityLabel(on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (changed)
+        Accessibility::checkedChanged(this, on);
 }
 
 void Switch::setOnTintColor(const QColor& color)

@@ -1,5 +1,7 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/ui/Accessibility.h"
+
 #include <QLabel>
 #include <QPainter>
 
@@ -83,6 +85,7 @@ void TableViewCell::setSelected(bool selected, bool animated)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    Accessibility::selectedChanged(this, selected);
     update();
 }
 

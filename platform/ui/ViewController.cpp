@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationBar.h"
@@ -298,6 +299,7 @@ void ViewController::endAppearanceTransition()
     if (m_appearanceState == AppearanceState::appearing) {
         m_appearanceState = AppearanceState::appeared;
         viewDidAppear(animated);
+        Accessibility::screenAppeared(m_view);
     } else if (m_appearanceState == AppearanceState::disappearing) {
         m_appearanceState = AppearanceState::disappeared;
         viewDidDisappear(animated);

@@ -7,6 +7,7 @@
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Accessibility.h"
 
 namespace anchors = platform::AnchorLayout;
 using Attribute = platform::AnchorConstraint::Attribute;
@@ -88,6 +89,7 @@ void BaseSearchTableViewCell::set(const QString& title)
 {
     titleLabel()->setText(title);
     chevronUpButton()->setAccessibilityIdentifier(QStringLiteral("Cell Collapsible Button: ") + title);
+    platform::Accessibility::setName(chevronUpButton(), title);
 }
 
 QString BaseSearchTableViewCell::accessibilityPrefixTitle(BaseView*)

@@ -1,5 +1,6 @@
 #include "platform/ui/charts/ChartViewBase.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -65,6 +66,33 @@ private:
 ChartViewBase::ChartViewBase(QWidget* parent)
     : View(parent)
 {
+    // A reader hears the chart's figures as text, each a press where a tap picks it.
+    Accessibility::setRole(this, Accessibility::Role::group);
+    Accessibility::setElements(this, [this] {
+        QList<Accessibility::Element> figures;
+        if (!m_data)
+            return figures;
+        for (int s = 0; s < m_data->dataSets.size(); ++s) {
+            const ChartDataSet& set = m_data->dataSets.at(s);
+            for (const ChartDataEntry& entry : set.entries) {
+                Accessibility::Element figure;
+                const QString value = valueText(set, entry);
+                figure.name = set.label.isEmpty() ? value : set.label + QStringLiteral(": ") + value;
+                const std::optional<QPointF> at = positionOfEntry(entry.x, s);
+                figure.frame = at ? QRectF(*at - QPointF(12, 12), QSizeF(24, 24)) : QRectF();
+                figure.role = m_selectionHandler ? Accessibility::Role::button : Accessibility::Role::staticText;
+                if (m_selectionHandler) {
+                    QPointer<ChartViewBase> guard(this);
+                    figure.press = [guard, x = entry.x, s] {
+                        if (guard)
+                            guard->highlightValue(x, s);
+                    };
+                }
+                figures.append(figure);
+            }
+        }
+        return figures;
+    });
     m_chart = new QChart;
     m_chart->legend()->hide();
     m_chart->setBackgroundVisible(false);

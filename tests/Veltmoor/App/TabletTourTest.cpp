@@ -231,6 +231,7 @@ protected:
         answerQuestions();
         testsupport::settle({ .advanceMs = 600 });
         tour::savePicture(screen.get(), QStringLiteral("tour-tablet-%1-%2.png").arg(number).arg(QLatin1String(name)));
+        tour::expectReadable(screen.get(), QLatin1String(name));
     }
 
     iPadContainerViewController* container = nullptr;

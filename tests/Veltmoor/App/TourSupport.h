@@ -4,6 +4,7 @@
 // field as a user does (a click into it, then the keys to the window).
 #include "platform/ui/TextField.h"
 
+#include "support/AccessibleTree.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -20,6 +21,14 @@ inline void savePicture(QWidget* widget, const QString& name)
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
+}
+
+// The screen as a screen reader reads it: every control named and pressable, every row reading its text, the
+// screen naming itself and nothing under it showing.
+inline void expectReadable(platform::Screen* screen, const QString& name)
+{
+    const QStringList found = accessibletree::findings(screen, name);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 inline void type(platform::TextField* field, const QString& text)

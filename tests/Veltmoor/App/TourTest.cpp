@@ -111,7 +111,11 @@ protected:
             return !ZarHUD::sharedHUD().isVisible();
         }) && testsupport::waitUntilPhotosAreIn();
     }
-    void picture(const QString& name) { tour::savePicture(ui->screen.get(), name); }
+    void picture(const QString& name)
+    {
+        tour::savePicture(ui->screen.get(), name);
+        tour::expectReadable(ui->screen.get(), name);
+    }
 
     static constexpr const char* password = "tour-password";
     testsupport::StandInServer server { { "--seed", "--seed-size", "300", "--demo-password", password }, 30000 };

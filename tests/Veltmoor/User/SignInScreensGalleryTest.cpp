@@ -1,5 +1,5 @@
 // Renders the sign-in window's screens on a phone and a tablet to PNG files for a look by eye; they land in
-// gallery/ beside the test executables, named signin-*.png.
+// gallery/ beside the test executables, named signin-*.png. Each is also read as a screen reader reads it.
 #include "SignInScreensTestSupport.h"
 
 #include "Veltmoor/User/ForgotPasswordSuccessResetViewController.h"
@@ -8,6 +8,7 @@
 #include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/SignupViewController.h"
 #include "platform/ui/TextField.h"
+#include "support/AccessibleTree.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -17,10 +18,13 @@ using namespace signintest;
 
 namespace {
 
-void save(QWidget* widget, const QString& name)
+// The picture, and the screen as a screen reader reads it.
+void save(platform::Screen* screen, const QString& name)
 {
     const QString folder = testsupport::galleryFolder();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
+    ASSERT_TRUE(screen->grab().save(folder + name)) << qPrintable(folder + name);
+    const QStringList found = accessibletree::findings(screen, name);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
