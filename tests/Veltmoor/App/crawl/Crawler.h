@@ -1381,6 +1381,8 @@ public:
                     asks = button;
             }
             const qint64 sent = platform::sentHttpRequests();
+            const int heldBefore = server->heldRequests();
+            const int outBefore = platform::unfinishedHttpRequests();
             if (asks) {
                 uitest::waitUntilNoTapIsPending(asks, 2000);
                 displayClick(asks);
@@ -1390,10 +1392,18 @@ public:
                 QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Return);
                 runClock();
             }
+            // The request is on its way once the stand-in holds it: on a slow machine it may not have come there
+            // yet, and the screen left then would take it back before it came.
+            if (platform::sentHttpRequests() > sent)
+                testsupport::waitUntil([&] {
+                    runClock(50);
+                    return server->heldRequests() > heldBefore || platform::unfinishedHttpRequests() <= outBefore;
+                }, 10000);
             if (crawlDebug())
-                std::fprintf(stderr, "SLOW %s: %s, %lld requests on their way, progress card %d\n",
+                std::fprintf(stderr, "SLOW %s: %s, %lld requests on their way (%d held), progress card %d\n",
                     qPrintable(row.screen), asks ? qPrintable(pressName(asks)) : "no button",
-                    platform::sentHttpRequests() - sent, int(ZarHUD::sharedHUD().isVisible()));
+                    platform::sentHttpRequests() - sent, server->heldRequests() - heldBefore,
+                    int(ZarHUD::sharedHUD().isVisible()));
             answerQuestions();
         }
     }
