@@ -97,6 +97,12 @@ std::map<std::string, Fault> FaultTable::all() const
     return m_faults;
 }
 
+std::map<std::string, int> FaultTable::heldNow() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_held;
+}
+
 std::optional<std::pair<std::string, Fault>> FaultTable::parseSpec(const std::string& spec, std::string& error)
 {
     const auto colon = spec.find(':');
@@ -192,6 +198,10 @@ bool FaultTable::apply(const httplib::Request& request, httplib::Response& respo
         // goes as soon as its path's delay is lifted: a test that needs an answer to wait until it has
         // looked sets a long delay and lifts it, rather than guessing how long its looking takes.
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(fault->delayMs);
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_held[request.path];
+        }
         ++m_delayed;
         while (!m_released) {
             const auto now = find(request.path);
@@ -204,6 +214,9 @@ bool FaultTable::apply(const httplib::Request& request, httplib::Response& respo
                 std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(20)));
         }
         --m_delayed;
+        std::lock_guard lock(m_mutex);
+        if (auto held = m_held.find(request.path); held != m_held.end() && --held->second <= 0)
+            m_held.erase(held);
     }
     if (fault->drop) {
         // The HTTP layer closes the connection and sends nothing; the status keeps the answer from

@@ -57,12 +57,16 @@ public:
 
     // How many requests are waiting out a delay now.
     int delayedNow() const { return m_delayed.load(); }
+    // The same by request path (only paths with a request held): what a test waits for before it looks at
+    // the waiting state and lifts the delay, so that the request cannot get past a delay lifted before it came.
+    std::map<std::string, int> heldNow() const;
 
 private:
     std::atomic<bool> m_released { false };
     mutable std::atomic<int> m_delayed { 0 };
     mutable std::mutex m_mutex;
     std::map<std::string, Fault> m_faults;
+    mutable std::map<std::string, int> m_held; // under m_mutex
 };
 
 } // namespace standin

@@ -14,6 +14,15 @@ QJsonObject faultsJson(const FaultTable& faults)
         all[QString::fromStdString(path)] = fault.toJson();
     return all;
 }
+
+// The requests the faults' delays hold now, by path.
+QJsonObject heldJson(const FaultTable& faults)
+{
+    QJsonObject held;
+    for (const auto& [path, count] : faults.heldNow())
+        held[QString::fromStdString(path)] = count;
+    return held;
+}
 } // namespace
 
 void registerAdminEndpoints(Router& router, ServerContext& context)
@@ -42,7 +51,8 @@ void registerAdminEndpoints(Router& router, ServerContext& context)
         });
 
     router.add("GET", "/__admin/faults", { Access::Admin }, [&context](const ApiRequest&, httplib::Response& response) {
-        sendJson(response, 200, QJsonObject { { "faults", faultsJson(context.faults) } });
+        sendJson(response, 200,
+            QJsonObject { { "faults", faultsJson(context.faults) }, { "held", heldJson(context.faults) } });
     });
 
     router.add("POST", "/__admin/faults", { Access::Admin },
@@ -54,7 +64,9 @@ void registerAdminEndpoints(Router& router, ServerContext& context)
                 return;
             }
             context.faults.set(fault->first, fault->second);
-            sendJson(response, 200, QJsonObject { { "success", true }, { "faults", faultsJson(context.faults) } });
+            sendJson(response, 200,
+                QJsonObject { { "success", true }, { "faults", faultsJson(context.faults) },
+                    { "held", heldJson(context.faults) } });
         });
 
     router.add(

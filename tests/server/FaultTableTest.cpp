@@ -123,6 +123,7 @@ TEST(FaultTable, ADelayedAnswerGoesOnceItsDelayIsLifted)
     while (table.delayedNow() == 0 && std::chrono::steady_clock::now() < guard)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(table.delayedNow(), 1);
+    EXPECT_EQ(table.heldNow(), (std::map<std::string, int> { { "/held", 1 } }));
     table.set("/other", Fault {});
     EXPECT_EQ(answered.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
     table.set("/held", Fault {});
@@ -130,4 +131,5 @@ TEST(FaultTable, ADelayedAnswerGoesOnceItsDelayIsLifted)
     ASSERT_EQ(answered.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_FALSE(answered.get()); // on to its handler
     EXPECT_EQ(table.delayedNow(), 0);
+    EXPECT_TRUE(table.heldNow().empty());
 }

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -53,6 +57,45 @@ TEST(StandInServerFixture, SetsAndClearsFaults)
 
     server.clearFaults();
     EXPECT_EQ(server.request("POST", "/api/user/show", {}, auth).status, 200);
+}
+
+// An answer held while a test looks: the admin answer counts the requests a delay holds, by path, and the
+// lift lets them go at once, the rest of their fault (a status) still coming, long before the delay would end.
+TEST(StandInServerFixture, HoldsAnswersUntilTheTestLiftsThem)
+{
+    StandInServer server;
+    ASSERT_TRUE(server.isRunning());
+    const auto account = server.createUser({ { "email", "cy@example.com" } });
+    server.holdAnswers("/api/*", { { "status", 502 } });
+    EXPECT_EQ(server.heldRequests(), 0);
+
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    auto send = [&](const QString& path) {
+        QNetworkRequest request(QUrl(server.rootURL() + path));
+        request.setRawHeader("authorization", account.token.toUtf8());
+        request.setTransferTimeout(0);
+        return std::unique_ptr<QNetworkReply>(manager.post(request, QByteArray()));
+    };
+    const auto shown = send("/api/user/show");
+    const auto again = send("/api/user/show");
+    const auto other = send("/api/geographies");
+    ASSERT_TRUE(server.waitUntilHeld("/api/user/show", 2));
+    ASSERT_TRUE(server.waitUntilHeld("/api/geographies"));
+    EXPECT_EQ(server.heldRequests(), 3);
+    EXPECT_EQ(server.heldRequests("/api/search/state"), 0);
+    const QJsonObject held = server.adminGet("/__admin/faults").value("held").toObject();
+    EXPECT_EQ(held, (QJsonObject { { "/api/geographies", 1 }, { "/api/user/show", 2 } }));
+    EXPECT_FALSE(shown->isFinished());
+
+    server.liftFault("/api/*");
+    // The guard against a hang is a fraction of the ten minutes the delay would last.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shown->isFinished() && again->isFinished() && other->isFinished(); },
+        60000));
+    for (const auto* reply : { shown.get(), again.get(), other.get() })
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 502);
+    EXPECT_EQ(server.heldRequests(), 0);
+    EXPECT_EQ(server.request("POST", "/api/user/show", {}, { { "authorization", account.token.toUtf8() } }).status, 200);
 }
 
 TEST(StandInServerFixture, TakesFaultsOnTheCommandLine)

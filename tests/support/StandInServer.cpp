@@ -190,6 +190,34 @@ void StandInServer::clearFaults()
         ADD_FAILURE() << "clearing the faults failed with status " << reply.status << ": " << reply.body.toStdString();
 }
 
+void StandInServer::holdAnswers(const QString& path, QJsonObject fault)
+{
+    // Far longer than any test runs; the stand-in's delays end at ten minutes.
+    fault["delay_ms"] = 10 * 60 * 1000;
+    setFault(path, fault);
+}
+
+int StandInServer::heldRequests(const QString& path) const
+{
+    const QJsonObject held = adminGet(QStringLiteral("/__admin/faults")).value("held").toObject();
+    if (!path.isEmpty())
+        return held.value(path).toInt();
+    int all = 0;
+    for (const QJsonValue count : held)
+        all += count.toInt();
+    return all;
+}
+
+bool StandInServer::waitUntilHeld(const QString& path, int count, int timeoutMs) const
+{
+    int held = 0;
+    if (waitUntil([&] { return (held = heldRequests(path)) >= count; }, timeoutMs))
+        return true;
+    ADD_FAILURE() << "the stand-in holds " << held << " requests to " << (path.isEmpty() ? "any path" : qPrintable(path))
+                  << ", not " << count;
+    return false;
+}
+
 void StandInServer::useForStaticMaps() const
 {
     auto& preferences = platform::PreferenceStore::standard();

@@ -57,6 +57,20 @@ public:
     void setFault(const QString& path, const QJsonObject& fault);
     void clearFaults();
 
+    // An answer held back while a test looks at what waits for it: `path`'s requests wait (with the rest of
+    // `fault`, a status say, still to come) until the test lifts the fault, however long its looking takes.
+    // After the action that sends the request, waitUntilHeld() before looking and liftFault() after: a fault
+    // lifted before the request came would let it through, and a short delay meant as "slow" is over before a
+    // loaded machine has looked.
+    void holdAnswers(const QString& path, QJsonObject fault = {});
+    // How many requests to `path` (exact, without the query; every path when empty) a delay holds now.
+    int heldRequests(const QString& path = {}) const;
+    // Until a delay holds at least `count` requests to `path` (every path when empty), the event loop running
+    // meanwhile; false, with a failure recorded, after `timeoutMs`.
+    bool waitUntilHeld(const QString& path, int count = 1, int timeoutMs = 30000) const;
+    // Lifts `path`'s fault: the requests it holds go on at once.
+    void liftFault(const QString& path) { setFault(path, {}); }
+
     // A GET to an admin path ("/__admin/…"); the answer's JSON object, empty on a failure.
     QJsonObject adminGet(const QString& path) const;
 

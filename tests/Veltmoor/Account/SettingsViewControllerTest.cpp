@@ -653,7 +653,7 @@ TEST_F(ProfileEditor, AnAnswerThatLandsAfterASignOutOrAnotherSignInWritesNothing
                 UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(first);
             }
             crashReporter->breadcrumbs.clear();
-            server->setFault(c.path(), { { "delay_ms", 1500 } });
+            server->holdAnswers(c.path());
             c.start();
             std::shared_ptr<User> other;
             QString otherToken;
@@ -667,6 +667,8 @@ TEST_F(ProfileEditor, AnAnswerThatLandsAfterASignOutOrAnotherSignInWritesNothing
                 otherToken = second.token;
                 UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(other);
             }
+            ASSERT_TRUE(server->waitUntilHeld(c.path()));
+            server->liftFault(c.path());
             ASSERT_TRUE(testsupport::waitUntil(
                 [&] {
                     testsupport::settle({ .events = false });

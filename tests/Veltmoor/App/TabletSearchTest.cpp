@@ -794,7 +794,7 @@ TEST_F(TabletSearch, AFailedOverwriteChangesNothingAndOnlyOneRunsAtATime)
 
     // Again, slowly: a second prompt's OVERWRITE and the Save button wait for the first to end.
     g_requests.clear();
-    server->setFault(address, QJsonObject { { "delay_ms", 1500 } });
+    server->holdAnswers(address);
     clickSave();
     choose(QStringLiteral("OVERWRITE"));
     ASSERT_TRUE(container->isOverwriting());
@@ -804,6 +804,8 @@ TEST_F(TabletSearch, AFailedOverwriteChangesNothingAndOnlyOneRunsAtATime)
     container->overwriteSearchModel();
     navigation().shouldPresentSaveInterface(bar()->saveButton());
     EXPECT_FALSE(alert());
+    ASSERT_TRUE(server->waitUntilHeld(address));
+    server->liftFault(address);
     ASSERT_TRUE(waitFor([&] { return !container->isOverwriting(); }));
     testsupport::settle({ .advanceMs = 1500 });
     EXPECT_EQ(sent(QStringLiteral("PUT"), address), 1);

@@ -289,13 +289,15 @@ TEST_F(TabletShell, HomeStateShowsTheListTheMapTheReportsAndTheHomeBar)
 TEST_F(TabletShell, TheGeographyTreeGoesOutBesideTheStartUpSearch)
 {
     Region::setSharedInstanceForTesting(nullptr);
-    server->setFault(QStringLiteral("/api/search/state"), { { "delay_ms", 1500 } });
+    server->holdAnswers(QStringLiteral("/api/search/state"));
     container = show();
     screen->show();
     container->sessionHasRequestedPushNotifications = true;
     ASSERT_TRUE(waitFor([] { return Region::hasPrefetchedTree(); }));
     EXPECT_FALSE(SearchModelManager::sharedManager().currentSearch()) << "the search's answer came first";
     EXPECT_EQ(Region::sharedInstance()->citiesCount(), 0) << "the tree was made the app's before its load";
+    ASSERT_TRUE(server->waitUntilHeld(QStringLiteral("/api/search/state")));
+    server->liftFault(QStringLiteral("/api/search/state"));
     ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
     ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
     EXPECT_FALSE(Region::hasPrefetchedTree());
@@ -1446,10 +1448,12 @@ class TabletStartUpDefine : public TabletStartUp, public ::testing::WithParamInt
 TEST_P(TabletStartUpDefine, AFailedDefineRetriesOnlyTheDefine)
 {
     const bool offline = GetParam();
-    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "delay_ms", 600 } });
+    server->holdAnswers(QStringLiteral("/api/search/state"));
     launch();
     container->currentlyOffline = offline;
     navigation().setContainer(nullptr);
+    ASSERT_TRUE(server->waitUntilHeld(QStringLiteral("/api/search/state")));
+    server->liftFault(QStringLiteral("/api/search/state"));
     if (offline)
         expectConnectionNotice();
     else

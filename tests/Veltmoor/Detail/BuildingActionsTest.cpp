@@ -219,7 +219,7 @@ TEST_F(BuildingActions, AMadeScreenStartsAtItsInitialValues)
 TEST_F(BuildingActions, TeardownCancelsTheLoadStillOnItsWayAndNamesTheBuilding)
 {
     // Before the building has come: the request is cancelled and the line names no building.
-    server.setFault(QStringLiteral("/building/5"), QJsonObject { { "delay_ms", 3000 } });
+    server.holdAnswers(QStringLiteral("/building/5"));
     made.reset(Storyboard::Instantiate::BuildingInfoTableVC(nullptr, 5));
     ASSERT_TRUE(made);
     made->view()->layoutIfNeeded();
@@ -456,7 +456,7 @@ TEST_F(BuildingActions, TheTagButtonOpensTheEditorForTheBuildingOnceItIsThere)
     user->setAuthToken(QStringLiteral("token-of-ann"));
     UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
     // Before the building has come there is nothing to tag.
-    server.setFault(QStringLiteral("/building/5"), QJsonObject { { "delay_ms", 2000 } });
+    server.holdAnswers(QStringLiteral("/building/5"));
     BuildingTableViewController* screen = openById(5);
     ASSERT_TRUE(screen);
     screen->toggleFavourite();

@@ -36,13 +36,15 @@ TEST_F(BuildingDetail, ANewScreenHasThirteenSectionsAndNothingDerived)
 TEST_F(BuildingDetail, FromAnIdentifierTheHudStaysWhileTheRequestRunsAndTheArrivalDerivesEverything)
 {
     server.useForStaticMaps();
-    server.setFault(QStringLiteral("/building/5"), QJsonObject { { "delay_ms", 400 } });
+    server.holdAnswers(QStringLiteral("/building/5"));
     BuildingTableViewController* screen = openById(5);
     ASSERT_TRUE(screen);
     EXPECT_TRUE(ZarHUD::sharedHUD().isVisible());
     EXPECT_TRUE(screen->isWaitingForAPIResponse);
     EXPECT_TRUE(screen->buildingDetailRequest);
     EXPECT_EQ(screen->buttonViewBottomConstant, -200);
+    ASSERT_TRUE(server.waitUntilHeld(QStringLiteral("/building/5")));
+    server.liftFault(QStringLiteral("/building/5"));
     ASSERT_TRUE(settled(screen));
     EXPECT_TRUE(screen->hasBuildingDetails());
     EXPECT_FALSE(screen->buildingDetailRequest);

@@ -239,11 +239,13 @@ TEST_F(BuildingHeader, RacingRowRemovalsTakeOffTheTappedTagsWhereverTheyStand)
 {
     BuildingTableViewController* screen = openOn(false);
     ASSERT_TRUE(screen);
-    server.setFault(QStringLiteral("/tags/set_tag"), QJsonObject { { "delay_ms", 300 } });
+    server.holdAnswers(QStringLiteral("/tags/set_tag"));
     // Apple, then banana (still the second bubble) before either answer: an index taken at the tap
     // would, after Apple goes, hit cherry.
     screen->tagListViewRemoveTagAtRow(nullptr, 0);
     screen->tagListViewRemoveTagAtRow(nullptr, 1);
+    ASSERT_TRUE(server.waitUntilHeld(QStringLiteral("/tags/set_tag")));
+    server.liftFault(QStringLiteral("/tags/set_tag"));
     ASSERT_TRUE(testsupport::waitUntil([&] {
         testsupport::settle();
         return row(screen).size() == 1;
@@ -337,7 +339,7 @@ TEST_F(BuildingHeader, AnUpdateStillRunningWhenTheScreenClosesCompletesWithoutIt
     BuildingTableViewController* screen = openOn(false);
     ASSERT_TRUE(screen);
     const std::shared_ptr<Building> building = screen->building();
-    server.setFault(QStringLiteral("/tags/add_tag"), QJsonObject { { "delay_ms", 300 } });
+    server.holdAnswers(QStringLiteral("/tags/add_tag"));
     screen->removeTagWithIdentifier(QStringLiteral("Apple"));
     screen->removeTagWithIdentifier(QStringLiteral("banana"));
     // The screen goes while the first list is on its way and the second waits.
@@ -346,12 +348,14 @@ TEST_F(BuildingHeader, AnUpdateStillRunningWhenTheScreenClosesCompletesWithoutIt
     testsupport::settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(closed);
+    ASSERT_TRUE(server.waitUntilHeld(QStringLiteral("/tags/add_tag")));
+    server.liftFault(QStringLiteral("/tags/add_tag"));
     // The user's change is not lost.
     ASSERT_TRUE(testsupport::waitUntil([&] { return serverTags() == QStringList { "cherry" }; }, 5000));
     EXPECT_EQ(names(building->tags()), QStringList { "cherry" });
 
     // A refused update after the screen closed puts the building back and tells nobody.
-    server.setFault(QStringLiteral("/tags/add_tag"), QJsonObject { { "delay_ms", 200 }, { "status", 500 } });
+    server.holdAnswers(QStringLiteral("/tags/add_tag"), QJsonObject { { "status", 500 } });
     screen = openOn(false);
     ASSERT_TRUE(screen);
     const std::shared_ptr<Building> again = screen->building();
@@ -359,6 +363,8 @@ TEST_F(BuildingHeader, AnUpdateStillRunningWhenTheScreenClosesCompletesWithoutIt
     EXPECT_TRUE(again->tags().isEmpty());
     navigation.reset();
     fixture.reset();
+    ASSERT_TRUE(server.waitUntilHeld(QStringLiteral("/tags/add_tag")));
+    server.liftFault(QStringLiteral("/tags/add_tag"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !again->tags().isEmpty(); }, 5000));
     EXPECT_EQ(names(again->tags()), QStringList { "cherry" });
 }

@@ -121,7 +121,7 @@ protected:
 
 TEST_F(ListingDetailScreen, PhoneOpensPushedWithoutTheBottomBarAndLoadsEverySection)
 {
-    server.setFault(QStringLiteral("/api/v3/listings/5"), QJsonObject { { "delay_ms", 600 } });
+    server.holdAnswers(QStringLiteral("/api/v3/listings/5"));
     ListingTableViewController* screen = open();
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
@@ -135,7 +135,8 @@ TEST_F(ListingDetailScreen, PhoneOpensPushedWithoutTheBottomBarAndLoadsEverySect
     EXPECT_EQ(opening, QSet<Section>({ Section::propertyArea }));
     EXPECT_EQ(screen->collapsedSections, QSet<int>({ 1, 2, 3, 4, 5, 6, 7, 8 }));
     EXPECT_TRUE(crashReporter->breadcrumbs.contains("Navigating to ListingTableViewController, property ID: 5"));
-    server.clearFaults();
+    ASSERT_TRUE(server.waitUntilHeld(QStringLiteral("/api/v3/listings/5")));
+    server.liftFault(QStringLiteral("/api/v3/listings/5"));
 
     ASSERT_TRUE(loaded(screen));
     EXPECT_TRUE(screen->property->detailsFullyLoaded);
@@ -234,10 +235,14 @@ TEST_F(ListingDetailScreen, FailuresWhileOfflineRunAgainOnceInOrderWhenTheNetwor
 {
     // The network goes while both loads are on their way.
     for (const char* path : { "/api/v3/listings/5", "/building/5" })
-        server.setFault(QLatin1String(path), QJsonObject { { "status", 500 }, { "delay_ms", 400 } });
+        server.holdAnswers(QLatin1String(path), QJsonObject { { "status", 500 } });
     ListingTableViewController* screen = open();
     setStatus(Status::Offline);
     ASSERT_TRUE(screen->currentlyOffline());
+    for (const char* path : { "/api/v3/listings/5", "/building/5" }) {
+        ASSERT_TRUE(server.waitUntilHeld(QLatin1String(path)));
+        server.liftFault(QLatin1String(path));
+    }
     ASSERT_TRUE(testsupport::waitUntil([&] {
         testsupport::settle();
         return !screen->isWaitingForPropertiesAPIResponse && !screen->isWaitingForBuildingAPIResponse;

@@ -506,11 +506,12 @@ TEST_F(DetailListScreen, AFailedPageShowsTheAlertKeepsTheRowsAndIsAskedForAgain)
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->numberOfRows(list->tableView, 0) == 2000 && !list->isLoading; }, 20000));
     EXPECT_EQ(list->page, 2);
     // Closing cancels the running requests, silently.
-    server->setFault("/report/details", QJsonObject { { "delay_ms", 800 } });
+    server->holdAnswers("/report/details");
     scrollToEnd();
     ASSERT_TRUE(list->isLoading);
     list->backButtonTapped();
     testsupport::settle();
+    server->liftFault("/report/details");
     EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(alert(), nullptr);
     EXPECT_EQ(host->presentedViewController(), nullptr);
@@ -623,13 +624,16 @@ TEST_F(DetailListScreen, TheAgentMailsThePdfOnceAndTheClientSeesNoShareButton)
         screentest::runAction(alert(), QStringLiteral("CANCEL"));
         EXPECT_FALSE(list->pdfSendRequest);
 
-        server->setFault("/report/details.pdf", QJsonObject { { "delay_ms", 300 } });
+        server->holdAnswers("/report/details.pdf");
         uitest::click(list->shareButton);
         testsupport::settle();
         screentest::runAction(alert(), QStringLiteral("SEND"));
         ASSERT_TRUE(list->pdfSendRequest);
         // While it runs the button takes no second request.
         EXPECT_FALSE(list->shareButton->isEnabled());
+        ASSERT_TRUE(server->waitUntilHeld("/report/details.pdf"));
+        EXPECT_FALSE(list->shareButton->isEnabled());
+        server->liftFault("/report/details.pdf");
         ASSERT_TRUE(testsupport::waitUntil([&] { return !list->pdfSendRequest; }, 20000));
         testsupport::settle();
         EXPECT_TRUE(list->shareButton->isEnabled());

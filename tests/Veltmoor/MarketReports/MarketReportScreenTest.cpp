@@ -266,7 +266,7 @@ TEST_F(MarketReportScreen, AnAnswerForAnEarlierSearchIsDropped)
     const auto report = savedSearch();
     const auto without = savedSearch(QStringLiteral("Rentals under $5,000"));
     show();
-    server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "delay_ms", 300 } });
+    server->holdAnswers(QStringLiteral("/api/report/fetch"));
     SearchModelManager::sharedManager().shouldLoadMarketReports = true;
     screen->checkForChartUpdates(report);
     // The tiles are listed and their charts asked for: six fetches on their way.
@@ -281,6 +281,7 @@ TEST_F(MarketReportScreen, AnAnswerForAnEarlierSearchIsDropped)
     for (const APIClient::RequestHandle& request : first->requests())
         EXPECT_TRUE(request->isCancelled() || request->isFinished()) << request->url().toString().toStdString();
     EXPECT_TRUE(first->requests().last()->isCancelled());
+    server->liftFault(QStringLiteral("/api/report/fetch"));
     EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     testsupport::settle();
     EXPECT_EQ(screen->chartCount(), 0);

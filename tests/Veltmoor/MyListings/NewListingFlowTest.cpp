@@ -264,12 +264,13 @@ TEST_F(NewListingFlow, AChosenBuildingFillsTheAddressOnceAndFeaturesAreOneFlagAc
     typeInto(step->addressSearchBar(), QStringLiteral("harbor"));
     ASSERT_TRUE(rowsArrive(step, 1));
     // Two quick taps: the first load is given up, the building is chosen once.
-    server.setFault(QStringLiteral("/building/500"), QJsonObject { { "delay_ms", 300 } });
+    server.holdAnswers(QStringLiteral("/building/500"));
     uitest::click(step->tableView()->cellForRow({ 0, 0 }));
     const APIClient::RequestHandle first = step->buildingRequest();
     ASSERT_TRUE(first);
     uitest::click(step->tableView()->cellForRow({ 0, 0 }));
     EXPECT_TRUE(first->isCancelled());
+    server.liftFault(QStringLiteral("/building/500"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return step->buildingSelected(); }, 5000));
     testsupport::settle({ .layout = step->view() });
     server.clearFaults();

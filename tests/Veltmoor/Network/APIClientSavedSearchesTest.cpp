@@ -920,8 +920,8 @@ TEST_F(APIClientSavedSearches, CancelledAndTimedOutRequestsAreReportedOnce)
     }
 
     NetworkAPI::setTimeoutIntervalForTesting(50);
-    server.setFault(QStringLiteral("/api/search/state/alert"), QJsonObject { { "delay_ms", 400 } });
-    server.setFault(QStringLiteral("/search/rename_saved_search"), QJsonObject { { "delay_ms", 400 } });
+    server.holdAnswers(QStringLiteral("/api/search/state/alert"));
+    server.holdAnswers(QStringLiteral("/search/rename_saved_search"));
     for (const Call& call : calls) {
         if (qstrcmp(call.name, "alert") == 0) {
             EXPECT_EQ(run(call), QStringLiteral("error CouldNotParseResponseError 90001 (-1001)"));

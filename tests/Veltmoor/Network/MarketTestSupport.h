@@ -27,10 +27,11 @@ inline QByteArray fixture(const QString& name)
     return file.readAll();
 }
 
-// Quick enough for a test, slow enough that a cancel always lands first.
+// An answer held until the test ends (the stand-in's stop lets it go), so that a cancel always lands first
+// however slow the machine.
 inline QJsonObject slowAnswer()
 {
-    return QJsonObject { { QStringLiteral("delay_ms"), 1500 } };
+    return QJsonObject { { QStringLiteral("delay_ms"), 10 * 60 * 1000 } };
 }
 
 class MarketTest : public networktest::NetworkTestBase

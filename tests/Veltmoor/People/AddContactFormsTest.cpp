@@ -387,11 +387,13 @@ TEST_F(AddContactOnTheService, TheAgentInvitesAClientAndTheListScrollsToIt)
 
     // Two quick taps: one invitation.
     const int mailsBefore = int(outbox().size());
-    server->setFault("/api/clients", QJsonObject { { "delay_ms", 300 } });
+    server->holdAnswers("/api/clients");
     uitest::click(form->inviteButtonLabel());
     EXPECT_TRUE(form->attemptingClientAdd);
     EXPECT_FALSE(form->inviteButton()->isEnabled());
     form->handleAddClient();
+    ASSERT_TRUE(server->waitUntilHeld("/api/clients"));
+    server->liftFault("/api/clients");
     ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
     AlertController* done = waitForAlert();
     ASSERT_TRUE(done);
@@ -679,10 +681,10 @@ TEST_F(AddContactOnTheService, AnAnswerAfterTheFormWasLeftStillCounts)
         form->clientNameField()->setText("Robin Late");
         form->clientEmailField()->setText(email);
         form->updateCurrentGroupAs(serviceGroups().value("Buyers"));
-        server->setFault("/api/clients", QJsonObject { { "delay_ms", 800 } });
+        server->holdAnswers("/api/clients");
         form->handleAddClient();
         ASSERT_TRUE(form->attemptingClientAdd);
-        // The list's own reload on its return would race the delayed answer: only the answer may bring
+        // The list's own reload on its return would race the held answer: only the answer may bring
         // the new client here.
         list->refreshData = false;
         form->backButtonTapped();
@@ -691,10 +693,12 @@ TEST_F(AddContactOnTheService, AnAnswerAfterTheFormWasLeftStillCounts)
             return form.isNull();
         }));
         ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
+        ASSERT_TRUE(server->waitUntilHeld("/api/clients"));
     };
 
     sendAndLeave("robin.late@example.com");
     EXPECT_FALSE(listed("robin.late@example.com"));
+    server->liftFault("/api/clients");
     ASSERT_TRUE(testsupport::waitUntil([&] {
         testsupport::settle();
         return listed("robin.late@example.com");
@@ -703,6 +707,7 @@ TEST_F(AddContactOnTheService, AnAnswerAfterTheFormWasLeftStillCounts)
 
     // Already a client: refused after the form went, and said in the service's words about that address.
     sendAndLeave("jordan.lee@example.com");
+    server->liftFault("/api/clients");
     AlertController* refused = waitForAlert();
     ASSERT_TRUE(refused);
     EXPECT_EQ(screentest::upperTitle(refused), "THIS ADDRESS IS ALREADY A CLIENT");
@@ -971,7 +976,7 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
 
         // Sent while slow: the controls wait, a second tap sends nothing, one invitation goes out.
         server->clearFaults();
-        server->setFault("/invite_agent", QJsonObject { { "delay_ms", 300 } });
+        server->holdAnswers("/invite_agent");
         const int mailsBefore = int(server->adminGet("/__admin/outbox").value("mails").toArray().size());
         send();
         EXPECT_TRUE(form->attemptingAgentAdd);
@@ -980,6 +985,8 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
         else
             EXPECT_FALSE(form->inviteBarButton()->isEnabled());
         form->handleAddAgent();
+        ASSERT_TRUE(server->waitUntilHeld("/invite_agent"));
+        server->liftFault("/invite_agent");
         if (phone) {
             ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
             AlertController* done = waitForAlert();

@@ -49,6 +49,7 @@
 
 #include <gtest/gtest.h>
 #include "support/ScreenStands.h"
+#include "support/PostedWork.h"
 #include "SharingSheetBubbles.h"
 
 namespace {
@@ -560,12 +561,16 @@ TEST_F(DiscussionFlow, ARefusedReplyPutsItsTextBackAndTellsWhy)
     for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
         auto* chat = openThread(listing, held, profile);
         const int before = chat->tableView->numberOfRows(0);
-        server->setFault("/api/comments", QJsonObject { { "status", 500 }, { "delay_ms", 300 } });
+        // The thread's own load is in first: the reply alone is held.
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        server->holdAnswers("/api/comments", QJsonObject { { "status", 500 } });
         chat->messageInputTextView->setText("Is the price firm?");
         chat->sendButtonTapped();
         EXPECT_TRUE(chat->sendingMessage());
         // Typed while the request is out: it stays, after the failed text on its own line.
         chat->messageInputTextView->setText("Also, parking?");
+        ASSERT_TRUE(server->waitUntilHeld("/api/comments"));
+        server->liftFault("/api/comments");
         ASSERT_TRUE(sent(chat));
         EXPECT_EQ(chat->tableView->numberOfRows(0), before);
         EXPECT_EQ(chat->messageInputTextView->text(), "Is the price firm?\nAlso, parking?");
@@ -679,11 +684,14 @@ TEST_F(DiscussionFlow, AReplyAnsweredAfterItsThreadWasLeftStillCounts)
     openListing(freshListing());
 
     // Accepted after the thread was left.
-    server->setFault("/api/comments", QJsonObject { { "delay_ms", 800 } });
     QPointer<ChatViewController> chat = openThread(held);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    server->holdAnswers("/api/comments");
     typeAndSend(chat, "Late but there");
     ASSERT_TRUE(chat->sendingMessage());
     ASSERT_TRUE(leave(chat));
+    ASSERT_TRUE(server->waitUntilHeld("/api/comments"));
+    server->liftFault("/api/comments");
     ASSERT_TRUE(testsupport::waitUntil([&] {
         testsupport::settle();
         return store.conversations()->first()->objectId() == held->objectId();
@@ -696,10 +704,13 @@ TEST_F(DiscussionFlow, AReplyAnsweredAfterItsThreadWasLeftStillCounts)
     EXPECT_FALSE(alert());
 
     // Refused after the thread was left: said, and the text is back when the thread opens again.
-    server->setFault("/api/comments", QJsonObject { { "status", 500 }, { "delay_ms", 800 } });
     chat = openThread(other);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    server->holdAnswers("/api/comments", QJsonObject { { "status", 500 } });
     typeAndSend(chat, "Lost on the way?");
     ASSERT_TRUE(leave(chat));
+    ASSERT_TRUE(server->waitUntilHeld("/api/comments"));
+    server->liftFault("/api/comments");
     ASSERT_TRUE(testsupport::waitUntil([&] {
         testsupport::settle();
         return alert() != nullptr;
@@ -717,11 +728,15 @@ TEST_F(DiscussionFlow, AReplyAnsweredAfterItsThreadWasLeftStillCounts)
     // The tablet's pane pointed at another discussion while the reply was out.
     openListing(freshListing(), platform::DeviceProfile::tablet());
     chat = openThread(held);
-    server->setFault("/api/comments", QJsonObject { { "status", 500 }, { "delay_ms", 800 } });
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    server->holdAnswers("/api/comments", QJsonObject { { "status", 500 } });
     typeAndSend(chat, "Meant for the first");
     ASSERT_TRUE(chat->sendingMessage());
+    // The reply is held before the pane turns to the other discussion.
+    ASSERT_TRUE(server->waitUntilHeld("/api/comments"));
     chat->updateForConversation(other, true);
     testsupport::settle();
+    server->liftFault("/api/comments");
     ASSERT_TRUE(testsupport::waitUntil([&] {
         testsupport::settle();
         return alert() != nullptr;

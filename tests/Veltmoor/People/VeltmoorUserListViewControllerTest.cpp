@@ -1061,15 +1061,18 @@ TEST_F(ContactList, AQuickDoubleTapOpensOneScreen)
             l->context = subject;
         });
         ASSERT_TRUE(loaded(list));
-        // The lookup is slow enough for the second tap to come while it runs.
-        server->setFault("/api/notifications.json", QJsonObject { { "delay_ms", 300 } });
+        // The lookup is held until the second tap has come while it runs.
+        server->holdAnswers("/api/notifications.json");
         UserListTableViewCell* cell = row(list, pathOf(list, clientEmail));
         ASSERT_TRUE(cell);
         g_sentRequests.clear();
         uitest::click(cell);
         uitest::click(cell);
-        if (c.share)
+        if (c.share) {
             EXPECT_EQ(g_sentRequests.filter(QStringLiteral("notifications.json")).size(), 1) << g_sentRequests.join('\n').toStdString();
+            ASSERT_TRUE(server->waitUntilHeld("/api/notifications.json"));
+        }
+        server->liftFault("/api/notifications.json");
         ASSERT_TRUE(testsupport::waitUntil([&] {
             testsupport::settle();
             platform::ViewController* top = navigation->topViewController();

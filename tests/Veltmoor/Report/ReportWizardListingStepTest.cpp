@@ -272,11 +272,14 @@ TEST_F(ReportWizardListingStepTest, RemovingABubbleRemovesThatTagAndDeletingItsL
 TEST_F(ReportWizardListingStepTest, AFailedTagFetchOffersRetryAndKeepsTagsAndCards)
 {
     openSaleAnalysis();
-    server.setFault(QStringLiteral("/api/v3/tags/items"), QJsonObject { { "status", 500 }, { "delay_ms", 300 } });
+    server.holdAnswers(QStringLiteral("/api/v3/tags/items"), QJsonObject { { "status", 500 } });
     const int before = wizard->viewModel().entities.size();
     wizard->applyChosenTags({ Tag(QStringLiteral("Uptown")) });
     // The HUD shows while the tagged items load.
     EXPECT_TRUE(ZarHUD::sharedHUD().isVisible());
+    ASSERT_TRUE(server.waitUntilHeld(QStringLiteral("/api/v3/tags/items")));
+    EXPECT_TRUE(ZarHUD::sharedHUD().isVisible());
+    server.liftFault(QStringLiteral("/api/v3/tags/items"));
     ASSERT_TRUE(testsupport::waitUntil([this] { return wizardAlert() != nullptr; }, 8000));
     AlertController* failure = wizardAlert();
     EXPECT_EQ(screentest::upperTitle(failure), "COULD NOT LOAD THE TAGGED LISTINGS");
@@ -294,7 +297,7 @@ TEST_F(ReportWizardListingStepTest, AFailedFirstListingLoadIsToldAndTheWizardGoe
     // Not yet loaded in full: choosing the report type asks the stand-in for it.
     Entity partial = listing(77, 100);
     partial.property()->detailsFullyLoaded = false;
-    server.setFault(QStringLiteral("/api/v3/listings/77"), QJsonObject { { "status", 500 }, { "delay_ms", 300 } });
+    server.holdAnswers(QStringLiteral("/api/v3/listings/77"), QJsonObject { { "status", 500 } });
     openWithTypes({ partial });
     ASSERT_TRUE(wizard);
     chooseType("Comparative Market Analysis");
@@ -302,6 +305,9 @@ TEST_F(ReportWizardListingStepTest, AFailedFirstListingLoadIsToldAndTheWizardGoe
     EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
     chooseType("Sale CMA");
     EXPECT_TRUE(ZarHUD::sharedHUD().isVisible());
+    ASSERT_TRUE(server.waitUntilHeld(QStringLiteral("/api/v3/listings/77")));
+    EXPECT_TRUE(ZarHUD::sharedHUD().isVisible());
+    server.liftFault(QStringLiteral("/api/v3/listings/77"));
     ASSERT_TRUE(testsupport::waitUntil([this] { return wizardAlert() != nullptr; }, 8000));
     EXPECT_EQ(screentest::upperTitle(wizardAlert()), "COULD NOT LOAD THE LISTING");
     EXPECT_FALSE(wizardAlert()->message().value_or(QString()).isEmpty());

@@ -72,11 +72,14 @@ TEST_F(ReportWizardScreenTest, TheDefinitionsComeFromTheStandInOrFromTheBundleWh
 
     // The stand-in answers a moment later: the buttons come with its answer, and no fallback runs
     // (the one line logged is the request's).
-    server.setFault(path, QJsonObject { { "delay_ms", 400 } });
+    server.holdAnswers(path);
     int lines = DebugManager::lineCount();
     open({ listing(1, 100) });
     ASSERT_TRUE(wizard);
     EXPECT_EQ(collection()->numberOfItems(0), 0);
+    ASSERT_TRUE(server.waitUntilHeld(path));
+    EXPECT_EQ(collection()->numberOfItems(0), 0);
+    server.liftFault(path);
     EXPECT_TRUE(testsupport::waitUntil([this] { return collection()->numberOfItems(0) == 3; }, 5000));
     EXPECT_EQ(DebugManager::lineCount(), lines + 1);
 

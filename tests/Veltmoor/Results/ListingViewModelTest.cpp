@@ -460,11 +460,12 @@ TEST_F(ListingPages, ANewRequestOvertakesTheRunningOneWhichNeverDeliversItsPage)
     EXPECT_FALSE(model.isRequestRunning());
 
     // Cancelled with no newer request (the connection went): a failure, not an overtaken answer.
-    server.setFault(QStringLiteral("/search/fetch"), QJsonObject { { QStringLiteral("delay_ms"), 600 } });
+    server.holdAnswers(QStringLiteral("/search/fetch"));
     auto dropped = retrieve(1);
     ASSERT_GT(platform::unfinishedHttpRequests(), 0); // the request is out
     model.cancelRequest();
     ASSERT_TRUE(settles(dropped));
+    server.liftFault(QStringLiteral("/search/fetch"));
     ASSERT_TRUE(dropped->response->isError());
     EXPECT_EQ(dropped->response->error().code, platform::UrlError::cancelled);
     EXPECT_FALSE(ListingViewModel::isSuperseded(dropped->response->error()));

@@ -791,11 +791,12 @@ TEST_F(ResultsListServer, PullToRefreshRerunsTheShellsSearchAndConnectivityStops
     EXPECT_EQ(list.presentedViewController(), nullptr);
 
     // Going offline cancels the running page: paging stops, the footer goes, the rows stay.
-    server.setFault(QStringLiteral("/search/fetch"), QJsonObject { { QStringLiteral("delay_ms"), 1500 } });
+    server.holdAnswers(QStringLiteral("/search/fetch"));
     list.loadPage(list.page);
     ASSERT_TRUE(list.isLoading);
     platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
     ASSERT_TRUE(loads(list));
+    server.liftFault(QStringLiteral("/search/fetch"));
     EXPECT_FALSE(list.shouldTryToLoadNewPage);
     EXPECT_EQ(list.properties().size(), 20);
     // Back online with results on show: scrolling pages again.

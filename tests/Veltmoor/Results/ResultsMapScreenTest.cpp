@@ -1253,8 +1253,8 @@ TEST_F(ResultsMapServer, TheMapStaysUsableWhileItsLocationsLoad)
     ASSERT_TRUE(loads(*map));
     map->configureSelectedPropertiesCollectionView();
 
-    // A reload under the HUD, slow enough to tap a marker meanwhile.
-    server.setFault(QStringLiteral("/search/fetchall"), QJsonObject { { "delay_ms", 500 } });
+    // A reload under the HUD, held while a marker is tapped.
+    server.holdAnswers(QStringLiteral("/search/fetchall"));
     map->didLoadCompletePropertyList = false;
     map->fetchPropertyList();
     ASSERT_TRUE(ZarHUD::sharedHUD().isVisible());
@@ -1280,6 +1280,8 @@ TEST_F(ResultsMapServer, TheMapStaysUsableWhileItsLocationsLoad)
     EXPECT_TRUE(pin && pin->appearsAsSelected());
     EXPECT_TRUE(map->isLoading);
     ASSERT_NE(map->completePropertyListRequest, nullptr);
+    ASSERT_TRUE(server.waitUntilHeld(QStringLiteral("/search/fetchall")));
+    server.liftFault(QStringLiteral("/search/fetchall"));
 
     // Both end: every result drawn, the HUD gone, nothing presented, and the strip as its state says.
     ASSERT_TRUE(loads(*map));

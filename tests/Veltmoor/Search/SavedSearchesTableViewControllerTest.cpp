@@ -628,8 +628,9 @@ TEST_F(SavedSearchList, AnswersFindTheirSearchByIdentifierAfterTheListChanged)
 
     // The bell of "soho two bedrooms" (row 1) and the delete of "Harbor lofts" (row 0) are answered
     // slowly; meanwhile a newer search makes every row move down by one.
-    server->setFault(QStringLiteral("/api/search/state/alert"), { { "delay_ms", 600 } });
-    server->setFault(QStringLiteral("/api/search/state/%1").arg(ids.at(0)), { { "delay_ms", 600 } });
+    const QString deleted = QStringLiteral("/api/search/state/%1").arg(ids.at(0));
+    server->holdAnswers(QStringLiteral("/api/search/state/alert"));
+    server->holdAnswers(deleted);
     SavedSearchTableViewCell* bell = row(list, 1);
     ASSERT_TRUE(bell);
     uitest::click(bell->alertButton);
@@ -639,6 +640,10 @@ TEST_F(SavedSearchList, AnswersFindTheirSearchByIdentifierAfterTheListChanged)
     waitLoaded(list);
     ASSERT_EQ(titles(list),
         (QStringList { "Newest of all", "Harbor lofts", "soho two bedrooms", "Rentals by the park" }));
+    for (const QString& path : { QStringLiteral("/api/search/state/alert"), deleted }) {
+        ASSERT_TRUE(server->waitUntilHeld(path));
+        server->liftFault(path);
+    }
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->searchForms().size() == 3; }, 5000));
     testsupport::settle();
     EXPECT_EQ(titles(list), (QStringList { "Newest of all", "soho two bedrooms", "Rentals by the park" }));

@@ -253,7 +253,7 @@ TEST_F(EditTagsScreen, ATappedRowIsAppliedAtOnceAndOnTheService)
     const qint64 countBefore = screen->tagByName(QStringLiteral("Garden"))->taggingsCount;
     // The service's answer is held until the second tap has been tried: on a busy machine it could come
     // between the two, and the second tap would then rightly take the tag off.
-    server.setFault("/tags/set_tag", QJsonObject { { "delay_ms", 60000 } });
+    server.holdAnswers("/tags/set_tag");
     uitest::click(garden);
     // At once: selection, bubble, the listing's tags, the count by one item.
     EXPECT_TRUE(screen->selectedTagNameSet.contains(QStringLiteral("Garden")));
@@ -265,7 +265,8 @@ TEST_F(EditTagsScreen, ATappedRowIsAppliedAtOnceAndOnTheService)
     garden = row(screen, QStringLiteral("Garden"));
     uitest::click(garden);
     EXPECT_TRUE(screen->selectedTagNameSet.contains(QStringLiteral("Garden")));
-    server.clearFaults();
+    ASSERT_TRUE(server.waitUntilHeld("/tags/set_tag"));
+    server.liftFault("/tags/set_tag");
     ASSERT_TRUE(answered(screen, QStringLiteral("Garden")));
     EXPECT_TRUE(tagsOn("Listing", 5).contains(QStringLiteral("Garden")));
 
@@ -888,7 +889,7 @@ TEST_F(EditTagsScreen, ARefusalAfterTheScreenWentIsStillUndoneAndSaid)
     const platform::ObserverToken observer = platform::NotificationCenter::defaultCenter().addObserver(
         Constants::NotificationKey::AddedOrRemovedTags,
         [&](const platform::Notification& notification) { notices << notification.userInfo.value("addTag").toBool(); });
-    server.setFault("/tags/set_tag", QJsonObject { { "status", 500 }, { "delay_ms", 600 } });
+    server.holdAnswers("/tags/set_tag", QJsonObject { { "status", 500 } });
     uitest::click(row(screen, QStringLiteral("Garden")));
     ASSERT_TRUE(screen->isRowWaiting(QStringLiteral("Garden")));
     navigation->popViewController(false);
@@ -898,6 +899,8 @@ TEST_F(EditTagsScreen, ARefusalAfterTheScreenWentIsStillUndoneAndSaid)
     }));
     // Handed back on the way out: the listing carries the tag until the answer.
     EXPECT_TRUE(names(property->tags()).contains(QStringLiteral("Garden")));
+    ASSERT_TRUE(server.waitUntilHeld("/tags/set_tag"));
+    server.liftFault("/tags/set_tag");
     ASSERT_TRUE(testsupport::waitUntil([&] {
         testsupport::settle();
         return alert() != nullptr;

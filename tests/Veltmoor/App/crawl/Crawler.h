@@ -71,6 +71,21 @@ public:
     testsupport::Settling frames;
     // Moves the crawl's clock `ms` forward, frame by frame, with the events between frames.
     void runClock(int ms = 400) const { testsupport::settle(frames.advancing(ms)); }
+    // What a click started, run to its end before the click is judged: its animations on the crawl's clock, and
+    // the answers it asked for with what they bring (the tablet's detail of a discussion's building, shown once its
+    // record came). The answers come in real time while the clock moves on in next to none: judged after a stretch
+    // of the clock alone, a screen brought by a slow answer comes during the next click and is taken for its doing.
+    void runClick() const
+    {
+        runClock();
+        for (int round = 0; round < 3 && platform::unfinishedHttpRequests() > 0; ++round) {
+            testsupport::waitUntil([&] {
+                runClock(50);
+                return platform::unfinishedHttpRequests() == 0;
+            }, 20000);
+            runClock();
+        }
+    }
     // Until `gone` holds (it settles `stepMs` of the crawl's clock at each look), for a screen that may rightly stay:
     // it is taken to stay once `ms` have passed both in real time and on the crawl's clock, on which its animations
     // run, with no answer on its way. A bound in real time alone stretches eight times in the sanitizers' build, where
@@ -1366,6 +1381,8 @@ public:
                     asks = button;
             }
             const qint64 sent = platform::sentHttpRequests();
+            const int heldBefore = server->heldRequests();
+            const int outBefore = platform::unfinishedHttpRequests();
             if (asks) {
                 uitest::waitUntilNoTapIsPending(asks, 2000);
                 displayClick(asks);
@@ -1375,10 +1392,18 @@ public:
                 QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Return);
                 runClock();
             }
+            // The request is on its way once the stand-in holds it: on a slow machine it may not have come there
+            // yet, and the screen left then would take it back before it came.
+            if (platform::sentHttpRequests() > sent)
+                testsupport::waitUntil([&] {
+                    runClock(50);
+                    return server->heldRequests() > heldBefore || platform::unfinishedHttpRequests() <= outBefore;
+                }, 10000);
             if (crawlDebug())
-                std::fprintf(stderr, "SLOW %s: %s, %lld requests on their way, progress card %d\n",
+                std::fprintf(stderr, "SLOW %s: %s, %lld requests on their way (%d held), progress card %d\n",
                     qPrintable(row.screen), asks ? qPrintable(pressName(asks)) : "no button",
-                    platform::sentHttpRequests() - sent, int(ZarHUD::sharedHUD().isVisible()));
+                    platform::sentHttpRequests() - sent, server->heldRequests() - heldBefore,
+                    int(ZarHUD::sharedHUD().isVisible()));
             answerQuestions();
         }
     }
@@ -1589,6 +1614,8 @@ public:
             }, 20000);
         };
         answersIn();
+        if (const QByteArray slow = qgetenv("WAITS_SLOW_BUILDING_MS"); !slow.isEmpty() && row.screen == QLatin1String("chat"))
+            server->setFault(QStringLiteral("/building/*"), QJsonObject { { "delay_ms", slow.toInt() } });
         for (int click = 0; click < 12; ++click) {
             if (!opened.root || !opened.root->isVisible()) {
                 if (reopened++ == 2)
@@ -1618,7 +1645,7 @@ public:
             setPlace(where(row, QStringLiteral("looking for its link: clicking %1").arg(next->name)));
             uitest::waitUntilNoTapIsPending(next->view, 2000);
             displayClick(next->view, at.press);
-            runClock();
+            runClick();
             answerQuestions();
             if (QPointer<platform::Window> layer = fullScreenLayer()) {
                 // A viewer over the whole screen is looked at by the controls pass: closed, and no link.
@@ -1631,7 +1658,7 @@ public:
                 if (view && !state.isEmpty() && ownStateOf(view) != state && reachable(view)) {
                     uitest::waitUntilNoTapIsPending(view, 2000);
                     displayClick(view, at.undo ? at.undo : at.press);
-                    runClock();
+                    runClick();
                     answerQuestions();
                 }
                 continue;
