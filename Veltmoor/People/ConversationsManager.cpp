@@ -53,18 +53,36 @@ ConversationsManager::~ConversationsManager()
         request->cancelWithoutCompletion();
 }
 
-void ConversationsManager::refreshConversations()
+void ConversationsManager::refreshConversations(WhileLoading whileLoading)
 {
     ++m_refreshCount;
+    if (m_loadsUnderWay > 0) {
+        if (whileLoading == WhileLoading::loadAgain)
+            m_loadAgain = true;
+        return;
+    }
+    startLoad();
+}
+
+void ConversationsManager::startLoad()
+{
     const quint64 generation = m_generation;
     const QString user = signedInEmail();
     m_pendingLoads.removeIf([](const auto& request) { return !request || request->isFinished(); });
+    ++m_loadsUnderWay;
     auto handle = APIClient::sharedClient().getAllConversations([this, alive = std::weak_ptr<int>(m_alive), generation,
                                                                    user](APIClient::ConversationsResult result) {
         if (alive.expired())
             return;
-        // A sign-out or another user since the request went out: the answer is not this user's list.
-        if (generation != m_generation || user != signedInEmail())
+        // A sign-out since the request went out: the answer is not this user's list.
+        if (generation != m_generation)
+            return;
+        m_loadsUnderWay = std::max(0, m_loadsUnderWay - 1);
+        // A change the answer may predate: the list is asked for again, and this answer shown meanwhile.
+        if (m_loadsUnderWay == 0 && std::exchange(m_loadAgain, false) && !signedInEmail().isEmpty())
+            startLoad();
+        // Another user since the request went out: not this user's list.
+        if (user != signedInEmail())
             return;
         if (!result.isSuccess()) {
             m_loaded = false;
@@ -191,7 +209,7 @@ bool ConversationsManager::updateConversationFromPushNotification(qint64 identif
 {
     // Only a signed-in user's list is loaded; a push that outlived its sign-in brings nothing.
     if (!signedInEmail().isEmpty())
-        refreshConversations();
+        refreshConversations(WhileLoading::loadAgain);
     const qsizetype index = indexOf(QString::number(identifier));
     if (index < 0)
         return false;
@@ -257,6 +275,8 @@ void ConversationsManager::clearConversations()
     m_unsentTexts.clear();
     m_loaded = false;
     m_lastLoadFailure.reset();
+    m_loadsUnderWay = 0;
+    m_loadAgain = false;
     const auto pending = std::exchange(m_pendingLoads, {});
     for (const auto& request : pending)
         request->cancelWithoutCompletion();

@@ -173,8 +173,7 @@ void MessagesViewController::viewDidLoad()
     VeltmoorViewController::viewDidLoad();
     platform::services::CrashReporter::shared().leaveBreadcrumb(
         QStringLiteral("Navigating to %1").arg(QStringLiteral("MessagesViewController")));
-    if (!ConversationsManager::SharedManager().conversationsLoaded())
-        ConversationsManager::SharedManager().refreshConversations();
+    // The list is loaded as the screen appears, which follows at once.
     setUpNotifications();
     configureSearchBar();
     configureTableView();
@@ -202,7 +201,8 @@ void MessagesViewController::viewWillAppear(bool animated)
     filterMessagesForContact(selectedContact, true);
     shouldAutomaticallyOpenFirstChat = true;
     // The other party works meanwhile: what the store holds may be old by now. The rows shown stand
-    // until the answer, which narrows them again.
+    // until the answer, which narrows them again; a load already under way (the shell's, as it opened the
+    // list) is the one waited for.
     ConversationsManager::SharedManager().refreshConversations();
     updateStaleListLabel();
     if (selectedContact && m_searchBar) {

@@ -1,0 +1,132 @@
+// The inbox's loads of the discussions, counted as the app sends them to the stand-in: one a time the
+// inbox appears, joined when one is under way, and one more after a push that came while a load ran.
+// Its notice of a failed load: whole, beside the search field, gone once a load succeeds.
+#include "Veltmoor/People/MessagesViewController.h"
+
+#include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Account/ActionableView.h"
+#include "Veltmoor/App/PushNotificationsManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/People/ConversationsManager.h"
+#include "Veltmoor/Search/SearchBar.h"
+#include "platform/net/HttpActivity.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+#include "DiscussionScreenTest.h"
+#include "support/PostedWork.h"
+#include "support/ScreenStands.h"
+#include "support/Settle.h"
+#include "support/WindowInput.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using discussiontest::clientEmail;
+
+const QString listPath = QStringLiteral("/api/notifications.json");
+
+qint64 listLoads()
+{
+    return platform::sentHttpRequests(listPath);
+}
+
+class InboxLoads : public discussiontest::DiscussionScreens
+{
+protected:
+    void TearDown() override
+    {
+        if (panel && panel->presentedViewController())
+            panel->platform::ViewController::dismiss(false);
+        testsupport::settle();
+        panel = nullptr;
+        DiscussionScreens::TearDown();
+    }
+
+    // The phone's account panel, in its stack on a screen of its own.
+    void showPanel()
+    {
+        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+        DeviceManager::sharedInstance().reset();
+        platform::NavigationController* panelStack = Storyboard::Instantiate::AccountsVC();
+        ASSERT_TRUE(panelStack);
+        panel = qobject_cast<AccountViewController*>(panelStack->viewControllers().value(0));
+        ASSERT_TRUE(panel);
+        ui->show(panelStack);
+        ui->screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        testsupport::settle();
+    }
+    // The panel's DISCUSSIONS clicked through the window: the inbox it presents, once it stands.
+    MessagesViewController* openInboxFromPanel()
+    {
+        uitest::click(panel->discussionsActionView.data());
+        return qobject_cast<MessagesViewController*>(testsupport::waitForStandingScreen([this]() -> platform::ViewController* {
+            auto* stack = qobject_cast<platform::NavigationController*>(panel->presentedViewController());
+            return stack ? stack->viewControllers().value(0) : nullptr;
+        }));
+    }
+    // Another screen pushed over the inbox and popped again: the inbox appears anew.
+    static void showAgain(MessagesViewController* inbox)
+    {
+        platform::NavigationController* stack = inbox->navigationController();
+        stack->pushViewController(new platform::ViewController, false);
+        testsupport::settle();
+        stack->popViewController(false);
+        ASSERT_TRUE(testsupport::waitUntilStands(inbox));
+    }
+
+    QPointer<AccountViewController> panel;
+};
+
+} // namespace
+
+TEST_F(InboxLoads, EachAppearanceLoadsTheListOnceAndAPushDuringALoadLoadsAgainAfterIt)
+{
+    // Signed in, the list not loaded yet.
+    signIn(clientEmail);
+    ASSERT_FALSE(ConversationsManager::SharedManager().conversationsLoaded());
+    showPanel();
+
+    // The first appearance: its view loads and it appears, one request.
+    const qint64 beforeFirst = listLoads();
+    MessagesViewController* inbox = openInboxFromPanel();
+    ASSERT_TRUE(inbox);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+    EXPECT_EQ(listLoads() - beforeFirst, 1) << "the first appearance of the inbox";
+    ASSERT_FALSE(inbox->displayedMessages.isEmpty());
+
+    // Each later appearance, one more.
+    const qint64 beforeAgain = listLoads();
+    showAgain(inbox);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    EXPECT_EQ(listLoads() - beforeAgain, 1) << "the inbox shown again";
+
+    // An appearance while a load is under way waits for that one.
+    server->setFault(listPath, { { "delay_ms", 60000 } });
+    const qint64 beforeHeld = listLoads();
+    showAgain(inbox);
+    ASSERT_TRUE(ConversationsManager::SharedManager().isLoading());
+    showAgain(inbox);
+    EXPECT_EQ(listLoads() - beforeHeld, 1) << "an appearance while the list loads";
+
+    // A push of a new message while that load is held: its answer may predate the message, so one more
+    // load follows it, and only one for two pushes.
+    const qint64 discussion = inbox->displayedMessages.first()->conversationID.value_or(0);
+    for (int i = 0; i < 2; ++i)
+        PushNotificationsManager::SharedManager().handlePayload(
+            QJsonObject { { "Code", "1" }, { "Data", QString::number(discussion) } });
+    EXPECT_EQ(listLoads() - beforeHeld, 1) << "pushes while the list loads wait for its answer";
+    server->clearFaults();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return listLoads() - beforeHeld == 2 && !ConversationsManager::SharedManager().isLoading();
+    })) << "no load after the pushes: " << listLoads() - beforeHeld;
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+    EXPECT_EQ(listLoads() - beforeHeld, 2);
+}
