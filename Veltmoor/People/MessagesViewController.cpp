@@ -159,7 +159,9 @@ void MessagesViewController::loadView()
     m_staleListLabel->setTextColor(Qt::white);
     m_staleListLabel->setBackgroundColor(QColor(0x5a, 0x5a, 0x5a));
     m_staleListLabel->setTextAlignment(platform::TextAlignment::Center);
-    m_staleListLabel->setNumberOfLines(2);
+    // Whole, in as many lines as the width needs.
+    m_staleListLabel->setNumberOfLines(0);
+    m_staleListLabel->setTextInsets(platform::EdgeInsets { 6, 12, 6, 12 });
     m_staleListLabel->setHidden(true);
 
     // The scene's floating-button room and table edge; configureRecommendButton() adjusts them.
@@ -237,11 +239,20 @@ void MessagesViewController::viewDidLayoutSubviews()
     const double barHeight = platform::SearchBar::barHeight;
     m_searchBar->setFrame(QRectF(0, top, bounds.width(), barHeight));
     const double listTop = top + barHeight;
+    // The notice of a failed load stands between the search field and the rows, as high as its words
+    // need at the screen's width: laid over the field, and at a height of its own, it hid the field and cut
+    // its words.
+    double rowsTop = listTop;
+    if (m_staleListLabel && !m_staleListLabel->isHiddenView()) {
+        const double height = std::ceil(m_staleListLabel->sizeThatFits(QSizeF(bounds.width(), 0)).height());
+        m_staleListLabel->setFrame(QRectF(0, listTop, bounds.width(), height));
+        rowsTop += height;
+    }
     // The stack (search bar and discussions) ends above the keyboard or the floating button; a
     // negative table offset lets the rows reach into the button's room when there is no button.
     const double stackBottom = bounds.height() - stackViewBottomConstraint;
     const double tableBottom = stackBottom - std::max(0.0, tableBottomConstraint);
-    m_conversationsTable->setFrame(QRectF(0, listTop, bounds.width(), std::max(0.0, tableBottom - listTop)));
+    m_conversationsTable->setFrame(QRectF(0, rowsTop, bounds.width(), std::max(0.0, tableBottom - rowsTop)));
     const double searchBottom = bounds.height() - contactsTableViewBottomConstraint;
     const QRectF searchArea(0, listTop, bounds.width(), std::max(0.0, searchBottom - listTop));
     m_transParentView->setFrame(searchArea);
@@ -336,7 +347,8 @@ void MessagesViewController::updateStaleListLabel()
         m_staleListLabel->setText(cause + QStringLiteral(": THESE DISCUSSIONS MAY BE OUT OF DATE"));
     }
     m_staleListLabel->setHidden(!stale);
-    if (stale != wasShown && isViewLoaded())
+    // Shown or hidden, or worded anew: the rows move to make its room or take it back.
+    if ((stale || wasShown) && isViewLoaded())
         viewDidLayoutSubviews();
 }
 

@@ -130,3 +130,72 @@ TEST_F(InboxLoads, EachAppearanceLoadsTheListOnceAndAPushDuringALoadLoadsAgainAf
     testsupport::settle();
     EXPECT_EQ(listLoads() - beforeHeld, 2);
 }
+
+// The notice of a failed load, on both devices, for both kinds of failure: its words whole, between the
+// search field and the rows; and gone once a load succeeds, whether the inbox appeared again or a push
+// loaded the list while it stood.
+TEST_F(InboxLoads, AFailedLoadsNoticeStandsWholeUnderTheSearchFieldUntilALoadSucceeds)
+{
+    signIn(clientEmail);
+    ASSERT_TRUE(loadStore());
+    const struct
+    {
+        const char* device;
+        platform::DeviceProfile profile;
+        QJsonObject fault;
+        QString words;
+        bool byPush;
+    } cases[] = {
+        { "phone", platform::DeviceProfile::phone(), { { "status", 503 } },
+            "THE SERVICE IS UNAVAILABLE RIGHT NOW: THESE DISCUSSIONS MAY BE OUT OF DATE", false },
+        { "phone", platform::DeviceProfile::phone(), { { "drop", true } },
+            "NO CONNECTION: THESE DISCUSSIONS MAY BE OUT OF DATE", true },
+        { "tablet", platform::DeviceProfile::tablet(), { { "status", 503 } },
+            "THE SERVICE IS UNAVAILABLE RIGHT NOW: THESE DISCUSSIONS MAY BE OUT OF DATE", true },
+        { "tablet", platform::DeviceProfile::tablet(), { { "drop", true } },
+            "NO CONNECTION: THESE DISCUSSIONS MAY BE OUT OF DATE", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + ": " + c.words.toStdString());
+        navigation.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(c.profile);
+        DeviceManager::sharedInstance().reset();
+        auto* inbox = new MessagesViewController;
+        inbox->allMessages = true;
+        navigation = std::make_unique<platform::NavigationController>(inbox);
+        ui->show(navigation.get());
+        ui->screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        ASSERT_TRUE(testsupport::waitUntilStands(inbox));
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle();
+        ASSERT_FALSE(inbox->displayedMessages.isEmpty());
+        platform::Label* notice = inbox->staleListLabel();
+        EXPECT_TRUE(notice->isHiddenView());
+
+        server->setFault(listPath, c.fault);
+        showAgain(inbox);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return !notice->isHiddenView();
+        }));
+        inbox->view()->layoutIfNeeded();
+        EXPECT_EQ(notice->text(), c.words);
+        EXPECT_FALSE(notice->isTruncated()) << "the notice is cut: " << notice->displayedText().string().toStdString();
+        EXPECT_GE(notice->frame().top(), inbox->searchBar()->frame().bottom()) << "the notice lies over the search field";
+        EXPECT_GE(inbox->conversationsTable()->frame().top(), notice->frame().bottom()) << "the notice lies over the rows";
+        detailtest::savePage(ui->window, QStringLiteral("discussions-inbox-stale-%1.png").arg(c.device));
+
+        server->clearFaults();
+        if (c.byPush)
+            PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "0" } });
+        else
+            showAgain(inbox);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return notice->isHiddenView();
+        })) << "the notice stays after the list loaded again";
+        inbox->view()->layoutIfNeeded();
+        EXPECT_EQ(inbox->conversationsTable()->frame().top(), inbox->searchBar()->frame().bottom());
+    }
+}
