@@ -295,7 +295,10 @@ void NavigationManager::shouldOpenDiscussion(std::shared_ptr<Conversation> forCo
         title = *forConversation->nameToShow;
     else if (forConversation && forConversation->clientName)
         title = *forConversation->clientName;
-    currentStateShouldUpdateNavigationBarWith(title);
+    // The bar names the discussion only over the discussions: a list of them left under another state (CONTACTS,
+    // reached from the discussions) that opens one as it loads must not rename that state, whose title it kept.
+    if (m_currentState && m_currentState->type == StateType::discussions)
+        currentStateShouldUpdateNavigationBarWith(title);
     if (m_container)
         m_container->openDiscussion(std::move(forConversation));
 }
