@@ -26,6 +26,7 @@ VeltmoorContact::VeltmoorContact(const QJsonObject& rawData)
     if (const std::optional<QJsonObject> person = platform::json::object(rawData, kUserKey))
         user = std::make_shared<User>(*person);
     hasAccount = platform::json::boolean(rawData, QStringLiteral("has_account"));
+    waiting = platform::json::boolean(rawData, QStringLiteral("waiting"));
     displayName = getDisplayName();
 }
 
