@@ -8,6 +8,7 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/services/AppBadge.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/core/Clock.h"
 
@@ -51,6 +52,9 @@ ConversationsManager::~ConversationsManager()
 {
     for (const auto& request : m_pendingLoads)
         request->cancelWithoutCompletion();
+    // Nothing held counts no more.
+    if (m_toldUnread != 0)
+        platform::services::AppBadge::shared().setNumber(0);
 }
 
 void ConversationsManager::refreshConversations(WhileLoading whileLoading)
@@ -97,6 +101,7 @@ void ConversationsManager::startLoad()
         m_lastLoadFailure.reset();
         m_conversations = result.value();
         post(Constants::NotificationKey::DidAddConversation);
+        recountUnread();
     });
     if (handle && !handle->isFinished())
         m_pendingLoads.append(handle);
@@ -185,6 +190,7 @@ void ConversationsManager::removeConversation(
         // The server keeps it: it goes back where it was, unless it came back meanwhile.
         if (indexOf(removed->objectId()) < 0)
             m_conversations->insert(std::min(index, m_conversations->size()), removed);
+        recountUnread();
         const platform::Error& error = result.error();
         post(Constants::NotificationKey::DidFailToRemoveConversation,
             { { QStringLiteral("ErrorDomain"), error.domain }, { QStringLiteral("ErrorCode"), error.code },
@@ -192,6 +198,7 @@ void ConversationsManager::removeConversation(
     });
     if (conversationSelected)
         post(Constants::NotificationKey::DidRemoveSelectedConversation);
+    recountUnread();
 }
 
 bool ConversationsManager::removeDeletedConversation(qint64 identifier)
@@ -202,6 +209,7 @@ bool ConversationsManager::removeDeletedConversation(qint64 identifier)
     m_conversations->removeAt(index);
     namespace Key = Constants::NotificationKey::MessageDeletedViaPushNotification;
     post(Key::Name, { { Key::MessageID, identifier } });
+    recountUnread();
     return true;
 }
 
@@ -226,6 +234,7 @@ void ConversationsManager::markConversationRead(const QString& objectId)
     for (const std::shared_ptr<Conversation>& held : std::as_const(*m_conversations))
         if (held && held->objectId() == objectId)
             held->read = true;
+    recountUnread();
 }
 
 void ConversationsManager::updateConversation(const std::shared_ptr<Conversation>& conversation)
@@ -237,6 +246,7 @@ void ConversationsManager::updateConversation(const std::shared_ptr<Conversation
         return;
     (*m_conversations)[index] = conversation;
     post(Constants::NotificationKey::DidAddConversation);
+    recountUnread();
 }
 
 void ConversationsManager::addConversation(const std::shared_ptr<Conversation>& conversation)
@@ -246,6 +256,7 @@ void ConversationsManager::addConversation(const std::shared_ptr<Conversation>& 
         m_conversations->prepend(conversation);
     }
     post(Constants::NotificationKey::DidAddConversation);
+    recountUnread();
 }
 
 void ConversationsManager::addCommentToConversation(
@@ -266,6 +277,7 @@ void ConversationsManager::addCommentToConversation(
     held->updatedDate = platform::Clock::now().toUTC();
     m_conversations->move(index, 0);
     post(Constants::NotificationKey::DidAddConversation);
+    recountUnread();
 }
 
 void ConversationsManager::clearConversations()
@@ -280,6 +292,7 @@ void ConversationsManager::clearConversations()
     const auto pending = std::exchange(m_pendingLoads, {});
     for (const auto& request : pending)
         request->cancelWithoutCompletion();
+    recountUnread();
 }
 
 QString ConversationsManager::threadKey(const Conversation& conversation)
@@ -311,4 +324,24 @@ void ConversationsManager::setConversationsForTesting(const QList<std::shared_pt
     m_loaded = true;
     m_conversations = conversations;
     post(Constants::NotificationKey::DidAddConversation);
+    recountUnread();
+}
+
+int ConversationsManager::unreadCount() const
+{
+    if (!m_conversations)
+        return 0;
+    // As the rows show their dot: a discussion that does not say it is read is unread.
+    return int(std::count_if(m_conversations->begin(), m_conversations->end(),
+        [](const std::shared_ptr<Conversation>& held) { return held && !held->read.value_or(false); }));
+}
+
+void ConversationsManager::recountUnread()
+{
+    const int unread = unreadCount();
+    if (unread == m_toldUnread)
+        return;
+    m_toldUnread = unread;
+    platform::services::AppBadge::shared().setNumber(unread);
+    post(UnreadCountChanged, { { QStringLiteral("count"), unread } });
 }

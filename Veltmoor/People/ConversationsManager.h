@@ -55,6 +55,11 @@ public:
     void refreshConversations(WhileLoading whileLoading = WhileLoading::join);
     // Whether a load of the list is under way.
     bool isLoading() const { return m_loadsUnderWay > 0; }
+
+    // How many of the held discussions are unread (0 with none held). Every change of it posts this
+    // notification, and sets the app's badge.
+    int unreadCount() const;
+    static inline const QString UnreadCountChanged = QStringLiteral("UnreadConversationsCountChanged");
     // Everything, or the discussions about the listing or building of `context`.
     QList<std::shared_ptr<Conversation>> conversationsForContext(const MessageContext* context) const;
     QList<std::shared_ptr<Conversation>> conversationsFilteredByBuilding(const QString& identifier) const;
@@ -112,6 +117,8 @@ private:
     ConversationsManager() = default;
     qsizetype indexOf(const QString& objectId) const;
     void startLoad();
+    // After any change of the list or of a read mark: the count told again when it changed.
+    void recountUnread();
 
     std::optional<QList<std::shared_ptr<Conversation>>> m_conversations;
     bool m_loaded = false;
@@ -123,6 +130,7 @@ private:
     // Loads of this generation sent and not yet answered, and whether another must follow them.
     int m_loadsUnderWay = 0;
     bool m_loadAgain = false;
+    int m_toldUnread = 0;
     QHash<QString, QString> m_unsentTexts;
     // Completions that outlive the store (a test resets it) find this gone and do nothing.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

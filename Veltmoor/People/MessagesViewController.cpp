@@ -637,6 +637,8 @@ void MessagesViewController::displayChatForSelectedMessage(
     if (message) {
         // Read at once: the row need not wait for the server, which keeps read per participant.
         message->read = true;
+        // The store counts it read too (the unread count follows).
+        ConversationsManager::SharedManager().markConversationRead(message->objectId());
         APIClient::sharedClient().markConversationAsRead(message->objectId(), [](APIResponse<bool>) {});
     }
     if (DeviceManager::sharedInstance().iPhone()) {

@@ -1,13 +1,17 @@
 // The inbox's loads of the discussions, counted as the app sends them to the stand-in: one a time the
 // inbox appears, joined when one is under way, and one more after a push that came while a load ran.
-// Its notice of a failed load: whole, beside the search field, gone once a load succeeds.
+// Its notice of a failed load: whole, beside the search field, gone once a load succeeds. The unread
+// discussions' count on the account panel's DISCUSSIONS and as the app's badge, following pushes and reads.
 #include "Veltmoor/People/MessagesViewController.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Account/ActionableView.h"
 #include "Veltmoor/App/PushNotificationsManager.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/People/ChatViewController.h"
 #include "Veltmoor/People/ConversationsManager.h"
+#include "Veltmoor/People/MessagesTableViewCell.h"
+#include "platform/services/AppBadge.h"
 #include "Veltmoor/Search/SearchBar.h"
 #include "platform/net/HttpActivity.h"
 #include "platform/ui/Label.h"
@@ -19,13 +23,17 @@
 #include "support/Settle.h"
 #include "support/WindowInput.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using discussiontest::agentEmail;
 using discussiontest::clientEmail;
+using discussiontest::demoPassword;
 
 const QString listPath = QStringLiteral("/api/notifications.json");
 
@@ -47,9 +55,10 @@ protected:
     }
 
     // The phone's account panel, in its stack on a screen of its own.
-    void showPanel()
+    void showPanel(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
     {
-        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
         DeviceManager::sharedInstance().reset();
         platform::NavigationController* panelStack = Storyboard::Instantiate::AccountsVC();
         ASSERT_TRUE(panelStack);
@@ -77,6 +86,13 @@ protected:
         testsupport::settle();
         stack->popViewController(false);
         ASSERT_TRUE(testsupport::waitUntilStands(inbox));
+    }
+
+    // Another device's sign-in on the stand-in: the app's user stays who it is.
+    static QString signInOnTheService(const QString& email)
+    {
+        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", demoPassword } } } };
+        return server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson()).json().value("authentication_token").toString();
     }
 
     QPointer<AccountViewController> panel;
@@ -197,5 +213,111 @@ TEST_F(InboxLoads, AFailedLoadsNoticeStandsWholeUnderTheSearchFieldUntilALoadSuc
         })) << "the notice stays after the list loaded again";
         inbox->view()->layoutIfNeeded();
         EXPECT_EQ(inbox->conversationsTable()->frame().top(), inbox->searchBar()->frame().bottom());
+    }
+}
+
+namespace {
+
+// The rows of the inbox that show their unread dot.
+int dotsShown(MessagesViewController* inbox)
+{
+    int dots = 0;
+    platform::TableView* table = inbox->conversationsTable();
+    table->layoutIfNeeded();
+    for (int row = 0; row < inbox->displayedMessages.size(); ++row) {
+        table->scrollToRow(platform::IndexPath { 0, row }, platform::TableView::ScrollPosition::none, false);
+        table->layoutIfNeeded();
+        auto* cell = qobject_cast<MessagesTableViewCell*>(table->cellForRow(platform::IndexPath { 0, row }));
+        if (cell && !cell->unreadMarker->isHiddenView())
+            ++dots;
+    }
+    table->scrollToRow(platform::IndexPath { 0, 0 }, platform::TableView::ScrollPosition::top, false);
+    return dots;
+}
+
+} // namespace
+
+// DISCUSSIONS in the account panel says how many discussions are unread, as many as the inbox shows dots,
+// and so does the app's badge; the agent's new discussion pushed while the panel stands raises it, and the
+// discussion opened from the inbox (its row clicked through the window) lowers it once the panel shows again.
+TEST_F(InboxLoads, DiscussionsCountTheUnreadOnesAsTheInboxShowsTheirDots)
+{
+    signIn(clientEmail);
+    ASSERT_TRUE(loadStore());
+    showPanel();
+    ActionableView* entry = panel->discussionsActionView.data();
+    const auto shownCount = [&] {
+        return entry->countLabel && !entry->countLabel->isHiddenView() ? entry->countLabel->text().toInt() : 0;
+    };
+    const int unread = ConversationsManager::SharedManager().unreadCount();
+    ASSERT_GT(unread, 0) << "the demo client has unread discussions";
+    EXPECT_EQ(shownCount(), unread);
+    EXPECT_EQ(platform::services::AppBadge::shared().number(), unread);
+
+    // A new discussion from the agent, pushed while the panel stands.
+    const QJsonObject share { { "broker_share", QJsonObject { { "clients", clientEmail }, { "message", "One more for you" },
+        { "resources", QJsonArray { "listings, " + freshListing()->objectId() } } } } };
+    const auto shared = server->request("POST", "/api/v2/share_with_client", QJsonDocument(share).toJson(),
+        { { "authorization", signInOnTheService(agentEmail).toUtf8() }, { "content-type", "application/json" } });
+    ASSERT_EQ(shared.status, 200) << shared.body.toStdString();
+    const qint64 started = shared.json().value("id").toInteger();
+    PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "1" }, { "Data", QString::number(started) } });
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return shownCount() == unread + 1;
+    })) << "the panel shows " << shownCount() << " after the push";
+    EXPECT_EQ(platform::services::AppBadge::shared().number(), unread + 1);
+    detailtest::savePage(ui->window, "account-panel-unread-phone.png");
+
+    // The inbox shows as many dots; its new row opened and the thread left, one fewer.
+    MessagesViewController* inbox = openInboxFromPanel();
+    ASSERT_TRUE(inbox);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+    EXPECT_EQ(dotsShown(inbox), unread + 1);
+    int row = -1;
+    for (int i = 0; i < inbox->displayedMessages.size(); ++i)
+        if (inbox->displayedMessages.at(i)->objectId() == QString::number(started))
+            row = i;
+    ASSERT_GE(row, 0);
+    inbox->conversationsTable()->layoutIfNeeded();
+    uitest::click(inbox->conversationsTable()->cellForRow(platform::IndexPath { 0, row }));
+    auto* thread = testsupport::waitForStandingTop<ChatViewController>(inbox->navigationController());
+    ASSERT_TRUE(thread);
+    EXPECT_EQ(ConversationsManager::SharedManager().unreadCount(), unread);
+    EXPECT_EQ(platform::services::AppBadge::shared().number(), unread);
+    panel->platform::ViewController::dismiss(false);
+    ASSERT_TRUE(testsupport::waitUntilStands(panel));
+    testsupport::settle();
+    EXPECT_EQ(shownCount(), unread);
+}
+
+// On both devices' account panel: none unread, none shown; the count goes with the last unread discussion,
+// comes back with the service's unread ones, and goes with the sign-out.
+TEST_F(InboxLoads, NoUnreadDiscussionShowsNoCount)
+{
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        signIn(clientEmail);
+        ASSERT_TRUE(loadStore());
+        showPanel(profile);
+        SCOPED_TRACE(DeviceManager::sharedInstance().iPhone() ? "phone" : "tablet");
+        ActionableView* entry = panel->discussionsActionView.data();
+        ASSERT_TRUE(entry->countLabel && !entry->countLabel->isHiddenView());
+        EXPECT_EQ(entry->countLabel->text().toInt(), ConversationsManager::SharedManager().unreadCount());
+        EXPECT_GE(entry->countLabel->frame().left(), entry->titleLabel->frame().right()) << "the count over the title";
+        if (!DeviceManager::sharedInstance().iPhone())
+            detailtest::savePage(ui->window, "account-panel-unread-tablet.png");
+        for (const auto& held : *ConversationsManager::SharedManager().conversations())
+            ConversationsManager::SharedManager().markConversationRead(held->objectId());
+        testsupport::settle();
+        EXPECT_TRUE(entry->countLabel->isHiddenView());
+        EXPECT_EQ(platform::services::AppBadge::shared().number(), 0);
+        ASSERT_TRUE(loadStore());
+        EXPECT_FALSE(entry->countLabel->isHiddenView()) << "the service's unread ones count again";
+        ConversationsManager::SharedManager().clearConversations();
+        testsupport::settle();
+        EXPECT_TRUE(entry->countLabel->isHiddenView());
+        EXPECT_EQ(platform::services::AppBadge::shared().number(), 0);
+        panel = nullptr;
     }
 }
