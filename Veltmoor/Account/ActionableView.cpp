@@ -38,6 +38,7 @@ void ActionableView::setCount(int count)
         countLabel->setBackgroundColor(Constants::Colors::tradewindColor());
         countLabel->setTextAlignment(platform::TextAlignment::Center);
         countLabel->setUserInteractionEnabled(false);
+        countLabel->setAccessibilityIdentifier(accessibilityIdentifier() + QStringLiteral("Count"));
     }
     countLabel->setText(count > 99 ? QStringLiteral("99+") : QString::number(std::max(0, count)));
     countLabel->setHidden(count <= 0);
