@@ -167,6 +167,26 @@ def road_of_two(phone, tablet):
         w.screenshot(os.path.join(w.walk_dir, "two-phone-unread-count.png"))
         w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
 
+    def phone_stale_notice(w):
+        """[phone] The service fails the inbox's load as it shows again: its notice stands whole between the
+        search field and the rows (the fault was: cut to "THE SERVICE IS UNAVAILABLE RI…" over the field); the
+        next load that succeeds takes it away."""
+        w.stand_in_fault("/api/notifications.json", status=503)
+        try:
+            w.tap_until("id=closeMessages", "--", "id=discussionsActionView")
+            w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+            notice = w.wait_for("id=staleDiscussions",
+                                "text=THE SERVICE IS UNAVAILABLE RIGHT NOW: THESE DISCUSSIONS MAY BE OUT OF DATE")
+            field = w.wait_for("id=messagesSearchBar")
+            if notice.y < field.bottom:
+                raise StepFailed(f"the notice starts at y {notice.y}, over the search field ending at y {field.bottom}")
+            w.screenshot(os.path.join(w.walk_dir, "two-phone-stale-notice.png"))
+        finally:
+            w.stand_in_fault()
+        w.tap_until("id=closeMessages", "--", "id=discussionsActionView")
+        w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+        w.wait_gone("id=staleDiscussions")
+
     def phone_replies(w):
         """[phone] Her row opens the thread with the agent's message; she replies."""
         w.tap_until("id=messagePreview", f"text={shared['first']}", "--", "id=chatTable")
@@ -377,6 +397,7 @@ def road_of_two(phone, tablet):
         (tablet, "two-tablet-starts-a-discussion", tablet_starts_a_discussion),
         (phone, "two-phone-inbox-follows", phone_inbox_follows),
         (phone, "two-phone-counts-unread", phone_counts_unread),
+        (phone, "two-phone-stale-notice", phone_stale_notice),
         (phone, "two-phone-replies", phone_replies),
         (tablet, "two-tablet-counts-unread", tablet_counts_unread),
         (tablet, "two-tablet-discussions-follow", tablet_discussions_follow),
