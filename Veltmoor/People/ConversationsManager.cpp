@@ -247,6 +247,10 @@ void ConversationsManager::updateConversation(const std::shared_ptr<Conversation
     (*m_conversations)[index] = conversation;
     post(Constants::NotificationKey::DidAddConversation);
     recountUnread();
+    // The service answered for one discussion (its thread loaded, a message of it went) while the list's last
+    // load failed: the list is loaded again, so that what the screens say of a failed load goes once it is so.
+    if (m_lastLoadFailure && !signedInEmail().isEmpty())
+        refreshConversations();
 }
 
 void ConversationsManager::addConversation(const std::shared_ptr<Conversation>& conversation)

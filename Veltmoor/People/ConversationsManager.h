@@ -85,7 +85,8 @@ public:
     // contact's row, a push): the held record says so too, so the inbox drawn from it shows no unread
     // mark. Nothing is posted: the inbox reads the flag when it next draws its rows.
     void markConversationRead(const QString& objectId);
-    // A reloaded discussion replaces the held one in its place and posts "DidAddConversation".
+    // A reloaded discussion replaces the held one in its place and posts "DidAddConversation"; after a failed
+    // load of the list, the list is loaded again.
     void updateConversation(const std::shared_ptr<Conversation>& conversation);
     // A new discussion goes first, replacing any entry for the same discussion; "DidAddConversation" is
     // posted also when no list is loaded (then nothing is added: the next load brings it).

@@ -154,22 +154,26 @@ TEST_F(InboxLoads, AFailedLoadsNoticeStandsWholeUnderTheSearchFieldUntilALoadSuc
 {
     signIn(clientEmail);
     ASSERT_TRUE(loadStore());
-    const struct
+    const struct Case
     {
         const char* device;
         platform::DeviceProfile profile;
         QJsonObject fault;
         QString words;
-        bool byPush;
+        // How the list comes to load again: the inbox shown again, a push, or the service's answer for one
+        // discussion (its thread, beside the tablet's list, loaded again).
+        enum class Reload { appearance, push, thread } reload;
     } cases[] = {
         { "phone", platform::DeviceProfile::phone(), { { "status", 503 } },
-            "THE SERVICE IS UNAVAILABLE RIGHT NOW: THESE DISCUSSIONS MAY BE OUT OF DATE", false },
+            "THE SERVICE IS UNAVAILABLE RIGHT NOW: THESE DISCUSSIONS MAY BE OUT OF DATE", Case::Reload::appearance },
         { "phone", platform::DeviceProfile::phone(), { { "drop", true } },
-            "NO CONNECTION: THESE DISCUSSIONS MAY BE OUT OF DATE", true },
+            "NO CONNECTION: THESE DISCUSSIONS MAY BE OUT OF DATE", Case::Reload::push },
         { "tablet", platform::DeviceProfile::tablet(), { { "status", 503 } },
-            "THE SERVICE IS UNAVAILABLE RIGHT NOW: THESE DISCUSSIONS MAY BE OUT OF DATE", true },
+            "THE SERVICE IS UNAVAILABLE RIGHT NOW: THESE DISCUSSIONS MAY BE OUT OF DATE", Case::Reload::thread },
         { "tablet", platform::DeviceProfile::tablet(), { { "drop", true } },
-            "NO CONNECTION: THESE DISCUSSIONS MAY BE OUT OF DATE", false },
+            "NO CONNECTION: THESE DISCUSSIONS MAY BE OUT OF DATE", Case::Reload::appearance },
+        { "tablet", platform::DeviceProfile::tablet(), { { "status", 503 } },
+            "THE SERVICE IS UNAVAILABLE RIGHT NOW: THESE DISCUSSIONS MAY BE OUT OF DATE", Case::Reload::push },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.device) + ": " + c.words.toStdString());
@@ -203,10 +207,20 @@ TEST_F(InboxLoads, AFailedLoadsNoticeStandsWholeUnderTheSearchFieldUntilALoadSuc
         detailtest::savePage(ui->window, QStringLiteral("discussions-inbox-stale-%1.png").arg(c.device));
 
         server->clearFaults();
-        if (c.byPush)
-            PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "0" } });
-        else
+        switch (c.reload) {
+        case Case::Reload::appearance:
             showAgain(inbox);
+            break;
+        case Case::Reload::push:
+            PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "0" } });
+            break;
+        case Case::Reload::thread: {
+            // As the thread does with the answer of its own load.
+            auto reloaded = std::make_shared<Conversation>(*inbox->displayedMessages.first());
+            ConversationsManager::SharedManager().updateConversation(reloaded);
+            break;
+        }
+        }
         ASSERT_TRUE(testsupport::waitUntil([&] {
             testsupport::settle();
             return notice->isHiddenView();
