@@ -21,7 +21,9 @@
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/People/FadeDismiss.h"
+#include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/People/MessagesViewController.h"
+#include "platform/core/NotificationCenter.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/User/AuthScreenStyle.h"
@@ -186,6 +188,13 @@ void AccountViewController::viewDidLoad()
     view()->addGestureRecognizer(tap);
     configureActionViews();
     configureButtonTitles();
+    // The unread discussions' count on DISCUSSIONS, following the store (a push, a discussion read).
+    m_unreadObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        ConversationsManager::UnreadCountChanged, [self](const platform::Notification&) {
+            if (self)
+                self->showUnreadCount();
+        });
+    showUnreadCount();
 
     // ---- Tour hooks (the onboarding completes them) ----
     OnboardingProcessManager::sharedManager().accountViewController = this;
@@ -258,10 +267,17 @@ void AccountViewController::fillHeader()
     nameLabel->setText(user->userFullName().toUpper());
 }
 
+void AccountViewController::showUnreadCount()
+{
+    if (discussionsActionView)
+        discussionsActionView->setCount(ConversationsManager::SharedManager().unreadCount());
+}
+
 void AccountViewController::viewWillAppear(bool animated)
 {
     platform::ViewController::viewWillAppear(animated);
     fillHeader();
+    showUnreadCount();
     if (platform::NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(true, false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/NotificationCenter.h"
+
 #include "Veltmoor/App/CoachMarksController.h"
 #include "platform/ui/ViewController.h"
 
@@ -110,5 +112,9 @@ private:
     // The navigation stack over the panel behind a fade of its window, without the slide.
     void presentOverPanel(platform::NavigationController* navigation);
 
+    // DISCUSSIONS shows how many discussions are unread.
+    void showUnreadCount();
+
     bool m_closing = false;
+    platform::ObserverToken m_unreadObserver;
 };

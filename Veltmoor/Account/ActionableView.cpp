@@ -6,6 +6,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 ActionableView::ActionableView(QWidget* parent)
     : platform::View(parent)
 {
@@ -24,11 +27,37 @@ ActionableView::ActionableView(const QString& title, const QString& iconName, QW
     titleLabel->setUserInteractionEnabled(false);
 }
 
+void ActionableView::setCount(int count)
+{
+    if (count <= 0 && !countLabel)
+        return;
+    if (!countLabel) {
+        countLabel = new platform::Label(this);
+        countLabel->setFont(Constants::Fonts::semiBoldFont(11));
+        countLabel->setTextColor(Qt::white);
+        countLabel->setBackgroundColor(Constants::Colors::tradewindColor());
+        countLabel->setTextAlignment(platform::TextAlignment::Center);
+        countLabel->setUserInteractionEnabled(false);
+        countLabel->setAccessibilityIdentifier(accessibilityIdentifier() + QStringLiteral("Count"));
+    }
+    countLabel->setText(count > 99 ? QStringLiteral("99+") : QString::number(std::max(0, count)));
+    countLabel->setHidden(count <= 0);
+    setNeedsLayout();
+}
+
 void ActionableView::layoutSubviews()
 {
     const QRectF bounds = this->bounds();
     if (iconImageView)
         iconImageView->setFrame(QRectF(0, (bounds.height() - 22) / 2, 22, 22));
+    double titleWidth = std::max(0.0, bounds.width() - 38);
+    if (countLabel && !countLabel->isHiddenView()) {
+        const double height = 20;
+        const double width = std::max(height, std::ceil(countLabel->sizeThatFits(QSizeF()).width()) + 12);
+        countLabel->setFrame(QRectF(bounds.width() - width, (bounds.height() - height) / 2, width, height));
+        countLabel->setCornerRadius(height / 2);
+        titleWidth = std::max(0.0, titleWidth - width - 8);
+    }
     if (titleLabel)
-        titleLabel->setFrame(QRectF(38, 0, std::max(0.0, bounds.width() - 38), bounds.height()));
+        titleLabel->setFrame(QRectF(38, 0, titleWidth, bounds.height()));
 }

@@ -21,6 +21,9 @@ public:
 
     QPointer<platform::ImageView> iconImageView;
     QPointer<platform::Label> titleLabel;
+    // A count at the row's end (the unread discussions): hidden at 0, made at the first count above it.
+    QPointer<platform::Label> countLabel;
+    void setCount(int count);
 
 protected:
     void layoutSubviews() override;

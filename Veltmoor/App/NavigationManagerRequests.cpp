@@ -299,7 +299,10 @@ QString NavigationManager::titleForDiscussion(const Conversation* conversation)
 
 void NavigationManager::shouldOpenDiscussion(std::shared_ptr<Conversation> forConversation)
 {
-    currentStateShouldUpdateNavigationBarWith(titleForDiscussion(forConversation.get()));
+    // The bar names the discussion only over the discussions: a list of them left under another state (CONTACTS,
+    // reached from the discussions) that opens one as it loads must not rename that state, whose title it kept.
+    if (m_currentState && m_currentState->type == StateType::discussions)
+        currentStateShouldUpdateNavigationBarWith(titleForDiscussion(forConversation.get()));
     if (m_container)
         m_container->openDiscussion(std::move(forConversation));
 }

@@ -70,7 +70,7 @@ PushNotificationsManager& PushNotificationsManager::SharedManager()
 PushNotificationsManager::Actions PushNotificationsManager::defaultActions()
 {
     Actions actions;
-    actions.refreshConversations = [] { ConversationsManager::SharedManager().refreshConversations(); };
+    actions.refreshConversations = [] { ConversationsManager::SharedManager().refreshConversations(ConversationsManager::WhileLoading::loadAgain); };
     actions.removeDeletedConversation
         = [](qint64 identifier) { ConversationsManager::SharedManager().removeDeletedConversation(identifier); };
     actions.updateConversationFromPushNotification = [](qint64 identifier) {

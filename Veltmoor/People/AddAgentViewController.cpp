@@ -272,7 +272,8 @@ void AddAgentViewController::handleAddAgent(QObject*)
         QPointer<platform::NavigationController> stack(self->navigationController());
         self->finishAdd(email);
         if (DeviceManager::sharedInstance().iPhone()) {
-            AlertController* alert = Constants::Alert(QStringLiteral("Agent successfully added"), QString(), QStringLiteral("OK"));
+            // The agent answers first: until he accepts she is not his client, and her list says so.
+            AlertController* alert = Constants::Alert(invitationSentTitle, invitationSentMessage(email), QStringLiteral("OK"));
             if (stack)
                 stack->present(alert, true);
             else

@@ -34,6 +34,15 @@ public:
     explicit AddAgentViewController(QObject* parent = nullptr);
     ~AddAgentViewController() override;
 
+    // What the phone says once the invitation went: the agent is asked, and answers in his own app.
+    static inline const QString invitationSentTitle = QStringLiteral("Invitation sent");
+    static QString invitationSentMessage(const QString& email)
+    {
+        return QStringLiteral("%1 is asked to be your agent. Your agents list them as not accepted yet until they "
+                              "answer.")
+            .arg(email);
+    }
+
     // An invitation is out; the send controls wait for its answer, so one tap sends one invitation.
     bool attemptingAgentAdd = false;
 

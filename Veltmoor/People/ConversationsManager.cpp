@@ -8,6 +8,7 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/services/AppBadge.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/core/Clock.h"
 
@@ -51,20 +52,41 @@ ConversationsManager::~ConversationsManager()
 {
     for (const auto& request : m_pendingLoads)
         request->cancelWithoutCompletion();
+    // Nothing held counts no more.
+    if (m_toldUnread != 0)
+        platform::services::AppBadge::shared().setNumber(0);
 }
 
-void ConversationsManager::refreshConversations()
+void ConversationsManager::refreshConversations(WhileLoading whileLoading)
 {
     ++m_refreshCount;
+    if (m_loadsUnderWay > 0) {
+        if (whileLoading == WhileLoading::loadAgain)
+            m_loadAgain = true;
+        return;
+    }
+    startLoad();
+}
+
+void ConversationsManager::startLoad()
+{
     const quint64 generation = m_generation;
     const QString user = signedInEmail();
     m_pendingLoads.removeIf([](const auto& request) { return !request || request->isFinished(); });
+    ++m_loadsUnderWay;
     auto handle = APIClient::sharedClient().getAllConversations([this, alive = std::weak_ptr<int>(m_alive), generation,
                                                                    user](APIClient::ConversationsResult result) {
         if (alive.expired())
             return;
-        // A sign-out or another user since the request went out: the answer is not this user's list.
-        if (generation != m_generation || user != signedInEmail())
+        // A sign-out since the request went out: the answer is not this user's list.
+        if (generation != m_generation)
+            return;
+        m_loadsUnderWay = std::max(0, m_loadsUnderWay - 1);
+        // A change the answer may predate: the list is asked for again, and this answer shown meanwhile.
+        if (m_loadsUnderWay == 0 && std::exchange(m_loadAgain, false) && !signedInEmail().isEmpty())
+            startLoad();
+        // Another user since the request went out: not this user's list.
+        if (user != signedInEmail())
             return;
         if (!result.isSuccess()) {
             m_loaded = false;
@@ -79,6 +101,7 @@ void ConversationsManager::refreshConversations()
         m_lastLoadFailure.reset();
         m_conversations = result.value();
         post(Constants::NotificationKey::DidAddConversation);
+        recountUnread();
     });
     if (handle && !handle->isFinished())
         m_pendingLoads.append(handle);
@@ -167,6 +190,7 @@ void ConversationsManager::removeConversation(
         // The server keeps it: it goes back where it was, unless it came back meanwhile.
         if (indexOf(removed->objectId()) < 0)
             m_conversations->insert(std::min(index, m_conversations->size()), removed);
+        recountUnread();
         const platform::Error& error = result.error();
         post(Constants::NotificationKey::DidFailToRemoveConversation,
             { { QStringLiteral("ErrorDomain"), error.domain }, { QStringLiteral("ErrorCode"), error.code },
@@ -174,6 +198,7 @@ void ConversationsManager::removeConversation(
     });
     if (conversationSelected)
         post(Constants::NotificationKey::DidRemoveSelectedConversation);
+    recountUnread();
 }
 
 bool ConversationsManager::removeDeletedConversation(qint64 identifier)
@@ -184,6 +209,7 @@ bool ConversationsManager::removeDeletedConversation(qint64 identifier)
     m_conversations->removeAt(index);
     namespace Key = Constants::NotificationKey::MessageDeletedViaPushNotification;
     post(Key::Name, { { Key::MessageID, identifier } });
+    recountUnread();
     return true;
 }
 
@@ -191,7 +217,7 @@ bool ConversationsManager::updateConversationFromPushNotification(qint64 identif
 {
     // Only a signed-in user's list is loaded; a push that outlived its sign-in brings nothing.
     if (!signedInEmail().isEmpty())
-        refreshConversations();
+        refreshConversations(WhileLoading::loadAgain);
     const qsizetype index = indexOf(QString::number(identifier));
     if (index < 0)
         return false;
@@ -208,6 +234,7 @@ void ConversationsManager::markConversationRead(const QString& objectId)
     for (const std::shared_ptr<Conversation>& held : std::as_const(*m_conversations))
         if (held && held->objectId() == objectId)
             held->read = true;
+    recountUnread();
 }
 
 void ConversationsManager::updateConversation(const std::shared_ptr<Conversation>& conversation)
@@ -219,6 +246,11 @@ void ConversationsManager::updateConversation(const std::shared_ptr<Conversation
         return;
     (*m_conversations)[index] = conversation;
     post(Constants::NotificationKey::DidAddConversation);
+    recountUnread();
+    // The service answered for one discussion (its thread loaded, a message of it went) while the list's last
+    // load failed: the list is loaded again, so that what the screens say of a failed load goes once it is so.
+    if (m_lastLoadFailure && !signedInEmail().isEmpty())
+        refreshConversations();
 }
 
 void ConversationsManager::addConversation(const std::shared_ptr<Conversation>& conversation)
@@ -228,6 +260,7 @@ void ConversationsManager::addConversation(const std::shared_ptr<Conversation>& 
         m_conversations->prepend(conversation);
     }
     post(Constants::NotificationKey::DidAddConversation);
+    recountUnread();
 }
 
 void ConversationsManager::addCommentToConversation(
@@ -248,6 +281,7 @@ void ConversationsManager::addCommentToConversation(
     held->updatedDate = platform::Clock::now().toUTC();
     m_conversations->move(index, 0);
     post(Constants::NotificationKey::DidAddConversation);
+    recountUnread();
 }
 
 void ConversationsManager::clearConversations()
@@ -257,9 +291,12 @@ void ConversationsManager::clearConversations()
     m_unsentTexts.clear();
     m_loaded = false;
     m_lastLoadFailure.reset();
+    m_loadsUnderWay = 0;
+    m_loadAgain = false;
     const auto pending = std::exchange(m_pendingLoads, {});
     for (const auto& request : pending)
         request->cancelWithoutCompletion();
+    recountUnread();
 }
 
 QString ConversationsManager::threadKey(const Conversation& conversation)
@@ -291,4 +328,24 @@ void ConversationsManager::setConversationsForTesting(const QList<std::shared_pt
     m_loaded = true;
     m_conversations = conversations;
     post(Constants::NotificationKey::DidAddConversation);
+    recountUnread();
+}
+
+int ConversationsManager::unreadCount() const
+{
+    if (!m_conversations)
+        return 0;
+    // As the rows show their dot: a discussion that does not say it is read is unread.
+    return int(std::count_if(m_conversations->begin(), m_conversations->end(),
+        [](const std::shared_ptr<Conversation>& held) { return held && !held->read.value_or(false); }));
+}
+
+void ConversationsManager::recountUnread()
+{
+    const int unread = unreadCount();
+    if (unread == m_toldUnread)
+        return;
+    m_toldUnread = unread;
+    platform::services::AppBadge::shared().setNumber(unread);
+    post(UnreadCountChanged, { { QStringLiteral("count"), unread } });
 }

@@ -40,10 +40,26 @@ public:
     // which the screens say. Cleared by a successful load and at sign-out.
     const std::optional<platform::Error>& lastLoadFailure() const { return m_lastLoadFailure; }
 
+    // How a load asked for while another is under way is served.
+    enum class WhileLoading {
+        // The load under way answers it: a screen that appears needs the list as the service holds it now,
+        // which that load brings (two at once were two identical requests).
+        join,
+        // Something changed on the service since that load went out (a push): one more load follows its
+        // answer, which may not hold the change yet.
+        loadAgain,
+    };
     // Loads the whole list; a successful answer replaces it and posts "DidAddConversation", so screens
     // opened before the first load fill in. An answer for an earlier sign-in, or one that a sign-out
     // cancelled, is dropped.
-    void refreshConversations();
+    void refreshConversations(WhileLoading whileLoading = WhileLoading::join);
+    // Whether a load of the list is under way.
+    bool isLoading() const { return m_loadsUnderWay > 0; }
+
+    // How many of the held discussions are unread (0 with none held). Every change of it posts this
+    // notification, and sets the app's badge.
+    int unreadCount() const;
+    static inline const QString UnreadCountChanged = QStringLiteral("UnreadConversationsCountChanged");
     // Everything, or the discussions about the listing or building of `context`.
     QList<std::shared_ptr<Conversation>> conversationsForContext(const MessageContext* context) const;
     QList<std::shared_ptr<Conversation>> conversationsFilteredByBuilding(const QString& identifier) const;
@@ -69,7 +85,8 @@ public:
     // contact's row, a push): the held record says so too, so the inbox drawn from it shows no unread
     // mark. Nothing is posted: the inbox reads the flag when it next draws its rows.
     void markConversationRead(const QString& objectId);
-    // A reloaded discussion replaces the held one in its place and posts "DidAddConversation".
+    // A reloaded discussion replaces the held one in its place and posts "DidAddConversation"; after a failed
+    // load of the list, the list is loaded again.
     void updateConversation(const std::shared_ptr<Conversation>& conversation);
     // A new discussion goes first, replacing any entry for the same discussion; "DidAddConversation" is
     // posted also when no list is loaded (then nothing is added: the next load brings it).
@@ -94,12 +111,15 @@ public:
     // Benchmarks: the list as a successful load leaves it, without the server.
     void setConversationsForTesting(const QList<std::shared_ptr<Conversation>>& conversations);
 
-    // How many loads were asked for in this run.
+    // How many loads were asked for in this run (joined ones too).
     int refreshCount() const { return m_refreshCount; }
 
 private:
     ConversationsManager() = default;
     qsizetype indexOf(const QString& objectId) const;
+    void startLoad();
+    // After any change of the list or of a read mark: the count told again when it changed.
+    void recountUnread();
 
     std::optional<QList<std::shared_ptr<Conversation>>> m_conversations;
     bool m_loaded = false;
@@ -108,6 +128,10 @@ private:
     // Bumped at sign-out: answers of an older generation are dropped.
     quint64 m_generation = 0;
     QList<std::shared_ptr<platform::HttpRequestHandle>> m_pendingLoads;
+    // Loads of this generation sent and not yet answered, and whether another must follow them.
+    int m_loadsUnderWay = 0;
+    bool m_loadAgain = false;
+    int m_toldUnread = 0;
     QHash<QString, QString> m_unsentTexts;
     // Completions that outlive the store (a test resets it) find this gone and do nothing.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -161,7 +161,9 @@ void MessagesViewController::loadView()
     m_staleListLabel->setTextColor(Qt::white);
     m_staleListLabel->setBackgroundColor(QColor(0x5a, 0x5a, 0x5a));
     m_staleListLabel->setTextAlignment(platform::TextAlignment::Center);
-    m_staleListLabel->setNumberOfLines(2);
+    // Whole, in as many lines as the width needs.
+    m_staleListLabel->setNumberOfLines(0);
+    m_staleListLabel->setTextInsets(platform::EdgeInsets { 6, 12, 6, 12 });
     m_staleListLabel->setHidden(true);
 
     // The scene's floating-button room and table edge; configureRecommendButton() adjusts them.
@@ -175,8 +177,7 @@ void MessagesViewController::viewDidLoad()
     VeltmoorViewController::viewDidLoad();
     platform::services::CrashReporter::shared().leaveBreadcrumb(
         QStringLiteral("Navigating to %1").arg(QStringLiteral("MessagesViewController")));
-    if (!ConversationsManager::SharedManager().conversationsLoaded())
-        ConversationsManager::SharedManager().refreshConversations();
+    // The list is loaded as the screen appears, which follows at once.
     setUpNotifications();
     configureSearchBar();
     configureTableView();
@@ -203,7 +204,8 @@ void MessagesViewController::viewWillAppear(bool animated)
     getContacts();
     filterMessagesForContact(selectedContact);
     // The other party works meanwhile: what the store holds may be old by now. The rows shown stand
-    // until the answer, which narrows them again.
+    // until the answer, which narrows them again; a load already under way (the shell's, as it opened the
+    // list) is the one waited for.
     ConversationsManager::SharedManager().refreshConversations();
     updateStaleListLabel();
     if (selectedContact && m_searchBar) {
@@ -238,11 +240,20 @@ void MessagesViewController::viewDidLayoutSubviews()
     const double barHeight = platform::SearchBar::barHeight;
     m_searchBar->setFrame(QRectF(0, top, bounds.width(), barHeight));
     const double listTop = top + barHeight;
+    // The notice of a failed load stands between the search field and the rows, as high as its words
+    // need at the screen's width: laid over the field, and at a height of its own, it hid the field and cut
+    // its words.
+    double rowsTop = listTop;
+    if (m_staleListLabel && !m_staleListLabel->isHiddenView()) {
+        const double height = std::ceil(m_staleListLabel->sizeThatFits(QSizeF(bounds.width(), 0)).height());
+        m_staleListLabel->setFrame(QRectF(0, listTop, bounds.width(), height));
+        rowsTop += height;
+    }
     // The stack (search bar and discussions) ends above the keyboard or the floating button; a
     // negative table offset lets the rows reach into the button's room when there is no button.
     const double stackBottom = bounds.height() - stackViewBottomConstraint;
     const double tableBottom = stackBottom - std::max(0.0, tableBottomConstraint);
-    m_conversationsTable->setFrame(QRectF(0, listTop, bounds.width(), std::max(0.0, tableBottom - listTop)));
+    m_conversationsTable->setFrame(QRectF(0, rowsTop, bounds.width(), std::max(0.0, tableBottom - rowsTop)));
     const double searchBottom = bounds.height() - contactsTableViewBottomConstraint;
     const QRectF searchArea(0, listTop, bounds.width(), std::max(0.0, searchBottom - listTop));
     m_transParentView->setFrame(searchArea);
@@ -337,7 +348,8 @@ void MessagesViewController::updateStaleListLabel()
         m_staleListLabel->setText(cause + QStringLiteral(": THESE DISCUSSIONS MAY BE OUT OF DATE"));
     }
     m_staleListLabel->setHidden(!stale);
-    if (stale != wasShown && isViewLoaded())
+    // Shown or hidden, or worded anew: the rows move to make its room or take it back.
+    if ((stale || wasShown) && isViewLoaded())
         viewDidLayoutSubviews();
 }
 
@@ -634,6 +646,8 @@ void MessagesViewController::displayChatForSelectedMessage(
     if (message) {
         // Read at once: the row need not wait for the server, which keeps read per participant.
         message->read = true;
+        // The store counts it read too (the unread count follows).
+        ConversationsManager::SharedManager().markConversationRead(message->objectId());
         APIClient::sharedClient().markConversationAsRead(message->objectId(), [](APIResponse<bool>) {});
     }
     if (DeviceManager::sharedInstance().iPhone()) {

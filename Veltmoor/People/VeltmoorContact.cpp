@@ -27,6 +27,7 @@ VeltmoorContact::VeltmoorContact(const QJsonObject& rawData)
         user = std::make_shared<User>(*person);
     hasAccount = platform::json::boolean(rawData, QStringLiteral("has_account"));
     note = platform::json::string(rawData, QStringLiteral("note")).value_or(QString()).trimmed();
+    waiting = platform::json::boolean(rawData, QStringLiteral("waiting"));
     displayName = getDisplayName();
 }
 

@@ -33,6 +33,10 @@ public:
     // What a client wrote with her invitation to the agent ("note" of a request), as she wrote it.
     QString note;
     bool canBeMessaged() const { return hasAccount.value_or(true); }
+    // From "waiting" (a client's agents): the client invited this agent, who has not answered yet. Absent (an
+    // agent's entry, an older service) counts as a link both sides took.
+    std::optional<bool> waiting;
+    bool isWaitingForAnswer() const { return waiting.value_or(false); }
     std::shared_ptr<User> user;
     // Computed once when the record is built; a later change of `user` leaves it as it was.
     QString displayName;

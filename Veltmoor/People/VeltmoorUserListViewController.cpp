@@ -72,6 +72,16 @@ void VeltmoorUserListViewController::loadView()
     m_noMatchLabel->setTextColor(QColor(0x6b, 0x6b, 0x6b));
     m_noMatchLabel->setHidden(true);
 
+    m_linkEndedLabel = new platform::Label(QString(), root);
+    m_linkEndedLabel->setAccessibilityIdentifier(QStringLiteral("linkEnded"));
+    m_linkEndedLabel->setFont(Constants::Fonts::semiBoldFont(11));
+    m_linkEndedLabel->setTextColor(Qt::white);
+    m_linkEndedLabel->setBackgroundColor(QColor(0x5a, 0x5a, 0x5a));
+    m_linkEndedLabel->setTextAlignment(platform::TextAlignment::Center);
+    m_linkEndedLabel->setNumberOfLines(0);
+    m_linkEndedLabel->setTextInsets(platform::EdgeInsets { 6, 12, 6, 12 });
+    m_linkEndedLabel->setHidden(true);
+
     m_searchBar = new SearchBar(root);
     m_searchBar->setAccessibilityIdentifier(QStringLiteral("contactsSearchBar"));
     m_searchBar->setupViews();
@@ -127,10 +137,16 @@ void VeltmoorUserListViewController::viewDidLoad()
     // The user's record loaded again (the service's push when a link changed: a client who invited this
     // agent, an agent who removed this client, a regrouping on another device): a list on screen follows.
     QPointer<VeltmoorUserListViewController> self(this);
+    // A list under other screens loads again as it shows: it kept the rows of before the change (a removed
+    // agent listed on, however long she looked).
     platform::NotificationCenter::defaultCenter().addObserver(
         this, Constants::NotificationKey::DidRefreshCurrentUser, [self](const platform::Notification&) {
-            if (self && self->isViewLoaded() && self->view()->isVisible() && self->didLoadContacts)
+            if (!self)
+                return;
+            if (self->isViewLoaded() && self->view()->isVisible() && self->didLoadContacts)
                 self->refresh();
+            else
+                self->refreshData = true;
         });
 }
 
@@ -146,6 +162,11 @@ void VeltmoorUserListViewController::viewDidDisappear(bool animated)
 {
     VeltmoorViewController::viewDidDisappear(animated);
     hideEmptyScreen();
+    // Said once: the list shown again has only its rows.
+    if (m_linkEndedLabel && !m_linkEndedLabel->isHiddenView()) {
+        m_linkEndedLabel->setHidden(true);
+        view()->setNeedsLayout();
+    }
 }
 
 void VeltmoorUserListViewController::viewDidLayoutSubviews()
@@ -156,7 +177,13 @@ void VeltmoorUserListViewController::viewDidLayoutSubviews()
     const double bottom = safeAreaInsets().bottom;
     const double barHeight = platform::SearchBar::barHeight;
     m_searchBar->setFrame(QRectF(0, top, bounds.width(), barHeight));
-    const QRectF listFrame(0, top + barHeight, bounds.width(), bounds.height() - top - barHeight);
+    double listTop = top + barHeight;
+    if (m_linkEndedLabel && !m_linkEndedLabel->isHiddenView()) {
+        const double height = std::ceil(m_linkEndedLabel->sizeThatFits(QSizeF(bounds.width(), 0)).height());
+        m_linkEndedLabel->setFrame(QRectF(0, listTop, bounds.width(), height));
+        listTop += height;
+    }
+    const QRectF listFrame(0, listTop, bounds.width(), std::max(0.0, bounds.height() - listTop));
     m_clientsTable->setFrame(listFrame);
     m_noMatchLabel->setFrame(QRectF(20, listFrame.top() + 40, std::max(0.0, bounds.width() - 40), 24));
     m_transParentView->setFrame(listFrame);
@@ -179,10 +206,20 @@ void VeltmoorUserListViewController::viewDidLayoutSubviews()
     // The floating button rides over the rows, and an empty state over both.
     m_addButtonContainerView->raise();
     if (m_emptyScreen) {
-        m_emptyScreen->updatePlacement(bounds);
+        m_emptyScreen->updatePlacement(emptyScreenFrame(), emptyScreenFrame().center());
         m_emptyScreen->raise();
     }
     bringConnectivityIndicatorToFrontIfNecessary();
+}
+
+QRectF VeltmoorUserListViewController::emptyScreenFrame()
+{
+    const QRectF bounds = view()->bounds();
+    // Below the words of an ended link (her last agent gone), which stay readable.
+    if (m_linkEndedLabel && !m_linkEndedLabel->isHiddenView())
+        return QRectF(0, m_linkEndedLabel->frame().bottom(), bounds.width(),
+            std::max(0.0, bounds.height() - m_linkEndedLabel->frame().bottom()));
+    return bounds;
 }
 
 int VeltmoorUserListViewController::supportedInterfaceOrientations() const

@@ -184,6 +184,9 @@ public:
     EmptyScreen* emptyScreen() const { return m_emptyScreen; }
     // "NO CLIENTS FOUND" (an agent's list) or "NO AGENTS FOUND", shown while a search text finds nobody.
     platform::Label* noMatchLabel() const { return m_noMatchLabel; }
+    // A client's list: the words for her links that ended since the list last loaded (an agent who removed her,
+    // an invitation refused), over the rows until she leaves the list; hidden otherwise.
+    platform::Label* linkEndedLabel() const { return m_linkEndedLabel; }
     platform::Label* titleLabel() const { return m_titleLabel; }
     platform::BarButtonItem* groupsButton() const { return m_groupsButton; }
     platform::BarButtonItem* closeButton() const { return m_closeButton; }
@@ -236,6 +239,10 @@ private:
     double footerHeightUnderAddButton() const;
     QPointer<EmptyScreen> m_emptyScreen;
     QPointer<platform::Label> m_noMatchLabel;
+    QPointer<platform::Label> m_linkEndedLabel;
+    void sayEndedLinks(const Contacts& agents);
+    // The whole screen, or below the words of an ended link while they show.
+    QRectF emptyScreenFrame();
     QPointer<platform::Label> m_titleLabel;
     QPointer<platform::BarButtonItem> m_groupsButton;
     QPointer<platform::BarButtonItem> m_closeButton;

@@ -12,6 +12,7 @@
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/People/AgentLinks.h"
 #include "Veltmoor/People/VeltmoorContact.h"
 #include "Veltmoor/Search/SearchBar.h"
 #include "Veltmoor/User/User.h"
@@ -135,6 +136,8 @@ void VeltmoorUserListViewController::getContactsCompletionHandler(const APIRespo
     }
     if (response) {
         allContacts = response->value();
+        if (UserManager::sharedManager().currentUserRole() == Role::Client)
+            sayEndedLinks(allContacts);
         // Any answer counts as loaded, an empty one too: the network's return must not reload an
         // agent without clients over and over.
         didLoadContacts = true;
@@ -148,6 +151,10 @@ void VeltmoorUserListViewController::getContactsCompletionHandler(const APIRespo
         if (scrollToName || scrollToEmail)
             doScrollToName();
     } else {
+        // The rows of an earlier answer go too (the last agent who ended the link): the empty state does not
+        // stand over a list that still holds them.
+        if (response)
+            reloadMasterTableData();
         switch (UserManager::sharedManager().currentUserRole()) {
         case Role::Client:
             showEmptyScreen(EmptyScreenType::noAgents);
@@ -160,6 +167,22 @@ void VeltmoorUserListViewController::getContactsCompletionHandler(const APIRespo
         }
     }
     ZarHUD::sharedHUD().hide(true);
+}
+
+void VeltmoorUserListViewController::sayEndedLinks(const Contacts& agents)
+{
+    const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
+    if (!user || !m_linkEndedLabel)
+        return;
+    const QList<AgentLinks::Ended> ended = AgentLinks::shared().update(user->email(), agents);
+    if (ended.isEmpty())
+        return;
+    // Words on the list, not a question: the change may come while she types in its search, and a push
+    // never takes the focus from her.
+    m_linkEndedLabel->setText(AgentLinks::notice(ended));
+    m_linkEndedLabel->setHidden(false);
+    m_linkEndedLabel->raise();
+    viewDidLayoutSubviews();
 }
 
 // ---- Clients who invited the agent
@@ -375,6 +398,7 @@ void VeltmoorUserListViewController::showEmptyScreen(EmptyScreenType type)
     m_emptyScreen->updatePlacement(bounds);
     m_emptyScreen->setAlpha(0);
     view()->addSubview(m_emptyScreen);
+    m_emptyScreen->updatePlacement(emptyScreenFrame(), emptyScreenFrame().center());
     m_emptyScreen->show();
     m_emptyScreen->raise();
     QPointer<EmptyScreen> shown(m_emptyScreen);

@@ -83,11 +83,17 @@ platform::TableViewCell* VeltmoorUserListViewController::cellForRow(platform::Ta
     // A row without a contact stays empty.
     const std::shared_ptr<VeltmoorContact> contact = contactAt(path);
     cell->userNameLabel->setText(contact ? contact->displayName.toUpper() : QString());
-    // Starting a discussion needs an account on the other side: the picker says who has none yet.
-    const bool captioned = shareMode && contact && !contact->canBeMessaged();
-    if (cell->noAccountLabel && cell->noAccountLabel->isHiddenView() == captioned) {
-        cell->noAccountLabel->setHidden(!captioned);
-        cell->setNeedsLayout();
+    // Starting a discussion needs an account on the other side: the picker says who has none yet. A client's
+    // agent she invited says he has not answered: until he accepts she is not his client.
+    const bool noAccount = shareMode && contact && !contact->canBeMessaged();
+    const bool waiting = contact && contact->isWaitingForAnswer();
+    const bool captioned = noAccount || waiting;
+    if (cell->noAccountLabel) {
+        cell->noAccountLabel->setText(waiting ? QStringLiteral("NOT ACCEPTED YET") : QStringLiteral("NO ACCOUNT YET"));
+        if (cell->noAccountLabel->isHiddenView() == captioned) {
+            cell->noAccountLabel->setHidden(!captioned);
+            cell->setNeedsLayout();
+        }
     }
     return cell;
 }

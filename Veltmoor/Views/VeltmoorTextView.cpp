@@ -2,6 +2,7 @@
 
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Toolbar.h"
 
@@ -62,14 +63,19 @@ void VeltmoorTextView::setupIfNeeded()
     AnchorLayout::pinEdge(m_textView, A::top, this);
     AnchorLayout::pinEdge(m_textView, A::bottom, this);
 
-    m_keyboardToolbar->sizeToFit();
-    QPointer<VeltmoorTextView> self(this);
-    m_keyboardToolbar->setItems({ Toolbar::flexibleSpace(),
-        new BarButtonItem(QStringLiteral("Done"), BarButtonItem::Style::done, [self] {
-            if (self)
-                self->dismissKeyboard();
-        }) });
-    m_textView->setInputAccessoryView(m_keyboardToolbar);
+    // The phone's Done bar stands at the foot of its screen while the text edits. The tablet brings nothing up
+    // for text: a bar there lay across the whole screen, under no keys and outside the sheet it served; the
+    // text ends editing as every other text of the tablet does (a click elsewhere, Tab, Escape).
+    if (Device::current().isPhone()) {
+        m_keyboardToolbar->sizeToFit();
+        QPointer<VeltmoorTextView> self(this);
+        m_keyboardToolbar->setItems({ Toolbar::flexibleSpace(),
+            new BarButtonItem(QStringLiteral("Done"), BarButtonItem::Style::done, [self] {
+                if (self)
+                    self->dismissKeyboard();
+            }) });
+        m_textView->setInputAccessoryView(m_keyboardToolbar);
+    }
 
     addSubview(m_placeholderLabel);
     m_placeholderLabel->setText(placeholderText);

@@ -144,6 +144,7 @@ TABLET_ROAD = (
     ("tablet-tags", t.step_tablet_tags),
     ("tablet-tags-items", t.step_tablet_tags_items),
     ("tablet-tags-share-offers-no-report", f.step_tablet_tags_share_offers_no_report),
+    ("tablet-tags-share-message", tagging.step_tablet_tags_share_message),
     ("tablet-tags-contact-agents-cc", t.step_tablet_tags_contact_agents_cc),
     ("tablet-contacts", t.step_tablet_contacts),
     ("tablet-removed-client-uncounted", t.step_tablet_removed_client_uncounted),
@@ -433,6 +434,7 @@ def walk_tablet_contact_agents_cc(w):
     road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
              ("tablet-contact-agents-cc", t.step_tablet_contact_agents_cc), ("tablet-tags", t.step_tablet_tags),
              ("tablet-tags-items", t.step_tablet_tags_items),
+             ("tablet-tags-share-message", tagging.step_tablet_tags_share_message),
              ("tablet-tags-contact-agents-cc", t.step_tablet_tags_contact_agents_cc)))
 
 

@@ -7,6 +7,7 @@ session of the walk's own on the stand-in, as that person's app would do it."""
 
 import json
 import os
+import urllib.request
 
 import account
 import steps as s
@@ -50,6 +51,34 @@ def _agent_names_of(w, token):
     """The agents a client's /my_agents lists: {address: first name}."""
     listed = _call(w, "/my_agents", token=token, what="the stand-in gave no agents") or []
     return {(e.get("user") or {}).get("email", "").lower(): (e.get("user") or {}).get("first_name", "") for e in listed}
+
+
+def _delete(w, path, token, what):
+    request = urllib.request.Request(w.api + path, method="DELETE", headers={"authorization": token})
+    try:
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            answer.read()
+    except OSError as error:
+        raise StepFailed(f"{what}: {error}") from None
+
+
+def unread_on_service(w, email):
+    """How many of the user's discussions the stand-in holds unread, as the app's list asks for them."""
+    token = s.walk_session(w, email)
+    listed = _call(w, "/api/notifications.json?sent=both&version=2&sort_by=updated_at", token=token,
+                   what="the stand-in listed no discussions") or {}
+    return sum(1 for n in listed.get("notifications", []) if not n.get("read"))
+
+
+def _open_my_agents(w):
+    w.tap_until("id=Account Bar Button", "--", "id=accountActionView")
+    w.tap_until("id=accountActionView", "--", "text=MY AGENTS")
+    w.wait_for("text=ADD NEW AGENT")
+
+
+def _close_my_agents(w):
+    w.tap_until("id=closeContacts", "--", "id=accountActionView")
+    account.close_panel(w)
 
 
 def _client_row(w, text):
@@ -148,6 +177,62 @@ def phone_agent_named_once_he_accepts(w, shared):
         raise StepFailed("her list still shows his address beside his name")
     w.tap_until("id=closeContacts", "--", "id=accountActionView")
     account.close_panel(w)
+
+
+def phone_refused_invitation_told(w, shared):
+    """[phone] She invites another agent by ADD MY AGENT, his row reads NOT ACCEPTED YET, and he refuses on his
+    side while her MY AGENTS stands: his row goes, and the list says so in words (the fault was: the row vanished
+    with no word)."""
+    email = f"{s.walk_name('walk-refusing').replace(' ', '-')}@agents.example"
+    try:
+        w._admin_request("POST", "/__admin/users", {"email": email, "password": "walk-agent-password",
+                                                    "first_name": "Rafe", "last_name": "Refuser", "role": "broker"})
+    except OSError as error:
+        raise StepFailed(f"the stand-in made no agent account: {error}") from None
+    _open_my_agents(w)
+    w.tap_until("id=addContactButton", "--", "text=ADD MY AGENT")
+    w.tap_until("id=agentEmailField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text(email)
+    w.click("id=addAgentButton")
+    w.wait_for("re=^invitation sent$")
+    w.click("text=OK")
+    w.wait_gone("re=^invitation sent$")
+    w.wait_for("id=userNameLabel", f"text={email.upper()}")
+    w.wait_for("id=noAccountLabel", "text=NOT ACCEPTED YET")
+    answer = _call(w, "/accounts/sign_in", {"user": {"email": email, "password": "walk-agent-password"}},
+                   what=f"the stand-in signed {email} in")
+    token = (answer or {}).get("authentication_token")
+    waiting = [r for r in _call(w, "/api/clients/requests", token=token, what="no requests") or []
+               if (r.get("user") or {}).get("email", "").lower() == CLIENT]
+    if not waiting:
+        raise StepFailed("the agent she invited has no request from her")
+    _delete(w, f"/api/clients/{waiting[0]['id']}", token, "the stand-in took no refusal")
+    # Brought by the service's push, not by an input of hers.
+    with w.untimed():
+        w.wait_for("id=linkEnded", f"prefix={email.upper()} DID NOT ACCEPT YOUR INVITATION")
+    w.wait_gone("id=userNameLabel", f"text={email.upper()}")
+    w.screenshot(os.path.join(w.walk_dir, "two-phone-refusal-told.png"))
+    _close_my_agents(w)
+
+
+def phone_agents_under_a_card(w, shared):
+    """[phone] Her MY AGENTS with the demo agent's card over it, left so while the agent removes her."""
+    _open_my_agents(w)
+    w.tap_until("id=userNameLabel", "re=^avery ", "--", "text=AGENT DETAIL")
+    w.wait_at_rest()
+
+
+def phone_removal_told_on_return(w, shared):
+    """[phone] Back from his card, her MY AGENTS no longer lists the agent who removed her and says once, in
+    words, that the link ended and that her discussions stay (the fault was: he stayed listed, at +50 s and
+    +65 s, until the list was closed and opened again, and nothing said the link ended)."""
+    w.click("id=clientDetailBack")
+    w.wait_gone("text=AGENT DETAIL")
+    w.wait_for("id=linkEnded", "re=^avery [^ ]+ is no longer your agent")
+    w.wait_for("id=linkEnded", "re=your discussions stay")
+    w.wait_gone("id=userNameLabel", "re=^avery ")
+    w.screenshot(os.path.join(w.walk_dir, "two-phone-removal-told.png"))
+    _close_my_agents(w)
 
 
 def discussions_neither_answers(w, shared):

@@ -404,3 +404,22 @@ def step_tags_back_keeps_place(w):
     back = w.wait_still(f"id={row.id}")
     if abs(back.y - row.y) > 2:
         raise StepFailed(f"the row opened stood at {row.y} and stands at {back.y} after Back")
+
+
+def step_tablet_tags_share_message(w):
+    """[tablet] SHARE TAGGED ITEMS' form: a click into MESSAGE and its typing bring no Done bar over the screen (the
+    fault was: a bar across the whole screen's width, outside the form, under no keys), and the form stays where
+    it stood; its back asks before it drops the message, and DISCARD returns to the tagged items."""
+    w.tap_until("id=Share Tagged Items Button", "--", "text=SHARE TAGGED ITEMS")
+    w.tap_until("text=SHARE TAGGED ITEMS", "--", "id=ShareTagsViewController")
+    before = w.wait_still("id=Recipient Email Field").y
+    w.click("id=Message Box")
+    w.type_text("Walked on the tablet")
+    w.wait_for("re=walked on the tablet")
+    if w.shows("text=Done"):
+        raise StepFailed("a Done bar stands over the tablet's screen while MESSAGE is typed")
+    after = recipient_top(w)
+    if after is None or abs(after - before) > 2:
+        raise StepFailed(f"the form moved from y {before} to y {after} as MESSAGE was typed")
+    clients.leave_asking(w, "id=bar button: back", "id=ShareTagsViewController", ("id=Message Box",))
+    w.wait_for("id=Share Tagged Items Button")

@@ -157,6 +157,36 @@ def road_of_two(phone, tablet):
             w.wait_for("id=messagesTitle", "text=DISCUSSIONS")
         phone_row_unread(w, shared["first"])
 
+    def phone_counts_unread(w):
+        """[phone] Back from the inbox to the panel: DISCUSSIONS counts her unread discussions, the agent's new
+        one among them, as many as the service holds unread (the fault was: nothing said how many); then the
+        inbox again."""
+        w.tap_until("id=closeMessages", "--", "id=discussionsActionView")
+        wanted = str(consent.unread_on_service(w, CLIENT))
+        w.wait_for("id=discussionsActionViewCount", f"text={wanted}")
+        w.screenshot(os.path.join(w.walk_dir, "two-phone-unread-count.png"))
+        w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+
+    def phone_stale_notice(w):
+        """[phone] The service fails the inbox's load as it shows again: its notice stands whole between the
+        search field and the rows (the fault was: cut to "THE SERVICE IS UNAVAILABLE RI…" over the field); the
+        next load that succeeds takes it away."""
+        w.stand_in_fault("/api/notifications.json", status=503)
+        try:
+            w.tap_until("id=closeMessages", "--", "id=discussionsActionView")
+            w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+            notice = w.wait_for("id=staleDiscussions",
+                                "text=THE SERVICE IS UNAVAILABLE RIGHT NOW: THESE DISCUSSIONS MAY BE OUT OF DATE")
+            field = w.wait_for("id=messagesSearchBar")
+            if notice.y < field.bottom:
+                raise StepFailed(f"the notice starts at y {notice.y}, over the search field ending at y {field.bottom}")
+            w.screenshot(os.path.join(w.walk_dir, "two-phone-stale-notice.png"))
+        finally:
+            w.stand_in_fault()
+        w.tap_until("id=closeMessages", "--", "id=discussionsActionView")
+        w.tap_until("id=discussionsActionView", "--", "id=messagesTitle", "text=DISCUSSIONS")
+        w.wait_gone("id=staleDiscussions")
+
     def phone_replies(w):
         """[phone] Her row opens the thread with the agent's message; she replies."""
         w.tap_until("id=messagePreview", f"text={shared['first']}", "--", "id=chatTable")
@@ -375,10 +405,12 @@ def road_of_two(phone, tablet):
         w.tap_until("id=agentEmailField", "--", "class=QLineEdit", "flag=focused")
         w.type_text(email)
         w.click("id=addAgentButton")
-        w.wait_for("re=^agent successfully added$")
+        # What is true: he is asked and has not answered (the fault was: "AGENT SUCCESSFULLY ADDED").
+        w.wait_for("re=^invitation sent$")
         w.click("text=OK")
-        w.wait_gone("re=^agent successfully added$")
+        w.wait_gone("re=^invitation sent$")
         w.wait_for("id=userNameLabel", f"text={email.upper()}")
+        w.wait_for("id=noAccountLabel", "text=NOT ACCEPTED YET")
         blank = [v for v in w.matches("id=userNameLabel") if not v.text.strip()]
         if blank:
             raise StepFailed(f"the agents list shows {len(blank)} row(s) without a name or an address")
@@ -408,6 +440,19 @@ def road_of_two(phone, tablet):
         w.wait_gone("re=^choose a listing or building first$")
         w.wait_at_rest()
         t.to_home(w)
+
+    def tablet_counts_unread(w):
+        """[tablet] The bar's user button: the panel's DISCUSSIONS counts the agent's unread discussions, her
+        reply's among them, as many as the service holds unread."""
+        t.to_home(w)
+        w.tap_until("id=iPadNavigationBarUser", "--", "id=discussionsActionView")
+        wanted = consent.unread_on_service(w, AGENT)
+        if wanted:
+            w.wait_for("id=discussionsActionViewCount", f"text={wanted}")
+        elif w.shows("id=discussionsActionViewCount"):
+            raise StepFailed("a count shows with nothing unread")
+        w.screenshot(os.path.join(w.walk_dir, "two-tablet-unread-count.png"))
+        account.close_panel(w)
 
     def tablet_removes_the_client(w):
         """[tablet] The agent removes the client from CLIENTS: asked first; then REMOVE."""
@@ -455,7 +500,10 @@ def road_of_two(phone, tablet):
         (phone, "two-phone-inbox-open", open_phone_inbox),
         (tablet, "two-tablet-starts-a-discussion", tablet_starts_a_discussion),
         (phone, "two-phone-inbox-follows", phone_inbox_follows),
+        (phone, "two-phone-counts-unread", phone_counts_unread),
+        (phone, "two-phone-stale-notice", phone_stale_notice),
         (phone, "two-phone-replies", phone_replies),
+        (tablet, "two-tablet-counts-unread", tablet_counts_unread),
         (tablet, "two-tablet-discussions-follow", tablet_discussions_follow),
         (phone, "two-phone-writes-again", phone_writes_again),
         (tablet, "two-tablet-open-thread-follows", tablet_open_thread_follows),
@@ -471,11 +519,14 @@ def road_of_two(phone, tablet):
         (tablet, "two-tablet-deleted-discussion-comes-back", tablet_deleted_discussion_comes_back),
         (phone, "two-phone-adds-an-agent", phone_adds_an_agent),
         (phone, "two-phone-agent-named-once-he-accepts", with_shared(consent.phone_agent_named_once_he_accepts)),
+        (phone, "two-phone-refused-invitation-told", with_shared(consent.phone_refused_invitation_told)),
         (tablet, "two-tablet-accepts-an-invitation", with_shared(consent.tablet_accepts_an_invitation)),
         (tablet, "two-tablet-refuses-while-the-list-stands", with_shared(consent.tablet_refuses_while_the_list_stands)),
         (tablet, "two-tablet-contacts-discussion-says-how", tablet_contacts_discussion_says_how),
         (tablet, "two-discussions-neither-answers", with_shared(consent.discussions_neither_answers)),
+        (phone, "two-phone-agents-under-a-card", with_shared(consent.phone_agents_under_a_card)),
         (tablet, "two-tablet-removes-the-client", tablet_removes_the_client),
+        (phone, "two-phone-removal-told-on-return", with_shared(consent.phone_removal_told_on_return)),
         (tablet, "two-tablet-names-stay-after-the-removal", tablet_names_stay_after_the_removal),
         (tablet, "two-tablet-names-where-she-never-wrote", with_shared(consent.tablet_names_where_she_never_wrote)),
         (phone, "two-phone-names-stay-after-the-removal", phone_names_stay_after_the_removal),

@@ -371,16 +371,23 @@ void registerContactLists(Router& router, ServerContext& context)
 void registerAgentLinks(Router& router, ServerContext& context)
 {
     router.add("GET", "/my_agents", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
-        std::vector<std::pair<std::int64_t, std::int64_t>> links;
-        context.database.query("SELECT id, agent_id FROM clients WHERE user_id = ? ORDER BY id", { request.userId },
-            [&](const SqlRow& row) {
-                links.emplace_back(row.integer(0), row.integer(1));
+        struct Link
+        {
+            std::int64_t id;
+            std::int64_t agent;
+            bool waiting;
+        };
+        std::vector<Link> links;
+        context.database.query("SELECT id, agent_id, agent_asked FROM clients WHERE user_id = ? ORDER BY id",
+            { request.userId }, [&](const SqlRow& row) {
+                links.push_back({ row.integer(0), row.integer(1), row.integer(2) == 0 });
                 return true;
             });
         QJsonArray agents;
-        for (const auto& [id, agent] : links) {
-            if (auto record = shownRecord(context, request.userId, agent, request.origin()))
-                agents.append(QJsonObject { { "id", qint64(id) }, { "user", *record } });
+        for (const Link& link : links) {
+            // "waiting": the client's invitation the agent has not answered yet.
+            if (auto record = shownRecord(context, request.userId, link.agent, request.origin()))
+                agents.append(QJsonObject { { "id", qint64(link.id) }, { "user", *record }, { "waiting", link.waiting } });
         }
         sendJson(response, 200, agents);
     });

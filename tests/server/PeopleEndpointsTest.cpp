@@ -259,6 +259,7 @@ TEST_F(PeopleEndpoints, ALinkTheOtherSideDidNotAskForShowsTheAskerOnlyWhatItType
     EXPECT_TRUE(ownClients().isEmpty());
     EXPECT_EQ(answer(agent, "GET", "/api/clients/requests").toArray().at(0)["user"]["phone"], "(212) 555-0134");
     const QJsonObject pending = answer(dana, "GET", "/my_agents").toArray().at(0)["user"].toObject();
+    EXPECT_EQ(answer(dana, "GET", "/my_agents").toArray().at(0)["waiting"], QJsonValue(true));
     EXPECT_EQ(pending["email"].toString().toLower(), "ava@agents.example");
     EXPECT_FALSE(pending.contains("id"));
     EXPECT_EQ(pending["first_name"], "");
@@ -277,6 +278,7 @@ TEST_F(PeopleEndpoints, ALinkTheOtherSideDidNotAskForShowsTheAskerOnlyWhatItType
     EXPECT_EQ(outbox().last()["link"]["end"], QString("DELETE /my_agents/%1").arg(taken["id"].toInteger()));
     EXPECT_EQ(ownClients().size(), 1);
     EXPECT_EQ(answer(dana, "GET", "/my_agents").toArray().at(0)["user"]["id"].toInteger(), agent.id.toLongLong());
+    EXPECT_EQ(answer(dana, "GET", "/my_agents").toArray().at(0)["waiting"], QJsonValue(false));
     EXPECT_EQ(call(agent, "POST", "/api/clients", { { "email", "dana@example.com" }, { "name", "Dana" } }).status, 409);
 }
 

@@ -299,6 +299,8 @@ TEST_F(NavigationRequests, AnOpenedDiscussionTitlesTheBar)
     named->clientName = QStringLiteral("Ida Park");
     auto client = std::make_shared<Conversation>(QJsonObject {});
     client->clientName = QStringLiteral("Ida Park");
+    manager.shouldPresentDiscussionsInterface();
+    ASSERT_EQ(manager.currentState().type, NavigationManager::StateType::discussions);
     for (const Case& c : { Case { "named", named, "Harbor lofts" }, Case { "client only", client, "Ida Park" },
              Case { "nameless", std::make_shared<Conversation>(QJsonObject {}), "DISCUSSION" },
              Case { "none", nullptr, "DISCUSSION" } }) {
@@ -309,6 +311,13 @@ TEST_F(NavigationRequests, AnOpenedDiscussionTitlesTheBar)
         EXPECT_EQ(shell.calls, (QStringList { "title " + c.title, "open discussion" }));
         EXPECT_EQ(shell.opened, c.conversation);
     }
+    // Over another state (CONTACTS reached from the discussions), the bar keeps that state's title.
+    manager.shouldPresentContactsInterface();
+    ASSERT_EQ(manager.currentState().type, NavigationManager::StateType::contacts);
+    shell.calls.clear();
+    manager.shouldOpenDiscussion(named);
+    EXPECT_EQ(shell.calls, (QStringList { "open discussion" }));
+    EXPECT_EQ(manager.currentState().title, QStringLiteral("CONTACTS"));
 }
 
 // The sheets the manager makes: the agents' e-mail and the tag editor go to the shell as sheets that

@@ -991,7 +991,10 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
             ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
             AlertController* done = waitForAlert();
             ASSERT_TRUE(done);
-            EXPECT_EQ(screentest::upperTitle(done), "AGENT SUCCESSFULLY ADDED");
+            // What is true: he is asked, and has not answered.
+            EXPECT_EQ(screentest::upperTitle(done), "INVITATION SENT");
+            EXPECT_EQ(done->message().value_or(QString()).toUpper(),
+                AddAgentViewController::invitationSentMessage("new.agent." + device() + "@example.com").toUpper());
             screentest::runAction(done, "OK");
         } else {
             ASSERT_TRUE(testsupport::waitUntil([&] {

@@ -50,6 +50,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "support/ScreenStands.h"
 
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/Animation.h"
@@ -1654,6 +1655,38 @@ TEST_F(TagsScreen, ADoubleClickOnTheShareFormsSendSendsOneMail)
         tap(alert(), QStringLiteral("OK"));
         testsupport::settle();
     }
+}
+
+// The tablet brings nothing up for text: the share form's message, clicked into and typed into through the
+// window, lays no Done bar over the screen (it lay across the whole screen, outside the form), and no
+// keyboard's room is taken from the form.
+TEST_F(TagsScreen, TheTabletsShareFormTypesItsMessageWithNoBarOverTheScreen)
+{
+    TagsViewController* screen = open(platform::DeviceProfile::tablet());
+    ASSERT_TRUE(screen);
+    applyTags(screen, { QStringLiteral("Favorites") });
+    screen->beginSharingDialog(1);
+    tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
+    auto* form = testsupport::waitForStandingTop<ShareTagsViewController>(navigation.get());
+    ASSERT_TRUE(form);
+    const QRect sendBefore(form->sendButton->mapTo(form->view()->window(), QPoint(0, 0)), form->sendButton->size());
+
+    platform::TextView* message = form->messageTextBox->textView();
+    uitest::click(message);
+    testsupport::settle();
+    ASSERT_TRUE(message->isFirstResponder());
+    uitest::type(message, QStringLiteral("See these"));
+    testsupport::settle();
+    EXPECT_EQ(message->text(), QStringLiteral("See these"));
+    QStringList bars;
+    for (const platform::Toolbar* bar : ui->screen->findChildren<platform::Toolbar*>())
+        if (bar->isVisible())
+            bars << QStringLiteral("%1 wide at %2").arg(bar->width()).arg(bar->mapTo(bar->window(), QPoint(0, 0)).y());
+    EXPECT_TRUE(bars.isEmpty()) << "a bar over the screen while the message edits: " << bars.join(", ").toStdString();
+    EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+    const QRect sendAfter(form->sendButton->mapTo(form->view()->window(), QPoint(0, 0)), form->sendButton->size());
+    EXPECT_EQ(sendAfter, sendBefore) << "the form moved as its message took the focus";
+    detailtest::savePage(ui->window, QStringLiteral("share-tagged-items-message-tablet.png"));
 }
 
 TEST(TagsScreenParts, PagesItemIdsAndTheTextInputHandOff)
