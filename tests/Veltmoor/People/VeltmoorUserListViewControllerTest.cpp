@@ -53,6 +53,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
