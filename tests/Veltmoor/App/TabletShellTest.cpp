@@ -745,6 +745,71 @@ TEST_F(TabletShell, AListingsHeaderReadsTheSameOnEveryRoad)
     save(QStringLiteral("tablet-shell-listing-from-past-listings-tablet.png"));
 }
 
+// A building opened for one of its units (SEARCH BY ADDRESS with the unit typed after the address) shows
+// that unit's listings: on the half that holds them, the current listings first, the filter field showing
+// the unit.
+TEST_F(TabletShell, ABuildingOpenedForAUnitShowsItsListings)
+{
+    startHome();
+    struct Wanted
+    {
+        const char* name;
+        bool past;
+    };
+    QPointer<BuildingTableViewController> before;
+    for (const Wanted& wanted : { Wanted { "a current unit", false }, Wanted { "a unit of the past listings only", true } }) {
+        SCOPED_TRACE(wanted.name);
+        // A building and one of its units, from the stand-in's answer.
+        int buildingId = 0;
+        QString unit;
+        for (int id = 1; id <= 60 && unit.isEmpty(); ++id) {
+            const QJsonObject building = server->request("GET", QStringLiteral("/building/%1?slug=0").arg(id)).json();
+            QStringList current;
+            for (const QJsonValue& row : building.value("active_and_in_contract_listings").toArray())
+                current << row.toObject().value("address_with_unit").toString().section(u'#', 1);
+            const QJsonArray rows = building.value(wanted.past ? "past_listings" : "active_and_in_contract_listings").toArray();
+            for (const QJsonValue& row : rows) {
+                const QString candidate = row.toObject().value("address_with_unit").toString().section(u'#', 1);
+                if (!candidate.isEmpty() && (!wanted.past || !current.contains(candidate))) {
+                    buildingId = id;
+                    unit = candidate;
+                    break;
+                }
+            }
+        }
+        ASSERT_FALSE(unit.isEmpty());
+        navigation().willNavigateToBuilding(QString::number(buildingId), true, QStringLiteral("#") + unit);
+        BuildingTableViewController* screen = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            if (navigation().currentState().mapLocation && container->mapAnimationCompletionHandler)
+                mapComesToRest();
+            testsupport::settle({ .advanceMs = 100 });
+            screen = qobject_cast<BuildingTableViewController*>(inspected());
+            return screen && screen != before && screen->building()
+                && screen->building()->objectId() == QString::number(buildingId) && screen->hasBuildingDetails();
+        }, 30000));
+        before = screen;
+        testsupport::settle({ .advanceMs = 1500 });
+        EXPECT_EQ(screen->showingSubsection(),
+            wanted.past ? BuildingTableViewController::Subsection::past : BuildingTableViewController::Subsection::active);
+        ASSERT_FALSE(screen->previewListings.isEmpty());
+        for (const std::shared_ptr<Property>& listing : screen->previewListings)
+            EXPECT_TRUE(listing->addressWithUnit && listing->addressWithUnit->contains(u'#' + unit, Qt::CaseInsensitive))
+                << listing->addressWithUnit.value_or(QString()).toStdString();
+        InfoTableViewHeaderView* listings = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            screen->tableView->scrollToRow({ int(BuildingTableViewController::Section::teaser), 0 },
+                platform::TableView::ScrollPosition::top, false);
+            testsupport::settle({ .advanceMs = 50 });
+            for (InfoTableViewHeaderView* header : screen->tableView->findChildren<InfoTableViewHeaderView*>())
+                if (header->isVisible() && header->listingPreviewSearchView)
+                    listings = header;
+            return listings != nullptr;
+        }));
+        EXPECT_EQ(listings->listingPreviewSearchView->searchTextField->text(), QStringLiteral("#") + unit);
+    }
+}
+
 // The building opened from its listing is laid out at the pane's width as it comes in, while the pane
 // still fades it in and its share button still waits to spring in: the table and its header's counters
 // do not wait out the button's spring.
