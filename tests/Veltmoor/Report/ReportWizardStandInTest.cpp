@@ -361,6 +361,54 @@ TEST_F(ReportWizardStandInTest, TabAndShiftTabCarryTheTypingThroughTheLastStepsR
     EXPECT_TRUE(wizard->applyButton->isEnabled());
 }
 
+// GENERATE REPORT follows every edit of the subject, typed through the window, while the field still edits: a
+// click on blank space ends no editing, and the button stayed grey until Tab took the caret on. Deleting the
+// subject again turns it off at once.
+TEST_F(ReportWizardStandInTest, GenerateReportFollowsTheSubjectAsItIsTyped)
+{
+    walkToLastStep();
+    ASSERT_TRUE(wizard);
+    ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::generateReport);
+    QWindow* window = uitest::windowHandleOf(fixture->screen.get());
+    const auto recipients = [this]() -> QWidget* {
+        TextInputView* row = textRow(0);
+        return row && row->tagContainerView() ? row->tagContainerView()->searchTextField() : nullptr;
+    };
+    const auto subject = [this]() -> QWidget* { return textRow(1) ? textRow(1)->textField : nullptr; };
+    ASSERT_TRUE(recipients() && subject());
+    uitest::click(recipients());
+    settleAll();
+    uitest::type(fixture->screen.get(), QStringLiteral("buyer@example.com"));
+    QTest::keyClick(window, Qt::Key_Return);
+    settleAll();
+    ASSERT_EQ(wizard->elements.at(0).tags, QStringList { QStringLiteral("buyer@example.com") });
+    EXPECT_FALSE(wizard->applyButton->isEnabled());
+
+    uitest::click(subject());
+    settleAll();
+    ASSERT_EQ(platform::TextInput::currentWidget(), subject());
+    uitest::type(fixture->screen.get(), QStringLiteral("C"));
+    settleAll();
+    EXPECT_TRUE(wizard->applyButton->isEnabled()) << "after the first letter";
+    uitest::type(fixture->screen.get(), QStringLiteral("omps"));
+    // A click on the form's blank space below its rows.
+    platform::TableView* table = wizard->tableView();
+    const QRectF last = table->rectForRow({ 0, table->numberOfRows(0) - 1 });
+    uitest::click(table, QPointF(table->width() / 2, std::min<double>(table->height() - 80, last.bottom() + 40)));
+    settleAll();
+    EXPECT_TRUE(wizard->applyButton->isEnabled());
+    EXPECT_EQ(wizard->elements.at(1).text.value_or(QString()), QStringLiteral("Comps"));
+
+    // Emptied again, while it edits: off at once.
+    uitest::click(subject());
+    settleAll();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(window, Qt::Key_Backspace);
+    settleAll();
+    EXPECT_EQ(uitest::textOf(subject()), QString());
+    EXPECT_FALSE(wizard->applyButton->isEnabled());
+}
+
 TEST_F(ReportWizardStandInTest, TheShowSheetsEditorsOpenBelowTheStatusBar)
 {
     walkToListingEdit();
