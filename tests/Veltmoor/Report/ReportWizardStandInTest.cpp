@@ -488,6 +488,7 @@ TEST_F(ReportWizardStandInTest, TheShareSheetsAnalysisOffersTheListingsPhotosAnd
         EXPECT_EQ(BaseReportViewController::choosePhotoText(wizard->elements.at(row)), "Photos: choose at least one to go on");
         EXPECT_TRUE(cell->photosPreviewView->titleLabel->isVisibleTo(wizard->view()));
         EXPECT_FALSE(cell->photosPreviewView->titleLabel->isTruncated());
+        EXPECT_FALSE(cell->requiredView()->isHiddenView()) << "the red strip of a choice still to make";
 
         // The first photo chosen in the grid, through the window.
         uitest::click(cell->photosPreviewView->editButton);
@@ -498,6 +499,11 @@ TEST_F(ReportWizardStandInTest, TheShareSheetsAnalysisOffersTheListingsPhotosAnd
         uitest::click(first);
         ASSERT_TRUE(settleUntil([this, row] { return wizard->elements.at(row).selectedPhotos().size() == 1; }));
         EXPECT_TRUE(wizard->nextBarButton()->isEnabled());
+        // The row under the drawer follows the choice at once, whichever way the drawer closes later.
+        auto* under = dynamic_cast<PhotoPreviewTableViewCell*>(wizard->tableView()->cellForRow({ 0, row }));
+        ASSERT_TRUE(under);
+        EXPECT_TRUE(under->requiredView()->isHiddenView()) << "the red strip stays with a photo chosen";
+        EXPECT_FALSE(under->photosPreviewView->titleLabel->text().contains("choose"));
         // The grid closed by its X: the row names its photo again.
         const QList<platform::Button*> gridButtons = wizard->photosEditView->findChildren<platform::Button*>();
         ASSERT_FALSE(gridButtons.isEmpty());
@@ -507,6 +513,7 @@ TEST_F(ReportWizardStandInTest, TheShareSheetsAnalysisOffersTheListingsPhotosAnd
         ASSERT_TRUE(chosen && chosen->photosPreviewView);
         EXPECT_FALSE(chosen->photosPreviewView->titleLabel->text().contains("choose"))
             << chosen->photosPreviewView->titleLabel->text().toStdString();
+        EXPECT_TRUE(chosen->requiredView()->isHiddenView());
         clickBarButton("Next");
         EXPECT_EQ(wizard->viewModel().reportStep, ReportStep::additionalReportOptions);
     }
