@@ -125,6 +125,11 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         m_notice->setObjectName(QStringLiteral("photoGalleryNotice"));
         m_notice->setAlignment(Qt::AlignCenter);
         m_notice->setTextFormat(Qt::PlainText);
+        // Its line is kept while it says nothing, so that the photo above stays where it stands when it speaks.
+        m_notice->setMinimumHeight(m_notice->fontMetrics().height());
+        QSizePolicy keepsItsPlace = m_notice->sizePolicy();
+        keepsItsPlace.setRetainSizeWhenHidden(true);
+        m_notice->setSizePolicy(keepsItsPlace);
         m_notice->hide();
         layout->addWidget(m_notice);
         auto* buttons = new QHBoxLayout;
