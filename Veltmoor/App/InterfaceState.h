@@ -115,6 +115,9 @@ public:
     bool modified = false;
     // The map shows only the open item's marker.
     bool singleEntityView = false;
+    // A building's state opened for one of its units (an address typed with its unit): the building's
+    // listings filtered to that unit.
+    QString unitFilter;
     // The map shows the items of `mapEntityList` instead of the search results.
     bool multipleEntityMode = false;
     std::shared_ptr<MapPropertyList> mapEntityList;

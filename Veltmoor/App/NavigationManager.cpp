@@ -247,17 +247,17 @@ void NavigationManager::Container::presentModal(platform::ViewController* viewCo
         viewController->deleteLater();
 }
 
-void NavigationManager::willNavigateToBuilding(const QString& buildingID, bool singleBuildingView)
+void NavigationManager::willNavigateToBuilding(const QString& buildingID, bool singleBuildingView, const QString& unit)
 {
     // Whatever the text, the service says whether it names a building; one it does not leaves all as it was.
     const std::function<bool()> isLatest = pendingLoadGuard();
     m_pendingLoad = APIClient::sharedClient().buildingDetails(buildingID, false,
-        [this, isLatest, singleBuildingView](const APIResponse<std::shared_ptr<Building>>& response) {
+        [this, isLatest, singleBuildingView, unit](const APIResponse<std::shared_ptr<Building>>& response) {
             if (!isLatest())
                 return;
             m_pendingLoad.reset();
             if (const std::shared_ptr<Building>* building = response.valueIfSuccess())
-                willNavigateToBuilding(*building, singleBuildingView);
+                willNavigateToBuilding(*building, singleBuildingView, unit);
         });
 }
 
@@ -460,12 +460,14 @@ void NavigationManager::shouldPresentSharingActivityController(const platform::s
         m_container->presentSharingActivity(content);
 }
 
-void NavigationManager::willNavigateToBuilding(std::shared_ptr<Building> building, bool singleBuildingView)
+void NavigationManager::willNavigateToBuilding(
+    std::shared_ptr<Building> building, bool singleBuildingView, const QString& unit)
 {
     if (!m_container || !building)
         return;
     beginNavigation();
     auto state = std::make_shared<InterfaceState>(Entity(building), singleBuildingView);
+    state->unitFilter = unit;
     if (m_currentState->type == StateType::tags)
         state->singleEntityView = true;
     pushState(std::move(state));

@@ -238,7 +238,8 @@ public:
     void willNavigateToProperty(std::shared_ptr<Property> property, bool singlePropertyView);
     void willNavigateToBuilding(int buildingID, bool singleBuildingView);
     // The building by its identifier text; a text that is not a whole number opens nothing.
-    void willNavigateToBuilding(const QString& buildingID, bool singleBuildingView);
+    // With a unit, the building's listings show that unit's.
+    void willNavigateToBuilding(const QString& buildingID, bool singleBuildingView, const QString& unit = {});
     // The modal pane now shown takes `newFrame` (following the keyboard); nothing without a shell.
     void shouldUpdateCurrentModalWith(const QRectF& newFrame);
     // The search by address, on its own navigation stack, as a modal pane.
@@ -313,7 +314,7 @@ public:
     // A new discussions state about the listing, with no contact chosen.
     void shouldPresentDiscussionsInterface(std::shared_ptr<Property> forProperty);
     // The building the screen has loaded already, as a new state.
-    void willNavigateToBuilding(std::shared_ptr<Building> building, bool singleBuildingView);
+    void willNavigateToBuilding(std::shared_ptr<Building> building, bool singleBuildingView, const QString& unit = {});
 
     // ---- Used by the tags screen; each does nothing without a shell ----
     void shouldPresentTagsInterfaceFromUserModal();

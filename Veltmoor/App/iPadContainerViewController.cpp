@@ -938,8 +938,11 @@ void iPadContainerViewController::updateInterfaceForBuilding(std::shared_ptr<Bui
     fillDetailStateOnceTheMapHasMoved([building](iPadContainerViewController& self, InterfaceState& current) {
         auto* detail = dynamic_cast<BuildingTableViewController*>(StoryboardNames::viewController(
             StoryboardName::building, Constants::ViewControllerIdentifiers::BuildingTableViewController));
-        if (detail)
+        if (detail) {
             detail->preFetchedBuilding = building;
+            if (!current.unitFilter.isEmpty())
+                detail->showListingsOfUnit(current.unitFilter);
+        }
         self.presentInInspector(detail, current);
         if (self.m_navigationBar && current.title)
             self.m_navigationBar->updateInterfaceForBuilding(building, *current.title);

@@ -342,6 +342,15 @@ void BuildingTableViewController::buildingDetailsArrived()
         m_showingSubsection = Subsection::active;
     else if (m_showingPast)
         m_showingSubsection = Subsection::past;
+    if (!m_searchText.isEmpty() && m_showingPast) {
+        // A unit asked for that only the past listings hold shows them.
+        auto holdsUnit = [this](const QList<std::shared_ptr<Property>>& listings) {
+            return std::any_of(listings.begin(), listings.end(),
+                [this](const std::shared_ptr<Property>& listing) { return listing && listing->contains(m_searchText); });
+        };
+        if (!holdsUnit(shown->activeListings) && holdsUnit(shown->pastListings))
+            m_showingSubsection = Subsection::past;
+    }
     sortPreviewListing(0);
     hasPreviewListings = !previewListings.isEmpty();
     if (!hasPreviewListings && tableView)
@@ -404,6 +413,13 @@ void BuildingTableViewController::sortPreviewListing(int option)
     }
     const QList<std::shared_ptr<Property>> all = getPreviewListings();
     previewListings = m_showMorePreviewListings ? all : all.mid(0, std::max(0, numberOfShowMorePreviewListings()));
+}
+
+void BuildingTableViewController::showListingsOfUnit(const QString& unit)
+{
+    m_searchText = unit.trimmed();
+    // As a filter typed into the field: it looks through every listing of the shown half.
+    m_showMorePreviewListings = !m_searchText.isEmpty();
 }
 
 QList<std::shared_ptr<Property>> BuildingTableViewController::getPreviewListings() const

@@ -145,6 +145,9 @@ public:
     Subsection showingSubsection() const { return m_showingSubsection; }
     int selectedSortOption() const { return m_selectedSortOption; }
     const QString& searchText() const { return m_searchText; }
+    // Opened for one unit of the building (an address typed with its unit): its listings come filtered to
+    // the unit, on the half that holds it (the current listings first), the filter field showing it.
+    void showListingsOfUnit(const QString& unit);
     bool showingActive() const { return m_showingActive; }
     bool showingPast() const { return m_showingPast; }
     const QStringList sortOptions { QStringLiteral("MOST EXPENSIVE"), QStringLiteral("LEAST EXPENSIVE"),

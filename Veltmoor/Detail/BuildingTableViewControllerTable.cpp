@@ -549,6 +549,9 @@ platform::View* BuildingTableViewController::teaserHeader()
         if (ListingPreviewSearchView* search = headerView->listingPreviewSearchView) {
             // The filter field and the sort button report to the screen once it answers them.
             search->delegate = dynamic_cast<ListingPreviewSearchViewDelegate*>(this);
+            // A filter set before the header was made (the unit the building was opened for) shows in it.
+            if (search->searchTextField && !m_searchText.isEmpty())
+                search->searchTextField->setText(m_searchText);
         }
     }
     if (ListingPreviewSearchView* search = headerView->listingPreviewSearchView)

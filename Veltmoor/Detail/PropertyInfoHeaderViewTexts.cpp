@@ -91,15 +91,25 @@ void PropertyInfoHeaderView::loadPriceLabels(const std::shared_ptr<Property>& pr
 
 void PropertyInfoHeaderView::loadMonthlyPaymentLabel(const std::shared_ptr<Property>& property)
 {
-    if (m_monthliesRemoved)
+    const bool hasMonthlies
+        = property->monthlyPayment && *property->monthlyPayment > platform::Decimal(0) && !property->isRental;
+    if (!hasMonthlies) {
+        // The price column takes the whole width. The column object stays (hidden, out of the row) so that
+        // a tap recogniser the screen attaches afterwards has somewhere harmless to go.
+        if (!m_monthliesRemoved) {
+            monthliesStackView->setHidden(true);
+            priceContainerStackView->removeArrangedSubview(monthliesStackView);
+            m_monthliesRemoved = true;
+        }
         return;
-    if (!property->monthlyPayment || !(*property->monthlyPayment > platform::Decimal(0)) || property->isRental) {
-        // Gone for good: the price column takes the whole width. The column object stays (hidden, out of
-        // the row) so that a tap recogniser the screen attaches afterwards has somewhere harmless to go.
-        monthliesStackView->setHidden(true);
-        priceContainerStackView->removeArrangedSubview(monthliesStackView);
-        m_monthliesRemoved = true;
-        return;
+    }
+    if (m_monthliesRemoved) {
+        // The header was first drawn from a short form of the listing (a building's row, a discussion's
+        // subject) that carried no monthlies; the listing's own answer has them, and the column comes back
+        // beside the price, so that the listing reads the same whichever way it was opened.
+        priceContainerStackView->addArrangedSubview(monthliesStackView);
+        monthliesStackView->setHidden(false);
+        m_monthliesRemoved = false;
     }
     monthlyPaymentLabel->setText(ShortCurrencyFormatter().string(property->monthlyPayment->toDouble()).value_or(QString()));
     monthlyPaymentLabel->setHidden(false);

@@ -7,6 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
+#include <QRegularExpression>
+
 ChartCellHeader::ChartCellHeader()
     : platform::View(UIConstants::Charts::Cell::Header::Frame.value())
     , dateFont(UIConstants::Charts::Cell::Font::Date())
@@ -69,6 +71,16 @@ void ChartCellHeader::setDateRange(const QString& fromYear, const QString& toYea
     }
     const QString title = first == last ? u'\'' + first : u'\'' + first + QStringLiteral("  \u2014 '") + last;
     timeRangeButton->setTitle(title);
+}
+
+void ChartCellHeader::setDateRangeOfPeriods(const QString& firstKey, const QString& lastKey)
+{
+    static const QRegularExpression leadingYear(QStringLiteral("^\\s*(\\d{4})\\b"));
+    const QRegularExpressionMatch first = leadingYear.match(firstKey);
+    const QRegularExpressionMatch last = leadingYear.match(lastKey);
+    if (!first.hasMatch() || !last.hasMatch() || timeRangeButton->isHiddenView())
+        return;
+    setDateRange(first.captured(1), last.captured(1));
 }
 
 QString ChartCellHeader::twoDigitYear(const QDateTime& date)

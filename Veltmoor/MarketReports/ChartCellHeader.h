@@ -56,6 +56,10 @@ public:
     void clear();
     // Years of two or four digits; four-digit ones keep their last two ("2015", "2018" read '15  — '18).
     void setDateRange(const QString& fromYear, const QString& toYear);
+    // The range a chart of periods shows, from the keys of its first and last period drawn ("2023",
+    // "2024 - Q3"): the years under the bars and the years in the header agree, where the range chosen
+    // reaches a year the answer holds no period of. Keys without a year leave the range as it is.
+    void setDateRangeOfPeriods(const QString& firstKey, const QString& lastKey);
     void setUpForChartModel(const std::shared_ptr<ChartBaseModel>& model, const platform::IndexPath& indexPath);
 
     // The two-digit year of a range date, in the offset the date was written with, so that a chosen

@@ -64,6 +64,9 @@ void MarketReportLineChartTableViewCell::updateCellContent(
         return;
     updateCellContentWithModel(model, animated);
     updateCellChartLegend(model, animated);
+    // The header's years are those of the periods drawn.
+    if (headerView && !model->values.isEmpty())
+        headerView->setDateRangeOfPeriods(model->values.first().key, model->values.last().key);
     setNeedsLayout();
 }
 

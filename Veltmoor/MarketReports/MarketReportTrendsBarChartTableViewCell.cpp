@@ -110,6 +110,9 @@ void MarketReportTrendsBarChartTableViewCell::updateCellContent(
         // Built here and now, so the labels always belong to the chart drawn.
         updateCellChartLegendForDefaultBar(model);
     }
+    // The header's years are those of the bars drawn.
+    if (headerView && numOfBars > 0)
+        headerView->setDateRangeOfPeriods(model->values.at(numOfElements - numOfBars).key, model->values.last().key);
     if (animated)
         chartView->animateBothAxes(UIConstants::Animations::ChartSpeed, UIConstants::Animations::ChartSpeed);
     setNeedsLayout();

@@ -39,6 +39,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshControl.h"
@@ -364,6 +365,15 @@ void ChatViewController::viewDidAppear(bool animated)
         refreshTableViewContent();
     if (iPhone() && messageInputTextView)
         messageInputTextView->becomeFirstResponder();
+    // The bar's Back goes where this screen's Back goes.
+    if (platform::NavigationController* navigation = backToOpener ? navigationController() : nullptr) {
+        navigation->navigationBar()->setBackAction([self = QPointer(this), navigation = QPointer(navigation)] {
+            if (self && navigation && navigation->topViewController() == self)
+                self->backButtonTapped();
+            else if (navigation)
+                navigation->popViewController(true);
+        });
+    }
 }
 
 void ChatViewController::viewDidDisappear(bool animated)
@@ -792,6 +802,12 @@ void ChatViewController::backButtonTapped()
     // Nothing typed is lost: it waits in the store, and the thread shows it again when it is opened.
     keepTypedText();
     platform::NavigationController* navigation = navigationController();
+    if (backToOpener) {
+        if (messageInputTextView)
+            messageInputTextView->resignFirstResponder();
+        if (backToOpener())
+            return;
+    }
     if (presentedFromSharingView) {
         if (messageInputTextView)
             messageInputTextView->resignFirstResponder();

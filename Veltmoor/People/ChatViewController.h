@@ -15,6 +15,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -78,6 +79,10 @@ public:
     std::optional<ShortContact> chatPartner;
     bool presentedFromSharingView = false;
     bool enableReportWizard = true;
+    // A discussion started on the phone from a listing's or a building's share sheet, by a client chosen
+    // in the picker the sheet opened: Back closes the sheet and all over it, back to where the share began,
+    // rather than to the picker. True when it has gone back so.
+    std::function<bool()> backToOpener;
 
     // ---- Reading ----
     const QList<std::shared_ptr<Comment>>& tableViewDataSourceArray() const { return m_rows; }

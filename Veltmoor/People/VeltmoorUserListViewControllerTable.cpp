@@ -474,6 +474,9 @@ void VeltmoorUserListViewController::openChatView(const ShortContact& contact, s
         chat->context = context;
         chat->setConversation(std::move(conversation));
         chat->chatPartner = contact;
+        // Opened from a share sheet: the discussion's Back leads back past the picker and the sheet.
+        if (auto* sheet = qobject_cast<SharingViewController*>(parentVC.data()))
+            chat->backToOpener = [sheet = QPointer(sheet)] { return sheet && sheet->close(); };
         if (platform::NavigationController* navigation = navigationController())
             navigation->pushViewController(chat, true);
         else

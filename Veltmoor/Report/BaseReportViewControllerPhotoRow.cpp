@@ -61,7 +61,8 @@ PhotoPreviewTableViewCell* BaseReportViewController::setupPhotoPreviewTableViewC
     else if (element->isRequired && !element->photos.isEmpty() && element->selectedPhotos().isEmpty())
         cell->photosPreviewView->titleLabel->setText(choosePhotoText(*element));
     cell->photosPreviewView->editButton->setHidden(element->photos.isEmpty());
-    cell->showRequiredView(element->isRequired && !nothingToChoose);
+    // The red strip marks the choice still to make, as a titled input's marks an empty one: chosen, it goes.
+    cell->showRequiredView(element->isRequired && !nothingToChoose && element->selectedPhotos().isEmpty());
     cell->photosPreviewView->adjustHeight(!element->photos.isEmpty() || nothingToChoose);
     return cell;
 }
@@ -132,6 +133,9 @@ void BaseReportViewController::setupPhotosEditView(const platform::IndexPath& pa
             gridRef->setCountLabel(countText(*current));
             gridRef->reloadData();
         }
+        // The row under the drawer says at once what is chosen (its strip, its title, its photos), however
+        // the drawer is closed afterwards.
+        self->reloadRow(path);
     };
     grid->moveImageClosure = [self, path](int from, int to) {
         std::optional<Element> current = self ? self->elementAt(path) : std::nullopt;

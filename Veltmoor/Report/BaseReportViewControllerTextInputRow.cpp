@@ -104,11 +104,17 @@ TextInputTableViewCell* BaseReportViewController::setupTextInputTableViewCell(
             self->updateElement(*current);
         }
     };
-    cell->isEnteringTextClosure = [self, path, inputRef](const QString&, TextInputViewType type) {
-        const std::optional<Element> current = self ? self->elementAt(path) : std::nullopt;
+    cell->isEnteringTextClosure = [self, path, inputRef](const QString& text, TextInputViewType type) {
+        std::optional<Element> current = self ? self->elementAt(path) : std::nullopt;
         if (type == TextInputViewType::ccEmail && current && inputRef
             && !inputRef->invalidMessageLabel->isHiddenView())
             showInvalidEmail(inputRef, current->title.value_or(QString()), false);
+        // A one-line text is the element's with every keystroke, not only once the field ends editing: the
+        // form's buttons follow it as it is typed (a click on blank space ends no editing).
+        if (type == TextInputViewType::subject && current && current->uiType == UIType::fullLine) {
+            current->text = text;
+            self->updateElement(*current);
+        }
     };
     cell->removeTagClosure = [self, path, inputRef](int index) {
         std::optional<Element> current = self ? self->elementAt(path) : std::nullopt;

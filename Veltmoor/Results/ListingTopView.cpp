@@ -419,7 +419,8 @@ void ListingTopView::setSortingText(const std::optional<QString>& text)
     sortedBy->setHidden(!text);
     sortListingButton->setHidden(!text);
     if (text)
-        sortListingButton->setTitle(StringExtension::titleCased(*text));
+        // Worded as the sort panel words its rows, so that "Sorted by" names the row the user chose.
+        sortListingButton->setTitle(StringExtension::capitalizingFirstLetter(*text));
     if (auto* content = findChild<TopViewContent*>(QString(), Qt::FindDirectChildrenOnly))
         content->setNeedsLayout();
 }

@@ -228,6 +228,10 @@ public:
     platform::CollectionViewCell* cellForItem(platform::CollectionView* collection, const platform::IndexPath& path) override;
     void didSelectItem(platform::CollectionView* collection, const platform::IndexPath& path) override;
     void scrollViewDidScroll(platform::ScrollView* scrollView) override;
+    // A swipe of the strip comes to rest on a card, centred, at most one card on from where it was let go.
+    void scrollViewWillEndDragging(platform::ScrollView* scrollView, QPointF velocity, QPointF* targetOffset) override;
+    // The strip's offset that centres the card, kept within the strip; none for a card it has not laid out.
+    std::optional<double> cardOffset(int card) const;
 
     // The sort panel's choice.
     void sortPanelDidSelectOption(const std::shared_ptr<SortOption>& option);

@@ -20,6 +20,11 @@
 #include "platform/core/Dispatch.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/CollectionViewLayoutAttributes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -256,6 +261,57 @@ void PropertiesMapViewController::scrollViewDidScroll(platform::ScrollView* scro
 {
     // Measured along the strip's sideways extent by the paging base.
     InfiniteCollectionViewContainingViewController::scrollViewDidScroll(scrollView);
+}
+
+std::optional<double> PropertiesMapViewController::cardOffset(int card) const
+{
+    platform::CollectionView* strip = selectedPropertiesCollectionView;
+    if (!strip)
+        return std::nullopt;
+    const std::optional<platform::CollectionViewLayoutAttributes> place
+        = strip->layoutAttributesForItem(platform::IndexPath(0, card));
+    if (!place)
+        return std::nullopt;
+    const double width = strip->bounds().width();
+    const double furthest = std::max(0.0, strip->contentSize().width() - width);
+    return std::clamp(place->frame.center().x() - width / 2, 0.0, furthest);
+}
+
+namespace {
+
+// The card whose centred offset is nearest `offset`.
+int nearestCard(const PropertiesMapViewController& screen, int cards, double offset)
+{
+    int nearest = 0;
+    double best = std::numeric_limits<double>::max();
+    for (int card = 0; card < cards; ++card) {
+        if (const std::optional<double> at = screen.cardOffset(card); at && std::abs(*at - offset) < best) {
+            best = std::abs(*at - offset);
+            nearest = card;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+void PropertiesMapViewController::scrollViewWillEndDragging(
+    platform::ScrollView* scrollView, QPointF velocity, QPointF* targetOffset)
+{
+    if (scrollView != selectedPropertiesCollectionView || !targetOffset)
+        return;
+    const int cards = selectedPropertiesCollectionView->numberOfItems(0);
+    if (cards <= 0)
+        return;
+    // Where the swipe would have carried the strip, as a card; a flick that would not leave the card it was
+    // let go over still turns to the next in its direction, and none goes further than that one.
+    const int released = nearestCard(*this, cards, scrollView->contentOffset().x());
+    int card = nearestCard(*this, cards, targetOffset->x());
+    if (card == released && std::abs(velocity.x()) > 0.3)
+        card += velocity.x() > 0 ? 1 : -1;
+    card = std::clamp(card, std::max(0, released - 1), std::min(cards - 1, released + 1));
+    if (const std::optional<double> at = cardOffset(card))
+        targetOffset->setX(*at);
 }
 
 void PropertiesMapViewController::changeSort(PropertySortingKey key)

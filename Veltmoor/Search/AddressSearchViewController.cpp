@@ -245,12 +245,16 @@ void AddressSearchViewController::updateSearchResultsWithQuery(const QString& qu
     if (currentlyOffline())
         return;
     m_currentQuery = query;
+    // A whole address pasted with its unit finds its building by the building's part; the unit is kept for
+    // the building chosen.
+    const AddressTypeahead::AddressAndUnit typed = AddressTypeahead::splitUnit(query);
+    m_typedUnit = typed.unit;
     if (m_ongoingRequest)
         m_ongoingRequest->cancel();
     spinStreetSign();
     QPointer<AddressSearchViewController> self(this);
     m_ongoingRequest = APIClient::sharedClient().buildingAddressTypeahead(
-        query, [self](const APIResponse<QList<std::shared_ptr<AddressTypeahead>>>& response) {
+        typed.address, [self](const APIResponse<QList<std::shared_ptr<AddressTypeahead>>>& response) {
             if (!self)
                 return;
             if (response.isSuccess())
@@ -372,10 +376,13 @@ void AddressSearchViewController::didSelectRow(platform::TableView* table, const
         bool ok = false;
         const int id = result->objectId().toInt(&ok);
         building->buildingId = ok ? id : 0;
+        if (!m_typedUnit.isEmpty())
+            building->showListingsOfUnit(QStringLiteral("#") + m_typedUnit);
         building->setHidesBottomBarWhenPushed(true);
         navigation->pushViewController(building, true);
         return;
     }
-    NavigationManager::sharedInstance().willNavigateToBuilding(result->objectId(), true);
+    NavigationManager::sharedInstance().willNavigateToBuilding(
+        result->objectId(), true, m_typedUnit.isEmpty() ? QString() : QStringLiteral("#") + m_typedUnit);
     cancel();
 }

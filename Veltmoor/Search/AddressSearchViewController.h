@@ -100,6 +100,8 @@ private:
     APIClient::RequestHandle m_ongoingRequest;
     bool m_streetSignReversed = false;
     QString m_currentQuery;
+    // The unit typed after the building's address, if any: the chosen building opens with its listings.
+    QString m_typedUnit;
     QList<std::shared_ptr<AddressTypeahead>> m_rows;
     platform::ObserverToken m_universalLinkObserver;
     platform::ObserverToken m_keyboardObserver;

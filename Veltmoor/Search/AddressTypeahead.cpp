@@ -3,6 +3,8 @@
 #include "VeltmoorUtils/Pluralize.h"
 #include "platform/core/Json.h"
 
+#include <QRegularExpression>
+
 #include <limits>
 
 const QString AddressTypeahead::kIDKey = QStringLiteral("id");
@@ -67,6 +69,26 @@ QString AddressTypeahead::listingsCountText(int activeSalesCount, int activeRent
     if (!sales.isEmpty() && !rentals.isEmpty())
         return sales + QStringLiteral("  |  ") + rentals;
     return sales.isEmpty() ? rentals : sales;
+}
+
+AddressTypeahead::AddressAndUnit AddressTypeahead::splitUnit(const QString& typed)
+{
+    // A street address first (some text with a letter), then the unit: after "#", or after a word that
+    // names one, with or without a comma before it. A lone "#" at the end (the unit not yet typed) goes too.
+    static const QRegularExpression unitAtEnd(QStringLiteral(
+        R"(^(.*\p{L}.*?)\s*,?\s*(?:#\s*|\b(?:apt|apartment|unit|suite|ste|ph)\b\.?\s*#?\s*)([\p{L}\p{N}][\p{L}\p{N}-]*)?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = typed.trimmed();
+    const QRegularExpressionMatch match = unitAtEnd.match(text);
+    if (!match.hasMatch())
+        return { typed, QString() };
+    QString address = match.captured(1).trimmed();
+    while (address.endsWith(u','))
+        address.chop(1);
+    // A unit word with nothing after it is still part of the address being typed ("Unit" may start a name).
+    if (match.captured(2).isEmpty() && !text.endsWith(u'#'))
+        return { typed, QString() };
+    return { address.trimmed(), match.captured(2).toUpper() };
 }
 
 QString AddressTypeahead::addressDescriptionText(const QString& displayAddress, const QString& displayName)

@@ -48,6 +48,16 @@ public:
     static QString listingsCountText(int activeSalesCount, int activeRentalsCount);
     // The name, then ", ", then the address; either alone when the other is empty.
     static QString addressDescriptionText(const QString& displayAddress, const QString& displayName);
+    // A typed or pasted address split into the building's address and the unit written after it
+    // ("122 Garrow Avenue #6C", "..., Apt 6C", "... Unit 6C"): the building's part is what the typeahead
+    // looks for, the unit ("6C") what its building's listings are filtered to. Without a unit the text
+    // stays whole and the unit is empty.
+    struct AddressAndUnit
+    {
+        QString address;
+        QString unit;
+    };
+    static AddressAndUnit splitUnit(const QString& typed);
     // The neighborhood, a blank and the building type; either alone when the other is empty.
     static QString buildingDescriptionText(const QString& neighborhood, const QString& buildingType);
 

@@ -110,6 +110,7 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         m_title->setObjectName(QStringLiteral("photoGalleryTitle"));
         layout->addWidget(m_title);
         m_photo = new QLabel(window);
+        m_photo->setObjectName(QStringLiteral("photoGalleryPhoto"));
         m_photo->setAlignment(Qt::AlignCenter);
         m_photo->setMinimumSize(1, 1);
         m_photo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -125,6 +126,13 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         m_notice->setObjectName(QStringLiteral("photoGalleryNotice"));
         m_notice->setAlignment(Qt::AlignCenter);
         m_notice->setTextFormat(Qt::PlainText);
+        // Its line is kept while it says nothing, so that the photo above stays where it stands when it speaks.
+        m_notice->setText(tr("Photo copied"));
+        m_notice->setFixedHeight(m_notice->sizeHint().height());
+        m_notice->clear();
+        QSizePolicy keepsItsPlace = m_notice->sizePolicy();
+        keepsItsPlace.setRetainSizeWhenHidden(true);
+        m_notice->setSizePolicy(keepsItsPlace);
         m_notice->hide();
         layout->addWidget(m_notice);
         auto* buttons = new QHBoxLayout;

@@ -23,6 +23,10 @@ namespace platform {
 
 namespace {
 
+// Set on a field's line editor while the caret stands at the start only so that a text given to a field not
+// editing shows from its start.
+constexpr const char* kCaretParkedAtStart = "caretParkedAtStart";
+
 // The pad a device brings up for a number field, standing where its keyboard comes up, the field's accessory bar
 // on top of it. The desktop's own keyboard types as well; a click on a key types into the field that is editing,
 // as its key would. It never takes the focus, so the field keeps editing while its keys are clicked.
@@ -630,6 +634,14 @@ QString TextField::text() const
 void TextField::setText(const QString& text)
 {
     m_editor->setText(text);
+    // A field that is not editing shows its text from the start, as one that ends editing does: the line
+    // editor puts its caret after a text it is given, and so showed the end of a long one.
+    // Editing that begins by other means than a click (which places the caret itself) finds the caret after
+    // the text again, where typing goes on from (beginEditing()).
+    if (!m_editing) {
+        m_editor->setCursorPosition(0);
+        m_editor->setProperty(kCaretParkedAtStart, true);
+    }
     updateAccessories();
 }
 
@@ -853,6 +865,11 @@ void TextField::beginEditing()
 {
     if (!enterEditing())
         return;
+    if (m_editor->property(kCaretParkedAtStart).toBool()) {
+        m_editor->setProperty(kCaretParkedAtStart, false);
+        if (m_editor->cursorPosition() == 0 && !m_editor->hasSelectedText())
+            m_editor->end(false);
+    }
     updateAccessories();
     placeAccessory(this, m_accessory, true, accessoryFallbackHeight);
     QPointer<TextField> self(this);

@@ -60,6 +60,7 @@ import forms as f
 import guest
 import keys as k
 import looks138
+import looks149
 import once
 import quick_compare
 import reports
@@ -568,6 +569,32 @@ def walk_tablet_past_sold(w):
              ("tablet-compare-toggle-look", quick_compare.step_compare_toggle_look)))
 
 
+def walk_phone_looks149(w):
+    """[phone] What reads alike on every road (scripts/walk/looks149.py), on its own: the sort named as its row,
+    the card strip resting on a card, the photo standing still as "Photo copied" comes, and a building found by
+    its address typed with the unit."""
+    road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
+             ("sort-named-as-its-row", looks149.step_sort_named_as_its_row),
+             ("map", results.step_map), ("cluster", results.step_cluster),
+             ("card-strip-rests-on-a-card", looks149.step_card_strip_rests_on_a_card),
+             ("listing", results.step_listing), ("listing-hint", results.step_listing_hint),
+             ("building", results.step_building), ("photo-stays-as-copied", looks149.step_photo_stays_as_copied),
+             ("back-to-results", results.step_back_to_results),
+             ("address-with-unit", looks149.step_address_with_unit)))
+
+
+def walk_tablet_looks149(w):
+    """[tablet] The same on the tablet (scripts/walk/looks149.py), on its own: the sort named as its row, a
+    listing opened from its building's current listings with its monthlies, and a building found by its address
+    typed with the unit."""
+    road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
+             ("tablet-sort-named-as-its-row", looks149.step_sort_named_as_its_row),
+             ("tablet-building", t.step_tablet_building),
+             ("tablet-building-current-listing", looks149.step_tablet_building_current_listing),
+             ("tablet-building-listing-monthlies", looks149.step_tablet_building_listing_monthlies),
+             ("tablet-address-with-unit", looks149.step_tablet_address_with_unit)))
+
+
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
@@ -640,6 +667,11 @@ WALKS = {
     "tablet-guest": ("tablet", walk_tablet_guest),
     # From a fresh start against the whole sample market (as scripts/run.sh serves it): the sign-in, 53 Dunmere
     # Lane #16E read SOLD in its building's PAST LISTINGS and on its own screen, and the compare toggle's look there.
+    # From a fresh start: the sign-in, the sort named as its panel's row, the map's card strip resting on a card,
+    # the photo viewer's photo standing still as "Photo copied" comes, a building found by its address with a unit.
+    "phone-looks149": ("phone", walk_phone_looks149),
+    # The same on the tablet, with a listing opened from its building's current listings showing its monthlies.
+    "tablet-looks149": ("tablet", walk_tablet_looks149),
     "phone-past-sold": ("phone", walk_phone_past_sold),
     "tablet-past-sold": ("tablet", walk_tablet_past_sold),
 }

@@ -82,12 +82,15 @@ def step_discuss_header(w):
 
 
 def step_discuss_bubble(w):
-    # Back to the clients list, closed: the sheet again, now with the client's bubble.
+    # [phone] Back from the discussion just started: the listing again, the client picker and the sheet gone (Back
+    # led to the picker). The sheet opened again holds the client's bubble.
     w.click("id=NavigationBar.back")
-    w.wait_for("id=closeContacts")
-    w.click("id=closeContacts")
-    # The list slides away over the sheet: a tap before it has gone may land on it.
-    w.wait_gone("id=closeContacts")
+    w.wait_gone("id=chatTable")
+    w.wait_gone("id=SharingViewController")
+    if w.shows("id=closeContacts"):
+        raise StepFailed("Back from the new discussion led to the client picker")
+    w.wait_for("id=Share Button")
+    open_sharing_sheet(w)
     w.tap_until("id=sharing: client@veltmoor.example", "--", f"text={w.discussion_text}")
     # The thread's close control, then the sheet's: back on the listing.
     w.click("id=chatCloseButton")

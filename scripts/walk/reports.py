@@ -377,7 +377,7 @@ def step_cma_show_sheet_photo(w):
 
 def step_cma_required_delivery(w):
     """Next past the options to the last step: GENERATE REPORT is disabled until both a recipient and a subject
-    are given (a recipient alone leaves it so), then makes the report; OK on "REPORT CREATED" takes the wizard
+    are given (a recipient alone leaves it so), on as the subject is typed, then makes the report; OK on "REPORT CREATED" takes the wizard
     back to the listing."""
     w.click("id=bar button: next")
     w.wait_for("text=Choose what the report shows")
@@ -395,6 +395,9 @@ def step_cma_required_delivery(w):
         raise StepFailed("GENERATE REPORT takes a tap with a recipient and no subject")
     w.tap_until("id=Subject textField", "--", "class=QLineEdit", "flag=focused")
     w.type_text("Walk rental analysis")
+    # [phone] On as the subject is typed, while its field still edits: it stayed grey until the caret left the
+    # field (a click on blank space leaves it there).
+    w.wait_for("id=reportWizardApplyButton", "noflag=disabled")
     w.key("Return")
     w.wait_for("id=reportWizardApplyButton", "noflag=disabled")
     w.tap_until("id=reportWizardApplyButton", "--", "text=REPORT CREATED")

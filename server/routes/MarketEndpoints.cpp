@@ -73,13 +73,21 @@ std::optional<QJsonObject> buildingById(Database& db, std::int64_t id)
 }
 
 // A building document keeps short forms of its listings, written when the market was seeded; what moves on
-// since (the open houses, which the stand-in moves on week by week) and what a row words its status by (the
-// record of a closing) are taken from each listing's own document as it is now, so that a building's rows
-// read as the results list's rows of the same listings do.
+// since (the open houses, which the stand-in moves on week by week), what a row words its status by (the
+// record of a closing) and the monthly figures a listing's header shows beside its price are taken from each
+// listing's own document as it is now, so that a building's rows read as the results list's rows of the same
+// listings do, and a listing opened from them shows what it shows opened from the results.
 QJsonObject withListingsAsTheyAre(Database& db, QJsonObject building)
 {
     static const char* const kKeys[] = { "active_and_in_contract_listings", "past_listings" };
-    static const char* const kCarried[] = { "open_house_dates", "recorded_closing_url" };
+    static const char* const kCarried[] = { "open_house_dates", "recorded_closing_url", "monthly_payment", "hoa_fee",
+        "real_estate_tax", "listing_price_per_sqft" };
+    static const std::string kQuery = [] {
+        std::string columns;
+        for (const char* carried : kCarried)
+            columns += std::string(columns.empty() ? "" : ", ") + "json_extract(doc, '$." + carried + "')";
+        return "SELECT " + columns + " FROM listings WHERE id = ?";
+    }();
     for (const char* key : kKeys) {
         const QJsonValue value = building.value(key);
         if (!value.isArray() || value.toArray().isEmpty())
@@ -90,21 +98,23 @@ QJsonObject withListingsAsTheyAre(Database& db, QJsonObject building)
             const QJsonValue id = listing.value("id");
             if (!id.isDouble())
                 continue;
-            const auto row = db.queryOne("SELECT json_extract(doc, '$.open_house_dates'), "
-                                         "json_extract(doc, '$.recorded_closing_url') FROM listings WHERE id = ?",
-                { static_cast<std::int64_t>(id.toDouble()) });
+            const auto row = db.queryOne(kQuery, { static_cast<std::int64_t>(id.toDouble()) });
             if (!row)
                 continue;
-            for (int c = 0; c < 2; ++c) {
-                const std::string text = row->text(c);
-                if (text.empty()) {
+            for (int c = 0; c < int(std::size(kCarried)); ++c) {
+                const SqlValue& column = row->value(size_t(c));
+                QJsonValue carried(QJsonValue::Undefined);
+                if (const auto* whole = std::get_if<std::int64_t>(&column))
+                    carried = qint64(*whole);
+                else if (const auto* number = std::get_if<double>(&column))
+                    carried = *number;
+                else if (const auto* text = std::get_if<std::string>(&column); text && !text->empty())
+                    carried = c == 0 ? QJsonValue(QJsonDocument::fromJson(QByteArray::fromStdString(*text)).array())
+                                     : QJsonValue(QString::fromStdString(*text));
+                if (carried.isUndefined())
                     listing.remove(kCarried[c]);
-                    continue;
-                }
-                const QJsonValue carried = c == 0
-                    ? QJsonValue(QJsonDocument::fromJson(QByteArray::fromStdString(text)).array())
-                    : QJsonValue(QString::fromStdString(text));
-                listing.insert(kCarried[c], carried);
+                else
+                    listing.insert(kCarried[c], carried);
             }
             listings[i] = listing;
         }

@@ -1556,6 +1556,7 @@ TEST_F(SeededServer, EveryAnswerCarriesAListingsOpenHousesAndClosingAsItsDocumen
         buildings.insert(listing.value("building_id").toInteger());
     int carriedWithOpenHouses = 0;
     int carriedClosings = 0;
+    int carriedMonthlies = 0;
     for (const qint64 building : buildings) {
         const QJsonObject byId = call("GET", QStringLiteral("/building/%1?slug=0").arg(building), {}, searcherToken()).json();
         const QString slug = byId.value("slug").toString();
@@ -1574,6 +1575,13 @@ TEST_F(SeededServer, EveryAnswerCarriesAListingsOpenHousesAndClosingAsItsDocumen
                     SCOPED_TRACE(std::string(key) + " of building " + std::to_string(building) + ": listing " + std::to_string(id));
                     EXPECT_EQ(datesOf(carried), datesOf(own));
                     EXPECT_EQ(carried.value("recorded_closing_url"), own.value("recorded_closing_url"));
+                    // The figures a listing's header shows beside its price, so that it reads the same opened
+                    // from its building's rows as from the results.
+                    for (const char* figure : { "monthly_payment", "hoa_fee", "real_estate_tax", "listing_price_per_sqft" }) {
+                        EXPECT_EQ(carried.contains(figure), own.contains(figure)) << figure;
+                        EXPECT_EQ(carried.value(figure).toDouble(), own.value(figure).toDouble()) << figure;
+                    }
+                    carriedMonthlies += carried.value("monthly_payment").toDouble() > 0 ? 1 : 0;
                     carriedWithOpenHouses += datesOf(carried).isEmpty() ? 0 : 1;
                     carriedClosings += carried.value("recorded_closing_url").isString() ? 1 : 0;
                 }
@@ -1582,4 +1590,5 @@ TEST_F(SeededServer, EveryAnswerCarriesAListingsOpenHousesAndClosingAsItsDocumen
     }
     EXPECT_GT(carriedWithOpenHouses, 0);
     EXPECT_GT(carriedClosings, 0);
+    EXPECT_GT(carriedMonthlies, 0);
 }

@@ -24,6 +24,13 @@
 #include "Veltmoor/Detail/BuildingTableViewHeader.h"
 #include "platform/ui/Animation.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/SegmentedControl.h"
+#include "Veltmoor/Detail/PropertyInfoHeaderView.h"
+#include "Veltmoor/Detail/ListingPreviewSearchView.h"
+#include "Veltmoor/Detail/InfoTableViewHeaderView.h"
 #include "Veltmoor/MarketReports/MarketReportChartClassCollectionViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
 #include "Veltmoor/Models/Building.h"
@@ -540,6 +547,269 @@ TEST_F(TabletShell, AListingOpenedFromItsBuildingTakesItsTitleAndTheCompareToggl
     EXPECT_EQ(bar()->stateTitleLabel()->text(), chosen->addressWithUnit->toUpper());
     EXPECT_NE(bar()->stateTitleLabel()->text(), buildingTitle);
     EXPECT_EQ(rowImages(), (QStringList { "home_icon", "plane_icon_circle", "Compare Bar Button" }));
+}
+
+// What a listing's header says of its money, as the user reads it: the price and its words, and the monthly
+// column (shown or not, the payment, the common charges, the taxes).
+struct HeaderFigures
+{
+    QString price;
+    QString priceWords;
+    bool monthlies = false;
+    QString payment;
+    QString common;
+    QString taxes;
+    bool operator==(const HeaderFigures&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const HeaderFigures& f)
+{
+    return out << '"' << f.price.toStdString() << "\" \"" << f.priceWords.toStdString() << "\" | "
+               << (f.monthlies ? "monthlies" : "NO MONTHLIES") << " \"" << f.payment.toStdString() << "\" \""
+               << f.common.toStdString() << "\" \"" << f.taxes.toStdString() << '"';
+}
+
+HeaderFigures headerFigures(ListingTableViewController* listing)
+{
+    HeaderFigures figures;
+    PropertyInfoHeaderView* header = listing ? listing->propertyInfoHeaderView.data() : nullptr;
+    if (!header)
+        return figures;
+    auto shownText = [](platform::Label* label) { return label && label->isVisible() ? label->text() : QString(); };
+    figures.price = shownText(header->askingPriceLabel);
+    figures.priceWords = shownText(header->askingPriceSQFTLabel);
+    figures.monthlies = header->monthliesStackView && header->monthliesStackView->isVisible()
+        && header->priceContainerStackView->arrangedSubviews().contains(header->monthliesStackView.data())
+        && header->monthliesStackView->width() > 0;
+    figures.payment = shownText(header->monthlyPaymentLabel);
+    figures.common = shownText(header->commonChargesLabel);
+    figures.taxes = shownText(header->taxesLabel);
+    return figures;
+}
+
+// One listing reads the same in its header whichever road opened it: from the results list, from its
+// building's CURRENT LISTINGS or PAST LISTINGS, each by a click on its row through the window, as from its
+// own answer alone. A building's rows are short forms of its listings; the header drawn from one without the
+// monthlies took the monthly column away for good, and the listing's own answer never brought it back.
+TEST_F(TabletShell, AListingsHeaderReadsTheSameOnEveryRoad)
+{
+    startHome();
+    // A sale of the first page with monthlies, and a past sale of its building with monthlies.
+    std::shared_ptr<Property> current;
+    QJsonObject building;
+    for (const std::shared_ptr<Property>& property : homeList()->properties()) {
+        if (property->isRental || !property->buildingId || !property->monthlyPayment
+            || !(*property->monthlyPayment > platform::Decimal(0)) || !property->addressWithUnit
+            || !property->addressWithUnit->contains(u'#'))
+            continue;
+        building = server->request("GET", QStringLiteral("/building/%1?slug=0").arg(*property->buildingId)).json();
+        bool listed = false;
+        for (const QJsonValue& row : building.value("active_and_in_contract_listings").toArray())
+            listed = listed || row.toObject().value("id").toInteger() == property->objectId().toLongLong();
+        if (listed) {
+            current = property;
+            break;
+        }
+    }
+    ASSERT_TRUE(current) << "no sale with monthlies on the first page is among its building's current listings";
+    qint64 pastId = 0;
+    QString pastUnit;
+    for (const QJsonValue& row : building.value("past_listings").toArray()) {
+        const QJsonObject listing = row.toObject();
+        const qint64 id = listing.value("id").toInteger();
+        const QJsonObject own = server->request("GET", QStringLiteral("/api/v3/listings/%1").arg(id)).json();
+        const QString address = listing.value("address_with_unit").toString();
+        if (listing.value("sale_or_rental").toString() == u"S" && own.value("monthly_payment").toDouble() > 0
+            && address.contains(u'#')) {
+            pastId = id;
+            pastUnit = address.section(u'#', 1);
+            break;
+        }
+    }
+    ASSERT_GT(pastId, 0) << "the building of the chosen listing has no past sale with monthlies";
+    const qint64 currentId = current->objectId().toLongLong();
+    const QString currentUnit = current->addressWithUnit->section(u'#', 1);
+
+    auto opened = [&](qint64 id) -> ListingTableViewController* {
+        ListingTableViewController* listing = nullptr;
+        const bool loaded = waitFor([&] {
+            answerQuestions();
+            testsupport::settle({ .advanceMs = 100 });
+            if (navigation().currentState().mapLocation && container->mapAnimationCompletionHandler)
+                mapComesToRest();
+            listing = qobject_cast<ListingTableViewController*>(inspected());
+            return listing && listing->property && listing->property->objectId().toLongLong() == id
+                && listing->tableViewContentFullyLoaded && !listing->isWaitingForPropertiesAPIResponse
+                && listing->propertyInfoHeaderView;
+        }, 30000);
+        if (!loaded)
+            return nullptr;
+        testsupport::settle({ .advanceMs = 1500 });
+        return listing;
+    };
+    auto clickRow = [&](QPointer<platform::TableViewCell> cell) {
+        if (!cell)
+            return false;
+        if (!waitFor([&] {
+                answerQuestions();
+                testsupport::settle({ .advanceMs = 50 });
+                return cell && takesClickAtItsMiddle(cell) && uitest::waitUntilNoTapIsPending(cell, 0);
+            }))
+            return false;
+        uitest::click(cell, QPointF(cell->width() / 2, cell->height() / 2));
+        return true;
+    };
+    // The building's row of the listing, on the half of its listings given, found by its unit in the filter.
+    auto fromBuilding = [&](qint64 id, const QString& unit, BuildingTableViewController::Subsection half) {
+        navigation().willNavigateToBuilding(int(*current->buildingId), false);
+        BuildingTableViewController* screen = nullptr;
+        if (!waitFor([&] {
+                if (navigation().currentState().mapLocation && container->mapAnimationCompletionHandler)
+                    mapComesToRest();
+                testsupport::settle({ .advanceMs = 100 });
+                screen = qobject_cast<BuildingTableViewController*>(inspected());
+                return screen && screen->building() && !screen->previewListings.isEmpty();
+            }, 30000))
+            return false;
+        testsupport::settle({ .advanceMs = 1500 });
+        const platform::IndexPath first { int(BuildingTableViewController::Section::teaser), 0 };
+        InfoTableViewHeaderView* listings = nullptr;
+        if (!waitFor([&] {
+                screen->tableView->scrollToRow(first, platform::TableView::ScrollPosition::top, false);
+                testsupport::settle({ .advanceMs = 50 });
+                for (InfoTableViewHeaderView* header : screen->tableView->findChildren<InfoTableViewHeaderView*>())
+                    if (header->isVisible() && header->segmentedControl
+                        && header->segmentedControl->numberOfSegments() == 2 && header->listingPreviewSearchView)
+                        listings = header;
+                return listings != nullptr;
+            }))
+            return false;
+        if (half == BuildingTableViewController::Subsection::past) {
+            uitest::click(listings->segmentedControl, listings->segmentedControl->segmentRect(1).center());
+            if (!waitFor([&] { return screen->showingSubsection() == half; }))
+                return false;
+        }
+        platform::TextField* filter = listings->listingPreviewSearchView->searchTextField;
+        uitest::click(filter);
+        uitest::type(filter, unit);
+        if (!waitFor([&] {
+                return screen->previewListings.size() == 1
+                    && screen->previewListings.first()->objectId().toLongLong() == id;
+            }))
+            return false;
+        testsupport::settle({ .advanceMs = 1500 });
+        screen->tableView->scrollToRow(first, platform::TableView::ScrollPosition::middle, false);
+        testsupport::settle({ .advanceMs = 500 });
+        return clickRow(screen->tableView->cellForRow(first));
+    };
+
+    struct Road
+    {
+        const char* name;
+        qint64 listing;
+        std::function<bool()> open;
+    };
+    const QList<Road> roads {
+        { "the results list", currentId,
+            [&] {
+                navigation().willNavigateToDefaultState();
+                testsupport::settle({ .advanceMs = 1500 });
+                const int index = int(homeList()->properties().indexOf(current));
+                if (index < 0)
+                    return false;
+                const platform::IndexPath row { 0, index };
+                homeList()->tableView->scrollToRow(row, platform::TableView::ScrollPosition::middle, false);
+                testsupport::settle({ .advanceMs = 500 });
+                return clickRow(homeList()->tableView->cellForRow(row));
+            } },
+        { "the building's current listings", currentId,
+            [&] { return fromBuilding(currentId, currentUnit, BuildingTableViewController::Subsection::active); } },
+        { "the building's past listings", pastId,
+            [&] { return fromBuilding(pastId, pastUnit, BuildingTableViewController::Subsection::past); } },
+    };
+    // What each listing's own answer gives, opened by its identifier alone.
+    QHash<qint64, HeaderFigures> own;
+    for (const qint64 id : { currentId, pastId }) {
+        navigation().willNavigateToProperty(id, true);
+        ListingTableViewController* listing = opened(id);
+        ASSERT_TRUE(listing) << "listing " << id << " never opened by its identifier";
+        own.insert(id, headerFigures(listing));
+        EXPECT_TRUE(own.value(id).monthlies) << id << ": " << own.value(id);
+        EXPECT_FALSE(own.value(id).payment.isEmpty()) << id;
+    }
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(road.open()) << "the listing's row was never clicked";
+        ListingTableViewController* listing = opened(road.listing);
+        ASSERT_TRUE(listing) << "the click did not open listing " << road.listing;
+        EXPECT_EQ(headerFigures(listing), own.value(road.listing));
+    }
+    save(QStringLiteral("tablet-shell-listing-from-past-listings-tablet.png"));
+}
+
+// A building opened for one of its units (SEARCH BY ADDRESS with the unit typed after the address) shows
+// that unit's listings: on the half that holds them, the current listings first, the filter field showing
+// the unit.
+TEST_F(TabletShell, ABuildingOpenedForAUnitShowsItsListings)
+{
+    startHome();
+    struct Wanted
+    {
+        const char* name;
+        bool past;
+    };
+    QPointer<BuildingTableViewController> before;
+    for (const Wanted& wanted : { Wanted { "a current unit", false }, Wanted { "a unit of the past listings only", true } }) {
+        SCOPED_TRACE(wanted.name);
+        // A building and one of its units, from the stand-in's answer.
+        int buildingId = 0;
+        QString unit;
+        for (int id = 1; id <= 60 && unit.isEmpty(); ++id) {
+            const QJsonObject building = server->request("GET", QStringLiteral("/building/%1?slug=0").arg(id)).json();
+            QStringList current;
+            for (const QJsonValue& row : building.value("active_and_in_contract_listings").toArray())
+                current << row.toObject().value("address_with_unit").toString().section(u'#', 1);
+            const QJsonArray rows = building.value(wanted.past ? "past_listings" : "active_and_in_contract_listings").toArray();
+            for (const QJsonValue& row : rows) {
+                const QString candidate = row.toObject().value("address_with_unit").toString().section(u'#', 1);
+                if (!candidate.isEmpty() && (!wanted.past || !current.contains(candidate))) {
+                    buildingId = id;
+                    unit = candidate;
+                    break;
+                }
+            }
+        }
+        ASSERT_FALSE(unit.isEmpty());
+        navigation().willNavigateToBuilding(QString::number(buildingId), true, QStringLiteral("#") + unit);
+        BuildingTableViewController* screen = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            if (navigation().currentState().mapLocation && container->mapAnimationCompletionHandler)
+                mapComesToRest();
+            testsupport::settle({ .advanceMs = 100 });
+            screen = qobject_cast<BuildingTableViewController*>(inspected());
+            return screen && screen != before && screen->building()
+                && screen->building()->objectId() == QString::number(buildingId) && screen->hasBuildingDetails();
+        }, 30000));
+        before = screen;
+        testsupport::settle({ .advanceMs = 1500 });
+        EXPECT_EQ(screen->showingSubsection(),
+            wanted.past ? BuildingTableViewController::Subsection::past : BuildingTableViewController::Subsection::active);
+        ASSERT_FALSE(screen->previewListings.isEmpty());
+        for (const std::shared_ptr<Property>& listing : screen->previewListings)
+            EXPECT_TRUE(listing->addressWithUnit && listing->addressWithUnit->contains(u'#' + unit, Qt::CaseInsensitive))
+                << listing->addressWithUnit.value_or(QString()).toStdString();
+        InfoTableViewHeaderView* listings = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            screen->tableView->scrollToRow({ int(BuildingTableViewController::Section::teaser), 0 },
+                platform::TableView::ScrollPosition::top, false);
+            testsupport::settle({ .advanceMs = 50 });
+            for (InfoTableViewHeaderView* header : screen->tableView->findChildren<InfoTableViewHeaderView*>())
+                if (header->isVisible() && header->listingPreviewSearchView)
+                    listings = header;
+            return listings != nullptr;
+        }));
+        EXPECT_EQ(listings->listingPreviewSearchView->searchTextField->text(), QStringLiteral("#") + unit);
+    }
 }
 
 // The building opened from its listing is laid out at the pane's width as it comes in, while the pane

@@ -555,10 +555,15 @@ TEST_F(BuildingHeader, TheGalleryOpensTheViewerAtTheStripsPhotoAndKeepsTheStripI
     // The phone's action button is the viewer's own: the photo shared, said in the viewer (no sheet beside it).
     fixture->screen->show(); // clicks reach shown views only
     testsupport::settle();
+    ASSERT_TRUE(shown->photoView());
+    const QRect photoBefore(shown->photoView()->mapTo(shown->view(), QPoint(0, 0)), shown->photoView()->size());
     uitest::click(shown->actionButton());
     ASSERT_EQ(share->shared.size(), 1);
     EXPECT_EQ(share->anchors.first(), nullptr);
     EXPECT_EQ(shown->notice(), QStringLiteral("Photo copied"));
+    // The word comes under the photo, which stays where it stood (it moved up some 16 points).
+    testsupport::settle();
+    EXPECT_EQ(QRect(shown->photoView()->mapTo(shown->view(), QPoint(0, 0)), shown->photoView()->size()), photoBefore);
     savePage(shown->view(), QStringLiteral("building-photo-viewer-phone.png"));
     // Closing turns the phone back upright.
     shown->dismiss();

@@ -247,7 +247,7 @@ TEST_F(ListingHeader, ThePriceChangeLineShowsOnlyAChange)
 
 // ---- Monthlies ----
 
-TEST_F(ListingHeader, TheMonthlyColumnGoesForRentalsAndPaymentsOfZeroOrLessAndNeverReturns)
+TEST_F(ListingHeader, TheMonthlyColumnGoesForRentalsAndPaymentsOfZeroOrLessAndReturnsWithAPayment)
 {
     struct Case
     {
@@ -270,11 +270,26 @@ TEST_F(ListingHeader, TheMonthlyColumnGoesForRentalsAndPaymentsOfZeroOrLessAndNe
         // The price column has the whole width.
         EXPECT_EQ(header->priceStackView->frame().width(), 390);
 
-        // A later listing with a payment does not bring it back.
+        // The same listing read again with a payment (its own answer after a short form of it) brings the
+        // column back beside the price, each column taking half the width.
         property->isRental = false;
         property->monthlyPayment = Decimal(5400);
         header->loadPriceLabels(property);
+        header->layoutIfNeeded();
+        EXPECT_FALSE(header->monthliesRemoved());
+        EXPECT_FALSE(header->monthliesStackView->isHidden());
+        EXPECT_TRUE(header->priceContainerStackView->arrangedSubviews().contains(header->monthliesStackView.data()));
+        EXPECT_EQ(header->monthlyPaymentLabel->text(), ShortCurrencyFormatter().string(5400).value());
+        EXPECT_EQ(header->priceStackView->frame().width(), 195);
+        EXPECT_EQ(header->monthliesStackView->frame().width(), 195);
+
+        // And a reading without one takes it away again.
+        property->monthlyPayment = std::nullopt;
+        header->loadPriceLabels(property);
+        header->layoutIfNeeded();
+        EXPECT_TRUE(header->monthliesRemoved());
         EXPECT_TRUE(header->monthliesStackView->isHidden());
+        EXPECT_EQ(header->priceStackView->frame().width(), 390);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/ui/TableView.h"
 #include "support/PostedWork.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include "support/ScreenStands.h"
@@ -673,6 +674,48 @@ TEST_F(MarketReportScreen, ATemplateChosenWithoutACurrentSearchStopsItsRowAndSay
             [&](bool ok) { made = ok; });
         ASSERT_TRUE(made.has_value());
         EXPECT_FALSE(*made);
+    }
+}
+
+// A closings chart of years whose range reaches a year the market holds no closing of yet (the year after its
+// last closing: a new year's first days): its header's years are those of its bars, as the bars read them.
+// The header read the range chosen, "'23  — '27", over bars of '23 to '26.
+TEST_F(MarketReportScreen, AClosingsChartsYearsAreThoseOfItsBars)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    // The market's last year with a closing, from its buildings' records of sales.
+    int lastYear = 0;
+    for (int id = 1; id <= 40; ++id)
+        for (const QJsonValue& sale : server->request("GET", QStringLiteral("/building/%1?slug=0").arg(id))
+                                          .json()
+                                          .value("historicals")
+                                          .toArray())
+            lastYear = std::max(lastYear, QDate::fromString(sale.toObject().value("sale_date").toString().left(10), Qt::ISODate).year());
+    ASSERT_GT(lastYear, 2000);
+    const QString start = QStringLiteral("%1-01-01T00:00:00.000-0500").arg(lastYear - 3);
+    const QString end = QStringLiteral("%1-12-31T23:59:59.999-0500").arg(lastYear + 1);
+    const auto yy = [](int year) { return QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0')); };
+    // Median sale price by year, drawn as bars of the years with closings.
+    const auto search = reportOf({ 28 }, QStringLiteral("Drawn around the park"),
+        QJsonObject { { "date_start", start }, { "date_end", end } });
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        show(tablet);
+        load(search, 1);
+        auto* cell = qobject_cast<MarketReportChartBaseTableViewCell*>(screen->chartsCollectionDataSourceArray.at(0).cell.data());
+        ASSERT_TRUE(cell && cell->headerView);
+        ASSERT_FALSE(cell->headerView->timeRangeButton->isHiddenView());
+        QStringList marks;
+        for (const platform::Label* label : cell->findChildren<platform::Label*>())
+            if (label->isVisibleTo(cell) && QRegularExpression(QStringLiteral("^'?\\d{2,4}$")).match(label->text()).hasMatch())
+                marks << label->text();
+        ASSERT_FALSE(marks.isEmpty());
+        // The last bar is the market's last year, short of the range's end.
+        EXPECT_EQ(marks.last(), u'\'' + yy(lastYear));
+        EXPECT_EQ(cell->headerView->timeRangeButton->title(platform::ControlState::normal).toStdString(),
+            (marks.first() + QStringLiteral("  \u2014 ") + marks.last()).toStdString())
+            << "the bars read " << marks.join(u' ').toStdString();
+        shoot(QStringLiteral("market-report-closing-years"));
     }
 }
 

@@ -27,6 +27,8 @@
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
@@ -289,6 +291,60 @@ TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesFo
             for (const auto& comment : conversation->comments.value_or(QList<std::shared_ptr<Comment>>()))
                 EXPECT_NE(comment->body, "Thought of you for this one.");
     Q_UNUSED(agentToken);
+}
+
+// On the phone, a discussion started from the listing's share sheet (NEW, a client chosen in the picker, a
+// message sent, each through the window): the bar's Back, clicked through the window, leads back to the
+// listing with the sheet and the picker gone, not to the picker. So does the Back of one started and left
+// without a message.
+TEST_F(DiscussionFlow, BackFromADiscussionStartedFromTheShareSheetLeadsToTheListing)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    for (const bool send : { true, false }) {
+        SCOPED_TRACE(send ? "a message sent" : "none sent");
+        const auto listing = freshListing();
+        ListingTableViewController* screen = openListing(listing);
+        SharingViewController* sheet = openSheet(screen, 1);
+        ASSERT_TRUE(sheet);
+        uitest::click(bubble(sheet, QString()));
+        platform::NavigationController* contacts = nullptr;
+        VeltmoorUserListViewController* list = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            contacts = qobject_cast<platform::NavigationController*>(sheet->presentedViewController());
+            list = contacts ? qobject_cast<VeltmoorUserListViewController*>(contacts->viewControllers().value(0)) : nullptr;
+            return list && list->didLoadContacts && !list->isWaitingForContacts;
+        }));
+        std::optional<IndexPath> clientRow;
+        for (int s = 0; s < list->clientsTable()->numberOfSections() && !clientRow; ++s)
+            for (int r = 0; r < list->clientsTable()->numberOfRows(s); ++r)
+                if (list->contactAt(IndexPath { s, r })->user && list->contactAt(IndexPath { s, r })->user->email() == clientEmail)
+                    clientRow = IndexPath { s, r };
+        ASSERT_TRUE(clientRow);
+        list->clientsTable()->scrollToRow(*clientRow, platform::TableView::ScrollPosition::middle, false);
+        testsupport::settle();
+        platform::TableViewCell* row = list->clientsTable()->cellForRow(*clientRow);
+        ASSERT_TRUE(row);
+        uitest::click(row);
+        ChatViewController* chat = testsupport::waitForStandingTop<ChatViewController>(contacts);
+        ASSERT_TRUE(chat);
+        if (send) {
+            typeAndSend(chat, "Back to the listing after this.");
+            ASSERT_TRUE(sent(chat));
+        }
+        platform::View* back = contacts->navigationBar()->backButtonView();
+        ASSERT_TRUE(back && back->isVisible());
+        uitest::click(back);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return navigation->topViewController() == screen && !screen->presentedViewController()
+                && !navigation->presentedViewController();
+        })) << "the top: " << (navigation->topViewController() ? navigation->topViewController()->metaObject()->className() : "none")
+            << (screen->presentedViewController() ? ", the listing presents " : "")
+            << (screen->presentedViewController() ? screen->presentedViewController()->metaObject()->className() : "");
+        EXPECT_FALSE(screen->isDimmed);
+    }
 }
 
 TEST_F(DiscussionFlow, AMessageDeletedWhileTheDiscussionsReloadLeavesTheReloadedThread)

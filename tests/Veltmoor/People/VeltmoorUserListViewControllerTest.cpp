@@ -54,6 +54,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>

@@ -184,7 +184,8 @@ TEST_F(ReportEditorsTest, PhotoRowsShowTheirChosenPhotos)
 
     auto* row = cell<PhotoPreviewTableViewCell>(0);
     ASSERT_TRUE(row);
-    EXPECT_FALSE(row->requiredView()->isHiddenView());
+    // Required, and a photo chosen: the strip that marks a choice still to make is gone.
+    EXPECT_TRUE(row->requiredView()->isHiddenView());
     EXPECT_EQ(row->photosPreviewView->titleLabel->text(), "Photo");
     EXPECT_EQ(row->photosPreviewView->imagesClosure().size(), 1);
     EXPECT_DOUBLE_EQ(table()->rectForRow(platform::IndexPath(0, 1)).height(), 0);

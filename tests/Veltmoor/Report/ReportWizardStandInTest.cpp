@@ -363,6 +363,54 @@ TEST_F(ReportWizardStandInTest, TabAndShiftTabCarryTheTypingThroughTheLastStepsR
     EXPECT_TRUE(wizard->applyButton->isEnabled());
 }
 
+// GENERATE REPORT follows every edit of the subject, typed through the window, while the field still edits: a
+// click on blank space ends no editing, and the button stayed grey until Tab took the caret on. Deleting the
+// subject again turns it off at once.
+TEST_F(ReportWizardStandInTest, GenerateReportFollowsTheSubjectAsItIsTyped)
+{
+    walkToLastStep();
+    ASSERT_TRUE(wizard);
+    ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::generateReport);
+    QWindow* window = uitest::windowHandleOf(fixture->screen.get());
+    const auto recipients = [this]() -> QWidget* {
+        TextInputView* row = textRow(0);
+        return row && row->tagContainerView() ? row->tagContainerView()->searchTextField() : nullptr;
+    };
+    const auto subject = [this]() -> QWidget* { return textRow(1) ? textRow(1)->textField : nullptr; };
+    ASSERT_TRUE(recipients() && subject());
+    uitest::click(recipients());
+    settleAll();
+    uitest::type(fixture->screen.get(), QStringLiteral("buyer@example.com"));
+    QTest::keyClick(window, Qt::Key_Return);
+    settleAll();
+    ASSERT_EQ(wizard->elements.at(0).tags, QStringList { QStringLiteral("buyer@example.com") });
+    EXPECT_FALSE(wizard->applyButton->isEnabled());
+
+    uitest::click(subject());
+    settleAll();
+    ASSERT_EQ(platform::TextInput::currentWidget(), subject());
+    uitest::type(fixture->screen.get(), QStringLiteral("C"));
+    settleAll();
+    EXPECT_TRUE(wizard->applyButton->isEnabled()) << "after the first letter";
+    uitest::type(fixture->screen.get(), QStringLiteral("omps"));
+    // A click on the form's blank space below its rows.
+    platform::TableView* table = wizard->tableView();
+    const QRectF last = table->rectForRow({ 0, table->numberOfRows(0) - 1 });
+    uitest::click(table, QPointF(table->width() / 2, std::min<double>(table->height() - 80, last.bottom() + 40)));
+    settleAll();
+    EXPECT_TRUE(wizard->applyButton->isEnabled());
+    EXPECT_EQ(wizard->elements.at(1).text.value_or(QString()), QStringLiteral("Comps"));
+
+    // Emptied again, while it edits: off at once.
+    uitest::click(subject());
+    settleAll();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(window, Qt::Key_Backspace);
+    settleAll();
+    EXPECT_EQ(uitest::textOf(subject()), QString());
+    EXPECT_FALSE(wizard->applyButton->isEnabled());
+}
+
 TEST_F(ReportWizardStandInTest, TheShowSheetsEditorsOpenBelowTheStatusBar)
 {
     walkToListingEdit();
@@ -442,6 +490,7 @@ TEST_F(ReportWizardStandInTest, TheShareSheetsAnalysisOffersTheListingsPhotosAnd
         EXPECT_EQ(BaseReportViewController::choosePhotoText(wizard->elements.at(row)), "Photos: choose at least one to go on");
         EXPECT_TRUE(cell->photosPreviewView->titleLabel->isVisibleTo(wizard->view()));
         EXPECT_FALSE(cell->photosPreviewView->titleLabel->isTruncated());
+        EXPECT_FALSE(cell->requiredView()->isHiddenView()) << "the red strip of a choice still to make";
 
         // The first photo chosen in the grid, through the window.
         uitest::click(cell->photosPreviewView->editButton);
@@ -452,6 +501,11 @@ TEST_F(ReportWizardStandInTest, TheShareSheetsAnalysisOffersTheListingsPhotosAnd
         uitest::click(first);
         ASSERT_TRUE(settleUntil([this, row] { return wizard->elements.at(row).selectedPhotos().size() == 1; }));
         EXPECT_TRUE(wizard->nextBarButton()->isEnabled());
+        // The row under the drawer follows the choice at once, whichever way the drawer closes later.
+        auto* under = dynamic_cast<PhotoPreviewTableViewCell*>(wizard->tableView()->cellForRow({ 0, row }));
+        ASSERT_TRUE(under);
+        EXPECT_TRUE(under->requiredView()->isHiddenView()) << "the red strip stays with a photo chosen";
+        EXPECT_FALSE(under->photosPreviewView->titleLabel->text().contains("choose"));
         // The grid closed by its X: the row names its photo again.
         const QList<platform::Button*> gridButtons = wizard->photosEditView->findChildren<platform::Button*>();
         ASSERT_FALSE(gridButtons.isEmpty());
@@ -461,6 +515,7 @@ TEST_F(ReportWizardStandInTest, TheShareSheetsAnalysisOffersTheListingsPhotosAnd
         ASSERT_TRUE(chosen && chosen->photosPreviewView);
         EXPECT_FALSE(chosen->photosPreviewView->titleLabel->text().contains("choose"))
             << chosen->photosPreviewView->titleLabel->text().toStdString();
+        EXPECT_TRUE(chosen->requiredView()->isHiddenView());
         clickBarButton("Next");
         EXPECT_EQ(wizard->viewModel().reportStep, ReportStep::additionalReportOptions);
     }

@@ -296,7 +296,7 @@ TEST_F(ResultsList, TopBarCountAndSortTexts)
     bar.setSortingText(QStringLiteral("LEAST EXPENSIVE"));
     EXPECT_FALSE(bar.sortListingButton->isHidden());
     EXPECT_FALSE(bar.sortedBy->isHidden());
-    EXPECT_EQ(bar.sortListingButton->currentTitle(), QStringLiteral("Least expensive"));
+    EXPECT_EQ(bar.sortListingButton->currentTitle(), QStringLiteral("Least Expensive"));
     EXPECT_EQ(bar.sortListingButton->accessibilityIdentifier(), QStringLiteral("Sort Button: LEAST EXPENSIVE"));
 
     bar.setNumberOfSelectedListings(4);
@@ -853,7 +853,7 @@ TEST_F(ResultsListServer, SortingReplacesTheRowsAndAFailedSortIsUndone)
     testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_EQ(manager.currentSort(), PropertySortingKey::priceHighestFirst);
     EXPECT_EQ(idsOf(list.properties()), marketIDs(PropertySortingKey::priceHighestFirst).mid(0, 20));
-    EXPECT_EQ(list.topView->sortListingButton->currentTitle(), QStringLiteral("Most expensive"));
+    EXPECT_EQ(list.topView->sortListingButton->currentTitle(), QStringLiteral("Most Expensive"));
     EXPECT_EQ(list.viewModel()->numberOfHashedSelections(), 0);
     EXPECT_FALSE(list.sortChangedSinceLastRequestMade);
 
@@ -872,7 +872,7 @@ TEST_F(ResultsListServer, SortingReplacesTheRowsAndAFailedSortIsUndone)
     EXPECT_EQ(manager.currentSearchModel()->sort(), PropertySortingKey::priceHighestFirst);
     EXPECT_FALSE(manager.currentSearchModel()->isModified());
     EXPECT_EQ(idsOf(list.properties()), rows);
-    EXPECT_EQ(list.topView->sortListingButton->currentTitle(), QStringLiteral("Most expensive"));
+    EXPECT_EQ(list.topView->sortListingButton->currentTitle(), QStringLiteral("Most Expensive"));
     EXPECT_TRUE(testsupport::waitUntil([&] { return list.presentedViewController() != nullptr; }, 3000));
 }
 
@@ -1035,6 +1035,49 @@ TEST_F(ResultsListServer, TheSelectCircleOnlySelectsAndAGuestsTagButtonsAskToSig
         testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         logIn->handler()(*logIn);
         EXPECT_EQ(signInRequests, before + 1);
+    }
+}
+
+// The sort panel's rows and the bar's "Sorted by" word a sort alike: each row chosen by a click through the
+// window, the bar then names it as the row did ("Most Expensive", not "Most expensive").
+TEST_F(ResultsListServer, TheBarNamesTheSortAsThePanelsRowDid)
+{
+    uitest::ScreenFixture fixture;
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    Phone phone = phoneWithSearch();
+    ASSERT_TRUE(phone.list);
+    ASSERT_TRUE(loads(*phone.list));
+    fixture.show(phone.navigation.get());
+    fixture.screen->show();
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
+    PropertiesTableViewController& list = *phone.list;
+    ListingTopView& bar = *list.topView;
+    for (const QString wanted : { QStringLiteral("Most Expensive"), QStringLiteral("Least Expensive"),
+             QStringLiteral("Total Rooms"), QStringLiteral("Newest") }) {
+        SCOPED_TRACE(wanted.toStdString());
+        ASSERT_TRUE(bar.sortListingButton->isVisible());
+        uitest::click(bar.sortListingButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle({ .advanceMs = 1500, .frameMs = 100 });
+            return bar.selectType() == Mode::sort && !list.transparentOverlay->isHidden();
+        }, 10000));
+        platform::TableViewCell* cell = nullptr;
+        QStringList rows;
+        for (platform::TableViewCell* shown : bar.tableView->visibleCells()) {
+            const platform::Label* label = shown->findChild<platform::Label*>();
+            rows << (label ? label->text() : QString());
+            if (label && label->text() == wanted)
+                cell = shown;
+        }
+        ASSERT_TRUE(cell) << rows.join(u'|').toStdString();
+        const QString rowText = wanted;
+        uitest::click(cell);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle({ .advanceMs = 1500, .frameMs = 100 });
+            return !list.isSortChangeRunning() && bar.selectType() == Mode::none && !list.isLoading;
+        }, 10000));
+        EXPECT_EQ(bar.sortListingButton->currentTitle().toStdString(), rowText.toStdString());
+        EXPECT_TRUE(bar.sortedBy->isVisible());
     }
 }
 

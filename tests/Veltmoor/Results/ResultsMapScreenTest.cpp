@@ -61,6 +61,7 @@
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/Settle.h"
+#include "support/WindowInput.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
@@ -777,6 +778,66 @@ TEST_F(ResultsMapServer, PhoneCardsOpenPageAndSortAndACardOpensTheListing)
     testsupport::settle({ .advanceMs = 600, .frameMs = 300 });
     EXPECT_TRUE(strip->isHiddenView());
     EXPECT_EQ(map->topView()->alpha(), 0.0);
+}
+
+// A swipe of the card strip, dragged through the window, comes to rest on a card, centred: a drag past half a
+// card turns to the next, a shorter one springs back, a quick flick turns one card, and a longer drag rests on
+// the card it was let go over. It stopped wherever the swipe's glide ended, half cards at both edges.
+TEST_F(ResultsMapServer, TheCardStripSettlesOnACardAfterASwipe)
+{
+    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+    LocationService::shared().setAuthorizationStatus(LocationAuthorizationStatus::authorizedWhenInUse);
+    platform::Screen screen;
+    auto* map = makeMapInWindow(screen);
+    ASSERT_TRUE(loads(*map));
+    map->configureSelectedPropertiesCollectionView();
+    QList<std::shared_ptr<MapPropertyItem>> group;
+    for (const auto& item : *map->mapPropertyList()->locationItems)
+        if (group.size() < 8)
+            group << item;
+    ASSERT_EQ(group.size(), 8);
+    map->selectedProperties = group;
+    map->didSelectPosition(*group.first()->itemLocation);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
+    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
+    ASSERT_TRUE(map->selectedPropertiesCollectionViewIsVisible);
+    screen.show(); // input reaches shown windows only
+    testsupport::settle({ .advanceMs = 1500, .frameMs = 50 });
+    auto* strip = map->selectedPropertiesCollectionView.data();
+    const auto card = strip->layoutAttributesForItem(platform::IndexPath(0, 1));
+    ASSERT_TRUE(card);
+    const double cardWidth = card->frame.width();
+    // Which card the strip stands on once it is at rest, centred; -1 when it rests between two.
+    auto restingCard = [&]() {
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 16 });
+        for (int index = 0; index < strip->numberOfItems(0); ++index)
+            if (const std::optional<double> at = map->cardOffset(index); at && std::abs(*at - strip->contentOffset().x()) < 1)
+                return index;
+        return -1;
+    };
+    ASSERT_EQ(restingCard(), 0);
+    const QPointF middle(strip->width() / 2, strip->height() / 2);
+    struct Swipe
+    {
+        const char* name;
+        double cards; // how far the drag goes, in cards, leftwards (positive) or rightwards
+        int steps;
+        int msPerStep;
+        int expected;
+    };
+    const Swipe swipes[] = {
+        { "past half a card, slowly", 0.6, 24, 40, 1 },
+        { "under half a card, slowly", 0.35, 24, 40, 1 },
+        { "a quick flick", 0.25, 4, 8, 2 },
+        { "over a card, slowly", 1.15, 48, 40, 3 },
+        { "back past half a card", -0.6, 24, 40, 2 },
+    };
+    for (const Swipe& swipe : swipes) {
+        SCOPED_TRACE(swipe.name);
+        const QPointF travel(swipe.cards * cardWidth, 0);
+        uitest::drag(strip, middle + travel / 2, middle - travel / 2, swipe.steps, swipe.msPerStep);
+        EXPECT_EQ(restingCard(), swipe.expected) << "the strip rests at " << strip->contentOffset().x();
+    }
 }
 
 // A cluster's cards badge each listing's next open house as the results list's rows do: the same text (the

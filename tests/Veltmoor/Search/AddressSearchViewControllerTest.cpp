@@ -11,6 +11,7 @@
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Search/AddressSearchTableViewCell.h"
+#include "Veltmoor/Search/AddressTypeahead.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Keyboard.h"
@@ -42,6 +43,7 @@ struct RecordingShell : NavigationManager::Container
     void updateInterfaceForBuilding(std::shared_ptr<Building> building) override
     {
         buildings.append({ building->objectId().toInt(), NavigationManager::sharedInstance().currentState().singleEntityView });
+        units.append(NavigationManager::sharedInstance().currentState().unitFilter);
     }
     void presentModal(platform::ViewController* viewController, const QRectF& frame) override
     {
@@ -52,6 +54,7 @@ struct RecordingShell : NavigationManager::Container
 
     int modalsClosed = 0;
     QList<std::pair<int, bool>> buildings;
+    QStringList units;
     QList<QRectF> frames;
     QPointer<platform::ViewController> presented;
     QRectF presentedFrame;
@@ -180,6 +183,96 @@ TEST_F(AddressSearchScreen, TypingListsBuildingsAndATapOpensOneOnThePhone)
     uitest::click(row(screen, 0), QPointF(100, 30));
     uitest::ScreenFixture::settle();
     EXPECT_TRUE(dynamic_cast<BuildingTableViewController*>(navigation->topViewController()));
+}
+
+// A whole address pasted with its unit finds the building, as the address alone does, and the building
+// opens with its listings filtered to the unit: typed through the window into the search field, the row
+// clicked through the window.
+TEST_F(AddressSearchScreen, AnAddressWithItsUnitFindsTheBuildingAndOpensItForTheUnit)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* unit; // the building's listings filter
+    };
+    const Case cases[] = {
+        { "10 Harbor St #4B", "#4B" },
+        { "10 harbor st, apt 4b", "#4B" },
+        { "10 Harbor St Unit 4B", "#4B" },
+        { "10 Harbor St #", "" },
+        { "10 Harbor St", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        useDevice(platform::DeviceProfile::phone());
+        AddressSearchViewController* screen = present();
+        ui->screen->show(); // clicks reach shown views only
+        uitest::ScreenFixture::settle();
+        uitest::click(screen->addressSearchBar());
+        uitest::type(screen->addressSearchBar(), QString::fromUtf8(c.typed));
+        ASSERT_TRUE(rowsArrive(screen, 1));
+        AddressSearchTableViewCell* cell = row(screen, 0);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->cellTitleLabel()->text(), QStringLiteral("THE HARBOR, 10 HARBOR ST"));
+        EXPECT_TRUE(cell->noResultsLabel()->isHiddenView());
+        uitest::click(cell, QPointF(100, 30));
+        uitest::ScreenFixture::settle();
+        auto* building = dynamic_cast<BuildingTableViewController*>(screen->navigationController()->topViewController());
+        ASSERT_TRUE(building);
+        EXPECT_EQ(building->buildingId, 500);
+        EXPECT_EQ(building->searchText(), QString::fromUtf8(c.unit));
+    }
+
+    // The tablet hands the unit to the building's state.
+    useDevice(platform::DeviceProfile::tablet());
+    NavigationManager::sharedInstance().shouldPresentAddressSearchModal();
+    auto* navigation = qobject_cast<platform::NavigationController*>(shell.presented.data());
+    ASSERT_TRUE(navigation);
+    ui->show(navigation);
+    ui->screen->show();
+    auto* screen = qobject_cast<AddressSearchViewController*>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    uitest::ScreenFixture::settle();
+    uitest::click(screen->addressSearchBar());
+    uitest::type(screen->addressSearchBar(), QStringLiteral("The Harbor #12A"));
+    ASSERT_TRUE(rowsArrive(screen, 1));
+    uitest::click(row(screen, 0), QPointF(100, 30));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !shell.buildings.isEmpty(); }, 10000));
+    EXPECT_EQ(shell.buildings.first(), std::make_pair(500, true));
+    EXPECT_EQ(shell.units, QStringList { QStringLiteral("#12A") });
+}
+
+// How a typed address is split into the building's part and the unit.
+TEST(AddressTypeaheadUnit, TheUnitAfterTheAddressIsSplitOff)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* address;
+        const char* unit;
+    };
+    const Case cases[] = {
+        { "122 Garrow Avenue #6C", "122 Garrow Avenue", "6C" },
+        { "122 Garrow Avenue#6c", "122 Garrow Avenue", "6C" },
+        { "122 Garrow Avenue, #6C", "122 Garrow Avenue", "6C" },
+        { "122 Garrow Avenue Apt. 6C", "122 Garrow Avenue", "6C" },
+        { "122 Garrow Avenue, Apartment 12-B", "122 Garrow Avenue", "12-B" },
+        { "122 Garrow Avenue Unit PH2", "122 Garrow Avenue", "PH2" },
+        { "122 Garrow Avenue PH 2", "122 Garrow Avenue", "2" },
+        { "  122 Garrow Avenue #  ", "122 Garrow Avenue", "" },
+        { "122 Garrow Avenue", "122 Garrow Avenue", "" },
+        { "The Phillips", "The Phillips", "" },
+        { "12 Unit Street", "12 Unit Street", "" },
+        { "122 Garrow Avenue Unit", "122 Garrow Avenue Unit", "" },
+        { "#6C", "#6C", "" },
+        { "", "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const AddressTypeahead::AddressAndUnit split = AddressTypeahead::splitUnit(QString::fromUtf8(c.typed));
+        EXPECT_EQ(split.address.trimmed().toStdString(), QString::fromUtf8(c.address).trimmed().toStdString());
+        EXPECT_EQ(split.unit.toStdString(), c.unit);
+    }
 }
 
 TEST_F(AddressSearchScreen, NoResultsRowAndClearedText)

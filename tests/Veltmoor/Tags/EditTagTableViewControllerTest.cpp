@@ -16,9 +16,11 @@
 #include "../Detail/DetailScreenTestBase.h"
 
 #include "support/Settle.h"
+#include "support/WindowInput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,32 @@ TEST_F(TagEditor, RowsOfATagWithAndWithoutAClient)
         for (const QPointer<platform::TableViewCell>& row : rows)
             EXPECT_FALSE(row) << row->accessibilityIdentifier().toStdString();
     }
+}
+
+// A long name shows from its start in the name field, as a field not editing shows its text: the line editor
+// put its caret after the text it was given and showed the name's end.
+TEST_F(TagEditor, ALongNameShowsFromItsStart)
+{
+    const QString name = QStringLiteral("Start of a long tag name ") + QString(120, u'x') + QStringLiteral(" its end");
+    const QJsonObject body { { "tag", QJsonObject { { "type", "Listing" }, { "id", "5" }, { "tags", QJsonArray { name } } } } };
+    server.request("POST", "/tags/add_tag", QJsonDocument(body).toJson(QJsonDocument::Compact),
+        { { "authorization", account.token.toUtf8() } });
+    EditTagTableViewController* editor = open(serviceTag(name));
+    QLineEdit* line = editor->textInputView->textField->lineEdit();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), name);
+    EXPECT_FALSE(editor->textInputView->textField->isEditing());
+    EXPECT_EQ(line->cursorPosition(), 0);
+    // The first letter stands at the field's left edge, not scrolled out of it.
+    EXPECT_LT(line->inputMethodQuery(Qt::ImCursorRectangle).toRectF().left(), 12);
+
+    // Editing begun otherwise than by a click (the keyboard's Tab, the screen's own call) goes on after the name.
+    fixture->screen->show(); // keys reach shown windows only
+    ASSERT_TRUE(editor->textInputView->textField->becomeFirstResponder());
+    testsupport::settle();
+    uitest::type(editor->textInputView->textField, QStringLiteral("!"));
+    testsupport::settle();
+    EXPECT_EQ(line->text(), name + u'!');
 }
 
 TEST_F(TagEditor, SaveComesAndGoesWithTheEdits)
