@@ -539,6 +539,9 @@ void ChatViewController::configureEmptyChatButton()
 {
     noChatScreen->setAlpha(1);
     noChatScreen->setHidden(iPhone());
+    // The header of no discussion is nothing to read or press under the empty state.
+    if (headerView)
+        headerView->setHidden(!iPhone());
 }
 
 void ChatViewController::displayEmptyChatButton()
@@ -547,6 +550,8 @@ void ChatViewController::displayEmptyChatButton()
         return;
     noChatScreen->setHidden(false);
     view()->bringSubviewToFront(noChatScreen);
+    if (headerView)
+        headerView->setHidden(true);
     QPointer<platform::View> screen = noChatScreen;
     platform::animate(0.3, [screen] {
         if (screen)
@@ -560,6 +565,8 @@ void ChatViewController::hideEmptyChatButton()
         return;
     QPointer<platform::View> screen = noChatScreen;
     QPointer<ChatViewController> self(this);
+    if (headerView)
+        headerView->setHidden(false);
     platform::animate(
         0.3,
         [screen] {

@@ -159,6 +159,8 @@ TEST_F(BuildingSearchViewModelTest, NewQueryCancelsTheRunningOneAndFailuresKeepT
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isCancelled());
     EXPECT_NE(model.ongoingRequest, first);
+    // The first is cancelled; the held answer of the second is let go.
+    server.clearFaults();
     EXPECT_TRUE(testsupport::waitUntil([&] { return errors.size() + reloads >= 2; }));
     EXPECT_EQ(errors.size(), 1); // the cancelled one
     EXPECT_EQ(reloads, 1);
