@@ -464,6 +464,8 @@ bool TextInputView::textFieldShouldEndEditing(platform::TextField* field)
 bool TextInputView::textFieldShouldReturn(platform::TextField* field)
 {
     field->resignFirstResponder();
+    if (delegate)
+        delegate->textInputViewDidReturn(this);
     return true;
 }
 

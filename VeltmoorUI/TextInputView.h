@@ -33,6 +33,8 @@ public:
     virtual void textInputViewIsEntering(TextInputView*, const QString& /*text*/) { }
     // The field or text view ended editing, or a recipient was entered.
     virtual void textInputViewDidEnter(TextInputView*, const std::optional<QString>& /*text*/) { }
+    // Return in the one-line field, once its editing has ended: a form takes its main action here.
+    virtual void textInputViewDidReturn(TextInputView*) { }
     virtual void textInputViewRemoveTagAtRow(TextInputView* view, int row) = 0;
     virtual bool textInputViewShouldBeginEditing(TextInputView* view, QWidget* input) = 0;
 };

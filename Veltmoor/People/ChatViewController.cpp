@@ -1172,7 +1172,10 @@ void ChatViewController::promptToDeleteMessageAtIndexPath(const IndexPath& index
         if (self)
             self->deleteMessageAtIndexPath(indexPath);
     }));
-    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("NO"), AlertActionStyle::preferred));
+    const auto keep = std::make_shared<AlertAction>(QStringLiteral("NO"), AlertActionStyle::preferred);
+    alert->addAction(keep);
+    // Escape keeps the message, as Return does.
+    alert->setCancelAction(keep);
     alert->present(true);
 }
 
