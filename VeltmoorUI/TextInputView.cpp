@@ -469,6 +469,11 @@ bool TextInputView::textFieldShouldReturn(platform::TextField* field)
     return true;
 }
 
+bool TextInputView::textViewShouldTakeReturn(platform::TextView*, bool withControl)
+{
+    return withControl && delegate && delegate->textInputViewSendKey(this);
+}
+
 bool TextInputView::textViewShouldBeginEditing(platform::TextView* view)
 {
     return delegate ? delegate->textInputViewShouldBeginEditing(this, view) : true;

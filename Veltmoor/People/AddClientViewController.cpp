@@ -357,6 +357,14 @@ void AddClientViewController::presentValidationAlert(const QString& text)
     setSending(false);
 }
 
+bool AddClientViewController::textViewShouldTakeReturn(platform::TextView* view, bool withControl)
+{
+    if (!withControl || view != m_messageTextView.data())
+        return false;
+    handleAddClient(view);
+    return true;
+}
+
 void AddClientViewController::handleAddClient(QObject* sender)
 {
     if (attemptingClientAdd)
