@@ -464,7 +464,14 @@ bool TextInputView::textFieldShouldEndEditing(platform::TextField* field)
 bool TextInputView::textFieldShouldReturn(platform::TextField* field)
 {
     field->resignFirstResponder();
+    if (delegate)
+        delegate->textInputViewDidReturn(this);
     return true;
+}
+
+bool TextInputView::textViewShouldTakeReturn(platform::TextView*, bool withControl)
+{
+    return withControl && delegate && delegate->textInputViewSendKey(this);
 }
 
 bool TextInputView::textViewShouldBeginEditing(platform::TextView* view)

@@ -33,6 +33,11 @@ public:
     virtual void textInputViewIsEntering(TextInputView*, const QString& /*text*/) { }
     // The field or text view ended editing, or a recipient was entered.
     virtual void textInputViewDidEnter(TextInputView*, const std::optional<QString>& /*text*/) { }
+    // Return in the one-line field, once its editing has ended: a form takes its main action here.
+    virtual void textInputViewDidReturn(TextInputView*) { }
+    // Ctrl+Return in the text view (where Return starts a new line): true when the delegate took it as its
+    // form's send.
+    virtual bool textInputViewSendKey(TextInputView*) { return false; }
     virtual void textInputViewRemoveTagAtRow(TextInputView* view, int row) = 0;
     virtual bool textInputViewShouldBeginEditing(TextInputView* view, QWidget* input) = 0;
 };
@@ -124,6 +129,7 @@ private:
         platform::TextView* view, platform::TextRange range, const QString& replacement) override;
     void textViewDidChange(platform::TextView* view) override;
     bool textViewShouldEndEditing(platform::TextView* view) override;
+    bool textViewShouldTakeReturn(platform::TextView* view, bool withControl) override;
 
     // Recipient list.
     int tagListViewNumberOfItems(TagListView*, int section) override;

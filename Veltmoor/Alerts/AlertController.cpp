@@ -356,24 +356,23 @@ void AlertController::chooseAction(const std::shared_ptr<AlertAction>& action)
 
 std::shared_ptr<AlertAction> AlertController::cancelAction() const
 {
+    if (const auto marked = m_cancelAction.lock(); marked && m_actions.contains(marked))
+        return marked;
     if (m_preferredStyle == AlertControllerStyle::actionSheet) {
         auto* sheet = qobject_cast<ActionSheetView*>(m_alertView.data());
         return sheet ? sheet->cancelAction() : nullptr;
     }
-    for (const auto& action : m_actions) {
-        if (action->title() && action->title()->compare(QStringLiteral("Cancel"), Qt::CaseInsensitive) == 0)
-            return action;
+    // The words that back out of a question, whatever its emphasis: the answer beside the emphasised one
+    // may as well be the one that deletes (DELETE MESSAGE? emphasises its NO).
+    static const QStringList backingOut { QStringLiteral("Cancel"), QStringLiteral("No"), QStringLiteral("Not Now") };
+    for (const QString& word : backingOut) {
+        for (const auto& action : m_actions) {
+            if (action->title() && action->title()->trimmed().compare(word, Qt::CaseInsensitive) == 0)
+                return action;
+        }
     }
     if (m_actions.size() == 1)
         return m_actions.first();
-    if (m_actions.size() == 2) {
-        const auto& first = m_actions.first();
-        const auto& second = m_actions.last();
-        if (first->style() == AlertActionStyle::preferred && second->style() != AlertActionStyle::preferred)
-            return second;
-        if (second->style() == AlertActionStyle::preferred && first->style() != AlertActionStyle::preferred)
-            return first;
-    }
     return nullptr;
 }
 
@@ -398,14 +397,22 @@ bool AlertController::performEscapeKeyCommand()
             chooseAction(action);
         return true;
     }
-    if (m_preferredStyle == AlertControllerStyle::actionSheet && !m_choosing) {
+    if (m_choosing)
+        return true;
+    if (m_preferredStyle == AlertControllerStyle::actionSheet) {
         const auto chosen = behaviors();
         if (chosen && chosen->contains(AlertBehaviors::DismissOnOutsideTap)) {
             m_choosing = true;
             platform::ViewController::dismiss(true);
         }
+        return true;
     }
-    // An alert without a way out stands: it waits for one of its buttons.
+    // A question with no safe answer backs out: it closes, none of its answers runs, and what it was asked
+    // over stays as it was. An alert with no button at all waits for what put it up.
+    if (!m_actions.isEmpty()) {
+        m_choosing = true;
+        platform::ViewController::dismiss(true);
+    }
     return true;
 }
 

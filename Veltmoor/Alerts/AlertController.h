@@ -111,13 +111,18 @@ public:
     int supportedOrientations() const override;
     platform::StatusBarStyle preferredStatusBarStyle() const override;
 
-    // A hardware keyboard's Return runs the preferred action of an alert (its one action when it has one);
-    // Escape runs the cancel action (a sheet's cancel button, else the action titled "Cancel", else the one
-    // beside an alert's preferred action, else an alert's one action), or closes a sheet without one as a
-    // tap beside it does. Both go through the same choice a tap makes.
+    // A hardware keyboard's Return runs the preferred (emphasised) action of an alert, or its one action; an
+    // alert with neither takes no Return. Escape runs the safe answer (`cancelAction`); a question with none
+    // backs out: it closes and none of its answers runs, so Escape never takes an answer that deletes or drops
+    // what was typed (the form the question came from stays). A sheet without a cancel button closes as a tap
+    // beside it does. Both go through the same choice a tap makes.
     bool performReturnKeyCommand() override;
     bool performEscapeKeyCommand() override;
+    // The answer that backs out of the question (Escape's): the one marked so, else a sheet's cancel button,
+    // else the answer titled "Cancel", "No" or "Not Now", else an alert's one answer; none otherwise.
     std::shared_ptr<AlertAction> cancelAction() const;
+    // Marks `action` (one of the actions, added before or after) as the question's safe answer.
+    void setCancelAction(const std::shared_ptr<AlertAction>& action) { m_cancelAction = action; }
 
     // Ready-made alerts, presented at once on the top screen and returned; their buttons only close them.
     static AlertController* alertWithTitle(const std::optional<QString>& title, const std::optional<QString>& message,
@@ -140,6 +145,7 @@ private:
 
     AlertControllerStyle m_preferredStyle;
     QList<std::shared_ptr<AlertAction>> m_actions;
+    std::weak_ptr<AlertAction> m_cancelAction;
     QList<QPointer<platform::TextField>> m_textFields;
     bool m_hasTextFields = false;
     mutable std::optional<std::optional<AlertBehaviors>> m_behaviors;

@@ -132,10 +132,12 @@ void loginPrompt(platform::ViewController* self, const QString& message)
 void loginPrompt(platform::ViewController* self, const QString& message, const std::function<void()>& answered)
 {
     auto* alert = makeAlert(platform::localized(message, message), QString());
-    alert->addAction(button(QStringLiteral("Not Now"), AlertActionStyle::destructive, [answered] {
+    const auto notNow = button(QStringLiteral("Not Now"), AlertActionStyle::destructive, [answered] {
         if (answered)
             answered();
-    }));
+    });
+    alert->addAction(notNow);
+    alert->setCancelAction(notNow);
     alert->addAction(button(QStringLiteral("Log In"), AlertActionStyle::preferred, [answered] {
         if (answered)
             answered();
@@ -287,7 +289,9 @@ void presentLoadFailureNotification(
     const QString message = upper(Constants::loadFailureMessage(error));
     afterHUD(self, [retry, cancel, message](platform::ViewController* screen) {
         auto* alert = makeAlert(upper(QStringLiteral("Unable to load")), message);
-        alert->addAction(button(QStringLiteral("Cancel"), AlertActionStyle::destructive, cancel));
+        const auto backOut = button(QStringLiteral("Cancel"), AlertActionStyle::destructive, cancel);
+        alert->addAction(backOut);
+        alert->setCancelAction(backOut);
         alert->addAction(button(QStringLiteral("Retry"), AlertActionStyle::preferred, retry));
         show(screen, alert);
     });
@@ -298,8 +302,10 @@ void presentAlert(platform::ViewController* self, const QString& message, const 
 {
     afterHUD(self, [=](platform::ViewController* screen) {
         auto* alert = makeAlert(message, subtitle);
-        alert->addAction(button(cancelTitle, AlertActionStyle::destructive, cancel));
+        const auto backOut = button(cancelTitle, AlertActionStyle::destructive, cancel);
+        alert->addAction(backOut);
         alert->addAction(button(okTitle, AlertActionStyle::preferred, ok));
+        alert->setCancelAction(backOut);
         show(screen, alert);
     });
 }
@@ -314,9 +320,13 @@ void presentSaveChangesQuestion(platform::ViewController* self, Action save, Act
 {
     afterHUD(self, [=](platform::ViewController* screen) {
         auto* alert = makeAlert(QStringLiteral("Would you like to save the changes made?"), QString());
+        // Without CANCEL the question has no safe answer: Escape backs out of it (neither saves nor discards).
         alert->addAction(button(QStringLiteral("Discard"), AlertActionStyle::destructive, discard));
-        if (offerCancel)
-            alert->addAction(button(QStringLiteral("Cancel"), AlertActionStyle::normal, cancel));
+        if (offerCancel) {
+            const auto backOut = button(QStringLiteral("Cancel"), AlertActionStyle::normal, cancel);
+            alert->addAction(backOut);
+            alert->setCancelAction(backOut);
+        }
         alert->addAction(button(QStringLiteral("Save"), AlertActionStyle::preferred, save));
         show(screen, alert);
     });
@@ -348,8 +358,10 @@ void presentFailureNotification(platform::ViewController* self, const platform::
     const QString said = APIClient::refusalReason(error) || !message ? Constants::failureMessage(error) : *message;
     afterHUD(self, [=](platform::ViewController* screen) {
         auto* alert = makeAlert(title.value_or(upper(QStringLiteral("Unable to load"))), upper(said));
-        alert->addAction(
-            button(cancelText.value_or(upper(QStringLiteral("Cancel"))), AlertActionStyle::destructive, cancel));
+        const auto backOut
+            = button(cancelText.value_or(upper(QStringLiteral("Cancel"))), AlertActionStyle::destructive, cancel);
+        alert->addAction(backOut);
+        alert->setCancelAction(backOut);
         alert->addAction(
             button(retryText.value_or(upper(QStringLiteral("Retry"))), AlertActionStyle::preferred, retry));
         show(screen, alert);

@@ -365,6 +365,14 @@ void AddClientViewController::presentValidationAlert(const QString& text)
     m_submission.failed();
 }
 
+bool AddClientViewController::textViewShouldTakeReturn(platform::TextView* view, bool withControl)
+{
+    if (!withControl || view != m_messageTextView.data())
+        return false;
+    handleAddClient(view);
+    return true;
+}
+
 void AddClientViewController::handleAddClient(QObject* sender)
 {
     if (!m_submission.isReady())

@@ -80,6 +80,8 @@ public:
 
     bool textFieldShouldReturn(platform::TextField* field) override;
     void textFieldDidEndEditing(platform::TextField* field, EndReason reason) override;
+    // Ctrl+Return in the message (where Return starts a new line) invites, as the floating button does.
+    bool textViewShouldTakeReturn(platform::TextView* view, bool withControl) override;
 
 
     // ---- Views

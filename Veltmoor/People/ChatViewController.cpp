@@ -868,13 +868,21 @@ void ChatViewController::textViewDidChange(platform::TextView* textView)
     scrollTableViewToBottom(true);
 }
 
-bool ChatViewController::textViewShouldChangeText(platform::TextView* textView, platform::TextRange, const QString& replacement)
+bool ChatViewController::textViewShouldChangeText(platform::TextView*, platform::TextRange, const QString&)
 {
-    // The return key closes the keyboard and never sends; pasted text keeps its line breaks.
-    if (replacement.size() == 1 && replacement.contains(u'\n')) {
-        textView->resignFirstResponder();
+    // A line break comes from Shift+Return (Return sends) or with pasted text: both keep it.
+    return true;
+}
+
+bool ChatViewController::textViewShouldTakeReturn(platform::TextView* textView, bool)
+{
+    if (textView != messageInputTextView.data())
         return false;
-    }
+    // Nothing to send: Return does nothing, where SEND on an empty first message would share the subject
+    // without words; and the reply stays as typed while one is on its way.
+    if (blank(textView->text()) || m_sendingMessage)
+        return true;
+    sendButtonTapped();
     return true;
 }
 
@@ -1250,7 +1258,10 @@ void ChatViewController::promptToDeleteMessageAtIndexPath(const IndexPath& index
         if (self)
             self->deleteMessageAtIndexPath(indexPath);
     }));
-    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("NO"), AlertActionStyle::preferred));
+    const auto keep = std::make_shared<AlertAction>(QStringLiteral("NO"), AlertActionStyle::preferred);
+    alert->addAction(keep);
+    // Escape keeps the message, as Return does.
+    alert->setCancelAction(keep);
     alert->present(true);
 }
 

@@ -142,6 +142,8 @@ public:
     void textViewDidBeginEditing(platform::TextView* textView) override;
     void textViewDidEndEditing(platform::TextView* textView) override;
     bool textViewShouldChangeText(platform::TextView* textView, platform::TextRange range, const QString& replacement) override;
+    // Return (keypad Enter, Ctrl+Return) in the reply sends it, as SEND does; Shift+Return starts a new line.
+    bool textViewShouldTakeReturn(platform::TextView* textView, bool withControl) override;
 
     // ---- Cells ----
     void chatCellTapped(platform::GestureRecognizer& sender) override;

@@ -373,6 +373,15 @@ bool ContactListingAgentsViewController::textInputViewShouldBeginEditing(TextInp
 
 // ---- Sending and closing
 
+bool ContactListingAgentsViewController::textInputViewSendKey(TextInputView* view)
+{
+    if (!view || view != messageTextInputView.data())
+        return false;
+    if (sendButton && sendButton->isEnabled() && !sendButton->isHiddenView())
+        sendButton->sendActions(platform::ControlEvent::touchUpInside);
+    return true;
+}
+
 void ContactListingAgentsViewController::sendButtonTouched()
 {
     if (!m_submission.isReady())

@@ -83,6 +83,8 @@ public:
     void textInputViewDidEnter(TextInputView* view, const std::optional<QString>& text) override;
     void textInputViewRemoveTagAtRow(TextInputView* view, int row) override;
     bool textInputViewShouldBeginEditing(TextInputView* view, QWidget* input) override;
+    // Ctrl+Return in the message presses SEND, as a tap does (Return there starts a new line).
+    bool textInputViewSendKey(TextInputView* view) override;
 
 protected:
     void loadView() override;

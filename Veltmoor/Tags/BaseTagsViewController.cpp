@@ -781,6 +781,14 @@ void BaseTagsViewController::tagListViewSearch(TagListView*, const QString& text
     reloadTableViewData();
 }
 
+void BaseTagsViewController::tagListViewReturned(TagListView*)
+{
+    platform::Button* button = barViewButton();
+    if (m_barViewType == BarViewType::createButton && button && !button->isHiddenView() && button->isEnabled()
+        && !m_newTagTitle.isEmpty())
+        button->sendActions(platform::ControlEvent::touchUpInside);
+}
+
 void BaseTagsViewController::tagListViewWillAnimateToHeight(TagListView* tagListView, double height, bool)
 {
     TagSearchView* search = tagSearchView();

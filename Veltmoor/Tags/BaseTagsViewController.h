@@ -147,6 +147,8 @@ public:
     void tagListViewRemoveTagAtRow(TagListView* tagListView, int row) override;
     void tagListViewWillAnimateToHeight(TagListView* tagListView, double height, bool isExpanded) override;
     void tagListViewSearch(TagListView* tagListView, const QString& text) override;
+    // Return in the search field takes "+ Create tag" while it shows, as a tap on it does.
+    void tagListViewReturned(TagListView* tagListView) override;
     void tagListViewDidSelect(TagListView* tagListView, int row) override;
 
     // The top bar's height as last asked (45 closed, more while a dropdown is open).

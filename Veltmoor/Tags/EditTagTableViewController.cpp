@@ -279,6 +279,13 @@ void EditTagTableViewController::textInputViewIsEntering(TextInputView*, const Q
     setIsTagModified(!text.isEmpty());
 }
 
+void EditTagTableViewController::textInputViewDidReturn(TextInputView*)
+{
+    // Return in the name takes the screen's SAVE while its bar shows it.
+    if (m_saveBarItem && navigationItem()->rightBarButtonItem() == m_saveBarItem.data() && m_saveBarItem->isEnabled())
+        saveButtonTouched();
+}
+
 void EditTagTableViewController::slideSelectionView(SlideSelectionView*, int didSelect)
 {
     setIsTagModified(true);

@@ -93,6 +93,7 @@ public:
     // ---- TextInputViewDelegate
     QStringList tags(TextInputView*) override { return {}; }
     void textInputViewIsEntering(TextInputView*, const QString& text) override;
+    void textInputViewDidReturn(TextInputView*) override;
     void textInputViewRemoveTagAtRow(TextInputView*, int) override { }
     bool textInputViewShouldBeginEditing(TextInputView*, QWidget*) override { return true; }
 

@@ -313,6 +313,12 @@ void TagListView::tagCollectionViewCellSearch(TagCollectionViewCell*, const QStr
         delegate->tagListViewSearch(this, text);
 }
 
+void TagListView::tagCollectionViewCellReturned(TagCollectionViewCell*)
+{
+    if (delegate)
+        delegate->tagListViewReturned(this);
+}
+
 void TagListView::tagCollectionViewCellEntered(TagCollectionViewCell*, const std::optional<QString>& text)
 {
     if (delegate)

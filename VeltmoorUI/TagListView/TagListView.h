@@ -66,6 +66,8 @@ public:
     virtual void tagListViewDidSelect(TagListView*, int /*row*/) { }
     // The search field ended editing with this text.
     virtual void tagListViewEntered(TagListView*, const std::optional<QString>& /*text*/) { }
+    // Return in the search field, once its editing has ended.
+    virtual void tagListViewReturned(TagListView*) { }
     // A tap on the list that hit no bubble.
     virtual void tagListViewHandleTapGesture(TagListView*, platform::GestureRecognizer*) { }
 };
@@ -229,6 +231,7 @@ private:
     bool textFieldShouldBeginEditing(TagCollectionViewCell* cell) override;
     void tagCollectionViewCellSearch(TagCollectionViewCell* cell, const QString& text) override;
     void tagCollectionViewCellEntered(TagCollectionViewCell* cell, const std::optional<QString>& text) override;
+    void tagCollectionViewCellReturned(TagCollectionViewCell* cell) override;
 
     platform::CollectionView* m_collectionView = nullptr;
     TagListViewMode m_mode = TagListViewMode::none;

@@ -59,11 +59,21 @@ protected:
             QPlainTextEdit::keyPressEvent(event);
             return;
         }
-        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !command) {
-            event->accept();
-            m_owner->insertText(QStringLiteral("\n"));
-            return;
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        const bool command = modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            const bool alone = modifiers == Qt::NoModifier;
+            const bool withControl = modifiers == Qt::ControlModifier;
+            if ((alone || withControl) && m_owner->delegate()
+                && m_owner->delegate()->textViewShouldTakeReturn(m_owner, withControl)) {
+                event->accept();
+                return;
+            }
+            if (!command) {
+                event->accept();
+                m_owner->insertText(QStringLiteral("\n"));
+                return;
+            }
         }
         if (event->matches(QKeySequence::Paste)) {
             event->accept();

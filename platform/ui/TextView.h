@@ -28,6 +28,10 @@ public:
         return true;
     }
     virtual void textViewDidChange(TextView*) { }
+    // A hardware keyboard's Return (or keypad Enter) in the view, alone or with Ctrl: true when the delegate
+    // took it as its form's action (a chat's send), and nothing is typed. Not taken, Return alone starts a new
+    // line; Shift+Return always does and is not offered here.
+    virtual bool textViewShouldTakeReturn(TextView*, bool /*withControl*/) { return false; }
 };
 
 // Multi-line text input over a QPlainTextEdit, with a placeholder shown while the text is empty, the same

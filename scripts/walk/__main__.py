@@ -519,6 +519,7 @@ def walk_phone_reply_draft(w):
     road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
              ("account-open", account.step_account_open),
              ("account-thread-draft-kept", discussions.step_thread_draft_kept),
+             ("account-thread-reply-by-keys", discussions.step_thread_reply_by_keys),
              ("account-thread-draft-discarded", discussions.step_thread_draft_discarded)))
 
 
@@ -529,6 +530,7 @@ def walk_tablet_reply_draft(w):
     road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
              ("tablet-discussions", tablet_discussions.step_tablet_discussions),
              ("tablet-thread-draft-kept", tablet_discussions.step_tablet_thread_draft_kept),
+             ("tablet-thread-reply-by-keys", tablet_discussions.step_tablet_thread_reply_by_keys),
              ("tablet-thread-draft-discarded", tablet_discussions.step_tablet_thread_draft_discarded)))
 
 

@@ -429,6 +429,34 @@ def step_thread_draft_kept(w):
     w.wait_for("id=discussionsActionView")
 
 
+def reply_by_keys(w):
+    """[both] Replies to the open thread from the keyboard: Return in the input sends what was typed (its bubble
+    in the thread, the input empty), and the caret stays there: the next reply is typed with no click and keypad
+    Enter sends it."""
+    w.click("id=messageInput")
+    for text, key in ((steps.walk_name("Walk reply by Return"), "Return"),
+                      (steps.walk_name("Walk reply by Enter"), "KP_Enter")):
+        w.type_text(text)
+        w.wait_for("id=messageInput", f"text={text}")
+        last_own = lowest_bubble(w) == "RightChatBubbleTableViewCell"
+        w.key(key)
+        w.wait_gone("id=messageInput", f"text={text}")
+        if last_own:
+            w.clock_after(200)
+        w.wait_until(f"the reply sent by {key} in the thread", lambda text=text: bubble_shows(w, text))
+
+
+def step_thread_reply_by_keys(w):
+    """[phone] The account panel's DISCUSSIONS, the topmost thread: two replies sent from the keyboard (Return,
+    then keypad Enter with the caret still in the input), then Back and the discussions closed."""
+    open_topmost_thread(w)
+    reply_by_keys(w)
+    w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSSIONS")
+    w.click("id=closeMessages")
+    w.wait_gone("id=messagesTitle")
+    w.wait_for("id=discussionsActionView")
+
+
 def step_thread_draft_discarded(w):
     """[phone] The topmost thread, a reply typed and left by Back, then Ctrl+Q: DISCARD CHANGES?, and its
     DISCARD ends the app cleanly. The last step of its part: the app is gone."""

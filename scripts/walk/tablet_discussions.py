@@ -322,6 +322,14 @@ def step_tablet_thread_draft_kept(w):
         raise StepFailed("the reply's bubble went from the thread beside the list")
 
 
+def step_tablet_thread_reply_by_keys(w):
+    """[tablet] The thread beside the discussions list: two replies sent from the keyboard (Return, then keypad
+    Enter with the caret still in the input)."""
+    w.wait_for("id=messageInput")
+    w.wait_at_rest()
+    discussions.reply_by_keys(w)
+
+
 def step_tablet_thread_draft_discarded(w):
     """[tablet] The discussions open, a reply typed beside the list, another row chosen, then Ctrl+Q: DISCARD
     CHANGES?, and its DISCARD ends the app cleanly. The last step of its part: the app is gone."""

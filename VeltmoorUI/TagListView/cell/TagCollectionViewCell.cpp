@@ -137,6 +137,12 @@ void TagCollectionViewCell::tagViewSearch(TagView*, const QString& text)
         delegate->tagCollectionViewCellSearch(this, text);
 }
 
+void TagCollectionViewCell::tagViewReturned(TagView*)
+{
+    if (delegate)
+        delegate->tagCollectionViewCellReturned(this);
+}
+
 void TagCollectionViewCell::tagViewEntered(TagView*, const std::optional<QString>& text)
 {
     if (delegate)

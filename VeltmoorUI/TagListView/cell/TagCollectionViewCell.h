@@ -28,6 +28,7 @@ public:
     virtual bool textFieldShouldBeginEditing(TagCollectionViewCell*) { return true; }
     virtual void tagCollectionViewCellSearch(TagCollectionViewCell*, const QString& /*text*/) { }
     virtual void tagCollectionViewCellEntered(TagCollectionViewCell*, const std::optional<QString>& /*text*/) { }
+    virtual void tagCollectionViewCellReturned(TagCollectionViewCell*) { }
 };
 
 // The collection cell that carries one bubble, and an edit button (a pencil) that can show at its
@@ -67,6 +68,7 @@ private:
     bool textFieldShouldBeginEditing(TagView*) override;
     void tagViewSearch(TagView*, const QString& text) override;
     void tagViewEntered(TagView*, const std::optional<QString>& text) override;
+    void tagViewReturned(TagView*) override;
 
     platform::Button* m_editButton = nullptr;
     TagView* m_tagView = nullptr;

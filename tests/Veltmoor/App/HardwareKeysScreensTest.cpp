@@ -10,6 +10,8 @@
 #include "Veltmoor/People/ChatViewController.h"
 #include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/People/ContactListingAgentsViewController.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Tags/EditTagTableViewController.h"
 #include "Veltmoor/Tags/ShareTagsViewController.h"
 #include "Veltmoor/Views/VeltmoorTextField.h"
 #include "Veltmoor/Views/VeltmoorTextView.h"
@@ -440,6 +442,132 @@ TEST_F(KeyboardScreens, ReturnAndEscapeOnAlertsSheetsAndTheSearchForm)
             if (platform::ViewController* left = presented())
                 left->platform::ViewController::dismiss(false);
             testsupport::settle();
+        }
+    }
+}
+
+// Every question the app asks, raised as its screen raises it, under Escape and under Return: Escape takes the
+// answer that backs out (or, where the question has none, closes it and runs no answer), never one that
+// deletes or drops what was typed; Return takes the emphasised answer, and a question that emphasises none
+// takes no Return. Before, Escape took the answer beside the emphasised one: DELETE MESSAGE?'s YES (it
+// emphasises NO) and the save question's DISCARD.
+TEST_F(KeyboardScreens, EscapeOnEveryQuestionBacksOutAndReturnTakesItsEmphasisedAnswer)
+{
+    namespace vce = ViewControllerExtension;
+    using Open = std::function<void(platform::ViewController* below)>;
+    struct Case
+    {
+        const char* question;
+        Open open;
+        const char* onEscape; // the answer taken; "" when the question closes with none
+        const char* onReturn; // the answer taken; "" when the question stands
+    };
+    const Open deleteMessage = [](platform::ViewController* below) {
+        ChatViewController* chat = Storyboard::Instantiate::ChatVC(aDiscussion());
+        below->navigationController()->pushViewController(chat, false);
+        ASSERT_TRUE(testsupport::waitUntil([chat] {
+            testsupport::settle();
+            return chat->isViewLoaded() && chat->messageInputTextView && chat->messageInputTextView->isVisible();
+        }, 5000));
+        // The discussion's message (a first row of the thread's own may stand before it).
+        for (int row = 0; row < 3 && !screentest::topAlert(below->navigationController()); ++row)
+            chat->promptToDeleteMessageAtIndexPath(platform::IndexPath(0, row));
+    };
+    const Open tagDelete = [](platform::ViewController* below) {
+        auto* editor = new EditTagTableViewController;
+        Tag tag;
+        tag.id = 5;
+        tag.originalName = QStringLiteral("Garden");
+        editor->tag = tag;
+        below->navigationController()->pushViewController(editor, false);
+        testsupport::settle();
+        editor->deleteTag();
+    };
+    const Open removeClient = [](platform::ViewController* below) {
+        // As REMOVE THIS CLIENT? and DELETE THIS DISCUSSION? build theirs: neither answer emphasised.
+        auto* alert = new AlertController(QStringLiteral("Remove this client?"), QStringLiteral("Casey leaves."));
+        alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::normal));
+        alert->addAction(std::make_shared<AlertAction>(QStringLiteral("REMOVE"), AlertActionStyle::destructive));
+        below->present(alert, false);
+    };
+    const QList<Case> cases {
+        { "DELETE MESSAGE?", deleteMessage, "NO", "NO" },
+        { "EDIT TAG's WOULD YOU LIKE TO SAVE THE CHANGES MADE?",
+            [](platform::ViewController* below) { vce::presentSaveChangesQuestion(below, [] {}, [] {}); }, "", "SAVE" },
+        { "the saved searches' WOULD YOU LIKE TO SAVE THE CHANGES MADE?",
+            [](platform::ViewController* below) { vce::presentSaveChangesQuestion(below, [] {}, [] {}, true); },
+            "CANCEL", "SAVE" },
+        { "DISCARD CHANGES?", [](platform::ViewController* below) { vce::askBeforeDiscarding(below, [] {}); },
+            "CANCEL", "CANCEL" },
+        { "the tag's delete", tagDelete, "CANCEL", "DELETE" },
+        { "REMOVE THIS CLIENT?", removeClient, "CANCEL", "" },
+        { "a boundary's delete",
+            [](platform::ViewController* below) {
+                vce::presentAlert(below, QString(), QStringLiteral("Would you like to delete Harbour?"),
+                    QStringLiteral("Yes"), [] {}, QStringLiteral("Cancel"));
+            },
+            "CANCEL", "YES" },
+        { "a failure with a retry",
+            [](platform::ViewController* below) {
+                vce::presentFailureNotification(below, platform::Error(QStringLiteral("test"), 500), [] {});
+            },
+            "CANCEL", "RETRY" },
+        { "the guest's log-in question", [](platform::ViewController* below) { vce::loginPrompt(below); }, "NOT NOW",
+            "LOG IN" },
+        { "a case twin's CREATE",
+            [](platform::ViewController* below) {
+                vce::prompt(below, QStringLiteral("\"Garden\" already exists"), QStringLiteral("Create \"garden\"?"),
+                    QStringLiteral("CANCEL"), {}, QStringLiteral("CREATE"), [] {});
+            },
+            "CANCEL", "CANCEL" },
+        { "the notifications question",
+            [](platform::ViewController* below) {
+                vce::prompt(below, QStringLiteral("Would you like to receive notifications from Veltmoor?"), QString(),
+                    QStringLiteral("Yes"), {}, QStringLiteral("Not Now"), {});
+            },
+            "NOT NOW", "YES" },
+    };
+    signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);
+    for (const OnDevice& device : devices()) {
+        for (const Case& c : cases) {
+            for (const Qt::Key key : { Qt::Key_Escape, Qt::Key_Return }) {
+                SCOPED_TRACE(std::string(device.name) + ": " + c.question
+                    + (key == Qt::Key_Escape ? " under Escape" : " under Return"));
+                auto* below = show(device.profile, new platform::ViewController);
+                platform::NavigationController* stack = below->navigationController();
+                c.open(below);
+                const auto shown = [stack]() -> AlertController* {
+                    if (AlertController* over = screentest::topAlert(stack))
+                        return over;
+                    return screentest::topAlert(stack->topViewController());
+                };
+                QPointer<AlertController> question;
+                ASSERT_TRUE(testsupport::waitUntil([&] {
+                    testsupport::settle();
+                    question = shown();
+                    return question && !question->isBeingPresented();
+                }, 5000)) << "the question came";
+                // The answer taken is recorded and runs nothing: the question stays for the test to close.
+                QString taken;
+                question->setShouldDismissHandler([&taken](AlertAction* action) {
+                    taken = action->title().value_or(QString()).toUpper();
+                    return false;
+                });
+                press(key);
+                const std::string expected = key == Qt::Key_Escape ? c.onEscape : c.onReturn;
+                EXPECT_EQ(taken.toStdString(), expected);
+                if (expected.empty() && key == Qt::Key_Escape) {
+                    EXPECT_TRUE(testsupport::waitUntil([&] {
+                        testsupport::settle();
+                        return shown() == nullptr;
+                    }, 5000)) << "Escape closes a question with no safe answer";
+                } else if (expected.empty()) {
+                    EXPECT_TRUE(question && !question->isBeingDismissed()) << "Return without an emphasis stays";
+                }
+                if (question && question->presentingViewController())
+                    question->platform::ViewController::dismiss(false);
+                testsupport::settle();
+            }
         }
     }
 }

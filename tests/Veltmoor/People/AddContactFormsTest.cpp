@@ -472,6 +472,41 @@ TEST_F(AddContactOnTheService, ADoubleClickOnInviteSendsOneInvitation)
     }
 }
 
+// From the keyboard: Ctrl+Return in the message (where Return starts a new line) sends the invitation, as
+// the floating button does. Before, no key sent ADD CLIENT.
+TEST_F(AddContactOnTheService, CtrlReturnInTheMessageInvites)
+{
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = openList();
+    ASSERT_TRUE(loaded(list));
+    uitest::click(list->addButtonLabel());
+    auto* form = waitForTop<AddClientViewController>();
+    ASSERT_TRUE(form);
+    uitest::click(form->clientNameField());
+    form->clientNameField()->insertText(QStringLiteral("Kim Keys"));
+    uitest::click(form->clientEmailField());
+    form->clientEmailField()->insertText(QStringLiteral("kim.keys@example.com"));
+    uitest::click(form->groupCoverButton());
+    auto* picker = waitForTop<ClientGroupSelectionViewController>();
+    ASSERT_TRUE(picker);
+    uitest::click(picker->groupsTableView()->cellForRow(IndexPath { 0, 0 }));
+    ASSERT_EQ(waitForTop<AddClientViewController>(), form);
+    ASSERT_FALSE(form->clientGroupField()->text().isEmpty());
+    const int mailsBefore = int(outbox().size());
+    uitest::click(form->messageTextView());
+    testsupport::settle();
+    ASSERT_TRUE(form->messageTextView()->isFirstResponder());
+    uitest::type(form->messageTextView(), QStringLiteral("Welcome"));
+    QTest::keyClick(uitest::windowHandleOf(form->messageTextView()), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list) << "Ctrl+Return sent the invitation";
+    AlertController* done = waitForAlert();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(screentest::upperTitle(done), "CLIENT SUCCESSFULLY ADDED");
+    EXPECT_EQ(int(outbox().size()), mailsBefore + 1);
+    EXPECT_EQ(outbox().last()["message"].toString(), QStringLiteral("Welcome"));
+    screentest::runAction(done, "OK");
+}
+
 // The list the form returns to shows the new client highlighted, scrolled only as far as it must: a client
 // filed near the top leaves the first clients where they were, in view, on either device.
 TEST_F(AddContactOnTheService, TheListScrollsNoFurtherThanTheNewClientNeeds)

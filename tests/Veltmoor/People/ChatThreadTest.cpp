@@ -411,7 +411,7 @@ TEST_F(ChatThread, TheInputFollowsTheKeyboardAndATapBesideTheMessagesClosesIt)
     EXPECT_FALSE(chat->messageInputTextView->isFirstResponder());
 }
 
-TEST_F(ChatThread, ReturnEndsTheTypingAndWhatWasTypedWaitsForItsThread)
+TEST_F(ChatThread, ShiftReturnBreaksALineAndWhatWasTypedWaitsForItsThread)
 {
     signIn();
     const std::shared_ptr<Conversation> thread = discussion({ { false, "Is it still available?", 5 } });
@@ -420,36 +420,37 @@ TEST_F(ChatThread, ReturnEndsTheTypingAndWhatWasTypedWaitsForItsThread)
     uitest::click(chat->messageInputTextView.data());
     testsupport::settle();
     ASSERT_TRUE(chat->messageInputTextView->isFirstResponder());
-    uitest::type(chat->messageInputTextView.data(), "On my way");
-    uitest::key(chat->messageInputTextView.data(), Qt::Key_Return);
+    uitest::type(chat->messageInputTextView.data(), "On my");
+    QTest::keyClick(uitest::windowHandleOf(chat->messageInputTextView.data()), Qt::Key_Return, Qt::ShiftModifier);
     testsupport::settle();
-    // Return closes the keyboard; it sends nothing and breaks no line.
-    EXPECT_FALSE(chat->messageInputTextView->isFirstResponder());
-    EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
+    uitest::type(chat->messageInputTextView.data(), "way");
+    // Shift+Return breaks the line and sends nothing (Return sends: DiscussionFlow).
+    EXPECT_TRUE(chat->messageInputTextView->isFirstResponder());
+    EXPECT_EQ(chat->messageInputTextView->text(), "On my\nway");
     EXPECT_FALSE(chat->sendingMessage());
 
     // Back, as the bar's back button does: the text waits and the thread shows it when opened again.
     navigation->popViewController(false);
     testsupport::settle();
     chat = open(platform::DeviceProfile::phone(), withThread, { new platform::ViewController });
-    EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
+    EXPECT_EQ(chat->messageInputTextView->text(), "On my\nway");
     // The thread's own close button likewise.
     chat->backButtonTapped();
     testsupport::settle();
     chat = open(platform::DeviceProfile::phone(), withThread);
-    EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
+    EXPECT_EQ(chat->messageInputTextView->text(), "On my\nway");
     chat->backButtonTapped();
     testsupport::settle();
 
     // The tablet shows one thread after another on one screen: each keeps its own text.
     chat = open(platform::DeviceProfile::tablet(), withThread);
-    EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
+    EXPECT_EQ(chat->messageInputTextView->text(), "On my\nway");
     chat->updateForConversation(discussion({ { true, "Hello", 3 } }, { { "id", 78 } }), true);
     testsupport::settle();
     EXPECT_EQ(chat->messageInputTextView->text(), QString());
     chat->updateForConversation(thread, true);
     testsupport::settle();
-    EXPECT_EQ(chat->messageInputTextView->text(), "On my way");
+    EXPECT_EQ(chat->messageInputTextView->text(), "On my\nway");
 }
 
 TEST_F(ChatThread, ASendThatCannotGoKeepsTheTypedText)

@@ -709,6 +709,57 @@ TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
     }
 }
 
+// The reply from the keyboard, in the window, on both devices: Shift+Return starts a new line, Return sends
+// what was typed, both lines (the service numbers it), the caret staying for the next reply, which keypad
+// Enter sends; Return in an empty reply sends nothing. Before, Return ended the editing and sent nothing,
+// and on the phone the line typed after it went nowhere.
+TEST_F(DiscussionFlow, ReturnSendsTheReplyAndShiftReturnStartsALine)
+{
+    const auto listing = freshListing();
+    const auto held = clientsDiscussion();
+    ASSERT_TRUE(held);
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        auto* chat = openThread(listing, held, profile);
+        SCOPED_TRACE(DeviceManager::sharedInstance().iPhone() ? "phone" : "tablet");
+        QWindow* window = uitest::windowHandleOf(chat->messageInputTextView.data());
+        auto key = [window](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(window, k, modifiers);
+            testsupport::settle();
+        };
+        const auto lastRow = [chat] {
+            const QStringList all = rows(chat);
+            return all.isEmpty() ? QString() : all.last();
+        };
+        const auto numbered = [chat] {
+            const auto comments = chat->tableViewDataSourceArray();
+            return !comments.isEmpty() && comments.last()->id.has_value();
+        };
+        uitest::click(chat->messageInputTextView.data());
+        testsupport::settle();
+        const QStringList before = rows(chat);
+        key(Qt::Key_Return);
+        EXPECT_FALSE(chat->sendingMessage());
+        EXPECT_EQ(rows(chat), before) << "an empty reply sends nothing";
+
+        uitest::type(chat->messageInputTextView.data(), QStringLiteral("Perhaps 3 percent."));
+        key(Qt::Key_Return, Qt::ShiftModifier);
+        uitest::type(chat->messageInputTextView.data(), QStringLiteral("I will ask the landlord."));
+        ASSERT_EQ(chat->messageInputTextView->text(), QStringLiteral("Perhaps 3 percent.\nI will ask the landlord."));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(sent(chat));
+        EXPECT_EQ(lastRow(), QStringLiteral("R:Perhaps 3 percent.\nI will ask the landlord."));
+        EXPECT_TRUE(numbered()) << "the service took it";
+        EXPECT_EQ(chat->messageInputTextView->text(), QString());
+
+        uitest::type(chat->messageInputTextView.data(), QStringLiteral("Thanks"));
+        EXPECT_EQ(chat->messageInputTextView->text(), QStringLiteral("Thanks")) << "the caret stayed in the reply";
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+        ASSERT_TRUE(sent(chat));
+        EXPECT_EQ(lastRow(), QStringLiteral("R:Thanks"));
+        EXPECT_TRUE(numbered());
+    }
+}
+
 // A reply whose answer comes once the user has left its thread: accepted, the store hears of it as from
 // an open thread (the discussion first, its last message the reply, "DidAddConversation"); refused, the
 // user is told and the text waits in the thread's input when it is opened again. On the tablet the thread

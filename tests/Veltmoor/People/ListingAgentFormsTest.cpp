@@ -774,6 +774,32 @@ TEST_F(ListingAgentForms, SendFollowsTheMessageAsItIsTypedAndSaysWhyABadCcStopsI
     }
 }
 
+// From the keyboard, on both devices: Ctrl+Return in the message (where Return starts a new line) presses
+// SEND and the mails go. Before, no key sent the form.
+TEST_F(ListingAgentForms, CtrlReturnInTheMessageSends)
+{
+    signIn(agentEmail);
+    for (const bool tablet : { true, false }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        ContactListingAgentsViewController* form
+            = openSeveral(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        ASSERT_TRUE(form);
+        const qsizetype before = newMails().size();
+        typeInto(form->messageTextInputView->textView, QStringLiteral("Still available?"));
+        QTest::keyClick(uitest::windowHandleOf(form->messageTextInputView->textView), Qt::Key_Return);
+        testsupport::settle();
+        EXPECT_EQ(form->messageTextInputView->textView->text(), QStringLiteral("Still available?\n"))
+            << "Return alone starts a new line";
+        ASSERT_TRUE(form->sendButton->isEnabled());
+        QTest::keyClick(uitest::windowHandleOf(form->messageTextInputView->textView), Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return newMails().size() > before;
+        })) << "Ctrl+Return sent the mails";
+        EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+    }
+}
+
 // SEND says the mails went, as sharing tagged items and a report's PDF do: the form closes and the screen
 // it leaves for (the phone's screen beneath it, the tablet's presenter of its sheet) shows "MESSAGE SENT"
 // naming what went, drawn in the window; a failed send says so over the form instead (tested above).

@@ -16,11 +16,13 @@
 #include "../Detail/DetailScreenTestBase.h"
 
 #include "support/Settle.h"
+#include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +310,58 @@ TEST_F(TagEditor, DeleteAsksAndReports)
     }));
     EXPECT_EQ(events, (QStringList { "delete Garden", "dismiss" }));
     EXPECT_EQ(serviceTag(QStringLiteral("Garden")).id, 0);
+}
+
+// From the keyboard, in the window: a name typed, Escape (the bar's back) asks whether to save it, and Escape
+// on that question backs out of it: the editor stays with the name, neither saved nor discarded. Before, the
+// question's Escape took DISCARD (the answer beside the emphasised SAVE) and two Escapes lost the name.
+// Return in the name then takes the screen's SAVE, which it did not.
+TEST_F(TagEditor, EscapeBacksOutOfTheSaveQuestionAndReturnInTheNameSaves)
+{
+    EditTagTableViewController* editor = open(serviceTag(QStringLiteral("Garden")));
+    fixture->screen->show();
+    fixture->screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture->screen.get()));
+    QWindow* window = uitest::windowHandleOf(fixture->screen.get());
+    auto press = [window](Qt::Key key) {
+        QTest::keyClick(window, key);
+        testsupport::settle();
+    };
+    platform::TextField* name = editor->textInputView->textField;
+    ASSERT_NE(name, nullptr);
+    uitest::click(name);
+    testsupport::settle();
+    QTest::keyClick(window, Qt::Key_End);
+    uitest::type(fixture->screen.get(), QStringLiteral(" plot"));
+    testsupport::settle();
+    ASSERT_EQ(name->text(), QStringLiteral("Garden plot"));
+    ASSERT_TRUE(saveShown(editor));
+
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitForAlert()) << "Escape is the bar's back, which asks first";
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return alert() && !alert()->isBeingPresented();
+    }));
+    EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("WOULD YOU LIKE TO SAVE THE CHANGES MADE?"));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return alert() == nullptr;
+    })) << "Escape closes the question";
+    EXPECT_TRUE(events.isEmpty()) << "neither discarded nor saved: " << events.join(", ").toStdString();
+    EXPECT_EQ(navigation->topViewController(), editor) << "the editor stays";
+    EXPECT_EQ(name->text(), QStringLiteral("Garden plot"));
+    EXPECT_TRUE(saveShown(editor));
+    EXPECT_EQ(serviceTag(QStringLiteral("Garden plot")).id, 0);
+
+    uitest::click(name);
+    testsupport::settle();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return serviceTag(QStringLiteral("Garden plot")).id != 0;
+    }, 10000)) << "Return in the name saves it";
 }
 
 TEST_F(TagEditor, TabletGallery)

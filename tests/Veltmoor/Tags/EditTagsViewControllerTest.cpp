@@ -496,6 +496,29 @@ TEST_F(EditTagsScreen, ADoubleClickOnCreateTagCreatesOneTag)
     }
 }
 
+// From the keyboard, in the window: a new name typed and Return takes "+ Create tag": the tag is made and
+// applied on the service. Before, Return put the field away and made nothing.
+TEST_F(EditTagsScreen, ReturnAfterANewNameCreatesIt)
+{
+    auto property = listing();
+    EditTagsViewController* screen = open({ Entity(property) });
+    platform::TextField* field = screen->tagSearchView()->tagContainerView->searchTextField();
+    ASSERT_TRUE(field);
+    // The strip's field with the caret, as the other typing here has it; the keys go to the window.
+    field->becomeFirstResponder();
+    testsupport::settle();
+    ASSERT_TRUE(field->isFirstResponder());
+    uitest::type(field, QStringLiteral("Sea view"));
+    testsupport::settle();
+    ASSERT_FALSE(screen->barViewButton()->isHiddenView()) << "+ Create tag is offered";
+    uitest::key(field, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return screen->selectedTagNameSet.contains(QStringLiteral("Sea view"));
+    })) << "Return created the tag";
+    EXPECT_TRUE(tagsOn("Listing", 5).contains(QStringLiteral("Sea view")));
+}
+
 TEST_F(EditTagsScreen, ANewTagLeavesTheListWholeFromItsFirstSectionOn)
 {
     auto property = listing();

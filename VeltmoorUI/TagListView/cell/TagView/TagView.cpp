@@ -189,6 +189,8 @@ bool TagView::textFieldShouldClear(platform::TextField*)
 bool TagView::textFieldShouldReturn(platform::TextField* field)
 {
     field->resignFirstResponder();
+    if (delegate)
+        delegate->tagViewReturned(this);
     return true;
 }
 

@@ -32,6 +32,8 @@ public:
     virtual void tagViewSearch(TagView* tagView, const QString& text) = 0;
     // The field ended editing with this text.
     virtual void tagViewEntered(TagView* /*tagView*/, const std::optional<QString>& /*text*/) { }
+    // Return in the field, once its editing has ended.
+    virtual void tagViewReturned(TagView* /*tagView*/) { }
 };
 
 // One tag bubble: a label, a small button (remove, add, or an image) and a field to type a new
