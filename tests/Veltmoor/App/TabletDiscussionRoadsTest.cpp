@@ -58,25 +58,10 @@ namespace {
 using platform::AnimationClock;
 using platform::IndexPath;
 
-const QString agentEmail = QStringLiteral("agent@veltmoor.example");
-const QString clientEmail = QStringLiteral("client@veltmoor.example");
-
-AlertController* shownAlert()
-{
-    for (platform::ViewController* screen : platform::ViewController::allViewControllers())
-        if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController()
-            && !alert->isBeingPresented() && !alert->isBeingDismissed())
-            return alert;
-    return nullptr;
-}
-
-QAbstractButton* buttonTitled(AlertController* alert, const QString& title)
-{
-    for (const auto& action : alert->actions())
-        if (action->title().value_or(QString()).toUpper() == title)
-            return alert->buttonForAction(action.get());
-    return nullptr;
-}
+using tabletshell::agentEmail;
+using tabletshell::buttonTitled;
+using tabletshell::clientEmail;
+using tabletshell::shownAlert;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 // The tablet shell against the seeded stand-in: a landscape tablet, the container as the root of a
 // window on a screen of the device's size, animations on a clock the test advances.
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
@@ -23,6 +24,7 @@
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,29 @@ using platform::AnimationClock;
 
 // The demo accounts' password on this suite's stand-in.
 inline const QString demoPassword = QStringLiteral("tablet-demo-password");
+
+// The demo accounts on this suite's stand-in.
+inline const QString agentEmail = QStringLiteral("agent@veltmoor.example");
+inline const QString clientEmail = QStringLiteral("client@veltmoor.example");
+
+// The alert presented anywhere that stands: neither coming up nor going.
+inline AlertController* shownAlert()
+{
+    for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+        if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController()
+            && !alert->isBeingPresented() && !alert->isBeingDismissed())
+            return alert;
+    return nullptr;
+}
+
+// The alert's button of the answer titled so, in capitals.
+inline QAbstractButton* buttonTitled(AlertController* alert, const QString& title)
+{
+    for (const auto& action : alert->actions())
+        if (action->title().value_or(QString()).toUpper() == title)
+            return alert->buttonForAction(action.get());
+    return nullptr;
+}
 
 // The tablet as the app starts it: landscape, so every pane metric is a landscape one.
 inline void useLandscapeTablet()

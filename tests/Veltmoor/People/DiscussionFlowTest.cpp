@@ -115,6 +115,29 @@ protected:
         return chat;
     }
     // "SEND WITHIN VELTMOOR" of the share menu, then the sheet once its bubbles have loaded.
+    // The client picker the sheet's "new discussion" bubble opens, once its contacts came; `stack` is the
+    // navigation it stands in.
+    static VeltmoorUserListViewController* openClientPicker(SharingViewController* sheet, platform::NavigationController*& stack)
+    {
+        uitest::click(bubble(sheet, QString()));
+        VeltmoorUserListViewController* list = nullptr;
+        testsupport::waitUntil([&] {
+            testsupport::settle();
+            stack = qobject_cast<platform::NavigationController*>(sheet->presentedViewController());
+            list = stack ? qobject_cast<VeltmoorUserListViewController*>(stack->viewControllers().value(0)) : nullptr;
+            return list && list->didLoadContacts && !list->isWaitingForContacts;
+        });
+        return list && list->didLoadContacts ? list : nullptr;
+    }
+    // The picker's row of the client with that address.
+    static std::optional<IndexPath> rowOfClient(VeltmoorUserListViewController* list, const QString& email)
+    {
+        for (int s = 0; s < list->clientsTable()->numberOfSections(); ++s)
+            for (int r = 0; r < list->clientsTable()->numberOfRows(s); ++r)
+                if (list->contactAt(IndexPath { s, r })->user && list->contactAt(IndexPath { s, r })->user->email() == email)
+                    return IndexPath { s, r };
+        return std::nullopt;
+    }
     SharingViewController* openSheet(ListingTableViewController* screen, int bubbles)
     {
         AlertController* menu = screen->shareButtonTapped();
@@ -197,21 +220,11 @@ TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesFo
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->mainTextLabel->text(), "DISCUSS WITH MY CLIENT");
     detailtest::savePage(ui->window, "sharing-sheet-broker-phone.png");
-    uitest::click(bubble(sheet, QString()));
     platform::NavigationController* contacts = nullptr;
-    VeltmoorUserListViewController* list = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        testsupport::settle();
-        contacts = qobject_cast<platform::NavigationController*>(sheet->presentedViewController());
-        list = contacts ? qobject_cast<VeltmoorUserListViewController*>(contacts->viewControllers().value(0)) : nullptr;
-        return list && list->didLoadContacts && !list->isWaitingForContacts;
-    }));
+    VeltmoorUserListViewController* list = openClientPicker(sheet, contacts);
+    ASSERT_TRUE(list);
     EXPECT_TRUE(list->shareMode);
-    std::optional<IndexPath> clientRow;
-    for (int s = 0; s < list->clientsTable()->numberOfSections() && !clientRow; ++s)
-        for (int r = 0; r < list->clientsTable()->numberOfRows(s); ++r)
-            if (list->contactAt(IndexPath { s, r })->user && list->contactAt(IndexPath { s, r })->user->email() == clientEmail)
-                clientRow = IndexPath { s, r };
+    const std::optional<IndexPath> clientRow = rowOfClient(list, clientEmail);
     ASSERT_TRUE(clientRow);
     list->clientsTable()->tapRow(*clientRow);
     ChatViewController* chat = nullptr;
@@ -307,20 +320,10 @@ TEST_F(DiscussionFlow, BackFromADiscussionStartedFromTheShareSheetLeadsToTheList
         ListingTableViewController* screen = openListing(listing);
         SharingViewController* sheet = openSheet(screen, 1);
         ASSERT_TRUE(sheet);
-        uitest::click(bubble(sheet, QString()));
         platform::NavigationController* contacts = nullptr;
-        VeltmoorUserListViewController* list = nullptr;
-        ASSERT_TRUE(testsupport::waitUntil([&] {
-            testsupport::settle();
-            contacts = qobject_cast<platform::NavigationController*>(sheet->presentedViewController());
-            list = contacts ? qobject_cast<VeltmoorUserListViewController*>(contacts->viewControllers().value(0)) : nullptr;
-            return list && list->didLoadContacts && !list->isWaitingForContacts;
-        }));
-        std::optional<IndexPath> clientRow;
-        for (int s = 0; s < list->clientsTable()->numberOfSections() && !clientRow; ++s)
-            for (int r = 0; r < list->clientsTable()->numberOfRows(s); ++r)
-                if (list->contactAt(IndexPath { s, r })->user && list->contactAt(IndexPath { s, r })->user->email() == clientEmail)
-                    clientRow = IndexPath { s, r };
+        VeltmoorUserListViewController* list = openClientPicker(sheet, contacts);
+        ASSERT_TRUE(list);
+        const std::optional<IndexPath> clientRow = rowOfClient(list, clientEmail);
         ASSERT_TRUE(clientRow);
         list->clientsTable()->scrollToRow(*clientRow, platform::TableView::ScrollPosition::middle, false);
         testsupport::settle();

@@ -95,6 +95,24 @@ protected:
         }
         return nullptr;
     }
+    // The discussion's thread opened by a click on its row of the inbox, once it stands and what it asked for
+    // has come.
+    ChatViewController* openThreadOf(qint64 discussion)
+    {
+        EXPECT_TRUE(loadStore());
+        MessagesViewController* inbox = openInbox();
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return rowOf(inbox, discussion) != nullptr;
+        }));
+        if (!rowOf(inbox, discussion))
+            return nullptr;
+        uitest::click(rowOf(inbox, discussion));
+        auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
+        EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle();
+        return thread;
+    }
     static QStringList bodies(ChatViewController* chat)
     {
         QStringList found;
@@ -309,17 +327,9 @@ TEST_F(TwoPeople, AMessageArrivingInTheOpenThreadIsReadWhenTheClientGoesBack)
     ASSERT_FALSE(agent.isEmpty());
     const QString client = signIn(clientEmail);
     const qint64 started = agentShares(agent, "Take a look at this one");
-    ASSERT_TRUE(loadStore());
-    MessagesViewController* inbox = openInbox();
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        testsupport::settle();
-        return rowOf(inbox, started) != nullptr;
-    }));
-    uitest::click(rowOf(inbox, started));
-    auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
+    auto* thread = openThreadOf(started);
     ASSERT_TRUE(thread);
-    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-    testsupport::settle();
+    auto* inbox = qobject_cast<MessagesViewController*>(navigation->viewControllers().first());
     auto readOnTheService = [&] {
         const auto listed = as(client, "GET", "/api/notifications.json?sent=both");
         for (const QJsonValue& n : listed.json().value("notifications").toArray())
@@ -456,17 +466,8 @@ TEST_F(TwoPeople, NoPushCodeMovesTheClientsOpenThreadOrWhatSheTypes)
     const QString client = signIn(clientEmail);
     const qint64 open = agentShares(agent, "This one first");
     const qint64 other = agentShares(agent, "And this one later");
-    ASSERT_TRUE(loadStore());
-    MessagesViewController* inbox = openInbox();
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        testsupport::settle();
-        return rowOf(inbox, open) != nullptr;
-    }));
-    uitest::click(rowOf(inbox, open));
-    auto* thread = testsupport::waitForStandingTop<ChatViewController>(navigation.get());
+    auto* thread = openThreadOf(open);
     ASSERT_TRUE(thread);
-    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-    testsupport::settle();
     uitest::click(thread->messageInputTextView.data());
     testsupport::settle();
     uitest::type(thread->messageInputTextView.data(), "See you at noon");

@@ -168,6 +168,13 @@ protected:
             EXPECT_TRUE(tagsLoaded(screen));
         return screen;
     }
+    // SHARE of the screen's chosen tags' items: the mail form once it stands.
+    ShareTagsViewController* openShareForm(TagsViewController* screen)
+    {
+        screen->beginSharingDialog(1);
+        tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
+        return testsupport::waitForStandingTop<ShareTagsViewController>(navigation.get());
+    }
     static bool tagsLoaded(TagsViewController* screen)
     {
         return testsupport::waitUntil([screen] {
@@ -1503,9 +1510,7 @@ TEST_F(TagsScreen, AWholeAddressTypedLeavesTheNextFieldToTheClickAndTheKeys)
         const auto openForm = [&](bool contactsLate) -> QPointer<ShareTagsViewController> {
             if (contactsLate)
                 server->setFault(QStringLiteral("/api/contacts"), QJsonObject { { "delay_ms", 60000 } });
-            screen->beginSharingDialog(1);
-            tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
-            return testsupport::waitForStandingTop<ShareTagsViewController>(navigation.get());
+            return openShareForm(screen);
         };
         const auto contactsCame = [](ShareTagsViewController* form) {
             return testsupport::waitUntil([form] {
@@ -1630,12 +1635,8 @@ TEST_F(TagsScreen, ADoubleClickOnTheShareFormsSendSendsOneMail)
         SCOPED_TRACE(uitest::paceName(pace));
         TagsViewController* screen = open();
         applyTags(screen, { QStringLiteral("Favorites") });
-        screen->beginSharingDialog(1);
-        tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
-        testsupport::settle();
-        auto* form = qobject_cast<ShareTagsViewController*>(navigation->topViewController());
+        auto* form = openShareForm(screen);
         ASSERT_TRUE(form);
-        ASSERT_TRUE(testsupport::waitUntilStands(form));
         // What the form holds is set: the clicks under test are SEND's.
         form->recipientEmailTextField->setText(QStringLiteral("jordan.lee@example.com"));
         form->titleTextField->setText(QStringLiteral("Favorites"));
@@ -1665,9 +1666,7 @@ TEST_F(TagsScreen, TheTabletsShareFormTypesItsMessageWithNoBarOverTheScreen)
     TagsViewController* screen = open(platform::DeviceProfile::tablet());
     ASSERT_TRUE(screen);
     applyTags(screen, { QStringLiteral("Favorites") });
-    screen->beginSharingDialog(1);
-    tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
-    auto* form = testsupport::waitForStandingTop<ShareTagsViewController>(navigation.get());
+    auto* form = openShareForm(screen);
     ASSERT_TRUE(form);
     const QRect sendBefore(form->sendButton->mapTo(form->view()->window(), QPoint(0, 0)), form->sendButton->size());
 
