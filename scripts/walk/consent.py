@@ -162,11 +162,7 @@ def phone_agent_named_once_he_accepts(w, shared):
     email = shared.get("new_agent")
     if not email:
         raise StepFailed("no agent was added on the phone before")
-    answer = _call(w, "/accounts/sign_in", {"user": {"email": email, "password": "walk-agent-password"}},
-                   what=f"the stand-in signed {email} in")
-    token = (answer or {}).get("authentication_token")
-    waiting = [r for r in _call(w, "/api/clients/requests", token=token, what="no requests") or []
-               if (r.get("user") or {}).get("email", "").lower() == CLIENT]
+    token, waiting = _requests_from_the_client(w, email)
     if not waiting:
         raise StepFailed("the agent she added has no request from her")
     _call(w, f"/api/clients/{waiting[0]['id']}/accept", {}, token=token, what="the stand-in took no acceptance")
@@ -177,6 +173,31 @@ def phone_agent_named_once_he_accepts(w, shared):
         raise StepFailed("her list still shows his address beside his name")
     w.tap_until("id=closeContacts", "--", "id=accountActionView")
     account.close_panel(w)
+
+
+def _requests_from_the_client(w, email):
+    """The walk's agent of that address signed in on the stand-in: his token, and the demo client's requests
+    waiting for his answer."""
+    answer = _call(w, "/accounts/sign_in", {"user": {"email": email, "password": "walk-agent-password"}},
+                   what=f"the stand-in signed {email} in")
+    token = (answer or {}).get("authentication_token")
+    waiting = [r for r in _call(w, "/api/clients/requests", token=token, what="no requests") or []
+               if (r.get("user") or {}).get("email", "").lower() == CLIENT]
+    return token, waiting
+
+
+def invite_agent(w, email):
+    """[phone] ADD MY AGENT from her open MY AGENTS with the address typed: what is true is said (he is asked and
+    has not answered; the fault was "AGENT SUCCESSFULLY ADDED"), and his row reads NOT ACCEPTED YET."""
+    w.tap_until("id=addContactButton", "--", "text=ADD MY AGENT")
+    w.tap_until("id=agentEmailField", "--", "class=QLineEdit", "flag=focused")
+    w.type_text(email)
+    w.click("id=addAgentButton")
+    w.wait_for("re=^invitation sent$")
+    w.click("text=OK")
+    w.wait_gone("re=^invitation sent$")
+    w.wait_for("id=userNameLabel", f"text={email.upper()}")
+    w.wait_for("id=noAccountLabel", "text=NOT ACCEPTED YET")
 
 
 def phone_refused_invitation_told(w, shared):
@@ -190,20 +211,8 @@ def phone_refused_invitation_told(w, shared):
     except OSError as error:
         raise StepFailed(f"the stand-in made no agent account: {error}") from None
     _open_my_agents(w)
-    w.tap_until("id=addContactButton", "--", "text=ADD MY AGENT")
-    w.tap_until("id=agentEmailField", "--", "class=QLineEdit", "flag=focused")
-    w.type_text(email)
-    w.click("id=addAgentButton")
-    w.wait_for("re=^invitation sent$")
-    w.click("text=OK")
-    w.wait_gone("re=^invitation sent$")
-    w.wait_for("id=userNameLabel", f"text={email.upper()}")
-    w.wait_for("id=noAccountLabel", "text=NOT ACCEPTED YET")
-    answer = _call(w, "/accounts/sign_in", {"user": {"email": email, "password": "walk-agent-password"}},
-                   what=f"the stand-in signed {email} in")
-    token = (answer or {}).get("authentication_token")
-    waiting = [r for r in _call(w, "/api/clients/requests", token=token, what="no requests") or []
-               if (r.get("user") or {}).get("email", "").lower() == CLIENT]
+    invite_agent(w, email)
+    token, waiting = _requests_from_the_client(w, email)
     if not waiting:
         raise StepFailed("the agent she invited has no request from her")
     _delete(w, f"/api/clients/{waiting[0]['id']}", token, "the stand-in took no refusal")

@@ -401,16 +401,7 @@ def road_of_two(phone, tablet):
         phone_to_results(w)
         w.tap_until("id=Account Bar Button", "--", "id=accountActionView")
         w.tap_until("id=accountActionView", "--", "text=MY AGENTS")
-        w.tap_until("id=addContactButton", "--", "text=ADD MY AGENT")
-        w.tap_until("id=agentEmailField", "--", "class=QLineEdit", "flag=focused")
-        w.type_text(email)
-        w.click("id=addAgentButton")
-        # What is true: he is asked and has not answered (the fault was: "AGENT SUCCESSFULLY ADDED").
-        w.wait_for("re=^invitation sent$")
-        w.click("text=OK")
-        w.wait_gone("re=^invitation sent$")
-        w.wait_for("id=userNameLabel", f"text={email.upper()}")
-        w.wait_for("id=noAccountLabel", "text=NOT ACCEPTED YET")
+        consent.invite_agent(w, email)
         blank = [v for v in w.matches("id=userNameLabel") if not v.text.strip()]
         if blank:
             raise StepFailed(f"the agents list shows {len(blank)} row(s) without a name or an address")

@@ -351,6 +351,19 @@ class AddContactOnTheService : public PeopleScreens
 {
 protected:
     QJsonArray outbox() const { return server->adminGet("/__admin/outbox").value("mails").toArray(); }
+    // ADD CLIENT opened from the agent's list by its words, its name and address typed as clicked into.
+    AddClientViewController* openFormFilled(VeltmoorUserListViewController* list, const QString& name, const QString& email)
+    {
+        uitest::click(list->addButtonLabel());
+        auto* form = waitForTop<AddClientViewController>();
+        if (!form)
+            return nullptr;
+        uitest::click(form->clientNameField());
+        form->clientNameField()->insertText(name);
+        uitest::click(form->clientEmailField());
+        form->clientEmailField()->insertText(email);
+        return form;
+    }
 };
 
 TEST_F(AddContactOnTheService, TheAgentInvitesAClientAndTheListScrollsToIt)
@@ -479,13 +492,8 @@ TEST_F(AddContactOnTheService, CtrlReturnInTheMessageInvites)
     signIn(agentEmail);
     VeltmoorUserListViewController* list = openList();
     ASSERT_TRUE(loaded(list));
-    uitest::click(list->addButtonLabel());
-    auto* form = waitForTop<AddClientViewController>();
+    auto* form = openFormFilled(list, QStringLiteral("Kim Keys"), QStringLiteral("kim.keys@example.com"));
     ASSERT_TRUE(form);
-    uitest::click(form->clientNameField());
-    form->clientNameField()->insertText(QStringLiteral("Kim Keys"));
-    uitest::click(form->clientEmailField());
-    form->clientEmailField()->insertText(QStringLiteral("kim.keys@example.com"));
     uitest::click(form->groupCoverButton());
     auto* picker = waitForTop<ClientGroupSelectionViewController>();
     ASSERT_TRUE(picker);
@@ -514,13 +522,8 @@ TEST_F(AddContactOnTheService, TheListScrollsNoFurtherThanTheNewClientNeeds)
     signIn(agentEmail);
     VeltmoorUserListViewController* list = openList();
     ASSERT_TRUE(loaded(list));
-    uitest::click(list->addButtonLabel());
-    auto* form = waitForTop<AddClientViewController>();
+    auto* form = openFormFilled(list, QStringLiteral("Dora Quick"), QStringLiteral("dora.quick@example.com"));
     ASSERT_TRUE(form);
-    uitest::click(form->clientNameField());
-    form->clientNameField()->insertText("Dora Quick");
-    uitest::click(form->clientEmailField());
-    form->clientEmailField()->insertText("dora.quick@example.com");
     form->updateCurrentGroupAs(serviceGroups().value("Buyers"));
     uitest::click(form->inviteButtonLabel());
     ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);

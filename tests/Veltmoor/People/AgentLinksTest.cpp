@@ -102,6 +102,16 @@ protected:
         return qobject_cast<UserListTableViewCell*>(list->clientsTable()->cellForRow(*path));
     }
     static bool listsAgent(VeltmoorUserListViewController* list, const QString& email) { return pathOf(list, email).has_value(); }
+    // The list left for a screen pushed over it and shown again, once it stands and its load has come.
+    bool leftAndShownAgain(VeltmoorUserListViewController* list)
+    {
+        navigation->pushViewController(new platform::ViewController, false);
+        testsupport::settle();
+        navigation->popViewController(false);
+        const bool stands = testsupport::waitUntilStands(list) && testsupport::waitUntilAnswersAreIn();
+        testsupport::settle();
+        return stands;
+    }
 };
 
 } // namespace
@@ -151,12 +161,7 @@ TEST_F(AgentLinksOfAClient, AnInvitationWaitsInWordsAndARefusalIsToldOnce)
     save("agents-invitation-refused-phone.png");
 
     // Told once: shown again, the list has its rows only.
-    navigation->pushViewController(new platform::ViewController, false);
-    testsupport::settle();
-    navigation->popViewController(false);
-    ASSERT_TRUE(testsupport::waitUntilStands(list));
-    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-    testsupport::settle();
+    ASSERT_TRUE(leftAndShownAgain(list));
     EXPECT_TRUE(list->linkEndedLabel()->isHiddenView());
 }
 
@@ -208,12 +213,7 @@ TEST_F(AgentLinksOfAClient, AnAgentWhoEndsTheLinkLeavesTheListWhenSheComesBackTo
     EXPECT_FALSE(list->linkEndedLabel()->isTruncated());
     save("agents-link-ended-phone.png");
 
-    navigation->pushViewController(new platform::ViewController, false);
-    testsupport::settle();
-    navigation->popViewController(false);
-    ASSERT_TRUE(testsupport::waitUntilStands(list));
-    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-    testsupport::settle();
+    ASSERT_TRUE(leftAndShownAgain(list));
     EXPECT_TRUE(list->linkEndedLabel()->isHiddenView()) << "told twice";
 }
 

@@ -4,6 +4,11 @@
 // yet, the discussions store loaded anew, a tablet shell that keeps what goes to the inspector, and a
 // clean keyboard, connectivity and store around every test.
 
+#include "Veltmoor/People/MessagesViewController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "support/PostedWork.h"
+#include "support/ScreenStands.h"
+#include "support/ScreenFixture.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/Models/Property.h"
@@ -18,6 +23,7 @@
 #include "support/StandInScreenTest.h"
 
 #include <QJsonDocument>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +101,25 @@ protected:
         json.insert("slug", QStringLiteral("%1-quayside-lane").arg(next));
         EXPECT_EQ(server->request("POST", "/__admin/listings", "[" + QJsonDocument(json).toJson(QJsonDocument::Compact) + "]").status, 200);
         return std::make_shared<Property>(json);
+    }
+
+    // The inbox of all discussions as the first screen of a stack on the device, shown, once the load its
+    // appearance started has landed: what comes after is the other person's doing.
+    MessagesViewController* showInboxOfAll(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
+    {
+        navigation.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        auto* inbox = new MessagesViewController;
+        inbox->allMessages = true;
+        navigation = std::make_unique<platform::NavigationController>(inbox);
+        ui->show(navigation.get());
+        ui->screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        EXPECT_TRUE(testsupport::waitUntilStands(inbox));
+        EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+        testsupport::settle();
+        return inbox;
     }
 
     std::unique_ptr<uitest::ScreenFixture> ui;

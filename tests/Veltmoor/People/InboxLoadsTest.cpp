@@ -177,18 +177,7 @@ TEST_F(InboxLoads, AFailedLoadsNoticeStandsWholeUnderTheSearchFieldUntilALoadSuc
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.device) + ": " + c.words.toStdString());
-        navigation.reset();
-        ui = std::make_unique<uitest::ScreenFixture>(c.profile);
-        DeviceManager::sharedInstance().reset();
-        auto* inbox = new MessagesViewController;
-        inbox->allMessages = true;
-        navigation = std::make_unique<platform::NavigationController>(inbox);
-        ui->show(navigation.get());
-        ui->screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        ASSERT_TRUE(testsupport::waitUntilStands(inbox));
-        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
-        testsupport::settle();
+        MessagesViewController* inbox = showInboxOfAll(c.profile);
         ASSERT_FALSE(inbox->displayedMessages.isEmpty());
         platform::Label* notice = inbox->staleListLabel();
         EXPECT_TRUE(notice->isHiddenView());

@@ -70,22 +70,7 @@ protected:
         PushNotificationsManager::SharedManager().handlePayload(
             QJsonObject { { "Code", QString::number(code) }, { "Data", QString::number(identifier) } });
     }
-    MessagesViewController* openInbox()
-    {
-        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
-        DeviceManager::sharedInstance().reset();
-        auto* inbox = new MessagesViewController;
-        inbox->allMessages = true;
-        navigation = std::make_unique<platform::NavigationController>(inbox);
-        ui->show(navigation.get());
-        ui->screen->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        testsupport::settle();
-        // The load its appearance started has landed: what comes after is the other person's doing.
-        EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
-        testsupport::settle();
-        return inbox;
-    }
+    MessagesViewController* openInbox() { return showInboxOfAll(); }
     static MessagesTableViewCell* rowOf(MessagesViewController* inbox, qint64 discussion)
     {
         inbox->conversationsTable()->layoutIfNeeded();

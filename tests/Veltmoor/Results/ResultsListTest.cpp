@@ -213,6 +213,19 @@ protected:
         testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
         return phone;
     }
+    // The phone shell with its search's list loaded, shown in `fixture` (clicks reach shown views only) on the
+    // hand-stepped clock.
+    bool showLoadedPhone(uitest::ScreenFixture& fixture, Phone& phone)
+    {
+        AnimationClock::setMode(AnimationClock::Mode::manual);
+        phone = phoneWithSearch();
+        if (!phone.list || !loads(*phone.list))
+            return false;
+        fixture.show(phone.navigation.get());
+        fixture.screen->show();
+        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
+        return true;
+    }
     static bool loads(PropertiesTableViewController& list)
     {
         const bool ended = testsupport::waitUntil([&] { return !list.isLoading; }, 10000);
@@ -964,13 +977,8 @@ TEST_F(ResultsListServer, TheSelectCircleOnlySelectsAndAGuestsTagButtonsAskToSig
 {
     // The screen goes after the shell it shows.
     uitest::ScreenFixture fixture;
-    AnimationClock::setMode(AnimationClock::Mode::manual);
-    Phone phone = phoneWithSearch();
-    ASSERT_TRUE(phone.list);
-    ASSERT_TRUE(loads(*phone.list));
-    fixture.show(phone.navigation.get());
-    fixture.screen->show(); // clicks reach shown views only
-    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
+    Phone phone;
+    ASSERT_TRUE(showLoadedPhone(fixture, phone));
     PropertiesTableViewController& list = *phone.list;
     ASSERT_GE(list.tableView->numberOfRows(0), 2);
     auto click = [&](QWidget* widget) {
@@ -1043,13 +1051,8 @@ TEST_F(ResultsListServer, TheSelectCircleOnlySelectsAndAGuestsTagButtonsAskToSig
 TEST_F(ResultsListServer, TheBarNamesTheSortAsThePanelsRowDid)
 {
     uitest::ScreenFixture fixture;
-    AnimationClock::setMode(AnimationClock::Mode::manual);
-    Phone phone = phoneWithSearch();
-    ASSERT_TRUE(phone.list);
-    ASSERT_TRUE(loads(*phone.list));
-    fixture.show(phone.navigation.get());
-    fixture.screen->show();
-    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
+    Phone phone;
+    ASSERT_TRUE(showLoadedPhone(fixture, phone));
     PropertiesTableViewController& list = *phone.list;
     ListingTopView& bar = *list.topView;
     for (const QString wanted : { QStringLiteral("Most Expensive"), QStringLiteral("Least Expensive"),

@@ -251,6 +251,18 @@ protected:
         return ended && markersPlaced(map);
     }
     static int clusteredItems(PropertiesMapViewController& map) { return itemCount(map); }
+    // The map of a fresh search, located, in a window of `screen`, once its locations came, with its card strip
+    // made.
+    PropertiesMapViewController* loadedMapWithCards(platform::Screen& screen)
+    {
+        SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+        LocationService::shared().setAuthorizationStatus(LocationAuthorizationStatus::authorizedWhenInUse);
+        auto* map = makeMapInWindow(screen);
+        if (!loads(*map))
+            return nullptr;
+        map->configureSelectedPropertiesCollectionView();
+        return map;
+    }
     // A phone map of the default search with its markers placed and its card strip set up.
     std::unique_ptr<PropertiesMapViewController> loadedDefaultMap()
     {
@@ -785,12 +797,9 @@ TEST_F(ResultsMapServer, PhoneCardsOpenPageAndSortAndACardOpensTheListing)
 // the card it was let go over. It stopped wherever the swipe's glide ended, half cards at both edges.
 TEST_F(ResultsMapServer, TheCardStripSettlesOnACardAfterASwipe)
 {
-    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
-    LocationService::shared().setAuthorizationStatus(LocationAuthorizationStatus::authorizedWhenInUse);
     platform::Screen screen;
-    auto* map = makeMapInWindow(screen);
-    ASSERT_TRUE(loads(*map));
-    map->configureSelectedPropertiesCollectionView();
+    auto* map = loadedMapWithCards(screen);
+    ASSERT_TRUE(map);
     QList<std::shared_ptr<MapPropertyItem>> group;
     for (const auto& item : *map->mapPropertyList()->locationItems)
         if (group.size() < 8)
@@ -845,12 +854,9 @@ TEST_F(ResultsMapServer, TheCardStripSettlesOnACardAfterASwipe)
 // none to come shows no pill.
 TEST_F(ResultsMapServer, ACardBadgesItsListingsNextOpenHouseAsTheListsRowDoes)
 {
-    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
-    LocationService::shared().setAuthorizationStatus(LocationAuthorizationStatus::authorizedWhenInUse);
     platform::Screen screen;
-    auto* map = makeMapInWindow(screen);
-    ASSERT_TRUE(loads(*map));
-    map->configureSelectedPropertiesCollectionView();
+    auto* map = loadedMapWithCards(screen);
+    ASSERT_TRUE(map);
 
     // The listings of the results list's pages, each with the badge its row shows.
     const ListingViewModel rows;

@@ -67,6 +67,14 @@ struct RecordingShell : NavigationManager::Container
 class EditTagsScreen : public detailtest::DetailScreenTestBase
 {
 protected:
+    // The strip's search field, given the keyboard's focus: keys sent to the window go to it.
+    static platform::TextField* searchFieldFocused(EditTagsViewController* screen)
+    {
+        platform::TextField* found = screen->tagSearchView()->tagContainerView->searchTextField();
+        if (found)
+            found->becomeFirstResponder();
+        return found;
+    }
     void SetUp() override
     {
         DetailScreenTestBase::SetUp();
@@ -312,12 +320,7 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
     auto property = listing();
     EditTagsViewController* screen = open({ Entity(property) });
     // The strip's search field, with the keyboard's focus: keys go to the window.
-    auto field = [screen] {
-        platform::TextField* found = screen->tagSearchView()->tagContainerView->searchTextField();
-        if (found)
-            found->becomeFirstResponder();
-        return found;
-    };
+    auto field = [screen] { return searchFieldFocused(screen); };
     ASSERT_TRUE(field());
     struct Case
     {
@@ -467,12 +470,7 @@ TEST_F(EditTagsScreen, ADoubleClickOnCreateTagCreatesOneTag)
 {
     auto property = listing();
     EditTagsViewController* screen = open({ Entity(property) });
-    auto field = [screen] {
-        platform::TextField* found = screen->tagSearchView()->tagContainerView->searchTextField();
-        if (found)
-            found->becomeFirstResponder();
-        return found;
-    };
+    auto field = [screen] { return searchFieldFocused(screen); };
     const QStringList names { QStringLiteral("Loft"), QStringLiteral("Mews") };
     int row = 0;
     for (const uitest::DoubleClickPace pace : uitest::kDoubleClickPaces) {

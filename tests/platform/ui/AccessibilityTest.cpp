@@ -106,6 +106,15 @@ protected:
     }
 };
 
+// A fresh form as the first screen of a stack shown in `ui`.
+Form* showForm(uitest::ScreenFixture& ui)
+{
+    auto* form = new Form;
+    ui.show(new NavigationController(form));
+    ui.screen->show();
+    return form;
+}
+
 QAccessibleInterface* of(QObject* object)
 {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
@@ -132,9 +141,7 @@ TEST(Accessibility, EachKindOfViewHasItsRoleItsNameItsPressActionAndItsStates)
 {
     for (const auto& profile : { DeviceProfile::phone(), DeviceProfile::tablet() }) {
         uitest::ScreenFixture ui(profile);
-        auto* form = new Form;
-        ui.show(new NavigationController(form));
-        ui.screen->show();
+        Form* form = showForm(ui);
         form->table->layoutIfNeeded();
 
         // The icon's button says nothing of itself until it is given its word.
@@ -247,9 +254,7 @@ TEST(Accessibility, OnlyTheScreenOnTopReportsItselfShowingAndTheScreenIsNamedByI
 {
     for (const auto& profile : { DeviceProfile::phone(), DeviceProfile::tablet() }) {
         uitest::ScreenFixture ui(profile);
-        auto* form = new Form;
-        ui.show(new NavigationController(form));
-        ui.screen->show();
+        Form* form = showForm(ui);
         Accessibility::setName(form->send, QStringLiteral("Send"));
         QAccessibleInterface* save = of(form->save);
         EXPECT_FALSE(save->state().invisible);
@@ -279,9 +284,7 @@ TEST(Accessibility, OnlyTheScreenOnTopReportsItselfShowingAndTheScreenIsNamedByI
 TEST(Accessibility, AReaderHearsValuesSelectionsCheckedStatesAndTheScreenOnTopChange)
 {
     uitest::ScreenFixture ui;
-    auto* form = new Form;
-    ui.show(new NavigationController(form));
-    ui.screen->show();
+    Form* form = showForm(ui);
     form->table->layoutIfNeeded();
 
     QList<QAccessible::Event> heard;
@@ -320,9 +323,7 @@ TEST(Accessibility, APromptOnTopIsAnAlertNamedByItsTitleAndTheScreenUnderItIsNot
 {
     for (const auto& profile : { DeviceProfile::phone(), DeviceProfile::tablet() }) {
         uitest::ScreenFixture ui(profile);
-        auto* form = new Form;
-        ui.show(new NavigationController(form));
-        ui.screen->show();
+        Form* form = showForm(ui);
         Accessibility::setName(form->send, QStringLiteral("Send"));
 
         // A screen's own prompt: an alert with its title, else its message.
