@@ -88,7 +88,7 @@ void BM_NarrowToListing(benchmark::State& state)
     int turn = 0;
     for (auto _ : state) {
         setup.inbox->context = std::make_shared<PropertyMessageContext>(setup.listings.at(turn++ % listingCount));
-        setup.inbox->filterMessagesForContact(std::nullopt, false);
+        setup.inbox->filterMessagesForContact(std::nullopt);
         setup.inbox->conversationsTable()->layoutIfNeeded();
         benchmark::DoNotOptimize(setup.inbox->displayedMessages.size());
     }
@@ -103,7 +103,7 @@ void BM_NarrowToContact(benchmark::State& state)
     int turn = 0;
     for (auto _ : state) {
         const ShortContact contact(emailOf(turn++ % 100), QString(), QString());
-        setup.inbox->filterMessagesForContact(contact, false);
+        setup.inbox->filterMessagesForContact(contact);
         setup.inbox->conversationsTable()->layoutIfNeeded();
         benchmark::DoNotOptimize(setup.inbox->displayedMessages.size());
     }
@@ -136,7 +136,7 @@ void BM_ScrollAScreenAtATime(benchmark::State& state)
     Inbox setup;
     setup.inbox->context = nullptr;
     setup.inbox->contactsTableView()->setHidden(true);
-    setup.inbox->filterMessagesForContact(std::nullopt, false);
+    setup.inbox->filterMessagesForContact(std::nullopt);
     platform::TableView* table = setup.inbox->conversationsTable();
     table->layoutIfNeeded();
     QPixmap frame(table->size());
