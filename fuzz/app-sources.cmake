@@ -150,6 +150,7 @@ set(FUZZ_APP_SOURCES
   platform/core/Calendar.cpp
   platform/core/Clock.cpp
   platform/core/CredentialStore.cpp
+  platform/core/DateComponentsFormatter.cpp
   platform/core/DateFormatter.cpp
   platform/core/Decimal.cpp
   platform/core/Dispatch.cpp
@@ -162,29 +163,80 @@ set(FUZZ_APP_SOURCES
   platform/core/KeyedArchiver.cpp
   platform/core/KeyedUnarchiver.cpp
   platform/core/Localization.cpp
+  platform/core/MemoryCredentialStore.cpp
   platform/core/NotificationCenter.cpp
   platform/core/NumberFormatter.cpp
   platform/core/Numbers.cpp
   platform/core/PreferenceStore.cpp
+  platform/core/ProcessLimits.cpp
+  platform/core/QuitOnSignal.cpp
   platform/core/Text.cpp
   platform/core/TextMeasure.cpp
+  platform/map/AnnotationSurface.cpp
+  platform/map/AnnotationView.cpp
+  platform/map/CameraPosition.cpp
+  platform/map/CameraUpdate.cpp
+  platform/map/CircleOverlay.cpp
+  platform/map/Cluster.cpp
+  platform/map/ClusterManager.cpp
   platform/map/Coordinate.cpp
+  platform/map/CoordinateBounds.cpp
+  platform/map/CoordinateRegion.cpp
+  platform/map/DefaultClusterIconGenerator.cpp
+  platform/map/DefaultClusterRenderer.cpp
+  platform/map/GeoJsonLayer.cpp
   platform/map/GeoJsonParser.cpp
+  platform/map/MapModel.cpp
+  platform/map/MapPoint.cpp
+  platform/map/MapProjection.cpp
+  platform/map/MapRect.cpp
+  platform/map/MapStyle.cpp
+  platform/map/MapTileLayer.cpp
+  platform/map/MapView.cpp
+  platform/map/Marker.cpp
+  platform/map/MutablePath.cpp
+  platform/map/NonHierarchicalDistanceBasedAlgorithm.cpp
+  platform/map/Overlay.cpp
+  platform/map/PointQuadTree.cpp
+  platform/map/Polygon.cpp
+  platform/map/PolygonOverlay.cpp
+  platform/map/PolylineOverlay.cpp
+  platform/map/TileURLTemplate.cpp
   platform/net/HttpTransport.cpp
   platform/net/ImageLoader.cpp
   platform/net/LinkRouter.cpp
+  platform/net/Reachability.cpp
+  platform/net/UrlOpener.cpp
   platform/services/Analytics.cpp
+  platform/services/AppBadge.cpp
+  platform/services/Composer.cpp
   platform/services/CrashReporter.cpp
   platform/services/EventLog.cpp
+  platform/services/IdentitySignIn.cpp
+  platform/services/ImagePicker.cpp
   platform/services/LocalAnalytics.cpp
   platform/services/LocalCrashReporter.cpp
+  platform/services/LocalIdentitySignIn.cpp
+  platform/services/LocalImagePicker.cpp
+  platform/services/LocalMessaging.cpp
+  platform/services/LocalPhotoGallery.cpp
   platform/services/LocalPush.cpp
+  platform/services/LocalShare.cpp
   platform/services/LocalSocialNetwork.cpp
+  platform/services/LocalWebPage.cpp
+  platform/services/LocationManager.cpp
+  platform/services/LocationService.cpp
+  platform/services/Messaging.cpp
+  platform/services/PanoramaView.cpp
+  platform/services/PhotoGallery.cpp
   platform/services/Push.cpp
   platform/services/PushChannel.cpp
   platform/services/PushStream.cpp
   platform/services/SecretMasking.cpp
+  platform/services/Share.cpp
   platform/services/SocialNetwork.cpp
+  platform/services/WebPage.cpp
+  platform/ui/Accessibility.cpp
   platform/ui/ActivityIndicator.cpp
   platform/ui/AnchorConstraint.cpp
   platform/ui/AnchorLayout.cpp
@@ -194,39 +246,72 @@ set(FUZZ_APP_SOURCES
   platform/ui/Application.cpp
   platform/ui/BarButtonItem.cpp
   platform/ui/Button.cpp
+  platform/ui/CoachMarksController.cpp
+  platform/ui/CoachMarksOverlayView.cpp
+  platform/ui/CollectionReusableView.cpp
+  platform/ui/CollectionView.cpp
+  platform/ui/CollectionViewCell.cpp
+  platform/ui/CollectionViewFlowLayout.cpp
+  platform/ui/CollectionViewLayout.cpp
   platform/ui/Control.cpp
+  platform/ui/DatePicker.cpp
+  platform/ui/DecoratedTextField.cpp
   platform/ui/Device.cpp
+  platform/ui/DrawerView.cpp
   platform/ui/GestureRecognizer.cpp
+  platform/ui/GradientLayer.cpp
   platform/ui/HardwareKeys.cpp
+  platform/ui/HorizontalPickerView.cpp
   platform/ui/ImageView.cpp
   platform/ui/Keyboard.cpp
   platform/ui/Label.cpp
   platform/ui/Layer.cpp
   platform/ui/LayerAnimation.cpp
+  platform/ui/ListBatchUpdate.cpp
+  platform/ui/LongPressGestureRecognizer.cpp
   platform/ui/NavigationBar.cpp
   platform/ui/NavigationController.cpp
   platform/ui/NavigationItem.cpp
+  platform/ui/NibRegistry.cpp
+  platform/ui/PageControl.cpp
   platform/ui/PanGestureRecognizer.cpp
+  platform/ui/Pasteboard.cpp
+  platform/ui/PickerView.cpp
+  platform/ui/PinchGestureRecognizer.cpp
   platform/ui/PresentationAnimator.cpp
   platform/ui/PresentationController.cpp
   platform/ui/RefreshControl.cpp
   platform/ui/RestingGeometry.cpp
   platform/ui/SceneRegistry.cpp
-  platform/ui/ScrollView.cpp
-  platform/ui/ShadowBlur.cpp
   platform/ui/Screen.cpp
+  platform/ui/ScreenDialog.cpp
   platform/ui/ScreenHost.cpp
+  platform/ui/ScrollView.cpp
+  platform/ui/SearchBar.cpp
   platform/ui/SegmentedControl.cpp
   platform/ui/SegueRegistry.cpp
+  platform/ui/ShadowBlur.cpp
   platform/ui/ShapeLayer.cpp
+  platform/ui/Slider.cpp
+  platform/ui/StackView.cpp
+  platform/ui/SwipeActionsView.cpp
+  platform/ui/SwipeGestureRecognizer.cpp
+  platform/ui/Switch.cpp
   platform/ui/TabBarController.cpp
+  platform/ui/TableView.cpp
+  platform/ui/TableViewCell.cpp
+  platform/ui/TableViewController.cpp
+  platform/ui/TableViewHeaderFooterView.cpp
   platform/ui/TapGestureRecognizer.cpp
   platform/ui/TextField.cpp
   platform/ui/TextView.cpp
+  platform/ui/Toolbar.cpp
   platform/ui/UiActivity.cpp
   platform/ui/VectorAnimationView.cpp
   platform/ui/View.cpp
   platform/ui/ViewController.cpp
+  platform/ui/ViewDump.cpp
+  platform/ui/VisualEffectView.cpp
   platform/ui/Window.cpp
   platform/ui/charts/ValueFormatter.cpp
 )

@@ -109,14 +109,20 @@ void AppDelegate::registerDeviceToken(const QString& token)
     auto& preferences = platform::PreferenceStore::standard();
     const PushNotificationType pushType
         = preferences.contains(Keys::AlertsEnabled) ? PushNotificationType::alert : PushNotificationType::silent;
+    const QString userId = user->objectId();
     APIClient::sharedClient().updateDeviceToken(
-        token, user->objectId(), pushType, deviceId, [token](APIResponse<bool> response) {
+        token, userId, pushType, deviceId, [token, userId](APIResponse<bool> response) {
             const bool* accepted = response.valueIfSuccess();
             if (!accepted || !*accepted)
                 return;
             auto& preferences = platform::PreferenceStore::standard();
             // A newer token may have arrived while this one was on its way.
             if (preferences.stringValue(Keys::DeviceToken) != token)
+                return;
+            // Nor is the device registered for a user who signed out meanwhile: the mark would keep the next
+            // user's registration from being sent.
+            const std::shared_ptr<User> now = UserManager::sharedManager().currentUser();
+            if (!now || now->objectId() != userId)
                 return;
             preferences.setBool(Keys::DeviceTokenSavedToBackend, true);
             connectPushStream();

@@ -168,6 +168,29 @@ TEST_F(PushRegistration, AlertPermissionMakesLaterRegistrationsAlertsAlsoForTheN
     EXPECT_EQ(registrations().last().toObject().value("push_type").toString(), QStringLiteral("alert"));
 }
 
+// A registration still on its way as its user signs out and the next signs in: its late answer marks nothing,
+// so the next user's registration is still sent (the mark once kept it back, on a busy machine whose answer
+// came after the sign-out).
+TEST_F(PushRegistration, ARegistrationAnsweredAfterItsUserLeftLeavesTheNextUsersToBeSent)
+{
+    signIn(QStringLiteral("nine@example.com"));
+    server.holdAnswers(QStringLiteral("/push/token"));
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("0a0b"));
+    ASSERT_TRUE(server.waitUntilHeld(QStringLiteral("/push/token")));
+    PushNotificationsManager::SharedManager().clearPushNotifications();
+    const QString next = signIn(QStringLiteral("ten@example.com"));
+    server.liftFault(QStringLiteral("/push/token"));
+    ASSERT_TRUE(waitForRegistered(QStringLiteral("0a0b")));
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    EXPECT_FALSE(marked()) << "the answer for the user who left marked the device registered";
+
+    delegate->updatePushNotifications(nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return registrations().last().toObject().value("user_id").toString() == next;
+    }));
+    EXPECT_TRUE(testsupport::waitUntil([] { return marked(); }));
+}
+
 TEST_F(PushRegistration, RefusedPermissionStoresNothingAndAsksForNoToken)
 {
     push->grant = false;
