@@ -710,7 +710,14 @@ protected:
         bool focused = false;
         int caret = -1;
         bool operator==(const Pane&) const = default;
-        friend void PrintTo(const Pane& p, std::ostream* os) { *os << describe(p); }
+        std::string described() const
+        {
+            return QStringLiteral("open %1, title \"%2\", header \"%3\", chosen %4, typed \"%5\", %6, caret %7")
+                .arg(open, title, header, chosen, typed, focused ? "focused" : "not focused")
+                .arg(caret)
+                .toStdString();
+        }
+        friend void PrintTo(const Pane& p, std::ostream* os) { *os << p.described(); }
     };
     Pane pane(MessagesViewController* list)
     {
@@ -729,13 +736,7 @@ protected:
         seen.caret = chat->messageInputTextView->selectedRange().location;
         return seen;
     }
-    static std::string describe(const Pane& p)
-    {
-        return QStringLiteral("open %1, title \"%2\", header \"%3\", chosen %4, typed \"%5\", %6, caret %7")
-            .arg(p.open, p.title, p.header, p.chosen, p.typed, p.focused ? "focused" : "not focused")
-            .arg(p.caret)
-            .toStdString();
-    }
+    static std::string describe(const Pane& p) { return p.described(); }
     // The pane as a discussion of the list shows it: its partner's name over its subject's address.
     static QString expectedTitle(const std::shared_ptr<Conversation>& discussion)
     {
