@@ -86,12 +86,16 @@ struct PushHubState
         const auto byUser = [](const Stream& stream) { return stream.userId; };
         std::optional<std::int64_t> user;
         std::optional<std::string> from;
-        if (const auto* most = largest(held<std::int64_t>(streams, byUser, anywhere)); most && most->second > userWould) {
+        // The counts are kept while their largest entry is read.
+        const auto byUsers = held<std::int64_t>(streams, byUser, anywhere);
+        const auto byAddresses = held<std::string>(streams, [](const Stream& stream) { return stream.address; }, anywhere);
+        if (const auto* most = largest(byUsers); most && most->second > userWould) {
             user = most->first;
-        } else if (const auto* busiest = largest(held<std::string>(streams, [](const Stream& stream) { return stream.address; }, anywhere));
-                   busiest && busiest->second > addressWould) {
+        } else if (const auto* busiest = largest(byAddresses); busiest && busiest->second > addressWould) {
             from = busiest->first;
-            user = largest(held<std::int64_t>(streams, byUser, [&](const Stream& stream) { return stream.address == *from; }))->first;
+            const auto fromThere = held<std::int64_t>(streams, byUser, [&](const Stream& stream) { return stream.address == *from; });
+            if (const auto* theirs = largest(fromThere))
+                user = theirs->first;
         }
         if (!user)
             return streams.end();

@@ -27,11 +27,11 @@ struct Streams
     Refusal open(PushHub& hub, std::int64_t user, const std::string& device, const std::string& address,
         std::optional<std::uint64_t> afterId = std::nullopt)
     {
-        auto one = std::make_unique<One>();
-        One* held = one.get();
+        // The hub's sink shares the record: it may hear its stream's end after the test let go of it.
+        auto one = std::make_shared<One>();
         Refusal refusal = Refusal::None;
         one->place = hub.subscribe(user, device, "token-" + device, afterId,
-            [held](const std::string& bytes) {
+            [held = one](const std::string& bytes) {
                 if (bytes.empty())
                     held->ended = true;
                 else
@@ -44,7 +44,7 @@ struct Streams
         return refusal;
     }
     bool ended(const std::string& device) const { return byDevice.at(device)->ended; }
-    std::map<std::string, std::unique_ptr<One>> byDevice;
+    std::map<std::string, std::shared_ptr<One>> byDevice;
 };
 
 // A user's registrations go only for that user's own newer ones: past an address's bound or the bound
