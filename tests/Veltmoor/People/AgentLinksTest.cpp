@@ -211,6 +211,12 @@ TEST_F(AgentLinksOfAClient, AnAgentWhoEndsTheLinkLeavesTheListWhenSheComesBackTo
         name + " IS NO LONGER YOUR AGENT\nYOUR DISCUSSIONS STAY: YOU CAN READ AND ANSWER THEM, BUT START NO NEW ONE");
     list->view()->layoutIfNeeded();
     EXPECT_FALSE(list->linkEndedLabel()->isTruncated());
+    // The empty list's button takes its title a moment after the panel appears: the picture waits for it.
+    ASSERT_TRUE(list->emptyScreen());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return !list->emptyScreen()->button->currentTitle().isEmpty();
+    })) << "the empty list's button has no title";
     save("agents-link-ended-phone.png");
 
     ASSERT_TRUE(leftAndShownAgain(list));
