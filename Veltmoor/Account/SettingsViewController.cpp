@@ -221,8 +221,16 @@ void SettingsViewController::refillUntouchedFields()
     for (const auto& [field, value] : values) {
         if (field->text() != m_filledTexts.value(field))
             continue;
-        field->setText(value);
         m_filledTexts[field] = value;
+        if (field->text() == value)
+            continue;
+        // The field he stands in keeps his caret where it was (the line editor puts it after a text it is
+        // given): a push changes what the form shows, never where he types.
+        const bool editing = field->isFirstResponder();
+        const qsizetype caret = field->selectedRange().location;
+        field->setText(value);
+        if (editing)
+            field->setSelectedRange(platform::TextRange { std::min<qsizetype>(caret, value.size()), 0 });
     }
     if (!typed)
         keepFilledForm();

@@ -207,6 +207,7 @@ public:
     // ---- Search bar
     bool searchBarShouldBeginEditing(platform::SearchBar* bar) override;
     bool searchBarShouldEndEditing(platform::SearchBar* bar) override;
+    void searchBarTextDidEndEditing(platform::SearchBar* bar) override;
     void searchBarSearchButtonClicked(platform::SearchBar* bar) override;
     void searchBarTextDidChange(platform::SearchBar* bar, const QString& text) override;
 

@@ -217,6 +217,10 @@ void VeltmoorUserListViewController::askAboutNextRequest()
         m_waitingRequests.clear();
         return;
     }
+    // A question over the search he is typing in would take his keys (Return answers it): it waits until
+    // the search ends (searchBarTextDidEndEditing asks it then).
+    if (m_searchBar && m_searchBar->searchTextField() && m_searchBar->searchTextField()->isFirstResponder())
+        return;
     const std::shared_ptr<VeltmoorContact> request = m_waitingRequests.takeFirst();
     const QString name = request->getDisplayName();
     const QString email = request->user ? request->user->email() : QString();

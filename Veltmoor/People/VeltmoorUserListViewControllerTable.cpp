@@ -284,6 +284,12 @@ bool VeltmoorUserListViewController::searchBarShouldEndEditing(platform::SearchB
     return true;
 }
 
+void VeltmoorUserListViewController::searchBarTextDidEndEditing(platform::SearchBar*)
+{
+    // An invitation that came while the search was typed in is asked about now.
+    askAboutNextRequest();
+}
+
 void VeltmoorUserListViewController::searchBarSearchButtonClicked(platform::SearchBar* bar)
 {
     fadeOutOverlay(searchOverlayFadeDuration);
