@@ -278,6 +278,16 @@ void SettingsViewController::configureNotifications()
             if (self && !self->m_saving)
                 self->refillUntouchedFields();
         });
+    // Another device's new picture (its push, code 4) shows here too, unless one picked here waits to be
+    // saved: that one stays as it shows.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, Constants::NotificationKey::ProfilePictureLoaded, [self](const platform::Notification&) {
+            if (!self || self->m_pendingPicture || self->m_saving || !self->userImageView)
+                return;
+            const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
+            if (user && !user->image().isNull())
+                self->userImageView->setImage(user->image());
+        });
     platform::NotificationCenter::defaultCenter().addObserver(
         this, platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
             if (self)

@@ -156,6 +156,39 @@ def tablet_refuses_while_the_list_stands(w, shared):
     t.to_home(w)
 
 
+def tablet_invitation_waits_for_his_search(w, shared):
+    """[tablet] A client invites him while he types a name into his CLIENTS' search: no question comes over
+    the field (Return would have answered it), the text and the focus stay; the search's Return ends it and
+    the question comes then, REFUSE ending the invitation (the fault was: the pushed load asked at once,
+    over his typing)."""
+    email, token = _new_client(w, "walk-sasha", "Sasha Search")
+    t.panel_row(w, "accountActionView")
+    w.wait_for("id=clientsTable")
+    w.wait_at_rest()
+    w.tap_until("id=contactsSearchBar", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("e")
+    w.wait_for("class=QLineEdit", "flag=focused", "text=e")
+    _invites_the_agent(w, token)
+    agent = s.walk_session(w, AGENT)
+    w.wait_until("her invitation waiting on the service",
+                 lambda: _call(w, "/api/clients/requests", token=agent, what="no requests"))
+    question = r"sasha search asks you to be their agent"
+    # The push's load comes and goes meanwhile; the keys typed after it still reach the field.
+    w.wait_at_rest()
+    w.type_text("r")
+    w.wait_for("class=QLineEdit", "flag=focused", "text=er")
+    w.wait_at_rest()
+    if w.shows(f"re=^{question}$"):
+        raise StepFailed("the invitation's question came over the search he types in")
+    w.key("BackSpace")
+    w.wait_for("class=QLineEdit", "flag=focused", "text=e")
+    w.key("Return")
+    s.answer_question(w, question, "refuse")
+    w.wait_until("no invitation waiting on the service",
+                 lambda: not _call(w, "/api/clients/requests", token=agent, what="no requests"))
+    t.to_home(w)
+
+
 def phone_agent_named_once_he_accepts(w, shared):
     """[phone] The agent she added by ADD MY AGENT (listed by the address she typed) accepts on his side: her
     MY AGENTS, opened again, names him."""

@@ -513,6 +513,7 @@ def road_of_two(phone, tablet):
         (phone, "two-phone-refused-invitation-told", with_shared(consent.phone_refused_invitation_told)),
         (tablet, "two-tablet-accepts-an-invitation", with_shared(consent.tablet_accepts_an_invitation)),
         (tablet, "two-tablet-refuses-while-the-list-stands", with_shared(consent.tablet_refuses_while_the_list_stands)),
+        (tablet, "two-tablet-invitation-waits-for-his-search", with_shared(consent.tablet_invitation_waits_for_his_search)),
         (tablet, "two-tablet-contacts-discussion-says-how", tablet_contacts_discussion_says_how),
         (tablet, "two-discussions-neither-answers", with_shared(consent.discussions_neither_answers)),
         (phone, "two-phone-agents-under-a-card", with_shared(consent.phone_agents_under_a_card)),

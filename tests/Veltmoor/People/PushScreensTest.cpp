@@ -549,7 +549,22 @@ void PushScreens::editorRows(const platform::DeviceProfile& profile)
     rows.push_back({ "his other device saves a name", 7,
         [&] { otherDeviceSaves({ { "user[first_name]", "Beth" }, { "user[last_name]", "Lee" } }); },
         [&] { return UserManager::sharedManager().currentUser()->firstName() == QStringLiteral("Beth"); } });
-    rows.push_back({ "his other device saves a picture", 4, {}, {} });
+    const QImage shownBefore = editor->userImageView->image();
+    rows.push_back({ "his other device saves a picture", 4,
+        [&] {
+            QImage green(64, 64, QImage::Format_RGB32);
+            green.fill(QColor(20, 160, 60));
+            std::optional<bool> done;
+            APIClient::sharedClient().updateUser(*UserManager::sharedManager().currentUser(), QStringLiteral("user[picture]"),
+                SettingsViewController::uploadData(green), QList<QPair<QString, QString>> {},
+                [&](APIResponse<bool> answer) { done = answer.isSuccess(); });
+            ASSERT_TRUE(testsupport::waitUntil([&] { return done.has_value(); }));
+            ASSERT_TRUE(*done);
+        },
+        [&] {
+            const QImage shown = editor->userImageView->image();
+            return !shown.isNull() && shown != shownBefore && qGreen(shown.pixel(shown.width() / 2, shown.height() / 2)) > 120;
+        } });
     runRows("the profile editor", before, editor->scrollView, {}, rows);
     EXPECT_EQ(editor->nameTextField->text(), QStringLiteral("Cara Lee")) << "the typed name was replaced";
 
