@@ -368,9 +368,11 @@ void VeltmoorUserListViewController::reloadMasterTableData()
 
 void VeltmoorUserListViewController::resetContactsGroupDisplayStatus()
 {
+    // A group switched off on the groups screen stays off through every later load of this list (a push's
+    // among them): only the user switches it on again. A group new to the list is shown.
     QHash<qint64, bool> states;
     for (auto it = clientGroupsByIdentifier.cbegin(); it != clientGroupsByIdentifier.cend(); ++it)
-        states.insert(it.key(), true);
+        states.insert(it.key(), groupDisplayStateByID.value(it.key(), true));
     groupDisplayStateByID = states;
 }
 

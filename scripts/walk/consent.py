@@ -157,17 +157,35 @@ def tablet_refuses_while_the_list_stands(w, shared):
 
 
 def tablet_invitation_waits_for_his_search(w, shared):
-    """[tablet] A client invites him while he types a name into his CLIENTS' search: no question comes over
-    the field (Return would have answered it), the text and the focus stay; the search's Return ends it and
-    the question comes then, REFUSE ending the invitation (the fault was: the pushed load asked at once,
-    over his typing)."""
+    """[tablet] With Investors switched off in his CLIENTS, a client invites him while he types a name
+    into its search: no question comes over the field (Return would have answered it), the text and the focus
+    stay; the search's Return ends it and the question comes then, REFUSE ending the invitation; the group
+    stays off through the loads (the faults were: the pushed load asked at once, over his typing, and switched
+    every group on again)."""
     email, token = _new_client(w, "walk-sasha", "Sasha Search")
     t.panel_row(w, "accountActionView")
     w.wait_for("id=clientsTable")
     w.wait_at_rest()
+    # A name typed first (which narrows the list to rows that fit), then Investors off on the groups screen.
     w.tap_until("id=contactsSearchBar", "--", "class=QLineEdit", "flag=focused")
     w.type_text("e")
     w.wait_for("class=QLineEdit", "flag=focused", "text=e")
+    w.key("Return")
+    w.wait_at_rest()
+    listed = len(w.matches("id=userNameLabel"))
+    w.tap_until("id=groupsButton", "--", "text=SELECT GROUPS TO SHOW")
+    w.wait_gone("flag=sliding")
+    w.click("id=editGroupNameField", "text=Investors")
+    w.click("id=clientGroupsDone")
+    w.wait_gone("text=SELECT GROUPS TO SHOW")
+    w.wait_at_rest()
+    if len(w.matches("id=userNameLabel")) >= listed:
+        raise StepFailed("switching Investors off hid no client")
+    # Back into the search, the caret after the name.
+    w.click_field("id=contactsSearchBar")
+    w.wait_for("class=QLineEdit", "flag=focused", "text=e")
+    w.wait_at_rest()
+    rows = len(w.matches("id=userNameLabel"))
     _invites_the_agent(w, token)
     agent = s.walk_session(w, AGENT)
     w.wait_until("her invitation waiting on the service",
@@ -186,6 +204,11 @@ def tablet_invitation_waits_for_his_search(w, shared):
     s.answer_question(w, question, "refuse")
     w.wait_until("no invitation waiting on the service",
                  lambda: not _call(w, "/api/clients/requests", token=agent, what="no requests"))
+    # The question came from the pushed load, and the refusal loaded the list again: Investors stay off.
+    w.wait_at_rest()
+    shown = len(w.matches("id=userNameLabel"))
+    if shown != rows:
+        raise StepFailed(f"the list shows {shown} clients after the loads, {rows} before: a group came back on")
     t.to_home(w)
 
 

@@ -3,7 +3,7 @@
 // discussions, MY AGENTS, CLIENTS and the profile editor, on a phone and on a tablet. The focus and the caret
 // are in the screen's search or edit field with text typed, the list scrolled; each push must bring what it
 // concerns (the new row, the row gone, the changed name) and leave the screen, the focus, the caret, the typed
-// text, the scroll position, the chosen row and the read marks as the user left them. One table of rows per
+// text, the scroll position, the user's choices (the groups a list shows) and the read marks as the user left them. One table of rows per
 // device family, not one test per push.
 #include "Veltmoor/Account/SettingsViewController.h"
 #include "Veltmoor/Alerts/AlertController.h"
@@ -13,6 +13,8 @@
 #include "platform/ui/SceneRegistry.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/People/AgentLinks.h"
+#include "Veltmoor/People/ClientGroupsTableViewCell.h"
+#include "Veltmoor/People/ClientGroupsViewController.h"
 #include "Veltmoor/People/Comment.h"
 #include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/People/MessagesViewController.h"
@@ -22,6 +24,7 @@
 #include "Veltmoor/Search/SearchBar.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
@@ -57,7 +60,8 @@ using discussiontest::demoPassword;
 using platform::IndexPath;
 
 // What the user holds of a screen: which screen is on top, where the focus and the caret are, what the
-// focused field holds, how far the list is scrolled, its chosen row, and what is read on the service.
+// focused field holds, how far the list is scrolled, what the user chose on it (the groups it shows), and what is
+// read on the service.
 struct Held
 {
     const platform::ViewController* top = nullptr;
@@ -67,14 +71,14 @@ struct Held
     QString typed;
     int caret = -1;
     QPointF offset;
-    QString chosen;
+    QString choice;
     QStringList read;
     bool operator==(const Held&) const = default;
     friend void PrintTo(const Held& h, std::ostream* os)
     {
         *os << "top " << h.top << ", asked \"" << h.asked.toStdString() << "\", focus " << (h.focus ? h.focus->metaObject()->className() : "none") << " " << h.focus
             << ", typed \"" << h.typed.toStdString() << "\", caret " << h.caret << ", offset " << h.offset.x() << ","
-            << h.offset.y() << ", chosen " << h.chosen.toStdString() << ", read " << h.read.join(' ').toStdString();
+            << h.offset.y() << ", choice " << h.choice.toStdString() << ", read " << h.read.join(' ').toStdString();
     }
 };
 
@@ -163,8 +167,11 @@ protected:
     VeltmoorUserListViewController* showContacts(const platform::DeviceProfile& profile)
     {
         navigation.reset();
+        // The fixture before goes first: going, it sets the phone again.
+        ui.reset();
         ui = std::make_unique<uitest::ScreenFixture>(profile);
         DeviceManager::sharedInstance().reset();
+        EXPECT_TRUE(onDevice(profile));
         auto* scene = platform::SceneRegistry::shared().instantiate(
             "Contacts", Constants::ViewControllerIdentifiers::VeltmoorUserListViewController);
         navigation = std::make_unique<platform::NavigationController>(scene);
@@ -199,8 +206,11 @@ protected:
     SettingsViewController* showEditor(const platform::DeviceProfile& profile)
     {
         navigation.reset();
+        // The fixture before goes first: going, it sets the phone again.
+        ui.reset();
         ui = std::make_unique<uitest::ScreenFixture>(profile);
         DeviceManager::sharedInstance().reset();
+        EXPECT_TRUE(onDevice(profile));
         SettingsViewController* editor = Storyboard::Instantiate::SettingsVC();
         EXPECT_TRUE(editor);
         navigation = std::make_unique<platform::NavigationController>(editor);
@@ -213,8 +223,53 @@ protected:
         return editor;
     }
 
-    // What the user holds now, with the screen's scrolled view and its chosen row.
-    Held held(platform::ScrollView* scrolled, const std::function<QString()>& chosen = {}) const
+    // The group switched off on the groups screen that the list's GROUPS opens (presented over it on the phone,
+    // in the shell's inspector on the tablet, shown here over it), clicked through the window, then Done.
+    void switchGroupOff(VeltmoorUserListViewController* list, const QString& group, bool phone)
+    {
+        discussiontest::RecordingShell shell;
+        NavigationManager::sharedInstance().setContainer(&shell);
+        list->groupsButton()->trigger();
+        platform::NavigationController* stack = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            stack = phone ? qobject_cast<platform::NavigationController*>(navigation->presentedViewController())
+                          : qobject_cast<platform::NavigationController*>(shell.inspector.get());
+            return stack != nullptr;
+        }));
+        if (!phone) {
+            navigation->present(shell.inspector.release(), false);
+            testsupport::settle();
+        }
+        auto* screen = qobject_cast<ClientGroupsViewController*>(stack->viewControllers().value(0));
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(testsupport::waitUntilStands(screen));
+        platform::TableView* groups = screen->groupsTableView();
+        ClientGroupsTableViewCell* cell = nullptr;
+        for (int r = 0; r < groups->numberOfRows(0) && !cell; ++r) {
+            groups->scrollToRow(IndexPath { 0, r }, platform::TableView::ScrollPosition::middle, false);
+            testsupport::settle();
+            auto* candidate = qobject_cast<ClientGroupsTableViewCell*>(groups->cellForRow(IndexPath { 0, r }));
+            if (candidate && candidate->editGroupNameField->text() == group)
+                cell = candidate;
+        }
+        ASSERT_TRUE(cell) << "no group " << group.toStdString();
+        uitest::click(cell);
+        testsupport::settle();
+            screen->doneButton()->trigger();
+        if (!phone)
+            navigation->dismiss(false);
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return !navigation->presentedViewController();
+        }));
+        NavigationManager::sharedInstance().setContainer(nullptr);
+        ASSERT_TRUE(testsupport::waitUntilStands(list));
+        testsupport::settle();
+    }
+
+    // What the user holds now, with the screen's scrolled view and what he chose on it.
+    Held held(platform::ScrollView* scrolled, const std::function<QString()>& choice = {}) const
     {
         Held now;
         now.top = navigation->topViewController();
@@ -229,14 +284,14 @@ protected:
             now.caret = text->textCursor().position();
         }
         now.offset = scrolled ? scrolled->contentOffset() : QPointF();
-        now.chosen = chosen ? chosen() : QString();
+        now.choice = choice ? choice() : QString();
         now.read = readOnTheService();
         return now;
     }
     // Each row in turn: the other side acts, the push comes, the screen shows it, and nothing the user holds
     // moved.
     void runRows(const char* screen, const Held& before, platform::ScrollView* scrolled,
-        const std::function<QString()>& chosen, const std::vector<Row>& rows)
+        const std::function<QString()>& choice, const std::vector<Row>& rows)
     {
         for (const Row& row : rows) {
             SCOPED_TRACE(QStringLiteral("%1, code %2: %3").arg(screen).arg(row.code).arg(row.what).toStdString());
@@ -254,7 +309,7 @@ protected:
                 })) << "the screen did not follow the push";
             ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
             testsupport::settle();
-            EXPECT_EQ(held(scrolled, chosen), before);
+            EXPECT_EQ(held(scrolled, choice), before);
         }
     }
     // The pushes that concern nothing on the screen: it stays as it is.
@@ -266,6 +321,12 @@ protected:
         return rows;
     }
 
+    // The screens were made for the device asked for (a fixture replaced by another sets the phone again as it
+    // goes, so a tablet's table would have run on a phone).
+    static bool onDevice(const platform::DeviceProfile& profile)
+    {
+        return DeviceManager::sharedInstance().iPhone() == (profile.idiom == platform::UserInterfaceIdiom::phone);
+    }
     void inboxRows(const platform::DeviceProfile& profile);
     void myAgentsRows(const platform::DeviceProfile& profile);
     void clientsRows(const platform::DeviceProfile& profile);
@@ -311,6 +372,7 @@ void PushScreens::inboxRows(const platform::DeviceProfile& profile)
     ASSERT_TRUE(loadStore());
     MessagesViewController* inbox = showInboxOfAll(profile);
     ASSERT_TRUE(inbox);
+    EXPECT_TRUE(onDevice(profile));
     ASSERT_TRUE(testsupport::waitUntil([&] {
         testsupport::settle();
         return inbox->displayedMessages.size() >= discussions.size();
@@ -437,22 +499,53 @@ void PushScreens::clientsRows(const platform::DeviceProfile& profile)
     // A client of his who ends the link later, with a session of her own.
     const auto leaving = otherAccount(QStringLiteral("remy.leaving"), QStringLiteral("user"), QStringLiteral("Remy"), QStringLiteral("Leaving"));
     ASSERT_EQ(as(m_token, "POST", "/api/clients", { { "email", leaving.email }, { "name", "Remy Leaving" }, { "message", "" } }).status, 200);
+    // Enough rows that the list the typed text narrows still scrolls on a phone (each addition is a mail, and
+    // the service bounds how many one user sends a minute).
+    static int extras = 0;
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QStringLiteral("Eve Extra %1").arg(++extras);
+        ASSERT_EQ(as(m_token, "POST", "/api/clients",
+                      { { "email", QStringLiteral("eve.extra%1@example.com").arg(extras) }, { "name", name }, { "message", "" } })
+                      .status,
+            200);
+    }
     VeltmoorUserListViewController* list = showContacts(profile);
     ASSERT_TRUE(list);
     ASSERT_TRUE(pathOf(list, leaving.email));
+    // His choice on the list: Investors off, on the groups screen.
+    switchGroupOff(list, QStringLiteral("Investors"), profile.idiom == platform::UserInterfaceIdiom::phone);
+    if (HasFatalFailure())
+        return;
+    auto groupsShown = [list] {
+        QStringList off;
+        for (auto it = list->groupDisplayStateByID.cbegin(); it != list->groupDisplayStateByID.cend(); ++it)
+            if (!it.value())
+                off << list->clientGroupsByIdentifier.value(it.key()).name;
+        off.sort();
+        QStringList names;
+        platform::TableView* rows = list->clientsTable();
+        for (int s = 0; s < rows->numberOfSections(); ++s)
+            for (int r = 0; r < rows->numberOfRows(s); ++r)
+                if (auto contact = list->contactAt(IndexPath { s, r }))
+                    names << contact->displayName;
+        return QStringLiteral("off: %1; Ines Duval %2").arg(off.join(','), names.contains("Ines Duval") ? "shown" : "hidden");
+    };
+    ASSERT_EQ(groupsShown(), QStringLiteral("off: Investors; Ines Duval hidden"));
     platform::TableView* table = list->clientsTable();
-    table->layoutIfNeeded();
-    const double room = table->contentSize().height() - table->bounds().height();
     platform::TextField* field = list->searchBar()->searchTextField();
     uitest::click(field);
     testsupport::settle();
     uitest::type(field, QStringLiteral("e"));
     testsupport::settle();
     ASSERT_TRUE(pathOf(list, leaving.email)) << "the typed text hides the client who leaves";
-    if (room > 60)
-        table->setContentOffset(QPointF(0, std::min(40.0, table->contentSize().height() - table->bounds().height())));
+    // Scrolled where the rows the text finds leave room to.
+    table->layoutIfNeeded();
+    if (table->contentSize().height() - table->bounds().height() > 40)
+        table->setContentOffset(QPointF(0, 40));
     testsupport::settle();
-    const Held before = held(table);
+    const Held before = held(table, groupsShown);
+    if (profile.idiom == platform::UserInterfaceIdiom::phone)
+        ASSERT_EQ(before.offset, QPointF(0, 40)) << "the phone's list does not scroll";
     ASSERT_EQ(before.top, list);
     ASSERT_EQ(before.typed, QStringLiteral("e"));
     ASSERT_EQ(before.caret, 1);
@@ -485,7 +578,7 @@ void PushScreens::clientsRows(const platform::DeviceProfile& profile)
                 200);
         },
         [&] { return list->didLoadContacts; } });
-    runRows("CLIENTS", before, table, {}, rows);
+    runRows("CLIENTS", before, table, groupsShown, rows);
 
     // The invitation is asked about once he leaves the search: his typing is never answered by its keys.
     uitest::key(field, Qt::Key_Escape);
