@@ -428,16 +428,21 @@ void VeltmoorUserListViewController::hideEmptyScreen()
 // ---- Removal
 
 void VeltmoorUserListViewController::deleteContact(
-    const std::shared_ptr<VeltmoorContact>& contact, const platform::IndexPath& indexPath)
+    const std::shared_ptr<VeltmoorContact>& contact, const platform::IndexPath& /*where it was when asked*/)
 {
     if (!contact)
         return;
     QPointer<VeltmoorUserListViewController> self(this);
-    APIClient::sharedClient().deleteClient(contact->objectId(), [self, contact, indexPath](APIResponse<bool> response) {
+    APIClient::sharedClient().deleteClient(contact->objectId(), [self, contact](APIResponse<bool> response) {
         if (!self)
             return;
         if (response.isSuccess() && response.value()) {
-            self->deleteLocalContact(contact, indexPath);
+            // Where his row is now: a load (a push's) may have moved it while the removal was on its way.
+            // A row not shown (the search hides it) still leaves the list's data.
+            if (const std::optional<platform::IndexPath> now = self->indexPathOf(contact->objectId()))
+                self->deleteLocalContact(self->contactAt(*now), *now);
+            else
+                self->updateMasterTableDataForRemovedContact(*contact);
             return;
         }
         // The service kept the client: the row stays, and the user hears why nothing changed.

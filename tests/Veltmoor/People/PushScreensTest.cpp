@@ -29,6 +29,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/SwipeActionsView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
@@ -330,6 +331,7 @@ protected:
     void inboxRows(const platform::DeviceProfile& profile);
     void myAgentsRows(const platform::DeviceProfile& profile);
     void clientsRows(const platform::DeviceProfile& profile);
+    void clientsRemovalRows(const platform::DeviceProfile& profile);
     void editorRows(const platform::DeviceProfile& profile);
     void table(const platform::DeviceProfile& profile)
     {
@@ -344,6 +346,10 @@ protected:
         {
             SCOPED_TRACE("CLIENTS");
             clientsRows(profile);
+        }
+        {
+            SCOPED_TRACE("CLIENTS, a removal asked about");
+            clientsRemovalRows(profile);
         }
         {
             SCOPED_TRACE("the profile editor");
@@ -502,7 +508,7 @@ void PushScreens::clientsRows(const platform::DeviceProfile& profile)
     // Enough rows that the list the typed text narrows still scrolls on a phone (each addition is a mail, and
     // the service bounds how many one user sends a minute).
     static int extras = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const QString name = QStringLiteral("Eve Extra %1").arg(++extras);
         ASSERT_EQ(as(m_token, "POST", "/api/clients",
                       { { "email", QStringLiteral("eve.extra%1@example.com").arg(extras) }, { "name", name }, { "message", "" } })
@@ -596,6 +602,70 @@ void PushScreens::clientsRows(const platform::DeviceProfile& profile)
         testsupport::settle();
         return QJsonDocument::fromJson(as(m_token, "GET", "/api/clients/requests").body).array().isEmpty();
     }));
+}
+
+// CLIENTS with the question of a row's removal open (the row dragged open, its action clicked): his other device
+// adds a client, whose row comes before the one asked about, and the list loads again under the question; its
+// REMOVE still removes the client it names, and only him.
+void PushScreens::clientsRemovalRows(const platform::DeviceProfile& profile)
+{
+    UserManager::sharedManager().purgeCurrentUser();
+    ConversationsManager::SharedManager().clearConversations();
+    m_token = signIn(agentEmail);
+    ASSERT_FALSE(m_token.isEmpty());
+    static int made = 0;
+    const int n = ++made;
+    const QString zoe = QStringLiteral("zoe.later%1@example.com").arg(n);
+    ASSERT_EQ(as(m_token, "POST", "/api/clients", { { "email", zoe }, { "name", QStringLiteral("Zoe Later %1").arg(n) }, { "message", "" } }).status, 200);
+    VeltmoorUserListViewController* list = showContacts(profile);
+    ASSERT_TRUE(list);
+    std::optional<IndexPath> path = pathOf(list, zoe);
+    ASSERT_TRUE(path);
+    platform::TableView* table = list->clientsTable();
+    table->scrollToRow(*path, platform::TableView::ScrollPosition::middle, false);
+    testsupport::settle();
+    auto* cell = table->cellForRow(*path);
+    ASSERT_TRUE(cell);
+    const QPointF middle(cell->width() * 0.8, cell->height() / 2);
+    uitest::drag(cell, middle, middle - QPointF(cell->width() * 0.6, 0));
+    testsupport::settle();
+    platform::SwipeActionsView* actions = table->swipeActionsView();
+    ASSERT_TRUE(actions) << "the row did not open";
+    uitest::click(actions, actions->rectForAction(0).center());
+    AlertController* question = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        question = screentest::topAlert(navigation.get());
+        return question && screentest::upperTitle(question) == QStringLiteral("REMOVE THIS CLIENT?");
+    }));
+    const QString asked = question->message().value_or(QString());
+
+    const QString abe = QStringLiteral("abe.early%1@example.com").arg(n);
+    ASSERT_EQ(as(tokenOf(agentEmail), "POST", "/api/clients", { { "email", abe }, { "name", QStringLiteral("Abe Early %1").arg(n) }, { "message", "" } })
+                  .status,
+        200);
+    push(7);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return list->didLoadContacts && pathOf(list, abe).has_value();
+    })) << "the list did not follow the push";
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+    ASSERT_EQ(screentest::topAlert(navigation.get()), question) << "the push took the question away";
+    EXPECT_EQ(question->message().value_or(QString()), asked);
+    screentest::clickAlertButton(question, "REMOVE");
+    auto onTheService = [&](const QString& email) {
+        for (const QJsonValue& c : QJsonDocument::fromJson(as(m_token, "GET", "/api/clients").body).array())
+            if (c["user"]["email"].toString().compare(email, Qt::CaseInsensitive) == 0 || c["email"].toString().compare(email, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return !onTheService(zoe) && !pathOf(list, zoe);
+    })) << "REMOVE did not remove the client it named";
+    EXPECT_TRUE(onTheService(abe));
+    EXPECT_TRUE(pathOf(list, abe)) << "another client's row went";
 }
 
 // The profile editor: a name typed over, then the caret moved inside the company, which is not typed into;
