@@ -212,6 +212,42 @@ def tablet_invitation_waits_for_his_search(w, shared):
     t.to_home(w)
 
 
+def tablet_removal_asked_while_the_list_loads(w, shared):
+    """[tablet] "Remove this client?" stands over his CLIENTS while another device of his adds a client, whose
+    row comes just before hers: the list follows under the question, and REMOVE removes the client it names, and
+    only her (the fault was: REMOVE after the pushed load removed nobody, without a word)."""
+    agent = s.walk_session(w, AGENT)
+    number = s.walk_name("").strip()
+    wren = f"wren.removal{number}@example.com"
+    abel = f"wren.abel{number}@example.com"
+    _call(w, "/api/clients", {"email": wren, "name": f"Wren Removal {number}", "message": ""}, token=agent,
+          what="the stand-in added no client")
+    t.panel_row(w, "accountActionView")
+    table = w.wait_for("id=clientsTable")
+    w.wait_at_rest()
+    w.swipe_left(w.scroll_to(*table.center(), table.y, table.bottom, "id=userNameLabel", f"text=WREN REMOVAL {number}"))
+    w.click("class=platform::SwipeActionsView")
+    question = r"remove this client\?"
+    w.wait_for(f"re=^{question}$")
+    _call(w, "/api/clients", {"email": abel, "name": f"Wren Abel {number}", "message": ""}, token=agent,
+          what="the stand-in added no client")
+    # The pushed load, under the question.
+    with w.untimed():
+        w.wait_for("id=userNameLabel", f"text=WREN ABEL {number}")
+    w.wait_at_rest()
+    s.answer_question(w, question, "remove")
+
+    def listed():
+        return {(c.get("email") or (c.get("user") or {}).get("email") or "").lower()
+                for c in _call(w, "/api/clients", token=agent, what="the stand-in listed no clients") or []}
+    w.wait_until("the client REMOVE named removed on the service", lambda: wren not in listed())
+    if abel not in listed():
+        raise StepFailed("REMOVE took the client added meanwhile")
+    w.wait_for("id=userNameLabel", f"text=WREN ABEL {number}")
+    w.wait_gone("id=userNameLabel", f"text=WREN REMOVAL {number}")
+    t.to_home(w)
+
+
 def phone_agent_named_once_he_accepts(w, shared):
     """[phone] The agent she added by ADD MY AGENT (listed by the address she typed) accepts on his side: her
     MY AGENTS, opened again, names him."""

@@ -517,6 +517,7 @@ def road_of_two(phone, tablet):
         (tablet, "two-tablet-contacts-discussion-says-how", tablet_contacts_discussion_says_how),
         (tablet, "two-discussions-neither-answers", with_shared(consent.discussions_neither_answers)),
         (phone, "two-phone-agents-under-a-card", with_shared(consent.phone_agents_under_a_card)),
+        (tablet, "two-tablet-removal-asked-while-the-list-loads", with_shared(consent.tablet_removal_asked_while_the_list_loads)),
         (tablet, "two-tablet-removes-the-client", tablet_removes_the_client),
         (phone, "two-phone-removal-told-on-return", with_shared(consent.phone_removal_told_on_return)),
         (tablet, "two-tablet-names-stay-after-the-removal", tablet_names_stay_after_the_removal),
