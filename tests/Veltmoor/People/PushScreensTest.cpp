@@ -41,6 +41,7 @@
 #include "support/WindowInput.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
