@@ -221,8 +221,16 @@ void SettingsViewController::refillUntouchedFields()
     for (const auto& [field, value] : values) {
         if (field->text() != m_filledTexts.value(field))
             continue;
-        field->setText(value);
         m_filledTexts[field] = value;
+        if (field->text() == value)
+            continue;
+        // The field he stands in keeps his caret where it was (the line editor puts it after a text it is
+        // given): a push changes what the form shows, never where he types.
+        const bool editing = field->isFirstResponder();
+        const qsizetype caret = field->selectedRange().location;
+        field->setText(value);
+        if (editing)
+            field->setSelectedRange(platform::TextRange { std::min<qsizetype>(caret, value.size()), 0 });
     }
     if (!typed)
         keepFilledForm();
@@ -269,6 +277,16 @@ void SettingsViewController::configureNotifications()
             // A save on its way keeps the form as it was sent; its answer speaks for it.
             if (self && !self->m_saving)
                 self->refillUntouchedFields();
+        });
+    // Another device's new picture (its push, code 4) shows here too, unless one picked here waits to be
+    // saved: that one stays as it shows.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, Constants::NotificationKey::ProfilePictureLoaded, [self](const platform::Notification&) {
+            if (!self || self->m_pendingPicture || self->m_saving || !self->userImageView)
+                return;
+            const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
+            if (user && !user->image().isNull())
+                self->userImageView->setImage(user->image());
         });
     platform::NotificationCenter::defaultCenter().addObserver(
         this, platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {

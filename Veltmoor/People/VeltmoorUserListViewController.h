@@ -150,6 +150,8 @@ public:
     // ---- Rows and navigation
     // The contact shown at the row, if any.
     std::shared_ptr<VeltmoorContact> contactAt(const platform::IndexPath& path) const;
+    // The row that shows the contact of that number now, if any.
+    std::optional<platform::IndexPath> indexPathOf(const QString& contactId) const;
     // Whether the row offers the removal: an agent's rows outside share mode only.
     bool rowsCanBeRemoved() const;
     void bounceFirstCell();
@@ -207,6 +209,7 @@ public:
     // ---- Search bar
     bool searchBarShouldBeginEditing(platform::SearchBar* bar) override;
     bool searchBarShouldEndEditing(platform::SearchBar* bar) override;
+    void searchBarTextDidEndEditing(platform::SearchBar* bar) override;
     void searchBarSearchButtonClicked(platform::SearchBar* bar) override;
     void searchBarTextDidChange(platform::SearchBar* bar, const QString& text) override;
 

@@ -217,6 +217,10 @@ void VeltmoorUserListViewController::askAboutNextRequest()
         m_waitingRequests.clear();
         return;
     }
+    // A question over the search he is typing in would take his keys (Return answers it): it waits until
+    // the search ends (searchBarTextDidEndEditing asks it then).
+    if (m_searchBar && m_searchBar->searchTextField() && m_searchBar->searchTextField()->isFirstResponder())
+        return;
     const std::shared_ptr<VeltmoorContact> request = m_waitingRequests.takeFirst();
     const QString name = request->getDisplayName();
     const QString email = request->user ? request->user->email() : QString();
@@ -364,9 +368,11 @@ void VeltmoorUserListViewController::reloadMasterTableData()
 
 void VeltmoorUserListViewController::resetContactsGroupDisplayStatus()
 {
+    // A group switched off on the groups screen stays off through every later load of this list (a push's
+    // among them): only the user switches it on again. A group new to the list is shown.
     QHash<qint64, bool> states;
     for (auto it = clientGroupsByIdentifier.cbegin(); it != clientGroupsByIdentifier.cend(); ++it)
-        states.insert(it.key(), true);
+        states.insert(it.key(), groupDisplayStateByID.value(it.key(), true));
     groupDisplayStateByID = states;
 }
 
@@ -422,16 +428,21 @@ void VeltmoorUserListViewController::hideEmptyScreen()
 // ---- Removal
 
 void VeltmoorUserListViewController::deleteContact(
-    const std::shared_ptr<VeltmoorContact>& contact, const platform::IndexPath& indexPath)
+    const std::shared_ptr<VeltmoorContact>& contact, const platform::IndexPath& /*where it was when asked*/)
 {
     if (!contact)
         return;
     QPointer<VeltmoorUserListViewController> self(this);
-    APIClient::sharedClient().deleteClient(contact->objectId(), [self, contact, indexPath](APIResponse<bool> response) {
+    APIClient::sharedClient().deleteClient(contact->objectId(), [self, contact](APIResponse<bool> response) {
         if (!self)
             return;
         if (response.isSuccess() && response.value()) {
-            self->deleteLocalContact(contact, indexPath);
+            // Where his row is now: a load (a push's) may have moved it while the removal was on its way.
+            // A row not shown (the search hides it) still leaves the list's data.
+            if (const std::optional<platform::IndexPath> now = self->indexPathOf(contact->objectId()))
+                self->deleteLocalContact(self->contactAt(*now), *now);
+            else
+                self->updateMasterTableDataForRemovedContact(*contact);
             return;
         }
         // The service kept the client: the row stays, and the user hears why nothing changed.

@@ -61,6 +61,19 @@ std::shared_ptr<VeltmoorContact> VeltmoorUserListViewController::contactAt(const
     return entry.value().at(path.row);
 }
 
+std::optional<platform::IndexPath> VeltmoorUserListViewController::indexPathOf(const QString& contactId) const
+{
+    for (qsizetype section = 0; section < sectionTitlesByIndex.size(); ++section) {
+        const auto entry = displayedTableData.constFind(sectionTitlesByIndex.at(section));
+        if (entry == displayedTableData.cend())
+            continue;
+        for (qsizetype row = 0; row < entry.value().size(); ++row)
+            if (entry.value().at(row)->objectId() == contactId)
+                return platform::IndexPath { int(section), int(row) };
+    }
+    return std::nullopt;
+}
+
 int VeltmoorUserListViewController::numberOfSections(platform::TableView*)
 {
     refreshDisplayedData();
@@ -210,9 +223,14 @@ QList<platform::SwipeAction> VeltmoorUserListViewController::trailingSwipeAction
         alert->setVisualStyle(DeviceManager::sharedInstance().AlertVisualStyle());
         alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::normal));
         alert->addAction(std::make_shared<AlertAction>(QStringLiteral("REMOVE"), AlertActionStyle::destructive,
-            [self, contact, path](AlertAction&) {
-                if (self && self->contactAt(path) == contact)
-                    self->deleteContact(contact, path);
+            [self, contact](AlertAction&) {
+                if (!self)
+                    return;
+                // The list may have loaded again while the question stood (a push), with new records and rows
+                // moved: the client it names is found again by his number. The row the swipe opened would
+                // no longer be his, and comparing the records took nobody, without a word.
+                if (const std::optional<platform::IndexPath> now = self->indexPathOf(contact->objectId()))
+                    self->deleteContact(self->contactAt(*now), *now);
             }));
         alert->setActionLayout(ActionLayout::automatic);
         self->present(alert, true);
@@ -282,6 +300,12 @@ bool VeltmoorUserListViewController::searchBarShouldEndEditing(platform::SearchB
 {
     fadeOutOverlay(searchOverlayFadeDuration);
     return true;
+}
+
+void VeltmoorUserListViewController::searchBarTextDidEndEditing(platform::SearchBar*)
+{
+    // An invitation that came while the search was typed in is asked about now.
+    askAboutNextRequest();
 }
 
 void VeltmoorUserListViewController::searchBarSearchButtonClicked(platform::SearchBar* bar)

@@ -156,6 +156,98 @@ def tablet_refuses_while_the_list_stands(w, shared):
     t.to_home(w)
 
 
+def tablet_invitation_waits_for_his_search(w, shared):
+    """[tablet] With Investors switched off in his CLIENTS, a client invites him while he types a name
+    into its search: no question comes over the field (Return would have answered it), the text and the focus
+    stay; the search's Return ends it and the question comes then, REFUSE ending the invitation; the group
+    stays off through the loads (the faults were: the pushed load asked at once, over his typing, and switched
+    every group on again)."""
+    email, token = _new_client(w, "walk-sasha", "Sasha Search")
+    t.panel_row(w, "accountActionView")
+    w.wait_for("id=clientsTable")
+    w.wait_at_rest()
+    # A name typed first (which narrows the list to rows that fit), then Investors off on the groups screen.
+    w.tap_until("id=contactsSearchBar", "--", "class=QLineEdit", "flag=focused")
+    w.type_text("e")
+    w.wait_for("class=QLineEdit", "flag=focused", "text=e")
+    w.key("Return")
+    w.wait_at_rest()
+    listed = len(w.matches("id=userNameLabel"))
+    w.tap_until("id=groupsButton", "--", "text=SELECT GROUPS TO SHOW")
+    w.wait_gone("flag=sliding")
+    w.click("id=editGroupNameField", "text=Investors")
+    w.click("id=clientGroupsDone")
+    w.wait_gone("text=SELECT GROUPS TO SHOW")
+    w.wait_at_rest()
+    if len(w.matches("id=userNameLabel")) >= listed:
+        raise StepFailed("switching Investors off hid no client")
+    # Back into the search, the caret after the name.
+    w.click_field("id=contactsSearchBar")
+    w.wait_for("class=QLineEdit", "flag=focused", "text=e")
+    w.wait_at_rest()
+    rows = len(w.matches("id=userNameLabel"))
+    _invites_the_agent(w, token)
+    agent = s.walk_session(w, AGENT)
+    w.wait_until("her invitation waiting on the service",
+                 lambda: _call(w, "/api/clients/requests", token=agent, what="no requests"))
+    question = r"sasha search asks you to be their agent"
+    # The push's load comes and goes meanwhile; the keys typed after it still reach the field.
+    w.wait_at_rest()
+    w.type_text("r")
+    w.wait_for("class=QLineEdit", "flag=focused", "text=er")
+    w.wait_at_rest()
+    if w.shows(f"re=^{question}$"):
+        raise StepFailed("the invitation's question came over the search he types in")
+    w.key("BackSpace")
+    w.wait_for("class=QLineEdit", "flag=focused", "text=e")
+    w.key("Return")
+    s.answer_question(w, question, "refuse")
+    w.wait_until("no invitation waiting on the service",
+                 lambda: not _call(w, "/api/clients/requests", token=agent, what="no requests"))
+    # The question came from the pushed load, and the refusal loaded the list again: Investors stay off.
+    w.wait_at_rest()
+    shown = len(w.matches("id=userNameLabel"))
+    if shown != rows:
+        raise StepFailed(f"the list shows {shown} clients after the loads, {rows} before: a group came back on")
+    t.to_home(w)
+
+
+def tablet_removal_asked_while_the_list_loads(w, shared):
+    """[tablet] "Remove this client?" stands over his CLIENTS while another device of his adds a client, whose
+    row comes just before hers: the list follows under the question, and REMOVE removes the client it names, and
+    only her (the fault was: REMOVE after the pushed load removed nobody, without a word)."""
+    agent = s.walk_session(w, AGENT)
+    number = s.walk_name("").strip()
+    wren = f"wren.removal{number}@example.com"
+    abel = f"wren.abel{number}@example.com"
+    _call(w, "/api/clients", {"email": wren, "name": f"Wren Removal {number}", "message": ""}, token=agent,
+          what="the stand-in added no client")
+    t.panel_row(w, "accountActionView")
+    table = w.wait_for("id=clientsTable")
+    w.wait_at_rest()
+    w.swipe_left(w.scroll_to(*table.center(), table.y, table.bottom, "id=userNameLabel", f"text=WREN REMOVAL {number}"))
+    w.click("class=platform::SwipeActionsView")
+    question = r"remove this client\?"
+    w.wait_for(f"re=^{question}$")
+    _call(w, "/api/clients", {"email": abel, "name": f"Wren Abel {number}", "message": ""}, token=agent,
+          what="the stand-in added no client")
+    # The pushed load, under the question.
+    with w.untimed():
+        w.wait_for("id=userNameLabel", f"text=WREN ABEL {number}")
+    w.wait_at_rest()
+    s.answer_question(w, question, "remove")
+
+    def listed():
+        return {(c.get("email") or (c.get("user") or {}).get("email") or "").lower()
+                for c in _call(w, "/api/clients", token=agent, what="the stand-in listed no clients") or []}
+    w.wait_until("the client REMOVE named removed on the service", lambda: wren not in listed())
+    if abel not in listed():
+        raise StepFailed("REMOVE took the client added meanwhile")
+    w.wait_for("id=userNameLabel", f"text=WREN ABEL {number}")
+    w.wait_gone("id=userNameLabel", f"text=WREN REMOVAL {number}")
+    t.to_home(w)
+
+
 def phone_agent_named_once_he_accepts(w, shared):
     """[phone] The agent she added by ADD MY AGENT (listed by the address she typed) accepts on his side: her
     MY AGENTS, opened again, names him."""

@@ -108,6 +108,8 @@ protected:
     MessagesViewController* showInboxOfAll(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
     {
         navigation.reset();
+        // The fixture before goes first: going, it sets the phone again, and a tablet's inbox was a phone's.
+        ui.reset();
         ui = std::make_unique<uitest::ScreenFixture>(profile);
         DeviceManager::sharedInstance().reset();
         auto* inbox = new MessagesViewController;
