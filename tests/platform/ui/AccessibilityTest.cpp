@@ -354,3 +354,58 @@ TEST(Accessibility, APromptOnTopIsAnAlertNamedByItsTitleAndTheScreenUnderItIsNot
         EXPECT_FALSE(of(form->save)->state().invisible);
     }
 }
+
+TEST(Accessibility, ATabIsSelectedWhenChosenAndNeverReadAsDisabledForTakingNoTap)
+{
+    uitest::ScreenFixture ui(DeviceProfile::phone());
+    Form* form = showForm(ui);
+    Accessibility::setName(form->send, QStringLiteral("Send"));
+    auto* bar = new View(QRectF(0, 600, 390, 48));
+    Accessibility::setRole(bar, Accessibility::Role::tabBar);
+    Accessibility::setName(bar, QStringLiteral("Views"));
+    QList<Button*> tabs;
+    int chosen = 0;
+    for (int i = 0; i < 2; ++i) {
+        auto* tab = new Button(Button::Type::system, bar);
+        tab->setFrame(QRectF(i * 195, 0, 195, 48));
+        Accessibility::setRole(tab, Accessibility::Role::tab);
+        Accessibility::setName(tab, i == 0 ? QStringLiteral("List") : QStringLiteral("Map"));
+        tab->addTarget(ControlEvent::touchUpInside, [&chosen, i](Control*) { chosen = i; });
+        tabs << tab;
+    }
+    form->view()->addSubview(bar);
+    // The chosen tab takes no tap, as a shell's does.
+    tabs[0]->setSelected(true);
+    tabs[0]->setUserInteractionEnabled(false);
+    QList<QAccessible::Event> kinds;
+    QList<QObject*> from;
+    Accessibility::setEventObserverForTesting([&](QAccessibleEvent& event) {
+        kinds << event.type();
+        from << event.object();
+    });
+    EXPECT_EQ(of(bar)->role(), QAccessible::PageTabList);
+    QAccessibleInterface* list = of(tabs[0]);
+    QAccessibleInterface* map = of(tabs[1]);
+    EXPECT_EQ(list->role(), QAccessible::PageTab);
+    EXPECT_TRUE(list->state().selectable);
+    EXPECT_TRUE(list->state().selected);
+    EXPECT_FALSE(list->state().disabled);
+    EXPECT_TRUE(map->state().selectable);
+    EXPECT_FALSE(map->state().selected);
+    EXPECT_FALSE(map->state().disabled);
+    press(map);
+    EXPECT_EQ(chosen, 1);
+    tabs[0]->setSelected(false);
+    tabs[1]->setSelected(true);
+    EXPECT_TRUE(map->state().selected);
+    EXPECT_FALSE(list->state().selected);
+    // The reader hears both changes of selection.
+    EXPECT_TRUE(from.contains(tabs[0]) && from.contains(tabs[1]));
+    EXPECT_TRUE(kinds.contains(QAccessible::StateChanged));
+    // A tab that takes no tap and is not the chosen one is disabled.
+    tabs[0]->setUserInteractionEnabled(false);
+    EXPECT_TRUE(list->state().disabled);
+    Accessibility::setEventObserverForTesting({});
+    EXPECT_TRUE(accessibletree::findings(ui.screen.get()).isEmpty())
+        << accessibletree::findings(ui.screen.get()).join(u'\n').toStdString();
+}
