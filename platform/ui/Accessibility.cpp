@@ -841,6 +841,11 @@ void Accessibility::install()
     QAccessible::installFactory(&accessibility_impl::factory);
 }
 
+bool Accessibility::isListening()
+{
+    return listening();
+}
+
 void Accessibility::setEventObserverForTesting(std::function<void(QAccessibleEvent&)> heard)
 {
     observer() = std::move(heard);

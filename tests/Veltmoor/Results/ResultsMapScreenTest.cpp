@@ -46,6 +46,10 @@
 #include "platform/map/GeoJsonParser.h"
 #include "platform/map/MapView.h"
 #include "platform/map/Marker.h"
+#include <QLocale>
+#include <QRegularExpression>
+#include "platform/ui/Accessibility.h"
+#include <QAccessible>
 #include "platform/net/Reachability.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/PanoramaView.h"
@@ -647,6 +651,74 @@ TEST_F(ResultsMapServer, PhoneLoadsEveryLocatedResultAsClusteredMarkersAsTheAnsw
     map->viewWillReappear();
     EXPECT_NE(map->completePropertyListRequest, nullptr);
     ASSERT_TRUE(loads(*map));
+}
+
+// What a screen reader hears of the map's pins: a cluster its number of listings, a single pin its listing's
+// address and price (the located items carry only an id and a position: the words are asked for while a reader
+// listens), as the results' row gives them.
+TEST_F(ResultsMapServer, AReaderHearsASinglePinAsItsListingsAddressAndPriceAndAClusterAsItsCount)
+{
+    platform::Accessibility::install();
+    platform::Accessibility::setEventObserverForTesting([](QAccessibleEvent&) { });
+    for (const bool phone : { true, false }) {
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        useDevice(phone);
+        auto map = loadedDefaultMap();
+        ASSERT_TRUE(map && map->mapPropertyList() && map->mapPropertyList()->coupledLocationItems);
+        auto heard = [&] {
+            QMap<QString, int> names;
+            QAccessibleInterface* pins = QAccessible::queryAccessibleInterface(map->googleMapView.data());
+            for (int i = 0; pins && i < pins->childCount(); ++i) {
+                if (QAccessibleInterface* pin = pins->child(i); pin && pin->role() == QAccessible::ListItem)
+                    names[pin->text(QAccessible::Name)] += 1;
+            }
+            return names;
+        };
+        // The city: clusters, each named by the listings it holds.
+        int clusters = 0;
+        for (const std::shared_ptr<platform::map::Marker>& marker : map->googleMapView->model().markers()) {
+            if (const auto* cluster = std::any_cast<std::shared_ptr<platform::map::Cluster>>(&marker->userData())) {
+                ++clusters;
+                EXPECT_EQ(marker->title(), QStringLiteral("%1 listings").arg((*cluster)->count()));
+            }
+        }
+        EXPECT_GT(clusters, 0);
+        EXPECT_TRUE(heard().keys().join(u'|').contains(QRegularExpression(QStringLiteral("^\\d+ listings|\\|\\d+ listings"))))
+            << heard().keys().join(u'|').toStdString();
+
+        // A spot of one listing at the closest zoom: its address and price, as the listing's own answer gives them.
+        std::shared_ptr<MapPropertyItem> alone;
+        for (const auto& group : *map->mapPropertyList()->coupledLocationItems) {
+            if (group.size() == 1 && group.first()->itemId && group.first()->itemLocation) {
+                alone = group.first();
+                break;
+            }
+        }
+        ASSERT_TRUE(alone);
+        const QJsonObject listing = QJsonDocument::fromJson(
+            server.request("GET", QStringLiteral("/api/v3/listings/%1").arg(*alone->itemId).toUtf8()).body)
+                                        .object();
+        const QString address = listing.value("address_with_unit").toString().simplified();
+        ASSERT_FALSE(address.isEmpty());
+        const QString price = QStringLiteral("$")
+            + QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(listing.value("listing_price").toDouble()));
+        map->moveTo(*alone->itemLocation, 19);
+        const QString wanted = address + QStringLiteral(", ") + price;
+        const bool named = testsupport::waitUntil(
+            [&] {
+                testsupport::settle({ .advanceMs = 500, .frameMs = 250 });
+                for (const QString& name : heard().keys()) {
+                    if (name == wanted || name == wanted + QStringLiteral("/MO"))
+                        return true;
+                }
+                return false;
+            },
+            10000);
+        EXPECT_TRUE(named) << wanted.toStdString() << " among " << heard().keys().join(u'|').toStdString();
+        EXPECT_FALSE(heard().contains(QStringLiteral("1 listing"))) << heard().keys().join(u'|').toStdString();
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    }
+    platform::Accessibility::setEventObserverForTesting({});
 }
 
 TEST_F(ResultsMapServer, TheNewestLoadWinsAndNothingWaitsForEver)
