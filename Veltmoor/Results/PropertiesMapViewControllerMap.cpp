@@ -270,7 +270,10 @@ std::optional<std::pair<QWidget*, bool>> PropertiesMapViewController::iconView(c
     std::optional<Coordinate> clusterPosition;
     const QList<std::shared_ptr<ClusterItem>> items = itemsOf(object, &clusterPosition);
     auto* view = new PropertyMapClusteredAnnotationView;
-    view->setTheCount(int(items.size()), !items.isEmpty() && !singleEntityMode);
+    // One rule on every road: a pin of several listings says how many it holds; a pin of one listing or
+    // building (a result alone at its spot, the tablet's shown listing or building, the single-location map's
+    // pin) says no number.
+    view->setTheCount(int(items.size()), items.size() > 1);
     const bool selected = contain(selectedCoordinate, items);
     if (selected) {
         view->showAsSelected();
