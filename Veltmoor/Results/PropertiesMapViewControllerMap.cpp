@@ -236,7 +236,8 @@ void PropertiesMapViewController::rememberPinNames(const QList<std::shared_ptr<P
             learnt = true;
         }
     }
-    if (!learnt || !googleMapView)
+    // The pins that stand are named anew only for a reader; the others take the words as they are made.
+    if (!learnt || !googleMapView || !platform::Accessibility::isListening())
         return;
     for (const std::shared_ptr<Marker>& marker : googleMapView->model().markers()) {
         if (marker && marker->userData().has_value())
