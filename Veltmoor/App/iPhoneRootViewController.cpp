@@ -238,9 +238,13 @@ void iPhoneRootViewController::setUpTabBar()
     m_tabBarStackView = new platform::StackView(card);
     m_tabBarStackView->setAxis(platform::StackView::Axis::horizontal);
     m_tabBarStackView->setDistribution(platform::StackView::Distribution::fillEqually);
+    // Read as a bar of tabs, the one on show selected.
+    platform::Accessibility::setRole(m_tabBarStackView, platform::Accessibility::Role::tabBar);
+    platform::Accessibility::setName(m_tabBarStackView, QStringLiteral("Results"));
     auto makeTab = [this](const QString& image, const QString& name, Mode mode) {
         auto* button = new platform::Button(platform::Button::Type::system);
         button->setAccessibilityIdentifier(name);
+        platform::Accessibility::setRole(button, platform::Accessibility::Role::tab);
         platform::Accessibility::setName(button,
             mode == Mode::list       ? QStringLiteral("List")
                 : mode == Mode::map ? QStringLiteral("Map")
@@ -258,6 +262,15 @@ void iPhoneRootViewController::setUpTabBar()
     m_analyticsButton = makeTab(QStringLiteral("analytics"), QStringLiteral("analyticsButton"), Mode::charts);
     m_mapViewButton = makeTab(QStringLiteral("map"), QStringLiteral("mapViewButton"), Mode::map);
     m_listViewButton->setUserInteractionEnabled(false);
+    markSelectedTab();
+}
+
+void iPhoneRootViewController::markSelectedTab()
+{
+    // The look is the tint's; the selection is what a reader hears (the selected look is the normal one).
+    for (const Mode mode : { Mode::list, Mode::charts, Mode::map })
+        if (platform::Button* button = tabButton(mode))
+            button->setSelected(mode == m_selectedMode);
 }
 
 void iPhoneRootViewController::configureTransparentOverlay()
@@ -388,6 +401,7 @@ bool iPhoneRootViewController::swapTo(Mode mode, std::function<void(bool)> compl
         return false;
     const Mode previous = m_selectedMode;
     m_selectedMode = mode;
+    markSelectedTab();
     PropertiesContainerViewController::SegueIdentifier segue = PropertiesContainerViewController::SegueIdentifier::Table;
     if (mode == Mode::list) {
         if (PropertiesTableViewController* list = propertiesTableViewController())
@@ -403,6 +417,7 @@ bool iPhoneRootViewController::swapTo(Mode mode, std::function<void(bool)> compl
     if (!started) {
         // The switch did not run: the tab on show stays the selected one.
         m_selectedMode = previous;
+        markSelectedTab();
         refreshColors();
     }
     if (!chartsExisted && chartsMainViewController()) {

@@ -238,6 +238,7 @@ private:
     void configureTransparentOverlay();
     void tabTapped(Mode mode);
     void updateTabBarFor(Mode mode);
+    void markSelectedTab();
     void finishSearchMenuAnimation(bool show);
     void showSaveButton(bool show);
     void removeTextInputViewController();

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <limits>
@@ -263,6 +264,13 @@ private:
     void deselectMapsMarker();
     void animate(platform::map::Marker& marker);
     void stopTrackingViewChanges(platform::map::Marker& marker, double afterMs);
+    // What a reader hears of a pin: a single listing's address and price once they are known (the located
+    // items carry only an id and a position), else how many listings it holds.
+    QString pinTitle(const std::any& object);
+    void rememberPinNames(const QList<std::shared_ptr<Property>>& properties);
+    // Asks for the listings of the single pins drawn whose words are not known, a page at a time, only while
+    // a reader listens.
+    void askForPinNames();
 
     QList<std::shared_ptr<Property>> m_properties;
     QPointer<iPhoneRootViewController> m_rootViewController;
@@ -293,4 +301,10 @@ private:
     bool m_dropPins = true;
     quint64 m_fitSerial = 0;
     int m_itemsPending = 0;
+    // A listing's address and price by its id, as a reader hears its pin.
+    QHash<qint64, QString> m_pinNames;
+    QList<qint64> m_pinNamesWanted;
+    QSet<qint64> m_pinNamesAsked;
+    APIClient::RequestHandle m_pinNamesRequest;
+    bool m_pinNamesAskPosted = false;
 };

@@ -93,6 +93,7 @@ void PropertiesMapViewController::cardsArrived(quint64 serial, const APIResponse
         return;
     }
     const SearchResults& results = response.value();
+    rememberPinNames(results.properties);
     if (firstPage) {
         setTotalPages(results.totalPages);
         selectedPropertyModels = results.properties;

@@ -18,7 +18,10 @@
 #include "Veltmoor/Results/MapViewHelpers.h"
 #include "Veltmoor/Results/POIItem.h"
 #include "Veltmoor/Results/PropertyMapClusteredAnnotationView.h"
+#include "Veltmoor/Models/Property.h"
+#include "VeltmoorUtils/FullCurrencyFormatter.h"
 #include "Veltmoor/Search/Neighborhood.h"
+#include "Veltmoor/Search/SearchResults.h"
 #include "Veltmoor/Search/Polygon.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
@@ -29,6 +32,7 @@
 #include "platform/map/Marker.h"
 #include "platform/map/NonHierarchicalDistanceBasedAlgorithm.h"
 #include "platform/map/PolygonOverlay.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/AnimationClock.h"
 
@@ -168,9 +172,7 @@ std::shared_ptr<Marker> PropertiesMapViewController::rendererMarkerFor(DefaultCl
 {
     auto marker = std::make_shared<Marker>();
     marker->setUserData(object);
-    // What a reader hears of the pin: how many listings it holds.
-    const qsizetype count = itemsOf(object).size();
-    marker->setTitle(count == 1 ? QStringLiteral("1 listing") : QStringLiteral("%1 listings").arg(count));
+    marker->setTitle(pinTitle(object));
     const auto made = iconView(object);
     if (!made)
         return marker;
@@ -182,12 +184,97 @@ std::shared_ptr<Marker> PropertiesMapViewController::rendererMarkerFor(DefaultCl
     return marker;
 }
 
+QString PropertiesMapViewController::pinTitle(const std::any& object)
+{
+    const QList<std::shared_ptr<ClusterItem>> items = itemsOf(object);
+    if (items.size() != 1)
+        return QStringLiteral("%1 listings").arg(items.size());
+    const auto poi = std::dynamic_pointer_cast<POIItem>(items.first());
+    if (poi && poi->isProperty == false)
+        return QStringLiteral("1 building");
+    if (poi && poi->id) {
+        if (const auto known = m_pinNames.constFind(*poi->id); known != m_pinNames.cend())
+            return *known;
+        if (platform::Accessibility::isListening() && !m_pinNamesAsked.contains(*poi->id)
+            && !m_pinNamesWanted.contains(*poi->id)) {
+            m_pinNamesWanted.append(*poi->id);
+            if (!m_pinNamesAskPosted) {
+                m_pinNamesAskPosted = true;
+                QPointer<PropertiesMapViewController> self(this);
+                platform::dispatchMain([self] {
+                    if (!self)
+                        return;
+                    self->m_pinNamesAskPosted = false;
+                    self->askForPinNames();
+                });
+            }
+        }
+    }
+    return QStringLiteral("1 listing");
+}
+
+void PropertiesMapViewController::rememberPinNames(const QList<std::shared_ptr<Property>>& properties)
+{
+    bool learnt = false;
+    for (const std::shared_ptr<Property>& property : properties) {
+        bool ok = false;
+        const qint64 id = property ? property->objectId().toLongLong(&ok) : 0;
+        if (!ok)
+            continue;
+        QStringList words;
+        if (property->address && !property->address->trimmed().isEmpty())
+            words << property->address->simplified();
+        // The price as the results' row shows it.
+        if (std::optional<QString> price = Constants::sharedFullCurrencyFormatter().string(property->price);
+            price && !price->isEmpty())
+            words << (property->isRental ? *price + QStringLiteral("/MO") : *price);
+        if (words.isEmpty())
+            continue;
+        const QString name = words.join(QStringLiteral(", "));
+        if (m_pinNames.value(id) != name) {
+            m_pinNames.insert(id, name);
+            learnt = true;
+        }
+    }
+    // The pins that stand are named anew only for a reader; the others take the words as they are made.
+    if (!learnt || !googleMapView || !platform::Accessibility::isListening())
+        return;
+    for (const std::shared_ptr<Marker>& marker : googleMapView->model().markers()) {
+        if (marker && marker->userData().has_value())
+            marker->setTitle(pinTitle(marker->userData()));
+    }
+    platform::Accessibility::nameChanged(googleMapView);
+}
+
+void PropertiesMapViewController::askForPinNames()
+{
+    if (m_pinNamesRequest || m_pinNamesWanted.isEmpty() || !platform::Accessibility::isListening())
+        return;
+    const QList<qint64> ids = m_pinNamesWanted.mid(0, Constants::Properties::PageSize);
+    m_pinNamesWanted.remove(0, ids.size());
+    for (const qint64 id : ids)
+        m_pinNamesAsked.insert(id);
+    QPointer<PropertiesMapViewController> self(this);
+    m_pinNamesRequest = APIClient::sharedClient().searchPropertiesByID(ids, PropertySortingKey::dateAdded, 0,
+        [self](APIResponse<SearchResults> response) {
+            if (!self)
+                return;
+            self->m_pinNamesRequest.reset();
+            if (response.isSuccess())
+                self->rememberPinNames(response.value().properties);
+            self->askForPinNames();
+        });
+}
+
 std::optional<std::pair<QWidget*, bool>> PropertiesMapViewController::iconView(const std::any& object)
 {
     std::optional<Coordinate> clusterPosition;
     const QList<std::shared_ptr<ClusterItem>> items = itemsOf(object, &clusterPosition);
     auto* view = new PropertyMapClusteredAnnotationView;
-    view->setTheCount(int(items.size()), !items.isEmpty() && !singleEntityMode);
+    // One rule on every road: a pin of several listings says how many it holds; a pin of one listing or
+    // building (a result alone at its spot, the tablet's shown listing or building, the single-location map's
+    // pin) says no number.
+    view->setTheCount(int(items.size()), items.size() > 1);
     const bool selected = contain(selectedCoordinate, items);
     if (selected) {
         view->showAsSelected();

@@ -607,8 +607,15 @@ public:
             s.selectable = pressable(w);
             s.selected = item->isSelected();
         }
+        // A tab is chosen or not; the chosen one takes no tap (choosing it again does nothing), which makes it
+        // selected, never disabled.
+        const bool tab = Accessibility::role(w) == Accessibility::Role::tab;
+        if (tab) {
+            s.selectable = true;
+            s.selected = s.selected || (qobject_cast<Control*>(w) && static_cast<Control*>(w)->isSelected());
+        }
         if (auto* view = qobject_cast<View*>(w);
-            view && (!view->isUserInteractionEnabled() || takesNoPress(w)) && pressable(w))
+            view && (!view->isUserInteractionEnabled() || takesNoPress(w)) && pressable(w) && !(tab && s.selected))
             s.disabled = true;
         return s;
     }
@@ -832,6 +839,11 @@ void Accessibility::install()
         return;
     installed = true;
     QAccessible::installFactory(&accessibility_impl::factory);
+}
+
+bool Accessibility::isListening()
+{
+    return listening();
 }
 
 void Accessibility::setEventObserverForTesting(std::function<void(QAccessibleEvent&)> heard)

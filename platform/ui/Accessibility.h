@@ -89,6 +89,10 @@ void nameChanged(QWidget* view);
 // The screen on top changed (a screen appeared): the screen's name is the new top's title.
 void screenAppeared(QWidget* rootView);
 
+// Whether an assistive technology listens (or a test's observer stands in for it): work done only for a
+// reader (fetching the words of what a view draws) waits for it.
+bool isListening();
+
 // Events go to `heard` in place of the desktop's bridge while it is set, whether a reader listens or not.
 void setEventObserverForTesting(std::function<void(QAccessibleEvent&)> heard);
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Control.h"
 
+#include "platform/ui/Accessibility.h"
+
 #include <QMouseEvent>
 
 namespace platform {
@@ -27,6 +29,7 @@ void Control::setSelected(bool selected)
     m_selected = selected;
     stateDidChange();
     Q_EMIT stateChanged();
+    Accessibility::selectedChanged(this, selected);
 }
 
 ControlState Control::state() const

@@ -161,7 +161,18 @@ void describeMarkers(QString& out, map::MapView* mapView, const QRect& clip)
             text = QStringLiteral("cluster %1").arg((*cluster)->count());
         else
             text = QStringLiteral("pin ") + marker->title();
-        line(out, frame, QStringLiteral("MapMarker"), text, QString(), {});
+        // The number its picture shows, if any: what a sighted user reads on the pin.
+        QStringList flags;
+        if (QWidget* icon = marker->iconView()) {
+            QString number;
+            for (const Label* label : icon->findChildren<Label*>()) {
+                if (!label->isHidden())
+                    number += label->text().simplified();
+            }
+            if (!number.isEmpty())
+                flags << QStringLiteral("number=") + number;
+        }
+        line(out, frame, QStringLiteral("MapMarker"), text, QString(), flags);
     }
 }
 

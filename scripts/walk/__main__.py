@@ -576,8 +576,12 @@ def walk_phone_looks149(w):
     the card strip resting on a card, the photo standing still as "Photo copied" comes, and a building found by
     its address typed with the unit."""
     road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
+             ("clients", clients.step_clients),
+             ("contact-letters-after-end", looks149.step_contact_letters_after_end),
+             ("clients-close", clients.step_clients_close),
              ("sort-named-as-its-row", looks149.step_sort_named_as_its_row),
-             ("map", results.step_map), ("cluster", results.step_cluster),
+             ("map", results.step_map), ("map-pin-numbers", looks149.step_map_pin_numbers),
+             ("cluster", results.step_cluster),
              ("card-strip-rests-on-a-card", looks149.step_card_strip_rests_on_a_card),
              ("listing", results.step_listing), ("listing-hint", results.step_listing_hint),
              ("building", results.step_building), ("photo-stays-as-copied", looks149.step_photo_stays_as_copied),
@@ -591,8 +595,11 @@ def walk_tablet_looks149(w):
     typed with the unit."""
     road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
              ("tablet-sort-named-as-its-row", looks149.step_sort_named_as_its_row),
+             ("tablet-map-pin-numbers", looks149.step_map_pin_numbers),
+             ("tablet-contact-letters-after-end", looks149.step_tablet_contact_letters_after_end),
              ("tablet-building", t.step_tablet_building),
              ("tablet-building-current-listing", looks149.step_tablet_building_current_listing),
+             ("tablet-shown-listing-pin", looks149.step_map_pin_numbers),
              ("tablet-building-listing-monthlies", looks149.step_tablet_building_listing_monthlies),
              ("tablet-address-with-unit", looks149.step_tablet_address_with_unit)))
 

@@ -4,6 +4,7 @@ carries, the sort named as the sort panel names it, the photo viewer's photo sta
 comes, and the map's card strip coming to rest on a card."""
 
 import os
+import re
 
 import results
 from basics import StepFailed
@@ -137,3 +138,74 @@ def step_card_strip_rests_on_a_card(w):
                                      w.matches("class=SelectedPropertyCollectionViewCell")))
     w.screenshot(os.path.join(w.walk_dir, f"{w.device}-card-strip-at-rest.png"))
 
+
+
+def _stacked_letters(w, table):
+    """The clients' section letters that show inside the list and lie over one another, as "E over I"."""
+    shown = [h for h in w.matches("idprefix=contactLetterHeader: ")
+             if h.bottom > table.y and h.y < table.bottom and h.w > 0 and h.h > 0]
+    stacked = []
+    for i, a in enumerate(shown):
+        for b in shown[i + 1:]:
+            if a.x < b.right and b.x < a.right and a.y < b.bottom and b.y < a.bottom:
+                stacked.append(f"{a.id.split(': ', 1)[1]} over {b.id.split(': ', 1)[1]} ({a.y}-{a.bottom}, {b.y}-{b.bottom})")
+    return stacked
+
+
+def step_contact_letters_after_end(w):
+    """[both] The clients' list open (the phone's MY CLIENTS, the tablet's panel's CLIENTS): End over the rows,
+    and in every dump as the list comes to rest at its end, the section letters that show lie one under another,
+    never one over another ("E" stood over "I" a moment after End); Home takes it back to its start."""
+    table = w.wait_for("id=clientsTable")
+    w.wait_at_rest()
+    w.xdotool("mousemove", table.x + table.w // 2, table.y + table.h // 2)
+    w.key("End")
+    seen = []
+    for _ in range(12):
+        w.dump_now()
+        table = w.last("id=clientsTable") or table
+        seen += [s for s in _stacked_letters(w, table) if s not in seen]
+    w.wait_at_rest()
+    w.dump_now()
+    seen += [s for s in _stacked_letters(w, w.last("id=clientsTable") or table) if s not in seen]
+    w.screenshot(os.path.join(w.walk_dir, f"{w.device}-contact-letters-after-end.png"))
+    if seen:
+        raise StepFailed("after End the clients' section letters stack: " + "; ".join(seen))
+    w.key("Home")
+    w.wait_at_rest()
+
+
+def step_tablet_contact_letters_after_end(w):
+    """[tablet] The panel's CLIENTS, as step_contact_letters_after_end looks at it."""
+    import tablet
+    tablet.to_home(w)
+    tablet.panel_row(w, "accountActionView")
+    w.wait_for("id=userNameLabel")
+    step_contact_letters_after_end(w)
+    tablet.to_home(w)
+
+
+def _pin_number(view):
+    """The number a map marker's picture shows ("" for none), from the dump's flag."""
+    for flag in view.flags:
+        if flag.startswith("number="):
+            return flag[len("number="):]
+    return ""
+
+
+def step_map_pin_numbers(w):
+    """[both] The map as it stands (the results map, or the tablet's shown listing or building): a cluster's pin
+    shows how many listings it holds, a pin of one listing or building shows no number (a result alone read "1",
+    the tablet's shown listing nothing, its building's spot "12")."""
+    w.wait_for("class=MapMarker")
+    w.wait_at_rest()
+    w.dump_now()
+    wrong = []
+    for marker in w.matches("class=MapMarker"):
+        held = re.match(r"^cluster ([0-9]+)$", marker.text)
+        wanted = held.group(1) if held and int(held.group(1)) > 1 else ""
+        if _pin_number(marker) != wanted:
+            wrong.append(f"{marker.text!r} shows {_pin_number(marker)!r}")
+    w.screenshot(os.path.join(w.walk_dir, f"{w.device}-map-pin-numbers-{len(w.matches('class=MapMarker'))}.png"))
+    if wrong:
+        raise StepFailed("map pins show another number than the listings they hold: " + "; ".join(wrong[:6]))

@@ -70,6 +70,7 @@
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -385,6 +386,49 @@ TEST_F(PhoneShell, StartsOnTheDefaultSearchAndFlipsBetweenTheTabs)
     EXPECT_TRUE(switchTo(root, Mode::map));
     EXPECT_EQ(container->mapViewController(), map);
     EXPECT_TRUE(switchTo(root, Mode::list));
+}
+
+TEST_F(PhoneShell, AReaderHearsTheTabBarAsTabsWithTheShownOneSelectedNotDisabled)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(showWindow());
+    ui->settle();
+    // What a reader hears of each tab: a tab named by its word, the one on show selected and pressable or not,
+    // never disabled; a press of another through the reader's action shows it.
+    auto heard = [&](Mode mode) { return QAccessible::queryAccessibleInterface(root->tabButton(mode)); };
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(root->tabButton(Mode::list)->parentWidget());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->role(), QAccessible::PageTabList);
+    auto expectShown = [&](Mode shown) {
+        for (const auto& [mode, name] : { std::pair { Mode::list, "List" }, std::pair { Mode::charts, "Market reports" },
+                 std::pair { Mode::map, "Map" } }) {
+            QAccessibleInterface* tab = heard(mode);
+            ASSERT_TRUE(tab);
+            EXPECT_EQ(tab->role(), QAccessible::PageTab) << name;
+            EXPECT_EQ(tab->text(QAccessible::Name), QString::fromLatin1(name));
+            EXPECT_TRUE(tab->state().selectable) << name;
+            EXPECT_EQ(bool(tab->state().selected), mode == shown) << name;
+            EXPECT_FALSE(tab->state().disabled) << name;
+        }
+    };
+    expectShown(Mode::list);
+
+    // The map by a click on its tab through the window, as a user chooses it.
+    uitest::click(root->tabButton(Mode::map));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return root->selectedMode() == Mode::map && root->tabBarView()->isUserInteractionEnabled(); }, 5000));
+    ui->settle();
+    expectShown(Mode::map);
+
+    // The market reports by the reader's press.
+    QAccessibleInterface* reports = heard(Mode::charts);
+    ASSERT_TRUE(reports->actionInterface());
+    reports->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return root->selectedMode() == Mode::charts && root->tabBarView()->isUserInteractionEnabled(); }, 5000));
+    ui->settle();
+    expectShown(Mode::charts);
 }
 
 TEST_F(PhoneShell, AGuestWhoSkippedSignInGetsTheDefaultSearchButCannotSaveIt)

@@ -47,6 +47,7 @@
 
 #include "../Detail/DetailScreenTestBase.h"
 #include "PeopleScreenTest.h"
+#include "platform/ui/AnimationClock.h"
 #include "support/PostedWork.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
@@ -498,6 +499,92 @@ TEST_F(ContactList, TheSectionLetterStaysAtTheTopAfterANotchOfTheWheel)
             header = qobject_cast<platform::TableViewHeaderFooterView*>(const_cast<QWidget*>(w));
         ASSERT_TRUE(header) << "no section letter at the list's top after a notch of the wheel";
         EXPECT_EQ(header->textLabel()->text(), list->titleForHeader(table, 0).toUpper());
+        navigation.reset();
+    }
+}
+
+// MY CLIENTS with clients under many letters, End through the window and a fast drag to the end, on either
+// device: at every frame as the list settles, the section letters that show lie side by side, never one over
+// another ("E" stood over "I" a moment after End).
+TEST_F(ContactList, TheSectionLettersNeverStackAfterAJumpToTheEnd)
+{
+    signIn(agentEmail);
+    const QStringList surnames { "Abbot", "Baxter", "Cole", "Dunn", "Ellis", "Fenn", "Gray", "Hale", "Ives", "Jory",
+        "Kerr", "Lowe", "Moss", "Nash", "Orme", "Pike", "Quinn", "Rudd", "Shaw", "Tate", "Upton", "Vane", "Wade" };
+    // The stand-in mails 20 invitations a minute at most.
+    for (int i = 0; i < 19; ++i) {
+        const QString last = surnames.at(i);
+        const auto answer = call("POST", "/api/clients",
+            QJsonObject { { "email", QStringLiteral("letters%1@example.com").arg(i) },
+                { "name", QStringLiteral("Ann %1").arg(last) } });
+        ASSERT_LT(answer.status, 300) << answer.body.toStdString();
+    }
+    // The letters that show, with their frames in the list.
+    auto overlapping = [](platform::TableView* table) {
+        QList<std::pair<QString, QRectF>> shown;
+        for (auto* header : table->findChildren<platform::TableViewHeaderFooterView*>()) {
+            if (!header->isVisibleTo(table) || header->textLabel()->text().isEmpty())
+                continue;
+            const QRectF at(header->mapTo(table, QPoint(0, 0)), QSizeF(header->size()));
+            if (at.bottom() <= 0 || at.top() >= table->height())
+                continue;
+            shown.append({ header->textLabel()->text(), at });
+        }
+        QStringList found;
+        for (int a = 0; a < shown.size(); ++a)
+            for (int b = a + 1; b < shown.size(); ++b)
+                if (shown[a].second.intersects(shown[b].second))
+                    found << shown[a].first + " over " + shown[b].first;
+        return found.join(QStringLiteral(", "));
+    };
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        VeltmoorUserListViewController* list = open(profile);
+        // The app's clock, a frame at a time: End pressed while the rows the load brought still come in.
+        platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return list->clientsTable()->numberOfSections() > 5; }, 10000));
+        SCOPED_TRACE(device().toStdString());
+        platform::TableView* table = list->clientsTable();
+        {
+            QStringList early;
+            uitest::key(table, Qt::Key_End);
+            for (int frame = 0; frame < 40; ++frame) {
+                testsupport::settle({ .advanceMs = 16, .frameMs = 16 });
+                if (const QString now = overlapping(table); !now.isEmpty() && !early.contains(now))
+                    early << now;
+            }
+            EXPECT_TRUE(early.isEmpty()) << "End as the rows come: " << early.join(" | ").toStdString();
+            EXPECT_GE(table->contentOffset().y(), table->maximumContentOffset().y() - 0.5) << "End did not reach the end";
+        }
+        ASSERT_TRUE(loaded(list));
+        ASSERT_GT(table->maximumContentOffset().y(), 2 * table->rectForHeader(1).height());
+        for (const char* how : { "End", "drag" }) {
+            SCOPED_TRACE(how);
+            table->setContentOffset(QPointF(0, table->minimumContentOffset().y()), false);
+            testsupport::settle();
+            if (QString(how) == "End") {
+                uitest::key(table, Qt::Key_End);
+            } else {
+                const QPointF from(table->width() / 2, table->height() - 20);
+                uitest::drag(table, from, QPointF(from.x(), 20), 4, 8);
+            }
+            // Every frame until the list rests at its end.
+            QStringList stacked;
+            testsupport::waitUntil(
+                [&] {
+                    testsupport::settle({ .advanceMs = 50, .frameMs = 16 });
+                    if (const QString now = overlapping(table); !now.isEmpty() && !stacked.contains(now))
+                        stacked << now;
+                    return !table->isDecelerating() && !table->isDragging()
+                        && (QString(how) != "End" || table->contentOffset().y() >= table->maximumContentOffset().y() - 0.5);
+                },
+                10000);
+            testsupport::settle({ .advanceMs = 1000, .frameMs = 16 });
+            if (const QString now = overlapping(table); !now.isEmpty())
+                stacked << now;
+            EXPECT_TRUE(stacked.isEmpty()) << stacked.join(" | ").toStdString();
+            EXPECT_GT(table->contentOffset().y(), table->minimumContentOffset().y() + 1) << how << " did not scroll";
+        }
+        platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
         navigation.reset();
     }
 }

@@ -46,6 +46,11 @@
 #include "platform/map/GeoJsonParser.h"
 #include "platform/map/MapView.h"
 #include "platform/map/Marker.h"
+#include "platform/map/CameraPosition.h"
+#include <QLocale>
+#include <QRegularExpression>
+#include "platform/ui/Accessibility.h"
+#include <QAccessible>
 #include "platform/net/Reachability.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/PanoramaView.h"
@@ -649,6 +654,74 @@ TEST_F(ResultsMapServer, PhoneLoadsEveryLocatedResultAsClusteredMarkersAsTheAnsw
     ASSERT_TRUE(loads(*map));
 }
 
+// What a screen reader hears of the map's pins: a cluster its number of listings, a single pin its listing's
+// address and price (the located items carry only an id and a position: the words are asked for while a reader
+// listens), as the results' row gives them.
+TEST_F(ResultsMapServer, AReaderHearsASinglePinAsItsListingsAddressAndPriceAndAClusterAsItsCount)
+{
+    platform::Accessibility::install();
+    platform::Accessibility::setEventObserverForTesting([](QAccessibleEvent&) { });
+    for (const bool phone : { true, false }) {
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        useDevice(phone);
+        auto map = loadedDefaultMap();
+        ASSERT_TRUE(map && map->mapPropertyList() && map->mapPropertyList()->coupledLocationItems);
+        auto heard = [&] {
+            QMap<QString, int> names;
+            QAccessibleInterface* pins = QAccessible::queryAccessibleInterface(map->googleMapView.data());
+            for (int i = 0; pins && i < pins->childCount(); ++i) {
+                if (QAccessibleInterface* pin = pins->child(i); pin && pin->role() == QAccessible::ListItem)
+                    names[pin->text(QAccessible::Name)] += 1;
+            }
+            return names;
+        };
+        // The city: clusters, each named by the listings it holds.
+        int clusters = 0;
+        for (const std::shared_ptr<platform::map::Marker>& marker : map->googleMapView->model().markers()) {
+            if (const auto* cluster = std::any_cast<std::shared_ptr<platform::map::Cluster>>(&marker->userData())) {
+                ++clusters;
+                EXPECT_EQ(marker->title(), QStringLiteral("%1 listings").arg((*cluster)->count()));
+            }
+        }
+        EXPECT_GT(clusters, 0);
+        EXPECT_TRUE(heard().keys().join(u'|').contains(QRegularExpression(QStringLiteral("^\\d+ listings|\\|\\d+ listings"))))
+            << heard().keys().join(u'|').toStdString();
+
+        // A spot of one listing at the closest zoom: its address and price, as the listing's own answer gives them.
+        std::shared_ptr<MapPropertyItem> alone;
+        for (const auto& group : *map->mapPropertyList()->coupledLocationItems) {
+            if (group.size() == 1 && group.first()->itemId && group.first()->itemLocation) {
+                alone = group.first();
+                break;
+            }
+        }
+        ASSERT_TRUE(alone);
+        const QJsonObject listing = QJsonDocument::fromJson(
+            server.request("GET", QStringLiteral("/api/v3/listings/%1").arg(*alone->itemId).toUtf8()).body)
+                                        .object();
+        const QString address = listing.value("address_with_unit").toString().simplified();
+        ASSERT_FALSE(address.isEmpty());
+        const QString price = QStringLiteral("$")
+            + QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(listing.value("listing_price").toDouble()));
+        map->moveTo(*alone->itemLocation, 19);
+        const QString wanted = address + QStringLiteral(", ") + price;
+        const bool named = testsupport::waitUntil(
+            [&] {
+                testsupport::settle({ .advanceMs = 500, .frameMs = 250 });
+                for (const QString& name : heard().keys()) {
+                    if (name == wanted || name == wanted + QStringLiteral("/MO"))
+                        return true;
+                }
+                return false;
+            },
+            10000);
+        EXPECT_TRUE(named) << wanted.toStdString() << " among " << heard().keys().join(u'|').toStdString();
+        EXPECT_FALSE(heard().contains(QStringLiteral("1 listing"))) << heard().keys().join(u'|').toStdString();
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    }
+    platform::Accessibility::setEventObserverForTesting({});
+}
+
 TEST_F(ResultsMapServer, TheNewestLoadWinsAndNothingWaitsForEver)
 {
     auto map = makeMap();
@@ -1010,6 +1083,108 @@ TEST_F(ResultsMapServer, ThePrePermissionPromptShowsOncePerScreen)
     EXPECT_TRUE(permission->didPresentDialog());
     permission->showPrePermissionDialog();
     EXPECT_EQ(map->presentedViewController(), alert);
+}
+
+// The number a pin shows, on every road a listing or a building reaches a map, on both devices, as drawn in a
+// shown window: a pin of several listings their number, a pin of one none (a result alone read "1", the tablet's
+// shown listing nothing, the single-location map nothing, and a building's spot of 12 listings "12").
+TEST_F(ResultsMapScreen, APinsNumberIsHowManyListingsItHoldsOnEveryRoad)
+{
+    // The number each marker's picture shows, "" where it shows none, by the items the marker stands for.
+    auto drawn = [](platform::map::MapView* view) {
+        QList<std::pair<int, QString>> pins;
+        for (const std::shared_ptr<platform::map::Marker>& marker : view->model().markers()) {
+            int holds = 1;
+            if (const auto* cluster = std::any_cast<std::shared_ptr<platform::map::Cluster>>(&marker->userData()))
+                holds = int((*cluster)->count());
+            QString number;
+            for (auto* label : marker->iconView() ? marker->iconView()->findChildren<platform::Label*>()
+                                                  : QList<platform::Label*> {}) {
+                if (!label->isHidden())
+                    number += label->text();
+            }
+            pins.append({ holds, number });
+        }
+        return pins;
+    };
+    auto expectEveryPinSaysWhatItHolds = [&](platform::map::MapView* view, const char* road) {
+        const auto pins = drawn(view);
+        EXPECT_FALSE(pins.isEmpty()) << road;
+        for (const auto& [holds, number] : pins)
+            EXPECT_EQ(number, holds > 1 ? QString::number(holds) : QString()) << road << ": a pin of " << holds;
+    };
+    // A listing alone, a building's spot of 12 and a row of listings far enough apart to part at close zooms.
+    QList<std::shared_ptr<MapPropertyItem>> items { located(1, 40.7000, -74.0000) };
+    for (int i = 0; i < 12; ++i)
+        items.append(located(100 + i, 40.7400, -73.9900));
+    for (int i = 0; i < 8; ++i)
+        items.append(located(200 + i, 40.7600 + 0.002 * i, -73.9700));
+    for (const bool phone : { true, false }) {
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        useDevice(phone);
+        platform::Screen screen;
+        screen.show();
+        PropertiesMapViewController* map = makeMapInWindow(screen);
+        ASSERT_TRUE(map && map->googleMapView);
+        auto results = listOf(items);
+        map->searchResultsPropertyList = results;
+        map->setMapPropertyList(results);
+        map->add(results->locationItems);
+        ASSERT_TRUE(markersPlaced(*map));
+        // The results map at each zoom: clusters, the building's spot and the listing alone.
+        for (const float zoom : { 10.f, 13.f, 16.f, 19.f }) {
+            SCOPED_TRACE(zoom);
+            map->googleMapView->model().setCamera(platform::map::CameraPosition(Coordinate { 40.74, -73.99 }, zoom));
+            map->clusterManager->cluster();
+            testsupport::settle({ .advanceMs = 800, .frameMs = 400 });
+            expectEveryPinSaysWhatItHolds(map->googleMapView, "the results");
+        }
+        const auto pinAt = [&](const Coordinate& at) -> std::pair<int, QString> {
+            const auto markers = map->googleMapView->model().markers();
+            const auto pins = drawn(map->googleMapView);
+            for (int i = 0; i < markers.size(); ++i) {
+                if (markers.at(i)->position() == at)
+                    return pins.value(i);
+            }
+            return { 0, QStringLiteral("(none)") };
+        };
+        // The shown listing among the results (the tablet's listing opened from the list): its spot selected,
+        // the listing alone with no number, the building's with its 12.
+        for (const auto& [at, number] : { std::pair { Coordinate { 40.7000, -74.0000 }, QString() },
+                 std::pair { Coordinate { 40.7400, -73.9900 }, QStringLiteral("12") } }) {
+            map->selectedCoordinate = at;
+            map->googleMapView->model().setCamera(platform::map::CameraPosition(at, 19));
+            map->clusterManager->cluster();
+            testsupport::settle({ .advanceMs = 800, .frameMs = 400 });
+            EXPECT_EQ(pinAt(at).second, number) << "the shown listing's spot";
+        }
+        if (!phone) {
+            // The shown listing or building alone on the map (the tablet's single-entity road).
+            map->setAnnotationsForSingleEntityMode(Coordinate { 40.7400, -73.9900 });
+            testsupport::settle({ .advanceMs = 800, .frameMs = 400 });
+            ASSERT_EQ(drawn(map->googleMapView).size(), 1);
+            EXPECT_EQ(drawn(map->googleMapView).first().second, QString()) << "the shown entity alone";
+            // A tag's items on the map, the building's spot among them.
+            map->setAnnotationsForMultipleEntityMode(listOf(items.mid(0, 13)));
+            ASSERT_TRUE(markersPlaced(*map));
+            map->googleMapView->model().setCamera(platform::map::CameraPosition(Coordinate { 40.74, -73.99 }, 16));
+            map->clusterManager->cluster();
+            testsupport::settle({ .advanceMs = 800, .frameMs = 400 });
+            expectEveryPinSaysWhatItHolds(map->googleMapView, "the tagged items");
+            map->setAnnotationsForDefaultMode();
+            ASSERT_TRUE(markersPlaced(*map));
+            expectEveryPinSaysWhatItHolds(map->googleMapView, "the results again");
+        }
+
+        // A listing's or a building's own map: its one pin, no number.
+        auto* window = new platform::Window(&screen);
+        MapViewController* own = Storyboard::Instantiate::MapVC(Coordinate { 40.7400, -73.9900 });
+        window->setRootViewController(own);
+        window->makeKeyAndVisible();
+        testsupport::settle({ .advanceMs = 1500, .frameMs = 500 });
+        ASSERT_TRUE(own->mapView);
+        expectEveryPinSaysWhatItHolds(own->mapView, "the single-location map");
+    }
 }
 
 TEST_F(ResultsMapServer, TheSingleLocationMap)

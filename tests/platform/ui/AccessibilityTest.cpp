@@ -1,5 +1,8 @@
 // What a screen reader hears of the platform's views: each kind's role, name, press action and states through
 // Qt's accessibility interfaces, the screen on top alone showing, and the events a reader follows.
+#include "platform/map/CameraPosition.h"
+#include "platform/map/MapView.h"
+#include "platform/map/Marker.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -353,4 +356,120 @@ TEST(Accessibility, APromptOnTopIsAnAlertNamedByItsTitleAndTheScreenUnderItIsNot
         press(of(ok));
         EXPECT_FALSE(of(form->save)->state().invisible);
     }
+}
+
+TEST(Accessibility, ATabIsSelectedWhenChosenAndNeverReadAsDisabledForTakingNoTap)
+{
+    uitest::ScreenFixture ui(DeviceProfile::phone());
+    Form* form = showForm(ui);
+    Accessibility::setName(form->send, QStringLiteral("Send"));
+    auto* bar = new View(QRectF(0, 600, 390, 48));
+    Accessibility::setRole(bar, Accessibility::Role::tabBar);
+    Accessibility::setName(bar, QStringLiteral("Views"));
+    QList<Button*> tabs;
+    int chosen = 0;
+    for (int i = 0; i < 2; ++i) {
+        auto* tab = new Button(Button::Type::system, bar);
+        tab->setFrame(QRectF(i * 195, 0, 195, 48));
+        Accessibility::setRole(tab, Accessibility::Role::tab);
+        Accessibility::setName(tab, i == 0 ? QStringLiteral("List") : QStringLiteral("Map"));
+        tab->addTarget(ControlEvent::touchUpInside, [&chosen, i](Control*) { chosen = i; });
+        tabs << tab;
+    }
+    form->view()->addSubview(bar);
+    // The chosen tab takes no tap, as a shell's does.
+    tabs[0]->setSelected(true);
+    tabs[0]->setUserInteractionEnabled(false);
+    QList<QAccessible::Event> kinds;
+    QList<QObject*> from;
+    Accessibility::setEventObserverForTesting([&](QAccessibleEvent& event) {
+        kinds << event.type();
+        from << event.object();
+    });
+    EXPECT_EQ(of(bar)->role(), QAccessible::PageTabList);
+    QAccessibleInterface* list = of(tabs[0]);
+    QAccessibleInterface* map = of(tabs[1]);
+    EXPECT_EQ(list->role(), QAccessible::PageTab);
+    EXPECT_TRUE(list->state().selectable);
+    EXPECT_TRUE(list->state().selected);
+    EXPECT_FALSE(list->state().disabled);
+    EXPECT_TRUE(map->state().selectable);
+    EXPECT_FALSE(map->state().selected);
+    EXPECT_FALSE(map->state().disabled);
+    press(map);
+    EXPECT_EQ(chosen, 1);
+    tabs[0]->setSelected(false);
+    tabs[1]->setSelected(true);
+    EXPECT_TRUE(map->state().selected);
+    EXPECT_FALSE(list->state().selected);
+    // The reader hears both changes of selection.
+    EXPECT_TRUE(from.contains(tabs[0]) && from.contains(tabs[1]));
+    EXPECT_TRUE(kinds.contains(QAccessible::StateChanged));
+    // A tab that takes no tap and is not the chosen one is disabled.
+    tabs[0]->setUserInteractionEnabled(false);
+    EXPECT_TRUE(list->state().disabled);
+    Accessibility::setEventObserverForTesting({});
+    EXPECT_TRUE(accessibletree::findings(ui.screen.get()).isEmpty())
+        << accessibletree::findings(ui.screen.get()).join(u'\n').toStdString();
+}
+
+// A map is a list of the pins that show, each a row named by its marker's title (a cluster "12 listings", one
+// listing its address and price), which a press taps; a title given later is what the reader hears next.
+TEST(Accessibility, AMapsPinsAreRowsNamedByTheirTitlesAndAPressTapsOne)
+{
+    uitest::ScreenFixture ui(DeviceProfile::phone());
+    Form* form = showForm(ui);
+    Accessibility::setName(form->send, QStringLiteral("Send"));
+    auto* map = new map::MapView;
+    map->setFrame(QRectF(0, 300, 390, 300));
+    form->view()->addSubview(map);
+    const map::Coordinate centre { 40.74, -73.99 };
+    map->model().setCamera(map::CameraPosition(centre, 16));
+    map->model().setAccessibilityElementsHidden(false);
+    struct Taps : map::MapModelDelegate
+    {
+        QList<map::Marker*> tapped;
+        bool mapDidTapMarker(map::MapModel&, map::Marker& marker) override
+        {
+            tapped << &marker;
+            return true;
+        }
+    } taps;
+    map->model().setDelegate(&taps);
+    QList<std::shared_ptr<map::Marker>> markers;
+    for (const auto& [at, title] : { std::pair { centre, QStringLiteral("12 listings") },
+             std::pair { map::Coordinate { 40.7410, -73.9900 }, QStringLiteral("1 listing") },
+             std::pair { map::Coordinate { 40.0, -70.0 }, QStringLiteral("far away") } }) {
+        auto marker = map::Marker::markerWithPosition(at);
+        marker->setTitle(title);
+        auto* icon = new View(QRectF(0, 0, 30, 50));
+        marker->setIconView(icon);
+        marker->setMap(&map->model());
+        markers << marker;
+    }
+    map->layoutIfNeeded();
+    uitest::ScreenFixture::settle();
+    QAccessibleInterface* pins = of(map);
+    EXPECT_EQ(pins->role(), QAccessible::List);
+    EXPECT_EQ(pins->text(QAccessible::Name), QStringLiteral("Map"));
+    auto heard = [&] {
+        QStringList names;
+        for (int i = 0; i < pins->childCount(); ++i) {
+            if (QAccessibleInterface* pin = pins->child(i); pin && pin->role() == QAccessible::ListItem)
+                names << pin->text(QAccessible::Name);
+        }
+        return names;
+    };
+    // The pin off the map's picture is not read.
+    EXPECT_EQ(heard(), (QStringList { QStringLiteral("12 listings"), QStringLiteral("1 listing") }));
+    markers[1]->setTitle(QStringLiteral("12 Main St #3B, $500,000"));
+    EXPECT_EQ(heard(), (QStringList { QStringLiteral("12 listings"), QStringLiteral("12 Main St #3B, $500,000") }));
+    QAccessibleInterface* listing = nullptr;
+    for (int i = 0; i < pins->childCount(); ++i)
+        if (pins->child(i)->text(QAccessible::Name).startsWith(QStringLiteral("12 Main")))
+            listing = pins->child(i);
+    ASSERT_TRUE(listing);
+    press(listing);
+    EXPECT_EQ(taps.tapped, QList<map::Marker*> { markers[1].get() });
+    map->model().setDelegate(nullptr);
 }
