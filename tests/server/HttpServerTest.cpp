@@ -962,6 +962,47 @@ TEST(RequestParts, QueriesAndPathsAreDecoded)
     using Items = std::multimap<std::string, std::string>;
     EXPECT_EQ(Items(params.begin(), params.end()), expected);
     EXPECT_EQ(standin::percentDecoded("/api/a+b/%2F%", false), "/api/a+b//%");
+    // The decoding is a byte's, as the wire has it (Qt's QUrlQuery keeps '+' and a value with a bad
+    // escape undecoded, and turns a byte that is no UTF-8 into U+FFFD; its percent decoding reads
+    // "%zz" as a byte and leaves an escape at the end undecoded): rows taken from what is served.
+    const struct
+    {
+        std::string text;
+        bool plusIsSpace;
+        std::string decoded;
+    } decodings[] = {
+        { "a+b", true, "a b" },
+        { "a+b", false, "a+b" },
+        { "%2b", true, "+" },
+        { "%41%zz%4", true, "A%zz%4" },
+        { "%41", true, "A" },
+        { "%", true, "%" },
+        { "%C3%A9", true, "\xC3\xA9" },
+        { "%FF%00", true, std::string("\xFF\0", 2) },
+        { "%%41", true, "%A" },
+    };
+    for (const auto& d : decodings)
+        EXPECT_EQ(standin::percentDecoded(d.text, d.plusIsSpace), d.decoded) << d.text;
+    const struct
+    {
+        std::string query;
+        Items items;
+    } queries[] = {
+        { "", {} },
+        { "&&", {} },
+        { "=v", {} }, // an empty key is dropped
+        { "k", { { "k", "" } } },
+        { "k=", { { "k", "" } } },
+        { "k==v", { { "k", "=v" } } },
+        { "a%3Db=c%26d", { { "a=b", "c&d" } } },
+        { "k=%FF", { { "k", "\xFF" } } },
+        { "+=+", { { " ", " " } } },
+    };
+    for (const auto& q : queries) {
+        httplib::Params read;
+        standin::readQuery(q.query, read);
+        EXPECT_EQ(Items(read.begin(), read.end()), q.items) << q.query;
+    }
 }
 
 } // namespace
