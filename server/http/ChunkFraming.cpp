@@ -76,6 +76,12 @@ std::size_t ChunkFraming::scan(std::string_view bytes)
             m_step = Step::size;
         }
     }
+    // The bytes ended right after a chunk's CRLF: it waits for the size line that follows, as above
+    // (given alone, the parser leaves it, and the last chunk would be looked for after it).
+    if (lineBefore && m_step == Step::size && m_refusal == 0) {
+        at = *lineBefore;
+        m_step = Step::dataEnd;
+    }
     m_ahead = at;
     if (m_step == Step::trailers && m_refusal == 0)
         readTrailers(bytes.substr(m_finalTo));

@@ -918,6 +918,19 @@ TEST_F(LayerServer, HostsTargetsChunkSizesAndTrailersAreReadAsHttpAsks)
     }
 }
 
+// A client that writes each chunk as it has it sends the last chunk in a read of its own, after the
+// CRLF that ends the chunk before: the body is whole then, not left waiting for its deadline.
+TEST_F(LayerServer, AChunkedBodyWhoseLastChunkComesInAReadOfItsOwnIsAnswered)
+{
+    start(limits(2));
+    Client client(port);
+    client.send("POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n");
+    // The chunk has been read (the body holds it) before the rest is sent.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server->load().bodyBytes > 0; }));
+    client.send("0\r\n\r\n");
+    EXPECT_EQ(client.read().statusAndBody(), "200 POST:hi");
+}
+
 TEST(RequestParts, MultipartFormsAreReadPartByPart)
 {
     const std::string type = "multipart/form-data; boundary=\"b-1\"";
