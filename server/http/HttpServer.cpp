@@ -103,10 +103,10 @@ void HttpServer::State::take(tcp::socket socket)
     beast::error_code peerError;
     const std::string peer = peerKey(socket.remote_endpoint(peerError).address().to_string());
     // The connection's admission closes it by a weak hold, made before the session is: filled in once it is.
-    auto holder = std::make_shared<std::weak_ptr<Session>>();
+    auto holder = std::make_shared<std::weak_ptr<Connection>>();
     std::optional<Admission::ConnectionId> id;
     if (!peerError)
-        id = admission.open(peer, [holder] { Session::evictor(*holder)(); });
+        id = admission.open(peer, [holder] { Connection::evictor(*holder)(); });
     auto session = std::make_shared<Session>(*this, std::move(socket), id);
     *holder = session;
     if (id)

@@ -12,7 +12,6 @@
 #include <boost/beast/http/write.hpp>
 
 #include <limits>
-#include <vector>
 
 namespace standin {
 
@@ -33,11 +32,9 @@ std::chrono::steady_clock::duration bodyTime(std::size_t bytes)
 } // namespace
 
 Session::Session(HttpServer::State& state, tcp::socket socket, std::optional<Admission::ConnectionId> id)
-    : m_state(state)
-    , m_stream(std::move(socket))
-    , m_timer(m_stream.get_executor())
-    , m_buffer(kBufferBytes)
+    : Connection(state, std::move(socket))
     , m_id(id)
+    , m_body(state.admission, id, state.bodyMemoryBytes, *state.trimmer)
 {
     beast::error_code ec;
     const tcp::endpoint remote = m_stream.socket().remote_endpoint(ec);
@@ -48,15 +45,8 @@ Session::Session(HttpServer::State& state, tcp::socket socket, std::optional<Adm
 
 Session::~Session()
 {
-    if (m_streamed)
-        m_streamed->closed();
     leaveAdmission();
-    m_state.bufferBytes -= m_bufferNoted;
-    m_state.bodyMemoryBytes -= m_bodyMemoryNoted;
-    if (m_lingering)
-        --m_state.lingering;
-    // Its buffers go too: once enough has gone, the memory is given back.
-    m_state.trimmer->letGo(m_buffer.capacity() + m_answerBytes + m_bodyHeld);
+    m_letGoAtEnd = m_answerBytes + m_body.held();
 }
 
 void Session::start()
@@ -66,43 +56,16 @@ void Session::start()
         // Closed sessions leave their entries behind: dropped once they are as many as the open ones.
         if (m_state.sessions.size() > 2 * m_state.limits.maxConnections / 8 + 64)
             std::erase_if(m_state.sessions, [](const auto& weak) { return weak.expired(); });
-        m_state.sessions.insert(weak_from_this());
+        m_state.sessions.insert(std::weak_ptr<Session>(me()));
     }
-    net::dispatch(m_stream.get_executor(), [self = shared_from_this()] { self->nextRequest(); });
+    net::dispatch(m_stream.get_executor(), [self = me()] { self->nextRequest(); });
 }
 
 void Session::refuseAtAccept()
 {
-    net::dispatch(m_stream.get_executor(), [self = shared_from_this()] {
+    net::dispatch(m_stream.get_executor(), [self = me()] {
         self->refuse(503, "The server has as many connections open as it takes; try again shortly");
     });
-}
-
-void Session::shutDown()
-{
-    net::post(m_stream.get_executor(), [self = shared_from_this()] {
-        self->m_closed = true;
-        beast::error_code ec;
-        self->m_stream.socket().shutdown(tcp::socket::shutdown_both, ec);
-        self->m_stream.socket().close(ec);
-        self->leaveAdmission();
-    });
-}
-
-std::function<void()> Session::evictor(const std::weak_ptr<Session>& weak)
-{
-    return [weak] {
-        if (auto self = weak.lock())
-            self->shutDown();
-    };
-}
-
-// The read buffer's room as it is now, in the server's count.
-void Session::noteBuffer()
-{
-    const std::int64_t now = std::int64_t(m_buffer.capacity());
-    m_state.bufferBytes += now - m_bufferNoted;
-    m_bufferNoted = now;
 }
 
 // Its admission ends (as often as asked: once it has, the admission knows it no more).
@@ -116,7 +79,7 @@ void Session::nextRequest()
 {
     if (m_closed)
         return;
-    releaseBody();
+    m_body.release();
     if (m_buffer.size() == 0)
         m_buffer.shrink_to_fit();
     noteBuffer();
@@ -138,111 +101,27 @@ void Session::nextRequest()
 
 void Session::readHead()
 {
-    const auto unread = [this] { return std::string_view(static_cast<const char*>(m_buffer.data().data()), m_buffer.size()); };
-    // A server passes over empty lines before a request (some clients end a body with one).
-    while (m_headBytes.empty() && m_buffer.size() >= 2 && unread().substr(0, 2) == "\r\n")
-        m_buffer.consume(2);
-    // A CR alone there may be the first half of one, its LF still on the way: it waits for it. How
-    // the bytes fall into reads never changes what a request is.
-    const bool halfAnEmptyLine = m_headBytes.empty() && unread() == "\r";
-    if (m_buffer.size() > 0 && !halfAnEmptyLine) {
-        if (!m_headStarted) {
-            m_headStarted = true;
-            m_times.headBegin = Clock::now();
-            m_headDeadline = m_times.headBegin + std::chrono::seconds(HttpServer::kHeadSeconds);
-        }
-        if (m_headBytes.empty())
-            versionAsOneOne(static_cast<char*>(m_buffer.data().data()), m_buffer.size());
-        beast::error_code ec;
-        const std::size_t used = m_parser->put(m_buffer.data(), ec);
-        if (ec && ec != http::error::need_more)
-            return refuse(framingRefusal(ec, unread(), !m_headBytes.empty(), m_overBoundMessage));
-        // The parser takes the request line and whole header lines as they come: what it took is
-        // kept for the look at the head's lines below.
-        m_headBytes.append(static_cast<const char*>(m_buffer.data().data()), used);
-        m_buffer.consume(used);
-        if (m_headBytes.size() + m_buffer.size() > kMaxHeadBytes && !m_parser->is_header_done())
-            return refuse(framingRefusal(http::error::header_limit, unread(), !m_headBytes.empty(), m_overBoundMessage));
-        if (m_parser->is_header_done()) {
-            if (isFolded(m_headBytes))
-                return refuse(400, "A header line is folded over two lines");
-            std::string().swap(m_headBytes);
-            m_times.head = Clock::now() - m_times.headBegin;
-            onHead();
-            return;
-        }
+    const HeadFed fed = feedHead(*m_parser, m_buffer, m_headBytes);
+    if (fed.begun && !m_headStarted) {
+        m_headStarted = true;
+        m_times.headBegin = Clock::now();
+        m_headDeadline = m_times.headBegin + std::chrono::seconds(HttpServer::kHeadSeconds);
+    }
+    if (fed.refusal)
+        return refuse(fed.refusal);
+    if (fed.done) {
+        m_times.head = Clock::now() - m_times.headBegin;
+        return onHead();
     }
     const Clock::time_point deadline
         = m_headStarted ? m_headDeadline : Clock::now() + std::chrono::seconds(m_state.limits.idleSeconds);
-    read(deadline, [this](bool timedOut) {
+    read(deadline, false, [this](bool timedOut) {
         if (timedOut && m_headStarted)
             refuse(408, "The request did not come in time");
         else if (timedOut)
             close();
         else
             readHead();
-    });
-}
-
-// Reads what comes into the buffer by `deadline`, then `then(timedOut)`; a closed or failed
-// connection is closed.
-template <typename Then> void Session::read(Clock::time_point deadline, Then then)
-{
-    const std::size_t room = m_buffer.max_size() - m_buffer.size();
-    if (room == 0) {
-        // Only a line the parser cannot take in part fills the buffer: the head's, or a chunk's size line.
-        if (m_parser && m_parser->is_header_done())
-            refuse(400, "A chunk's size line is over " + std::to_string(kBufferBytes / 1024) + " KB");
-        else
-            refuse(431, "The request head is over " + std::to_string(kMaxHeadBytes / 1024) + " KB");
-        return;
-    }
-    // The deadline is a timer of the connection's own: its running out cancels the read and leaves
-    // the connection open for the answer that says so.
-    m_stream.expires_never();
-    const std::uint64_t generation = ++m_readGeneration;
-    m_timedOut = false;
-    m_timer.expires_at(deadline);
-    m_timer.async_wait([self = shared_from_this(), generation](beast::error_code ec) {
-        if (ec || generation != self->m_readGeneration || self->m_closed)
-            return;
-        self->m_timedOut = true;
-        beast::error_code ignored;
-        self->m_stream.socket().cancel(ignored);
-    });
-    // A connection waiting for its next request reads a little at a time: ten thousand idle ones
-    // must not each hold a full read's room. A body is read a full read at a time (2 KB reads of
-    // thousands of bodies at once kept the I/O threads from everyone else), its room let go after each.
-    const bool body = m_parser && m_parser->is_header_done();
-    const std::size_t want = m_buffer.size() == 0 && !body ? kFirstReadBytes : kReadBytes;
-    const auto space = m_buffer.prepare(std::min(room, want));
-    noteBuffer();
-    m_stream.async_read_some(space, [self = shared_from_this(), then](beast::error_code ec, std::size_t bytes) {
-        ++self->m_readGeneration;
-        self->m_timer.cancel();
-        if (self->m_closed)
-            return;
-        self->m_buffer.commit(bytes);
-        if (self->m_timedOut)
-            then(true);
-        else if (ec)
-            self->close();
-        else
-            then(false);
-    });
-}
-
-// Writes `bytes` (which last until it is done) within `time`, then `then()`; a failed write closes.
-template <typename Then> void Session::writeBytes(const std::string& bytes, Clock::duration time, Then then)
-{
-    m_stream.expires_after(time);
-    net::async_write(m_stream, net::buffer(bytes), [self = shared_from_this(), then](beast::error_code ec, std::size_t) {
-        if (self->m_closed)
-            return;
-        if (ec)
-            self->close();
-        else
-            then();
     });
 }
 
@@ -263,7 +142,7 @@ void Session::onHead()
     // Held strongly while it waits: no operation is under way that would keep the connection.
     if (m_state.reserved(m_head.path) || !m_id
         || m_state.admission.askCheck(
-            *m_id, [self = shared_from_this()] { net::post(self->m_stream.get_executor(), [self] { self->checkHead(); }); },
+            *m_id, [self = me()] { net::post(self->m_stream.get_executor(), [self] { self->checkHead(); }); },
             m_head.method + " " + m_head.path))
         checkHead();
     else
@@ -277,7 +156,7 @@ void Session::checkHead()
     const Clock::time_point posting = Clock::now();
     if (m_checkAsked != Clock::time_point())
         m_times.checkQueue = posting - m_checkAsked;
-    const bool posted = m_state.poolFor(m_head.path).tryPost([self = shared_from_this(), posting] {
+    const bool posted = m_state.poolFor(m_head.path).tryPost([self = me(), posting] {
         self->m_times.checkQueue += Clock::now() - posting;
         HeadDecision decision { self->m_state.limits.maxBodyBytes, 0, {}, {} };
         if (self->m_state.headCheck)
@@ -328,37 +207,6 @@ void Session::onHeadDecision(const HeadDecision& decision)
     readBody();
 }
 
-// The body's memory is taken as it grows; false when it may not (the connection is then refused).
-bool Session::holdBody()
-{
-    const ReceivedBody& body = m_parser->get().body();
-    noteBodyMemory(body.heldInMemory());
-    const std::size_t capacity = body.held();
-    if (capacity <= m_bodyHeld)
-        return true;
-    if (!m_id || !m_state.admission.takeBody(*m_id, capacity - m_bodyHeld))
-        return false;
-    m_bodyHeld = capacity;
-    return true;
-}
-
-void Session::noteBodyMemory(std::size_t bytes)
-{
-    m_state.bodyMemoryBytes += std::int64_t(bytes) - m_bodyMemoryNoted;
-    m_bodyMemoryNoted = std::int64_t(bytes);
-}
-
-void Session::releaseBody()
-{
-    noteBodyMemory(0);
-    if (m_bodyHeld == 0)
-        return;
-    if (m_id)
-        m_state.admission.releaseBody(*m_id);
-    m_state.trimmer->letGo(m_bodyHeld);
-    m_bodyHeld = 0;
-}
-
 void Session::readBody()
 {
     if (m_buffer.size() > 0) {
@@ -370,18 +218,18 @@ void Session::readBody()
             if (m_id)
                 m_state.admission.bodyProgress(*m_id);
         }
-        if (!holdBody())
+        if (!m_body.take(m_parser->get().body()))
             return refuse(503, "The server holds as many request bodies as it takes; try again shortly");
         if (m_buffer.size() == 0)
             m_buffer.shrink_to_fit();
         noteBuffer();
         // What came for a body's file is written before more is read (or the body is taken whole).
         if (m_parser->get().body().hasPending()) {
-            m_parser->get().body().writePending([self = shared_from_this()] {
+            m_parser->get().body().writePending([self = me()] {
                 net::post(self->m_stream.get_executor(), [self] {
                     if (self->m_closed || !self->m_parser)
                         return;
-                    self->noteBodyMemory(self->m_parser->get().body().heldInMemory());
+                    self->m_body.noteMemory(self->m_parser->get().body().heldInMemory());
                     if (self->m_parser->get().body().failed())
                         return self->refuse(503, "The server cannot hold the request body now; try again shortly");
                     self->bodyWritten();
@@ -405,7 +253,7 @@ void Session::bodyWritten()
     const Clock::time_point deadline = std::min(stalled, whole);
     if (deadline <= Clock::now())
         return refuse(408, "The request body did not come in time");
-    read(deadline, [this](bool timedOut) {
+    read(deadline, true, [this](bool timedOut) {
         if (timedOut)
             refuse(408, "The request body did not come in time");
         else
@@ -441,7 +289,7 @@ void Session::dispatch()
     if (m_state.reserved(m_head.path) || !m_id)
         return serve(false);
     const std::size_t turn = m_state.admission.askTurn(*m_id, m_head.method + " " + m_head.path,
-        [self = shared_from_this()](std::size_t) {
+        [self = me()](std::size_t) {
             // Held strongly while it waits: no operation is under way that would keep the connection.
             net::post(self->m_stream.get_executor(), [self] {
                 // A turn that comes once the server is stopping is not served: another connection's
@@ -465,7 +313,7 @@ void Session::serve(bool counted)
     auto request = std::move(m_waiting);
     const Clock::time_point posting = Clock::now();
     m_times.turn = posting - m_turnAsked;
-    const bool posted = m_state.poolFor(m_head.path).tryPost([self = shared_from_this(), request, posting, counted]() mutable {
+    const bool posted = m_state.poolFor(m_head.path).tryPost([self = me(), request, posting, counted]() mutable {
         self->m_times.queue = Clock::now() - posting;
         Handled handled;
         timed(self->m_times, &RequestTimes::handler, [&] { handled = runHandler(self->m_state.handler, *request); });
@@ -502,108 +350,47 @@ void Session::serve(bool counted)
 // progress, by which a client that stopped reading is told from one that reads.
 void Session::write(int status, httplib::Response& response)
 {
-    releaseBody();
+    m_body.release();
     ++m_served;
     const bool keepAlive = m_keepAlive && m_served < m_state.limits.keepAliveRequests && !m_state.stopping;
-    m_answer = std::make_unique<Answer>();
-    m_answer->message = answerMessage(status, response, keepAlive, m_state.limits.idleSeconds,
-        m_state.limits.keepAliveRequests - m_served, m_head.method == "HEAD", m_state.sendsTiming ? m_times.text() : std::string());
-    m_answerBytes = m_answer->message.body().size();
-    m_answer->serializer.emplace(m_answer->message);
-    m_answer->serializer->limit(kWritePieceBytes);
-    m_answer->keepAlive = keepAlive;
-    m_answerDeadline = Clock::now() + std::chrono::seconds(HttpServer::kAnswerSeconds)
+    Message message = answerMessage(status, response, keepAlive, m_state.limits.idleSeconds, m_state.limits.keepAliveRequests - m_served,
+        m_head.method == "HEAD", m_state.sendsTiming ? m_times.text() : std::string());
+    m_answerBytes = message.body().size();
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(HttpServer::kAnswerSeconds)
         + std::chrono::seconds(m_answerBytes / HttpServer::kMinAnswerBytesPerSecond);
     // Its client's reading counts from here: the time it waited for this thread was the server's.
     if (m_id)
         m_state.admission.answerWriting(*m_id);
-    writePiece();
+    writeAnswer(std::move(message), deadline,
+        [this] {
+            if (m_id)
+                m_state.admission.answerProgress(*m_id);
+        },
+        [this, keepAlive](beast::error_code ec) {
+            if (m_id)
+                m_state.admission.answerWritten(*m_id);
+            m_state.trimmer->letGo(m_answerBytes);
+            m_answerBytes = 0;
+            if (ec)
+                close();
+            else if (keepAlive)
+                nextRequest();
+            else
+                finish();
+        });
 }
 
-void Session::writePiece()
-{
-    m_stream.expires_at(m_answerDeadline);
-    http::async_write_some(m_stream, *m_answer->serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-        if (self->m_closed)
-            return;
-        if (!ec && !self->m_answer->serializer->is_done()) {
-            if (self->m_id)
-                self->m_state.admission.answerProgress(*self->m_id);
-            return self->writePiece();
-        }
-        const bool keepAlive = self->m_answer->keepAlive;
-        self->m_answer.reset();
-        if (self->m_id)
-            self->m_state.admission.answerWritten(*self->m_id);
-        self->m_state.trimmer->letGo(self->m_answerBytes);
-        self->m_answerBytes = 0;
-        if (ec)
-            self->close();
-        else if (keepAlive)
-            self->nextRequest();
-        else
-            self->linger();
-    });
-}
-
-// Writes a streamed answer's head, and then what its stream is sent as it comes, until either side
-// ends it. The connection reads no further request: what its client sends is dropped, and its
-// closing ends the stream. No idle deadline holds; each write has the answers' deadline.
+// A streamed answer: its head, then what its stream is sent. The connection reads no further request.
 void Session::stream(int status, httplib::Response& response, std::shared_ptr<StreamedAnswer> streamed)
 {
-    releaseBody();
+    m_body.release();
     m_parser.reset();
-    m_streamed = std::move(streamed);
-    m_streamBytes = streamHead(status, response);
-    m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds));
-    m_streamWriting = true;
     if (m_id)
         m_state.admission.answerWriting(*m_id);
-    net::async_write(m_stream, net::buffer(m_streamBytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-        self->m_streamWriting = false;
+    streamAnswer(streamHead(status, response), std::move(streamed), [self = me()] {
         // The connection holds no answer from now on, only its place.
         if (self->m_id)
             self->m_state.admission.answerWritten(*self->m_id);
-        if (self->m_closed)
-            return;
-        if (ec)
-            return self->close();
-        self->m_stream.expires_never();
-        std::weak_ptr<Session> weak = self;
-        self->m_streamed->attach([weak] {
-            if (const auto session = weak.lock())
-                net::post(session->m_stream.get_executor(), [session] { session->flushStream(); });
-        });
-        // Its client sends nothing more: what comes is dropped, and its end closes the connection.
-        self->dropWhatComes(std::numeric_limits<std::size_t>::max());
-        self->flushStream();
-    });
-}
-
-void Session::flushStream()
-{
-    if (m_closed || m_streamWriting || !m_streamed)
-        return;
-    bool endAsked = false;
-    m_streamBytes.clear();
-    if (!m_streamed->take(m_streamBytes, endAsked))
-        return close();
-    if (m_streamBytes.empty()) {
-        if (endAsked)
-            linger();
-        return;
-    }
-    m_streamWriting = true;
-    m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds)
-        + std::chrono::seconds(m_streamBytes.size() / HttpServer::kMinAnswerBytesPerSecond));
-    net::async_write(m_stream, net::buffer(m_streamBytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-        self->m_streamWriting = false;
-        if (self->m_closed)
-            return;
-        if (ec)
-            return self->close();
-        self->m_stream.expires_never();
-        self->flushStream();
     });
 }
 
@@ -614,84 +401,40 @@ void Session::refuse(int status, const std::string& message)
         return;
     // The body read so far goes before its share of the budget does.
     m_parser.reset();
-    releaseBody();
+    m_body.release();
     m_refusal = std::make_unique<http::response<http::string_body>>(errorMessage(status, message));
     m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds));
-    http::async_write(m_stream, *m_refusal, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    http::async_write(m_stream, *m_refusal, [self = me()](beast::error_code ec, std::size_t) {
         if (self->m_closed)
             return;
         self->m_refusal.reset();
         if (ec)
             self->close();
         else
-            self->linger();
+            self->finish();
     });
 }
 
-// Shuts the connection for writing and reads and drops what its client still sends until it
-// closes (or a while has passed): a close with bytes unread would reset the connection, and the
-// client lose the answer it was sent.
-void Session::linger()
+void Session::finish()
 {
     m_parser.reset();
-    m_buffer.clear();
-    m_buffer.shrink_to_fit();
-    noteBuffer();
-    std::size_t now = m_state.lingering.load();
-    while (now < kMaxLingering && !m_state.lingering.compare_exchange_weak(now, now + 1)) {
-    }
-    m_lingering = now < kMaxLingering;
-    beast::error_code ec;
-    m_stream.socket().shutdown(tcp::socket::shutdown_send, ec);
-    if (!m_lingering || ec)
-        return close();
-    ++m_readGeneration;
-    m_timer.expires_after(std::chrono::seconds(HttpServer::kLingerSeconds));
-    m_timer.async_wait([self = shared_from_this()](beast::error_code timerError) {
-        if (!timerError)
-            self->close();
-    });
-    dropWhatComes(HttpServer::kMaxLingerBytes);
+    linger();
 }
 
-// What the client sends is read into a buffer of the I/O thread's, as it comes, and dropped: a lingering
-// connection (a thousand of them, refused as their bodies came) holds no buffer of its own. Its end, a
-// failure or more than `bound` bytes in all close the connection.
-void Session::dropWhatComes(std::size_t bound)
+// A line the parser cannot take in part fills the buffer: the head's, or a chunk's size line.
+void Session::bufferFull()
 {
-    m_stream.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this(), bound](beast::error_code ec) {
-        if (self->m_closed)
-            return;
-        if (ec)
-            return self->close();
-        thread_local std::vector<char> dropped(kReadBytes);
-        tcp::socket& socket = self->m_stream.socket();
-        beast::error_code readError;
-        socket.non_blocking(true, readError);
-        for (;;) {
-            self->m_drained += socket.read_some(net::buffer(dropped), readError);
-            if (readError == net::error::would_block || readError == net::error::try_again)
-                break;
-            if (readError || self->m_drained > bound)
-                return self->close();
-        }
-        self->dropWhatComes(bound);
-    });
+    if (m_parser && m_parser->is_header_done())
+        refuse(400, "A chunk's size line is over " + std::to_string(kBufferBytes / 1024) + " KB");
+    else
+        refuse(431, "The request head is over " + std::to_string(kMaxHeadBytes / 1024) + " KB");
 }
 
-void Session::close()
+void Session::closed()
 {
-    if (m_closed)
-        return;
-    m_closed = true;
     m_parser.reset();
-    releaseBody();
-    m_timer.cancel();
-    beast::error_code ec;
-    m_stream.socket().close(ec);
+    m_body.release();
     leaveAdmission();
-    if (m_streamed)
-        m_streamed->closed();
 }
 
 } // namespace standin

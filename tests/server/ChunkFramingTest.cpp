@@ -1,4 +1,4 @@
-#include "http/BodyFeed.h"
+#include "http/ParserFeed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "http/BodyFeed.h"
+#include "http/ParserFeed.h"
 
 #include <boost/asio/buffer.hpp>
 #include <boost/beast/http/error.hpp>
@@ -9,6 +9,40 @@ namespace standin {
 
 namespace beast = boost::beast;
 namespace http = beast::http;
+
+HeadFed feedHead(RequestParser& parser, beast::flat_buffer& buffer, std::string& headBytes)
+{
+    const auto unread = [&buffer] { return std::string_view(static_cast<const char*>(buffer.data().data()), buffer.size()); };
+    // A server passes over empty lines before a request (some clients end a body with one).
+    while (headBytes.empty() && unread().substr(0, 2) == "\r\n")
+        buffer.consume(2);
+    // A CR alone there may be the first half of one, its LF still on the way: it waits for it. How
+    // the bytes fall into reads never changes what a request is.
+    HeadFed fed;
+    fed.begun = buffer.size() > 0 && !(headBytes.empty() && unread() == "\r");
+    if (!fed.begun)
+        return fed;
+    if (headBytes.empty())
+        versionAsOneOne(static_cast<char*>(buffer.data().data()), buffer.size());
+    beast::error_code ec;
+    const std::size_t used = parser.put(buffer.data(), ec);
+    if (ec && ec != http::error::need_more) {
+        fed.refusal = framingRefusal(ec, unread(), !headBytes.empty(), {});
+        return fed;
+    }
+    // The parser takes the request line and whole header lines as they come.
+    headBytes.append(static_cast<const char*>(buffer.data().data()), used);
+    buffer.consume(used);
+    if (headBytes.size() + buffer.size() > kMaxHeadBytes && !parser.is_header_done()) {
+        fed.refusal = framingRefusal(http::error::header_limit, unread(), !headBytes.empty(), {});
+    } else if (parser.is_header_done()) {
+        if (isFolded(headBytes))
+            fed.refusal = { 400, "A header line is folded over two lines" };
+        fed.done = !fed.refusal;
+        std::string().swap(headBytes);
+    }
+    return fed;
+}
 
 BodyFed feedBody(RequestParser& parser, ChunkFraming& chunks, beast::flat_buffer& buffer, const std::string& overBound)
 {

@@ -13,6 +13,19 @@ namespace standin {
 
 using RequestParser = boost::beast::http::request_parser<GrowingBody>;
 
+// What one feeding of a head did: its refusal; whether any of it has come (empty lines before a
+// request are passed over); whether it is whole, its lines looked at (`headBytes` emptied).
+struct HeadFed
+{
+    Refusal refusal;
+    bool begun = false;
+    bool done = false;
+};
+
+// Feeds the parser what of `buffer` is the head, and takes it from the buffer; `headBytes` keeps what
+// the parser took of it until it is whole, for the look at its lines.
+HeadFed feedHead(RequestParser& parser, boost::beast::flat_buffer& buffer, std::string& headBytes);
+
 // What one feeding of a body did: its refusal, or whether the body came further.
 struct BodyFed
 {
