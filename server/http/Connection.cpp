@@ -11,6 +11,18 @@
 
 namespace standin {
 
+namespace {
+
+ConnectionEnds endsOf(const boost::asio::ip::tcp::socket& socket)
+{
+    boost::system::error_code ec;
+    const auto remote = socket.remote_endpoint(ec);
+    const auto local = socket.local_endpoint(ec);
+    return { remote.address().to_string(), remote.port(), local.address().to_string(), local.port() };
+}
+
+} // namespace
+
 namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -21,7 +33,10 @@ Connection::Connection(HttpServer::State& state, tcp::socket socket)
     , m_stream(std::move(socket))
     , m_timer(m_stream.get_executor())
     , m_buffer(kBufferBytes)
+    , m_ends(endsOf(m_stream.socket()))
 {
+    beast::error_code ec;
+    m_stream.socket().set_option(tcp::no_delay(true), ec);
 }
 
 Connection::~Connection()

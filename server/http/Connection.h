@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http/HandOver.h"
 #include "http/HttpServer.h"
 #include "http/StreamedAnswer.h"
 
@@ -86,6 +87,7 @@ protected:
     boost::asio::steady_timer m_timer;
     boost::beast::flat_buffer m_buffer;
     bool m_closed = false;
+    const ConnectionEnds m_ends;
     // What else goes with the connection, let go (for the memory's giving back) as it goes.
     std::size_t m_letGoAtEnd = 0;
 

@@ -22,6 +22,8 @@ std::shared_ptr<httplib::Request> handOver(const RequestHead& head, const std::s
     request->remote_port = ends.remotePort;
     request->local_addr = ends.localAddress;
     request->local_port = ends.localPort;
+    if (request->is_multipart_form_data() && !readMultipartForm(request->get_header_value("Content-Type"), request->body, request->files))
+        return nullptr;
     return request;
 }
 

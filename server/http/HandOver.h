@@ -21,7 +21,7 @@ struct ConnectionEnds
 
 // The request a route is handed, from what the parser read: its method, its target in origin form
 // decoded into its path and query items, the head's fields (a chunked body's trailers are dropped)
-// and the body.
+// and the body; nothing when it says it is a multipart form and is not one.
 std::shared_ptr<httplib::Request> handOver(const RequestHead& head, const std::string& target, std::string body, const ConnectionEnds& ends);
 
 // What a handler answered: its answer (a status of -1 when it set none), and the stream it made of

@@ -98,6 +98,15 @@ void HttpServer::State::recheckLater()
     });
 }
 
+void HttpServer::State::enlist(const std::shared_ptr<Session>& session)
+{
+    std::lock_guard lock(sessionsMutex);
+    // Closed sessions leave their entries behind: dropped once they are as many as the open ones.
+    if (sessions.size() > 2 * limits.maxConnections / 8 + 64)
+        std::erase_if(sessions, [](const auto& weak) { return weak.expired(); });
+    sessions.insert(session);
+}
+
 void HttpServer::State::take(tcp::socket socket)
 {
     beast::error_code peerError;

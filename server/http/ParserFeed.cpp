@@ -3,12 +3,22 @@
 #include <boost/asio/buffer.hpp>
 #include <boost/beast/http/error.hpp>
 
+#include <algorithm>
+#include <limits>
 #include <string_view>
 
 namespace standin {
 
 namespace beast = boost::beast;
 namespace http = beast::http;
+
+void renewParser(std::optional<RequestParser>& parser)
+{
+    parser.emplace();
+    parser->header_limit(std::uint32_t(kMaxHeadBytes));
+    parser->body_limit(std::numeric_limits<std::uint64_t>::max());
+    parser->eager(false);
+}
 
 HeadFed feedHead(RequestParser& parser, beast::flat_buffer& buffer, std::string& headBytes)
 {
@@ -75,6 +85,29 @@ BodyFed feedBody(RequestParser& parser, ChunkFraming& chunks, beast::flat_buffer
             return { framingRefusal(ec, unread(), false, overBound), false };
     }
     return { {}, used > 0 || lastChunk };
+}
+
+namespace {
+
+std::chrono::steady_clock::duration bodyTime(std::size_t bytes)
+{
+    return std::chrono::seconds(HttpServer::kHeadSeconds)
+        + std::chrono::milliseconds(std::uint64_t(bytes) * 1000 / HttpServer::kMinBodyBytesPerSecond);
+}
+
+} // namespace
+
+void BodyDeadline::begin(std::optional<std::uint64_t> declared)
+{
+    start = lastProgress = Clock::now();
+    length = declared;
+}
+
+BodyDeadline::Clock::time_point BodyDeadline::next(std::size_t received) const
+{
+    const Clock::time_point stalled = lastProgress + std::chrono::seconds(HttpServer::kBodyStallSeconds);
+    const Clock::time_point whole = start + bodyTime(length ? std::size_t(*length) : received + kChunkedAllowance);
+    return std::min(stalled, whole);
 }
 
 } // namespace standin

@@ -39,6 +39,8 @@ struct HttpServer::State
 
     // Turns waiting for room are looked at again as stalled holdings become ones to take back.
     void recheckLater();
+    // A session the stop is to close.
+    void enlist(const std::shared_ptr<Session>& session);
     void accept();
     void take(boost::asio::ip::tcp::socket socket);
 

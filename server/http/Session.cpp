@@ -3,44 +3,22 @@
 #include "http/AnswerMessage.h"
 #include "http/HeadRules.h"
 #include "http/JsonReply.h"
-#include "http/RequestParts.h"
 #include "http/ServerState.h"
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/write.hpp>
-#include <boost/beast/http/write.hpp>
-
-#include <limits>
 
 namespace standin {
 
 namespace net = boost::asio;
 namespace beast = boost::beast;
-namespace http = beast::http;
 using tcp = net::ip::tcp;
-
-namespace {
-
-// The longest a body of `bytes` may take: its head's time and its bytes at the least rate taken.
-std::chrono::steady_clock::duration bodyTime(std::size_t bytes)
-{
-    return std::chrono::seconds(HttpServer::kHeadSeconds)
-        + std::chrono::milliseconds(std::uint64_t(bytes) * 1000 / HttpServer::kMinBodyBytesPerSecond);
-}
-
-} // namespace
 
 Session::Session(HttpServer::State& state, tcp::socket socket, std::optional<Admission::ConnectionId> id)
     : Connection(state, std::move(socket))
     , m_id(id)
     , m_body(state.admission, id, state.bodyMemoryBytes, *state.trimmer)
 {
-    beast::error_code ec;
-    const tcp::endpoint remote = m_stream.socket().remote_endpoint(ec);
-    const tcp::endpoint local = m_stream.socket().local_endpoint(ec);
-    m_ends = { remote.address().to_string(), remote.port(), local.address().to_string(), local.port() };
-    m_stream.socket().set_option(tcp::no_delay(true), ec);
 }
 
 Session::~Session()
@@ -51,13 +29,7 @@ Session::~Session()
 
 void Session::start()
 {
-    {
-        std::lock_guard lock(m_state.sessionsMutex);
-        // Closed sessions leave their entries behind: dropped once they are as many as the open ones.
-        if (m_state.sessions.size() > 2 * m_state.limits.maxConnections / 8 + 64)
-            std::erase_if(m_state.sessions, [](const auto& weak) { return weak.expired(); });
-        m_state.sessions.insert(std::weak_ptr<Session>(me()));
-    }
+    m_state.enlist(me());
     net::dispatch(m_stream.get_executor(), [self = me()] { self->nextRequest(); });
 }
 
@@ -83,11 +55,7 @@ void Session::nextRequest()
     if (m_buffer.size() == 0)
         m_buffer.shrink_to_fit();
     noteBuffer();
-    m_parser.emplace();
-    m_parser->header_limit(std::uint32_t(kMaxHeadBytes));
-    // The body's bound is its route's, known once the head is checked.
-    m_parser->body_limit(std::numeric_limits<std::uint64_t>::max());
-    m_parser->eager(false);
+    renewParser(m_parser);
     m_headStarted = false;
     m_continueSent = false;
     m_head = RequestHead();
@@ -192,11 +160,7 @@ void Session::onHeadDecision(const HeadDecision& decision)
     // What the body may take is known now; it holds only what has come of it.
     m_parser->body_limit(std::uint64_t(bound));
     m_parser->eager(true);
-    m_bodyStart = Clock::now();
-    // The whole body's deadline: its head's time and its bytes at the least rate taken, from its
-    // start, never moved by a trickle. A chunked body's length is known as it comes.
-    m_bodyDeadline = length ? m_bodyStart + bodyTime(std::size_t(*length)) : Clock::time_point::max();
-    m_lastProgress = m_bodyStart;
+    m_bodyDeadline.begin(length ? std::optional<std::uint64_t>(*length) : std::nullopt);
     // One interim answer, to a 1.1 client that waits for it, once its head is taken.
     if (expectsContinue(m_head) && m_version >= 11 && !m_continueSent) {
         m_continueSent = true;
@@ -214,7 +178,7 @@ void Session::readBody()
         if (fed.refusal)
             return refuse(fed.refusal);
         if (fed.progressed) {
-            m_lastProgress = Clock::now();
+            m_bodyDeadline.lastProgress = Clock::now();
             if (m_id)
                 m_state.admission.bodyProgress(*m_id);
         }
@@ -246,11 +210,7 @@ void Session::bodyWritten()
 {
     if (m_parser->is_done())
         return dispatch();
-    const Clock::time_point stalled = m_lastProgress + std::chrono::seconds(HttpServer::kBodyStallSeconds);
-    const Clock::time_point whole = m_parser->content_length()
-        ? m_bodyDeadline
-        : m_bodyStart + bodyTime(m_parser->get().body().size() + kChunkedAllowance);
-    const Clock::time_point deadline = std::min(stalled, whole);
+    const Clock::time_point deadline = m_bodyDeadline.next(m_parser->get().body().size());
     if (deadline <= Clock::now())
         return refuse(408, "The request body did not come in time");
     read(deadline, true, [this](bool timedOut) {
@@ -265,7 +225,7 @@ void Session::bodyWritten()
 void Session::dispatch()
 {
     if (m_head.hasBody)
-        m_times.body = Clock::now() - m_bodyStart;
+        m_times.body = Clock::now() - m_bodyDeadline.start;
     // Nothing more is read until the answer is written: the buffer keeps the pipelined bytes it
     // holds, not a read's room besides (500 clients that never read their answers, each with a few
     // requests sent behind the first, held 64 KB each).
@@ -277,12 +237,8 @@ void Session::dispatch()
     if (!body)
         return refuse(500, "The request body could not be read back");
     auto request = handOver(m_head, m_target, std::move(*body), m_ends);
-    if (request->is_multipart_form_data()
-        && !readMultipartForm(request->get_header_value("Content-Type"), request->body, request->files)) {
-        httplib::Response refused;
-        sendError(refused, 400, "The request body is not a multipart form");
-        return write(400, refused);
-    }
+    if (!request)
+        return writeError(400, "The request body is not a multipart form");
     m_waiting = request;
     m_turnAsked = Clock::now();
     // A reserved path's request takes no turn: it is never kept behind the others'.
@@ -340,9 +296,7 @@ void Session::serve(bool counted)
     if (!posted) {
         if (counted && m_id)
             m_state.admission.handlerEnded(*m_id, 0);
-        httplib::Response busy;
-        sendError(busy, 503, "The server is busy; try again shortly");
-        write(503, busy);
+        writeError(503, "The server is busy; try again shortly");
     }
 }
 
@@ -380,6 +334,14 @@ void Session::write(int status, httplib::Response& response)
         });
 }
 
+// An error answer, after which the connection stays open.
+void Session::writeError(int status, const std::string& text)
+{
+    httplib::Response response;
+    sendError(response, status, text);
+    write(status, response);
+}
+
 // A streamed answer: its head, then what its stream is sent. The connection reads no further request.
 void Session::stream(int status, httplib::Response& response, std::shared_ptr<StreamedAnswer> streamed)
 {
@@ -402,17 +364,13 @@ void Session::refuse(int status, const std::string& message)
     // The body read so far goes before its share of the budget does.
     m_parser.reset();
     m_body.release();
-    m_refusal = std::make_unique<http::response<http::string_body>>(errorMessage(status, message));
-    m_stream.expires_after(std::chrono::seconds(HttpServer::kAnswerSeconds));
-    http::async_write(m_stream, *m_refusal, [self = me()](beast::error_code ec, std::size_t) {
-        if (self->m_closed)
-            return;
-        self->m_refusal.reset();
-        if (ec)
-            self->close();
-        else
-            self->finish();
-    });
+    writeAnswer(errorMessage(status, message), Clock::now() + std::chrono::seconds(HttpServer::kAnswerSeconds), [] {},
+        [this](beast::error_code ec) {
+            if (ec)
+                close();
+            else
+                finish();
+        });
 }
 
 void Session::finish()

@@ -29,8 +29,6 @@ namespace standin {
 class Session : public Connection
 {
 public:
-    // A chunked body's length is not known from its head: its deadline is its bytes so far and this much more.
-    static constexpr std::size_t kChunkedAllowance = 1024 * 1024;
 
     Session(HttpServer::State& state, boost::asio::ip::tcp::socket socket, std::optional<Admission::ConnectionId> id);
     ~Session() override;
@@ -56,6 +54,7 @@ private:
     void dispatch();
     void serve(bool counted);
     void write(int status, httplib::Response& response);
+    void writeError(int status, const std::string& text);
     void stream(int status, httplib::Response& response, std::shared_ptr<StreamedAnswer> streamed);
     void refuse(int status, const std::string& message);
     void refuse(const Refusal& refusal) { refuse(refusal.status, refusal.text); }
@@ -67,11 +66,9 @@ private:
     RequestHead m_head;
     std::string m_headBytes;
     std::string m_target; // in origin form
-    std::unique_ptr<boost::beast::http::response<boost::beast::http::string_body>> m_refusal;
     std::size_t m_answerBytes = 0;
     std::string m_overBoundMessage;
     const std::optional<Admission::ConnectionId> m_id; // none for a connection refused as it was accepted
-    ConnectionEnds m_ends;
     unsigned m_version = 11;
     bool m_keepAlive = true;
     bool m_headStarted = false;
@@ -79,10 +76,10 @@ private:
     std::size_t m_served = 0;
     BodyHold m_body;
     std::shared_ptr<httplib::Request> m_waiting;
-    Clock::time_point m_headDeadline, m_bodyStart, m_bodyDeadline, m_turnAsked, m_checkAsked;
+    Clock::time_point m_headDeadline, m_turnAsked, m_checkAsked;
+    BodyDeadline m_bodyDeadline;
     const Clock::time_point m_accepted = Clock::now();
     RequestTimes m_times;
-    Clock::time_point m_lastProgress;
 };
 
 } // namespace standin
