@@ -253,10 +253,11 @@ void Connection::close()
     if (m_closed)
         return;
     m_closed = true;
+    // What it held goes before its client can see it close.
+    closed();
     m_timer.cancel();
     beast::error_code ec;
     m_stream.socket().close(ec);
-    closed();
     if (m_streamed)
         m_streamed->closed();
 }

@@ -78,6 +78,7 @@ protected:
     void noteBuffer();
     std::string_view unread() const { return { static_cast<const char*>(m_buffer.data().data()), m_buffer.size() }; }
 
+    // What goes with the connection as it closes (before its socket does).
     virtual void closed() = 0;
     // The buffer is full and the parser can take none of it (a line it cannot take in part).
     virtual void bufferFull() = 0;
