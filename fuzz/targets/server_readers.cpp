@@ -64,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto form = standin::ProfileForm::read(parts, status, error))
         FUZZ_CHECK(!form->pictureJpeg || !form->pictureJpeg->isEmpty());
     else
-        FUZZ_CHECK(status == 400 || status == 413 || status == 500);
+        FUZZ_CHECK(status == 400 || status == 413 || status == 422 || status == 500);
     return 0;
 }

@@ -918,6 +918,19 @@ TEST_F(LayerServer, HostsTargetsChunkSizesAndTrailersAreReadAsHttpAsks)
     }
 }
 
+// A client that writes each chunk as it has it sends the last chunk in a read of its own, after the
+// CRLF that ends the chunk before: the body is whole then, not left waiting for its deadline.
+TEST_F(LayerServer, AChunkedBodyWhoseLastChunkComesInAReadOfItsOwnIsAnswered)
+{
+    start(limits(2));
+    Client client(port);
+    client.send("POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n");
+    // The chunk has been read (the body holds it) before the rest is sent.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server->load().bodyBytes > 0; }));
+    client.send("0\r\n\r\n");
+    EXPECT_EQ(client.read().statusAndBody(), "200 POST:hi");
+}
+
 TEST(RequestParts, MultipartFormsAreReadPartByPart)
 {
     const std::string type = "multipart/form-data; boundary=\"b-1\"";
@@ -962,6 +975,47 @@ TEST(RequestParts, QueriesAndPathsAreDecoded)
     using Items = std::multimap<std::string, std::string>;
     EXPECT_EQ(Items(params.begin(), params.end()), expected);
     EXPECT_EQ(standin::percentDecoded("/api/a+b/%2F%", false), "/api/a+b//%");
+    // The decoding is a byte's, as the wire has it (Qt's QUrlQuery keeps '+' and a value with a bad
+    // escape undecoded, and turns a byte that is no UTF-8 into U+FFFD; its percent decoding reads
+    // "%zz" as a byte and leaves an escape at the end undecoded): rows taken from what is served.
+    const struct
+    {
+        std::string text;
+        bool plusIsSpace;
+        std::string decoded;
+    } decodings[] = {
+        { "a+b", true, "a b" },
+        { "a+b", false, "a+b" },
+        { "%2b", true, "+" },
+        { "%41%zz%4", true, "A%zz%4" },
+        { "%41", true, "A" },
+        { "%", true, "%" },
+        { "%C3%A9", true, "\xC3\xA9" },
+        { "%FF%00", true, std::string("\xFF\0", 2) },
+        { "%%41", true, "%A" },
+    };
+    for (const auto& d : decodings)
+        EXPECT_EQ(standin::percentDecoded(d.text, d.plusIsSpace), d.decoded) << d.text;
+    const struct
+    {
+        std::string query;
+        Items items;
+    } queries[] = {
+        { "", {} },
+        { "&&", {} },
+        { "=v", {} }, // an empty key is dropped
+        { "k", { { "k", "" } } },
+        { "k=", { { "k", "" } } },
+        { "k==v", { { "k", "=v" } } },
+        { "a%3Db=c%26d", { { "a=b", "c&d" } } },
+        { "k=%FF", { { "k", "\xFF" } } },
+        { "+=+", { { " ", " " } } },
+    };
+    for (const auto& q : queries) {
+        httplib::Params read;
+        standin::readQuery(q.query, read);
+        EXPECT_EQ(Items(read.begin(), read.end()), q.items) << q.query;
+    }
 }
 
 } // namespace
