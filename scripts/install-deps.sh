@@ -14,6 +14,8 @@ packages=(
   # The walk of the run command (scripts/walk.sh): input from outside, screenshots, and its own
   # loopback-only network.
   xdotool x11-apps netpbm iproute2 python3
+  # The screen reader's walk (part reader): the desktop's accessibility bus and its reader over AT-SPI.
+  at-spi2-core dbus dbus-bin python3-pyatspi
   # The date checks a year ahead (tests/CMakeLists.txt: DateAhead.*).
   faketime
 )

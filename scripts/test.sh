@@ -99,19 +99,20 @@ stage tests ctest --preset "$preset" -j "$((jobs * 2))"
 # a network of its own: a walk spends much of its time waiting for its app's animations, which leaves
 # a processor idle that the other's app takes. Beside them walks the part of two apps at once
 # (two-people: the client's phone and the agent's tablet against one stand-in, each one's work reaching
-# the other's screens), and the agent's phone asked about his clients' invitations (phone-consent). Each
-# walk's output comes in one piece once all are done (build/walk-<part>.log
-# meanwhile).
+# the other's screens), the agent's phone asked about his clients' invitations (phone-consent), and a
+# screen reader's road on both devices over the desktop's accessibility bus (reader). Each walk's output
+# comes in one piece once all are done (build/walk-<part>.log meanwhile).
 walk_devices() {
   local device status=0 pids=()
-  for device in phone tablet two-people phone-consent; do
+  for device in phone tablet two-people phone-consent reader; do
     bash scripts/walk.sh --no-build "$device" >"build/walk-$device.log" 2>&1 &
     pids+=($!)
   done
   for pid in "${pids[@]}"; do
     wait "$pid" || status=$?
   done
-  cat build/walk-phone.log build/walk-tablet.log build/walk-two-people.log build/walk-phone-consent.log
+  cat build/walk-phone.log build/walk-tablet.log build/walk-two-people.log build/walk-phone-consent.log \
+    build/walk-reader.log
   return "$status"
 }
 stage walk walk_devices

@@ -12,6 +12,7 @@
 
 #include "platform/core/Localization.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -52,6 +53,7 @@ void InviteFriendsViewController::loadView()
     auto* root = new platform::View;
     root->setBackgroundColor(Qt::white);
     root->setAccessibilityIdentifier(QStringLiteral("InviteFriendsViewController"));
+    platform::Accessibility::setName(root, platform::localized(QStringLiteral("INVITE FRIENDS")));
     auto button = [root](const QString& title, const QString& identifier) {
         auto* made = new platform::Button(title, platform::Button::Type::system, root);
         made->setTitleFont(Constants::Fonts::semiBoldFont(13));
@@ -94,6 +96,7 @@ void InviteFriendsViewController::configureNavBar()
             self->backButtonTapped();
     });
     backItem->setAccessibilityIdentifier(QStringLiteral("inviteBack"));
+    platform::Accessibility::setName(backItem, QStringLiteral("Back"));
     item->setLeftBarButtonItem(backItem);
 }
 

@@ -33,6 +33,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -112,6 +113,7 @@ void SettingsViewController::loadView()
     auto* root = new AuthScreenStyle::LayoutView([this] { layoutForm(); });
     root->setBackgroundColor(Qt::white);
     root->setAccessibilityIdentifier(QStringLiteral("SettingsViewController"));
+    platform::Accessibility::setName(root, QStringLiteral("SETTINGS"));
     scrollView = new platform::ScrollView(root);
     platform::View* content = scrollView->contentView();
 
@@ -130,6 +132,7 @@ void SettingsViewController::loadView()
     userImageView->setAccessibilityIdentifier(QStringLiteral("settingsPicture"));
     imageContainerOverlayButton = new platform::Button(platform::Button::Type::custom, content);
     imageContainerOverlayButton->setAccessibilityIdentifier(QStringLiteral("settingsPictureButton"));
+    platform::Accessibility::setName(imageContainerOverlayButton, QStringLiteral("Change photo"));
     imageContainerOverlayButton->addTarget(platform::ControlEvent::touchUpInside,
         [this](platform::Control* sender) { imageContainerOverlayButtonTapped(sender); }, this);
 
@@ -248,6 +251,7 @@ void SettingsViewController::configureNavBar()
             self->backButtonTapped();
     });
     backItem->setAccessibilityIdentifier(QStringLiteral("settingsBack"));
+    platform::Accessibility::setName(backItem, phone ? QStringLiteral("Back") : QStringLiteral("Close"));
     item->setLeftBarButtonItem(backItem);
     m_saveButton = new platform::BarButtonItem(QStringLiteral("SAVE"), platform::BarButtonItem::Style::done, [self] {
         if (self)

@@ -14,6 +14,7 @@
 #include "platform/net/HttpTransport.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/UrlOpener.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -118,6 +119,7 @@ void WebViewViewController::configureNavBar()
                 self->backAction();
         });
         close->setAccessibilityIdentifier(QStringLiteral("webPageClose"));
+        platform::Accessibility::setName(close, QStringLiteral("Close"));
         item->setLeftBarButtonItem(close);
     } else if (!DeviceManager::sharedInstance().iPhone()) {
         auto* back = new platform::BarButtonItem(barIcon(QStringLiteral("chevronLeft")), platform::BarButtonItem::Style::done, [self] {
@@ -125,6 +127,7 @@ void WebViewViewController::configureNavBar()
                 self->navigateBack();
         });
         back->setAccessibilityIdentifier(QStringLiteral("webPageBack"));
+        platform::Accessibility::setName(back, QStringLiteral("Back"));
         item->setLeftBarButtonItem(back);
     }
 }

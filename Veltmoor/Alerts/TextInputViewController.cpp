@@ -190,6 +190,13 @@ void TextInputViewController::configureTextFields()
     // What the field is for, where no placeholder says it: the text view's caption lies over it.
     platform::Accessibility::setName(m_textField, textFieldPlaceholder.value_or(QStringLiteral("Name")));
     platform::Accessibility::setName(m_textView, textViewPlaceholder.value_or(QStringLiteral("Message")));
+    // A reader hears the prompt named by what it asks ("Save search as"), as a dialog.
+    QString asks = textInputType == TextInputType::longText ? textViewPlaceholder.value_or(QString())
+                                                            : textFieldPlaceholder.value_or(QString());
+    while (asks.endsWith(QLatin1Char('.')) || asks.endsWith(QChar(0x2026)))
+        asks.chop(1);
+    platform::Accessibility::setRole(view(), platform::Accessibility::Role::dialog);
+    platform::Accessibility::setName(view(), asks.trimmed().isEmpty() ? saveButtonTitle : asks.trimmed());
     view()->setNeedsLayout();
 }
 

@@ -11,6 +11,7 @@
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/FileLocations.h"
 #include "platform/map/MapView.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
@@ -79,6 +80,7 @@ void CustomBoundaryViewController::loadView()
     m_colorPickerButton = new platform::Button(platform::Button::Type::custom);
     m_editingToolBarView->addSubview(m_colorPickerButton);
     m_polygonTextField = new platform::TextField;
+    platform::Accessibility::setName(m_polygonTextField, QStringLiteral("Boundary name"));
     m_editingToolBarView->addSubview(m_polygonTextField);
     m_polygonEditingButton = new platform::Button(platform::Button::Type::custom);
     m_editingToolBarView->addSubview(m_polygonEditingButton);
@@ -297,6 +299,9 @@ void CustomBoundaryViewController::setColorPickerButtonColor(const QColor& color
     }
     m_colorPickerButton->update();
     m_colorPickerButton->setAccessibilityIdentifier(QStringLiteral("Polygon Color: ") + UIColor::toHexString(color));
+    const QString shade = UIColor::colorPickerViewColorName(color);
+    platform::Accessibility::setName(
+        m_colorPickerButton, shade.isEmpty() ? QStringLiteral("Shade") : QStringLiteral("Shade: ") + shade);
 }
 
 void CustomBoundaryViewController::setEditingPolygonColor(const QColor& color)
@@ -456,6 +461,7 @@ bool CustomBoundaryViewController::showUndoButton(std::optional<bool> show, bool
     else
         changes();
     m_undoButton->setAccessibilityIdentifier(QStringLiteral("Undo Button"));
+    platform::Accessibility::setName(m_undoButton, QStringLiteral("Undo"));
     return shown;
 }
 
@@ -463,12 +469,14 @@ void CustomBoundaryViewController::showAddButton(bool show)
 {
     UIViewExtension::rotate(m_addBoundaryButton, show ? 0 : addButtonTurn);
     m_addBoundaryButton->setAccessibilityIdentifier(addIdentifier);
+    platform::Accessibility::setName(m_addBoundaryButton, QStringLiteral("Add new boundary"));
 }
 
 void CustomBoundaryViewController::showCancelButton(bool show)
 {
     m_addBoundaryButton->setHidden(!show);
     m_addBoundaryButton->setAccessibilityIdentifier(cancelIdentifier);
+    platform::Accessibility::setName(m_addBoundaryButton, QStringLiteral("Cancel"));
 }
 
 void CustomBoundaryViewController::showEditingButton(bool show)
@@ -483,7 +491,10 @@ void CustomBoundaryViewController::shouldEnableSaveButton(const QString& name)
 {
     const bool disabled = name.isEmpty() && m_viewModel->isFinishedState();
     m_polygonEditingButton->setUserInteractionEnabled(!disabled);
-    m_polygonEditingButton->setAlpha(disabled ? disabledAlpha : 1);
+    // Put away beyond the toolbar's edge (no FINISH or SAVE to show), it stays out of sight and out of a reader's
+    // hearing: typing a name must not bring it back.
+    const bool shown = m_editingButtonTrailing == editingButtonTrailing;
+    m_polygonEditingButton->setAlpha(!shown ? 0 : disabled ? disabledAlpha : 1);
 }
 
 // ---- The list panel

@@ -1,5 +1,6 @@
 #include "Veltmoor/Calculator/PropertyAnalyticsViewController.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 
@@ -20,6 +21,7 @@ void PropertyAnalyticsViewController::loadView()
 {
     auto* root = new platform::View;
     root->setAccessibilityIdentifier(QStringLiteral("PropertyAnalyticsViewController"));
+    platform::Accessibility::setName(root, QStringLiteral("Analytics"));
     root->setBackgroundColor(Qt::white);
     auto layout = std::make_unique<platform::CollectionViewFlowLayout>();
     layout->setScrollDirection(platform::CollectionViewFlowLayout::ScrollDirection::horizontal);

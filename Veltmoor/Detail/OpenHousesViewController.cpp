@@ -9,6 +9,7 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "VeltmoorUtils/Pluralize.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -85,6 +86,7 @@ void OpenHousesViewController::configureNavBar()
             self->dismissFromiPadInspector();
     });
     item->setAccessibilityIdentifier(QStringLiteral("x"));
+    platform::Accessibility::setName(item, QStringLiteral("Close"));
     navigationItem()->setLeftBarButtonItem(item);
 }
 

@@ -3,6 +3,7 @@
 #include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Detail/SortOptionCollectionViewCell.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Label.h"
 
@@ -22,6 +23,7 @@ void SortPanelCollectionViewController::loadView()
     // A hairline keeps the white panel apart from the white rows it lies over.
     root->setBorderWidth(1);
     root->setBorderColor(Constants::Colors::gray233());
+    platform::Accessibility::setName(root, QStringLiteral("Sort by"));
     m_collectionView = new platform::CollectionView(std::move(layout), root);
     // Clear, so the panel's white and its hairline show through.
     m_collectionView->setBackgroundColor(Qt::transparent);

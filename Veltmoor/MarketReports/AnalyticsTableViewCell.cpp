@@ -3,12 +3,15 @@
 #include "Veltmoor/Constants/UIConstantsCharts.h"
 #include "Veltmoor/MarketReports/ChartCellNibRegistry.h"
 #include "Veltmoor/MarketReports/ChartTileFactory.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 
 AnalyticsTableViewCell::AnalyticsTableViewCell(QWidget* parent)
     : platform::TableViewCell(platform::typeName<AnalyticsTableViewCell>(), parent)
 {
     setSelectionStyle(platform::TableViewCell::SelectionStyle::none);
+    // The row of chart tiles, each read with its figures: the row itself says what it holds.
+    platform::Accessibility::setName(this, QStringLiteral("Charts"));
     auto layout = std::make_unique<platform::CollectionViewFlowLayout>();
     layout->setScrollDirection(platform::CollectionViewFlowLayout::ScrollDirection::vertical);
     layout->setMinimumLineSpacing(0);

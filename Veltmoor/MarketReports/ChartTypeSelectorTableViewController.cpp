@@ -9,6 +9,7 @@
 #include "Veltmoor/Network/DeviceReachability.h"
 #include "Veltmoor/User/UserManager.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
@@ -82,7 +83,9 @@ void ChartTypeSelectorTableViewController::viewDidLoad()
     headerTitleLabel->setFont(Constants::Fonts::semiBoldFont(15));
     headerTitleLabel->setTextAlignment(platform::TextAlignment::Center);
     headerTitleLabel->setFrame(QRectF(0, 0, table->bounds().width(), 44));
+    platform::Accessibility::setRole(headerTitleLabel, platform::Accessibility::Role::header);
     table->setTableHeaderView(header);
+    nameScreen();
     // The last rows scroll clear of the tab bar.
     auto* footer = new platform::View;
     footer->setFrame(QRectF(0, 0, table->bounds().width(), CGFloatExtension::tabBarViewBottomOffset));
@@ -148,6 +151,15 @@ void ChartTypeSelectorTableViewController::setHeaderTitleLabelText(const QString
     headerTitleText = text;
     if (headerTitleLabel)
         headerTitleLabel->setText(text.toUpper());
+    nameScreen();
+}
+
+// A reader hears the screen named by its header, or by what it lists before a kind of chart is chosen.
+void ChartTypeSelectorTableViewController::nameScreen()
+{
+    if (platform::View* root = viewIfLoaded())
+        platform::Accessibility::setName(
+            root, headerTitleText.trimmed().isEmpty() ? QStringLiteral("Charts") : headerTitleText.toUpper());
 }
 
 void ChartTypeSelectorTableViewController::preselectCellWithModel(const std::shared_ptr<ChartBaseModel>& model)

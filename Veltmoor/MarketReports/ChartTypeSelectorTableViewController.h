@@ -99,4 +99,5 @@ protected:
 
 private:
     bool isAlreadyCreated(const ChartSelectionElement& element) const;
+    void nameScreen();
 };

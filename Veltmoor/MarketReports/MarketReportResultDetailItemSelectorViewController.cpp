@@ -6,6 +6,7 @@
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorTableViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -52,6 +53,7 @@ void MarketReportResultDetailItemSelectorViewController::configureNavBar()
     const QImage x = UIImage::named(QStringLiteral("x")).value_or(QImage());
     auto* close = new platform::BarButtonItem(QIcon(QPixmap::fromImage(x)), platform::BarButtonItem::Style::done, {}, this);
     close->setAccessibilityIdentifier(QStringLiteral("pieceSelectorClose"));
+    platform::Accessibility::setName(close, QStringLiteral("Close"));
     QPointer<platform::BarButtonItem> sender(close);
     QPointer<MarketReportResultDetailItemSelectorViewController> self(this);
     close->setAction([self, sender] {

@@ -31,6 +31,7 @@
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "VeltmoorUtils/Pluralize.h"
 #include "platform/net/UrlError.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
@@ -39,7 +40,6 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/Accessibility.h"
 
 #include <QJsonArray>
 
@@ -215,6 +215,8 @@ void MarketReportResultDetailListViewController::loadView()
     navBarLabel->setFrame(QRectF(22, 0, 218, 30));
     navBarLabel->setAccessibilityIdentifier(QStringLiteral("detailListTitle"));
     navigationItem()->setTitleView(title);
+    // Its bar names it by the piece it lists; a list of no piece yet by what it is.
+    platform::Accessibility::setName(root, QStringLiteral("Chart details"));
     setView(root);
 }
 
@@ -311,6 +313,7 @@ void MarketReportResultDetailListViewController::configureNavBar()
     const QImage x = UIImage::named(QStringLiteral("x")).value_or(QImage());
     auto* close = new platform::BarButtonItem(QIcon(QPixmap::fromImage(x)), platform::BarButtonItem::Style::done, {}, this);
     close->setAccessibilityIdentifier(QStringLiteral("detailListClose"));
+    platform::Accessibility::setName(close, QStringLiteral("Close"));
     QPointer<platform::BarButtonItem> sender(close);
     QPointer<MarketReportResultDetailListViewController> self(this);
     close->setAction([self, sender] {
@@ -367,6 +370,7 @@ void MarketReportResultDetailListViewController::configureSortButton()
                                                                   : UIConstants::iPad::Modal::ReportDetail::Frame.value();
     CircleButton* button = UIConstants::SortButton::SetupForFrame(QRectF(0, 0, base.width(), base.height()));
     button->setAccessibilityIdentifier(QStringLiteral("detailListSortButton"));
+    platform::Accessibility::setName(button, QStringLiteral("Sort"));
     sortButtonInitialFrame = button->frame();
     sortButtonFinalFrame = UIConstants::SortButton::FinalFrame(QRectF(0, 0, base.width(), base.height()));
     sortButtonInitialAlpha = button->alpha();

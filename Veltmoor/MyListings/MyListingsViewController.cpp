@@ -14,6 +14,7 @@
 #include "Veltmoor/MyListings/MyListingsCollectionViewCell.h"
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
 #include "Veltmoor/Search/SearchModelManager.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
 
@@ -45,6 +46,7 @@ void MyListingsViewController::loadView()
 {
     auto* root = new platform::View;
     root->setBackgroundColor(Qt::white);
+    platform::Accessibility::setName(root, QStringLiteral("My listings"));
     m_collectionView = new platform::CollectionView(std::make_unique<platform::CollectionViewFlowLayout>(), root);
     m_collectionView->setBackgroundColor(Qt::white);
     setView(root);

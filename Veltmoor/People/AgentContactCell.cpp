@@ -7,6 +7,7 @@
 #include "VeltmoorUtils/Extension/StringExtensions.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -44,6 +45,7 @@ AgentContactCell::AgentContactCell(QWidget* parent)
     emailButtonAnchor = new platform::View(content);
     emailButton = new platform::Button(platform::Button::Type::custom, emailButtonAnchor);
     emailButton->setAccessibilityIdentifier(QStringLiteral("agentMailButton"));
+    platform::Accessibility::setName(emailButton, QStringLiteral("E-mail this agent"));
     emailButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { addToEmailList(); });
 }
 

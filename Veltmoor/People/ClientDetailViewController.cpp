@@ -1,5 +1,6 @@
 #include "Veltmoor/People/ClientDetailViewController.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/GradientLayer.h"
 
 #include "Veltmoor/Alerts/AlertAction.h"
@@ -38,7 +39,6 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QLinearGradient>
@@ -152,6 +152,7 @@ void ClientDetailViewController::loadView()
     m_groupLabelField = value;
     m_groupCoverButton = new platform::Button(platform::Button::Type::custom, m_contactGroupContainer);
     m_groupCoverButton->setAccessibilityIdentifier(QStringLiteral("groupCoverButton"));
+    platform::Accessibility::setName(m_groupCoverButton, QStringLiteral("Group"));
     m_groupCoverButton->addTarget(
         platform::ControlEvent::touchUpInside,
         [self](platform::Control*) {

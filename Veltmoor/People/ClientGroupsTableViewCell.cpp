@@ -6,6 +6,7 @@
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "VeltmoorUtils/Pluralize.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -20,6 +21,7 @@ ClientGroupsTableViewCell::ClientGroupsTableViewCell(QWidget* parent)
     containerView->setBackgroundColor(Qt::white);
     editGroupNameField = new platform::TextField(containerView);
     editGroupNameField->setAccessibilityIdentifier(QStringLiteral("editGroupNameField"));
+    platform::Accessibility::setName(editGroupNameField, QStringLiteral("Group name"));
     editGroupNameField->setFont(Constants::Fonts::semiBoldFont(13));
     editGroupNameField->setTextColor(QColor(0x2b, 0x2d, 0x3a));
     // The name is shown, never edited here: renaming goes through the row's swipe action.

@@ -29,6 +29,7 @@
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "VeltmoorUtils/Pluralize.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
@@ -43,7 +44,6 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -115,6 +115,7 @@ void SendMessageViewController::loadView()
     auto* root = new platform::View;
     root->setBackgroundColor(Qt::white);
     root->setAccessibilityIdentifier(QStringLiteral("SendMessageViewController"));
+    platform::Accessibility::setName(root, QStringLiteral("New message"));
     scrollView = new platform::ScrollView(root);
     scrollView->setBackgroundColor(Qt::white);
     platform::View* content = scrollView->contentView();

@@ -21,6 +21,7 @@
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -30,7 +31,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Accessibility.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -245,6 +245,7 @@ void VeltmoorUserListViewController::configureNavBar()
         },
         this);
     m_closeButton->setAccessibilityIdentifier(QStringLiteral("closeContacts"));
+    platform::Accessibility::setName(m_closeButton, QStringLiteral("Close"));
     if (qobject_cast<MessagesViewController*>(parentVC.data())) {
         const QImage chevron = UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::NavBarBack).value_or(QImage());
         auto* back = new platform::BarButtonItem(QIcon(QPixmap::fromImage(chevron)), platform::BarButtonItem::Style::plain,
@@ -254,6 +255,7 @@ void VeltmoorUserListViewController::configureNavBar()
             },
             this);
         back->setAccessibilityIdentifier(QStringLiteral("contactsBack"));
+        platform::Accessibility::setName(back, QStringLiteral("Back"));
         item->setLeftBarButtonItem(back);
     } else {
         if (!phone) {

@@ -24,6 +24,7 @@
 #include "VeltmoorUtils/Validator.h"
 
 #include "platform/services/SecretMasking.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
@@ -184,6 +185,7 @@ void ReportWizardViewController::setupSubview()
         },
         this);
     backItem->setAccessibilityIdentifier(QStringLiteral("bar button: back"));
+    platform::Accessibility::setName(backItem, QStringLiteral("Back"));
     navigationItem()->setLeftBarButtonItem(backItem);
 
     applyButton->setCornerRadius(UIViewExtension::halfHeight(applyButton));

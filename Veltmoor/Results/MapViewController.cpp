@@ -9,6 +9,7 @@
 #include "platform/map/Marker.h"
 #include "platform/services/LocationManager.h"
 #include "platform/services/PanoramaView.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -62,6 +63,7 @@ void MapViewController::loadView()
 {
     auto* root = new platform::View;
     root->setAccessibilityIdentifier(QStringLiteral("MapViewController"));
+    platform::Accessibility::setName(root, QStringLiteral("Map"));
     root->setBackgroundColor(Qt::white);
     mapViewContainerView = new platform::View(root);
     streetViewContainerView = new platform::View(root);

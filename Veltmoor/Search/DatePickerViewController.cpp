@@ -13,6 +13,7 @@
 #include "VeltmoorUtils/Extension/UIImage.h"
 
 #include "platform/core/Clock.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -86,6 +87,10 @@ void DatePickerViewController::loadView()
     root->next = new platform::Button(platform::Button::Type::custom);
     root->previous->setImage(UIImage::named(QStringLiteral("chevronLeft")).value_or(QImage()));
     root->next->setImage(UIImage::named(QStringLiteral("chevronRight")).value_or(QImage()));
+    platform::Accessibility::setName(root->previous, QStringLiteral("Previous month"));
+    platform::Accessibility::setName(root->next, QStringLiteral("Next month"));
+    // Its bar shows the start and end dates' segments, or nothing for a single date.
+    platform::Accessibility::setName(root, QStringLiteral("Dates"));
     QPointer<DatePickerViewController> self(this);
     root->previous->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
         if (self)
@@ -126,11 +131,13 @@ void DatePickerViewController::viewDidLoad()
 void DatePickerViewController::setupLeftNavigationItem()
 {
     QPointer<DatePickerViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(
+    auto* close = new platform::BarButtonItem(
         RangePickerSupport::icon(QStringLiteral("x")), platform::BarButtonItem::Style::done, [self] {
             if (self)
                 self->dismissButtonTouched();
-        }));
+        });
+    platform::Accessibility::setName(close, QStringLiteral("Close"));
+    navigationItem()->setLeftBarButtonItem(close);
 }
 
 void DatePickerViewController::setupRightNavigationItem()
@@ -138,11 +145,13 @@ void DatePickerViewController::setupRightNavigationItem()
     if (showSingleDatePicker)
         return;
     QPointer<DatePickerViewController> self(this);
-    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
+    auto* reset = new platform::BarButtonItem(
         RangePickerSupport::icon(QStringLiteral("refresh")), platform::BarButtonItem::Style::done, [self] {
             if (self)
                 self->refreshButtonTouched();
-        }));
+        });
+    platform::Accessibility::setName(reset, QStringLiteral("Reset"));
+    navigationItem()->setRightBarButtonItem(reset);
 }
 
 void DatePickerViewController::setupTitleNavigation()

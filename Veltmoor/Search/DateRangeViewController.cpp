@@ -15,6 +15,7 @@
 
 #include "platform/core/Calendar.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -101,11 +102,12 @@ void DateRangeViewController::loadView()
     QPointer<DateRangeViewController> self(this);
     if (DeviceManager::sharedInstance().iPhone()) {
         const QIcon close = RangePickerSupport::icon(QStringLiteral("x"));
-        navigationItem()->setLeftBarButtonItem(
-            new platform::BarButtonItem(close, platform::BarButtonItem::Style::done, [self] {
-                if (self)
-                    self->dismiss();
-            }));
+        auto* closeItem = new platform::BarButtonItem(close, platform::BarButtonItem::Style::done, [self] {
+            if (self)
+                self->dismiss();
+        });
+        platform::Accessibility::setName(closeItem, QStringLiteral("Close"));
+        navigationItem()->setLeftBarButtonItem(closeItem);
         // The layout's right item; the phone's code takes it off again.
         navigationItem()->setRightBarButtonItem(
             new platform::BarButtonItem(QStringLiteral("DONE"), platform::BarButtonItem::Style::plain, [self] {
@@ -118,6 +120,9 @@ void DateRangeViewController::loadView()
     root->allDatesTitle = titleLabel(QStringLiteral("ALL DATES"), 14);
     root->range = new platform::Button(platform::Button::Type::custom);
     root->rangeTitle = titleLabel(QStringLiteral("CHOOSE DATES"), 14);
+    // Each choice's words lie beside its button, not in it.
+    platform::Accessibility::setName(root->allDates, root->allDatesTitle->text());
+    platform::Accessibility::setName(root->range, root->rangeTitle->text());
     root->startTitle = titleLabel(QStringLiteral("FROM"), 11);
     root->endTitle = titleLabel(QStringLiteral("TO"), 11);
     root->start = new platform::DatePicker;
@@ -136,6 +141,7 @@ void DateRangeViewController::loadView()
     auto* submit = new CircleButton;
     submit->icon = UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::Checkmark);
     submit->setAccessibilityIdentifier(QStringLiteral("submitButton"));
+    platform::Accessibility::setName(submit, QStringLiteral("Done"));
     submit->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
         if (self)
             self->rangeSubmitted();
@@ -194,11 +200,12 @@ void DateRangeViewController::configureNavBar()
     } else {
         QPointer<DateRangeViewController> self(this);
         const QIcon back = RangePickerSupport::icon(QStringLiteral("chevronLeft"));
-        navigationItem()->setLeftBarButtonItem(
-            new platform::BarButtonItem(back, platform::BarButtonItem::Style::done, [self] {
-                if (self)
-                    self->dismiss();
-            }));
+        auto* backItem = new platform::BarButtonItem(back, platform::BarButtonItem::Style::done, [self] {
+            if (self)
+                self->dismiss();
+        });
+        platform::Accessibility::setName(backItem, QStringLiteral("Back"));
+        navigationItem()->setLeftBarButtonItem(backItem);
     }
     const QString title
         = dateRangeType == DateRangeType::openHouse ? QStringLiteral("Open Houses") : QStringLiteral("Date Range");
@@ -215,6 +222,9 @@ void DateRangeViewController::configureSubmitButton()
 
 void DateRangeViewController::configureOverlays()
 {
+    // The veil over the choice not taken takes it at a tap: it says which.
+    platform::Accessibility::setName(allDatesOpaqueOverlay, QStringLiteral("ALL DATES"));
+    platform::Accessibility::setName(rangeSelectionOpaqueOverlay, QStringLiteral("CHOOSE DATES"));
     QPointer<DateRangeViewController> self(this);
     allDatesOpaqueOverlay->addGestureRecognizer(
         new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {

@@ -20,6 +20,7 @@
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 
 #include "platform/core/Localization.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -280,15 +281,18 @@ void PriceRangeViewController::loadView()
 
     QPointer<PriceRangeViewController> self(this);
     if (phone) {
-        navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(
+        auto* close = new platform::BarButtonItem(
             RangePickerSupport::icon(QStringLiteral("x")), platform::BarButtonItem::Style::done, [self] {
                 if (self)
                     self->dismiss();
-            }));
+            });
+        platform::Accessibility::setName(close, QStringLiteral("Close"));
+        navigationItem()->setLeftBarButtonItem(close);
         auto* help = new platform::BarButtonItem(QStringLiteral("?"), platform::BarButtonItem::Style::plain, [self] {
             if (self)
                 self->whatButtonTapped();
         });
+        platform::Accessibility::setName(help, QStringLiteral("Help"));
         navBarRightBarButtonItem = help;
         navigationItem()->setRightBarButtonItem(help);
         auto* resetButton = new platform::Button(QStringLiteral("RESET"));
@@ -341,6 +345,7 @@ void PriceRangeViewController::loadView()
     auto* button = new CircleButton;
     button->icon = UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::Checkmark);
     button->setAccessibilityIdentifier(QStringLiteral("setRangeButton"));
+    platform::Accessibility::setName(button, QStringLiteral("Done"));
     button->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
         if (self)
             self->done();
@@ -384,11 +389,13 @@ void PriceRangeViewController::configureNavBar()
             right->setTitleTextAttributes(a, platform::ControlState::normal);
         }
         QPointer<PriceRangeViewController> self(this);
-        navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(
+        auto* back = new platform::BarButtonItem(
             RangePickerSupport::icon(QStringLiteral("chevronLeft")), platform::BarButtonItem::Style::done, [self] {
                 if (self)
                     self->dismiss();
-            }));
+            });
+        platform::Accessibility::setName(back, QStringLiteral("Back"));
+        navigationItem()->setLeftBarButtonItem(back);
     }
     QString title;
     if (priceRangeType) {

@@ -1,6 +1,7 @@
 #include "Veltmoor/Tags/TagBarButtons.h"
 
 #include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QObject>
 #include <QPixmap>
@@ -31,6 +32,12 @@ platform::BarButtonItem* make(const QIcon& icon, platform::BarButtonItem::Style 
         },
         owner);
     item->setAccessibilityIdentifier(identifier);
+    // An icon says nothing to a reader: the item is named by what its identifier says it does ("bar button:
+    // back" reads "Back").
+    if (QString does = identifier.section(QLatin1Char(':'), -1).trimmed(); !does.isEmpty()) {
+        does[0] = does.at(0).toUpper();
+        platform::Accessibility::setName(item, does);
+    }
     return item;
 }
 

@@ -1,6 +1,7 @@
 #include "Veltmoor/Views/ColorPickerView.h"
 
 #include "VeltmoorUtils/Extension/UIColor.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Button.h"
 
@@ -26,6 +27,7 @@ QList<Button*> ColorPickerView::makeButtons()
         button->setTag(i);
         button->setBackgroundColor(Qt::transparent);
         button->setAccessibilityIdentifier(QStringLiteral("Color Picker: ") + UIColor::toHexString(palette.at(i)));
+        platform::Accessibility::setName(button, UIColor::colorPickerViewColorName(palette.at(i)));
         auto* dot = new View;
         dot->setBackgroundColor(palette.at(i));
         dot->setUserInteractionEnabled(false);

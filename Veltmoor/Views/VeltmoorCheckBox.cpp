@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AnchorConstraint.h"
 #include "platform/ui/AnchorLayout.h"
 
@@ -21,6 +22,9 @@ VeltmoorCheckBox::VeltmoorCheckBox(const QRectF& frame, QWidget* parent)
     , m_label(new platform::Label)
     , m_button(new platform::Button(platform::Button::Type::custom))
 {
+    // The button over the whole box is what a reader presses: a check box with the box's words and its tick.
+    platform::Accessibility::setRole(m_button, platform::Accessibility::Role::checkBox);
+    platform::Accessibility::setName(m_button, text);
     // Both box images are drawn as shapes in the state's tint.
     m_checkboxImage->setRenderingMode(platform::ImageRenderingMode::alwaysTemplate);
     m_checkboxImage->setContentMode(platform::ContentMode::scaleAspectFit);
@@ -61,6 +65,7 @@ void VeltmoorCheckBox::addParts()
 
     addSubview(m_button);
     anchors::pinEdges(m_button, this);
+    platform::Accessibility::setName(m_button, text);
     m_button->addTarget(
         platform::ControlEvent::touchUpInside, [this](platform::Control*) { receivedTouches(); }, this);
 }
@@ -77,6 +82,11 @@ void VeltmoorCheckBox::updateCheckBox()
     m_checkboxImage->setImage(on ? selectedImage : deselectedImage);
     m_checkboxImage->setTintColor(on ? highlightedCheckboxColor : baseCheckboxColor);
     m_label->setAttributedText(platform::AttributedString(text));
+    platform::Accessibility::setName(m_button, text);
+    if (m_button->isSelected() != on) {
+        m_button->setSelected(on);
+        platform::Accessibility::checkedChanged(m_button, on);
+    }
     m_label->setTextColor(on ? highlightedTextColor : baseTextColor);
     m_label->setFont((on ? highlightedTextWeight : baseTextWeight).font());
     // A box size changed after the parts went in reaches the box here.

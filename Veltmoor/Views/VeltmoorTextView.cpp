@@ -1,5 +1,6 @@
 #include "Veltmoor/Views/VeltmoorTextView.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
@@ -79,6 +80,8 @@ void VeltmoorTextView::setupIfNeeded()
 
     addSubview(m_placeholderLabel);
     m_placeholderLabel->setText(placeholderText);
+    // The placeholder lies over the text view, not in it: it is the text view's name for a reader.
+    Accessibility::setName(m_textView, placeholderText);
     AnchorLayout::pinEdge(m_placeholderLabel, A::left, this, 10);
     AnchorLayout::pinEdge(m_placeholderLabel, A::top, this, 7);
     AnchorLayout::matchSize(m_placeholderLabel, A::width, this, A::width);

@@ -5,6 +5,7 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -146,6 +147,8 @@ void TagListView::setUpSubviews()
     tap->setCancelsTouchesInView(false);
     tap->setRecognizesSimultaneously(true);
     addGestureRecognizer(tap);
+    // Its own tap lies beside its bubbles, which a reader hears each by its words: the list is named by its title.
+    platform::Accessibility::setName(this, QStringLiteral("Tags"));
     set(m_mode);
 }
 
@@ -180,6 +183,8 @@ void TagListView::setTitle(const std::optional<QString>& title)
 {
     titleLabel->setText(title.value_or(QString()));
     titleLabel->invalidateIntrinsicContentSize();
+    platform::Accessibility::setName(
+        this, title && !title->trimmed().isEmpty() ? title->trimmed() : QStringLiteral("Tags"));
     headerView->setNeedsLayout();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Text.h"
 
 #include <QRgba64>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -173,6 +174,18 @@ QList<QColor> UIColor::colorPickerViewColors()
 {
     return { rgb(55, 210, 190), rgb(26, 157, 236), rgb(254, 133, 0), rgb(83, 182, 169), rgb(255, 191, 0),
         rgb(234, 102, 86) };
+}
+
+QString UIColor::colorPickerViewColorName(const QColor& color)
+{
+    static const QStringList names { QStringLiteral("Turquoise"), QStringLiteral("Blue"), QStringLiteral("Orange"),
+        QStringLiteral("Sea green"), QStringLiteral("Yellow"), QStringLiteral("Coral") };
+    const QList<QColor> colors = colorPickerViewColors();
+    for (qsizetype i = 0; i < colors.size(); ++i) {
+        if (colors.at(i).rgb() == color.rgb())
+            return names.value(i);
+    }
+    return {};
 }
 
 QColor UIColor::colorPickerViewColor(int index)

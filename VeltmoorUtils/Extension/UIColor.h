@@ -82,6 +82,8 @@ struct UIColor
     // --- Tag colours ---
     // A new list of the six tag colours on every call.
     static QList<QColor> colorPickerViewColors();
+    // The word a user says for a colour of the picker ("Turquoise"); empty for another colour.
+    static QString colorPickerViewColorName(const QColor& color);
     // The tag colour at `index` modulo 6; negative indexes count back from the end, so the
     // colours keep repeating every six in both directions.
     static QColor colorPickerViewColor(int index);

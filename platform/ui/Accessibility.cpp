@@ -130,6 +130,11 @@ QString screenTitle(ViewController* controller)
             return c->title().trimmed();
         if (!c->navigationItem()->title().trimmed().isEmpty())
             return c->navigationItem()->title().trimmed();
+        // A title drawn in a view of the screen's own in its bar: the words it shows.
+        if (QWidget* shown = c->navigationItem()->titleView(); shown && !shown->isHidden()) {
+            if (QString said = Accessibility::visibleText(shown); !said.isEmpty())
+                return said;
+        }
         if (!Accessibility::name(c->viewIfLoaded()).isEmpty())
             return Accessibility::name(c->viewIfLoaded());
     }
@@ -175,9 +180,11 @@ bool pressable(const QWidget* widget)
             return true;
     }
     if (auto* cell = qobject_cast<const TableViewCell*>(widget)) {
+        // A row of a table that takes a choice is chosen by a tap whether or not it highlights (a row of no
+        // selection style opens a listing all the same).
         for (QWidget* w = cell->parentWidget(); w; w = w->parentWidget()) {
             if (auto* table = qobject_cast<TableView*>(w))
-                return table->allowsSelection() && cell->selectionStyle() != TableViewCell::SelectionStyle::none;
+                return table->allowsSelection();
         }
         return false;
     }
@@ -240,6 +247,10 @@ bool belongsInTree(const QWidget* w)
 {
     if (w->isWindow() || w->isHidden())
         return false;
+    // A view that lies wholly outside its parent is never drawn (a parent clips its children): a banner kept
+    // above the screen's top until it is needed ("No Internet Connection") says nothing to anyone.
+    if (const QWidget* parent = w->parentWidget(); parent && !w->geometry().intersects(parent->rect()))
+        return false;
     if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
         return true;
     auto* view = qobject_cast<const View*>(w);
@@ -251,6 +262,9 @@ bool belongsInTree(const QWidget* w)
         return true;
     if (qobject_cast<const ImageView*>(w))
         return !w->accessibleName().trimmed().isEmpty() || pressable(w);
+    // A label that shows no text says nothing.
+    if (auto* label = qobject_cast<const Label*>(w))
+        return !label->text().simplified().isEmpty() || !w->accessibleName().trimmed().isEmpty();
     // A button that takes no tap is a picture or a caption: read only when it says something.
     if (auto* button = qobject_cast<const Button*>(w); button && !pressable(w))
         return !nameOf(w).isEmpty();
@@ -438,6 +452,9 @@ QString nameOf(const QWidget* w)
     }
     if (!label.isEmpty())
         return label;
+    // A list is read row by row: named by the whole of what it shows, it said every row again at once.
+    if (qobject_cast<const TableView*>(w) || qobject_cast<const CollectionView*>(w))
+        return {};
     if (pressable(w) || Accessibility::role(w) != Accessibility::Role::automatic)
         return Accessibility::visibleText(w);
     return {};

@@ -63,6 +63,7 @@ import looks138
 import looks149
 import once
 import quick_compare
+import reader
 import reports
 import results
 import search_form
@@ -604,6 +605,27 @@ def walk_tablet_looks149(w):
              ("tablet-address-with-unit", looks149.step_tablet_address_with_unit)))
 
 
+READER = (
+    ("reader-landing", reader.step_landing_read),
+    ("reader-sign-in-by-keys", reader.step_sign_in_by_keys),
+    ("reader-results", reader.step_results_read),
+)
+
+
+def walk_reader(w):
+    """The screen reader's road on the tablet, then on the phone in a fresh home: read, pressed and typed over
+    AT-SPI and keys alone."""
+    try:
+        if road(w, READER):
+            w.device = "phone"
+            if restarted(w, "phone-home"):
+                road(w, READER)
+    finally:
+        if getattr(w, "reader", None):
+            w.reader.close()
+            w.reader = None
+
+
 def walk_phone(w):
     # The compare list outlives a clean restart in the same home.
     if road(w, PHONE_ROAD) and started_again(w, w.restart_app, "home", " in the same home"):
@@ -682,8 +704,14 @@ WALKS = {
     # The same on the tablet, with a listing opened from its building's current listings showing its monthlies.
     "tablet-looks149": ("tablet", walk_tablet_looks149),
     "phone-past-sold": ("phone", walk_phone_past_sold),
+    # From a fresh start with the desktop's accessibility bus: the screen reader's road on the tablet, then the
+    # phone, over AT-SPI alone (the landing's buttons read, the sign-in by keys, three rows read and one opened).
+    "reader": ("tablet", walk_reader),
     "tablet-past-sold": ("tablet", walk_tablet_past_sold),
 }
+# The parts walked as a screen reader walks them: the app on the desktop's accessibility bus, and no click of
+# the walk's own (a permission question is the reader's to answer).
+READER_WALKS = ("reader",)
 # The parts walked against the whole sample market, whose seeding takes a minute or more on a busy machine; the
 # others against the walk's own small market.
 WHOLE_MARKET_WALKS = ("phone-past-sold", "tablet-past-sold")
@@ -708,6 +736,10 @@ def walk_device(w, name, round_=0, repeat=1):
             w.start_display(os.environ.get("VELTMOOR_WALK_PHONE_DISPLAY") or "1280x1000" if device == "phone"
                             else os.environ.get("VELTMOOR_WALK_TABLET_DISPLAY") or "1400x1100")
             w.start_session_bus()
+            w.reading = name in READER_WALKS
+            w.app_env = {}
+            if w.reading:
+                w.start_accessibility_bus()
             w.start_server()
         except StepFailed as failure:
             err(f"walk: {failure.reason}")

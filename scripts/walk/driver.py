@@ -68,6 +68,11 @@ class Walk(Launch, Looks, Input):
         self.kept_id = ""
         self.kept_tag = ""
         self.tablet_saved_name = ""
+        # Whether the part walks as a screen reader does (no click of the walk's own), the app's environment
+        # for it, and its reader.
+        self.reading = False
+        self.app_env = {}
+        self.reader = None
         # The stand-in's market: a small one of the walk's own (the waits' benchmark seeds the sample market).
         self.seed_size = 600
         # How long the stand-in may take to seed its market and listen (s).
@@ -133,10 +138,12 @@ class Walk(Launch, Looks, Input):
         self.step_number += 1
         shot = os.path.join(self.walk_dir, f"{self.step_number:02d}-{name}.png")
         is_pending = name in self.pending
-        # A permission prompt left from the step before stands in the way of this one.
+        # A permission prompt left from the step before stands in the way of this one (a screen reader's walk
+        # answers its own, over the reader).
         with contextlib.suppress(StepFailed):
             self.dump_now()
-            self.answer_prompts()
+            if not self.reading:
+                self.answer_prompts()
         # A pending step is expected to fail: it waits less for what does not come.
         self.step_timeout = min(self.base_timeout, 6) if is_pending else self.base_timeout
         # A wait may begin in the step before (its last click, whose screen this step checks first).

@@ -138,6 +138,30 @@ class Launch:
         with contextlib.suppress(ValueError):
             self.procs.append(int(lines[1]))
 
+    def start_accessibility_bus(self):
+        """The desktop's accessibility bus (at-spi2-core's bus launcher on the session bus), which Qt's bridge
+        carries the app's accessible tree to when the app is told a reader listens."""
+        launcher = "/usr/libexec/at-spi-bus-launcher"
+        if not os.path.exists(launcher):
+            raise StepFailed(f"{launcher} is missing (the at-spi2-core package): scripts/install-deps.sh adds it")
+        log_path = os.path.join(self.work, "at-spi.log")
+        with open(log_path, "wb") as out:
+            bus = subprocess.Popen([launcher, "--launch-immediately"], stdout=out, stderr=subprocess.STDOUT)
+        self.procs.append(bus)
+        self.app_env = {"QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+        # Ready once the session bus knows its address.
+        for _ in range(100):
+            if subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                               "org.a11y.Bus.GetAddress"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              check=False).returncode == 0:
+                return
+            if bus.poll() is not None:
+                break
+            time.sleep(0.1)
+        with contextlib.suppress(OSError), open(log_path, encoding="utf-8", errors="replace") as file:
+            sys.stderr.write(file.read())
+        raise StepFailed("the accessibility bus did not start")
+
     def start_server(self):
         """Starts the stand-in on a free port with a small seeded market of its own."""
         log_path = os.path.join(self.work, "server.log")
@@ -171,7 +195,7 @@ class Launch:
                    VELTMOOR_STATIC_MAP_MARKER_ICON_ADDRESS=f"{self.api}/maps/marker.png",
                    # The app's development lines (each request it makes, what it could not read) go to its log,
                    # which a failed step names.
-                   VELTMOOR_DEBUG_LOG=os.environ.get("VELTMOOR_DEBUG_LOG", "1"))
+                   VELTMOOR_DEBUG_LOG=os.environ.get("VELTMOOR_DEBUG_LOG", "1"), **getattr(self, "app_env", {}))
         with open(os.path.join(self.work, "app.log"), "ab") as out:
             self.app = subprocess.Popen([os.path.join(self.bin, "Veltmoor", "veltmoor"), "--api", self.api,
                                          "--device", device], env=env, stdout=out, stderr=subprocess.STDOUT)

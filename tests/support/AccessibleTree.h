@@ -4,11 +4,13 @@
 // process, and what a reader could not use listed. Every enabled control that shows has its role, a name a
 // user would say and its press action; every row's name holds the text it shows; the screen and a prompt on
 // top name themselves; nothing under the screen on top reports itself showing.
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/HardwareKeys.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -122,6 +124,18 @@ inline QStringList shownTexts(const QWidget* row)
     return out;
 }
 
+// Whether a tap on `row` chooses it: its table or collection takes a choice.
+inline bool choosesByTap(const QWidget* row)
+{
+    for (QWidget* up = row->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* table = qobject_cast<platform::TableView*>(up))
+            return qobject_cast<const platform::TableViewCell*>(row) && table->allowsSelection();
+        if (auto* collection = qobject_cast<platform::CollectionView*>(up))
+            return qobject_cast<const platform::CollectionViewCell*>(row) && collection->allowsSelection();
+    }
+    return false;
+}
+
 // What a reader could not use on `screen` as it shows now. `context` prefixes each finding.
 inline QStringList findings(platform::Screen* screen, const QString& context = {})
 {
@@ -180,6 +194,13 @@ inline QStringList findings(platform::Screen* screen, const QString& context = {
                     find(QStringLiteral("a %1 that cannot be pressed: %2").arg(roleName(role), describe(iface)));
             }
         }
+        // A row that a tap chooses (its list takes a choice) is pressed by a reader too.
+        if (w && (qobject_cast<platform::TableViewCell*>(w) || qobject_cast<platform::CollectionViewCell*>(w))
+            && choosesByTap(w)) {
+            QAccessibleActionInterface* actions = iface->actionInterface();
+            if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                find(QStringLiteral("a row a tap chooses that a reader cannot press: %1").arg(describe(iface)));
+        }
         if (role == QAccessible::ListItem && w) {
             const QString name = iface->text(QAccessible::Name);
             for (const QString& text : shownTexts(w)) {
@@ -205,6 +226,9 @@ inline QStringList findings(platform::Screen* screen, const QString& context = {
         const auto shows = [](const QWidget* w) {
             for (; w; w = w->parentWidget()) {
                 if (auto* view = qobject_cast<const platform::View*>(w); view && view->alpha() <= 0.01)
+                    return false;
+                // Wholly outside its parent, which clips it: never drawn.
+                if (w->parentWidget() && !w->isWindow() && !w->geometry().intersects(w->parentWidget()->rect()))
                     return false;
             }
             return true;

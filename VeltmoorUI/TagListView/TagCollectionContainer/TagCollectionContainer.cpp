@@ -6,6 +6,7 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "VeltmoorUtils/Extension/ViewHelpers.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -51,6 +52,8 @@ platform::Button* TagCollectionContainer::topDragButton()
     if (!m_topDragButton) {
         m_topDragButton = new platform::Button(platform::Button::Type::custom);
         m_topDragButton->setAdjustsImageWhenHighlighted(false);
+        // Its dragger's picture says nothing to a reader: what a tap on it does.
+        platform::Accessibility::setName(m_topDragButton, QStringLiteral("Show or hide the list"));
         m_topDragButton->addTarget(
             platform::ControlEvent::touchUpInside,
             [this](platform::Control* sender) { bottomButtonTouched(static_cast<platform::Button*>(sender)); }, this);

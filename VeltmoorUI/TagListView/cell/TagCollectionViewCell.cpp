@@ -3,6 +3,7 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -81,6 +82,7 @@ void TagCollectionViewCell::setTagAccessibility(const QString& text)
     m_tagView->setAccessibility(text);
     editButton()->setAccessibilityIdentifier(
         QStringLiteral("Tag Edit Button ") + QString::number(tag()) + QStringLiteral(": ") + text);
+    platform::Accessibility::setName(editButton(), QStringLiteral("Edit ") + text);
 }
 
 void TagCollectionViewCell::setTagSize(const QSizeF& size, bool isRoundCorner, bool showEditButton)

@@ -250,6 +250,16 @@ TEST(Accessibility, EachKindOfViewHasItsRoleItsNameItsPressActionAndItsStates)
         press(row);
         EXPECT_EQ(form->rows.chosen, QList<IndexPath> { IndexPath(0, 1) });
         EXPECT_TRUE(row->state().selected);
+        // A row that does not highlight is chosen by a tap all the same (the results' rows open their listing
+        // so): a reader presses it too. The list says nothing of its rows at once; each row says itself.
+        EXPECT_TRUE(list->text(QAccessible::Name).isEmpty()) << list->text(QAccessible::Name).toStdString();
+        TableViewCell* plain = form->table->cellForRow({ 0, 2 });
+        ASSERT_TRUE(plain);
+        plain->setSelectionStyle(TableViewCell::SelectionStyle::none);
+        EXPECT_TRUE(accessibletree::findings(ui.screen.get()).isEmpty())
+            << accessibletree::findings(ui.screen.get()).join(u'\n').toStdString();
+        press(of(plain));
+        EXPECT_EQ(form->rows.chosen.value(1), IndexPath(0, 2));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/Dispatch.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Label.h"
 
 #include <QDate>
@@ -287,6 +288,16 @@ void CalendarView::willDisplayCell(platform::CollectionView*, platform::Collecti
         configure(day, path);
 }
 
+namespace {
+
+const platform::DateFormatter& spokenDay()
+{
+    static const platform::DateFormatter formatter(QStringLiteral("EEEE, MMMM d, yyyy"));
+    return formatter;
+}
+
+} // namespace
+
 void CalendarView::configure(CalendarDayCell* cell, const IndexPath& path)
 {
     const auto info = monthInfoForSection.find(path.section);
@@ -306,10 +317,14 @@ void CalendarView::configure(CalendarDayCell* cell, const IndexPath& path)
         cell->setIsToday(todayIndexPath->section == path.section && todayIndexPath->item() + info->firstDay == item);
     cell->setEventsCount(int(eventsByIndexPath.value(path).size()));
     const auto date = dateFromIndexPath(path);
+    // A reader hears the whole day, not its number alone.
+    const bool inMonth = item >= info->firstDay && item < info->firstDay + info->daysTotal;
+    platform::Accessibility::setName(cell, date && inMonth ? spokenDay().string(*date) : QString());
     // A day outside the span is dimmed and takes no touch: it looks and acts as a day that cannot be chosen.
     const bool inSpan = date && startDateCache <= *date && *date <= endDateCache;
     cell->setAlpha(inSpan ? 1.0 : 0.6);
-    cell->setUserInteractionEnabled(inSpan);
+    // A place of the grid before the first day or after the last shows no day and chooses none.
+    cell->setUserInteractionEnabled(inSpan && inMonth);
 }
 
 // ---- the grid's delegate

@@ -3,6 +3,7 @@
 #include "VeltmoorUI/Extension/StringRangeExtension.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -154,6 +155,7 @@ void TagView::setAccessibility(const QString& text)
     const QString suffix = QString::number(tag()) + QStringLiteral(": ") + text;
     setAccessibilityIdentifier(QStringLiteral("Tag view ") + suffix);
     button->setAccessibilityIdentifier(QStringLiteral("Remove Button ") + suffix);
+    platform::Accessibility::setName(button, QStringLiteral("Remove ") + text);
 }
 
 void TagView::buttonTouched(platform::Button* sender)

@@ -7,6 +7,7 @@
 // after the one before it, and they share its unnamed namespace. No other file includes them.
 #include "Veltmoor/App/crawl/KnownFindings.h"
 
+#include "support/AccessibleTree.h"
 #include "support/Settle.h"
 
 namespace {
@@ -837,11 +838,32 @@ public:
                     qPrintable(watch.declared().join(QStringLiteral("; "))));
             if (last.isEmpty()) {
                 ++row.standing;
+                checkReadable(state, row);
                 return;
             }
         }
         row.find(QStringLiteral("does not stand still (%1): in its sixth second %2")
                      .arg(state, last.isEmpty() ? QStringLiteral("answers still came") : last.join(QStringLiteral("; "))));
+        checkReadable(state, row);
+    }
+
+    // The screen as a screen reader reads it, wherever it stands: every enabled control that shows has its role,
+    // a name a user would say and its press action, every row's name holds the text it shows, the screen and a
+    // prompt on top name themselves, and nothing under the screen on top reports itself showing. Each finding
+    // once a screen, with the first state it was found in.
+    void checkReadable(const QString& state, Row& row)
+    {
+        auto* screen = qobject_cast<platform::Screen*>(window());
+        if (!screen)
+            return;
+        static const QString prefix = QStringLiteral("for a reader, ");
+        for (const QString& found : accessibletree::findings(screen)) {
+            const QString finding = prefix + found;
+            const bool seen = std::any_of(row.findings.cbegin(), row.findings.cend(),
+                [&](const QString& had) { return had.startsWith(finding + QStringLiteral(" (in ")); });
+            if (!seen)
+                row.find(finding + QStringLiteral(" (in %1)").arg(state));
+        }
     }
 
     // The shell's home as it came up, with what it puts on the clock to come by itself within a few seconds (the
