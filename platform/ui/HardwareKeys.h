@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QPointF>
 
 class QKeyEvent;
 class QWidget;
