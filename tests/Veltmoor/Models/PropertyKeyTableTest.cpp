@@ -7,6 +7,7 @@
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
 
+#include <QCborMap>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -91,5 +92,44 @@ TEST(PropertyArchive, EveryArchiveIsWrittenAndDecodedExactlyAsBefore)
     for (qsizetype i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE(expected.at(i - i % 3).toStdString());
         EXPECT_EQ(actual.at(i).toStdString(), expected.at(i).toStdString());
+    }
+}
+
+// Each key of the archive's one table, for a listing that has them all: written, decoded into the
+// dictionary the reader takes (the discussions excepted: they are records of their own), and read back into
+// a listing that writes the same value; and the archive holds no key the table does not name.
+TEST(PropertyArchive, EveryKeyOfTheTableIsWrittenReadAndArchivedAgain)
+{
+    platform::Clock::setNow(modelfixtures::newYork(2026, 11, 20, 12, 0));
+    const std::shared_ptr<void> resetClock(nullptr, [](void*) { platform::Clock::reset(); });
+    const Property p = everyArchivedField();
+    const QStringList keys = Property::archivedKeys();
+    ASSERT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size()) << "a key named twice";
+
+    platform::KeyedArchiver written;
+    p.encode(written);
+    const QByteArray archive = platform::KeyedArchiver::archivedData(p);
+    const auto reader = platform::KeyedUnarchiver::rootReader(archive, Property::codingClassName());
+    ASSERT_TRUE(reader);
+    const QJsonObject dict = Property::decodeToDict(*reader);
+    auto again = platform::KeyedUnarchiver::rootReader(archive, Property::codingClassName());
+    ASSERT_TRUE(again);
+    const std::shared_ptr<Property> back = Property::fromCoder(*again);
+    ASSERT_TRUE(back);
+    platform::KeyedArchiver rewritten;
+    back->encode(rewritten);
+
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_TRUE(written.values().contains(key)) << "not written";
+        // The price is read as the answer's "listing_price".
+        const QString readAs = key == u"price" ? QStringLiteral("listing_price") : key;
+        if (key != u"recommendations")
+            EXPECT_TRUE(dict.contains(readAs)) << "not decoded";
+        EXPECT_EQ(rewritten.values().value(key), written.values().value(key)) << "not read back as written";
+    }
+    for (const QCborValue& key : written.values().keys()) {
+        SCOPED_TRACE(key.toString().toStdString());
+        EXPECT_TRUE(keys.contains(key.toString()) || key.toString() == BaseModel::kObjectIdKey) << "written outside the table";
     }
 }
