@@ -4,6 +4,7 @@
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
 
+#include <QCborMap>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -95,5 +96,55 @@ TEST(BuildingArchive, EveryArchiveIsWrittenAndDecodedExactlyAsBefore)
     for (qsizetype i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE(expected.at(i - i % 3).toStdString());
         EXPECT_EQ(actual.at(i).toStdString(), expected.at(i).toStdString());
+    }
+}
+
+// Each key of the archive's one table, for a building that has them all: written, decoded into the
+// dictionary the reader takes and read back into a building that writes the same value; each key only
+// older archives hold is decoded too; and the archive holds no key the table does not name.
+TEST(BuildingArchive, EveryKeyOfTheTableIsWrittenReadAndArchivedAgain)
+{
+    QJsonObject full = fixture("harbor-house.json");
+    // What the fixture leaves unset.
+    for (const char* key : { "building_storage", "building_rooftop", "building_prewar", "building_pool", "building_pets",
+             "building_laundry", "building_gym", "building_elevator", "building_doorman", "building_bike_storage",
+             "has_outdoor_space", "building_garage", "garden" })
+        full.insert(QLatin1String(key), full.value(QLatin1String(key)).toBool(true));
+    const Building building(full);
+    const QStringList keys = Building::archivedKeys();
+    const QStringList older = Building::olderArchivedKeys();
+    const QStringList all = keys + older;
+    ASSERT_EQ(QSet<QString>(all.cbegin(), all.cend()).size(), all.size()) << "a key named twice";
+
+    platform::KeyedArchiver written;
+    building.encode(written);
+    const QByteArray archive = platform::KeyedArchiver::archivedData(building);
+    auto reader = platform::KeyedUnarchiver::rootReader(archive, Building::codingClassName());
+    ASSERT_TRUE(reader);
+    const QJsonObject dict = Building::decodeToDict(*reader);
+    const std::shared_ptr<Building> back = Building::fromCoder(*reader);
+    ASSERT_TRUE(back);
+    platform::KeyedArchiver rewritten;
+    back->encode(rewritten);
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_TRUE(written.values().contains(key)) << "not written";
+        EXPECT_TRUE(dict.contains(key)) << "not decoded";
+        EXPECT_EQ(rewritten.values().value(key), written.values().value(key)) << "not read back as written";
+    }
+    for (const QCborValue& key : written.values().keys()) {
+        SCOPED_TRACE(key.toString().toStdString());
+        EXPECT_TRUE(keys.contains(key.toString()) || key.toString() == BaseModel::kObjectIdKey) << "written outside the table";
+    }
+
+    Forged forged;
+    forged.write = olderKeys;
+    const auto olderReader
+        = platform::KeyedUnarchiver::rootReader(platform::KeyedArchiver::archivedData(forged), Building::codingClassName());
+    ASSERT_TRUE(olderReader);
+    const QJsonObject olderDict = Building::decodeToDict(*olderReader);
+    for (const QString& key : older) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_TRUE(olderDict.contains(key)) << "an older archive's key not decoded";
     }
 }
