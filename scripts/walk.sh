@@ -4,7 +4,7 @@
 # would and, after each step, checks what the app shows through its test-only view dump. Each step
 # keeps a screenshot under build/<preset>/walk/<device>/.
 #
-#   scripts/walk.sh [--no-build] [phone|tablet]...     # both devices by default
+#   scripts/walk.sh [--no-build] [PART]...             # both devices by default; --help lists the parts
 #   scripts/walk.sh --no-build --repeat 5 tablet-kill  # a part of a road, five times from a fresh start
 #   VELTMOOR_PRESET=asan scripts/walk.sh ...           # the sanitizers' build: any report fails the walk
 #

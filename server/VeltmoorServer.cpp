@@ -21,7 +21,7 @@
 #include "routes/ReportDetailEndpoints.h"
 #include "routes/ReportWizardEndpoints.h"
 #include "http/RouteRefusals.h"
-#include "store/Schema.h"
+#include "Migrations.h"
 #include "market/ServerContext.h"
 #include "routes/SharingEndpoints.h"
 #include "routes/SitePages.h"

@@ -787,132 +787,171 @@ QString Building::codingClassName()
     return QStringLiteral("Veltmoor.Building");
 }
 
+// How a key is kept in the archive, and so how the decoded dictionary takes it back for the reader.
+enum class Building::Kept {
+    text, // when stored as a text
+    anyText, // whatever decodes as a text
+    integer, // when stored as an integer
+    integerOrZero, // 0 when missing; nothing when stored as another kind
+    flag, // when stored as a flag
+    number, // a double, read back from an integer too
+    location, // the numbers of [latitude, longitude]
+    urls,
+};
+
+struct Building::ArchivedField
+{
+    const QString* key;
+    Kept kept;
+    // None for a key only older archives hold, which the dictionary still takes.
+    void (*write)(const Building&, platform::KeyedArchiver&, const QString&);
+};
+
+// Every key of the archive, in the order it is written, then the keys only older archives hold: encode()
+// writes them and decodeToDict() reads them back into the dictionary the reader takes.
+const std::vector<Building::ArchivedField>& Building::archivedFields()
+{
+    using platform::KeyedArchiver;
+#define VM_KNOWN(field, how)                                                                                     \
+    [](const Building& b, KeyedArchiver& a, const QString& k) {                                                  \
+        if (b.field)                                                                                             \
+            a.how(*b.field, k);                                                                                  \
+    }
+#define VM_ALWAYS(field, how) [](const Building& b, KeyedArchiver& a, const QString& k) { a.how(b.field, k); }
+    static const std::vector<ArchivedField> fields = {
+        { &kLandmarkKey, Kept::text, VM_KNOWN(landmark, encodeString) },
+        { &kHistoricDistrictKey, Kept::text, VM_KNOWN(historicDistrict, encodeString) },
+        { &kTaxClassKey, Kept::text, VM_KNOWN(taxClass, encodeString) },
+        { &kNumUnitsKey, Kept::integerOrZero, VM_KNOWN(numUnits, encodeInteger) },
+        { &kNumStoriesKey, Kept::integerOrZero, VM_KNOWN(numStories, encodeInteger) },
+        { &kYearBuiltKey, Kept::integerOrZero, VM_KNOWN(yearBuilt, encodeInteger) },
+        { &kLocationKey, Kept::location,
+            [](const Building& b, KeyedArchiver& a, const QString& k) {
+                if (b.location)
+                    a.encodeList(QList<double> { b.location->lat, b.location->lng }, k);
+            } },
+        { &kDisplayNameKey, Kept::text, VM_KNOWN(displayName, encodeString) },
+        { &kDisplayAddressKey, Kept::anyText, VM_KNOWN(displayAddress, encodeString) },
+        { &kNeighborhoodIdKey, Kept::integer, VM_KNOWN(neighborhoodId, encodeInteger) },
+        { &kSectionOfNeighborhoodKey, Kept::text, VM_KNOWN(sectionOfNeighborhood, encodeString) },
+        { &kPropertyTypeCodeKey, Kept::text, VM_KNOWN(propertyTypeCode, encodeString) },
+        { &kSchoolDistrictCodeKey, Kept::text, VM_KNOWN(schoolDistrictCode, encodeString) },
+        { &kCountyCodeKey, Kept::text, VM_KNOWN(countyCode, encodeString) },
+        { &kTaxBenefitDescKey, Kept::text, VM_KNOWN(taxBenefitExp, encodeString) },
+        { &kBuildingStorageKey, Kept::flag, VM_ALWAYS(buildingStorage, encodeBool) },
+        { &kBuildingRooftopKey, Kept::flag, VM_ALWAYS(buildingRooftop, encodeBool) },
+        { &kBuildingPrewarKey, Kept::flag, VM_ALWAYS(buildingPrewar, encodeBool) },
+        { &kBuildingPoolKey, Kept::flag, VM_ALWAYS(buildingPool, encodeBool) },
+        { &kBuildingPetsKey, Kept::flag, VM_ALWAYS(buildingPets, encodeBool) },
+        { &kBuildingLaundryKey, Kept::flag, VM_ALWAYS(buildingLaundry, encodeBool) },
+        { &kBuildingGymKey, Kept::flag, VM_ALWAYS(buildingGym, encodeBool) },
+        { &kBuildingElevatorKey, Kept::flag, VM_ALWAYS(buildingElevator, encodeBool) },
+        { &kBuildingDoormanKey, Kept::flag, VM_ALWAYS(buildingDoorman, encodeBool) },
+        { &kBuildingBikeStorageKey, Kept::flag, VM_ALWAYS(buildingBikeStorage, encodeBool) },
+        { &kHasOutdoorSpace, Kept::flag, VM_ALWAYS(hasOutDoorSpace, encodeBool) },
+        { &kBuildingGarageKey, Kept::flag, VM_ALWAYS(buildingGarage, encodeBool) },
+        // The reader asks for every amenity flag, the garden among them.
+        { &kGardenKey, Kept::flag, VM_ALWAYS(garden, encodeBool) },
+        { &kAverageSalePriceKey, Kept::number, VM_ALWAYS(averageSalePrice, encodeDouble) },
+        { &kPricePerSqFtKey, Kept::number, VM_ALWAYS(pricePerSqFt, encodeDouble) },
+        { &kImageListKey, Kept::urls, VM_ALWAYS(imageList, encodeList) },
+        // Written by older archives only.
+        { &kBuildingClassKey, Kept::anyText, nullptr },
+        { &kGarageTypeCodeKey, Kept::text, nullptr },
+        { &kPlutoBblKey, Kept::text, nullptr },
+        { &kBuildingStyleCodeKey, Kept::text, nullptr },
+        { &kZIPKey, Kept::integerOrZero, nullptr },
+        { &kStateKey, Kept::anyText, nullptr },
+        { &kCityKey, Kept::anyText, nullptr },
+        { &kExternalCodeKey, Kept::text, nullptr },
+        { &kRivCodeKey, Kept::text, nullptr },
+        { &kActiveSalesCountKey, Kept::integer, nullptr },
+    };
+#undef VM_KNOWN
+#undef VM_ALWAYS
+    return fields;
+}
+
+QStringList Building::archivedKeys()
+{
+    QStringList keys;
+    for (const ArchivedField& field : archivedFields())
+        if (field.write)
+            keys.append(*field.key);
+    return keys;
+}
+
+QStringList Building::olderArchivedKeys()
+{
+    QStringList keys;
+    for (const ArchivedField& field : archivedFields())
+        if (!field.write)
+            keys.append(*field.key);
+    return keys;
+}
+
 void Building::encode(platform::KeyedArchiver& archiver) const
 {
     BaseModel::encode(archiver);
-    const auto text = [&](const std::optional<QString>& value, const QString& key) {
-        if (value)
-            archiver.encodeString(*value, key);
-    };
-    const auto integer = [&](const std::optional<qint64>& value, const QString& key) {
-        if (value)
-            archiver.encodeInteger(*value, key);
-    };
-    text(landmark, kLandmarkKey);
-    text(historicDistrict, kHistoricDistrictKey);
-    text(taxClass, kTaxClassKey);
-    integer(numUnits, kNumUnitsKey);
-    integer(numStories, kNumStoriesKey);
-    integer(yearBuilt, kYearBuiltKey);
-    if (location)
-        archiver.encodeList(QList<double> { location->lat, location->lng }, kLocationKey);
-    text(displayName, kDisplayNameKey);
-    text(displayAddress, kDisplayAddressKey);
-    integer(neighborhoodId, kNeighborhoodIdKey);
-    text(sectionOfNeighborhood, kSectionOfNeighborhoodKey);
-    text(propertyTypeCode, kPropertyTypeCodeKey);
-    text(schoolDistrictCode, kSchoolDistrictCodeKey);
-    text(countyCode, kCountyCodeKey);
-    text(taxBenefitExp, kTaxBenefitDescKey);
-    archiver.encodeBool(buildingStorage, kBuildingStorageKey);
-    archiver.encodeBool(buildingRooftop, kBuildingRooftopKey);
-    archiver.encodeBool(buildingPrewar, kBuildingPrewarKey);
-    archiver.encodeBool(buildingPool, kBuildingPoolKey);
-    archiver.encodeBool(buildingPets, kBuildingPetsKey);
-    archiver.encodeBool(buildingLaundry, kBuildingLaundryKey);
-    archiver.encodeBool(buildingGym, kBuildingGymKey);
-    archiver.encodeBool(buildingElevator, kBuildingElevatorKey);
-    archiver.encodeBool(buildingDoorman, kBuildingDoormanKey);
-    archiver.encodeBool(buildingBikeStorage, kBuildingBikeStorageKey);
-    archiver.encodeBool(hasOutDoorSpace, kHasOutdoorSpace);
-    archiver.encodeBool(buildingGarage, kBuildingGarageKey);
-    // The reader asks for every amenity flag, the garden among them.
-    archiver.encodeBool(garden, kGardenKey);
-    archiver.encodeDouble(averageSalePrice, kAverageSalePriceKey);
-    archiver.encodeDouble(pricePerSqFt, kPricePerSqFtKey);
-    archiver.encodeList(imageList, kImageListKey);
+    for (const ArchivedField& field : archivedFields())
+        if (field.write)
+            field.write(*this, archiver, *field.key);
 }
 
 QJsonObject Building::decodeToDict(const platform::KeyedUnarchiver& coder)
 {
     QJsonObject dict = BaseModel::decodeToDict(coder);
-    const auto heldText = [&](const QString& key) {
-        if (coder.containsValueForKey(key)) {
+    for (const ArchivedField& field : archivedFields()) {
+        const QString& key = *field.key;
+        // Integer, flag and double entries of another stored kind add nothing.
+        switch (field.kept) {
+        case Kept::text:
+            if (coder.containsValueForKey(key)) {
+                if (auto value = coder.decodeString(key))
+                    dict.insert(key, *value);
+            }
+            break;
+        case Kept::anyText:
             if (auto value = coder.decodeString(key))
                 dict.insert(key, *value);
+            break;
+        case Kept::integer:
+            if (const QVariant value = coder.decodeValue(key); value.typeId() == QMetaType::LongLong)
+                dict.insert(key, value.toLongLong());
+            break;
+        case Kept::integerOrZero:
+            if (const QVariant value = coder.decodeValue(key); !value.isValid())
+                dict.insert(key, 0);
+            else if (value.typeId() == QMetaType::LongLong)
+                dict.insert(key, value.toLongLong());
+            break;
+        case Kept::flag:
+            if (const QVariant value = coder.decodeValue(key); value.typeId() == QMetaType::Bool)
+                dict.insert(key, value.toBool());
+            break;
+        case Kept::number:
+            if (const QVariant value = coder.decodeValue(key);
+                value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
+                dict.insert(key, value.toDouble());
+            break;
+        case Kept::location:
+            if (auto pair = coder.decodeNumberList(key)) {
+                QJsonArray array;
+                for (double value : *pair)
+                    array.append(value);
+                dict.insert(key, array);
+            }
+            break;
+        case Kept::urls:
+            if (auto urls = coder.decodeUrlList(key)) {
+                QJsonArray array;
+                for (const QUrl& url : *urls)
+                    array.append(url.toString(QUrl::FullyEncoded));
+                dict.insert(key, array);
+            }
+            break;
         }
-    };
-    const auto anyText = [&](const QString& key) {
-        if (auto value = coder.decodeString(key))
-            dict.insert(key, *value);
-    };
-    // Integer, flag and double entries of another stored kind add nothing.
-    const auto heldInteger = [&](const QString& key) {
-        const QVariant value = coder.decodeValue(key);
-        if (value.typeId() == QMetaType::LongLong)
-            dict.insert(key, value.toLongLong());
-    };
-    const auto integerOrZero = [&](const QString& key) {
-        const QVariant value = coder.decodeValue(key);
-        if (!value.isValid())
-            dict.insert(key, 0);
-        else if (value.typeId() == QMetaType::LongLong)
-            dict.insert(key, value.toLongLong());
-    };
-    const auto heldFlag = [&](const QString& key) {
-        const QVariant value = coder.decodeValue(key);
-        if (value.typeId() == QMetaType::Bool)
-            dict.insert(key, value.toBool());
-    };
-    const auto heldDouble = [&](const QString& key) {
-        const QVariant value = coder.decodeValue(key);
-        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
-            dict.insert(key, value.toDouble());
-    };
-
-    heldText(kLandmarkKey);
-    if (auto pair = coder.decodeNumberList(kLocationKey)) {
-        QJsonArray array;
-        for (double value : *pair)
-            array.append(value);
-        dict.insert(kLocationKey, array);
     }
-    heldText(kHistoricDistrictKey);
-    anyText(kBuildingClassKey);
-    heldText(kTaxClassKey);
-    integerOrZero(kNumUnitsKey);
-    integerOrZero(kNumStoriesKey);
-    integerOrZero(kYearBuiltKey);
-    heldText(kGarageTypeCodeKey);
-    heldFlag(kBuildingGarageKey);
-    heldText(kDisplayNameKey);
-    anyText(kDisplayAddressKey);
-    heldText(kPlutoBblKey);
-    heldInteger(kNeighborhoodIdKey);
-    heldText(kSectionOfNeighborhoodKey);
-    heldText(kPropertyTypeCodeKey);
-    heldText(kSchoolDistrictCodeKey);
-    heldText(kCountyCodeKey);
-    heldText(kBuildingStyleCodeKey);
-    for (const QString* key : { &kBuildingStorageKey, &kBuildingRooftopKey, &kBuildingPrewarKey, &kBuildingPoolKey,
-             &kBuildingPetsKey, &kBuildingLaundryKey, &kBuildingGymKey, &kBuildingElevatorKey, &kBuildingDoormanKey,
-             &kBuildingBikeStorageKey, &kHasOutdoorSpace, &kGardenKey })
-        heldFlag(*key);
-    integerOrZero(kZIPKey);
-    anyText(kStateKey);
-    anyText(kCityKey);
-    heldText(kExternalCodeKey);
-    heldText(kRivCodeKey);
-    heldDouble(kAverageSalePriceKey);
-    heldDouble(kPricePerSqFtKey);
-    heldInteger(kActiveSalesCountKey);
-    if (auto urls = coder.decodeUrlList(kImageListKey)) {
-        QJsonArray array;
-        for (const QUrl& url : *urls)
-            array.append(url.toString(QUrl::FullyEncoded));
-        dict.insert(kImageListKey, array);
-    }
-    heldText(kTaxBenefitDescKey);
     return dict;
 }
 

@@ -284,8 +284,15 @@ public:
     void encode(platform::KeyedArchiver& archiver) const override;
     static QJsonObject decodeToDict(const platform::KeyedUnarchiver& coder);
     static std::shared_ptr<Building> fromCoder(platform::KeyedUnarchiver& coder);
+    // The archive's keys beside the base record's, each once, in the order they are written; and the keys
+    // only older archives hold, which are still read.
+    static QStringList archivedKeys();
+    static QStringList olderArchivedKeys();
 
 private:
+    enum class Kept;
+    struct ArchivedField;
+    static const std::vector<ArchivedField>& archivedFields();
     // The downloaded main photo. A download still under way writes here, so it never needs the
     // building itself to be alive.
     struct Images

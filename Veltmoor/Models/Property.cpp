@@ -1961,156 +1961,202 @@ QString Property::codingClassName()
     return QStringLiteral("Veltmoor.Property");
 }
 
+// How a field is kept in the archive, and so how the decoded dictionary takes it back for the reader.
+enum class Property::Kept {
+    flag, // always written; false when missing
+    optionalFlag, // written when known
+    integer,
+    number, // a double, read back from an integer too
+    amount, // exact decimal text (older archives: a number)
+    text,
+    urls,
+    url,
+    location, // [latitude, longitude]
+    date,
+    records, // the discussions: records of their own, restored by fromCoder()
+};
+
+struct Property::ArchivedField
+{
+    const QString* key;
+    Kept kept;
+    void (*write)(const Property&, platform::KeyedArchiver&, const QString&);
+    // The dictionary's key when it is not the archive's (the price, which answers call "listing_price").
+    const QString* readAs = nullptr;
+    // Amounts: the exact value, put back after the dictionary (which holds a double) was read.
+    void (*restore)(Property&, const Decimal&) = nullptr;
+};
+
+// Every key of the archive, in the order it is written: encode() writes them, decodeToDict() reads them
+// back into the dictionary the reader takes, and fromCoder() puts the exact amounts back.
+const std::vector<Property::ArchivedField>& Property::archivedFields()
+{
+    using platform::KeyedArchiver;
+#define VM_FLAG(field) [](const Property& p, KeyedArchiver& a, const QString& k) { a.encodeBool(p.field, k); }
+#define VM_KNOWN(field, how)                                                                                     \
+    [](const Property& p, KeyedArchiver& a, const QString& k) {                                                  \
+        if (p.field)                                                                                             \
+            a.how(*p.field, k);                                                                                  \
+    }
+#define VM_AMOUNT(field)                                                                                         \
+    [](const Property& p, KeyedArchiver& a, const QString& k) {                                                  \
+        if (p.field)                                                                                             \
+            a.encodeString(p.field->toString(), k);                                                              \
+    },                                                                                                           \
+        nullptr, [](Property& p, const Decimal& exact) { p.field = exact; }
+    static const std::vector<ArchivedField> fields = {
+        { &kBuildingRooftopKey, Kept::flag, VM_FLAG(buildingRooftop) },
+        { &kBuildingPoolKey, Kept::flag, VM_FLAG(buildingPool) },
+        { &kBuildingGarageKey, Kept::flag, VM_FLAG(buildingGarage) },
+        { &kBuildingLaundryKey, Kept::flag, VM_FLAG(buildingLaundry) },
+        { &kBuildingGymKey, Kept::flag, VM_FLAG(buildingGym) },
+        { &kBuildingPetsKey, Kept::optionalFlag, VM_KNOWN(buildingPets, encodeBool) },
+        { &kBuildingPrewarKey, Kept::flag, VM_FLAG(buildingPrewar) },
+        { &kBuildingElevatorKey, Kept::flag, VM_FLAG(buildingElevator) },
+        { &kBuildingDoormanKey, Kept::flag, VM_FLAG(buildingDoorman) },
+        { &kUnitLaundryKey, Kept::flag, VM_FLAG(unitLaundry) },
+        { &kFireplaceKey, Kept::flag, VM_FLAG(fireplace) },
+        { &kOutdoorSpaceKey, Kept::flag, VM_FLAG(outdoorSpace) },
+        { &kNewDevelopmentKey, Kept::flag, VM_FLAG(newDevelopment) },
+        { &kSqFtKey, Kept::integer, VM_KNOWN(sqft, encodeInteger) },
+        { &kTaxBenefitKey, Kept::optionalFlag, VM_KNOWN(taxBenefit, encodeBool) },
+        { &kListingPricePerSqFtKey, Kept::amount, VM_AMOUNT(listingPricePerSqFt) },
+        { &kToCompareKey, Kept::flag, VM_FLAG(toCompare) },
+        { &kNumBathsKey, Kept::number, VM_KNOWN(baths, encodeDouble) },
+        { &kNumBedsKey, Kept::integer, VM_KNOWN(beds, encodeInteger) },
+        { &kStatusCodeKey, Kept::integer,
+            [](const Property& p, KeyedArchiver& a, const QString& k) {
+                a.encodeInteger(int(ListingStatusCode::Value(p.statusCode)), k);
+            } },
+        { &kTaxDeductibleKey, Kept::integer, VM_KNOWN(taxDeductible, encodeInteger) },
+        { &kMonthlyPayment, Kept::amount, VM_AMOUNT(monthlyPayment) },
+        // Money as its exact decimal text, so an archived price reads back unchanged.
+        { &kPriceKey, Kept::amount,
+            [](const Property& p, KeyedArchiver& a, const QString& k) { a.encodeString(p.price.toString(), k); },
+            &kListingPriceKey, [](Property& p, const Decimal& exact) { p.price = exact; } },
+        { &kPropertyTypeCodeKey, Kept::integer, VM_KNOWN(propertyTypeCode, encodeInteger) },
+        { &kPropertyTypeKey, Kept::text, VM_KNOWN(propertyType, encodeString) },
+        { &kNeighborhoodCodeKey, Kept::text, VM_KNOWN(neighborhood, encodeString) },
+        { &kImageListKey, Kept::urls,
+            [](const Property& p, KeyedArchiver& a, const QString& k) { a.encodeList(p.imageList, k); } },
+        { &kImageListWithoutFloorplansKey, Kept::urls,
+            [](const Property& p, KeyedArchiver& a, const QString& k) { a.encodeList(p.imageListWithoutFloorplans, k); } },
+        { &kMainImgKey, Kept::url, VM_KNOWN(mainImgURL, encodeUrl) },
+        { &kLinkKey, Kept::text, VM_KNOWN(link, encodeString) },
+        { &kAddressWithUnitKey, Kept::text, VM_KNOWN(addressWithUnit, encodeString) },
+        { &kAddressWithUnitHashedKey, Kept::text, VM_KNOWN(address, encodeString) },
+        { &kLocationKey, Kept::location,
+            [](const Property& p, KeyedArchiver& a, const QString& k) {
+                if (p.location)
+                    a.encodeList(QList<double> { p.location->lat, p.location->lng }, k);
+            } },
+        { &kMarketingDescription, Kept::text, VM_KNOWN(marketingDescription, encodeString) },
+        { &kYearBuiltKey, Kept::integer, VM_KNOWN(yearBuilt, encodeInteger) },
+        { &kHOAKey, Kept::amount, VM_AMOUNT(hoaFee) },
+        { &kBuildingIDKey, Kept::integer, VM_KNOWN(buildingId, encodeInteger) },
+        { &kRealEstateTaxKey, Kept::integer, VM_KNOWN(realEstateTax, encodeInteger) },
+        { &kTaxBenefitDescKey, Kept::text, VM_KNOWN(taxDeductibleExp, encodeString) },
+        { &kConversationsKey, Kept::records, VM_KNOWN(conversations, encodeList) },
+        { &kAgentFirstNameKey, Kept::text, VM_KNOWN(m_agentFirstName, encodeString) },
+        { &kAgentLastNameKey, Kept::text, VM_KNOWN(m_agentLastName, encodeString) },
+        { &kAgentEmailKey, Kept::text, VM_KNOWN(agentEmail, encodeString) },
+        { &kAgentPhoneKey, Kept::text, VM_KNOWN(agentPhone, encodeString) },
+        { &kBrokerageName, Kept::text, VM_KNOWN(m_brokerageName, encodeString) },
+        { &kBrokerageUrl, Kept::text, VM_KNOWN(brokerageUrl, encodeString) },
+        { &kDateAddedToCompareList, Kept::date, VM_KNOWN(dateAddedToCompareList, encodeDate) },
+        // Without these a rental restored from the compare list would read as a sale with no list date.
+        { &kSaleOrRentalKey, Kept::text,
+            [](const Property& p, KeyedArchiver& a, const QString& k) {
+                a.encodeString(p.isRental ? QStringLiteral("R") : QStringLiteral("S"), k);
+            } },
+        { &kListDateKey, Kept::date, VM_KNOWN(listDate, encodeDate) },
+    };
+#undef VM_FLAG
+#undef VM_KNOWN
+#undef VM_AMOUNT
+    return fields;
+}
+
+QStringList Property::archivedKeys()
+{
+    QStringList keys;
+    for (const ArchivedField& field : archivedFields())
+        keys.append(*field.key);
+    return keys;
+}
+
 void Property::encode(platform::KeyedArchiver& archiver) const
 {
     BaseModel::encode(archiver);
-    archiver.encodeBool(buildingRooftop, kBuildingRooftopKey);
-    archiver.encodeBool(buildingPool, kBuildingPoolKey);
-    archiver.encodeBool(buildingGarage, kBuildingGarageKey);
-    archiver.encodeBool(buildingLaundry, kBuildingLaundryKey);
-    archiver.encodeBool(buildingGym, kBuildingGymKey);
-    if (buildingPets)
-        archiver.encodeBool(*buildingPets, kBuildingPetsKey);
-    archiver.encodeBool(buildingPrewar, kBuildingPrewarKey);
-    archiver.encodeBool(buildingElevator, kBuildingElevatorKey);
-    archiver.encodeBool(buildingDoorman, kBuildingDoormanKey);
-    archiver.encodeBool(unitLaundry, kUnitLaundryKey);
-    archiver.encodeBool(fireplace, kFireplaceKey);
-    archiver.encodeBool(outdoorSpace, kOutdoorSpaceKey);
-    archiver.encodeBool(newDevelopment, kNewDevelopmentKey);
-    if (sqft)
-        archiver.encodeInteger(*sqft, kSqFtKey);
-    if (taxBenefit)
-        archiver.encodeBool(*taxBenefit, kTaxBenefitKey);
-    if (listingPricePerSqFt)
-        archiver.encodeString(listingPricePerSqFt->toString(), kListingPricePerSqFtKey);
-    archiver.encodeBool(toCompare, kToCompareKey);
-    if (baths)
-        archiver.encodeDouble(*baths, kNumBathsKey);
-    if (beds)
-        archiver.encodeInteger(*beds, kNumBedsKey);
-    archiver.encodeInteger(int(ListingStatusCode::Value(statusCode)), kStatusCodeKey);
-    if (taxDeductible)
-        archiver.encodeInteger(*taxDeductible, kTaxDeductibleKey);
-    if (monthlyPayment)
-        archiver.encodeString(monthlyPayment->toString(), kMonthlyPayment);
-    // Money as its exact decimal text, so an archived price reads back unchanged.
-    archiver.encodeString(price.toString(), kPriceKey);
-    if (propertyTypeCode)
-        archiver.encodeInteger(*propertyTypeCode, kPropertyTypeCodeKey);
-    if (propertyType)
-        archiver.encodeString(*propertyType, kPropertyTypeKey);
-    if (neighborhood)
-        archiver.encodeString(*neighborhood, kNeighborhoodCodeKey);
-    archiver.encodeList(imageList, kImageListKey);
-    archiver.encodeList(imageListWithoutFloorplans, kImageListWithoutFloorplansKey);
-    if (mainImgURL)
-        archiver.encodeUrl(*mainImgURL, kMainImgKey);
-    if (link)
-        archiver.encodeString(*link, kLinkKey);
-    if (addressWithUnit)
-        archiver.encodeString(*addressWithUnit, kAddressWithUnitKey);
-    if (address)
-        archiver.encodeString(*address, kAddressWithUnitHashedKey);
-    if (location)
-        archiver.encodeList(QList<double> { location->lat, location->lng }, kLocationKey);
-    if (marketingDescription)
-        archiver.encodeString(*marketingDescription, kMarketingDescription);
-    if (yearBuilt)
-        archiver.encodeInteger(*yearBuilt, kYearBuiltKey);
-    if (hoaFee)
-        archiver.encodeString(hoaFee->toString(), kHOAKey);
-    if (buildingId)
-        archiver.encodeInteger(*buildingId, kBuildingIDKey);
-    if (realEstateTax)
-        archiver.encodeInteger(*realEstateTax, kRealEstateTaxKey);
-    if (taxDeductibleExp)
-        archiver.encodeString(*taxDeductibleExp, kTaxBenefitDescKey);
-    if (conversations)
-        archiver.encodeList(*conversations, kConversationsKey);
-    const std::pair<const QString*, const std::optional<QString>*> texts[] = {
-        { &kAgentFirstNameKey, &m_agentFirstName }, { &kAgentLastNameKey, &m_agentLastName },
-        { &kAgentEmailKey, &agentEmail }, { &kAgentPhoneKey, &agentPhone }, { &kBrokerageName, &m_brokerageName },
-        { &kBrokerageUrl, &brokerageUrl } };
-    for (const auto& [key, text] : texts)
-        if (*text)
-            archiver.encodeString(**text, *key);
-    if (dateAddedToCompareList)
-        archiver.encodeDate(*dateAddedToCompareList, kDateAddedToCompareList);
-    // Without these a rental restored from the compare list would read as a sale with no list date.
-    archiver.encodeString(isRental ? QStringLiteral("R") : QStringLiteral("S"), kSaleOrRentalKey);
-    if (listDate)
-        archiver.encodeDate(*listDate, kListDateKey);
+    for (const ArchivedField& field : archivedFields())
+        field.write(*this, archiver, *field.key);
 }
 
 QJsonObject Property::decodeToDict(const platform::KeyedUnarchiver& coder)
 {
     QJsonObject dict = BaseModel::decodeToDict(coder);
-    auto copyBool = [&](const QString& key) {
-        if (const QVariant value = coder.decodeValue(key); value.typeId() == QMetaType::Bool)
-            dict.insert(key, value.toBool());
-    };
-    auto copyInteger = [&](const QString& key) {
-        if (const QVariant value = coder.decodeValue(key); value.typeId() == QMetaType::LongLong)
-            dict.insert(key, value.toLongLong());
-    };
-    auto copyText = [&](const QString& key) {
-        if (coder.containsValueForKey(key))
-            if (auto text = coder.decodeString(key))
-                dict.insert(key, *text);
-    };
-    // A decimal written as text, or as a number by older archives.
-    auto copyAmount = [&](const QString& key, const QString& into) {
-        const QVariant value = coder.decodeValue(key);
-        if (value.typeId() == QMetaType::QString) {
-            if (auto amount = Decimal::fromString(value.toString()); amount && *amount == *amount)
-                dict.insert(into, amount->toDouble());
-        } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong) {
-            dict.insert(into, value.toDouble());
-        }
-    };
-    // The flags every archive holds read as false when missing, so the dictionary always has them;
-    // the optional ones (pets, tax benefit) only when stored, so an unknown stays unknown.
-    for (const QString* key : { &kBuildingRooftopKey, &kBuildingPoolKey, &kBuildingGarageKey, &kBuildingLaundryKey,
-             &kBuildingGymKey, &kBuildingPrewarKey, &kBuildingElevatorKey, &kBuildingDoormanKey, &kUnitLaundryKey,
-             &kFireplaceKey, &kOutdoorSpaceKey, &kNewDevelopmentKey, &kToCompareKey })
-        dict.insert(*key, coder.decodeBool(*key));
-    for (const QString* key : { &kBuildingPetsKey, &kTaxBenefitKey })
-        copyBool(*key);
-    for (const QString* key : { &kSqFtKey, &kNumBedsKey, &kStatusCodeKey, &kTaxDeductibleKey, &kPropertyTypeCodeKey,
-             &kYearBuiltKey, &kBuildingIDKey, &kRealEstateTaxKey })
-        copyInteger(*key);
-    if (const QVariant value = coder.decodeValue(kNumBathsKey);
-        value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
-        dict.insert(kNumBathsKey, value.toDouble());
-    copyAmount(kListingPricePerSqFtKey, kListingPricePerSqFtKey);
-    copyAmount(kMonthlyPayment, kMonthlyPayment);
-    copyAmount(kHOAKey, kHOAKey);
-    copyAmount(kPriceKey, kListingPriceKey);
-    for (const QString* key : { &kPropertyTypeKey, &kNeighborhoodCodeKey, &kLinkKey, &kAddressWithUnitKey,
-             &kAddressWithUnitHashedKey, &kMarketingDescription, &kTaxBenefitDescKey, &kAgentFirstNameKey,
-             &kAgentLastNameKey, &kAgentEmailKey, &kAgentPhoneKey, &kBrokerageName, &kBrokerageUrl,
-             &kSaleOrRentalKey })
-        copyText(*key);
-    for (const QString* key : { &kImageListKey, &kImageListWithoutFloorplansKey }) {
-        if (auto urls = coder.decodeUrlList(*key)) {
-            QJsonArray texts;
-            for (const QUrl& url : *urls)
-                texts.append(url.toString());
-            dict.insert(*key, texts);
+    for (const ArchivedField& field : archivedFields()) {
+        const QString& key = *field.key;
+        const QString& into = field.readAs ? *field.readAs : key;
+        switch (field.kept) {
+        case Kept::flag:
+            // The flags every archive holds read as false when missing, so the dictionary always has them.
+            dict.insert(into, coder.decodeBool(key));
+            break;
+        case Kept::optionalFlag:
+            // Only when stored, so an unknown stays unknown.
+            if (const QVariant value = coder.decodeValue(key); value.typeId() == QMetaType::Bool)
+                dict.insert(into, value.toBool());
+            break;
+        case Kept::integer:
+            if (const QVariant value = coder.decodeValue(key); value.typeId() == QMetaType::LongLong)
+                dict.insert(into, value.toLongLong());
+            break;
+        case Kept::number:
+            if (const QVariant value = coder.decodeValue(key);
+                value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
+                dict.insert(into, value.toDouble());
+            break;
+        case Kept::amount:
+            // A decimal written as text, or as a number by older archives.
+            if (const QVariant value = coder.decodeValue(key); value.typeId() == QMetaType::QString) {
+                if (auto amount = Decimal::fromString(value.toString()); amount && *amount == *amount)
+                    dict.insert(into, amount->toDouble());
+            } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong) {
+                dict.insert(into, value.toDouble());
+            }
+            break;
+        case Kept::text:
+            if (coder.containsValueForKey(key))
+                if (auto text = coder.decodeString(key))
+                    dict.insert(into, *text);
+            break;
+        case Kept::urls:
+            if (auto urls = coder.decodeUrlList(key)) {
+                QJsonArray texts;
+                for (const QUrl& url : *urls)
+                    texts.append(url.toString());
+                dict.insert(into, texts);
+            }
+            break;
+        case Kept::url:
+            if (coder.containsValueForKey(key))
+                if (auto url = coder.decodeUrl(key))
+                    dict.insert(into, url->toString());
+            break;
+        case Kept::location:
+            if (auto pair = coder.decodeNumberList(key); pair && pair->size() == 2)
+                dict.insert(into, QJsonArray { pair->at(0), pair->at(1) });
+            break;
+        case Kept::date:
+            if (coder.containsValueForKey(key))
+                if (auto date = coder.decodeDate(key); date && date->isValid())
+                    dict.insert(into, ServiceTimestamp::text(*date));
+            break;
+        case Kept::records:
+            break;
         }
     }
-    if (coder.containsValueForKey(kMainImgKey))
-        if (auto url = coder.decodeUrl(kMainImgKey))
-            dict.insert(kMainImgKey, url->toString());
-    if (auto pair = coder.decodeNumberList(kLocationKey); pair && pair->size() == 2)
-        dict.insert(kLocationKey, QJsonArray { pair->at(0), pair->at(1) });
-    if (coder.containsValueForKey(kListDateKey))
-        if (auto date = coder.decodeDate(kListDateKey); date && date->isValid())
-            dict.insert(kListDateKey, ServiceTimestamp::text(*date));
-    if (coder.containsValueForKey(kDateAddedToCompareList))
-        if (auto date = coder.decodeDate(kDateAddedToCompareList); date && date->isValid())
-            dict.insert(kDateAddedToCompareList, ServiceTimestamp::text(*date));
     return dict;
 }
 
@@ -2119,23 +2165,17 @@ std::shared_ptr<Property> Property::fromCoder(platform::KeyedUnarchiver& coder)
     const QJsonObject dict = decodeToDict(coder);
     auto listing = std::make_shared<Property>(dict);
     // The exact amounts, which the JSON form can only carry as doubles.
-    auto exact = [&](const QString& key) -> std::optional<Decimal> {
-        const QVariant value = coder.decodeValue(key);
+    for (const ArchivedField& field : archivedFields()) {
+        if (!field.restore)
+            continue;
+        const QVariant value = coder.decodeValue(*field.key);
         if (value.typeId() != QMetaType::QString)
-            return std::nullopt;
-        auto amount = Decimal::fromString(value.toString());
-        return amount && *amount == *amount ? amount : std::nullopt;
-    };
-    if (auto amount = exact(kPriceKey))
-        listing->price = *amount;
-    if (auto amount = exact(kListingPricePerSqFtKey))
-        listing->listingPricePerSqFt = amount;
-    if (auto amount = exact(kMonthlyPayment))
-        listing->monthlyPayment = amount;
-    else if (!coder.containsValueForKey(kMonthlyPayment))
+            continue;
+        if (auto amount = Decimal::fromString(value.toString()); amount && *amount == *amount)
+            field.restore(*listing, *amount);
+    }
+    if (!coder.containsValueForKey(kMonthlyPayment))
         listing->monthlyPayment = std::nullopt; // stored without one (a search-index listing): the 0 is not its own
-    if (auto amount = exact(kHOAKey))
-        listing->hoaFee = amount;
     // The discussions, which a JSON dictionary cannot hold as records.
     if (auto list = coder.decodeObjectList<Conversation>(kConversationsKey))
         listing->conversations = list;

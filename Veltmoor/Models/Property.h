@@ -252,6 +252,8 @@ public:
     void encode(platform::KeyedArchiver& archiver) const override;
     static QJsonObject decodeToDict(const platform::KeyedUnarchiver& coder);
     static std::shared_ptr<Property> fromCoder(platform::KeyedUnarchiver& coder);
+    // The archive's keys beside the base record's, each once, in the order they are written.
+    static QStringList archivedKeys();
     // A file name made from the identifier: the identifier itself when it is made of letters,
     // digits, "-" and "_" only, else a hash of it, so no identifier can leave its folder.
     static QString safeFileName(const QString& objectId);
@@ -428,6 +430,9 @@ public:
     ReadWhenAsked<QList<TransactionParties>> parties;
 
 private:
+    enum class Kept;
+    struct ArchivedField;
+    static const std::vector<ArchivedField>& archivedFields();
     // The plain keyed fields, by kind: one list for their values and for their kinds.
     struct KeyedFields;
     enum class Mode { full, merge, related };

@@ -651,67 +651,107 @@ SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:")
 
 # What the walk can walk, each on its device: a device's whole road (both by default), or a part of one on
 # its own (its screenshots in build/<preset>/walk/<name>/), to try a step that fails now and then many times
-# in a row (--repeat N) without the road before it.
+# in a row (--repeat N) without the road before it. What each part walks is in WALK_NOTES below, which
+# --help prints.
 WALKS = {
     "phone": ("phone", walk_phone),
     "tablet": ("tablet", walk_tablet),
-    # From a fresh start: the sign-in, the client's share, the kill and the share opened from the sheet.
     "tablet-kill": ("tablet", walk_tablet_kill),
-    # From a fresh start: the sign-in, a discussion started and opened again from its listing's share sheet.
     "tablet-new-discussion": ("tablet", walk_tablet_new_discussion),
-    # From a fresh start: the sign-in, and CONTACT LISTING AGENTS from the results and from the tagged items,
-    # with addresses in CC that are none.
     "tablet-contact-agents-cc": ("tablet", walk_tablet_contact_agents_cc),
-    # From a fresh start: the sign-in, and SHOW whose list the service refuses, then leaves unanswered.
     "tablet-show-refused": ("tablet", walk_tablet_show_refused),
-    # Two apps at once against one stand-in: the client's phone (this part's display and stand-in) and the
-    # agent's tablet (a display of its own): each one's work reaches the other's screens as they run.
     "two-people": ("phone", two.walk_two_people),
-    # From a fresh start: the sign-in and the forms' own words and marks (the mail buttons of two agents, Share
-    # in a building's photo viewer, a late refusal of ADD CLIENT).
     "phone-forms": ("phone", walk_phone_forms),
-    # From a fresh start: the sign-in, a cluster card's open-house badge, CONTACT LISTING AGENTS' word that its
-    # mails went, and a checked group's neighborhoods in the places picker.
     "phone-looks": ("phone", walk_phone_looks),
-    # From a fresh start: the sign-in, the demo search's charts, one taken off and the "+"'s data sets on white.
     "phone-charts": ("phone", walk_phone_charts),
-    # From a fresh start: the agent's sign-in and MY CLIENTS asking about clients' invitations (accepted, refused).
     "phone-consent": ("phone", walk_phone_consent),
-    # The same on the tablet: Share in a building's photo viewer, a late refusal of ADD CLIENT.
     "tablet-forms": ("tablet", walk_tablet_forms),
-    # From a fresh start: the sign-in, a 300-character name in the profile, a saved search's delete asking first,
-    # and a double click on ADD CLIENT's invitation sending one.
     "phone-once": ("phone", walk_phone_once),
     "tablet-once": ("tablet", walk_tablet_once),
-    # From a fresh start: the sign-in, CLIENTS' section letter after a notch of the wheel, the inbox's suggestion.
     "tablet-lists": ("tablet", walk_tablet_lists),
-    # The same on the phone: MY CLIENTS' letter after a notch of the wheel, the inbox's suggestion.
     "phone-lists": ("phone", walk_phone_lists),
-    # From a fresh start: the sign-in and a discussion's reply left unsent, kept, asked about at Ctrl+Q, discarded.
     "phone-reply-draft": ("phone", walk_phone_reply_draft),
-    # The same on the tablet, beside the discussions list.
     "tablet-reply-draft": ("tablet", walk_tablet_reply_draft),
-    # From a fresh start: a guest past "Skip for now", the question over the welcome tour answered by Escape,
-    # and the guest's signed-out screens.
     "phone-guest": ("phone", walk_phone_guest),
-    # From a fresh start: a guest on the tablet, the first list's question answered by Return.
     "tablet-guest": ("tablet", walk_tablet_guest),
-    # From a fresh start against the whole sample market (as scripts/run.sh serves it): the sign-in, 53 Dunmere
-    # Lane #16E read SOLD in its building's PAST LISTINGS and on its own screen, and the compare toggle's look there.
-    # From a fresh start: the sign-in, the sort named as its panel's row, the map's card strip resting on a card,
-    # the photo viewer's photo standing still as "Photo copied" comes, a building found by its address with a unit.
     "phone-looks149": ("phone", walk_phone_looks149),
-    # The same on the tablet, with a listing opened from its building's current listings showing its monthlies.
     "tablet-looks149": ("tablet", walk_tablet_looks149),
     "phone-past-sold": ("phone", walk_phone_past_sold),
-    # From a fresh start with the desktop's accessibility bus: the screen reader's road on the tablet, then the
-    # phone, over AT-SPI alone (the landing's buttons read, the sign-in by keys, three rows read and one opened).
     "reader": ("tablet", walk_reader),
     "tablet-past-sold": ("tablet", walk_tablet_past_sold),
 }
 # The parts walked as a screen reader walks them: the app on the desktop's accessibility bus, and no click of
 # the walk's own (a permission question is the reader's to answer).
 READER_WALKS = ("reader",)
+# What each part walks, from a fresh start unless it says otherwise; a part without a note here is listed
+# by its name alone.
+WALK_NOTES = {
+    "phone": "the phone's whole road",
+    "tablet": "the tablet's whole road",
+    "tablet-kill": "the tablet's sign-in, the client's share, the kill and the share opened from its listing's sheet",
+    "tablet-new-discussion": "the sign-in, a discussion started from a listing's sheet and opened again from its "
+                             "bubble",
+    "tablet-contact-agents-cc": "the sign-in and CONTACT LISTING AGENTS from the results and from the tagged items, "
+                                "with addresses in CC that are none, and SHARE TAGGED ITEMS' message typed with no "
+                                "Done bar over the screen",
+    "tablet-show-refused": "the sign-in and the search form's SHOW whose list is refused, then unanswered",
+    "two-people": "two apps at once against one stand-in: the client's phone (this part's display and stand-in) "
+                  "and the agent's tablet (a display of its own); each one's work reaches the other's screens as "
+                  "they run (two.py)",
+    "phone-forms": "the sign-in, Share in a building's photo viewer, the mail form of a listing of two agents and "
+                   "ADD CLIENT's refusal that answers after its form went, while the next form is open (forms.py)",
+    "phone-looks": "the sign-in, a map cluster card's open-house badge, CONTACT LISTING AGENTS' word that its mails "
+                   "went and a checked group's neighborhoods in the places picker (looks138.py)",
+    "phone-charts": "the sign-in, the demo search's charts, one taken off and the \"+\"'s data sets on plain white "
+                    "(focus_layout.py)",
+    "phone-consent": "the agent's sign-in on the phone and MY CLIENTS asking about two clients' invitations, one "
+                     "accepted and one refused (consent.py, whose other steps are in two-people)",
+    "tablet-forms": "the tablet's sign-in, Share in a building's photo viewer and ADD CLIENT's late refusal",
+    "phone-once": "the sign-in, a 300-character name in the profile editor said before it is sent, a saved "
+                  "search's delete asking first (CANCEL keeps it, DELETE deletes it) and ADD CLIENT's invitation "
+                  "clicked twice 0.1 s apart sending one, whose mail carries its link (once.py; GENERATE REPORT's "
+                  "double click is in the phone's road, reports.py)",
+    "tablet-once": "the same on the tablet",
+    "tablet-lists": "the tablet's sign-in, CLIENTS' section letter after a notch of the wheel and the inbox's "
+                    "contact suggestion ending as a drop-down",
+    "phone-lists": "the same on the phone (looks138.py)",
+    "phone-reply-draft": "the sign-in and a discussion's reply typed and not sent, kept for its thread by Back, "
+                         "asked about by Ctrl+Q (\"DISCARD CHANGES?\"), CANCEL keeping it and DISCARD ending the app "
+                         "(discussions.py)",
+    "tablet-reply-draft": "the same beside the tablet's discussions list, kept by another row chosen and by the "
+                          "discussions left and opened again (tablet_discussions.py)",
+    "phone-guest": "a fresh guest past \"Skip for now\", the notifications question over the welcome tour answered "
+                   "by Escape, and the guest's signed-out screens (guest.py)",
+    "tablet-guest": "a fresh guest on the tablet, the first list's question answered by Return (the tablet's road "
+                    "ends with it)",
+    "phone-looks149": "the sign-in, MY CLIENTS' section letters never one over another after End, the sort named "
+                      "as the sort panel's row, the map's pins each saying how many listings they hold (no number "
+                      "for one), the map's card strip coming to rest on a card after a swipe, the photo viewer's "
+                      "photo standing still as \"Photo copied\" comes and SEARCH BY ADDRESS with a unit typed after "
+                      "the address (looks149.py)",
+    "tablet-looks149": "the same sort, the map's pins, CLIENTS' letters after End, the shown listing's pin with no "
+                       "number, a listing opened from its building's CURRENT LISTINGS showing its monthlies, and the "
+                       "address with its unit",
+    "phone-past-sold": "against the whole sample market of scripts/run.sh: the sign-in, SEARCH BY ADDRESS to The "
+                       "Amberly, its PAST LISTINGS filtered to 53 Dunmere Lane #16E, whose row and screen read SOLD, "
+                       "and the compare toggle's look there (the walk's own small market has no such unit: the roads "
+                       "walk one of its own of the same kind, SOLD_PAST_LISTINGS in results.py)",
+    "tablet-past-sold": "the same on the tablet",
+    "reader": "with the desktop's accessibility bus: the screen reader's road on the tablet, then the phone, over "
+              "AT-SPI alone (the landing's buttons read, the sign-in by keys, three rows read and one opened; "
+              "reader.py)",
+}
+
+
+def parts_help():
+    """The parts --help lists: each name, its device and what it walks, in WALKS's order."""
+    lines = ["parts:"]
+    for name, (device, _) in WALKS.items():
+        note = WALK_NOTES.get(name)
+        lines.append(f"  {name} ({device})" + (f": {note}" if note else ""))
+    return "\n".join(lines) + "\n"
+
+
 # The parts walked against the whole sample market, whose seeding takes a minute or more on a busy machine; the
 # others against the walk's own small market.
 WHOLE_MARKET_WALKS = ("phone-past-sold", "tablet-past-sold")
@@ -778,7 +818,7 @@ def walk_device(w, name, round_=0, repeat=1):
 
 def main(argv):
     root_dir = checkout_for_the_display(__file__)
-    usage = "usage: scripts/walk.sh [--no-build] [--repeat N] [" + "|".join(WALKS) + "]..."
+    usage = "usage: scripts/walk.sh [--no-build] [--repeat N] [PART]... (the parts: --help)"
     build = True
     devices = []
     repeat = 1
@@ -794,6 +834,7 @@ def main(argv):
         elif arg in ("-h", "--help"):
             print(usage + "\n")
             print(__doc__.strip() + "\n")
+            print(parts_help())
             print(SETTINGS, end="")
             return 0
         else:

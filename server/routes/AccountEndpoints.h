@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Database.h"
+#include "seed/DemoAccounts.h"
 #include "http/Router.h"
 #include "market/ServerContext.h"
 #include "store/UserStore.h"
@@ -20,10 +21,6 @@ std::vector<Migration> accountMigrations();
 // The account the local identity provider's token stands for (the token is a setting of the server).
 inline constexpr const char* kLocalIdentityEmail = "test.user@example.com";
 inline constexpr const char* kLocalIdentityName = "Test User";
-
-// The demo accounts `--seed` creates: an agent and a client.
-inline constexpr const char* kDemoAgentEmail = "agent@veltmoor.example";
-inline constexpr const char* kDemoClientEmail = "client@veltmoor.example";
 
 // Where a generated demo password is kept: beside the database ("<db>.demo-password"); empty for
 // an in-memory database.

@@ -202,14 +202,6 @@ QJsonObject discussionJson(ServerContext& context, const ApiRequest& request, co
         { "name_to_show", fullName(partner) }, { "company_to_show", partner.value("company") } };
 }
 
-std::optional<std::int64_t> accountOf(Database& db, const QString& email)
-{
-    auto row = db.queryOne("SELECT id FROM users WHERE email_key = ?", { UserStore::emailKey(email.trimmed().toStdString()) });
-    if (!row)
-        return std::nullopt;
-    return row->integer(0);
-}
-
 // The item kind of an "n_type": nothing for an unknown one; an empty kind for no filter.
 std::optional<std::string> kindOf(const std::string& type)
 {
@@ -429,48 +421,6 @@ std::optional<ShareRequest> readShare(const QJsonObject& body, std::string& erro
     if (!flag("cc", request.copySender) || !flag("external_link", request.externalLink))
         return std::nullopt;
     return request;
-}
-
-std::optional<std::int64_t> startDiscussion(Database& database, std::int64_t agentId, std::int64_t clientId,
-    bool isBuilding, std::int64_t itemId, std::int64_t authorId, const QString& message, bool* created)
-{
-    std::optional<std::int64_t> id;
-    bool made = false;
-    const std::string kind = isBuilding ? "building" : "listing";
-    const bool stored = database.transaction([&] {
-        if (auto row = database.queryOne(
-                "SELECT id FROM discussions WHERE agent_id = ? AND client_id = ? AND item_kind = ? AND item_id = ?",
-                { agentId, clientId, kind, itemId })) {
-            id = row->integer(0);
-        } else {
-            id = database.insert(std::string("INSERT INTO discussions (agent_id, client_id, item_kind, item_id, "
-                                             "created_at, updated_at) VALUES (?, ?, ?, ?, ")
-                    + kNow + ", " + kNow + ")",
-                { agentId, clientId, kind, itemId });
-            if (!id)
-                return false;
-            made = true;
-        }
-        if (!message.isEmpty()) {
-            if (!database.execute(std::string("INSERT INTO discussion_comments (discussion_id, user_id, body, created_at) "
-                                              "VALUES (?, ?, ?, ")
-                        + kNow + ")",
-                    { *id, authorId, message.toStdString() })
-                || !database.execute(std::string("UPDATE discussions SET updated_at = ") + kNow + " WHERE id = ?", { *id }))
-                return false;
-        }
-        // A share shows again for both, unread for the one it went to.
-        const std::int64_t other = authorId == agentId ? clientId : agentId;
-        return database.execute("INSERT INTO discussion_marks (discussion_id, user_id, is_read, is_hidden) VALUES "
-                                "(?, ?, 1, 0), (?, ?, 0, 0) ON CONFLICT(discussion_id, user_id) DO UPDATE SET "
-                                "is_read = excluded.is_read, is_hidden = 0",
-            { *id, authorId, *id, other });
-    });
-    if (!stored)
-        return std::nullopt;
-    if (created)
-        *created = made;
-    return id;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "market/PeopleLinks.h"
 #include "http/Router.h"
 #include "market/ServerContext.h"
 
@@ -43,10 +44,5 @@ struct ShareRequest
     bool externalLink = false;
 };
 std::optional<ShareRequest> readShare(const QJsonObject& body, std::string& error);
-
-// Starts (or continues) the discussion of an agent and a client about an item, with `message` as a
-// comment from `authorId` when it is not empty; the discussion's id.
-std::optional<std::int64_t> startDiscussion(Database& database, std::int64_t agentId, std::int64_t clientId,
-    bool isBuilding, std::int64_t itemId, std::int64_t authorId, const QString& message, bool* created = nullptr);
 
 } // namespace standin

@@ -61,9 +61,4 @@ std::optional<DraftBody> readDraftBody(const QJsonObject& body, std::string& err
 // The picture's content type when the bytes are a JPEG or a PNG; nothing otherwise.
 std::optional<std::string> draftImageType(const std::string& bytes);
 
-// At the first seed: the demo agent joins the agents of a fixed choice of active listings, leaving
-// every field a search reads as it was. False (with the reason) when the market cannot be changed.
-bool assignDemoAgentListings(Database& database, std::string& error);
-inline constexpr int kDemoAgentListingCount = 12;
-
 } // namespace standin

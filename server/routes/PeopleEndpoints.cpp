@@ -17,8 +17,6 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kUngrouped = "Not Grouped";
-
 // A whole JSON number (or a text of digits).
 std::optional<std::int64_t> wholeNumber(const QJsonValue& value)
 {
@@ -36,21 +34,6 @@ std::optional<std::int64_t> wholeNumber(const QJsonValue& value)
     if (number < -9e15 || number > 9e15 || number != static_cast<double>(static_cast<std::int64_t>(number)))
         return std::nullopt;
     return static_cast<std::int64_t>(number);
-}
-
-std::optional<std::int64_t> accountOf(Database& db, const QString& email)
-{
-    auto row = db.queryOne(
-        "SELECT id FROM users WHERE email_key = ?", { UserStore::emailKey(email.trimmed().toStdString()) });
-    if (!row)
-        return std::nullopt;
-    return row->integer(0);
-}
-
-bool isAgentAccount(Database& db, std::int64_t userId)
-{
-    return db.queryOne("SELECT 1 FROM users WHERE id = ? AND json_extract(doc, '$.role') = 'broker'", { userId })
-        .has_value();
 }
 
 // A person as someone who may not see the account is shown it: what they typed.
@@ -170,56 +153,6 @@ std::optional<AgentInvitation> readAgentInvitation(const QJsonObject& body, std:
         }
     }
     return AgentInvitation { email.toString().trimmed(), notes.toString() };
-}
-
-std::optional<std::int64_t> ungroupedList(Database& database, std::int64_t agentId)
-{
-    std::optional<std::int64_t> id;
-    database.transaction([&] {
-        if (auto row = database.queryOne(
-                "SELECT id FROM client_lists WHERE agent_id = ? AND is_default = 1", { agentId })) {
-            id = row->integer(0);
-            return true;
-        }
-        id = database.insert(
-            "INSERT INTO client_lists (agent_id, name, is_default) VALUES (?, ?, 1)", { agentId, std::string(kUngrouped) });
-        return id.has_value();
-    });
-    return id;
-}
-
-std::optional<std::int64_t> addClient(Database& database, std::int64_t agentId, std::int64_t listId, const QString& email,
-    const QString& name, LinkAsker asker)
-{
-    const std::string key = UserStore::emailKey(email.toStdString());
-    const std::int64_t agentAsks = asker == LinkAsker::client ? 0 : 1;
-    const std::int64_t clientAsks = asker == LinkAsker::agent ? 0 : 1;
-    std::optional<std::int64_t> id;
-    database.transaction([&] {
-        if (auto row = database.queryOne(
-                "SELECT id, agent_asked FROM clients WHERE agent_id = ? AND email_key = ?", { agentId, key })) {
-            // The other side's ask joins the one already made; an agent taking up a client's invitation
-            // puts the client in the group it chose.
-            const bool takingUp = agentAsks && row->integer(1) == 0;
-            if (!database.execute("UPDATE clients SET agent_asked = MAX(agent_asked, ?), client_asked = MAX(client_asked, ?), "
-                                  "list_id = CASE WHEN ? THEN ? ELSE list_id END WHERE id = ?",
-                    { agentAsks, clientAsks, std::int64_t(takingUp ? 1 : 0), listId, row->integer(0) }))
-                return false;
-            id = row->integer(0);
-            return true;
-        }
-        const std::optional<std::int64_t> account = accountOf(database, email);
-        // An agent is never a client: their own or another agent's.
-        if (account && (*account == agentId || isAgentAccount(database, *account)))
-            return false;
-        id = database.insert("INSERT INTO clients (agent_id, list_id, user_id, email_key, email, name, created_at, "
-                             "agent_asked, client_asked) "
-                             "VALUES (?, ?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), ?, ?)",
-            { agentId, listId, account ? SqlValue(*account) : SqlValue(nullptr), key, email.toStdString(),
-                name.toStdString(), agentAsks, clientAsks });
-        return id.has_value();
-    });
-    return id;
 }
 
 bool takeUpInvitations(ServerContext& context, std::int64_t userId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "market/PeopleLinks.h"
 #include "store/Database.h"
 #include "http/Router.h"
 #include "market/ServerContext.h"
@@ -54,16 +55,6 @@ struct AgentInvitation
     QString notes;
 };
 std::optional<AgentInvitation> readAgentInvitation(const QJsonObject& body, std::string& error);
-
-// The agent's "Not Grouped" list, made when missing.
-std::optional<std::int64_t> ungroupedList(Database& database, std::int64_t agentId);
-// Who asks for a link between an agent and a client.
-enum class LinkAsker { agent, client, both };
-// Makes `email` a client of the agent in `listId` (linking the account of that address), as asked by
-// `asker`; the client's id, or nothing when it cannot be stored or the address is an agent's. An
-// address that is already a client keeps its entry, which then counts `asker` among those who asked.
-std::optional<std::int64_t> addClient(Database& database, std::int64_t agentId, std::int64_t listId, const QString& email,
-    const QString& name, LinkAsker asker);
 
 // Links `userId`'s account to every invitation agents made to its address before it existed (or before
 // this change linked them): each such agent's entry then names the account, and the account holder is

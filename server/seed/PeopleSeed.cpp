@@ -1,8 +1,7 @@
 #include "seed/PeopleSeed.h"
 
-#include "routes/DiscussionEndpoints.h"
 #include "market/ListingAccess.h"
-#include "routes/PeopleEndpoints.h"
+#include "market/PeopleLinks.h"
 #include "store/Secrets.h"
 
 #include <QJsonDocument>

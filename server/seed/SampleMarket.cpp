@@ -1,7 +1,7 @@
 #include "seed/SampleMarket.h"
 
 #include "http/JsonReply.h"
-#include "routes/ListingDraftEndpoints.h"
+#include "seed/DemoAccounts.h"
 #include "market/MarketSearch.h"
 #include "seed/SampleMarketGenerator.h"
 #include "seed/SampleMarketPhotos.h"
@@ -306,6 +306,40 @@ std::optional<std::string> staleMarketNotice(Database& database, const std::stri
         + ") and is kept with its accounts, tags and discussions; to start from a fresh market, stop the server "
           "and delete "
         + databasePath + " and " + databasePath + ".demo-password";
+}
+
+bool assignDemoAgentListings(Database& database, std::string& error)
+{
+    std::vector<std::int64_t> active;
+    database.query("SELECT id FROM listings WHERE status_code = 100 ORDER BY id", {}, [&active](const SqlRow& row) {
+        active.push_back(row.integer(0));
+        return true;
+    });
+    // Spread over the market rather than its first few ids, the same choice on every seed of one size.
+    const size_t count = std::min<size_t>(kDemoAgentListingCount, active.size());
+    // As every listing agent of the market is written: with a picture and the brokerage.
+    constexpr std::int64_t demoAgentId = 4999;
+    const QJsonObject demoAgent { { "id", qint64(demoAgentId) }, { "first_name", "Avery" }, { "last_name", "Agent" },
+        { "initials", "AA" }, { "email", QString::fromLatin1(kDemoAgentEmail) }, { "phone", "(555) 010-4242" },
+        { "agent_image", QString::fromLatin1(kSamplePhotoOrigin) + QStringLiteral("/photos/agent/%1/1.png").arg(demoAgentId) },
+        { "brokerage_id", qint64(kDemoBrokerageId) },
+        { "brokerage_name", sampleBrokerage(kDemoBrokerageId).value_or(QJsonObject()).value("name") } };
+    for (size_t i = 0; i < count; ++i) {
+        const std::int64_t id = active[i * active.size() / count];
+        const std::optional<SqlRow> row = database.queryOne("SELECT doc FROM listings WHERE id = ?", { id });
+        if (!row)
+            continue;
+        QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(row->text(0))).object();
+        QJsonArray agents = doc.value("agents").toArray();
+        agents.append(demoAgent);
+        doc.insert("agents", agents);
+        if (!database.execute("UPDATE listings SET doc = ? WHERE id = ?",
+                { QJsonDocument(doc).toJson(QJsonDocument::Compact).toStdString(), id })) {
+            error = "the demo agent's listings cannot be stored: " + database.lastError();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool seedSampleMarket(Database& database, int size, std::string& error, bool* seeded)

@@ -21,6 +21,11 @@ namespace standin {
 // market was stored.
 bool seedSampleMarket(Database& database, int size, std::string& error, bool* seeded = nullptr);
 
+// At the first seed: the demo agent joins the agents of a fixed choice of active listings, leaving
+// every field a search reads as it was. False (with the reason) when the market cannot be changed.
+bool assignDemoAgentListings(Database& database, std::string& error);
+inline constexpr int kDemoAgentListingCount = 12;
+
 // The day a sample market's open houses are laid out from when it is served on `today`: the market's own
 // day (sampleMarketDay()), moved on by whole weeks to the last such day on or before `today`. A market is
 // seeded with the open houses of its own day's weeks, and those days pass; the server moves them on by

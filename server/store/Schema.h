@@ -6,9 +6,8 @@
 
 namespace standin {
 
-// The server's schema steps, oldest first. Records are JSON documents in a `doc` column; only
-// what a query filters, joins or sorts on gets a column (and an index) of its own, so a record
-// can gain fields without rewriting the stored documents.
-const std::vector<Migration>& schemaMigrations();
+// The users' first tables (version 1). Every other group keeps its steps beside its routes; the
+// program collects them all in version order (schemaMigrations() in Migrations.h).
+const std::vector<Migration>& coreMigrations();
 
 } // namespace standin

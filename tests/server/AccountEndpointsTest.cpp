@@ -3,7 +3,7 @@
 #include "routes/AccountEndpoints.h"
 #include "store/Database.h"
 #include "seed/SampleMarketGenerator.h"
-#include "store/Schema.h"
+#include "Migrations.h"
 #include "store/Secrets.h"
 #include "ServerOptions.h"
 #include "store/UserStore.h"

@@ -3,6 +3,7 @@
 #include "routes/ListingDraftEndpoints.h"
 
 #include "routes/AccountEndpoints.h"
+#include "seed/SampleMarket.h"
 #include "support/StandInServer.h"
 
 #include <QBuffer>

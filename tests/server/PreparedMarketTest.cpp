@@ -5,7 +5,7 @@
 #include "market/MarketCharts.h"
 #include "market/MarketSearch.h"
 #include "seed/SampleMarket.h"
-#include "store/Schema.h"
+#include "Migrations.h"
 
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"

@@ -5,7 +5,7 @@
 #include "seed/SampleMarket.h"
 #include "seed/SampleMarketGenerator.h"
 #include "seed/SampleMarketPhotos.h"
-#include "store/Schema.h"
+#include "Migrations.h"
 #include "seed/TileRenderer.h"
 
 #include "support/StandInServer.h"

@@ -1,5 +1,5 @@
 #include "store/Database.h"
-#include "store/Schema.h"
+#include "Migrations.h"
 #include "ServerOptions.h"
 #include "VeltmoorServer.h"
 

@@ -1,5 +1,5 @@
 #include "store/UserStore.h"
-#include "store/Schema.h"
+#include "Migrations.h"
 
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "VeltmoorServer.h"
 #include "http/RouteRefusals.h"
-#include "store/Schema.h"
+#include "Migrations.h"
 
 #include "support/Slowdown.h"
 #include "support/StandInServer.h"
