@@ -655,11 +655,13 @@ void BaseListingDetailViewController::prepareSharingSheet(
     }
 }
 
-void BaseListingDetailViewController::prepareMap(
-    platform::ViewController* destination, const std::optional<platform::map::Coordinate>& location)
+void BaseListingDetailViewController::prepareMap(platform::ViewController* destination,
+    const std::optional<platform::map::Coordinate>& location, const QString& placeName)
 {
-    if (auto* map = dynamic_cast<MapViewController*>(destination))
+    if (auto* map = dynamic_cast<MapViewController*>(destination)) {
         map->location = location;
+        map->placeName = placeName;
+    }
 }
 
 // ---- The views both detail screens are built of ----

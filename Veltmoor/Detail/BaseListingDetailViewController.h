@@ -259,9 +259,10 @@ public:
     // once however often the sheet is asked for; the unwind takes the dimming away.
     void prepareSharingSheet(
         SharingViewController* sheet, const std::shared_ptr<MessageContext>& subject, Dimmable& screen);
-    // Gives a single-location map that `destination` is the place to show, none without one.
-    static void prepareMap(
-        platform::ViewController* destination, const std::optional<platform::map::Coordinate>& location);
+    // Gives a single-location map that `destination` is the place to show, none without one, and the
+    // address its pin is read by.
+    static void prepareMap(platform::ViewController* destination,
+        const std::optional<platform::map::Coordinate>& location, const QString& placeName);
 
 private:
     std::optional<int> m_numberOfShowMorePreviewListings;

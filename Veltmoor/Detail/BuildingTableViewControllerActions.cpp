@@ -123,6 +123,10 @@ void BuildingTableViewController::prepare(platform::StoryboardSegue& segue, cons
         }
     }
     const std::optional<Building::Location> at = m_building ? m_building->location : std::nullopt;
+    const QString name = m_building
+        ? m_building->displayAddress.value_or(m_building->displayName.value_or(QString()))
+        : QString();
     prepareMap(destination,
-        at ? std::optional<platform::map::Coordinate>(platform::map::Coordinate { at->lat, at->lng }) : std::nullopt);
+        at ? std::optional<platform::map::Coordinate>(platform::map::Coordinate { at->lat, at->lng }) : std::nullopt,
+        name);
 }

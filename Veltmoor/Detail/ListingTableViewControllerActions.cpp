@@ -566,7 +566,8 @@ void ListingTableViewController::prepare(platform::StoryboardSegue& segue, const
         property && property->location
             ? std::optional<platform::map::Coordinate>(
                   platform::map::Coordinate { property->location->lat, property->location->lng })
-            : std::nullopt);
+            : std::nullopt,
+        property ? property->shownAddress().value_or(property->addressDisplay()) : QString());
 }
 
 // ---- Openers ----

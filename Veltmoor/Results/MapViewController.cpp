@@ -132,6 +132,8 @@ void MapViewController::viewDidLoad()
             marker->setIconView(icon);
         }
         marker->setTracksViewChanges(true);
+        // A reader hears the pin as the place it marks.
+        marker->setTitle(placeName.trimmed().isEmpty() ? QStringLiteral("The place shown") : placeName.trimmed());
         marker->setMap(&mapView->model());
     }
 }

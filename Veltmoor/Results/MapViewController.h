@@ -49,8 +49,9 @@ public:
     QPointer<platform::services::PanoramaView> panoramaView;
     std::shared_ptr<platform::map::Marker> marker;
 
-    // The place; set before the view loads.
+    // The place, and the words its pin is read by (its address); set before the view loads.
     std::optional<platform::map::Coordinate> location;
+    QString placeName;
     ActiveMapMode currentMapMode = ActiveMapMode::map;
 
     LocationPrePermission* locationPermission() const { return m_permission; }

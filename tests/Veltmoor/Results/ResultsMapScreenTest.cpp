@@ -1194,8 +1194,12 @@ TEST_F(ResultsMapServer, TheSingleLocationMap)
         const Coordinate place { 40.7411, -73.9897 };
         std::unique_ptr<MapViewController> screen(Storyboard::Instantiate::MapVC(place));
         ASSERT_NE(screen, nullptr);
+        screen->placeName = QStringLiteral("53 Dunmere Lane #16E");
         screen->view()->setFrame(QRectF(0, 0, phone ? 390 : 1024, phone ? 760 : 768));
         screen->view()->layoutIfNeeded();
+        // A reader hears the one pin as the place it marks.
+        ASSERT_EQ(screen->mapView->model().markers().size(), 1);
+        EXPECT_EQ(screen->mapView->model().markers().first()->title(), QStringLiteral("53 Dunmere Lane #16E"));
         const auto camera = screen->mapView->model().camera();
         EXPECT_EQ(camera.zoom, 15.0f);
         EXPECT_EQ(camera.target, place);
@@ -1238,6 +1242,11 @@ TEST_F(ResultsMapServer, TheSingleLocationMap)
     ASSERT_NE(nowhere, nullptr);
     nowhere->view()->layoutIfNeeded();
     EXPECT_TRUE(nowhere->mapView->model().markers().isEmpty());
+    std::unique_ptr<MapViewController> unnamed(Storyboard::Instantiate::MapVC(Coordinate { 40.7411, -73.9897 }));
+    ASSERT_NE(unnamed, nullptr);
+    unnamed->view()->layoutIfNeeded();
+    ASSERT_EQ(unnamed->mapView->model().markers().size(), 1);
+    EXPECT_EQ(unnamed->mapView->model().markers().first()->title(), QStringLiteral("The place shown"));
     EXPECT_FALSE(nowhere->panoramaView->requestedCoordinate().has_value());
     // Not authorised: the view's load leaves one check pending, and the appearance replaces it.
     EXPECT_TRUE(nowhere->locationPermission()->hasPendingCheck());

@@ -65,10 +65,6 @@ const KnownFinding knownFindings[] = {
         "the price range slider moves by a drag of its knobs; a click on it is no way to set it" },
     { "", "", "property analytics", "platform::CollectionViewCell",
         "a screen no code of the app opens, whose two pages are blank" },
-    // Mended on the branch that names the map's single pin (issue 148's pin name).
-    { "", "", "building detail", "for a reader, a row a user cannot name: row \"\" ()",
-        "the building's map (its area map, after a click on the building's name) shows one pin with no title: the "
-        "single pin's name is being given on its own branch" },
     { "", "", "property analytics", "for a reader, a row a user cannot name",
         "a screen no code of the app opens, whose two pages are blank: a page shows nothing to read" },
 };
