@@ -982,6 +982,17 @@ QString Accessibility::visibleText(const QWidget* root)
     return words.join(QStringLiteral(", "));
 }
 
+bool Accessibility::isPressable(const QWidget* view)
+{
+    return view && accessibility_impl::pressable(view);
+}
+
+void Accessibility::press(QWidget* view)
+{
+    if (view)
+        accessibility_impl::press(view);
+}
+
 bool Accessibility::isOnTopScreen(const QWidget* view)
 {
     Screen* screen = screenOf(view);

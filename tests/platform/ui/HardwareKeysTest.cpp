@@ -243,6 +243,9 @@ TEST(HardwareKeys, NothingTypedReachesAScreenUnderASheetOrAPrompt)
         uitest::type(form.root->view(), "zz");
         press(form.root->view(), Qt::Key_Backspace);
         EXPECT_EQ(form.fields.at(0)->text().toStdString(), "a");
+        // Into the sheet, in its reading order: its bar's Close, then its field.
+        press(form.root->view(), Qt::Key_Tab);
+        EXPECT_FALSE(form.fields.at(0)->hasFocus());
         press(form.root->view(), Qt::Key_Tab);
         EXPECT_TRUE(sheet->field->isEditing()) << "Tab goes into the sheet";
         uitest::type(form.root->view(), "s");
@@ -628,6 +631,8 @@ TEST(HardwareKeys, TabGoesOnThroughAListsRowsPastWhatItShows)
             list->registerCellClass<TableViewCell>("field");
             list->setDataSource(&rows);
             list->setDelegate(&rows);
+            // Rows that take no choice: only their fields take the focus.
+            list->setAllowsSelection(false);
             list->reloadData();
             list->show();
             fixture.screen->show();
