@@ -425,6 +425,9 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (handle(screen, receiver, key)) {
         key->accept();
+        // Taken here, it climbs no further: the next press, which may come at the same address, is another.
+        m_seen = nullptr;
+        m_seenReceiver = nullptr;
         scheduleRingUpdate();
         return true;
     }
