@@ -19,6 +19,7 @@
 #include "Veltmoor/People/AddClientViewController.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/User/LandingViewController.h"
 #include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/SignupViewController.h"
 #include "Veltmoor/User/UserManager.h"
@@ -32,7 +33,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/FocusRing.h"
 #include "support/ScreenFixture.h"
+#include "support/ScreenStands.h"
 #include "support/Settle.h"
 #include "support/WindowInput.h"
 
@@ -114,6 +117,18 @@ public:
     {
         QTest::keyClick(uitest::windowHandleOf(ui->screen.get()), key, modifiers);
         testsupport::settle();
+    }
+    // Tab (Shift+Tab) until a text input other than the one editing takes the caret, or `done` holds: the
+    // controls between a form's fields (a button, a row, a switch) take the focus on the way.
+    void tabToNextField(bool forward = true, const std::function<bool()>& done = {})
+    {
+        QWidget* from = platform::TextInput::currentWidget();
+        for (int i = 0; i < 24; ++i) {
+            press(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QWidget* now = platform::TextInput::currentWidget();
+            if ((now && now != from) || (done && done()))
+                return;
+        }
     }
     void type(const QString& text)
     {
@@ -265,7 +280,7 @@ TEST_F(KeyboardScreens, TabAndShiftTabCarryTheTypingThroughEachForm)
             testsupport::settle();
             for (qsizetype i = 0; i < count; ++i) {
                 if (i > 0)
-                    press(Qt::Key_Tab);
+                    tabToNextField();
                 QWidget* reached = inputs.at(i)();
                 ASSERT_TRUE(reached) << "field " << i << " never came; editing: " << editing().toStdString();
                 ASSERT_EQ(platform::TextInput::currentWidget(), reached)
@@ -275,15 +290,15 @@ TEST_F(KeyboardScreens, TabAndShiftTabCarryTheTypingThroughEachForm)
                 expected << text;
             }
             // Back one, then round from the last to the first.
-            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            tabToNextField(false);
             EXPECT_EQ(platform::TextInput::currentWidget(), inputs.at(count - 2)()) << editing().toStdString();
             if (form.digits.isEmpty()) {
                 type(QStringLiteral("b"));
                 expected[count - 2] += QStringLiteral("b");
             }
             if (form.roundTrip) {
-                press(Qt::Key_Tab);
-                press(Qt::Key_Tab);
+                tabToNextField();
+                tabToNextField();
                 EXPECT_EQ(platform::TextInput::currentWidget(), inputs.at(0)()) << editing().toStdString();
                 type(QStringLiteral("c"));
                 expected[0] += QStringLiteral("c");
@@ -328,12 +343,15 @@ TEST_F(KeyboardScreens, TabGoesOnDownAListToTheFieldsItHasNotMadeYet)
         uitest::click(named(QStringLiteral("Asking Price Minimum Value Input")));
         testsupport::settle();
         for (int i = 0; i < 3; ++i)
-            press(Qt::Key_Tab);
+            tabToNextField();
         ASSERT_TRUE(named(QStringLiteral("TOTAL ROOMS Maximum Value Input")));
         ASSERT_EQ(platform::TextInput::currentWidget(), named(QStringLiteral("TOTAL ROOMS Maximum Value Input")));
         ASSERT_FALSE(named(QStringLiteral("Open Houses Minimum Value Input"))) << "the open houses' row shows already";
-        press(Qt::Key_Tab);
         platform::NavigationController* stack = form->navigationController();
+        // On past the rows' controls between them, to the open houses' first date.
+        tabToNextField(true, [&] {
+            return form->presentedViewController() || stack->presentedViewController() || stack->topViewController() != form;
+        });
         EXPECT_TRUE(testsupport::waitUntil([&] {
             testsupport::settle();
             return form->presentedViewController() || stack->presentedViewController() || stack->topViewController() != form;
@@ -356,6 +374,55 @@ TEST_F(KeyboardScreens, TheSignInGoesByTabAndReturn)
         type(demoPassword);
         EXPECT_EQ(screen->emailTextField()->text(), "agent@veltmoor.example");
         EXPECT_EQ(screen->passwordTextField()->text(), demoPassword);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(testsupport::waitUntil([] { return UserManager::sharedManager().currentUser() != nullptr; }, 10000))
+            << "Return in the password field signs in";
+    }
+}
+
+// From the app's first screen to a signed-in user by keys alone, the pointer never used: Tab to the landing's
+// "Sign in with e-mail" (drawn with the focus ring), Return, Tab into the e-mail and the password, Return.
+// Before, no key reached the landing's buttons and the sign-in could not begin without the mouse.
+TEST_F(KeyboardScreens, FromTheLandingTheSignInGoesByKeysAlone)
+{
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        UserManager::sharedManager().purgeCurrentUser();
+        platform::TextInput::endEditing(nullptr, true);
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(device.profile);
+        DeviceManager::sharedInstance().reset();
+        auto* stack = dynamic_cast<platform::NavigationController*>(platform::SceneRegistry::shared().instantiateInitial("Auth"));
+        ASSERT_TRUE(stack);
+        ui->show(stack);
+        ui->screen->show();
+        ui->screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+        auto* landing = dynamic_cast<LandingViewController*>(stack->topViewController());
+        ASSERT_TRUE(landing);
+        ASSERT_TRUE(testsupport::waitUntilStands(landing));
+        const auto focusedIdentifier = [] {
+            auto* view = qobject_cast<platform::View*>(QApplication::focusWidget());
+            return view ? view->accessibilityIdentifier() : QString();
+        };
+        QStringList reached;
+        for (int i = 0; i < 8 && focusedIdentifier() != QStringLiteral("LandingEmailSignIn"); ++i) {
+            press(Qt::Key_Tab);
+            reached << focusedIdentifier();
+        }
+        ASSERT_EQ(focusedIdentifier(), QStringLiteral("LandingEmailSignIn")) << reached.join(' ').toStdString();
+        EXPECT_TRUE(testsupport::waitUntil([] { return platform::FocusRing::showsAround(QApplication::focusWidget()); }, 2000))
+            << "the focused button shows no ring";
+        press(Qt::Key_Return);
+        auto* signin = testsupport::waitForStandingTop<SigninViewController>(stack);
+        ASSERT_TRUE(signin) << "Return on the focused button did not open the sign-in";
+        for (int i = 0; i < 8 && platform::TextInput::currentWidget() != signin->emailTextField(); ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(platform::TextInput::currentWidget(), signin->emailTextField());
+        type(QStringLiteral("agent@veltmoor.example"));
+        tabToNextField();
+        ASSERT_EQ(platform::TextInput::currentWidget(), signin->passwordTextField());
+        type(demoPassword);
         press(Qt::Key_Return);
         EXPECT_TRUE(testsupport::waitUntil([] { return UserManager::sharedManager().currentUser() != nullptr; }, 10000))
             << "Return in the password field signs in";
