@@ -97,7 +97,7 @@ TABLET_ROAD = (
     ("landing", t.step_landing),
     ("tablet-sign-in-lockout", signin.step_sign_in_lockout),
     ("tablet-sign-in-link-stays", fl.step_sign_in_link_stays),
-    ("tablet-sign-in", t.step_tablet_sign_in),
+    ("tablet-sign-in-by-keys-alone", k.step_tablet_sign_in_by_keys_alone),
     ("tablet-panes", t.step_tablet_panes),
     ("tablet-home", t.step_tablet_home),
     ("tablet-home-stands-still", results.step_stands_still),
@@ -189,7 +189,7 @@ TABLET_ROAD = (
 PHONE_ROAD = (
     ("sign-in-lockout", signin.step_sign_in_lockout),
     ("sign-in-link-stays", fl.step_sign_in_link_stays),
-    ("sign-in", signin.step_sign_in),
+    ("sign-in-by-keys-alone", k.step_sign_in_by_keys_alone),
     ("list", results.step_list),
     ("open-house-badges", results.step_open_house_badges),
     ("welcome-tour", results.step_welcome_tour),
@@ -534,6 +534,17 @@ def walk_tablet_reply_draft(w):
              ("tablet-thread-draft-discarded", tablet_discussions.step_tablet_thread_draft_discarded)))
 
 
+def walk_phone_keys(w):
+    """[phone] The sign-in from the landing by keys alone, the pointer never used (scripts/walk/keys.py), on its
+    own; the phone's road signs in so too."""
+    road(w, (("sign-in-by-keys-alone", k.step_sign_in_by_keys_alone),))
+
+
+def walk_tablet_keys(w):
+    """[tablet] The same on the tablet."""
+    road(w, (("tablet-sign-in-by-keys-alone", k.step_tablet_sign_in_by_keys_alone),))
+
+
 def walk_phone_lists(w):
     """The phone's lists as the wheel and a search leave them (scripts/walk/looks138.py), on their own."""
     road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
@@ -662,6 +673,10 @@ WALKS = {
     "phone-reply-draft": ("phone", walk_phone_reply_draft),
     # The same on the tablet, beside the discussions list.
     "tablet-reply-draft": ("tablet", walk_tablet_reply_draft),
+    # From a fresh start: the sign-in from the landing by keys alone (as the devices' roads sign in).
+    "phone-keys": ("phone", walk_phone_keys),
+    # The same on the tablet.
+    "tablet-keys": ("tablet", walk_tablet_keys),
     # From a fresh start: a guest past "Skip for now", the question over the welcome tour answered by Escape,
     # and the guest's signed-out screens.
     "phone-guest": ("phone", walk_phone_guest),

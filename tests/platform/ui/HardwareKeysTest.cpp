@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 
@@ -871,6 +872,9 @@ TEST(HardwareKeys, TabReachesEveryControlOfTheScreenOnTopOnceInReadingOrderWithI
                 ASSERT_EQ(nameOf(now).toStdString(), nameOf(expected.at(i)).toStdString()) << "Tab " << i;
                 testsupport::waitUntil([&] { return FocusRing::showsAround(expected.at(i)); }, 2000);
                 expectRingDrawnAround(expected.at(i));
+                if (expected.at(i) == screen.segments && background == QColor(Qt::white))
+                    screen.fixture.screen->grab().save(
+                        QDir(testsupport::galleryFolder()).filePath(QStringLiteral("focus-ring-%1.png").arg(device.name)));
             }
             // On past the rows that show: the list's next row, not one beyond it and not round.
             EXPECT_TRUE(std::none_of(expected.begin(), expected.end(), [](QWidget* w) { return w->objectName() == "row4"; }));
