@@ -298,6 +298,13 @@ bool insideTextInput(const QWidget* widget, const QWidget* layer)
     return false;
 }
 
+// What a tap presses: the platform's pressable views, and a Qt button a screen draws its own way (a prompt's
+// answers).
+bool pressable(const QWidget* widget)
+{
+    return Accessibility::isPressable(widget) || qobject_cast<const QAbstractButton*>(widget);
+}
+
 bool isCell(const QWidget* widget)
 {
     return qobject_cast<const TableViewCell*>(widget) || qobject_cast<const CollectionViewCell*>(widget);
@@ -325,6 +332,24 @@ QWidget* inputFor(QWidget* widget)
     return nullptr;
 }
 
+// Whether a tap at the middle of `control` would reach it: not covered by another view that takes the tap for
+// itself (a menu's veil over the list under it, a floating button over a row).
+bool tapReaches(const QWidget* control)
+{
+    QWidget* top = control->window();
+    const QPoint centre = control->mapTo(top, control->rect().center());
+    QWidget* hit = top->childAt(centre);
+    if (!hit || hit == control || control->isAncestorOf(hit))
+        return true;
+    for (QWidget* w = hit; w && w != top; w = w->parentWidget()) {
+        if (w->isAncestorOf(control))
+            return true;
+        if (pressable(w))
+            return false;
+    }
+    return true;
+}
+
 } // namespace hardwarekeys
 
 bool HardwareKeys::takesFocusAsControl(QWidget* layer, QWidget* widget)
@@ -334,7 +359,7 @@ bool HardwareKeys::takesFocusAsControl(QWidget* layer, QWidget* widget)
         return false;
     if (!widget->isEnabled() || !hardwarekeys::shows(widget) || widget->property(ViewDump::takesNoPressProperty).toBool())
         return false;
-    if (!Accessibility::isPressable(widget) && !qobject_cast<Slider*>(widget) && !qobject_cast<SegmentedControl*>(widget))
+    if (!hardwarekeys::pressable(widget) && !qobject_cast<Slider*>(widget) && !qobject_cast<SegmentedControl*>(widget))
         return false;
     if (hardwarekeys::underNoTouch(widget, layer) || hardwarekeys::insideTextInput(widget, layer))
         return false;
@@ -344,6 +369,9 @@ bool HardwareKeys::takesFocusAsControl(QWidget* layer, QWidget* widget)
         return false;
     if (!qobject_cast<Control*>(widget) && !hardwarekeys::isCell(widget)
         && Accessibility::role(widget) == Accessibility::Role::automatic) {
+        // As large as half the screen: its background (a veil that closes a menu on a tap), not a control.
+        if (qint64(widget->width()) * widget->height() * 2 >= qint64(layer->width()) * layer->height())
+            return false;
         const QList<QWidget*> parts = widget->findChildren<QWidget*>();
         if (std::any_of(parts.begin(), parts.end(), [](QWidget* part) {
                 return dynamic_cast<TextInput*>(part) || qobject_cast<ScrollView*>(part) || hardwarekeys::isCell(part);
@@ -360,7 +388,7 @@ bool HardwareKeys::takesFocusAsControl(QWidget* layer, QWidget* widget)
             }))
             return false;
     }
-    return true;
+    return hardwarekeys::tapReaches(widget);
 }
 
 QList<QWidget*> HardwareKeys::focusOrder(QWidget* layer)
@@ -478,14 +506,14 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
         return true;
     }
     if (key == Qt::Key_Space && !command && control && !(modifiers & Qt::ShiftModifier)) {
-        if (Accessibility::isPressable(control))
+        if (hardwarekeys::pressable(control))
             pressControl(control);
         return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !command) {
         if (editingHere)
             return false; // the input's own return key
-        if (control && Accessibility::isPressable(control)) {
+        if (control && hardwarekeys::pressable(control)) {
             pressControl(control);
             return true;
         }
@@ -729,7 +757,10 @@ void HardwareKeys::pressControl(QWidget* control)
     m_keyboardInUse = true;
     const bool was = m_pressingForKey;
     m_pressingForKey = true;
-    Accessibility::press(control);
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->click();
+    else
+        Accessibility::press(control);
     m_pressingForKey = was;
 }
 
@@ -782,6 +813,27 @@ bool HardwareKeys::moveInGroup(QWidget* layer, QWidget* control, int key)
                 break;
             }
         }
+        return true;
+    }
+    // A menu's choices: Up and Down (Left and Right in a tab bar) to the one before or after, in reading order.
+    for (QWidget* w = control->parentWidget(); w && w != layer->parentWidget(); w = w->parentWidget()) {
+        const Accessibility::Role role = Accessibility::role(w);
+        if (role != Accessibility::Role::menu && role != Accessibility::Role::tabBar)
+            continue;
+        const bool across = role == Accessibility::Role::tabBar;
+        const int back = across ? Qt::Key_Left : Qt::Key_Up;
+        const int on = across ? Qt::Key_Right : Qt::Key_Down;
+        if (key != back && key != on)
+            return false;
+        QList<QWidget*> choices;
+        for (QWidget* candidate : focusOrder(layer)) {
+            if (w->isAncestorOf(candidate))
+                choices.append(candidate);
+        }
+        const qsizetype at = choices.indexOf(control);
+        const qsizetype next = at + (key == on ? 1 : -1);
+        if (at >= 0 && next >= 0 && next < choices.size())
+            takeFocus(choices.at(next), Qt::OtherFocusReason);
         return true;
     }
     if (hardwarekeys::isCell(control)) {
@@ -860,7 +912,7 @@ void HardwareKeys::updateRing()
         else if (QWidget* input = hardwarekeys::inputFor(focused); input && hardwarekeys::inside(layer, input))
             target = input;
         else if (!hardwarekeys::inside(layer, focused) && focused != screen && !hardwarekeys::inputFor(focused)
-                 && Accessibility::isPressable(focused)) {
+                 && hardwarekeys::pressable(focused)) {
             // A control under the screen on top keeps no focus: the keys are the top one's now.
             focused->clearFocus();
         }
