@@ -175,11 +175,13 @@ bool pressable(const QWidget* widget)
             return true;
     }
     if (auto* cell = qobject_cast<const TableViewCell*>(widget)) {
+        // A row chosen by its list, or one with a tap of its own (a picker's row that chooses itself).
         for (QWidget* w = cell->parentWidget(); w; w = w->parentWidget()) {
             if (auto* table = qobject_cast<TableView*>(w))
-                return table->allowsSelection() && cell->selectionStyle() != TableViewCell::SelectionStyle::none;
+                return (table->allowsSelection() && cell->selectionStyle() != TableViewCell::SelectionStyle::none)
+                    || hasTapOfItsOwn(widget);
         }
-        return false;
+        return hasTapOfItsOwn(widget);
     }
     if (auto* cell = qobject_cast<const CollectionViewCell*>(widget)) {
         for (QWidget* w = cell->parentWidget(); w; w = w->parentWidget()) {
@@ -481,7 +483,7 @@ void press(QWidget* w)
         control->sendActions(ControlEvent::touchUpInside | ControlEvent::primaryActionTriggered);
         return;
     }
-    if (auto* cell = qobject_cast<TableViewCell*>(w)) {
+    if (auto* cell = qobject_cast<TableViewCell*>(w); cell && !hasTapOfItsOwn(w)) {
         for (QWidget* up = cell->parentWidget(); up; up = up->parentWidget()) {
             if (auto* table = qobject_cast<TableView*>(up)) {
                 if (const std::optional<IndexPath> path = table->indexPathForCell(cell))
