@@ -33,6 +33,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/FocusRing.h"
 #include "support/ScreenFixture.h"
 #include "support/ScreenStands.h"
@@ -42,6 +44,7 @@
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -851,4 +854,109 @@ TEST_F(KeyboardScreens, QuittingAsksWhileAReplyLeftUnsentWaitsForItsThread)
         testsupport::settle();
         return !ui->screen->isVisible();
     }, 5000)) << "DISCARD closes the window";
+}
+
+namespace {
+
+// Whether a click at the middle of `widget` reaches it (nothing over it takes the click).
+bool clickReaches(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    QWidget* hit = top->childAt(widget->mapTo(top, widget->rect().center()));
+    return hit && (hit == widget || widget->isAncestorOf(hit));
+}
+
+// A button, a switch, a slider, a segmented control, a bar button or a text field of `layer` a user sees and
+// can click: each of these must take the focus.
+QList<QWidget*> visibleControls(QWidget* layer)
+{
+    QList<QWidget*> found;
+    for (QWidget* w : layer->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->visibleRegion().isEmpty() || !clickReaches(w))
+            continue;
+        auto* input = dynamic_cast<platform::TextInput*>(w);
+        const bool control = (qobject_cast<platform::Control*>(w) && platform::Accessibility::isPressable(w))
+            || (platform::Accessibility::role(w) == platform::Accessibility::Role::button
+                && platform::Accessibility::isPressable(w));
+        if ((input && input->canBecomeFirstResponder()) || (control && !input))
+            found.append(w);
+    }
+    return found;
+}
+
+} // namespace
+
+// Each screen's controls by Tab, on both devices: one round of Tab from the first control reaches every button,
+// bar button, switch and field a user sees and can click, once each, in reading order (each one below or beside
+// the one before it), never one outside the screen on top, and each is drawn with the focus ring (read from the
+// window's pixels). Before, Tab reached the fields alone.
+TEST_F(KeyboardScreens, TabReachesEveryControlOfEachScreenOnceInReadingOrderWithItsRing)
+{
+    struct Screen
+    {
+        const char* name;
+        std::function<platform::ViewController*(KeyboardScreens&, const platform::DeviceProfile&)> open;
+    };
+    const QList<Screen> screens {
+        { "the landing", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new LandingViewController);
+         } },
+        { "SIGN IN", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new SigninViewController);
+         } },
+        { "SIGN UP", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new SignupViewController);
+         } },
+        { "ADD AGENT", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new AddAgentViewController);
+         } },
+    };
+    for (const OnDevice& device : devices()) {
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(std::string(device.name) + ": " + screen.name);
+            UserManager::sharedManager().purgeCurrentUser();
+            screen.open(*this, device.profile);
+            platform::TextInput::endEditing(nullptr, true);
+            testsupport::settle();
+            QWidget* layer = platform::HardwareKeys::topLayer(ui->screen.get());
+            ASSERT_TRUE(layer);
+            const QList<QWidget*> expected = visibleControls(layer);
+            ASSERT_FALSE(expected.isEmpty());
+            const auto holder = [](QWidget* focused) -> QWidget* {
+                for (QWidget* w = focused; w; w = w->parentWidget())
+                    if (dynamic_cast<platform::TextInput*>(w))
+                        return w;
+                return focused;
+            };
+            QList<QWidget*> reached;
+            for (int i = 0; i < 60; ++i) {
+                press(Qt::Key_Tab);
+                QWidget* now = holder(QApplication::focusWidget());
+                ASSERT_TRUE(now) << "Tab " << i << " reached nothing";
+                if (!reached.isEmpty() && now == reached.first())
+                    break;
+                ASSERT_FALSE(reached.contains(now)) << "Tab " << i << " came back to " << now->metaObject()->className();
+                ASSERT_TRUE(layer->isAncestorOf(now)) << "Tab " << i << " left the screen on top";
+                reached << now;
+                // The ring around it, drawn in the window: its outer tone just outside its top edge.
+                ASSERT_TRUE(testsupport::waitUntil([now] { return platform::FocusRing::showsAround(now); }, 2000))
+                    << "no ring around " << now->metaObject()->className();
+                const QImage picture = ui->screen->grab().toImage();
+                const double scale = picture.width() / double(ui->screen->width());
+                const QPoint edge = now->mapTo(ui->screen.get(), QPoint(now->width() / 2, -platform::FocusRing::outset));
+                if (ui->screen->rect().contains(edge))
+                    EXPECT_EQ(picture.pixelColor((QPointF(edge) * scale).toPoint()), platform::FocusRing::outerColor())
+                        << "the ring is not drawn around " << now->metaObject()->className();
+            }
+            for (QWidget* control : expected)
+                EXPECT_TRUE(reached.contains(control)) << "Tab never reached " << control->metaObject()->className() << " "
+                                                       << platform::Accessibility::name(control).toStdString();
+            // Reading order: each one starts no higher than the row of the one before (a row's controls left to right).
+            for (qsizetype i = 1; i < reached.size(); ++i) {
+                const QRect before(reached.at(i - 1)->mapTo(layer, QPoint(0, 0)), reached.at(i - 1)->size());
+                const QRect at(reached.at(i)->mapTo(layer, QPoint(0, 0)), reached.at(i)->size());
+                EXPECT_GT(at.center().y(), before.top()) << "Tab " << i << " went up the screen";
+            }
+        }
+    }
 }
