@@ -143,7 +143,6 @@ TEST_F(KeysAlone, PhoneSearchShownFromTheSavedSearchBarsMenu)
     ASSERT_TRUE(root);
     QStringList passed;
     answerQuestionsByEscape();
-    std::fprintf(stderr, "TOP %s\n", qPrintable(describe(platform::HardwareKeys::topLayer(ui->screen.get()))));
     ASSERT_TRUE(tabUntil([&] { return focusedIn(root->savedSearchBar()); }, passed)) << passed.join(" | ").toStdString();
     press(Qt::Key_Return);
     ASSERT_TRUE(testsupport::waitUntil([&] {
