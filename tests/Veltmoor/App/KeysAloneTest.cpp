@@ -1,6 +1,7 @@
-// The main tasks by keys alone, on the phone's and the tablet's shells against the stand-in, the keys sent to
-// the window as the display sends them and the pointer never used: a search shown from the saved-search bar's
-// menu and the form's SHOW.
+// The main tasks by keys alone, on the phone's shell against the stand-in, the keys sent to the window as the
+// display sends them and the pointer never used: a search shown from the saved-search bar's menu (Return on
+// the bar, Down and Up among its choices, Return on EDIT SEARCH), a price typed and the form's SHOW. Before, no
+// key reached the bar, the menu or SHOW.
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
