@@ -258,6 +258,7 @@ set(FUZZ_APP_SOURCES
   platform/ui/DecoratedTextField.cpp
   platform/ui/Device.cpp
   platform/ui/DrawerView.cpp
+  platform/ui/FocusRing.cpp
   platform/ui/GestureRecognizer.cpp
   platform/ui/GradientLayer.cpp
   platform/ui/HardwareKeys.cpp

@@ -104,6 +104,8 @@ void SearchMenuView::registerNib()
 void SearchMenuView::setupSubview()
 {
     setAccessibilityIdentifier(kNibName);
+    // A menu: Up and Down move among its choices, as the platform's keyboard does in one.
+    platform::Accessibility::setRole(this, platform::Accessibility::Role::menu);
     if (!platform::NibRegistry::shared().contains(kNibName))
         registerNib();
     UIViewExtension::loadNib(this, kNibName);

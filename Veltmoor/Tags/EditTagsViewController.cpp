@@ -23,6 +23,7 @@
 #include "Veltmoor/ZarHUD/HUD.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -550,7 +551,10 @@ platform::TableViewCell* EditTagsViewController::cellForRow(platform::TableView*
     const QList<Tag> section = viewModel()->tags(path.section);
     if (path.row < 0 || path.row >= section.size())
         return new platform::TableViewCell;
-    return tagRow(section.at(path.row), table, path);
+    platform::TableViewCell* row = tagRow(section.at(path.row), table, path);
+    // A tag's row is its check box: a tap (Space and Return from the keyboard, a reader's press) ticks it.
+    platform::Accessibility::setRole(row, platform::Accessibility::Role::checkBox);
+    return row;
 }
 
 void EditTagsViewController::toggleAlert(const Tag& tag, const platform::IndexPath& path)

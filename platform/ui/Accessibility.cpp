@@ -181,12 +181,13 @@ bool pressable(const QWidget* widget)
     }
     if (auto* cell = qobject_cast<const TableViewCell*>(widget)) {
         // A row of a table that takes a choice is chosen by a tap whether or not it highlights (a row of no
-        // selection style opens a listing all the same).
+        // selection style opens a listing all the same); so is one with a tap of its own (a picker's row that
+        // chooses itself).
         for (QWidget* w = cell->parentWidget(); w; w = w->parentWidget()) {
             if (auto* table = qobject_cast<TableView*>(w))
-                return table->allowsSelection();
+                return table->allowsSelection() || hasTapOfItsOwn(widget);
         }
-        return false;
+        return hasTapOfItsOwn(widget);
     }
     if (auto* cell = qobject_cast<const CollectionViewCell*>(widget)) {
         for (QWidget* w = cell->parentWidget(); w; w = w->parentWidget()) {
@@ -498,7 +499,7 @@ void press(QWidget* w)
         control->sendActions(ControlEvent::touchUpInside | ControlEvent::primaryActionTriggered);
         return;
     }
-    if (auto* cell = qobject_cast<TableViewCell*>(w)) {
+    if (auto* cell = qobject_cast<TableViewCell*>(w); cell && !hasTapOfItsOwn(w)) {
         for (QWidget* up = cell->parentWidget(); up; up = up->parentWidget()) {
             if (auto* table = qobject_cast<TableView*>(up)) {
                 if (const std::optional<IndexPath> path = table->indexPathForCell(cell))
@@ -1009,6 +1010,17 @@ QString Accessibility::visibleText(const QWidget* root)
             words.append(text);
     }
     return words.join(QStringLiteral(", "));
+}
+
+bool Accessibility::isPressable(const QWidget* view)
+{
+    return view && accessibility_impl::pressable(view);
+}
+
+void Accessibility::press(QWidget* view)
+{
+    if (view)
+        accessibility_impl::press(view);
 }
 
 bool Accessibility::isOnTopScreen(const QWidget* view)

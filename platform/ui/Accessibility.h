@@ -99,6 +99,11 @@ void setEventObserverForTesting(std::function<void(QAccessibleEvent&)> heard);
 // The text of the labels inside `root` that show, in reading order (top to bottom, then left to right),
 // joined with ", ".
 QString visibleText(const QWidget* root);
+// Whether a tap on `view` does something (what gives it the press action): a control with targets, a switch,
+// a row of a list that takes a choice, a view with a tap of its own or the role of a button.
+bool isPressable(const QWidget* view);
+// What a tap on `view` does, done without the pointer (the press action; the keyboard's Space and Return).
+void press(QWidget* view);
 // Whether `view` lies in the screen on top of its Screen (or holds it).
 bool isOnTopScreen(const QWidget* view);
 // The title of the screen on top of the Screen holding `view`.

@@ -1,7 +1,10 @@
 #include "platform/ui/HardwareKeys.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -10,8 +13,12 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenHost.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewDump.h"
 #include "platform/ui/Window.h"
 
 #include <QAbstractButton>
@@ -24,6 +31,7 @@
 #include <QtCore/private/qobject_p.h>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -182,6 +190,7 @@ void HardwareKeys::install()
         return;
     m_installed = true;
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this] { scheduleRingUpdate(); });
 }
 
 namespace hardwarekeys {
@@ -267,6 +276,134 @@ QList<QWidget*> HardwareKeys::tabOrder(QWidget* layer)
     return hardwarekeys::inReadingOrder(layer, inputs);
 }
 
+namespace hardwarekeys {
+
+// Inside a view that takes no touch or shows nothing (faded out), up to `layer`: nothing there takes a tap.
+bool underNoTouch(const QWidget* widget, const QWidget* layer)
+{
+    for (const QWidget* w = widget; w && w != layer->parentWidget(); w = w->parentWidget()) {
+        if (auto* view = qobject_cast<const View*>(w); view && (!view->isUserInteractionEnabled() || view->alpha() <= 0))
+            return true;
+    }
+    return false;
+}
+
+// A part of a text input (its clear button, its editor): the input takes the focus for it.
+bool insideTextInput(const QWidget* widget, const QWidget* layer)
+{
+    for (const QWidget* w = widget->parentWidget(); w && w != layer; w = w->parentWidget()) {
+        if (dynamic_cast<const TextInput*>(w))
+            return true;
+    }
+    return false;
+}
+
+// What a tap presses: the platform's pressable views, and a Qt button a screen draws its own way (a prompt's
+// answers).
+bool pressable(const QWidget* widget)
+{
+    return Accessibility::isPressable(widget) || qobject_cast<const QAbstractButton*>(widget);
+}
+
+bool isCell(const QWidget* widget)
+{
+    return qobject_cast<const TableViewCell*>(widget) || qobject_cast<const CollectionViewCell*>(widget);
+}
+
+// The list a row or cell belongs to.
+ScrollView* listOf(const QWidget* cell)
+{
+    for (QWidget* w = cell->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* list = qobject_cast<ScrollView*>(w))
+            return list;
+    }
+    return nullptr;
+}
+
+// The text input `widget` is, or edits for (a field's editor holds the Qt focus for it).
+QWidget* inputFor(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (dynamic_cast<TextInput*>(w))
+            return w;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// Whether a tap at the middle of `control` would reach it: not covered by another view that takes the tap for
+// itself (a menu's veil over the list under it, a floating button over a row).
+bool tapReaches(const QWidget* control)
+{
+    QWidget* top = control->window();
+    const QPoint centre = control->mapTo(top, control->rect().center());
+    QWidget* hit = top->childAt(centre);
+    if (!hit || hit == control || control->isAncestorOf(hit))
+        return true;
+    for (QWidget* w = hit; w && w != top; w = w->parentWidget()) {
+        if (w->isAncestorOf(control))
+            return true;
+        if (pressable(w))
+            return false;
+    }
+    return true;
+}
+
+} // namespace hardwarekeys
+
+bool HardwareKeys::takesFocusAsControl(QWidget* layer, QWidget* widget)
+{
+    if (!layer || !widget || widget == layer || !hardwarekeys::inside(layer, widget) || dynamic_cast<TextInput*>(widget)
+        || qobject_cast<FocusRing*>(widget))
+        return false;
+    if (!widget->isEnabled() || !hardwarekeys::shows(widget) || widget->property(ViewDump::takesNoPressProperty).toBool())
+        return false;
+    if (!hardwarekeys::pressable(widget) && !qobject_cast<Slider*>(widget) && !qobject_cast<SegmentedControl*>(widget))
+        return false;
+    if (hardwarekeys::underNoTouch(widget, layer) || hardwarekeys::insideTextInput(widget, layer))
+        return false;
+    // A list is reached by its rows, and a view that ends the editing on a tap beside the fields (a form's
+    // background, a list's) holds controls rather than being one.
+    if (qobject_cast<ScrollView*>(widget))
+        return false;
+    if (!qobject_cast<Control*>(widget) && !hardwarekeys::isCell(widget)
+        && Accessibility::role(widget) == Accessibility::Role::automatic) {
+        // As large as half the screen: its background (a veil that closes a menu on a tap), not a control.
+        if (qint64(widget->width()) * widget->height() * 2 >= qint64(layer->width()) * layer->height())
+            return false;
+        const QList<QWidget*> parts = widget->findChildren<QWidget*>();
+        if (std::any_of(parts.begin(), parts.end(), [](QWidget* part) {
+                return dynamic_cast<TextInput*>(part) || qobject_cast<ScrollView*>(part) || hardwarekeys::isCell(part);
+            }))
+            return false;
+    }
+    // A row that holds a field is reached by its field: the row itself would be one more stop that does nothing
+    // the field does not.
+    if (hardwarekeys::isCell(widget)) {
+        const QList<QWidget*> parts = widget->findChildren<QWidget*>();
+        if (std::any_of(parts.begin(), parts.end(), [widget](QWidget* part) {
+                auto* input = dynamic_cast<TextInput*>(part);
+                return input && input->canBecomeFirstResponder() && part->isVisibleTo(widget);
+            }))
+            return false;
+    }
+    return hardwarekeys::tapReaches(widget);
+}
+
+QList<QWidget*> HardwareKeys::focusOrder(QWidget* layer)
+{
+    QList<QWidget*> widgets;
+    if (!layer)
+        return widgets;
+    for (QWidget* widget : layer->findChildren<QWidget*>()) {
+        auto* input = dynamic_cast<TextInput*>(widget);
+        if (input ? input->canBecomeFirstResponder() && hardwarekeys::shows(widget) : takesFocusAsControl(layer, widget))
+            widgets.append(widget);
+    }
+    return hardwarekeys::inReadingOrder(layer, widgets);
+}
+
 bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -274,7 +411,19 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
         && watched->isWindowType()) {
         m_pointer = static_cast<QSinglePointEvent*>(event)->globalPosition();
         m_pointerKnown = true;
+        if (type == QEvent::MouseButtonPress && !m_pressingForKey && m_keyboardInUse) {
+            m_keyboardInUse = false;
+            scheduleRingUpdate();
+        }
         return false;
+    }
+    if (m_ringControl && watched->isWidgetType() && watched != m_ringControl->window()
+        && !qobject_cast<FocusRing*>(watched)) {
+        // The control moved, or what shows around it changed (a sheet over it, its row laid out again).
+        if (type == QEvent::Show || type == QEvent::Hide
+            || ((type == QEvent::Move || type == QEvent::Resize)
+                && (watched == m_ringControl || static_cast<QWidget*>(watched)->isAncestorOf(m_ringControl))))
+            scheduleRingUpdate();
     }
     if (type == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto* pressed = static_cast<QWidget*>(watched);
@@ -304,6 +453,10 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (handle(screen, receiver, key)) {
         key->accept();
+        // Taken here, it climbs no further: the next press, which may come at the same address, is another.
+        m_seen = nullptr;
+        m_seenReceiver = nullptr;
+        scheduleRingUpdate();
         return true;
     }
     return false;
@@ -343,14 +496,27 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
             || (focused && focused != screen && focused->window() == screen && !hardwarekeys::inside(layer, focused)
                 && Keyboard::isTextInput(focused)));
 
+    // The control of the screen on top that holds the focus (none while an input edits).
+    QWidget* control = !editingHere && takesFocusAsControl(layer, focused) ? focused : nullptr;
+
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
         const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
-        moveFocus(layer, editingHere ? editing : nullptr, forward);
+        m_keyboardInUse = true;
+        moveFocus(layer, editingHere ? editing : control, forward);
+        return true;
+    }
+    if (key == Qt::Key_Space && !command && control && !(modifiers & Qt::ShiftModifier)) {
+        if (hardwarekeys::pressable(control))
+            pressControl(control);
         return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !command) {
         if (editingHere)
             return false; // the input's own return key
+        if (control && hardwarekeys::pressable(control)) {
+            pressControl(control);
+            return true;
+        }
         return returnKey(screen) || inputBelow;
     }
     if (key == Qt::Key_Escape) {
@@ -367,6 +533,10 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
         }
         if (modifiers & Qt::ShiftModifier)
             return inputBelow;
+        if (control && moveInGroup(layer, control, key)) {
+            m_keyboardInUse = true;
+            return true;
+        }
         return scroll(layer, focused, key) || inputBelow;
     }
     if (inputBelow && hardwarekeys::types(event))
@@ -521,11 +691,39 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
     return false;
 }
 
+bool HardwareKeys::takeFocus(QWidget* widget, Qt::FocusReason reason)
+{
+    if (auto* input = dynamic_cast<TextInput*>(widget))
+        return input->becomeFirstResponder();
+    // A control takes the focus from the input editing, as a desktop's does: its editing ends first (unless its
+    // delegate keeps it, when the focus stays).
+    if (TextInput* editing = TextInput::current(); editing && !editing->resignFirstResponder())
+        return true;
+    widget->setFocus(reason);
+    return true;
+}
+
+namespace hardwarekeys {
+
+// The list moved so that `widget` shows whole.
+void scrollToShow(QWidget* layer, QWidget* widget)
+{
+    for (QWidget* w = widget->parentWidget(); w && w != layer->parentWidget(); w = w->parentWidget()) {
+        if (auto* scroller = qobject_cast<ScrollView*>(w)) {
+            const QPoint top = widget->mapTo(scroller->contentView(), QPoint(0, 0));
+            scroller->scrollRectToVisible(QRectF(top, widget->size()), false);
+            break;
+        }
+    }
+}
+
+} // namespace hardwarekeys
+
 bool HardwareKeys::moveFocus(QWidget* layer, QWidget* from, bool forward)
 {
-    if (from && moveFocusBeyondList(layer, from, forward))
+    if (from && dynamic_cast<TextInput*>(from) && moveFocusBeyondList(layer, from, forward))
         return true;
-    const QList<QWidget*> order = tabOrder(layer);
+    const QList<QWidget*> order = focusOrder(layer);
     const qsizetype count = order.size();
     if (count == 0)
         return false;
@@ -539,24 +737,197 @@ bool HardwareKeys::moveFocus(QWidget* layer, QWidget* from, bool forward)
         QWidget* widget = order.at(next);
         if (widget == from)
             return false;
-        if (!dynamic_cast<TextInput*>(widget)->becomeFirstResponder()) {
+        if (!takeFocus(widget, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason)) {
             if (hardwarekeys::onTop(layer) != shown)
                 return true;
             if (QWidget* editing = TextInput::currentWidget(); editing && editing != from && !order.contains(editing))
                 return true;
         } else {
-            for (QWidget* w = widget->parentWidget(); w && w != layer->parentWidget(); w = w->parentWidget()) {
-                if (auto* scroller = qobject_cast<ScrollView*>(w)) {
-                    const QPoint top = widget->mapTo(scroller->contentView(), QPoint(0, 0));
-                    scroller->scrollRectToVisible(QRectF(top, widget->size()), false);
-                    break;
-                }
-            }
+            if (hardwarekeys::onTop(layer) == shown)
+                hardwarekeys::scrollToShow(layer, widget);
             return true;
         }
         next = (next + (forward ? 1 : count - 1)) % count;
     }
     return false;
+}
+
+void HardwareKeys::pressControl(QWidget* control)
+{
+    m_keyboardInUse = true;
+    const bool was = m_pressingForKey;
+    m_pressingForKey = true;
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->click();
+    else
+        Accessibility::press(control);
+    m_pressingForKey = was;
+}
+
+bool HardwareKeys::moveInGroup(QWidget* layer, QWidget* control, int key)
+{
+    if (auto* slider = qobject_cast<Slider*>(control)) {
+        const float low = slider->minimumValue();
+        const float high = slider->maximumValue();
+        const float step = (high - low) / 100.0f;
+        float value = slider->value();
+        switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            value -= step;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+            value += step;
+            break;
+        case Qt::Key_PageDown:
+            value -= step * 10;
+            break;
+        case Qt::Key_PageUp:
+            value += step * 10;
+            break;
+        case Qt::Key_Home:
+            value = low;
+            break;
+        case Qt::Key_End:
+            value = high;
+            break;
+        default:
+            return false;
+        }
+        value = std::clamp(value, low, high);
+        if (value != slider->value()) {
+            slider->setValue(value);
+            slider->sendActions(ControlEvent::valueChanged);
+        }
+        return true;
+    }
+    if (auto* segments = qobject_cast<SegmentedControl*>(control)) {
+        if (key != Qt::Key_Left && key != Qt::Key_Right)
+            return false;
+        const int step = key == Qt::Key_Right ? 1 : -1;
+        for (int i = segments->selectedSegmentIndex() + step; i >= 0 && i < segments->numberOfSegments(); i += step) {
+            if (segments->isSegmentEnabled(i)) {
+                segments->setSelectedSegmentIndex(i);
+                segments->sendActions(ControlEvent::valueChanged);
+                break;
+            }
+        }
+        return true;
+    }
+    // A menu's choices: Up and Down (Left and Right in a tab bar) to the one before or after, in reading order.
+    for (QWidget* w = control->parentWidget(); w && w != layer->parentWidget(); w = w->parentWidget()) {
+        const Accessibility::Role role = Accessibility::role(w);
+        if (role != Accessibility::Role::menu && role != Accessibility::Role::tabBar)
+            continue;
+        const bool across = role == Accessibility::Role::tabBar;
+        const int back = across ? Qt::Key_Left : Qt::Key_Up;
+        const int on = across ? Qt::Key_Right : Qt::Key_Down;
+        if (key != back && key != on)
+            return false;
+        QList<QWidget*> choices;
+        for (QWidget* candidate : focusOrder(layer)) {
+            if (w->isAncestorOf(candidate))
+                choices.append(candidate);
+        }
+        const qsizetype at = choices.indexOf(control);
+        const qsizetype next = at + (key == on ? 1 : -1);
+        if (at >= 0 && next >= 0 && next < choices.size())
+            takeFocus(choices.at(next), Qt::OtherFocusReason);
+        return true;
+    }
+    if (hardwarekeys::isCell(control)) {
+        const bool grid = qobject_cast<CollectionViewCell*>(control) != nullptr;
+        if (key == Qt::Key_Down || (grid && key == Qt::Key_Right))
+            return moveInList(layer, control, true);
+        if (key == Qt::Key_Up || (grid && key == Qt::Key_Left))
+            return moveInList(layer, control, false);
+    }
+    return false;
+}
+
+bool HardwareKeys::moveInList(QWidget* layer, QWidget* cell, bool forward)
+{
+    ScrollView* list = hardwarekeys::listOf(cell);
+    if (!list)
+        return false;
+    const QPointer<QWidget> from(cell);
+    const QPoint at = cell->mapTo(list->contentView(), QPoint(0, 0));
+    const auto placeOf = [list](QWidget* w) { return w->mapTo(list->contentView(), QPoint(0, 0)); };
+    // The row after (before) the one holding the focus, by where each lies in the list.
+    const auto nextCell = [&]() -> QWidget* {
+        QWidget* best = nullptr;
+        QPoint bestAt;
+        for (QWidget* candidate : focusOrder(layer)) {
+            if (candidate == from || !hardwarekeys::isCell(candidate) || hardwarekeys::listOf(candidate) != list)
+                continue;
+            const QPoint p = placeOf(candidate);
+            const bool after = p.y() > at.y() || (p.y() == at.y() && p.x() > at.x());
+            const bool before = p.y() < at.y() || (p.y() == at.y() && p.x() < at.x());
+            if (forward ? !after : !before)
+                continue;
+            const auto key = [](const QPoint& q) { return std::pair(q.y(), q.x()); };
+            if (!best || (forward ? key(p) < key(bestAt) : key(p) > key(bestAt))) {
+                best = candidate;
+                bestAt = p;
+            }
+        }
+        return best;
+    };
+    QWidget* next = nextCell();
+    // Past the rows the list has made: moved on a line at a time until the next one comes.
+    const int line = forward ? Qt::Key_Down : Qt::Key_Up;
+    for (int lines = 0; !next && lines < 200 && list->scrollsForKey(line); ++lines) {
+        list->scrollForKey(line);
+        list->layoutIfNeeded();
+        next = nextCell();
+    }
+    if (!next)
+        return true; // the list's end: the focus stays
+    takeFocus(next, Qt::OtherFocusReason);
+    hardwarekeys::scrollToShow(layer, next);
+    return true;
+}
+
+void HardwareKeys::scheduleRingUpdate()
+{
+    if (m_ringUpdatePending)
+        return;
+    m_ringUpdatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_ringUpdatePending = false;
+        updateRing();
+    });
+}
+
+void HardwareKeys::updateRing()
+{
+    QWidget* focused = QApplication::focusWidget();
+    auto* screen = focused ? qobject_cast<Screen*>(focused->window()) : nullptr;
+    QWidget* layer = screen ? topLayer(screen) : nullptr;
+    QWidget* target = nullptr;
+    if (layer && !qobject_cast<QDialog*>(layer)) {
+        if (takesFocusAsControl(layer, focused))
+            target = focused;
+        else if (QWidget* input = hardwarekeys::inputFor(focused); input && hardwarekeys::inside(layer, input))
+            target = input;
+        else if (!hardwarekeys::inside(layer, focused) && focused != screen && !hardwarekeys::inputFor(focused)
+                 && hardwarekeys::pressable(focused)) {
+            // A control under the screen on top keeps no focus: the keys are the top one's now.
+            focused->clearFocus();
+        }
+    }
+    if (target && (!m_keyboardInUse || !hardwarekeys::shows(target)))
+        target = nullptr;
+    if (m_ringControl && m_ringControl != target) {
+        if (auto* old = m_ringControl->window()->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly))
+            old->follow(nullptr, {});
+    }
+    m_ringControl = target;
+    if (!target)
+        return;
+    const QRect clip(layer->mapTo(target->window(), QPoint(0, 0)), layer->size());
+    FocusRing::of(target->window())->follow(target, clip);
 }
 
 bool HardwareKeys::scroll(QWidget* layer, QWidget* focused, int key)

@@ -12,13 +12,23 @@ namespace platform {
 class Screen;
 class ViewController;
 
-// A hardware keyboard attached to the device, as the platform answers it for every screen alike:
+// A hardware keyboard attached to the device, as the platform answers it for every screen alike, its full
+// keyboard access on:
 //
-// - Tab and Shift+Tab move the caret to the next or previous text input of the screen on top, in reading
-//   order (top to bottom, then left to right), round at the ends; never into a screen under it. A list's
-//   fields past its edge (rows it has not made yet) come next, the list moved to them.
+// - Every enabled control of the screen on top that shows takes the focus: its text inputs, and every view a
+//   tap presses (buttons, bar buttons, rows and cells that take a choice, switches, check boxes, chips, menu
+//   entries: what the screen reader may press, Accessibility::isPressable), sliders and segmented controls.
+//   Tab and Shift+Tab move the focus to the next or previous of them in reading order (top to bottom, then
+//   left to right), round at the ends; never into a screen under it. A list's fields past its edge (rows it
+//   has not made yet) come next, the list moved to them; a control out of a list's sight is scrolled to.
+//   The focus is Qt's own, so the screen reader reports the same; a control that holds it is drawn with the
+//   ring (FocusRing) once a key moved it, until the next click.
+// - Space and Return press the control holding the focus (as a tap does). The arrows move within its
+//   group: Up and Down (Left and Right) to the list's next row or cell, the list moved on to rows it has not
+//   made yet; Left and Right to a segmented control's next segment; the arrows, Page Up/Down, Home and End
+//   move a slider by a step, a tenth, or to its ends.
 // - Return and Enter belong to the input editing (its return key keeps its own action); with none editing
-//   they go to the screen on top (an alert runs its preferred action). Escape goes to the screen on top
+//   nor a control focused they go to the screen on top (an alert runs its preferred action). Escape goes to the screen on top
 //   (an alert runs its cancel action); one that takes neither is closed as the left button of its bar (its
 //   close button, or Back) closes it, asking what that asks, or dismissed when it was presented with no bar.
 // - The arrows, Page Up/Down and Home/End scroll the scroll view under the pointer, else the one holding the
@@ -43,8 +53,12 @@ public:
     // The screen on top whose view is `layer`, if it is a screen's.
     static ViewController* layerController(Screen* screen);
 
-    // The text inputs of `layer` that Tab moves through, in reading order.
+    // The text inputs of `layer`, in reading order.
     static QList<QWidget*> tabOrder(QWidget* layer);
+    // Everything of `layer` that Tab moves through, its text inputs and its controls, in reading order.
+    static QList<QWidget*> focusOrder(QWidget* layer);
+    // Whether `widget` is a control (not a text input) that takes the focus in `layer`.
+    static bool takesFocusAsControl(QWidget* layer, QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,10 +72,26 @@ private:
     // moved to show it: false when the reading order's next field is along the list already, or none is.
     bool moveFocusBeyondList(QWidget* layer, QWidget* from, bool forward);
     bool scroll(QWidget* layer, QWidget* focused, int key);
+    // The focus to `widget` (a text input begins editing; a control ends the editing first): false when it
+    // takes none.
+    bool takeFocus(QWidget* widget, Qt::FocusReason reason);
+    // The arrows on a control holding the focus: true when its group took the key.
+    bool moveInGroup(QWidget* layer, QWidget* control, int key);
+    bool moveInList(QWidget* layer, QWidget* cell, bool forward);
+    void pressControl(QWidget* control);
+    // The ring around the control holding the focus, where it should show; called once the events in hand ran.
+    void updateRing();
+    void scheduleRingUpdate();
     bool escape(Screen* screen);
     bool returnKey(Screen* screen);
 
     bool m_installed = false;
+    // A key moved the focus or pressed a control since the last click: the ring shows.
+    bool m_keyboardInUse = false;
+    // A press made for a key (through the window, as a bar button takes it) is not a click.
+    bool m_pressingForKey = false;
+    bool m_ringUpdatePending = false;
+    QPointer<QWidget> m_ringControl;
     // Where the pointer was last seen over a window, on the display (the platform's cursor may not know).
     QPointF m_pointer;
     bool m_pointerKnown = false;

@@ -31,12 +31,16 @@ QSizeF ScreenHost::availableArea()
 std::unique_ptr<ScreenHost> ScreenHost::show(Screen& screen, const QSizeF& available)
 {
     const QSizeF area = available.isEmpty() ? availableArea() : available;
+    // The window takes the keyboard as it opens, as a desktop's window manager gives it to a new window: on a
+    // display with none the keys would reach no window until a click, and the keyboard alone could not begin.
     if (fittingScale(screen.size(), area) >= 1) {
         screen.show();
+        screen.activateWindow();
         return nullptr;
     }
     auto host = std::make_unique<ScreenHost>(screen, area);
     host->QGraphicsView::show();
+    host->activateWindow();
     return host;
 }
 

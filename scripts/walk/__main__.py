@@ -98,7 +98,7 @@ TABLET_ROAD = (
     ("landing", t.step_landing),
     ("tablet-sign-in-lockout", signin.step_sign_in_lockout),
     ("tablet-sign-in-link-stays", fl.step_sign_in_link_stays),
-    ("tablet-sign-in", t.step_tablet_sign_in),
+    ("tablet-sign-in-by-keys-alone", k.step_tablet_sign_in_by_keys_alone),
     ("tablet-panes", t.step_tablet_panes),
     ("tablet-home", t.step_tablet_home),
     ("tablet-home-stands-still", results.step_stands_still),
@@ -190,7 +190,7 @@ TABLET_ROAD = (
 PHONE_ROAD = (
     ("sign-in-lockout", signin.step_sign_in_lockout),
     ("sign-in-link-stays", fl.step_sign_in_link_stays),
-    ("sign-in", signin.step_sign_in),
+    ("sign-in-by-keys-alone", k.step_sign_in_by_keys_alone),
     ("list", results.step_list),
     ("open-house-badges", results.step_open_house_badges),
     ("welcome-tour", results.step_welcome_tour),
@@ -535,6 +535,17 @@ def walk_tablet_reply_draft(w):
              ("tablet-thread-draft-discarded", tablet_discussions.step_tablet_thread_draft_discarded)))
 
 
+def walk_phone_keys(w):
+    """[phone] The sign-in from the landing by keys alone, the pointer never used (scripts/walk/keys.py), on its
+    own; the phone's road signs in so too."""
+    road(w, (("sign-in-by-keys-alone", k.step_sign_in_by_keys_alone),))
+
+
+def walk_tablet_keys(w):
+    """[tablet] The same on the tablet."""
+    road(w, (("tablet-sign-in-by-keys-alone", k.step_tablet_sign_in_by_keys_alone),))
+
+
 def walk_phone_lists(w):
     """The phone's lists as the wheel and a search leave them (scripts/walk/looks138.py), on their own."""
     road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
@@ -672,6 +683,8 @@ WALKS = {
     "phone-lists": ("phone", walk_phone_lists),
     "phone-reply-draft": ("phone", walk_phone_reply_draft),
     "tablet-reply-draft": ("tablet", walk_tablet_reply_draft),
+    "phone-keys": ("phone", walk_phone_keys),
+    "tablet-keys": ("tablet", walk_tablet_keys),
     "phone-guest": ("phone", walk_phone_guest),
     "tablet-guest": ("tablet", walk_tablet_guest),
     "phone-looks149": ("phone", walk_phone_looks149),
@@ -718,6 +731,8 @@ WALK_NOTES = {
     "phone-reply-draft": "the sign-in and a discussion's reply typed and not sent, kept for its thread by Back, "
                          "asked about by Ctrl+Q (\"DISCARD CHANGES?\"), CANCEL keeping it and DISCARD ending the app "
                          "(discussions.py)",
+    "phone-keys": "the sign-in from the landing by keys alone, as the devices' roads sign in (keys.py)",
+    "tablet-keys": "the same on the tablet",
     "tablet-reply-draft": "the same beside the tablet's discussions list, kept by another row chosen and by the "
                           "discussions left and opened again (tablet_discussions.py)",
     "phone-guest": "a fresh guest past \"Skip for now\", the notifications question over the welcome tour answered "

@@ -1,9 +1,51 @@
 """Steps of the hardware keyboard that reach past a screen: Ctrl+Q over a form holding a change asks the form's
-question before the app goes, on either device."""
+question before the app goes, on either device; the sign-in from the landing by keys alone."""
 
+import signin
 import tablet_search
 from basics import StepFailed
 from steps import PRICE_MIN
+
+
+def tab_to(w, *queries, most=12):
+    """Tab until a view the queries name holds the keyboard's focus, as a keyboard's user tabs to it."""
+    for _ in range(most):
+        if w.shows(*queries, "flag=focused"):
+            return
+        w.key("Tab")
+        w.wait_at_rest()
+    w.wait_for(*queries, "flag=focused")
+
+
+def sign_in_by_keys_alone(w, signed_in):
+    """From the landing to the signed-in shell by keys alone, the pointer never used: Tab to "Sign in with
+    e-mail", Return, Tab into E-mail, the address, Tab to the password, the password, Return."""
+    w.wait_for("id=LandingEmailSignIn")
+    w.wait_at_rest()
+    tab_to(w, "id=LandingEmailSignIn")
+    w.key("Return")
+    w.wait_for("id=SigninEmail")
+    w.wait_at_rest()
+    tab_to(w, "class=QLineEdit")
+    w.type_text("agent@veltmoor.example")
+    w.wait_for("id=SigninEmail", "text=agent@veltmoor.example")
+    w.key("Tab")
+    w.wait_at_rest()
+    tab_to(w, "class=QLineEdit")
+    w.type_text(w.password)
+    w.wait_for("id=SigninEmail", "text=agent@veltmoor.example")
+    w.key("Return")
+    signin.signed_in_shows(w, signed_in)
+
+
+def step_sign_in_by_keys_alone(w):
+    """[phone] The sign-in from the landing by keys alone."""
+    sign_in_by_keys_alone(w, "id=Account Bar Button")
+
+
+def step_tablet_sign_in_by_keys_alone(w):
+    """[tablet] The sign-in from the landing by keys alone."""
+    sign_in_by_keys_alone(w, "id=iPadNavigationBar")
 
 
 def quit_asks(w):

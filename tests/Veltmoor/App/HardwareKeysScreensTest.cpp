@@ -19,6 +19,7 @@
 #include "Veltmoor/People/AddClientViewController.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/User/LandingViewController.h"
 #include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/SignupViewController.h"
 #include "Veltmoor/User/UserManager.h"
@@ -32,13 +33,18 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/FocusRing.h"
 #include "support/ScreenFixture.h"
+#include "support/ScreenStands.h"
 #include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -114,6 +120,18 @@ public:
     {
         QTest::keyClick(uitest::windowHandleOf(ui->screen.get()), key, modifiers);
         testsupport::settle();
+    }
+    // Tab (Shift+Tab) until a text input other than the one editing takes the caret, or `done` holds: the
+    // controls between a form's fields (a button, a row, a switch) take the focus on the way.
+    void tabToNextField(bool forward = true, const std::function<bool()>& done = {})
+    {
+        QWidget* from = platform::TextInput::currentWidget();
+        for (int i = 0; i < 24; ++i) {
+            press(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QWidget* now = platform::TextInput::currentWidget();
+            if ((now && now != from) || (done && done()))
+                return;
+        }
     }
     void type(const QString& text)
     {
@@ -265,7 +283,7 @@ TEST_F(KeyboardScreens, TabAndShiftTabCarryTheTypingThroughEachForm)
             testsupport::settle();
             for (qsizetype i = 0; i < count; ++i) {
                 if (i > 0)
-                    press(Qt::Key_Tab);
+                    tabToNextField();
                 QWidget* reached = inputs.at(i)();
                 ASSERT_TRUE(reached) << "field " << i << " never came; editing: " << editing().toStdString();
                 ASSERT_EQ(platform::TextInput::currentWidget(), reached)
@@ -275,15 +293,15 @@ TEST_F(KeyboardScreens, TabAndShiftTabCarryTheTypingThroughEachForm)
                 expected << text;
             }
             // Back one, then round from the last to the first.
-            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            tabToNextField(false);
             EXPECT_EQ(platform::TextInput::currentWidget(), inputs.at(count - 2)()) << editing().toStdString();
             if (form.digits.isEmpty()) {
                 type(QStringLiteral("b"));
                 expected[count - 2] += QStringLiteral("b");
             }
             if (form.roundTrip) {
-                press(Qt::Key_Tab);
-                press(Qt::Key_Tab);
+                tabToNextField();
+                tabToNextField();
                 EXPECT_EQ(platform::TextInput::currentWidget(), inputs.at(0)()) << editing().toStdString();
                 type(QStringLiteral("c"));
                 expected[0] += QStringLiteral("c");
@@ -328,12 +346,15 @@ TEST_F(KeyboardScreens, TabGoesOnDownAListToTheFieldsItHasNotMadeYet)
         uitest::click(named(QStringLiteral("Asking Price Minimum Value Input")));
         testsupport::settle();
         for (int i = 0; i < 3; ++i)
-            press(Qt::Key_Tab);
+            tabToNextField();
         ASSERT_TRUE(named(QStringLiteral("TOTAL ROOMS Maximum Value Input")));
         ASSERT_EQ(platform::TextInput::currentWidget(), named(QStringLiteral("TOTAL ROOMS Maximum Value Input")));
         ASSERT_FALSE(named(QStringLiteral("Open Houses Minimum Value Input"))) << "the open houses' row shows already";
-        press(Qt::Key_Tab);
         platform::NavigationController* stack = form->navigationController();
+        // On past the rows' controls between them, to the open houses' first date.
+        tabToNextField(true, [&] {
+            return form->presentedViewController() || stack->presentedViewController() || stack->topViewController() != form;
+        });
         EXPECT_TRUE(testsupport::waitUntil([&] {
             testsupport::settle();
             return form->presentedViewController() || stack->presentedViewController() || stack->topViewController() != form;
@@ -356,6 +377,55 @@ TEST_F(KeyboardScreens, TheSignInGoesByTabAndReturn)
         type(demoPassword);
         EXPECT_EQ(screen->emailTextField()->text(), "agent@veltmoor.example");
         EXPECT_EQ(screen->passwordTextField()->text(), demoPassword);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(testsupport::waitUntil([] { return UserManager::sharedManager().currentUser() != nullptr; }, 10000))
+            << "Return in the password field signs in";
+    }
+}
+
+// From the app's first screen to a signed-in user by keys alone, the pointer never used: Tab to the landing's
+// "Sign in with e-mail" (drawn with the focus ring), Return, Tab into the e-mail and the password, Return.
+// Before, no key reached the landing's buttons and the sign-in could not begin without the mouse.
+TEST_F(KeyboardScreens, FromTheLandingTheSignInGoesByKeysAlone)
+{
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        UserManager::sharedManager().purgeCurrentUser();
+        platform::TextInput::endEditing(nullptr, true);
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(device.profile);
+        DeviceManager::sharedInstance().reset();
+        auto* stack = dynamic_cast<platform::NavigationController*>(platform::SceneRegistry::shared().instantiateInitial("Auth"));
+        ASSERT_TRUE(stack);
+        ui->show(stack);
+        ui->screen->show();
+        ui->screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+        auto* landing = dynamic_cast<LandingViewController*>(stack->topViewController());
+        ASSERT_TRUE(landing);
+        ASSERT_TRUE(testsupport::waitUntilStands(landing));
+        const auto focusedIdentifier = [] {
+            auto* view = qobject_cast<platform::View*>(QApplication::focusWidget());
+            return view ? view->accessibilityIdentifier() : QString();
+        };
+        QStringList reached;
+        for (int i = 0; i < 8 && focusedIdentifier() != QStringLiteral("LandingEmailSignIn"); ++i) {
+            press(Qt::Key_Tab);
+            reached << focusedIdentifier();
+        }
+        ASSERT_EQ(focusedIdentifier(), QStringLiteral("LandingEmailSignIn")) << reached.join(' ').toStdString();
+        EXPECT_TRUE(testsupport::waitUntil([] { return platform::FocusRing::showsAround(QApplication::focusWidget()); }, 2000))
+            << "the focused button shows no ring";
+        press(Qt::Key_Return);
+        auto* signin = testsupport::waitForStandingTop<SigninViewController>(stack);
+        ASSERT_TRUE(signin) << "Return on the focused button did not open the sign-in";
+        for (int i = 0; i < 8 && platform::TextInput::currentWidget() != signin->emailTextField(); ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(platform::TextInput::currentWidget(), signin->emailTextField());
+        type(QStringLiteral("agent@veltmoor.example"));
+        tabToNextField();
+        ASSERT_EQ(platform::TextInput::currentWidget(), signin->passwordTextField());
+        type(demoPassword);
         press(Qt::Key_Return);
         EXPECT_TRUE(testsupport::waitUntil([] { return UserManager::sharedManager().currentUser() != nullptr; }, 10000))
             << "Return in the password field signs in";
@@ -784,4 +854,109 @@ TEST_F(KeyboardScreens, QuittingAsksWhileAReplyLeftUnsentWaitsForItsThread)
         testsupport::settle();
         return !ui->screen->isVisible();
     }, 5000)) << "DISCARD closes the window";
+}
+
+namespace {
+
+// Whether a click at the middle of `widget` reaches it (nothing over it takes the click).
+bool clickReaches(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    QWidget* hit = top->childAt(widget->mapTo(top, widget->rect().center()));
+    return hit && (hit == widget || widget->isAncestorOf(hit));
+}
+
+// A button, a switch, a slider, a segmented control, a bar button or a text field of `layer` a user sees and
+// can click: each of these must take the focus.
+QList<QWidget*> visibleControls(QWidget* layer)
+{
+    QList<QWidget*> found;
+    for (QWidget* w : layer->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->visibleRegion().isEmpty() || !clickReaches(w))
+            continue;
+        auto* input = dynamic_cast<platform::TextInput*>(w);
+        const bool control = (qobject_cast<platform::Control*>(w) && platform::Accessibility::isPressable(w))
+            || (platform::Accessibility::role(w) == platform::Accessibility::Role::button
+                && platform::Accessibility::isPressable(w));
+        if ((input && input->canBecomeFirstResponder()) || (control && !input))
+            found.append(w);
+    }
+    return found;
+}
+
+} // namespace
+
+// Each screen's controls by Tab, on both devices: one round of Tab from the first control reaches every button,
+// bar button, switch and field a user sees and can click, once each, in reading order (each one below or beside
+// the one before it), never one outside the screen on top, and each is drawn with the focus ring (read from the
+// window's pixels). Before, Tab reached the fields alone.
+TEST_F(KeyboardScreens, TabReachesEveryControlOfEachScreenOnceInReadingOrderWithItsRing)
+{
+    struct Screen
+    {
+        const char* name;
+        std::function<platform::ViewController*(KeyboardScreens&, const platform::DeviceProfile&)> open;
+    };
+    const QList<Screen> screens {
+        { "the landing", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new LandingViewController);
+         } },
+        { "SIGN IN", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new SigninViewController);
+         } },
+        { "SIGN UP", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new SignupViewController);
+         } },
+        { "ADD AGENT", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             return t.show(profile, new AddAgentViewController);
+         } },
+    };
+    for (const OnDevice& device : devices()) {
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(std::string(device.name) + ": " + screen.name);
+            UserManager::sharedManager().purgeCurrentUser();
+            screen.open(*this, device.profile);
+            platform::TextInput::endEditing(nullptr, true);
+            testsupport::settle();
+            QWidget* layer = platform::HardwareKeys::topLayer(ui->screen.get());
+            ASSERT_TRUE(layer);
+            const QList<QWidget*> expected = visibleControls(layer);
+            ASSERT_FALSE(expected.isEmpty());
+            const auto holder = [](QWidget* focused) -> QWidget* {
+                for (QWidget* w = focused; w; w = w->parentWidget())
+                    if (dynamic_cast<platform::TextInput*>(w))
+                        return w;
+                return focused;
+            };
+            QList<QWidget*> reached;
+            for (int i = 0; i < 60; ++i) {
+                press(Qt::Key_Tab);
+                QWidget* now = holder(QApplication::focusWidget());
+                ASSERT_TRUE(now) << "Tab " << i << " reached nothing";
+                if (!reached.isEmpty() && now == reached.first())
+                    break;
+                ASSERT_FALSE(reached.contains(now)) << "Tab " << i << " came back to " << now->metaObject()->className();
+                ASSERT_TRUE(layer->isAncestorOf(now)) << "Tab " << i << " left the screen on top";
+                reached << now;
+                // The ring around it, drawn in the window: its outer tone just outside its top edge.
+                ASSERT_TRUE(testsupport::waitUntil([now] { return platform::FocusRing::showsAround(now); }, 2000))
+                    << "no ring around " << now->metaObject()->className();
+                const QImage picture = ui->screen->grab().toImage();
+                const double scale = picture.width() / double(ui->screen->width());
+                const QPoint edge = now->mapTo(ui->screen.get(), QPoint(now->width() / 2, -platform::FocusRing::outset));
+                if (ui->screen->rect().contains(edge))
+                    EXPECT_EQ(picture.pixelColor((QPointF(edge) * scale).toPoint()), platform::FocusRing::outerColor())
+                        << "the ring is not drawn around " << now->metaObject()->className();
+            }
+            for (QWidget* control : expected)
+                EXPECT_TRUE(reached.contains(control)) << "Tab never reached " << control->metaObject()->className() << " "
+                                                       << platform::Accessibility::name(control).toStdString();
+            // Reading order: each one starts no higher than the row of the one before (a row's controls left to right).
+            for (qsizetype i = 1; i < reached.size(); ++i) {
+                const QRect before(reached.at(i - 1)->mapTo(layer, QPoint(0, 0)), reached.at(i - 1)->size());
+                const QRect at(reached.at(i)->mapTo(layer, QPoint(0, 0)), reached.at(i)->size());
+                EXPECT_GT(at.center().y(), before.top()) << "Tab " << i << " went up the screen";
+            }
+        }
+    }
 }

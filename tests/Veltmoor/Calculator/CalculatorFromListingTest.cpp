@@ -18,12 +18,14 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/charts/PieChartView.h"
 
 #include <QJsonDocument>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -153,6 +155,42 @@ TEST_F(CalculatorFromListing, OnTheTabletTheModalGoesToTheShellInItsFrame)
     calculator->cancel();
     EXPECT_EQ(shell.hidden, 1);
     NavigationManager::sharedInstance().setContainer(nullptr);
+}
+
+// The calculator's sliders by keys alone: Tab reaches a slider, and Right and Left move it by a step, the
+// figures following as a drag would move them. Before, no key reached a slider (Left and Right turned the
+// figures' page instead).
+TEST_F(CalculatorFromListing, TabReachesASliderAndTheArrowsMoveItByAStep)
+{
+    ListingTableViewController* screen = open();
+    CalculatorTableViewCell* row = summaryRow(screen);
+    ASSERT_TRUE(row);
+    uitest::click(row);
+    testsupport::settle();
+    CalculatorViewController* calculator = presentedCalculator(screen);
+    ASSERT_TRUE(calculator && calculator->calculator());
+    QWindow* window = uitest::windowHandleOf(fixture->screen.get());
+    platform::Slider* slider = nullptr;
+    for (int i = 0; i < 20 && !slider; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        testsupport::settle();
+        slider = qobject_cast<platform::Slider*>(QApplication::focusWidget());
+    }
+    ASSERT_TRUE(slider) << "Tab never reached a slider";
+    const auto payment = calculator->calculator()->monthlyPropertyPayment;
+    const float before = slider->value();
+    const Qt::Key toward = before < slider->maximumValue() ? Qt::Key_Right : Qt::Key_Left;
+    QTest::keyClick(window, toward);
+    testsupport::settle();
+    EXPECT_NE(slider->value(), before) << "the arrow did not move the slider";
+    EXPECT_EQ(QApplication::focusWidget(), slider) << "the arrow took the focus away";
+    QTest::keyClick(window, toward == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right);
+    testsupport::settle();
+    EXPECT_NEAR(slider->value(), before, (slider->maximumValue() - slider->minimumValue()) / 1000.0);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(window, toward);
+    testsupport::settle();
+    EXPECT_NE(calculator->calculator()->monthlyPropertyPayment, payment) << "the figures did not follow the slider";
 }
 
 // The calculator under a hardware keyboard, keys sent to the window as the display sends them: its rows are

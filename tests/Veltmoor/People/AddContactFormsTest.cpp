@@ -515,6 +515,53 @@ TEST_F(AddContactOnTheService, CtrlReturnInTheMessageInvites)
     screentest::runAction(done, "OK");
 }
 
+// ADD CLIENT's group by keys alone: Return in E-MAIL opens SELECT A GROUP, Tab reaches its first group's row,
+// Down the next, and Return chooses it; the form comes back with the group, and Ctrl+Return in the message
+// invites. Before, no key reached the picker's rows and the form could not be sent without the mouse.
+TEST_F(AddContactOnTheService, TheGroupIsPickedByTabDownAndReturn)
+{
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = openList();
+    ASSERT_TRUE(loaded(list));
+    auto* form = openFormFilled(list, QStringLiteral("Kai Keys"), QStringLiteral("kai.keys@example.com"));
+    ASSERT_TRUE(form);
+    QWindow* window = uitest::windowHandleOf(form->view());
+    QTest::keyClick(window, Qt::Key_Return);
+    auto* picker = waitForTop<ClientGroupSelectionViewController>();
+    ASSERT_TRUE(picker) << "Return in E-MAIL did not open the group picker";
+    platform::TableView* groups = picker->groupsTableView();
+    const auto focusedRow = [groups]() -> std::optional<IndexPath> {
+        auto* cell = qobject_cast<platform::TableViewCell*>(QApplication::focusWidget());
+        return cell && groups->isAncestorOf(cell) ? groups->indexPathForCell(cell) : std::nullopt;
+    };
+    for (int i = 0; i < 12 && !focusedRow(); ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        testsupport::settle();
+    }
+    ASSERT_TRUE(focusedRow()) << "Tab never reached a group's row";
+    const int first = focusedRow()->row;
+    ASSERT_GT(groups->numberOfRows(0), first + 1);
+    QTest::keyClick(window, Qt::Key_Down);
+    testsupport::settle();
+    ASSERT_EQ(focusedRow().value_or(IndexPath { 0, -1 }).row, first + 1);
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_EQ(waitForTop<AddClientViewController>(), form) << "Return on the row did not choose its group";
+    EXPECT_FALSE(form->clientGroupField()->text().isEmpty());
+    const int mailsBefore = int(outbox().size());
+    for (int i = 0; i < 12 && !form->messageTextView()->isFirstResponder(); ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        testsupport::settle();
+    }
+    ASSERT_TRUE(form->messageTextView()->isFirstResponder());
+    uitest::type(form->messageTextView(), QStringLiteral("Welcome"));
+    QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list) << "Ctrl+Return sent the invitation";
+    AlertController* done = waitForAlert();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(int(outbox().size()), mailsBefore + 1);
+    screentest::runAction(done, "OK");
+}
+
 // The list the form returns to shows the new client highlighted, scrolled only as far as it must: a client
 // filed near the top leaves the first clients where they were, in view, on either device.
 TEST_F(AddContactOnTheService, TheListScrollsNoFurtherThanTheNewClientNeeds)

@@ -23,7 +23,9 @@
 #include "VeltmoorUI/TagListView/TagListView.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/HttpActivity.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
@@ -38,6 +40,7 @@
 #include "support/WindowInput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include "platform/ui/PresentationAnimator.h"
@@ -1059,3 +1062,58 @@ TEST_F(EditTagsScreen, TabletGallery)
 }
 
 } // namespace
+
+// From the keyboard alone, in the window: Tab to a tag's row (its check box) and Space ticks it, applying the
+// tag on the service; Space again takes it off. Before, no key reached the rows and no tag could be applied
+// without the mouse.
+TEST_F(EditTagsScreen, SpaceOnATagsRowTicksItsCheckBox)
+{
+    addTags("Building", 5, { QStringLiteral("Sea breeze") });
+    auto property = listing();
+    EditTagsViewController* screen = open({ Entity(property) });
+    ASSERT_TRUE(loaded(screen));
+    platform::TextInput::endEditing(nullptr, true);
+    testsupport::settle();
+    QWidget* window = screen->view()->window();
+    const auto tagRowFocused = [](const QString& name) {
+        auto* cell = qobject_cast<TagTableViewCell*>(QApplication::focusWidget());
+        if (!cell)
+            return false;
+        const QList<platform::Label*> labels = cell->findChildren<platform::Label*>();
+        return name.isEmpty() || std::any_of(labels.begin(), labels.end(), [&](platform::Label* l) { return l->text().startsWith(name); });
+    };
+    const auto onRow = [&] { return tagRowFocused(QStringLiteral("Sea breeze")); };
+    const auto press = [&](Qt::Key key) {
+        uitest::activateOnPress(uitest::windowHandleOf(window));
+        uitest::key(window, key);
+        testsupport::settle();
+        QWidget* focused = QApplication::focusWidget();
+        QStringList texts;
+        if (focused)
+            for (platform::Label* l : focused->findChildren<platform::Label*>())
+                texts << l->text();
+        return focused ? QString::fromLatin1(focused->metaObject()->className()) + "(" + texts.join(',') + ")" : QStringLiteral("nothing");
+    };
+    // Tab to the first tag's row, then Down along the rows (the list moved on) to the one to tick.
+    QStringList passed;
+    for (int i = 0; i < 30 && !tagRowFocused({}); ++i)
+        passed << press(Qt::Key_Tab);
+    ASSERT_TRUE(tagRowFocused({})) << passed.join(" | ").toStdString();
+    for (int i = 0; i < 40 && !onRow(); ++i)
+        passed << press(Qt::Key_Down);
+    ASSERT_TRUE(onRow()) << passed.join(" | ").toStdString();
+    uitest::key(window, Qt::Key_Space);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return tagsOn("Listing", 5).contains(QStringLiteral("Sea breeze"));
+    }, 10000)) << "Space did not apply the tag";
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    testsupport::settle();
+    if (onRow()) {
+        uitest::key(window, Qt::Key_Space);
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return !tagsOn("Listing", 5).contains(QStringLiteral("Sea breeze"));
+        }, 10000)) << "Space again did not take the tag off";
+    }
+}

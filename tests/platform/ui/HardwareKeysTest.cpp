@@ -5,6 +5,13 @@
 #include <QPointF>
 
 #include "platform/ui/HardwareKeys.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FocusRing.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -28,9 +35,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace platform;
@@ -243,6 +253,9 @@ TEST(HardwareKeys, NothingTypedReachesAScreenUnderASheetOrAPrompt)
         uitest::type(form.root->view(), "zz");
         press(form.root->view(), Qt::Key_Backspace);
         EXPECT_EQ(form.fields.at(0)->text().toStdString(), "a");
+        // Into the sheet, in its reading order: its bar's Close, then its field.
+        press(form.root->view(), Qt::Key_Tab);
+        EXPECT_FALSE(form.fields.at(0)->hasFocus());
         press(form.root->view(), Qt::Key_Tab);
         EXPECT_TRUE(sheet->field->isEditing()) << "Tab goes into the sheet";
         uitest::type(form.root->view(), "s");
@@ -628,6 +641,8 @@ TEST(HardwareKeys, TabGoesOnThroughAListsRowsPastWhatItShows)
             list->registerCellClass<TableViewCell>("field");
             list->setDataSource(&rows);
             list->setDelegate(&rows);
+            // Rows that take no choice: only their fields take the focus.
+            list->setAllowsSelection(false);
             list->reloadData();
             list->show();
             fixture.screen->show();
@@ -660,6 +675,315 @@ TEST(HardwareKeys, TabGoesOnThroughAListsRowsPastWhatItShows)
                 EXPECT_FALSE(TextInput::currentWidget()->visibleRegion().isEmpty()) << "row " << row << " out of sight";
             }
             TextInput::endEditing(nullptr, true);
+        }
+    }
+}
+
+namespace {
+
+// The contrast of two colours, as the accessibility guidelines define it (1 to 21).
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A row a tap chooses, its title its row.
+class ChoiceRows : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    int count = 40;
+    QList<int> chosen;
+    int numberOfRows(TableView*, int) override { return count; }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
+    {
+        TableViewCell* cell = table->dequeueReusableCell("row", path);
+        cell->setObjectName(QStringLiteral("row%1").arg(path.row));
+        return cell;
+    }
+    qreal heightForRow(TableView*, const IndexPath&) override { return 44; }
+    void didSelectRow(TableView* table, const IndexPath& path) override
+    {
+        chosen.append(path.row);
+        table->deselectRow(path, false);
+    }
+};
+
+// A screen of one of each control, made in another order than they read, on a background of its own, in a
+// stack with a bar button on each side; beside them controls that take no focus (disabled, hidden, faded out,
+// untouchable) and a list of rows that a tap chooses.
+struct ControlsScreen
+{
+    uitest::ScreenFixture fixture;
+    ViewController* root = new ViewController;
+    QStringList log;
+    QList<QWidget*> readingOrder; // without the bar's buttons, which come first
+    Button* button = nullptr;
+    Switch* toggle = nullptr;
+    SegmentedControl* segments = nullptr;
+    Slider* slider = nullptr;
+    TextField* field = nullptr;
+    TableView* list = nullptr;
+    ChoiceRows rows;
+
+    ControlsScreen(const DeviceProfile& profile, const QColor& background)
+        : fixture(profile)
+    {
+        root->navigationItem()->setLeftBarButtonItem(
+            new BarButtonItem("Close", BarButtonItem::Style::plain, [this] { log << "close"; }));
+        root->navigationItem()->setRightBarButtonItem(
+            new BarButtonItem("Done", BarButtonItem::Style::done, [this] { log << "done"; }));
+        fixture.show(new NavigationController(root));
+        View* view = root->view();
+        view->setBackgroundColor(background);
+        slider = new Slider(view);
+        slider->setFrame(QRectF(20, 250, 300, 30));
+        slider->setMinimumValue(0);
+        slider->setMaximumValue(200);
+        slider->setValue(100);
+        slider->addTarget(ControlEvent::valueChanged, [this](Control*) { log << "slider"; });
+        field = fieldAt(view, QRectF(20, 300, 300, 34), "field");
+        toggle = new Switch(view);
+        toggle->setFrame(QRectF(200, 150, 51, 31));
+        toggle->addTarget(ControlEvent::valueChanged, [this](Control*) { log << "switch"; });
+        button = new Button("Press", Button::Type::system, view);
+        button->setFrame(QRectF(20, 150, 120, 34));
+        button->addTarget(ControlEvent::touchUpInside, [this](Control*) { log << "button"; });
+        segments = new SegmentedControl(QStringList { "One", "Two", "Three" }, view);
+        segments->setFrame(QRectF(20, 200, 300, 30));
+        segments->setSelectedSegmentIndex(0);
+        segments->addTarget(ControlEvent::valueChanged, [this](Control*) { log << "segment"; });
+        auto* disabled = new Button("Disabled", Button::Type::system, view);
+        disabled->setFrame(QRectF(20, 350, 120, 34));
+        disabled->addTarget(ControlEvent::touchUpInside, [this](Control*) { log << "disabled"; });
+        disabled->setEnabled(false);
+        auto* hidden = new Button("Hidden", Button::Type::system, view);
+        hidden->setFrame(QRectF(180, 350, 120, 34));
+        hidden->addTarget(ControlEvent::touchUpInside, [this](Control*) { log << "hidden"; });
+        hidden->hide();
+        auto* faded = new Button("Faded", Button::Type::system, view);
+        faded->setFrame(QRectF(180, 390, 120, 34));
+        faded->addTarget(ControlEvent::touchUpInside, [this](Control*) { log << "faded"; });
+        faded->setAlpha(0);
+        list = new TableView(QRectF(0, 440, 390, 176), TableView::Style::plain, view);
+        list->registerCellClass<TableViewCell>("row");
+        list->setDataSource(&rows);
+        list->setDelegate(&rows);
+        list->reloadData();
+        for (QWidget* w : view->findChildren<QWidget*>())
+            w->show();
+        hidden->hide();
+        fixture.screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+        fixture.screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+        list->layoutIfNeeded();
+        readingOrder = { button, toggle, segments, slider, field };
+        for (int row = 0; row < 4; ++row)
+            readingOrder.append(list->findChild<TableViewCell*>(QStringLiteral("row%1").arg(row)));
+    }
+    ~ControlsScreen() { TextInput::endEditing(nullptr, true); }
+
+    // The bar's buttons, left to right.
+    QList<QWidget*> barButtons() const
+    {
+        QList<QWidget*> found;
+        NavigationBar* bar = root->navigationController()->navigationBar();
+        for (QWidget* w : bar->findChildren<QWidget*>()) {
+            if (Accessibility::isPressable(w) && w->isVisible())
+                found.append(w);
+        }
+        std::sort(found.begin(), found.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        return found;
+    }
+};
+
+QString nameOf(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("nothing");
+    const QString name = w->objectName().isEmpty() ? Accessibility::name(w) : w->objectName();
+    return QString::fromLatin1(w->metaObject()->className()) + " " + name;
+}
+
+// The focused control's ring read from the window's pixels: each side's two bands, the better of which stands
+// out at least 3:1 from the background just outside the ring.
+void expectRingDrawnAround(QWidget* control)
+{
+    ASSERT_TRUE(FocusRing::showsAround(control)) << nameOf(control).toStdString();
+    QWidget* top = control->window();
+    const QImage picture = top->grab().toImage();
+    const double scale = picture.width() / double(top->width());
+    const QRect at(control->mapTo(top, QPoint(0, 0)), control->size());
+    const int o = FocusRing::outset;
+    const int band = FocusRing::bandWidth;
+    struct Side
+    {
+        QPoint outer, inner, background;
+    };
+    const int midX = at.center().x();
+    const int midY = at.center().y();
+    const QList<Side> sides = {
+        { { midX, at.top() - o }, { midX, at.top() - band }, { midX, at.top() - o - 3 } },
+        { { midX, at.bottom() + o }, { midX, at.bottom() + band }, { midX, at.bottom() + o + 3 } },
+        { { at.left() - o, midY }, { at.left() - band, midY }, { at.left() - o - 3, midY } },
+        { { at.right() + o, midY }, { at.right() + band, midY }, { at.right() + o + 3, midY } },
+    };
+    const auto pixel = [&](QPoint p) { return picture.pixelColor((QPointF(p) * scale).toPoint()); };
+    for (const Side& side : sides) {
+        if (!top->rect().adjusted(0, 0, -1, -1).contains(side.background))
+            continue;
+        const QColor outer = pixel(side.outer);
+        const QColor inner = pixel(side.inner);
+        const QColor background = pixel(side.background);
+        EXPECT_EQ(outer, FocusRing::outerColor()) << nameOf(control).toStdString();
+        EXPECT_EQ(inner, FocusRing::innerColor()) << nameOf(control).toStdString();
+        EXPECT_GE(std::max(contrast(outer, background), contrast(inner, background)), 3.0)
+            << nameOf(control).toStdString() << " on " << background.name().toStdString();
+    }
+}
+
+} // namespace
+
+// Tab reaches every enabled control of the screen that shows once, in reading order (the bar's buttons, then
+// the screen's from the top, the list's rows that show), and Shift+Tab comes back; the one it reached holds the
+// Qt focus and is drawn with its ring, which stands out from a light and a dark background alike. Before, Tab
+// went to the text field alone.
+TEST(HardwareKeys, TabReachesEveryControlOfTheScreenOnTopOnceInReadingOrderWithItsRing)
+{
+    for (const OnDevice& device : devices()) {
+        for (const QColor& background : { QColor(Qt::white), QColor(28, 28, 30), QColor(0, 122, 255) }) {
+            SCOPED_TRACE(std::string(device.name) + " on " + background.name().toStdString());
+            ControlsScreen screen(device.profile, background);
+            QList<QWidget*> expected = screen.barButtons();
+            ASSERT_EQ(expected.size(), 2);
+            expected += screen.readingOrder;
+            QStringList reached;
+            for (qsizetype i = 0; i < expected.size(); ++i) {
+                press(screen.root->view(), Qt::Key_Tab);
+                QWidget* focused = QApplication::focusWidget();
+                QWidget* now = focused && screen.field->isAncestorOf(focused) ? screen.field : focused;
+                reached << nameOf(now);
+                ASSERT_EQ(nameOf(now).toStdString(), nameOf(expected.at(i)).toStdString()) << "Tab " << i;
+                testsupport::waitUntil([&] { return FocusRing::showsAround(expected.at(i)); }, 2000);
+                expectRingDrawnAround(expected.at(i));
+                if (expected.at(i) == screen.segments && background == QColor(Qt::white))
+                    screen.fixture.screen->grab().save(
+                        QDir(testsupport::galleryFolder()).filePath(QStringLiteral("focus-ring-%1.png").arg(device.name)));
+            }
+            // On past the rows that show: the list's next row, not one beyond it and not round.
+            EXPECT_TRUE(std::none_of(expected.begin(), expected.end(), [](QWidget* w) { return w->objectName() == "row4"; }));
+            for (int back = int(expected.size()) - 2; back >= 0; --back) {
+                press(screen.root->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+                QWidget* focused = QApplication::focusWidget();
+                QWidget* now = focused && screen.field->isAncestorOf(focused) ? screen.field : focused;
+                ASSERT_EQ(nameOf(now).toStdString(), nameOf(expected.at(back)).toStdString()) << "Shift+Tab " << back;
+            }
+            EXPECT_TRUE(screen.log.isEmpty()) << screen.log.join(' ').toStdString() << ": Tab pressed something";
+            // A click hides the ring; the focus stays where it was.
+            uitest::click(screen.root->view(), QPointF(300, 420));
+            EXPECT_TRUE(testsupport::waitUntil([&] { return !FocusRing::showsAround(expected.first()); }, 2000));
+        }
+    }
+}
+
+// The focus never goes under the screen on top: with a sheet over the controls, Tab goes round the sheet's
+// own (its bar's Close and its field), and a control of the screen under it that held the focus lets it go.
+TEST(HardwareKeys, TabNeverReachesAControlUnderASheet)
+{
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        ControlsScreen screen(device.profile, Qt::white);
+        press(screen.root->view(), Qt::Key_Tab);
+        press(screen.root->view(), Qt::Key_Tab);
+        press(screen.root->view(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), screen.button);
+        auto* sheet = new SheetScreen;
+        sheet->log = &screen.log;
+        auto* navigation = new NavigationController(sheet);
+        navigation->setModalPresentationStyle(ModalPresentationStyle::formSheet);
+        screen.root->present(navigation, false);
+        uitest::ScreenFixture::settle();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !screen.button->hasFocus(); }, 2000))
+            << "the focus stayed under the sheet";
+        EXPECT_FALSE(FocusRing::showsAround(screen.button));
+        for (int i = 0; i < 6; ++i) {
+            press(screen.root->view(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_TRUE(focused);
+            EXPECT_TRUE(sheet->view()->window() == focused->window()
+                && (navigation->view()->isAncestorOf(focused)))
+                << "Tab " << i << " reached " << nameOf(focused).toStdString();
+        }
+        press(screen.root->view(), Qt::Key_Space);
+        press(screen.root->view(), Qt::Key_Return);
+        EXPECT_FALSE(screen.log.contains("button")) << "a key pressed the control under the sheet";
+    }
+}
+
+// Space and Return press the focused button, switch, bar button and row; the arrows move within a group: a
+// list's rows (on past those it has made), a segmented control's segments, a slider by a step, a tenth and to
+// its ends. Before, no key reached any of them.
+TEST(HardwareKeys, SpaceReturnAndTheArrowsOnEachKindOfControl)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*(ControlsScreen&)> control;
+        QList<Qt::Key> keys;
+        std::function<std::string(ControlsScreen&)> outcome;
+        std::string expected;
+    };
+    const QList<Case> cases = {
+        { "button by Space and Return", [](ControlsScreen& s) { return s.button; }, { Qt::Key_Space, Qt::Key_Return },
+            [](ControlsScreen& s) { return s.log.join(' ').toStdString(); }, "button button" },
+        { "bar button by Return", [](ControlsScreen& s) { return s.barButtons().last(); }, { Qt::Key_Return },
+            [](ControlsScreen& s) { return s.log.join(' ').toStdString(); }, "done" },
+        { "switch by Space", [](ControlsScreen& s) { return s.toggle; }, { Qt::Key_Space },
+            [](ControlsScreen& s) { return s.log.join(' ').toStdString() + (s.toggle->isOn() ? " on" : " off"); },
+            "switch on" },
+        { "segments by Right, Right, Right, Left", [](ControlsScreen& s) { return s.segments; },
+            { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left },
+            [](ControlsScreen& s) {
+                return s.log.join(' ').toStdString() + " at " + std::to_string(s.segments->selectedSegmentIndex());
+            },
+            "segment segment segment at 1" },
+        { "slider by Right, Left, Left, Page Up", [](ControlsScreen& s) { return s.slider; },
+            { Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_PageUp },
+            [](ControlsScreen& s) { return std::to_string(int(std::lround(s.slider->value()))); }, "118" },
+        { "slider to its ends by Home and End", [](ControlsScreen& s) { return s.slider; }, { Qt::Key_Home },
+            [](ControlsScreen& s) { return std::to_string(int(std::lround(s.slider->value()))); }, "0" },
+        { "rows by Down past those made, Up, Return", [](ControlsScreen& s) { return s.readingOrder.at(5); },
+            { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up,
+                Qt::Key_Return, Qt::Key_Space },
+            [](ControlsScreen& s) {
+                std::string out;
+                for (int row : s.rows.chosen)
+                    out += std::to_string(row) + " ";
+                return out + nameOf(QApplication::focusWidget()).toStdString();
+            },
+            "5 5 platform::TableViewCell row5" },
+    };
+    for (const OnDevice& device : devices()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(device.name) + ": " + c.name);
+            ControlsScreen screen(device.profile, Qt::white);
+            QWidget* control = c.control(screen);
+            for (int i = 0; i < 12 && QApplication::focusWidget() != control; ++i)
+                press(screen.root->view(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), control) << "Tab never reached it";
+            for (Qt::Key key : c.keys)
+                press(screen.root->view(), key);
+            EXPECT_EQ(c.outcome(screen), c.expected);
+            if (c.control(screen) == screen.readingOrder.at(5)) {
+                EXPECT_GT(screen.list->contentOffset().y(), 0.0) << "the list never moved to the row";
+                EXPECT_FALSE(QApplication::focusWidget()->visibleRegion().isEmpty()) << "the row is out of sight";
+            }
         }
     }
 }

@@ -332,8 +332,11 @@ public:
             checkUnder("Tab");
         }
         auto gone = [&] { return !opened.root || !opened.root->isVisible(); };
-        // Return with no field editing is the screen's (a field's own return key is the typing's, above).
+        // Return with no field editing and no control focused is the screen's (a field's own return key is the
+        // typing's, above; a focused control's is its press, which the controls' pass makes by its click).
         platform::TextInput::endEditing(nullptr, true);
+        if (QWidget* focused = QApplication::focusWidget(); focused && !platform::Keyboard::isTextInput(focused))
+            focused->clearFocus();
         runClock(50);
         uitest::key(window(), Qt::Key_Return);
         runClock();
