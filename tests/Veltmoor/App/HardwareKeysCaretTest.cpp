@@ -1,0 +1,265 @@
+// Where the keys land once a form refused them, a sheet opened or a question went, on the phone and the
+// tablet, the keys sent to the window as the display sends them: a field keeps the caret after its form's
+// refusal, a sheet of one field opens with the caret in it, and a question raised by Return takes one Return
+// and gives the caret back to the field it was raised from.
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/User/AuthErrorBanner.h"
+#include "Veltmoor/User/SigninViewController.h"
+#include "Veltmoor/User/SignupViewController.h"
+#include "Veltmoor/User/UserManager.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "support/PostedWork.h"
+#include "support/ScreenFixture.h"
+#include "support/Settle.h"
+#include "support/StandInScreenTest.h"
+#include "support/TestSupport.h"
+#include "support/WindowInput.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString demoPassword = QStringLiteral("caret-demo-password");
+
+struct OnDevice
+{
+    const char* name;
+    platform::DeviceProfile profile;
+};
+
+QList<OnDevice> devices()
+{
+    return { { "phone", platform::DeviceProfile::phone() }, { "tablet", platform::DeviceProfile::tablet() } };
+}
+
+class KeysLanding : public screentest::StandInScreenTest
+{
+protected:
+    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "40", "--demo-password", demoPassword }); }
+
+    void SetUp() override
+    {
+        StandInScreenTest::SetUp();
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+    }
+    void TearDown() override
+    {
+        platform::TextInput::endEditing(nullptr, true);
+        ui.reset();
+        platform::Reachability::shared().setStatusForTesting(std::nullopt);
+        StandInScreenTest::TearDown();
+    }
+
+public:
+    template<class T> T* show(const platform::DeviceProfile& profile, T* screen)
+    {
+        platform::TextInput::endEditing(nullptr, true);
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        ui->show(new platform::NavigationController(screen));
+        ui->screen->show();
+        ui->screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+        screen->view()->layoutIfNeeded();
+        testsupport::waitUntilStands(screen);
+        return screen;
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(uitest::windowHandleOf(ui->screen.get()), key, modifiers);
+        testsupport::settle();
+    }
+    void type(const QString& text)
+    {
+        uitest::type(ui->screen.get(), text);
+        testsupport::settle();
+    }
+    // The field holds the caret: it edits, its editor has the focus, and what is typed next lands in it.
+    static ::testing::AssertionResult holdsTheCaret(platform::TextField* field)
+    {
+        if (!field)
+            return ::testing::AssertionFailure() << "no field";
+        if (platform::TextInput::currentWidget() != field)
+            return ::testing::AssertionFailure() << "another input edits, or none";
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !(focused == field || field->isAncestorOf(focused)))
+            return ::testing::AssertionFailure() << "the field edits without the focus";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<uitest::ScreenFixture> ui;
+};
+
+} // namespace
+
+// A form refused from the keyboard leaves the caret where the next attempt is typed: the password field after a
+// refused sign-in (Return, the service's 401) and after sign-up's short password; Return in SIGN UP's password
+// signs up. Before, the caret went with the refusal and the next attempt was typed into nothing, and Return in
+// SIGN UP's password did nothing.
+TEST_F(KeysLanding, AFieldKeepsTheCaretAfterItsFormsRefusal)
+{
+    int account = 0;
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        {
+            SCOPED_TRACE("SIGN IN refused");
+            UserManager::sharedManager().purgeCurrentUser();
+            auto* screen = show(device.profile, new SigninViewController);
+            uitest::click(screen->emailTextField());
+            type(QStringLiteral("agent@veltmoor.example"));
+            press(Qt::Key_Tab);
+            type(QStringLiteral("wrong-password"));
+            press(Qt::Key_Return);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                testsupport::settle();
+                return !screen->isRequestRunning() && screen->errorView()->isVisible();
+            }, 10000)) << "no refusal shown";
+            EXPECT_FALSE(UserManager::sharedManager().currentUser());
+            EXPECT_TRUE(holdsTheCaret(screen->passwordTextField()));
+            // The next attempt is typed where the last one was, and signs in.
+            press(Qt::Key_A, Qt::ControlModifier);
+            type(demoPassword);
+            EXPECT_EQ(screen->passwordTextField()->text(), demoPassword);
+            press(Qt::Key_Return);
+            EXPECT_TRUE(testsupport::waitUntil([] { return UserManager::sharedManager().currentUser() != nullptr; }, 10000))
+                << "the second attempt never went";
+        }
+        {
+            SCOPED_TRACE("SIGN UP with a short password");
+            UserManager::sharedManager().purgeCurrentUser();
+            auto* screen = show(device.profile, new SignupViewController);
+            uitest::click(screen->fullNameTextField());
+            type(QStringLiteral("Kim Keys"));
+            press(Qt::Key_Tab);
+            type(QStringLiteral("kim.keys.%1@example.com").arg(++account));
+            press(Qt::Key_Tab);
+            type(QStringLiteral("abc"));
+            EXPECT_EQ(screen->passwordErrorLabel()->text(), QStringLiteral("Must be at least 6 characters."));
+            EXPECT_TRUE(holdsTheCaret(screen->passwordTextField()));
+            press(Qt::Key_Return);
+            EXPECT_TRUE(screen->errorView()->isVisible()) << "Return in the password sent nothing";
+            EXPECT_FALSE(screen->isRequestRunning());
+            EXPECT_TRUE(holdsTheCaret(screen->passwordTextField()));
+            type(QStringLiteral("defgh"));
+            EXPECT_EQ(screen->passwordTextField()->text(), QStringLiteral("abcdefgh"));
+            press(Qt::Key_Return);
+            EXPECT_TRUE(testsupport::waitUntil([] { return UserManager::sharedManager().currentUser() != nullptr; }, 10000))
+                << "Return in the password does not sign up";
+        }
+    }
+}
+
+namespace {
+
+// Answers a one-field sheet as the saving screens do: the sheet goes with the answer.
+class SheetAnswers : public TextInputViewControllerDelegate
+{
+public:
+    void textInputViewControllerCancelButtonTapped(TextInputViewController* sheet) override { take(sheet); }
+    void textInputViewController(TextInputViewController* sheet, const QString& title, const std::optional<QString>&) override
+    {
+        saved << title;
+        take(sheet);
+    }
+    QStringList saved;
+
+private:
+    static void take(TextInputViewController* sheet)
+    {
+        sheet->removeFromParent();
+        sheet->view()->removeFromSuperview();
+        sheet->deleteLater();
+    }
+};
+
+// Laid over `below`'s view as the search's SAVE AS… and the PDF's recipient are.
+TextInputViewController* embedSheet(platform::ViewController* below, TextInputViewControllerDelegate* answers,
+    const QString& emptyMessage, bool email)
+{
+    auto* input = new TextInputViewController;
+    input->presentedInModal = false;
+    input->emptySaveErrorMessage = emptyMessage;
+    if (email)
+        input->validationType = TextInputViewController::ValidationType::email;
+    input->setDelegate(answers);
+    below->addChild(input);
+    below->view()->addSubview(input->view());
+    input->view()->setFrame(below->view()->bounds());
+    input->view()->raise();
+    input->didMove(below);
+    return input;
+}
+
+} // namespace
+
+// A sheet of one field opens with the caret in it; Return on it as it is refused raises the question that says
+// why, which one Return answers, the caret back in the field so that the answer is typed there and Return saves.
+// Before, SAVE AS… opened with no caret, and on the phone the question took two Returns and left the field
+// without its caret.
+TEST_F(KeysLanding, AOneFieldSheetOpensWithTheCaretAndGetsItBackFromItsQuestion)
+{
+    struct Sheet
+    {
+        const char* name;
+        QString empty;
+        bool email;
+        const char* refused; // typed before the refused Return
+        const char* question;
+        const char* answer;
+    };
+    const QList<Sheet> sheets {
+        { "SAVE AS…", QStringLiteral("Please name your search."), false, "", "PLEASE NAME YOUR SEARCH.", "Harbour flats" },
+        { "the PDF's recipient", QStringLiteral("Please enter an email address."), true, "kim@", "PLEASE ENTER A VALID EMAIL ADDRESS",
+            "kim@example.com" },
+    };
+    signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);
+    for (const OnDevice& device : devices()) {
+        for (const Sheet& sheet : sheets) {
+            SCOPED_TRACE(std::string(device.name) + ": " + sheet.name);
+            auto* below = show(device.profile, new platform::ViewController);
+            SheetAnswers answers;
+            QPointer<TextInputViewController> input
+                = embedSheet(below, &answers, sheet.empty, sheet.email);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                testsupport::settle();
+                return input && input->view()->isVisible() && input->view()->alpha() > 0.99;
+            }, 5000));
+            EXPECT_TRUE(holdsTheCaret(input->textField())) << "the sheet opened without the caret in its field";
+            if (!holdsTheCaret(input->textField()))
+                uitest::click(input->textField());
+            type(QString::fromUtf8(sheet.refused));
+            press(Qt::Key_Return);
+            AlertController* question = nullptr;
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                testsupport::settle();
+                question = screentest::topAlert(below->navigationController());
+                return question && !question->isBeingPresented();
+            }, 5000)) << "Return on the refused sheet said nothing";
+            EXPECT_EQ(screentest::upperTitle(question).toStdString(), sheet.question);
+            EXPECT_FALSE(holdsTheCaret(input->textField())) << "the field keeps the caret under the question";
+            const QPointer<AlertController> asked(question);
+            press(Qt::Key_Return);
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                testsupport::settle();
+                return !asked && !screentest::topAlert(below->navigationController());
+            }, 5000)) << "one Return did not answer the question";
+            ASSERT_TRUE(input);
+            EXPECT_TRUE(holdsTheCaret(input->textField())) << "the caret did not come back to the field";
+            press(Qt::Key_A, Qt::ControlModifier);
+            type(QString::fromUtf8(sheet.answer));
+            EXPECT_EQ(input->textField()->text().toStdString(), sheet.answer);
+            press(Qt::Key_Return);
+            EXPECT_EQ(answers.saved, QStringList { QString::fromUtf8(sheet.answer) });
+            testsupport::runPostedSoFar();
+        }
+    }
+}
