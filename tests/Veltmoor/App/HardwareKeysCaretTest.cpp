@@ -5,6 +5,8 @@
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/Alerts/TextInputViewController.h"
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Search/AddressSearchViewController.h"
 #include "Veltmoor/User/AuthErrorBanner.h"
 #include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/SignupViewController.h"
@@ -261,5 +263,31 @@ TEST_F(KeysLanding, AOneFieldSheetOpensWithTheCaretAndGetsItBackFromItsQuestion)
             EXPECT_EQ(answers.saved, QStringList { QString::fromUtf8(sheet.answer) });
             testsupport::runPostedSoFar();
         }
+    }
+}
+
+// Escape on the phone's SEARCH BY ADDRESS closes it as its X does, while its field edits and with the field left;
+// the screen it came over takes the keys again. Before, Escape did nothing there.
+TEST_F(KeysLanding, EscapeClosesSearchByAddress)
+{
+    for (const bool editing : { true, false }) {
+        SCOPED_TRACE(editing ? "the address editing" : "no field editing");
+        auto* below = show(platform::DeviceProfile::phone(), new platform::ViewController);
+        QPointer<AddressSearchViewController> search = Storyboard::Instantiate::AddressSearchVC();
+        ASSERT_TRUE(search);
+        below->present(search, true);
+        ASSERT_TRUE(testsupport::waitUntilStands(search));
+        if (editing) {
+            type(QStringLiteral("Harb"));
+        } else {
+            platform::TextInput::endEditing(nullptr, true);
+            testsupport::settle();
+        }
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return !below->presentedViewController();
+        }, 5000)) << "Escape left SEARCH BY ADDRESS up";
+        EXPECT_FALSE(platform::TextInput::currentWidget()) << "its field still edits";
     }
 }
