@@ -350,7 +350,7 @@ bool TextInputViewController::textFieldShouldReturn(platform::TextField*)
 {
     // The save ends the editing as it goes; a refusal hands the caret to its question and takes it back.
     saveButtonTapped();
-    return false;
+    return true;
 }
 
 void TextInputViewController::textViewDidBeginEditing(platform::TextView*)

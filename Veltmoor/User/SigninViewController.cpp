@@ -225,7 +225,6 @@ bool SigninViewController::textFieldShouldReturn(platform::TextField* field)
             // Nothing to send yet: the caret goes where the address is missing, never out of the form.
             m_emailTextField->becomeFirstResponder();
         }
-        return false;
     }
     return true;
 }

@@ -16,6 +16,7 @@
 #include <optional>
 
 class MinMaxView;
+class QKeyEvent;
 
 // What a pair of fields holds: it picks the keyboard, the typing rule, the checks and the messages.
 // (`double_` is the decimal type: the language keeps the plain name.)
@@ -130,7 +131,23 @@ private:
     platform::Toolbar* setupKeyboardToolbar(platform::TextField* textField);
     void setupKeyboard(platform::TextField* textField);
 
+    // What each field held before the user's changes (Ctrl+Z) and what Ctrl+Z took back (Ctrl+Shift+Z): the
+    // fields write their text as they format it, which leaves the line editor no history of its own.
+    struct History
+    {
+        QStringList undo;
+        QStringList redo;
+    };
+    History& historyOf(platform::TextField* textField);
+    // What a deleting key (Delete, Ctrl+Backspace, Ctrl+Delete, Cut) takes from the field, if anything.
+    static std::optional<platform::TextRange> deletion(platform::TextField* field, const QKeyEvent* key);
+    void stepHistory(platform::TextField* textField, bool back);
+
     InputType m_inputType = InputType::none;
     ViewStyle m_styleType = ViewStyle::none;
     QPointer<platform::Toolbar> m_keyboardToolbar;
+    History m_minHistory;
+    History m_maxHistory;
+    // How the last field to take the focus took it: a click places the caret, the keys (Tab) select the text.
+    Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
 };

@@ -7,6 +7,11 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/Views/MinMax/MinMaxView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "Veltmoor/User/AuthErrorBanner.h"
 #include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/SignupViewController.h"
@@ -289,5 +294,97 @@ TEST_F(KeysLanding, EscapeClosesSearchByAddress)
             return !below->presentedViewController();
         }, 5000)) << "Escape left SEARCH BY ADDRESS up";
         EXPECT_FALSE(platform::TextInput::currentWidget()) << "its field still edits";
+    }
+}
+
+namespace {
+
+platform::TextField* priceField(platform::ViewController* form, const QString& identifier)
+{
+    for (auto* field : form->view()->findChildren<platform::TextField*>())
+        if (field->accessibilityIdentifier() == identifier && field->isVisible())
+            return field;
+    return nullptr;
+}
+
+QString messageUnder(platform::TextField* field)
+{
+    for (QWidget* up = field; up; up = up->parentWidget())
+        if (auto* pair = qobject_cast<MinMaxView*>(up))
+            return pair->bottomMessageLabel ? pair->bottomMessageLabel->text() : QString();
+    return QStringLiteral("(no pair)");
+}
+
+} // namespace
+
+// The search form's price fields under the keys, sent to the window, on both devices: Ctrl+Z takes back the last
+// change and Ctrl+Shift+Z brings it again; Ctrl+Backspace deletes; Tab into a field holding a price selects it,
+// so that a new price typed replaces the old one; a digit typed inside a price goes where the caret is and the
+// caret stays after it; a digit past the largest price is refused with a word; "Min must be less than max" shows
+// only while it is so. Before, the formatting rewrote the text on each key, which left the editor no history and
+// put the caret after the price: Ctrl+Z and Ctrl+Backspace did nothing, Tab put the caret after the old price and
+// typing over it gave $100,000,300, and a tenth digit went without a word.
+TEST_F(KeysLanding, PriceFieldsTakeTheEditingKeys)
+{
+    signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);
+    loadRegions();
+    const QString minName = QStringLiteral("Asking Price Minimum Value Input");
+    const QString maxName = QStringLiteral("Asking Price Maximum Value Input");
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        auto* form = new SearchTableViewController;
+        show(device.profile, form);
+        form->setSearchModel(std::make_shared<SearchModel>());
+        form->tableView()->layoutIfNeeded();
+        testsupport::settle();
+        platform::TextField* min = priceField(form, minName);
+        platform::TextField* max = priceField(form, maxName);
+        ASSERT_TRUE(min && max);
+        uitest::click(min);
+        type(QStringLiteral("750000"));
+        EXPECT_EQ(min->text(), QStringLiteral("$750,000"));
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(min->text(), QStringLiteral("$75,000")) << "Ctrl+Z took nothing back";
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(min->text(), QStringLiteral("$750,000")) << "Ctrl+Shift+Z brought nothing again";
+        press(Qt::Key_Backspace, Qt::ControlModifier);
+        EXPECT_NE(min->text(), QStringLiteral("$750,000")) << "Ctrl+Backspace deleted nothing";
+        EXPECT_TRUE(QStringLiteral("$750,000").startsWith(min->text())) << min->text().toStdString();
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(min->text(), QStringLiteral("$750,000")) << "Ctrl+Z after Ctrl+Backspace";
+
+        // Tab into the Max, then back into the Min holding its price: each selects what it holds.
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(holdsTheCaret(max));
+        type(QStringLiteral("900000"));
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(holdsTheCaret(min));
+        EXPECT_EQ(min->selectedRange().length, min->text().size()) << "Shift+Tab put the caret after the price";
+        type(QStringLiteral("1000000"));
+        EXPECT_EQ(min->text(), QStringLiteral("$1,000,000")) << "typed over the old price";
+        EXPECT_EQ(messageUnder(min), QStringLiteral("Min must be less than max"));
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(holdsTheCaret(max));
+        EXPECT_EQ(max->selectedRange().length, max->text().size()) << "Tab put the caret after the price";
+        type(QStringLiteral("2000000"));
+        EXPECT_EQ(max->text(), QStringLiteral("$2,000,000"));
+        EXPECT_EQ(messageUnder(max), QString()) << "the range is the right way round";
+
+        // A digit typed inside the price goes where the caret is, and the next after it.
+        press(Qt::Key_Home);
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        type(QStringLiteral("5"));
+        EXPECT_EQ(max->text(), QStringLiteral("$25,000,000"));
+        type(QStringLiteral("1"));
+        EXPECT_EQ(max->text(), QStringLiteral("$251,000,000"));
+
+        // The tenth digit: refused, with a word.
+        press(Qt::Key_End);
+        type(QStringLiteral("7"));
+        EXPECT_EQ(max->text(), QStringLiteral("$251,000,000"));
+        EXPECT_EQ(messageUnder(max), QStringLiteral("Outside of range")) << "a tenth digit went without a word";
+        platform::TextInput::endEditing(nullptr, true);
+        testsupport::settle();
     }
 }
