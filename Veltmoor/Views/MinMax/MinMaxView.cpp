@@ -157,6 +157,7 @@ void MinMaxView::setupSubview()
             continue;
         field->setAccessibleName(field == minTextField ? QStringLiteral("Minimum") : QStringLiteral("Maximum"));
         field->lineEdit()->installEventFilter(this);
+        field->installEventFilter(this);
     }
 }
 
@@ -372,8 +373,13 @@ void MinMaxView::validate(const std::optional<QString>& text, platform::TextFiel
 bool MinMaxView::textFieldShouldBeginEditing(platform::TextField* textField)
 {
     switch (m_inputType) {
-    case InputType::none:
     case InputType::date:
+        // Reached by Tab, a date field takes the caret without opening its picker (nothing is typed into it:
+        // Return or Space opens it); a tap opens it at once.
+        if (!std::exchange(m_datePressed, false))
+            return true;
+        [[fallthrough]];
+    case InputType::none:
         if (delegate)
             delegate->minMaxView(textField == minTextField.data());
         return false;
@@ -382,8 +388,23 @@ bool MinMaxView::textFieldShouldBeginEditing(platform::TextField* textField)
     }
 }
 
+void MinMaxView::openDatePicker(platform::TextField* textField)
+{
+    textField->resignFirstResponder();
+    m_openingByKeys = true;
+    if (delegate)
+        delegate->minMaxView(textField == minTextField.data());
+    m_openingByKeys = false;
+}
+
 void MinMaxView::textFieldDidBeginEditing(platform::TextField* textField)
 {
+    if (m_inputType == InputType::date) {
+        // No pad for a date: the field shows the keys are on it, its text selected.
+        m_focusReason = Qt::OtherFocusReason;
+        textField->setSelectedRange({ 0, textField->text().size() });
+        return;
+    }
     setupKeyboard(textField);
     m_keyboardToolbar = setupKeyboardToolbar(textField);
     // Reached by the keys (Tab, the pair's own Tab), a field holding a value has it selected, so that what is
@@ -661,11 +682,20 @@ bool MinMaxView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn)
         m_focusReason = static_cast<QFocusEvent*>(event)->reason();
+    if (event->type() == QEvent::MouseButtonPress && m_inputType == InputType::date)
+        m_datePressed = true;
     if (event->type() == QEvent::KeyPress) {
+        m_datePressed = false;
         auto* key = static_cast<QKeyEvent*>(event);
         platform::TextField* field = minTextField && watched == minTextField->lineEdit() ? minTextField.data()
             : maxTextField && watched == maxTextField->lineEdit()                     ? maxTextField.data()
                                                                                       : nullptr;
+        if (field && m_inputType == InputType::date && field->isEditing()
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            openDatePicker(field);
+            return true;
+        }
         if (field && enteredTextClosure) {
             if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
                 stepHistory(field, key->matches(QKeySequence::Undo));

@@ -100,6 +100,10 @@ public:
     // The typing step of the double type: the view writes the text itself when it passes.
     void validate(const std::optional<QString>& text, platform::TextField* textField);
 
+    // Whether the date picker being opened now was asked for from the keys (Return or Space on its field), whose
+    // field then takes the caret back as the picker goes.
+    bool isOpeningByKeys() const { return m_openingByKeys; }
+
     // The keyboard toolbar's actions.
     void previousNumberPad();
     void nextNumberPad();
@@ -139,6 +143,8 @@ private:
         QStringList redo;
     };
     History& historyOf(platform::TextField* textField);
+    // A date field's picker, as a tap on it opens it, from Return or Space on the field reached by Tab.
+    void openDatePicker(platform::TextField* textField);
     // What a deleting key (Delete, Ctrl+Backspace, Ctrl+Delete, Cut) takes from the field, if anything.
     static std::optional<platform::TextRange> deletion(platform::TextField* field, const QKeyEvent* key);
     void stepHistory(platform::TextField* textField, bool back);
@@ -150,4 +156,7 @@ private:
     History m_maxHistory;
     // How the last field to take the focus took it: a click places the caret, the keys (Tab) select the text.
     Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
+    // A press on a date field (a tap opens its picker); without one it was reached by the keys.
+    bool m_datePressed = false;
+    bool m_openingByKeys = false;
 };

@@ -388,3 +388,71 @@ TEST_F(KeysLanding, PriceFieldsTakeTheEditingKeys)
         testsupport::settle();
     }
 }
+
+// The search form's open houses' dates under the keys, on both devices: Tab passes a date row without opening
+// its calendar (the row takes the caret, typing reaches nothing), Return or Space opens it, Escape closes it and
+// the caret is back on its row, from which Tab and Shift+Tab go on without opening a calendar again. Before,
+// Tab past the prices opened the full-screen calendar, and after Escape Tab and Shift+Tab opened it again.
+TEST_F(KeysLanding, TheDateRowsTakeTheKeysWithoutOpeningTheirCalendar)
+{
+    signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);
+    loadRegions();
+    const QString start = QStringLiteral("Open Houses Minimum Value Input");
+    const QString end = QStringLiteral("Open Houses Maximum Value Input");
+    for (const OnDevice& device : devices()) {
+        for (const Qt::Key opening : { Qt::Key_Return, Qt::Key_Space }) {
+            SCOPED_TRACE(std::string(device.name) + (opening == Qt::Key_Return ? ": Return" : ": Space"));
+            auto* form = new SearchTableViewController;
+            show(device.profile, form);
+            form->setSearchModel(std::make_shared<SearchModel>());
+            form->tableView()->layoutIfNeeded();
+            testsupport::settle();
+            platform::NavigationController* stack = form->navigationController();
+            const auto calendar = [&]() -> platform::ViewController* {
+                if (platform::ViewController* shown = form->presentedViewController())
+                    return shown;
+                if (platform::ViewController* shown = stack->presentedViewController())
+                    return shown;
+                return stack->topViewController() != form ? stack->topViewController() : nullptr;
+            };
+            // From the price's Min by Tab to the rooms' Max, then on to the dates.
+            ASSERT_TRUE(priceField(form, QStringLiteral("Asking Price Minimum Value Input")));
+            uitest::click(priceField(form, QStringLiteral("Asking Price Minimum Value Input")));
+            for (int i = 0; i < 4; ++i)
+                press(Qt::Key_Tab);
+            ASSERT_TRUE(holdsTheCaret(priceField(form, start))) << "Tab did not reach the start date";
+            EXPECT_FALSE(calendar()) << "Tab opened the calendar";
+            type(QStringLiteral("12"));
+            EXPECT_TRUE(priceField(form, start)->text().isEmpty() || !priceField(form, start)->text().contains(QStringLiteral("12")));
+            press(Qt::Key_Tab);
+            ASSERT_TRUE(holdsTheCaret(priceField(form, end))) << "Tab did not reach the end date";
+            EXPECT_FALSE(calendar()) << "Tab opened the calendar";
+            press(opening);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                testsupport::settle();
+                return calendar() && !calendar()->isBeingPresented();
+            }, 5000)) << "the key did not open the calendar";
+            ASSERT_TRUE(testsupport::waitUntilStands(calendar()));
+            press(Qt::Key_Escape);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                testsupport::settle();
+                return !calendar() && testsupport::waitUntilStands(form);
+            }, 5000)) << "Escape left the calendar up";
+            // The offscreen platform takes the activation from the window as a screen goes, which a display does
+            // not: given back, as the display's window keeps it.
+            ui->screen->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                testsupport::settle();
+                return holdsTheCaret(priceField(form, end));
+            }, 3000)) << "the caret did not come back to the date row";
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_TRUE(holdsTheCaret(priceField(form, start)));
+            EXPECT_FALSE(calendar()) << "Shift+Tab opened the calendar again";
+            press(Qt::Key_Tab);
+            EXPECT_FALSE(calendar()) << "Tab opened the calendar again";
+            platform::TextInput::endEditing(nullptr, true);
+            testsupport::settle();
+        }
+    }
+}
