@@ -157,7 +157,6 @@ void MinMaxView::setupSubview()
             continue;
         field->setAccessibleName(field == minTextField ? QStringLiteral("Minimum") : QStringLiteral("Maximum"));
         field->lineEdit()->installEventFilter(this);
-        field->installEventFilter(this);
     }
 }
 
@@ -375,8 +374,8 @@ bool MinMaxView::textFieldShouldBeginEditing(platform::TextField* textField)
     switch (m_inputType) {
     case InputType::date:
         // Reached by Tab, a date field takes the caret without opening its picker (nothing is typed into it:
-        // Return or Space opens it); a tap opens it at once.
-        if (!std::exchange(m_datePressed, false))
+        // Return or Space opens it); a click, which gave its editor the focus first, opens it at once.
+        if (std::exchange(m_focusReason, Qt::OtherFocusReason) != Qt::MouseFocusReason)
             return true;
         [[fallthrough]];
     case InputType::none:
@@ -682,10 +681,7 @@ bool MinMaxView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn)
         m_focusReason = static_cast<QFocusEvent*>(event)->reason();
-    if (event->type() == QEvent::MouseButtonPress && m_inputType == InputType::date)
-        m_datePressed = true;
     if (event->type() == QEvent::KeyPress) {
-        m_datePressed = false;
         auto* key = static_cast<QKeyEvent*>(event);
         platform::TextField* field = minTextField && watched == minTextField->lineEdit() ? minTextField.data()
             : maxTextField && watched == maxTextField->lineEdit()                     ? maxTextField.data()

@@ -156,7 +156,5 @@ private:
     History m_maxHistory;
     // How the last field to take the focus took it: a click places the caret, the keys (Tab) select the text.
     Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
-    // A press on a date field (a tap opens its picker); without one it was reached by the keys.
-    bool m_datePressed = false;
     bool m_openingByKeys = false;
 };
