@@ -776,6 +776,8 @@ TEST_F(KeyboardScreens, QuittingAsksWhileAReplyLeftUnsentWaitsForItsThread)
     AlertController* question = screentest::topAlert(below->navigationController());
     ASSERT_TRUE(question) << "the app quit over the waiting reply without a question";
     EXPECT_EQ(screentest::upperTitle(question), QStringLiteral("DISCARD CHANGES?"));
+    // No form on screen holds it: the question says what would be dropped.
+    EXPECT_EQ(question->message().value_or(QString()).toUpper().toStdString(), "YOUR UNSENT REPLIES WILL BE LOST.");
     screentest::clickAlertButton(question, QStringLiteral("CANCEL"));
     testsupport::settle();
     EXPECT_TRUE(ui->screen->isVisible()) << "CANCEL keeps the app";
