@@ -402,6 +402,12 @@ void AccountViewController::handleDismissTap(platform::GestureRecognizer& recogn
         dismiss();
 }
 
+bool AccountViewController::performEscapeKeyCommand()
+{
+    dismiss();
+    return true;
+}
+
 void AccountViewController::handleDismissGesture(platform::GestureRecognizer&)
 {
     dismiss();

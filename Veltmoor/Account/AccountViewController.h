@@ -76,6 +76,8 @@ public:
     void dismiss();
     using platform::ViewController::dismiss;
     void handleDismissTap(platform::GestureRecognizer& recognizer);
+    // Escape closes the panel as a tap beside it does.
+    bool performEscapeKeyCommand() override;
     void handleDismissGesture(platform::GestureRecognizer& recognizer);
     void logout(QObject* sender = nullptr);
     void handleInviteButton(QObject* sender = nullptr);

@@ -1,5 +1,7 @@
 #include "Veltmoor/Alerts/TextInputViewController.h"
 
+#include "Veltmoor/Alerts/AlertAction.h"
+
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
@@ -298,12 +300,23 @@ bool TextInputViewController::performEscapeKeyCommand()
 void TextInputViewController::saveButtonTapped()
 {
     const QString text = m_textField->text();
-    if (utils::stringWithoutWhiteSpace(text).isEmpty()) {
-        Constants::Alert(emptySaveErrorMessage, QString(), QStringLiteral("Ok"))->present(true);
-        return;
-    }
-    if (AlertController* alert = validateInput(text)) {
-        alert->present(true);
+    AlertController* refusal = utils::stringWithoutWhiteSpace(text).isEmpty()
+        ? Constants::Alert(emptySaveErrorMessage, QString(), QStringLiteral("Ok"))
+        : validateInput(text);
+    if (refusal) {
+        // The field gives up the caret to the question while it stands and takes it back once answered, so
+        // that the name is typed where it was missing.
+        m_textField->resignFirstResponder();
+        QPointer<TextInputViewController> self(this);
+        for (const auto& action : refusal->actions()) {
+            action->setHandler([self, handler = action->handler()](AlertAction& chosen) {
+                if (handler)
+                    handler(chosen);
+                if (self && self->m_textField && self->m_textField->isVisible())
+                    self->m_textField->becomeFirstResponder();
+            });
+        }
+        refusal->present(true);
         return;
     }
     // An address is handed on as it was checked: without the spaces round it.
@@ -340,9 +353,9 @@ void TextInputViewController::cancel()
     dismiss(std::nullopt);
 }
 
-bool TextInputViewController::textFieldShouldReturn(platform::TextField* field)
+bool TextInputViewController::textFieldShouldReturn(platform::TextField*)
 {
-    field->resignFirstResponder();
+    // The save ends the editing as it goes; a refusal hands the caret to its question and takes it back.
     saveButtonTapped();
     return true;
 }

@@ -210,7 +210,19 @@ bool mayQuit(std::function<void()> quit)
     platform::ViewController* presenter = asker;
     while (presenter->presentedViewController())
         presenter = presenter->presentedViewController();
-    ViewControllerExtension::askBeforeDiscarding(asker, std::move(quit));
+    if (!forms.isEmpty()) {
+        ViewControllerExtension::askBeforeDiscarding(asker, std::move(quit));
+    } else {
+        // No form on screen holds it: the question says what would go (a reply kept for a thread not shown).
+        QStringList held;
+        for (auto it = heldInput().cbegin(); it != heldInput().cend(); ++it)
+            if (it.value() && it.value()())
+                held << it.key();
+        held.sort();
+        ViewControllerExtension::prompt(asker, QStringLiteral("DISCARD CHANGES?"),
+            QStringLiteral("Your %1 will be lost.").arg(held.join(QStringLiteral(" and "))), QStringLiteral("CANCEL"), {},
+            QStringLiteral("DISCARD"), std::move(quit));
+    }
     if (auto* question = qobject_cast<AlertController*>(presenter->presentedViewController()))
         quitQuestion() = question;
     // Unasked (a screen was coming or going over the form at that moment), the app stays: the next Ctrl+Q

@@ -179,6 +179,14 @@ bool SharingViewController::close()
     return performSegue(Constants::SegueIdentifier::UnwindFromSharing);
 }
 
+bool SharingViewController::performEscapeKeyCommand()
+{
+    if (!closeButton || !closeButton->isEnabled() || !closeButton->isVisible())
+        return false;
+    closeButton->sendActions(platform::ControlEvent::touchUpInside);
+    return true;
+}
+
 void SharingViewController::getContactsForExistingConversationsForEntity(const QString& entity, const QString& kind)
 {
     QPointer<SharingViewController> self(this);

@@ -49,6 +49,8 @@ public:
 
     // Goes back to the screen below (the unwind); answers whether there was one.
     bool close();
+    // Escape closes the sheet as its CLOSE does.
+    bool performEscapeKeyCommand() override;
     void configureCollectionView();
     // Asks who already discusses the item; the answer replaces the bubbles (a failure keeps them).
     void getContactsForExistingConversationsForEntity(const QString& entityID, const QString& type);

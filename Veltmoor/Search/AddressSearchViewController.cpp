@@ -221,6 +221,14 @@ void AddressSearchViewController::dismiss(QObject*)
     NavigationManager::sharedInstance().didDismissModal();
 }
 
+bool AddressSearchViewController::performEscapeKeyCommand()
+{
+    if (isBeingPresented() || isBeingDismissed())
+        return true;
+    dismiss();
+    return true;
+}
+
 void AddressSearchViewController::setTableViewDataSourceArray(const QList<std::shared_ptr<AddressTypeahead>>& rows)
 {
     m_rows = rows;

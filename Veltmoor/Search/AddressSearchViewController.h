@@ -57,6 +57,8 @@ public:
     virtual void dismiss(QObject* sender = nullptr);
     using platform::ViewController::dismiss;
     void cancel() override { dismiss(); }
+    // Escape closes the screen as its close button does (the tablet's pane, which has none, as its backdrop).
+    bool performEscapeKeyCommand() override;
 
     // Sends `query` as typed (the empty text too); nothing while offline.
     virtual void updateSearchResultsWithQuery(const QString& query);

@@ -498,6 +498,13 @@ void DatePickerViewController::refreshButtonTouched(QObject*)
     scroll(platform::Clock::now(), viewDidAppearOnce);
 }
 
+bool DatePickerViewController::performEscapeKeyCommand()
+{
+    if (!isBeingPresented() && !isBeingDismissed())
+        dismissButtonTouched();
+    return true;
+}
+
 void DatePickerViewController::dismissButtonTouched(QObject*)
 {
     platform::NavigationController* navigation = navigationController();

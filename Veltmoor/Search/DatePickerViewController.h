@@ -65,6 +65,8 @@ public:
     std::optional<DateType> currentMode() const;
 
     void dismissButtonTouched(QObject* sender = nullptr);
+    // Escape closes the calendar as its close button does.
+    bool performEscapeKeyCommand() override;
     void refreshButtonTouched(QObject* sender = nullptr);
     void segmentedControlValueChanged(QObject* sender = nullptr);
     void showMonthButtons(const QDateTime& withDate);

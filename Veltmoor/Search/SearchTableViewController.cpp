@@ -156,6 +156,14 @@ void SearchTableViewController::viewDidAppear(bool animated)
 {
     VeltmoorViewController::viewDidAppear(animated);
     m_viewDidAppear = true;
+    if (const QString identifier = std::exchange(m_dateFieldOpenedByKeys, QString()); !identifier.isEmpty()) {
+        for (auto* field : view()->findChildren<platform::TextField*>()) {
+            if (field->accessibilityIdentifier() == identifier && field->isVisible()) {
+                field->becomeFirstResponder();
+                break;
+            }
+        }
+    }
 }
 
 void SearchTableViewController::viewWillDisappear(bool animated)

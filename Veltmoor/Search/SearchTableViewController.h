@@ -395,6 +395,9 @@ private:
 
     SearchTableViewModel m_viewModel;
     QPointer<platform::TableView> m_tableView;
+    // The date field whose picker the keys opened (Return or Space on it): it takes the caret back as the form
+    // shows again, so that Tab goes on from it.
+    QString m_dateFieldOpenedByKeys;
     QPointer<CircleButton> m_applyButton;
     QPointer<platform::ActivityIndicator> m_buttonLoadingSpinner;
     QPointer<platform::BarButtonItem> m_closeBarButtonItem;

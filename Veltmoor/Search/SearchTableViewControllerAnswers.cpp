@@ -1,6 +1,9 @@
 // The form's answers to its rows and to the open-house date screens: each writes the search, records
 // the change with its column and reloads only the rows whose look depends on it.
 #include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/Search/MinMaxTableViewCell.h"
+#include "Veltmoor/Views/MinMax/MinMaxView.h"
+#include "platform/ui/TextField.h"
 
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
@@ -251,11 +254,14 @@ void SearchTableViewController::didEndEditing(MinMaxTableViewCell*, int at)
     m_tableView->endUpdates();
 }
 
-void SearchTableViewController::minMaxTableViewCellDidSelectMinimum(MinMaxTableViewCell*, bool isMinimum, int)
+void SearchTableViewController::minMaxTableViewCellDidSelectMinimum(MinMaxTableViewCell* cell, bool isMinimum, int)
 {
     DatePickerViewController* picker = Storyboard::Instantiate::DatePickerVC();
     if (!picker)
         return;
+    MinMaxView* pair = cell ? cell->minMaxView() : nullptr;
+    platform::TextField* field = pair ? (isMinimum ? pair->minTextField.data() : pair->maxTextField.data()) : nullptr;
+    m_dateFieldOpenedByKeys = pair && field && pair->isOpeningByKeys() ? field->accessibilityIdentifier() : QString();
     ResponderExtension::dismissKeyboard();
     QPointer<SearchTableViewController> self(this);
     picker->selectionHandler = [self](const std::optional<QDateTime>& date, bool isStart) {

@@ -2,6 +2,7 @@
 
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/User/AuthScreenStyle.h"
+#include "platform/ui/TextField.h"
 
 AuthFormViewController::AuthFormViewController(QObject* parent)
     : VeltmoorViewController(parent)
@@ -53,4 +54,23 @@ void AuthFormViewController::moveLinkWithKeyboard(platform::View* link, double& 
     else if (link->frame().bottom() > keyboardTop)
         linkBottom = change->endFrame.height();
     AuthScreenStyle::animateLayoutWithKeyboard(root, *change);
+}
+
+QPointer<platform::TextField> AuthFormViewController::editingField() const
+{
+    auto* field = qobject_cast<platform::TextField*>(platform::TextInput::currentWidget());
+    platform::View* root = viewIfLoaded();
+    if (!field || !root || !root->isAncestorOf(field))
+        return nullptr;
+    return field;
+}
+
+void AuthFormViewController::keepCaretAfterRefusal(
+    const QPointer<platform::TextField>& editing, platform::TextField* atFault)
+{
+    // A refusal that comes once the screen went (or while another stands over it) leaves the caret alone.
+    platform::TextField* field = editing ? (atFault ? atFault : editing.data()) : nullptr;
+    if (!field || !field->isVisible() || !field->isEnabled() || isBeingDismissed())
+        return;
+    field->becomeFirstResponder();
 }

@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Network/VeltmoorViewController.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -10,6 +11,7 @@
 namespace platform {
 class Button;
 class Label;
+class TextField;
 class View;
 } // namespace platform
 
@@ -50,6 +52,12 @@ protected:
     // Follows a keyboard change for the text link at the bottom of the screen: its distance from the bottom
     // becomes 8 as the keyboard leaves and the keyboard's height where the keyboard would cover it.
     void moveLinkWithKeyboard(platform::View* link, double& linkBottom, const QVariantMap& userInfo);
+    // The form's field that edits now, if one does: a form sent from the keyboard gives it the caret again after
+    // a refusal (`keepCaretAfterRefusal`), so that the next attempt is typed where the last one was.
+    QPointer<platform::TextField> editingField() const;
+    // After a refusal of the form sent while `field` edited: `field` takes the caret again (none sent so
+    // from a field, none given); the field at fault instead where the refusal names one.
+    void keepCaretAfterRefusal(const QPointer<platform::TextField>& editing, platform::TextField* atFault = nullptr);
 
     platform::Button* m_backButton = nullptr;
     platform::Label* m_titleLabel = nullptr;

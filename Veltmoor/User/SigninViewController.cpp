@@ -141,18 +141,21 @@ void SigninViewController::viewWillDisappear(bool animated)
 
 void SigninViewController::login()
 {
+    const QPointer<platform::TextField> editing = editingField();
     AuthScreenStyle::endEditing(view());
     // One request at a time: the button is disabled meanwhile, and the return key is ignored.
     if (m_requestRunning)
         return;
     if (!platform::Reachability::shared().isOnline()) {
         showErrorView(AuthFailureMessage::connectionText());
+        keepCaretAfterRefusal(editing);
         return;
     }
     const QString email = utils::stringWithoutWhiteSpace(m_emailTextField->text());
     const QString password = m_passwordTextField->text();
     if (email.isEmpty() || password.isEmpty()) {
         showErrorView(invalidCredentialsMessage());
+        keepCaretAfterRefusal(editing, email.isEmpty() ? m_emailTextField : m_passwordTextField);
         return;
     }
     const QJsonObject parameters { { QStringLiteral("user"),
@@ -163,12 +166,14 @@ void SigninViewController::login()
     // An answer after someone signed in or out meanwhile must not replace them.
     const UserManager::Session session = UserManager::sharedManager().session();
     APIClient::sharedClient().authenticateUser(parameters, std::nullopt, APIClient::AuthType::login,
-        [self, session](const APIResponse<AuthenticationResponse>& response) {
+        [self, session, editing](const APIResponse<AuthenticationResponse>& response) {
             if (!self)
                 return;
             self->requestFinished();
             if (const platform::Error* error = response.errorIfFailed()) {
                 self->showErrorView(failureMessage(*error));
+                // Typed from the keyboard, the next attempt is typed where this one was.
+                self->keepCaretAfterRefusal(editing);
                 return;
             }
             AuthScreenStyle::takeAuthenticationAnswer(response.value(), LoginMethod::Email, session);
@@ -216,8 +221,9 @@ bool SigninViewController::textFieldShouldReturn(platform::TextField* field)
             // The old message goes first, so that one the new attempt raises stays readable.
             hideErrorView();
             login();
-        } else {
-            AuthScreenStyle::endEditing(view());
+        } else if (m_emailTextField->text().isEmpty()) {
+            // Nothing to send yet: the caret goes where the address is missing, never out of the form.
+            m_emailTextField->becomeFirstResponder();
         }
     }
     return true;

@@ -153,7 +153,20 @@ void SignupViewController::viewDidLoad()
     VeltmoorViewController::viewDidLoad();
     AuthScreenStyle::leaveNavigationBreadcrumb(this);
     m_errorView->hideMessage();
+    for (platform::TextField* field : { m_fullNameTextField, m_emailTextField, m_passwordTextField })
+        field->setDelegate(this);
     KeyboardChange::observe(this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
+}
+
+bool SignupViewController::textFieldShouldReturn(platform::TextField* field)
+{
+    if (field == m_fullNameTextField)
+        m_emailTextField->becomeFirstResponder();
+    else if (field == m_emailTextField)
+        m_passwordTextField->becomeFirstResponder();
+    else if (field == m_passwordTextField)
+        signup();
+    return false;
 }
 
 void SignupViewController::viewDidAppear(bool animated)
@@ -194,11 +207,13 @@ void SignupViewController::handleSignupButton()
 
 void SignupViewController::signup()
 {
+    const QPointer<platform::TextField> editing = editingField();
     AuthScreenStyle::endEditing(view());
     if (m_requestRunning)
         return;
     if (!platform::Reachability::shared().isOnline()) {
         showErrorView(AuthFailureMessage::connectionText());
+        keepCaretAfterRefusal(editing);
         return;
     }
     const QString name = utils::stringWithoutExtraWhiteSpace(m_fullNameTextField->text());
@@ -206,14 +221,17 @@ void SignupViewController::signup()
     const QString password = m_passwordTextField->text();
     if (name.isEmpty()) {
         showErrorView(text("Please enter your name."));
+        keepCaretAfterRefusal(editing, m_fullNameTextField);
         return;
     }
     if (!passwordLongEnough(password)) {
         showErrorView(text("Password must be at least 6 characters."));
+        keepCaretAfterRefusal(editing, m_passwordTextField);
         return;
     }
     if (!utils::isValidEmail(email)) {
         showErrorView(text("Please enter a valid email address."));
+        keepCaretAfterRefusal(editing, m_emailTextField);
         return;
     }
     const QJsonObject parameters { { QStringLiteral("user"),
@@ -225,12 +243,13 @@ void SignupViewController::signup()
     // An answer after someone signed in or out meanwhile must not replace them.
     const UserManager::Session session = UserManager::sharedManager().session();
     APIClient::sharedClient().authenticateUser(parameters, std::nullopt, APIClient::AuthType::signup,
-        [self, session](const APIResponse<AuthenticationResponse>& response) {
+        [self, session, editing](const APIResponse<AuthenticationResponse>& response) {
             if (!self)
                 return;
             self->requestFinished();
             if (const platform::Error* error = response.errorIfFailed()) {
                 self->showErrorView(failureMessage(*error));
+                self->keepCaretAfterRefusal(editing);
                 self->checkServiceAfterRefusal();
                 return;
             }

@@ -2,6 +2,7 @@
 
 #include "Veltmoor/User/AuthFormViewController.h"
 #include "platform/core/Error.h"
+#include "platform/ui/TextField.h"
 
 #include <QUrl>
 #include <QVariantMap>
@@ -21,7 +22,7 @@ class AuthErrorBanner;
 // password as typed. The sign-up button is disabled while the request runs. An accepted sign-up stores the user
 // and posts "AuthenticatedSuccessfully"; a failure says why (failureMessage()) and then asks whether the service
 // is closed, showing its notice when it is.
-class SignupViewController : public AuthFormViewController
+class SignupViewController : public AuthFormViewController, public platform::TextFieldDelegate
 {
     Q_OBJECT
 
@@ -58,6 +59,9 @@ public:
     void passwordEditingChanged();
     void termsAndPrivacyTapped();
     void keyboardWillChangeFrame(const QVariantMap& userInfo);
+
+    // Return goes on to the next field, and in the password signs up.
+    bool textFieldShouldReturn(platform::TextField* field) override;
 
 protected:
     void loadView() override;

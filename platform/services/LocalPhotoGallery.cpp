@@ -70,6 +70,10 @@ QString LocalPhotoGallery::notice() const
 
 void LocalPhotoGallery::applyButtons()
 {
+    // Made inside a layer that shows already (one that came in without a fade), a child stays hidden until shown.
+    for (QPushButton* button : { m_previous, m_next, m_done })
+        if (button)
+            button->show();
     if (m_action)
         m_action->setVisible(!m_actionHidden);
     if (m_done)
@@ -166,6 +170,10 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         });
         applyButtons();
         window->installEventFilter(this);
+        // A button clicked keeps the focus, and a push button moves the focus on an arrow: the viewer's keys are
+        // taken from its buttons too, so that the first arrow after Next, Previous or Share turns the photo.
+        for (QPushButton* button : { m_previous, m_next, m_done, m_action })
+            button->installEventFilter(this);
         if (!layer)
             window->resize(parent ? parent->window()->size() : QSize(390, 844));
         m_window = window;
@@ -302,7 +310,9 @@ void LocalPhotoGallery::drawPhoto()
 
 bool LocalPhotoGallery::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::KeyPress) {
+    const bool viewerKeys = watched == m_window
+        || (watched && (watched == m_previous || watched == m_next || watched == m_done || watched == m_action));
+    if (viewerKeys && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Left:
             showPrevious();

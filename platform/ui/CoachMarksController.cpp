@@ -1,11 +1,17 @@
 #include "platform/ui/CoachMarksController.h"
+
 #include "platform/ui/CoachMarksOverlayView.h"
+#include "platform/ui/HardwareKeys.h"
+#include "platform/ui/Screen.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -172,7 +178,49 @@ void CoachMarksController::start(ViewController* screen)
     });
     overlay->show();
     overlay->raise();
+    if (qApp)
+        qApp->installEventFilter(this);
     showStep(0);
+}
+
+bool CoachMarksController::standsOnTop() const
+{
+    if (!m_started || !m_overlay || !m_overlay->isVisible())
+        return false;
+    // The screen on top is the tour's or holds it; one presented over it (a question) takes the keys.
+    QWidget* toured = m_screen ? m_screen->viewIfLoaded() : nullptr;
+    auto* screen = qobject_cast<Screen*>(m_overlay->window());
+    ViewController* layer = screen ? HardwareKeys::layerController(screen) : nullptr;
+    QWidget* top = layer ? layer->viewIfLoaded() : nullptr;
+    return toured && top && (top == toured || top->isAncestorOf(toured));
+}
+
+bool CoachMarksController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !m_overlay
+        || static_cast<QWidget*>(watched)->window() != m_overlay->window() || !standsOnTop())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    // Ctrl+Q still closes the app.
+    if (modifiers == Qt::ControlModifier && key->key() == Qt::Key_Q)
+        return false;
+    if (!key->isAutoRepeat() && modifiers == Qt::NoModifier) {
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            showNext();
+            break;
+        case Qt::Key_Escape:
+            finish(true);
+            break;
+        default:
+            break;
+        }
+    }
+    event->accept();
+    return true;
 }
 
 void CoachMarksController::showStep(int index)
@@ -221,6 +269,8 @@ void CoachMarksController::finish(bool animated)
 {
     const bool wasStarted = m_started;
     m_started = false;
+    if (qApp)
+        qApp->removeEventFilter(this);
     m_index = -1;
     disconnect(m_screenGone);
     disconnect(m_windowGone);

@@ -123,6 +123,9 @@ public:
 // Runs one tour at a time over the window of a screen: a dimmed overlay above the window's content with the
 // current step's body and arrow. A tap on the overlay (when allowed) or on the body's nextControl moves to the
 // next step; after the last the overlay fades out. The tour ends with its screen or its window.
+//
+// While it stands on top (no question or screen over it) it takes the keys: Return and Space go on as the body's
+// next control does, Escape ends the tour with its fade, and no other key reaches what lies under the overlay.
 class CoachMarksController : public QObject
 {
     Q_OBJECT
@@ -165,7 +168,12 @@ Q_SIGNALS:
     void stepShown(int index);
     void tourEnded();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Whether the overlay is what the keys meet: nothing presented over the tour's screen.
+    bool standsOnTop() const;
     void showStep(int index);
     void finish(bool animated);
     void clearStepViews();

@@ -433,6 +433,13 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) {
+        // A press of its own comes next: the one decided on is over, even where the next is made at its address
+        // for the same key and reaches a parent of its receiver (Return on a field raised a question, the next
+        // Return goes to the screen: taken for the first one climbing, it reached nothing).
+        m_seen = nullptr;
+        m_seenReceiver = nullptr;
+    }
     if (type != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* receiver = static_cast<QWidget*>(watched);

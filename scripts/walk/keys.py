@@ -103,3 +103,22 @@ def step_tablet_calculator_keys(w):
         raise StepFailed("Tab over the calculator put the caret and the typing into a field")
     if not w.shows("text=MORTGAGE CALCULATOR"):
         raise StepFailed("Tab and typing over the calculator closed it")
+
+
+def escape_closes_account_panel(w, opener):
+    """The account panel, opened by `opener` (a query of its button), closed by Escape as a tap beside it."""
+    w.tap_until(opener, "--", "id=accountWrapperView")
+    w.wait_at_rest()
+    w.key("Escape")
+    w.wait_gone("id=AccountViewController")
+    w.wait_for(opener)
+
+
+def step_account_escape(w):
+    """[phone] Escape closes the account panel, as a tap beside it does."""
+    escape_closes_account_panel(w, "id=Account Bar Button")
+
+
+def step_tablet_account_escape(w):
+    """[tablet] Escape closes the account panel over the panes."""
+    escape_closes_account_panel(w, "id=iPadNavigationBarUser")

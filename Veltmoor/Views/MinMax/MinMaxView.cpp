@@ -16,6 +16,9 @@
 #include "platform/ui/Toolbar.h"
 
 #include <QIcon>
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -269,6 +272,8 @@ void MinMaxView::setTextField(platform::TextField* textField, const std::optiona
 {
     if (!textField)
         return;
+    // A text given to the field starts its history afresh.
+    historyOf(textField) = {};
     textField->setText(string.value_or(QString()));
     textField->setTextColor(normalTextColor());
     if (!string || string->isEmpty())
@@ -367,8 +372,13 @@ void MinMaxView::validate(const std::optional<QString>& text, platform::TextFiel
 bool MinMaxView::textFieldShouldBeginEditing(platform::TextField* textField)
 {
     switch (m_inputType) {
-    case InputType::none:
     case InputType::date:
+        // Reached by Tab, a date field takes the caret without opening its picker (nothing is typed into it:
+        // Return or Space opens it); a click, which gave its editor the focus first, opens it at once.
+        if (std::exchange(m_focusReason, Qt::OtherFocusReason) != Qt::MouseFocusReason)
+            return true;
+        [[fallthrough]];
+    case InputType::none:
         if (delegate)
             delegate->minMaxView(textField == minTextField.data());
         return false;
@@ -377,11 +387,120 @@ bool MinMaxView::textFieldShouldBeginEditing(platform::TextField* textField)
     }
 }
 
+void MinMaxView::openDatePicker(platform::TextField* textField)
+{
+    textField->resignFirstResponder();
+    m_openingByKeys = true;
+    if (delegate)
+        delegate->minMaxView(textField == minTextField.data());
+    m_openingByKeys = false;
+}
+
 void MinMaxView::textFieldDidBeginEditing(platform::TextField* textField)
 {
+    if (m_inputType == InputType::date) {
+        // No pad for a date: the field shows the keys are on it, its text selected.
+        m_focusReason = Qt::OtherFocusReason;
+        textField->setSelectedRange({ 0, textField->text().size() });
+        return;
+    }
     setupKeyboard(textField);
     m_keyboardToolbar = setupKeyboardToolbar(textField);
+    // Reached by the keys (Tab, the pair's own Tab), a field holding a value has it selected, so that what is
+    // typed replaces it, as a desktop's field does; a click leaves the caret where it fell.
+    const Qt::FocusReason reason = std::exchange(m_focusReason, Qt::OtherFocusReason);
+    if (reason != Qt::MouseFocusReason && !textField->text().isEmpty())
+        textField->setSelectedRange({ 0, textField->text().size() });
 }
+
+MinMaxView::History& MinMaxView::historyOf(platform::TextField* textField)
+{
+    return textField == maxTextField.data() ? m_maxHistory : m_minHistory;
+}
+
+void MinMaxView::stepHistory(platform::TextField* textField, bool back)
+{
+    History& history = historyOf(textField);
+    QStringList& from = back ? history.undo : history.redo;
+    QStringList& to = back ? history.redo : history.undo;
+    if (from.isEmpty())
+        return;
+    to.append(textField->text());
+    textField->setText(from.takeLast());
+    textField->setSelectedRange({ textField->text().size(), 0 });
+    showErrorMessage(std::nullopt);
+    if (isValidTextField(textField))
+        areValidTextFields(minTextField, maxTextField);
+}
+
+namespace {
+
+bool isNumberSign(QChar c)
+{
+    return c.isDigit() || c == u',' || c == u'.';
+}
+
+} // namespace
+
+std::optional<platform::TextRange> MinMaxView::deletion(platform::TextField* field, const QKeyEvent* key)
+{
+    const QString text = field->text();
+    const platform::TextRange selection = field->selectedRange();
+    const bool word = key->matches(QKeySequence::DeleteStartOfWord);
+    const bool forward = key->matches(QKeySequence::Delete);
+    if (!word && !forward && !key->matches(QKeySequence::Cut) && !key->matches(QKeySequence::DeleteEndOfWord))
+        return std::nullopt;
+    if (selection.length > 0)
+        return selection;
+    if (key->matches(QKeySequence::Cut))
+        return std::nullopt;
+    qsizetype start = selection.location;
+    qsizetype end = selection.location;
+    if (word) {
+        // The number before the caret, its separators with it, as a word would go.
+        while (start > 0 && isNumberSign(text.at(start - 1)))
+            --start;
+        if (start == end && start > 0)
+            --start;
+    } else if (forward) {
+        end = std::min(end + 1, text.size());
+    } else {
+        while (end < text.size() && isNumberSign(text.at(end)))
+            ++end;
+    }
+    if (start == end)
+        return std::nullopt;
+    return platform::TextRange { start, end - start };
+}
+
+namespace {
+
+// Where the caret goes in `text` to stand after its first `digits` digits.
+qsizetype afterDigits(const QString& text, qsizetype digits)
+{
+    if (digits <= 0) {
+        qsizetype first = 0;
+        while (first < text.size() && !text.at(first).isDigit())
+            ++first;
+        return first < text.size() ? first : text.size();
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isDigit() && --digits == 0)
+            return i + 1;
+    }
+    return text.size();
+}
+
+qsizetype digitsIn(const QString& text, qsizetype end)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < std::min(end, text.size()); ++i)
+        count += text.at(i).isDigit() ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
 
 void MinMaxView::setupKeyboard(platform::TextField* textField)
 {
@@ -461,8 +580,27 @@ bool MinMaxView::textFieldShouldChangeCharacters(
     case InputType::number:
     case InputType::percent:
     case InputType::year:
-        if (enteredTextClosure)
-            return enteredTextClosure(newText, textField);
+        if (enteredTextClosure) {
+            // The row writes the text as it formats it: the caret stays after the digits it followed, and what
+            // the field held is kept for Ctrl+Z.
+            const qsizetype caretDigits = digitsIn(newText, std::clamp<qsizetype>(range.location, 0, current.size()) + replacement.size());
+            const QPointer<platform::TextField> field(textField);
+            const bool accepted = enteredTextClosure(newText, textField);
+            if (!field)
+                return false;
+            const QString written = field->text();
+            if (!accepted && written != current) {
+                History& history = historyOf(field);
+                history.undo.append(current);
+                history.redo.clear();
+                field->setSelectedRange({ afterDigits(written, caretDigits), 0 });
+            } else if (!accepted && newText != current && !replacement.isEmpty()) {
+                // A keystroke the field cannot take (a digit past its largest value) is refused with a word.
+                field->setTextColor(errorTextColor());
+                showErrorMessage(QStringLiteral("Outside of range"));
+            }
+            return accepted;
+        }
         return true;
     case InputType::double_:
         if (current.size() > 2 && !replacement.isEmpty())
@@ -541,8 +679,34 @@ void MinMaxView::doneWithNumberPad()
 
 bool MinMaxView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn)
+        m_focusReason = static_cast<QFocusEvent*>(event)->reason();
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        platform::TextField* field = minTextField && watched == minTextField->lineEdit() ? minTextField.data()
+            : maxTextField && watched == maxTextField->lineEdit()                     ? maxTextField.data()
+                                                                                      : nullptr;
+        if (field && m_inputType == InputType::date && field->isEditing()
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            openDatePicker(field);
+            return true;
+        }
+        if (field && enteredTextClosure) {
+            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+                stepHistory(field, key->matches(QKeySequence::Undo));
+                return true;
+            }
+            // The deleting keys the line editor would apply before asking: asked first here, with the text as
+            // it stands, and written as the row formats it.
+            if (const std::optional<platform::TextRange> doomed = deletion(field, key)) {
+                if (key->matches(QKeySequence::Cut))
+                    QApplication::clipboard()->setText(field->text().mid(doomed->location, doomed->length));
+                if (textFieldShouldChangeCharacters(field, *doomed, QString()))
+                    field->setText(QString(field->text()).remove(doomed->location, doomed->length));
+                return true;
+            }
+        }
         switch (key->key()) {
         // Between the pair; Tab from the maximum and Shift+Tab from the minimum go on to the form's next or
         // previous field, as the keyboard's Tab goes.

@@ -16,6 +16,7 @@
 #include <optional>
 
 class MinMaxView;
+class QKeyEvent;
 
 // What a pair of fields holds: it picks the keyboard, the typing rule, the checks and the messages.
 // (`double_` is the decimal type: the language keeps the plain name.)
@@ -99,6 +100,10 @@ public:
     // The typing step of the double type: the view writes the text itself when it passes.
     void validate(const std::optional<QString>& text, platform::TextField* textField);
 
+    // Whether the date picker being opened now was asked for from the keys (Return or Space on its field), whose
+    // field then takes the caret back as the picker goes.
+    bool isOpeningByKeys() const { return m_openingByKeys; }
+
     // The keyboard toolbar's actions.
     void previousNumberPad();
     void nextNumberPad();
@@ -130,7 +135,26 @@ private:
     platform::Toolbar* setupKeyboardToolbar(platform::TextField* textField);
     void setupKeyboard(platform::TextField* textField);
 
+    // What each field held before the user's changes (Ctrl+Z) and what Ctrl+Z took back (Ctrl+Shift+Z): the
+    // fields write their text as they format it, which leaves the line editor no history of its own.
+    struct History
+    {
+        QStringList undo;
+        QStringList redo;
+    };
+    History& historyOf(platform::TextField* textField);
+    // A date field's picker, as a tap on it opens it, from Return or Space on the field reached by Tab.
+    void openDatePicker(platform::TextField* textField);
+    // What a deleting key (Delete, Ctrl+Backspace, Ctrl+Delete, Cut) takes from the field, if anything.
+    static std::optional<platform::TextRange> deletion(platform::TextField* field, const QKeyEvent* key);
+    void stepHistory(platform::TextField* textField, bool back);
+
     InputType m_inputType = InputType::none;
     ViewStyle m_styleType = ViewStyle::none;
     QPointer<platform::Toolbar> m_keyboardToolbar;
+    History m_minHistory;
+    History m_maxHistory;
+    // How the last field to take the focus took it: a click places the caret, the keys (Tab) select the text.
+    Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
+    bool m_openingByKeys = false;
 };

@@ -323,8 +323,8 @@ TEST_F(KeyboardScreens, TabAndShiftTabCarryTheTypingThroughEachForm)
 
 // A list makes the rows it shows only: Tab from the last field it shows goes on to the next field further
 // down the list, the list moved to it, not round to the first. The search form's next field after the rooms
-// is the open houses' first date, which shows its picker as a tap on it does (presented on the phone, pushed
-// on the tablet's stack). Before, Tab came round to the price and the fields below were out of its reach.
+// is the open houses' first date, which takes the caret without opening its picker (Return does, as a tap
+// does). Before, Tab came round to the price and the fields below were out of its reach.
 TEST_F(KeyboardScreens, TabGoesOnDownAListToTheFieldsItHasNotMadeYet)
 {
     signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);
@@ -351,17 +351,19 @@ TEST_F(KeyboardScreens, TabGoesOnDownAListToTheFieldsItHasNotMadeYet)
         ASSERT_EQ(platform::TextInput::currentWidget(), named(QStringLiteral("TOTAL ROOMS Maximum Value Input")));
         ASSERT_FALSE(named(QStringLiteral("Open Houses Minimum Value Input"))) << "the open houses' row shows already";
         platform::NavigationController* stack = form->navigationController();
-        // On past the rows' controls between them, to the open houses' first date.
-        tabToNextField(true, [&] {
+        const auto pickerShows = [&] {
             return form->presentedViewController() || stack->presentedViewController() || stack->topViewController() != form;
-        });
+        };
+        // On past the rows' controls between them, to the open houses' first date, which Tab does not open.
+        tabToNextField(true, pickerShows);
+        EXPECT_EQ(platform::TextInput::currentWidget(), named(QStringLiteral("Open Houses Minimum Value Input")))
+            << "Tab did not reach the open houses' first date";
+        EXPECT_FALSE(pickerShows()) << "Tab opened the open houses' picker";
+        press(Qt::Key_Return);
         EXPECT_TRUE(testsupport::waitUntil([&] {
             testsupport::settle();
-            return form->presentedViewController() || stack->presentedViewController() || stack->topViewController() != form;
-        }, 5000)) << "the open houses' picker never came";
-        QWidget* editing = platform::TextInput::currentWidget();
-        EXPECT_TRUE(!editing || editing != named(QStringLiteral("Asking Price Minimum Value Input")))
-            << "Tab came round to the price";
+            return pickerShows();
+        }, 5000)) << "Return on the date never brought its picker";
     }
 }
 
@@ -842,6 +844,8 @@ TEST_F(KeyboardScreens, QuittingAsksWhileAReplyLeftUnsentWaitsForItsThread)
     AlertController* question = screentest::topAlert(below->navigationController());
     ASSERT_TRUE(question) << "the app quit over the waiting reply without a question";
     EXPECT_EQ(screentest::upperTitle(question), QStringLiteral("DISCARD CHANGES?"));
+    // No form on screen holds it: the question says what would be dropped.
+    EXPECT_EQ(question->message().value_or(QString()).toUpper().toStdString(), "YOUR UNSENT REPLIES WILL BE LOST.");
     screentest::clickAlertButton(question, QStringLiteral("CANCEL"));
     testsupport::settle();
     EXPECT_TRUE(ui->screen->isVisible()) << "CANCEL keeps the app";

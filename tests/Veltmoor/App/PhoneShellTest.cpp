@@ -1409,6 +1409,34 @@ TEST_F(PhoneShell, TheAccountPanelOpensInItsOwnWindowAndCloses)
     ASSERT_TRUE(testsupport::waitUntil([&] { return !delegate->accountsWindow(); }, 5000));
 }
 
+// Escape, sent to the window, closes the account panel as a tap beside it does, and the shell takes the keys
+// again. Before, Escape did nothing on the panel.
+TEST_F(PhoneShell, EscapeClosesTheAccountPanel)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(showWindow());
+    ui->screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+    auto app = std::make_unique<AppDelegate>();
+    AppDelegate* delegate = app.get();
+    platform::Application::shared().setDelegate(delegate);
+    struct Unset
+    {
+        ~Unset() { platform::Application::shared().setDelegate(nullptr); }
+    } unset;
+    root->accountsViewButtonTapped();
+    ui->settle();
+    ASSERT_TRUE(delegate->accountsWindow());
+    ASSERT_TRUE(delegate->accountsWindow()->isKeyWindow());
+    QTest::keyClick(uitest::windowHandleOf(ui->screen.get()), Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        ui->settle();
+        return !delegate->accountsWindow();
+    }, 5000)) << "Escape left the account panel up";
+    EXPECT_TRUE(delegate->mainWindow() == nullptr || delegate->mainWindow()->isKeyWindow());
+}
+
 TEST_F(PhoneShell, AStrayTapOutsideADismissableSheetKeepsIt)
 {
     ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());

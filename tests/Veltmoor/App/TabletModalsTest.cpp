@@ -565,6 +565,26 @@ TEST_F(TabletModals, TheAccountWindowIsNewEachTimeAndFadesOutInAQuarterSecond)
     testsupport::settle({ .advanceMs = 500 });
 }
 
+// Escape, sent to the window, closes the account panel as a tap beside it does: the window fades and goes, and
+// the shell's window takes the keys again. Before, Escape did nothing on the panel.
+TEST_F(TabletModals, EscapeClosesTheAccountPanel)
+{
+    startShell(true);
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    container->updateInterfaceForUserModal();
+    QPointer<platform::Window> panel = container->userModalWindow();
+    ASSERT_TRUE(panel);
+    testsupport::settle({ .advanceMs = 800 });
+    ASSERT_TRUE(panel->isKeyWindow());
+    QTest::keyClick(uitest::windowHandleOf(screen.get()), Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle({ .advanceMs = 100 });
+        return !panel || !panel->isWindowVisible();
+    }, 5000)) << "Escape left the account panel up";
+    EXPECT_TRUE(window->isKeyWindow()) << "the shell's window takes the keys again";
+}
+
 TEST_F(TabletModals, TheChartReorderScreenCoversTheContainerAndFadesAway)
 {
     startShell();

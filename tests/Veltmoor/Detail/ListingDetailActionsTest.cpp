@@ -963,6 +963,43 @@ TEST_F(ListingActions, SendingWithinTheAppDimsOnceAndEveryHandBackUndims)
     EXPECT_TRUE(screen->isDim());
 }
 
+// Escape on the sheet that sends the listing within the app ("DISCUSS WITH MY CLIENT") closes it as its CLOSE
+// does, the key sent to the window: the listing shows again, undimmed. Before, Escape did nothing there.
+TEST_F(ListingActions, EscapeClosesTheSheetThatSendsWithinTheApp)
+{
+    ListingTableViewController* screen = open(listing(2));
+    fixture->screen->show();
+    fixture->screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture->screen.get()));
+    AlertController* sheet = screen->shareButtonTapped();
+    testsupport::settle();
+    std::shared_ptr<AlertAction> send;
+    for (const auto& action : sheet->actions()) {
+        if (action->title() == QStringLiteral("SEND WITHIN VELTMOOR"))
+            send = action;
+    }
+    ASSERT_TRUE(send && send->handler());
+    sheet->dismiss(false);
+    testsupport::settle();
+    send->handler()(*send);
+    QPointer<SharingViewController> sharing;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        for (platform::ViewController* shown : { screen->presentedViewController(), navigation->presentedViewController() })
+            if (auto* found = dynamic_cast<SharingViewController*>(shown))
+                sharing = found;
+        return sharing && !sharing->isBeingPresented();
+    }, 5000));
+    ASSERT_TRUE(screen->isDim());
+    QTest::keyClick(uitest::windowHandleOf(fixture->screen.get()), Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return !screen->presentedViewController() && !navigation->presentedViewController();
+    }, 5000)) << "Escape left the sheet up";
+    EXPECT_FALSE(screen->popSharing);
+    EXPECT_FALSE(screen->isDim());
+}
+
 TEST_F(ListingActions, OnTheTabletTheHandBacksGoToTheShell)
 {
     RecordingShell shell;

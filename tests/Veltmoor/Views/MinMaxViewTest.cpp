@@ -11,8 +11,10 @@
 
 #include "VeltmoorUI/KitTestSupport.h"
 #include "support/ScreenFixture.h"
+#include "support/WindowInput.h"
 
 #include <QKeyEvent>
+#include <QTest>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -218,12 +220,22 @@ TEST_F(MinMaxViewTest, PercentDeletionTakesTheSignWithADigitAndStaysInsideTheTex
     EXPECT_EQ(seen, QStringList({ "1" }));
 }
 
+// A press on a date field tells which was tapped (its picker opens) and never edits it; reached by the keys (Tab
+// gives it the caret as becomeFirstResponder does) it edits without telling, and nothing can be typed into it.
 TEST_F(MinMaxViewTest, DateFieldsAreNeverTypedIntoAndTellWhichWasTapped)
 {
     configure(InputType::date, {});
-    EXPECT_FALSE(view->minTextField->becomeFirstResponder());
-    EXPECT_FALSE(view->maxTextField->becomeFirstResponder());
+    fixture->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture->screen.get()));
+    for (platform::TextField* field : { view->minTextField.data(), view->maxTextField.data() }) {
+        uitest::click(field);
+        EXPECT_FALSE(field->isEditing());
+    }
     EXPECT_EQ(owner.selected, QList<bool>({ true, false }));
+    EXPECT_TRUE(view->minTextField->becomeFirstResponder());
+    EXPECT_EQ(owner.selected, QList<bool>({ true, false })) << "the keys opened the picker";
+    EXPECT_FALSE(view->textFieldShouldChangeCharacters(view->minTextField, { 0, 0 }, QStringLiteral("1")));
+    view->minTextField->resignFirstResponder();
     view->setMin(QStringLiteral("12/31/2025"));
     EXPECT_EQ(message(), "");
 }

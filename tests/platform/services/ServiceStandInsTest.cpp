@@ -679,6 +679,55 @@ TEST_F(ServiceStandInsTest, APhotoSharedFromTheViewerIsCopiedAndSaysSo)
     Pasteboard::setGeneral(nullptr);
 }
 
+// The viewer's arrows turn the photo whatever was clicked before them: after a click on Next, Previous or Share
+// (which keep the focus) the first Left or Right, sent to the window, is taken. Before, a push button with the
+// focus took that first arrow to move the focus, and the photo stayed.
+TEST_F(ServiceStandInsTest, TheViewersFirstArrowAfterAClickOnItsButtonsTurnsThePhoto)
+{
+    auto pasteboard = std::make_shared<MemoryPasteboard>();
+    Pasteboard::setGeneral(pasteboard);
+    Share::setShared(std::make_shared<LocalShare>());
+    uitest::ScreenFixture fixture(DeviceProfile::phone());
+    auto* root = new ViewController;
+    fixture.show(root);
+    fixture.screen->show();
+    fixture.screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+    Photos photos;
+    photos.items = { { filled(Qt::blue), {}, {}, "One", {}, {} }, { filled(Qt::red), {}, {}, "Two", {}, {} },
+        { filled(Qt::green), {}, {}, "Three", {}, {} } };
+    GalleryDelegate delegate;
+    LocalPhotoGallery gallery;
+    gallery.setDelegate(&delegate);
+    gallery.show(&photos, 1, root->view());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gallery.actionButton() && gallery.actionButton()->isVisible(); }));
+    QWidget* window = fixture.screen.get();
+    struct Case
+    {
+        const char* button;
+        int before; // the photo shown once the button was clicked
+    };
+    const Case cases[] = { { "photoGalleryNext", 2 }, { "photoGalleryPrevious", 0 }, { "photoGalleryAction", 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        gallery.showPhoto(1);
+        auto* button = gallery.window()->findChild<QPushButton*>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(button) << "no button";
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(gallery.currentIndex(), c.before);
+        const Qt::Key arrow = c.before == 2 ? Qt::Key_Left : Qt::Key_Right;
+        QTest::keyClick(window->windowHandle(), arrow);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(gallery.currentIndex(), arrow == Qt::Key_Left ? c.before - 1 : c.before + 1)
+            << "the first arrow after the click was not taken";
+    }
+    gallery.dismiss();
+    Share::setShared(nullptr);
+    Pasteboard::setGeneral(nullptr);
+}
+
 TEST_F(ServiceStandInsTest, ShareKeepsItsItemsAndLeavesOutWhatTheCallerExcludes)
 {
     auto pasteboard = std::make_shared<MemoryPasteboard>();

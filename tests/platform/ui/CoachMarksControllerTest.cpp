@@ -12,6 +12,7 @@
 #include "support/ScreenFixture.h"
 #include "support/WindowInput.h"
 
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -293,4 +294,65 @@ TEST_F(CoachMarks, TheBodyTellsTheArrowWhenItIsHighlighted)
     ASSERT_TRUE(screen->body && screen->arrow && screen->body->delegate);
     screen->body->delegate->highlightArrow(true);
     EXPECT_TRUE(screen->arrow->highlighted);
+}
+
+// A tour standing on top takes the keys, sent to the window: Return and Space go on a step, Escape ends it with
+// its fade, and no other key (Tab, Down, a letter) reaches the screen under the overlay; with a screen presented
+// over it the keys are that screen's. Before, the tour stood through Tab, Return, Space and Escape while Down
+// scrolled the list under it.
+TEST_F(CoachMarks, ATourOnTopTakesTheKeysAndNoneReachesTheScreenUnderIt)
+{
+    screen->count = 3;
+    screen->points = { QPointF(100, 100), QPointF(100, 700), QPointF(200, 300) };
+    ui->screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+    // What reaches the screen under the overlay.
+    struct Recorder : QObject
+    {
+        QList<int> keys;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                keys << static_cast<QKeyEvent*>(event)->key();
+            return false;
+        }
+    } under;
+    screen->view()->setFocusPolicy(Qt::StrongFocus);
+    screen->view()->setFocus();
+    screen->view()->installEventFilter(&under);
+    const auto press = [&](Qt::Key key) { QTest::keyClick(uitest::windowHandleOf(ui->screen.get()), key); };
+    struct Case
+    {
+        const char* name;
+        Qt::Key key;
+        int index; // the step shown after the key; -1 once the tour ended
+    };
+    const Case cases[] = {
+        { "Tab stays", Qt::Key_Tab, 0 },
+        { "Down stays", Qt::Key_Down, 0 },
+        { "a letter stays", Qt::Key_A, 0 },
+        { "Return goes on", Qt::Key_Return, 1 },
+        { "Space goes on", Qt::Key_Space, 2 },
+        { "Escape ends it", Qt::Key_Escape, -1 },
+    };
+    controller.start(screen);
+    ASSERT_TRUE(controller.isStarted());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(c.key);
+        EXPECT_EQ(controller.isStarted() ? controller.currentIndex() : -1, c.index);
+    }
+    EXPECT_TRUE(under.keys.isEmpty()) << "a key reached the screen under the tour";
+    // Ended, the keys are the screen's again.
+    press(Qt::Key_Down);
+    EXPECT_TRUE(under.keys.contains(Qt::Key_Down));
+
+    // With a screen presented over the tour, its keys stay its own: Escape does not end the tour under it.
+    under.keys.clear();
+    controller.start(screen);
+    auto* over = new platform::ViewController;
+    screen->present(over, false);
+    QCoreApplication::processEvents();
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(controller.isStarted()) << "Escape meant for the screen on top ended the tour under it";
 }
