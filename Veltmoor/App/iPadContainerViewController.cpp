@@ -68,6 +68,20 @@
 
 namespace {
 
+// The words a reader hears for the one pin of a state that shows its item alone: a listing's address and
+// price, a building's address, else the state's title.
+QString singlePinName(const InterfaceState& state)
+{
+    if (state.entity) {
+        if (const std::shared_ptr<Property> property = state.entity->property())
+            if (const QString name = PropertiesMapViewController::pinName(*property); !name.isEmpty())
+                return name;
+        if (const std::shared_ptr<Building> building = state.entity->building(); building && building->displayAddress)
+            return *building->displayAddress;
+    }
+    return state.title.value_or(QString());
+}
+
 // The six panes are embedded by segues from this screen, as a storyboard embeds them.
 template<class Pane> void registerEmbed(platform::SegueRegistry& registry, const QString& identifier)
 {
@@ -982,7 +996,7 @@ void iPadContainerViewController::fillDetailStateOnceTheMapHasMoved(
     }
     m_mapPane->popToRootViewController();
     if (current.singleEntityView)
-        map->setAnnotationsForSingleEntityMode(*current.mapLocation);
+        map->setAnnotationsForSingleEntityMode(*current.mapLocation, singlePinName(current));
     map->selectedCoordinate = current.mapLocation;
     map->zoomToFitCoordinates(*current.mapLocation);
 }
@@ -1151,7 +1165,7 @@ void showStateAnnotations(PropertiesMapViewController* map, const InterfaceState
         DebugManager::debug(entityList
                 ? QStringLiteral("setAnnotationsForSingleEntityMode(withSelectedCoordinate: mapLocation)")
                 : QStringLiteral("setAnnotationsForSingleEntityMode(withSelectedCoordinate: location)"));
-        map->setAnnotationsForSingleEntityMode(*state.mapLocation);
+        map->setAnnotationsForSingleEntityMode(*state.mapLocation, singlePinName(state));
     } else if (entityList && state.mapEntityList && state.multipleEntityMode) {
         DebugManager::debug(QStringLiteral("setAnnotationsForMultipleEntityMode(mapEntityList)"));
         map->setAnnotationsForMultipleEntityMode(state.mapEntityList);

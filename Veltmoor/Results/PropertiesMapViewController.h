@@ -174,7 +174,11 @@ public:
 
     // ---- Overlays, modes and fits
     void showNeighborhoodsAndBoundaries();
-    void setAnnotationsForSingleEntityMode(const platform::map::Coordinate& selectedCoordinate);
+    // The open item's one pin, read by `name` (its address and price; see pinName).
+    void setAnnotationsForSingleEntityMode(
+        const platform::map::Coordinate& selectedCoordinate, const QString& name = QString());
+    // The words a reader hears for a listing's pin: its address and its price as the results' row shows it.
+    static QString pinName(const Property& property);
     void setAnnotationsForMultipleEntityMode(std::shared_ptr<MapPropertyList> list);
     void setAnnotationsForDefaultMode();
     std::optional<platform::map::MapRect> zoomRect(const MapPropertyList& list) const;
@@ -303,6 +307,7 @@ private:
     int m_itemsPending = 0;
     // A listing's address and price by its id, as a reader hears its pin.
     QHash<qint64, QString> m_pinNames;
+    QString m_singleEntityName;
     QList<qint64> m_pinNamesWanted;
     QSet<qint64> m_pinNamesAsked;
     APIClient::RequestHandle m_pinNamesRequest;

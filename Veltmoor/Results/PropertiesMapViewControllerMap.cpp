@@ -190,6 +190,9 @@ QString PropertiesMapViewController::pinTitle(const std::any& object)
     if (items.size() != 1)
         return QStringLiteral("%1 listings").arg(items.size());
     const auto poi = std::dynamic_pointer_cast<POIItem>(items.first());
+    // The open item's own pin: the words it was given.
+    if (singleEntityMode && poi && !poi->id && !m_singleEntityName.trimmed().isEmpty())
+        return m_singleEntityName.trimmed();
     if (poi && poi->isProperty == false)
         return QStringLiteral("1 building");
     if (poi && poi->id) {
@@ -213,6 +216,18 @@ QString PropertiesMapViewController::pinTitle(const std::any& object)
     return QStringLiteral("1 listing");
 }
 
+QString PropertiesMapViewController::pinName(const Property& property)
+{
+    QStringList words;
+    if (property.address && !property.address->trimmed().isEmpty())
+        words << property.address->simplified();
+    // The price as the results' row shows it.
+    if (std::optional<QString> price = Constants::sharedFullCurrencyFormatter().string(property.price);
+        price && !price->isEmpty())
+        words << (property.isRental ? *price + QStringLiteral("/MO") : *price);
+    return words.join(QStringLiteral(", "));
+}
+
 void PropertiesMapViewController::rememberPinNames(const QList<std::shared_ptr<Property>>& properties)
 {
     bool learnt = false;
@@ -221,16 +236,9 @@ void PropertiesMapViewController::rememberPinNames(const QList<std::shared_ptr<P
         const qint64 id = property ? property->objectId().toLongLong(&ok) : 0;
         if (!ok)
             continue;
-        QStringList words;
-        if (property->address && !property->address->trimmed().isEmpty())
-            words << property->address->simplified();
-        // The price as the results' row shows it.
-        if (std::optional<QString> price = Constants::sharedFullCurrencyFormatter().string(property->price);
-            price && !price->isEmpty())
-            words << (property->isRental ? *price + QStringLiteral("/MO") : *price);
-        if (words.isEmpty())
+        const QString name = pinName(*property);
+        if (name.isEmpty())
             continue;
-        const QString name = words.join(QStringLiteral(", "));
         if (m_pinNames.value(id) != name) {
             m_pinNames.insert(id, name);
             learnt = true;
@@ -575,11 +583,12 @@ void PropertiesMapViewController::showNeighborhoodsAndBoundaries()
 
 // ---- Annotation modes
 
-void PropertiesMapViewController::setAnnotationsForSingleEntityMode(const Coordinate& coordinate)
+void PropertiesMapViewController::setAnnotationsForSingleEntityMode(const Coordinate& coordinate, const QString& name)
 {
     // The tablet shell may call before the map exists: nothing to show yet.
     if (!isViewLoaded() || !googleMapView)
         return;
+    m_singleEntityName = name;
     singleEntityMode = true;
     multipleEntityMode = false;
     add(std::make_shared<POIItem>(coordinate));

@@ -418,13 +418,18 @@ TEST_F(KeysLanding, TheDateRowsTakeTheKeysWithoutOpeningTheirCalendar)
             // From the price's Min by Tab to the rooms' Max, then on to the dates.
             ASSERT_TRUE(priceField(form, QStringLiteral("Asking Price Minimum Value Input")));
             uitest::click(priceField(form, QStringLiteral("Asking Price Minimum Value Input")));
-            for (int i = 0; i < 4; ++i)
-                press(Qt::Key_Tab);
+            // Tab stops at the controls between the fields too: on until the start date has the caret (or a
+            // calendar opened, which the next check reports).
+            const auto tabUntil = [&](const QString& name) {
+                for (int i = 0; i < 24 && !holdsTheCaret(priceField(form, name)) && !calendar(); ++i)
+                    press(Qt::Key_Tab);
+            };
+            tabUntil(start);
             ASSERT_TRUE(holdsTheCaret(priceField(form, start))) << "Tab did not reach the start date";
             EXPECT_FALSE(calendar()) << "Tab opened the calendar";
             type(QStringLiteral("12"));
             EXPECT_TRUE(priceField(form, start)->text().isEmpty() || !priceField(form, start)->text().contains(QStringLiteral("12")));
-            press(Qt::Key_Tab);
+            tabUntil(end);
             ASSERT_TRUE(holdsTheCaret(priceField(form, end))) << "Tab did not reach the end date";
             EXPECT_FALSE(calendar()) << "Tab opened the calendar";
             press(opening);

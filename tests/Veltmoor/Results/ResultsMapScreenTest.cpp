@@ -1160,10 +1160,13 @@ TEST_F(ResultsMapScreen, APinsNumberIsHowManyListingsItHoldsOnEveryRoad)
         }
         if (!phone) {
             // The shown listing or building alone on the map (the tablet's single-entity road).
-            map->setAnnotationsForSingleEntityMode(Coordinate { 40.7400, -73.9900 });
+            map->setAnnotationsForSingleEntityMode(Coordinate { 40.7400, -73.9900 }, QStringLiteral("53 Dunmere Lane #16E, $1,950,000"));
             testsupport::settle({ .advanceMs = 800, .frameMs = 400 });
             ASSERT_EQ(drawn(map->googleMapView).size(), 1);
             EXPECT_EQ(drawn(map->googleMapView).first().second, QString()) << "the shown entity alone";
+            // A reader hears the shown entity's pin by its words, not as "1 listing".
+            ASSERT_EQ(map->googleMapView->model().markers().size(), 1);
+            EXPECT_EQ(map->googleMapView->model().markers().first()->title(), QStringLiteral("53 Dunmere Lane #16E, $1,950,000"));
             // A tag's items on the map, the building's spot among them.
             map->setAnnotationsForMultipleEntityMode(listOf(items.mid(0, 13)));
             ASSERT_TRUE(markersPlaced(*map));
