@@ -15,7 +15,9 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 // Readable strings in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -28,7 +30,9 @@ namespace uitest {
 struct ScreenFixture
 {
     explicit ScreenFixture(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
+        : m_profile(profile)
     {
+        live().push_back(this);
         platform::Device::configure(profile);
         platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
         screen = std::make_unique<platform::Screen>();
@@ -41,8 +45,17 @@ struct ScreenFixture
         // Screens released by pops and dismissals go on a later turn: let them go now.
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
-        platform::Device::configure(platform::DeviceProfile::phone());
+        // `ui = std::make_unique<ScreenFixture>(tablet)` over a live fixture makes the new one first: this one
+        // then gives the device and the clock back to the newest fixture still alive, never to the phone and
+        // real time under it (a tablet's test ran on a phone so).
+        std::vector<ScreenFixture*>& fixtures = live();
+        fixtures.erase(std::remove(fixtures.begin(), fixtures.end(), this), fixtures.end());
+        if (fixtures.empty()) {
+            platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
+            platform::Device::configure(platform::DeviceProfile::phone());
+        } else {
+            platform::Device::configure(fixtures.back()->m_profile);
+        }
     }
     void show(platform::ViewController* root)
     {
@@ -56,6 +69,14 @@ struct ScreenFixture
 
     std::unique_ptr<platform::Screen> screen;
     platform::Window* window = nullptr;
+
+private:
+    static std::vector<ScreenFixture*>& live()
+    {
+        static std::vector<ScreenFixture*> fixtures;
+        return fixtures;
+    }
+    platform::DeviceProfile m_profile;
 };
 
 } // namespace uitest
