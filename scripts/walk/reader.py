@@ -201,7 +201,11 @@ def step_sign_in_by_keys(w):
 
 
 def rows_with_prices(nodes):
-    return [n for n in showing(nodes, role="list item") if PRICE.search(n["name"])]
+    """The results' rows read with their prices; the map's pins, which a reader also hears by their listing's
+    address and price, are items of the map's own list and not rows of the results."""
+    maps = [n["path"] for n in showing(nodes, role="list", name="Map")]
+    return [n for n in showing(nodes, role="list item") if PRICE.search(n["name"])
+            and not any(n["path"][:len(m)] == m for m in maps)]
 
 
 def step_results_read(w):
