@@ -337,12 +337,19 @@ std::shared_ptr<Overlay> MapModel::overlayAt(const QPointF& point) const
     return nullptr;
 }
 
+void MapModel::tapMarker(const std::shared_ptr<Marker>& marker)
+{
+    if (!marker || marker->map() != this)
+        return;
+    const bool handled = m_delegate && m_delegate->mapDidTapMarker(*this, *marker);
+    if (!handled && marker->map() == this)
+        setSelectedMarker(marker.get());
+}
+
 void MapModel::tap(const QPointF& point)
 {
     if (const auto marker = markerAt(point)) {
-        const bool handled = m_delegate && m_delegate->mapDidTapMarker(*this, *marker);
-        if (!handled && marker->map() == this)
-            setSelectedMarker(marker.get());
+        tapMarker(marker);
         return;
     }
     if (const auto overlay = overlayAt(point)) {

@@ -89,6 +89,8 @@ public:
 
     // --- Taps: the top marker under the point, else the top tappable overlay, else the coordinate.
     void tap(const QPointF& point);
+    // A tap on `marker` itself, wherever it stands and whatever stands over it (a reader's press of a pin).
+    void tapMarker(const std::shared_ptr<Marker>& marker);
     std::shared_ptr<Marker> markerAt(const QPointF& point) const;
     std::shared_ptr<Overlay> overlayAt(const QPointF& point) const;
 

@@ -47,11 +47,13 @@ MapView::MapView(QWidget* parent)
             pin.name = marker->title();
             pin.frame = frame;
             pin.selected = m_model.selectedMarker() == marker.get();
+            // The press is the pin's own: where pins stand one over another (a building's spot), a tap at its
+            // middle went to the one on top, and another listing opened.
             QPointer<MapView> guard(this);
-            const QPointF centre = frame.center();
-            pin.press = [guard, centre] {
+            const std::weak_ptr<Marker> pressed = marker;
+            pin.press = [guard, pressed] {
                 if (guard)
-                    guard->m_model.tap(centre);
+                    guard->m_model.tapMarker(pressed.lock());
             };
             pins.append(pin);
         }

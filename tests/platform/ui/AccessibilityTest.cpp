@@ -481,5 +481,20 @@ TEST(Accessibility, AMapsPinsAreRowsNamedByTheirTitlesAndAPressTapsOne)
     ASSERT_TRUE(listing);
     press(listing);
     EXPECT_EQ(taps.tapped, QList<map::Marker*> { markers[1].get() });
+    // A pin under another at the same spot (a building's listings): its press is its own, not the top one's.
+    auto over = map::Marker::markerWithPosition(map::Coordinate { 40.7410, -73.9900 });
+    over->setTitle(QStringLiteral("12 Main St #9F, $700,000"));
+    over->setIconView(new View(QRectF(0, 0, 30, 50)));
+    over->setMap(&map->model());
+    map->layoutIfNeeded();
+    uitest::ScreenFixture::settle();
+    taps.tapped.clear();
+    listing = nullptr;
+    for (int i = 0; i < pins->childCount(); ++i)
+        if (pins->child(i)->text(QAccessible::Name).startsWith(QStringLiteral("12 Main St #3B")))
+            listing = pins->child(i);
+    ASSERT_TRUE(listing);
+    press(listing);
+    EXPECT_EQ(taps.tapped, QList<map::Marker*> { markers[1].get() }) << "the pin on top took the press";
     map->model().setDelegate(nullptr);
 }
