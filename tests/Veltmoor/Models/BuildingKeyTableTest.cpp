@@ -1,5 +1,6 @@
 #include "Veltmoor/Models/Building.h"
 
+#include "support/Golden.h"
 #include "support/TestPaths.h"
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
@@ -82,21 +83,7 @@ TEST(BuildingArchive, EveryArchiveIsWrittenAndDecodedExactlyAsBefore)
         written += QString::fromLatin1(golden.name) + u'\n' + QString::fromLatin1(archive.toHex()) + u'\n'
             + QString::fromUtf8(QJsonDocument(dict).toJson(QJsonDocument::Compact)) + u'\n';
     }
-    const QString path = testsupport::testDataPath(u"/building/archive-golden.txt");
-    if (qEnvironmentVariableIsSet("VELTMOOR_WRITE_BUILDING_GOLDEN")) {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(written.toUtf8());
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    const QStringList expected = QString::fromUtf8(file.readAll()).split(u'\n');
-    const QStringList actual = written.split(u'\n');
-    ASSERT_EQ(actual.size(), expected.size());
-    for (qsizetype i = 0; i < actual.size(); ++i) {
-        SCOPED_TRACE(expected.at(i - i % 3).toStdString());
-        EXPECT_EQ(actual.at(i).toStdString(), expected.at(i).toStdString());
-    }
+    testsupport::expectMatchesGolden(written, u"/building/archive-golden.txt", "VELTMOOR_WRITE_BUILDING_GOLDEN");
 }
 
 // Each key of the archive's one table, for a building that has them all: written, decoded into the

@@ -1,6 +1,7 @@
 #include "Veltmoor/Models/Property.h"
 
 #include "ModelFixtures.h"
+#include "support/Golden.h"
 #include "support/TestPaths.h"
 #include "Veltmoor/People/Conversation.h"
 #include "platform/core/Clock.h"
@@ -78,21 +79,7 @@ TEST(PropertyArchive, EveryArchiveIsWrittenAndDecodedExactlyAsBefore)
     QString written;
     for (const Golden& golden : kGoldens)
         written += goldenText(golden);
-    const QString path = testsupport::testDataPath(u"/property/archive-golden.txt");
-    if (qEnvironmentVariableIsSet("VELTMOOR_WRITE_PROPERTY_GOLDEN")) {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(written.toUtf8());
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    const QStringList expected = QString::fromUtf8(file.readAll()).split(u'\n');
-    const QStringList actual = written.split(u'\n');
-    ASSERT_EQ(actual.size(), expected.size());
-    for (qsizetype i = 0; i < actual.size(); ++i) {
-        SCOPED_TRACE(expected.at(i - i % 3).toStdString());
-        EXPECT_EQ(actual.at(i).toStdString(), expected.at(i).toStdString());
-    }
+    testsupport::expectMatchesGolden(written, u"/property/archive-golden.txt", "VELTMOOR_WRITE_PROPERTY_GOLDEN");
 }
 
 // Each key of the archive's one table, for a listing that has them all: written, decoded into the
