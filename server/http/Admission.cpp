@@ -79,6 +79,10 @@ void Admission::take(Connection& connection, PeerState& peer, Hold hold, std::si
     connection.bytes[h] += bytes;
     peer.bytes[h] += bytes;
     m_counts.bytes[h] += bytes;
+    if (hold == Hold::answer && connection.pipelined) {
+        peer.pipelinedAnswers += bytes;
+        m_counts.pipelinedAnswers += bytes;
+    }
     connection.progress[h] = Clock::now();
 }
 
@@ -90,11 +94,16 @@ void Admission::give(Connection& connection, Hold hold, std::size_t bytes)
         return;
     connection.bytes[h] -= bytes;
     m_counts.bytes[h] -= bytes;
+    const bool pipelined = hold == Hold::answer && connection.pipelined;
+    if (pipelined)
+        m_counts.pipelinedAnswers -= std::min(bytes, m_counts.pipelinedAnswers);
     const auto state = m_peers.find(connection.peer);
     if (state == m_peers.end())
         return;
     PeerState& peer = state->second;
     peer.bytes[h] -= std::min(bytes, peer.bytes[h]);
+    if (pipelined)
+        peer.pipelinedAnswers -= std::min(bytes, peer.pipelinedAnswers);
     // A peer's largest answer counts until it holds none.
     if (peer.bytes[std::size_t(Hold::answer)] == 0 && peer.workers == 0)
         peer.largestAnswer = 0;
@@ -188,12 +197,35 @@ bool Admission::awaitsClient(ConnectionId id, const Connection& connection, Hold
     return hold == Hold::body ? !waits(id) : connection.writing;
 }
 
-bool Admission::fits(const PeerState& peer, Hold hold, std::size_t bytes) const
+bool Admission::fits(const PeerState& peer, Hold hold, std::size_t bytes, bool pipelined) const
 {
     const Bound& bound = m_limits[hold];
     const std::size_t h = std::size_t(hold);
     const std::size_t share = peer.penalizedUntil[h] > Clock::now() ? std::min(bound.share, bound.penaltyShare) : bound.share;
-    return peer.bytes[h] + bytes <= share && m_counts.bytes[h] + bytes <= bound.budget;
+    if (peer.bytes[h] + bytes > share || m_counts.bytes[h] + bytes > bound.budget)
+        return false;
+    return !pipelined || hold != Hold::answer
+        || (peer.pipelinedAnswers + bytes <= m_limits.pipelinedAnswerShare
+            && m_counts.pipelinedAnswers + bytes <= m_limits.pipelinedAnswerBudget);
+}
+
+void Admission::setPipelined(Connection& connection, bool pipelined)
+{
+    if (connection.pipelined == pipelined)
+        return;
+    // What it holds moves from one count to the other.
+    const std::size_t held = connection.bytes[std::size_t(Hold::answer)];
+    const auto state = m_peers.find(connection.peer);
+    if (pipelined) {
+        m_counts.pipelinedAnswers += held;
+        if (state != m_peers.end())
+            state->second.pipelinedAnswers += held;
+    } else {
+        m_counts.pipelinedAnswers -= std::min(held, m_counts.pipelinedAnswers);
+        if (state != m_peers.end())
+            state->second.pipelinedAnswers -= std::min(held, state->second.pipelinedAnswers);
+    }
+    connection.pipelined = pipelined;
 }
 
 void Admission::evict(ConnectionId id, Actions& actions)
@@ -211,19 +243,30 @@ bool Admission::makeRoom(ConnectionId asking, const std::string& peerName, Hold 
 {
     const std::size_t h = std::size_t(hold);
     const Clock::time_point stalledSince = Clock::now() - m_limits[hold].stalledAfter;
+    const auto askingConnection = asking == 0 ? m_connections.end() : m_connections.find(asking);
+    const bool pipelined = hold == Hold::answer && askingConnection != m_connections.end() && askingConnection->second.pipelined;
     for (;;) {
         const PeerState& peer = m_peers[peerName];
-        if (fits(peer, hold, bytes))
+        if (fits(peer, hold, bytes, pipelined))
             return true;
-        // The peer's own share is what is spent (the budget has room): only its own connections make
-        // room in it.
-        const bool withinPeer = m_counts.bytes[h] + bytes <= m_limits[hold].budget;
+        // A holding taken back must make room where it is short: in the budget anyone's; in the
+        // peer's share (the budget has room) only the peer's own; in the part left to pipelined answers
+        // not read, only those.
+        const Bound& bound = m_limits[hold];
+        const std::size_t share = peer.penalizedUntil[h] > Clock::now() ? std::min(bound.share, bound.penaltyShare) : bound.share;
+        const bool budgetShort = m_counts.bytes[h] + bytes > bound.budget;
+        const bool shareShort = peer.bytes[h] + bytes > share;
+        const bool pipelinedShareShort = pipelined && peer.pipelinedAnswers + bytes > m_limits.pipelinedAnswerShare;
+        const bool pipelinedBudgetShort = pipelined && m_counts.pipelinedAnswers + bytes > m_limits.pipelinedAnswerBudget;
         ConnectionId stalest = 0;
         Clock::time_point oldest = stalledSince;
         for (const auto& [id, connection] : m_connections) {
+            const bool ofPeer = connection.peer == peerName;
+            const bool makesRoom = budgetShort || (shareShort && ofPeer) || (pipelinedShareShort && ofPeer && connection.pipelined)
+                || (pipelinedBudgetShort && connection.pipelined);
             // A holding that waits for the server (a body read whole, its request waiting or being
             // answered; an answer still being made) has made no progress through no fault of its client's.
-            if (id == asking || (withinPeer && connection.peer != peerName) || !awaitsClient(id, connection, hold))
+            if (id == asking || !makesRoom || !awaitsClient(id, connection, hold))
                 continue;
             if (connection.progress[h] < oldest) {
                 oldest = connection.progress[h];
@@ -375,7 +418,15 @@ std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string
             *refusedByKind = true;
         return std::nullopt;
     }
-    const std::size_t estimate = estimateFor(m_peers[peerName], kind);
+    // Sent with others behind it on a connection none of whose answers was read, its answer takes room
+    // only in the part left to such answers (and one larger than that part is still made, alone).
+    const bool pipelined = connection.ahead && !connection.answered;
+    setPipelined(connection, pipelined);
+    std::size_t estimate = estimateFor(m_peers[peerName], kind);
+    if (pipelined)
+        estimate = std::max<std::size_t>(1, std::min({ estimate, m_limits.pipelinedAnswerShare, m_limits.pipelinedAnswerBudget }));
+    if (pipelined && m_counts.pipelinedAnswers + estimate > m_limits.pipelinedAnswerBudget && estimate >= m_noPipelinedRoomFrom)
+        return std::nullopt;
     // Within a pass over the waits, once the budget had no room for an estimate even with every
     // stalled answer taken back, it has none for as large a one: a thousand waits then cost a thousand
     // looks, not a thousand times a look at every connection (all under the lock the I/O threads take).
@@ -386,6 +437,8 @@ std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string
     if (!makeRoom(id, peerName, Hold::answer, estimate, actions)) {
         if (m_counts.bytes[h] + estimate > m_limits[Hold::answer].budget)
             m_noRoomFrom = std::min(m_noRoomFrom, estimate);
+        if (pipelined && m_counts.pipelinedAnswers + estimate > m_limits.pipelinedAnswerBudget)
+            m_noPipelinedRoomFrom = std::min(m_noPipelinedRoomFrom, estimate);
         return std::nullopt;
     }
     PeerState& peer = m_peers[peerName];
@@ -399,7 +452,8 @@ std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string
     return estimate;
 }
 
-std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted, bool ahead)
+std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted, bool ahead,
+    bool unread)
 {
     Actions actions;
     std::size_t given = 0;
@@ -408,7 +462,10 @@ std::size_t Admission::askTurn(ConnectionId id, const std::string& kind, std::fu
         const auto found = m_connections.find(id);
         if (found == m_connections.end() || found->second.evicted)
             return 0;
-        found->second.ahead = ahead;
+        // An answer the system took whole but the client has not read is no sign that it reads.
+        found->second.ahead = ahead || unread;
+        if (unread)
+            found->second.answered = false;
         m_largestByKind.try_emplace(kind, 0);
         if (m_largestByKind.size() > kKindsRemembered)
             m_largestByKind.clear();
@@ -586,6 +643,7 @@ void Admission::serveWaits(Actions& actions)
     std::set<std::string> refused;
     std::set<std::pair<std::string, std::string>> refusedKinds;
     m_noRoomFrom = std::numeric_limits<std::size_t>::max();
+    m_noPipelinedRoomFrom = std::numeric_limits<std::size_t>::max();
     // Room that is short goes to the clients that read first: a wait's tier is 0 for a connection whose
     // answers were read, or that asks one request at a time at a peer none of whose answers stalled
     // lately; 1 for one that asks a request at a time at a peer whose answer was taken back for having
@@ -653,6 +711,7 @@ void Admission::serveWaits(Actions& actions)
         }
     }
     m_noRoomFrom = std::numeric_limits<std::size_t>::max();
+    m_noPipelinedRoomFrom = std::numeric_limits<std::size_t>::max();
     while (!m_waits.empty() && m_waits.front().id == 0)
         m_waits.pop_front();
     if (m_counts.waiting == 0)

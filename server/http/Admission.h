@@ -70,6 +70,13 @@ public:
         std::size_t workers = 0;
         // What a request's answer is taken to hold until it is made, at least.
         std::size_t answerEstimate = 256 * 1024;
+        // What the answers of connections that sent requests behind their first and have had none of
+        // their answers read (pipelined, not reading) hold at most together, of one peer's and of all:
+        // the rest of the peer's share and of the budget stays for the connections that read or ask one
+        // request at a time, so that a client never waits for room behind a crowd that does not read,
+        // at its own address or another.
+        std::size_t pipelinedAnswerShare = std::numeric_limits<std::size_t>::max();
+        std::size_t pipelinedAnswerBudget = std::numeric_limits<std::size_t>::max();
         std::array<Bound, kHolds> bounds {};
         Bound& operator[](Hold hold) { return bounds[std::size_t(hold)]; }
         const Bound& operator[](Hold hold) const { return bounds[std::size_t(hold)]; }
@@ -84,6 +91,7 @@ public:
         std::size_t handlers = 0; // requests given their turn whose handlers have not ended
         std::size_t waiting = 0; // head checks and requests waiting for their turn
         std::size_t evicted = 0; // connections closed to make room, since the start
+        std::size_t pipelinedAnswers = 0; // of the answers' bytes, those of pipelined connections not reading
         std::size_t held(Hold hold) const { return bytes[std::size_t(hold)]; }
     };
 
@@ -119,7 +127,11 @@ public:
     // and `granted(bytes)` runs once it is given.
     // `ahead`: its client has sent more requests behind it already (pipelined), which at a peer whose
     // answers stalled lately has it wait behind the others (serveWaits).
-    std::size_t askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted, bool ahead = false);
+    // `unread`: part of its connection's last answer is still in the system's queue, unread by its
+    // client: its client sent this request before reading that answer (it pipelines, and its answers
+    // count as not read, however whole the system took them).
+    std::size_t askTurn(ConnectionId id, const std::string& kind, std::function<void(std::size_t)> granted, bool ahead = false,
+        bool unread = false);
     // Its handler has ended, its answer `made` bytes: the answer counts that from now on. Until its
     // write begins (answerWriting) it waits for the server, and is never taken for stalled.
     void handlerEnded(ConnectionId id, std::size_t made);
@@ -147,6 +159,7 @@ private:
         std::size_t workers = 0; // checks and handlers
         std::unordered_map<std::string, std::size_t> workersByKind; // checks and handlers of each kind
         std::size_t largestAnswer = 0;
+        std::size_t pipelinedAnswers = 0; // of its answers' bytes, those of its pipelined connections not reading
         std::array<Clock::time_point, kHolds> penalizedUntil {};
     };
     struct Connection
@@ -160,8 +173,9 @@ private:
         bool check = false;
         bool handler = false; // its answer is an estimate until made
         bool writing = false; // its answer's write has begun: it waits for its client
-        bool answered = false; // an answer of it has been written whole: its client reads
+        bool answered = false; // an answer of it has been written whole, and its client had read it when it asked next
         bool ahead = false; // its waiting request has others sent behind it
+        bool pipelined = false; // its answer counts among the pipelined ones not read (ahead, not answered)
         bool evicted = false;
     };
     struct Wait
@@ -182,7 +196,11 @@ private:
     bool waits(ConnectionId id) const;
     // Whether the holding waits for its client (its progress is the client's), not for the server.
     bool awaitsClient(ConnectionId id, const Connection& connection, Hold hold) const;
-    bool fits(const PeerState& peer, Hold hold, std::size_t bytes) const;
+    // Whether `bytes` more fit the peer's share and the budget; for a `pipelined` answer, the part of
+    // each left to pipelined answers not read, too.
+    bool fits(const PeerState& peer, Hold hold, std::size_t bytes, bool pipelined = false) const;
+    // Counts the connection's answer among the pipelined ones not read, or no longer.
+    void setPipelined(Connection& connection, bool pipelined);
     void evict(ConnectionId id, Actions& actions);
     void releaseAll(ConnectionId id, Connection& connection, Actions& actions);
     // The turn's bytes, or nothing: `refusedByKind` tells when it was the kind's own bound that refused it.
@@ -207,6 +225,8 @@ private:
     std::deque<Wait> m_waits;
     // In a pass over the waits, the least estimate the answers' budget had no room for (serveWaits).
     std::size_t m_noRoomFrom = std::numeric_limits<std::size_t>::max();
+    // The same for the part of the budget left to pipelined answers not read.
+    std::size_t m_noPipelinedRoomFrom = std::numeric_limits<std::size_t>::max();
     Counts m_counts;
 };
 

@@ -9,6 +9,11 @@
 #include <limits>
 #include <vector>
 
+#if defined(__linux__)
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#endif
+
 namespace standin {
 
 namespace {
@@ -22,6 +27,19 @@ ConnectionEnds endsOf(const boost::asio::ip::tcp::socket& socket)
 }
 
 } // namespace
+
+bool Connection::writtenUnread()
+{
+#if defined(__linux__) && defined(SIOCOUTQ)
+    // What the system holds of what was written and its client has not acknowledged: a client's next
+    // request carries the acknowledgement of what it read before sending it.
+    int queued = 0;
+    auto& socket = m_stream.socket();
+    return socket.is_open() && ::ioctl(socket.native_handle(), SIOCOUTQ, &queued) == 0 && queued > 0;
+#else
+    return false;
+#endif
+}
 
 namespace net = boost::asio;
 namespace beast = boost::beast;

@@ -76,6 +76,10 @@ protected:
     void close();
     // The read buffer's room as it is now, in the server's count.
     void noteBuffer();
+    // Whether bytes written to the socket are still in the system's queue, not yet taken by the
+    // client (its answer written whole to the system but not read: a client that sends its next
+    // request before reading the last answer pipelines without reading).
+    bool writtenUnread();
     std::string_view unread() const { return { static_cast<const char*>(m_buffer.data().data()), m_buffer.size() }; }
 
     // What goes with the connection as it closes (before its socket does).

@@ -84,6 +84,10 @@ Admission::Limits HttpServer::State::admissionLimits(const Limits& limits)
     admitted[Admission::Hold::body] = { limits.bodyBudget, limits.bodyBudget / 4, limits.bodyStall,
         limits.bodyBudget / 16, limits.bodyBudget / 32, limits.bodyBudget / 16, std::chrono::seconds(10) };
     admitted[Admission::Hold::answer] = { limits.answerBudget, limits.answerShare, limits.answerStall };
+    // A quarter of a peer's share and of the budget stays for the answers of connections that read or
+    // ask one request at a time: the crowd that pipelines and never reads holds the rest at most.
+    admitted.pipelinedAnswerShare = limits.answerShare - limits.answerShare / 4;
+    admitted.pipelinedAnswerBudget = limits.answerBudget - limits.answerBudget / 4;
     return admitted;
 }
 

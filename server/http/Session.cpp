@@ -258,7 +258,7 @@ void Session::dispatch()
                 self->serve(true);
             });
         },
-        m_buffer.size() > 0);
+        m_buffer.size() > 0, writtenUnread());
     if (turn > 0)
         serve(true);
 }

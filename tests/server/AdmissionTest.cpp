@@ -336,6 +336,79 @@ TEST(Admission, APeerWhoseAnswerStalledWaitsBehindThoseThatRead)
     EXPECT_EQ(late.turns.size(), 0u);
 }
 
+// The last part of a peer's share and of the budget stays for connections that read or ask one
+// request at a time: connections that pipeline and have read nothing fill the rest at most, and a reader,
+// at their address or another, is given its turn at once while they still hold it. A client at the
+// never-readers' own address once waited 100 to 214 ms for room in its address's share, until one of
+// their answers counted as stalled.
+TEST(Admission, PipelinedAnswersNotReadLeaveRoomForThoseThatRead)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> crowd; // each a connection pipelining and reading nothing
+        std::string reader;
+        std::size_t share, budget;
+    };
+    const std::vector<Case> cases {
+        { "at the crowd's address", { "p", "p", "p", "p", "p" }, "p", 4 * kMB, 64 * kMB },
+        { "at another", { "p", "q", "r", "s", "t" }, "z", 64 * kMB, 4 * kMB },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Admission::Limits reserved = limits();
+        reserved.maxConnections = 20;
+        reserved.peerConnections = 20;
+        reserved.peerWorkers = 8;
+        reserved[Hold::answer] = { c.budget, c.share, std::chrono::hours(1) };
+        reserved.pipelinedAnswerShare = c.share - c.share / 4;
+        reserved.pipelinedAnswerBudget = c.budget - c.budget / 4;
+        Fixture f(reserved);
+        // One of the crowd's whose first answer the system took whole (written, though not read).
+        Connection& early = f.open(c.crowd[0]);
+        ASSERT_EQ(f.askTurn(early, "GET /page", true), kMB);
+        f.admission.handlerEnded(early.id, kMB);
+        f.admission.answerWriting(early.id);
+        f.admission.answerWritten(early.id);
+        std::vector<Connection*> crowd;
+        for (const std::string& peer : c.crowd) {
+            crowd.push_back(&f.open(peer));
+            if (f.askTurn(*crowd.back(), "GET /page", true) > 0) {
+                f.admission.handlerEnded(crowd.back()->id, kMB);
+                f.admission.answerWriting(crowd.back()->id);
+            }
+        }
+        // Three of them hold their answers, unread; the others wait.
+        EXPECT_EQ(f.admission.counts().held(Hold::answer), 3 * kMB);
+        EXPECT_EQ(f.admission.counts().waiting, 2u);
+        // A reader's first request on a new connection, and then its kept connection's next: each given
+        // its turn as it asks (at its own address, from behind the crowd's waits).
+        Connection& reader = f.open(c.reader);
+        const auto turnNow = [&](bool ahead) {
+            const std::size_t before = reader.turns.size();
+            const std::size_t given = f.askTurn(reader, "GET /page", ahead);
+            return given > 0 ? given : reader.turns.size() > before ? reader.turns.back() : 0;
+        };
+        EXPECT_EQ(turnNow(false), kMB);
+        f.admission.handlerEnded(reader.id, kMB);
+        f.admission.answerWriting(reader.id);
+        f.admission.answerWritten(reader.id);
+        EXPECT_EQ(turnNow(true), kMB) << "its answers are read: it pipelines as a reader";
+        f.admission.handlerEnded(reader.id, kMB);
+        f.admission.answerWriting(reader.id);
+        f.admission.answerWritten(reader.id);
+        // The one whose answer was written whole asks again, that answer still unread: it is of the crowd.
+        EXPECT_EQ(f.admission.askTurn(early.id, "GET /page", [&early](std::size_t bytes) { early.turns.push_back(bytes); }, true, true), 0u);
+        EXPECT_TRUE(early.turns.empty());
+        // The crowd's waits still come once theirs are read.
+        f.admission.answerWritten(crowd[0]->id);
+        f.admission.answerWritten(crowd[1]->id);
+        EXPECT_EQ(crowd[3]->turns.size() + crowd[4]->turns.size(), 2u);
+        for (const Connection* one : crowd)
+            EXPECT_EQ(one->evicted, 0);
+    }
+}
+
 // A body holds what has come of it; past the budget, bodies that have stalled go first, and bodies
 // still coming never refuse a peer that holds less: the peer that holds the most gives up the body
 // that came last longest ago.

@@ -135,6 +135,24 @@ protected:
         return limits;
     }
 
+    // Once a request of "/big" (an answer `big` bytes long) was sent: waits until the server either holds
+    // its answer (counted in `held`) or has it wait for room (counted in `waiting`); false if neither came.
+    bool answerHeldOrWaiting(std::size_t big, std::size_t& held, std::size_t& waiting)
+    {
+        const bool came = testsupport::waitUntil(
+            [&] {
+                const standin::HttpServer::Load load = server->load();
+                return load.answerWaits > waiting || (load.handlers == 0 && load.answerBytes >= (held + 1) * big);
+            },
+            kGuardSeconds * 1000);
+        if (!came)
+            return false;
+        if (server->load().answerWaits > waiting)
+            ++waiting;
+        else
+            ++held;
+        return true;
+    }
     Gate gate;
     Gate headGate;
     std::mutex streamsMutex;
@@ -480,16 +498,7 @@ TEST_F(LayerServer, APeersShareOfTheAnswersHoldsHoweverLargeTheyAre)
     for (std::size_t i = 0; i < 4; ++i) {
         clients.push_back(std::make_unique<Client>(port, "127.0.10.1", 4096));
         ASSERT_TRUE(clients.back()->send("GET /big HTTP/1.1\r\nHost: x\r\n\r\n"));
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] {
-                const standin::HttpServer::Load load = server->load();
-                return load.answerWaits > waiting || (load.handlers == 0 && load.answerBytes >= (held + 1) * kBig);
-            },
-            kGuardSeconds * 1000));
-        if (server->load().answerWaits > waiting)
-            ++waiting;
-        else
-            ++held;
+        ASSERT_TRUE(answerHeldOrWaiting(kBig, held, waiting));
     }
     EXPECT_LE(server->load().answerBytes, shared.answerShare);
     EXPECT_EQ(held, 2u);
@@ -742,6 +751,54 @@ TEST_F(LayerServer, ANeverReadingConnectionDoesNotHoldUpItsPeersOthers)
     }
     EXPECT_LE(server->load().answerBytes, shared.answerShare);
     EXPECT_GE(server->load().evicted, 1u);
+}
+
+// Connections that pipeline and never read hold at most three quarters of their address's share and
+// of the budget: a client that reads, at their address or another, is answered while they still hold
+// it, not once one of their answers counts as stalled (100 to 214 ms on a loaded machine, here never).
+// Each of the crowd's requests is sent once the one before has been answered or has had to wait.
+TEST_F(LayerServer, ACrowdThatPipelinesAndNeverReadsLeavesRoomForAReader)
+{
+    constexpr std::size_t kBig = 4 * 1024 * 1024; // "/big"'s body
+    constexpr std::size_t kRoom = 4 * kBig + 4096; // four answers of "/big" with their heads
+    struct Case
+    {
+        const char* name;
+        bool sameAddress; // the crowd at one address, the reader's; else each at its own
+    };
+    for (const Case& c : { Case { "at the crowd's address", true }, Case { "at another", false } }) {
+        SCOPED_TRACE(c.name);
+        standin::HttpServer::Limits bounded = limits(8);
+        bounded.answerShare = c.sameAddress ? kRoom : 64 * 1024 * 1024;
+        bounded.answerBudget = c.sameAddress ? 64 * 1024 * 1024 : kRoom;
+        // No answer here is taken back for having stalled: the room is the reserve's alone.
+        bounded.answerStall = std::chrono::minutes(10);
+        start(bounded);
+        std::vector<std::unique_ptr<Client>> crowd;
+        std::size_t held = 0, waiting = 0;
+        for (int i = 0; i < 5; ++i) {
+            const std::string source = c.sameAddress ? "127.0.14.1" : "127.0.14." + std::to_string(i + 1);
+            crowd.push_back(std::make_unique<Client>(port, source.c_str(), 4096));
+            ASSERT_TRUE(crowd.back()->send("GET /big HTTP/1.1\r\nHost: x\r\n\r\nGET /big HTTP/1.1\r\nHost: x\r\n\r\n"));
+            ASSERT_TRUE(answerHeldOrWaiting(kBig, held, waiting));
+        }
+        EXPECT_EQ(held, 3u);
+        EXPECT_EQ(waiting, 2u);
+        // A reader on a new connection, twice on it (the second once its first answer was read).
+        Client reader(port, c.sameAddress ? "127.0.14.1" : "127.0.14.100");
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(reader.send("GET /normal HTTP/1.1\r\nHost: x\r\n\r\n"));
+            EXPECT_EQ(reader.read().statusAndBody(), "200 ok") << "request " << i;
+        }
+        EXPECT_EQ(server->load().answerWaits, 2u) << "the crowd still waits";
+        EXPECT_EQ(server->load().evicted, 0u);
+        // Theirs are answered once they read.
+        const std::vector<rawhttp::Answer> answers = readEach(crowd);
+        for (std::size_t i = 0; i < answers.size(); ++i)
+            EXPECT_EQ(answers[i].body.size(), kBig) << "request " << i;
+        server->stop();
+        thread.join();
+    }
 }
 
 // Bodies hold what their clients have sent, not what their heads declare, and bodies stopped short

@@ -2,6 +2,7 @@
 // the reader of a report body.
 #include "routes/ReportWizardEndpoints.h"
 
+#include "support/StandInEndpointsTest.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 
@@ -16,23 +17,14 @@ namespace {
 
 using testsupport::StandInServer;
 
-QByteArray fixture(const QString& name)
-{
-    QFile file(testsupport::testDataPath(u"/tags/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray json(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-class ReportWizardEndpoints : public ::testing::Test
+class ReportWizardEndpoints : public standintest::StandInEndpointsTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.isRunning());
+        StandInEndpointsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         QJsonArray listings = QJsonDocument::fromJson(fixture("listings.json")).array();
         // One listing another brokerage keeps to itself.
         listings.append(QJsonObject { { "id", 190 }, { "address_with_unit", "1 Hidden Way" }, { "status_code", 100 },
@@ -50,7 +42,6 @@ protected:
         return server.request(method, path, body, { { "authorization", account.token.toUtf8() } });
     }
 
-    StandInServer server;
     StandInServer::Account broker;
     StandInServer::Account otherBroker;
     StandInServer::Account client;

@@ -1,4 +1,5 @@
 // Listing links, mail to listing agents (kept in the outbox) and the geography tree of the stand-in server.
+#include "support/StandInEndpointsTest.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 
@@ -12,23 +13,14 @@ namespace {
 
 using testsupport::StandInServer;
 
-QByteArray fixture(const QString& name)
-{
-    QFile file(testsupport::testDataPath(u"/tags/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray json(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-class SharingEndpoints : public ::testing::Test
+class SharingEndpoints : public standintest::StandInEndpointsTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.isRunning());
+        StandInEndpointsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(server.request("POST", "/__admin/listings", fixture("listings.json")).status, 200);
         // Mail to listing agents is an agent's: Ann is one.
         ann = server.createUser(
@@ -52,7 +44,6 @@ protected:
         return contact;
     }
 
-    StandInServer server;
     StandInServer::Account ann;
 };
 
