@@ -234,6 +234,319 @@ int Building::ContactInformation::fieldCount() const
     return (name ? 1 : 0) + (phone ? 1 : 0) + (address ? 1 : 0);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The record's keys
+
+// How a key is kept in the archive, and so how the decoded dictionary takes it back for the reader.
+enum class Building::Kept {
+    none, // not archived
+    text, // when stored as a text
+    anyText, // whatever decodes as a text
+    integer, // when stored as an integer
+    integerOrZero, // 0 when missing; nothing when stored as another kind
+    flag, // when stored as a flag
+    number, // a double, read back from an integer too
+    location, // the numbers of [latitude, longitude]
+    urls,
+};
+
+// The readers the rows of fields() name: each reads its field from the answer's value under the row's key
+// (a value of another kind leaves the field as it was).
+struct Building::FieldReaders {
+    using Reader = void (*)(Building&, const QString&, const QJsonObject&);
+
+    template<auto member> static void text(Building& b, const QString& key, const QJsonObject& d)
+    {
+        if (auto value = json::string(d.value(key)))
+            b.*member = value;
+    }
+    template<auto member> static void nonEmpty(Building& b, const QString& key, const QJsonObject& d)
+    {
+        if (auto value = nonEmptyText(d.value(key)))
+            b.*member = value;
+    }
+    template<auto member> static void positiveInt(Building& b, const QString& key, const QJsonObject& d)
+    {
+        if (auto value = positiveWholeNumber(d.value(key)))
+            b.*member = value;
+    }
+    template<auto member> static void count(Building& b, const QString& key, const QJsonObject& d)
+    {
+        if (auto value = positiveWholeNumber(d.value(key)))
+            b.*member = *value;
+    }
+    template<auto member> static void price(Building& b, const QString& key, const QJsonObject& d)
+    {
+        if (auto value = positiveNumber(d.value(key)))
+            b.*member = *value;
+    }
+    template<auto member> static void positive(Building& b, const QString& key, const QJsonObject& d)
+    {
+        if (auto value = positiveNumber(d.value(key)))
+            b.*member = value;
+    }
+    template<auto member> static void flag(Building& b, const QString& key, const QJsonObject& d)
+    {
+        if (auto value = json::boolean(d.value(key)))
+            b.*member = *value;
+    }
+    // Every answer says it: a missing or refused value is false.
+    template<auto member> static void flagElseFalse(Building& b, const QString& key, const QJsonObject& d)
+    {
+        b.*member = json::boolean(d.value(key)).value_or(false);
+    }
+    template<auto contact, auto part> static void contactPart(Building& b, const QString& key, const QJsonObject& d)
+    {
+        if (auto value = nonEmptyText(d.value(key)))
+            (b.*contact).*part = value;
+    }
+    template<auto member> static void listings(Building& b, const QString& key, const QJsonObject& d)
+    {
+        if (auto objects = json::arrayOfObjects(d.value(key))) {
+            (b.*member).clear();
+            for (const QJsonObject& object : *objects)
+                (b.*member).append(std::make_shared<Property>(object));
+        }
+    }
+    template<auto member> static void pair(Building& b, const QString& key, const QJsonObject& d)
+    {
+        if (auto value = valuePair(d.value(key)))
+            b.*member = value;
+    }
+    template<auto member> static void dimensions(Building& b, const QString& key, const QJsonObject& d)
+    {
+        if (auto value = dimensionsOf(d.value(key)))
+            b.*member = value;
+    }
+};
+
+struct Building::Field
+{
+    // The answer's key, and the archive's.
+    const QString* key;
+    // How the field is read from an answer; none when the record never reads it from one.
+    FieldReaders::Reader read = nullptr;
+    // How the archive keeps it; a key kept without `write` is one only older archives hold, which the
+    // dictionary still takes.
+    Kept kept = Kept::none;
+    void (*write)(const Building&, platform::KeyedArchiver&, const QString&) = nullptr;
+};
+
+// Every key of the record, each once. read() walks the rows in this order; encode() writes the archived
+// ones in it, and decodeToDict() reads them, and those only older archives hold, back into the dictionary the
+// reader takes. A new field is one row.
+const std::vector<Building::Field>& Building::fields()
+{
+    using platform::KeyedArchiver;
+    using R = FieldReaders;
+#define VM_KNOWN(field, how)                                                                                     \
+    [](const Building& b, KeyedArchiver& a, const QString& k) {                                                  \
+        if (b.field)                                                                                             \
+            a.how(*b.field, k);                                                                                  \
+    }
+#define VM_ALWAYS(field, how) [](const Building& b, KeyedArchiver& a, const QString& k) { a.how(b.field, k); }
+#define VM_FLAG(key, field)                                                                                      \
+    { &key, R::flag<&Building::field>, Kept::flag, VM_ALWAYS(field, encodeBool) }
+    static const std::vector<Field> table = {
+        { &kLandmarkKey, R::text<&Building::landmark>, Kept::text, VM_KNOWN(landmark, encodeString) },
+        { &kHistoricDistrictKey, R::text<&Building::historicDistrict>, Kept::text,
+            VM_KNOWN(historicDistrict, encodeString) },
+        { &kTaxClassKey, R::text<&Building::taxClass>, Kept::text, VM_KNOWN(taxClass, encodeString) },
+        { &kNumUnitsKey, R::positiveInt<&Building::numUnits>, Kept::integerOrZero, VM_KNOWN(numUnits, encodeInteger) },
+        { &kNumStoriesKey, R::positiveInt<&Building::numStories>, Kept::integerOrZero,
+            VM_KNOWN(numStories, encodeInteger) },
+        { &kYearBuiltKey, R::positiveInt<&Building::yearBuilt>, Kept::integerOrZero, VM_KNOWN(yearBuilt, encodeInteger) },
+        // A "location" array decides alone; one that does not hold two numbers gives no location. Without one,
+        // "latitude" and "longitude" as decimal texts.
+        { &kLocationKey,
+            [](Building& b, const QString& key, const QJsonObject& d) {
+                if (auto pair = numbers(d.value(key))) {
+                    if (pair->size() >= 2)
+                        b.location = Location { pair->at(0), pair->at(1) };
+                } else if (auto lat = json::string(d, u"latitude"), lng = json::string(d, u"longitude"); lat && lng) {
+                    const auto latitude = decimalText(lat->trimmed());
+                    const auto longitude = decimalText(lng->trimmed());
+                    if (latitude && longitude)
+                        b.location = Location { *latitude, *longitude };
+                }
+            },
+            Kept::location,
+            [](const Building& b, KeyedArchiver& a, const QString& k) {
+                if (b.location)
+                    a.encodeList(QList<double> { b.location->lat, b.location->lng }, k);
+            } },
+        { &kDisplayNameKey, R::nonEmpty<&Building::displayName>, Kept::text, VM_KNOWN(displayName, encodeString) },
+        { &kDisplayAddressKey, R::text<&Building::displayAddress>, Kept::anyText, VM_KNOWN(displayAddress, encodeString) },
+        { &kNeighborhoodIdKey,
+            [](Building& b, const QString& key, const QJsonObject& d) {
+                if (auto value = wholeNumber(d.value(key)))
+                    b.neighborhoodId = value;
+            },
+            Kept::integer, VM_KNOWN(neighborhoodId, encodeInteger) },
+        // Before "nh" and "neighborhood", which say it too.
+        { &kSectionOfNeighborhoodKey, R::text<&Building::sectionOfNeighborhood>, Kept::text,
+            VM_KNOWN(sectionOfNeighborhood, encodeString) },
+        { &kPropertyTypeCodeKey, R::text<&Building::propertyTypeCode>, Kept::text,
+            VM_KNOWN(propertyTypeCode, encodeString) },
+        { &kSchoolDistrictCodeKey, R::nonEmpty<&Building::schoolDistrictCode>, Kept::text,
+            VM_KNOWN(schoolDistrictCode, encodeString) },
+        { &kCountyCodeKey, R::nonEmpty<&Building::countyCode>, Kept::text, VM_KNOWN(countyCode, encodeString) },
+        { &kTaxBenefitDescKey, R::text<&Building::taxBenefitExp>, Kept::text, VM_KNOWN(taxBenefitExp, encodeString) },
+        VM_FLAG(kBuildingStorageKey, buildingStorage),
+        VM_FLAG(kBuildingRooftopKey, buildingRooftop),
+        VM_FLAG(kBuildingPrewarKey, buildingPrewar),
+        VM_FLAG(kBuildingPoolKey, buildingPool),
+        VM_FLAG(kBuildingPetsKey, buildingPets),
+        VM_FLAG(kBuildingLaundryKey, buildingLaundry),
+        VM_FLAG(kBuildingGymKey, buildingGym),
+        VM_FLAG(kBuildingElevatorKey, buildingElevator),
+        VM_FLAG(kBuildingDoormanKey, buildingDoorman),
+        VM_FLAG(kBuildingBikeStorageKey, buildingBikeStorage),
+        VM_FLAG(kHasOutdoorSpace, hasOutDoorSpace),
+        VM_FLAG(kBuildingGarageKey, buildingGarage),
+        // The reader asks for every amenity flag, the garden among them.
+        { &kGardenKey, R::flagElseFalse<&Building::garden>, Kept::flag, VM_ALWAYS(garden, encodeBool) },
+        { &kAverageSalePriceKey, R::price<&Building::averageSalePrice>, Kept::number,
+            VM_ALWAYS(averageSalePrice, encodeDouble) },
+        // A number, or a text of one with "$" and ",".
+        { &kPricePerSqFtKey,
+            [](Building& b, const QString& key, const QJsonObject& d) {
+                if (auto value = anyNumber(d.value(key))) {
+                    b.pricePerSqFt = *value;
+                } else if (auto written = json::string(d.value(key))) {
+                    QString cleaned = *written;
+                    cleaned.remove(QLatin1Char('$')).remove(QLatin1Char(','));
+                    if (auto value = decimalText(cleaned.trimmed()))
+                        b.pricePerSqFt = *value;
+                }
+            },
+            Kept::number, VM_ALWAYS(pricePerSqFt, encodeDouble) },
+        // The texts that are web addresses.
+        { &kImageListKey,
+            [](Building& b, const QString& key, const QJsonObject& d) {
+                if (auto texts = json::arrayOfStrings(d.value(key))) {
+                    b.imageList.clear();
+                    for (const QString& address : *texts) {
+                        if (auto url = webAddress(address))
+                            b.imageList.append(*url);
+                    }
+                }
+            },
+            Kept::urls, VM_ALWAYS(imageList, encodeList) },
+        // Written by older archives only.
+        { &kBuildingClassKey, R::nonEmpty<&Building::buildingClass>, Kept::anyText },
+        { &kGarageTypeCodeKey, nullptr, Kept::text },
+        { &kPlutoBblKey, nullptr, Kept::text },
+        { &kBuildingStyleCodeKey, nullptr, Kept::text },
+        { &kZIPKey, nullptr, Kept::integerOrZero },
+        { &kStateKey, nullptr, Kept::anyText },
+        { &kCityKey, nullptr, Kept::anyText },
+        { &kExternalCodeKey, nullptr, Kept::text },
+        { &kRivCodeKey, nullptr, Kept::text },
+        { &kActiveSalesCountKey, R::count<&Building::activeSalesCount>, Kept::integer },
+
+        // The keys the archive does not keep.
+        { &kDobUrl, R::text<&Building::dobUrl> },
+        { &kDofTaxMapUrl, R::text<&Building::dofTaxMapUrl> },
+        { &kDescriptionKey, R::text<&Building::buildingDescription> },
+        { &kSlugKey, R::text<&Building::slug> },
+        { &kMainImgKey,
+            [](Building& b, const QString& key, const QJsonObject& d) {
+                if (auto value = json::string(d.value(key)))
+                    b.m_mainImgURL = webAddress(*value);
+            } },
+        { &kNHKey, R::text<&Building::sectionOfNeighborhood> },
+        // {"name", "id"}: the neighbourhood's name, and its identifier when it has one.
+        { &kNeighborhoodKey,
+            [](Building& b, const QString& key, const QJsonObject& d) {
+                if (auto neighborhood = json::object(d.value(key))) {
+                    b.sectionOfNeighborhood = json::string(*neighborhood, u"name");
+                    if (auto id = wholeNumber(neighborhood->value(u"id")))
+                        b.neighborhoodId = id;
+                }
+            } },
+        { &kPendingListingsCountKey, R::count<&Building::pendingListingsCount> },
+        { &kActiveRentalsCountKey, R::count<&Building::activeRentalsCount> },
+        { &kPastListingsKey, R::listings<&Building::pastListings> },
+        { &kActiveListingsKey, R::listings<&Building::activeListings> },
+        { &kAverageRentKey, R::price<&Building::averageRent> },
+        { &kAveragePendingSalePriceKey, R::price<&Building::averagePendingPrice> },
+        { &kAverageAllSalesPriceKey, R::price<&Building::averageAllSalesPrice> },
+        { &kConversationsKey,
+            [](Building& b, const QString& key, const QJsonObject& d) {
+                if (auto objects = json::arrayOfObjects(d.value(key))) {
+                    QList<std::shared_ptr<Conversation>> list;
+                    for (const QJsonObject& object : *objects)
+                        list.append(std::make_shared<Conversation>(object));
+                    b.m_conversations = list;
+                }
+            } },
+        { &kTotalMarketValueKey, R::pair<&Building::totalMarketValue> },
+        { &kLandMarketValueKey, R::pair<&Building::landMarketValue> },
+        { &kBuildingMarketValueKey, R::pair<&Building::buildingMarketValue> },
+        { &kLimitationsAndExceptionsKey, R::pair<&Building::limitationsAndExemptions> },
+        { &kAssessedValueKey, R::pair<&Building::assessedValue> },
+        { &kAnnualTaxKey, R::pair<&Building::annualTax> },
+        { &kTaxRatesKey, R::pair<&Building::taxRates> },
+        { &kDimensionsKey, R::dimensions<&Building::dimensions> },
+        { &kLotDimensionsKey, R::dimensions<&Building::lotDimensions> },
+        { &kCornerLotKey, R::flagElseFalse<&Building::cornerLot> },
+        { &kTaxRateKey, [](Building& b, const QString& key, const QJsonObject& d) { b.taxRate = anyNumber(d.value(key)); } },
+        { &kAreaKey, R::positiveInt<&Building::area> },
+        { &kLotAreaKey, R::positiveInt<&Building::lotArea> },
+        { &kZoningKey, R::nonEmpty<&Building::zoning> },
+        { &kZoningSecondaryKey, R::nonEmpty<&Building::zoningSecondary> },
+        { &kBlockAndLotKey, R::nonEmpty<&Building::blockAndLot> },
+        { &kBuiltFARKey, R::positive<&Building::builtFAR> },
+        { &kMaxAllowedFARKey, R::positive<&Building::maxAllowedFAR> },
+        { &kYearLastAlteredKey, R::positiveInt<&Building::yearLastAltered> },
+        { &kYearsAlteredKey,
+            [](Building& b, const QString& key, const QJsonObject& d) {
+                if (auto years = json::array(d.value(key))) {
+                    b.yearsAltered.clear();
+                    for (const QJsonValue& year : *years) {
+                        if (auto value = positiveWholeNumber(year))
+                            b.yearsAltered.append(*value);
+                    }
+                }
+            } },
+        { &kBuildingTypeKey, R::nonEmpty<&Building::buildingType> },
+        { &kNearbyStationsKey,
+            [](Building& b, const QString& key, const QJsonObject& d) {
+                if (auto objects = json::arrayOfObjects(d.value(key))) {
+                    b.nearbyStations.clear();
+                    for (const QJsonObject& object : *objects)
+                        b.nearbyStations.append(Station(object));
+                }
+            } },
+        { &kTagsKey,
+            [](Building& b, const QString&, const QJsonObject& d) {
+                if (auto tags = tagsFromJson(d))
+                    b.m_tags = *tags;
+            } },
+        { &kHistoricalsKey,
+            [](Building& b, const QString& key, const QJsonObject& d) {
+                if (auto sales = json::arrayOfObjects(d.value(key)))
+                    b.readHistoricals(*sales);
+            } },
+        // The contacts and people are the building's own facts: an answer without recorded sales still
+        // carries them.
+        { &kManagementFirm, R::contactPart<&Building::managementFirmContactInformation, &ContactInformation::name> },
+        { &kManagementFirmPhone, R::contactPart<&Building::managementFirmContactInformation, &ContactInformation::phone> },
+        { &kManagementFirmAddress, R::contactPart<&Building::managementFirmContactInformation, &ContactInformation::address> },
+        { &kAccountExecutive, R::contactPart<&Building::accountExecutiveContactInformation, &ContactInformation::name> },
+        { &kAccountExecutivePhone, R::contactPart<&Building::accountExecutiveContactInformation, &ContactInformation::phone> },
+        { &kFrontDeskPhone, R::contactPart<&Building::frontDeskContactInformation, &ContactInformation::phone> },
+        { &kArchitect, R::nonEmpty<&Building::architect> },
+        { &kDeveloper, R::nonEmpty<&Building::developer> },
+        { &kConversionNotes, R::nonEmpty<&Building::conversionNotes> },
+    };
+#undef VM_KNOWN
+#undef VM_ALWAYS
+#undef VM_FLAG
+    return table;
+}
+
 Building::Building(const QJsonObject& rawData)
     : BaseModel(rawData)
 {
@@ -242,179 +555,17 @@ Building::Building(const QJsonObject& rawData)
 
 void Building::read(const QJsonObject& d)
 {
-    const auto text = [&](std::optional<QString>& field, const QString& key) {
-        if (auto value = json::string(d.value(key)))
-            field = value;
-    };
-    const auto nonEmpty = [&](std::optional<QString>& field, const QString& key) {
-        if (auto value = nonEmptyText(d.value(key)))
-            field = value;
-    };
-    const auto positiveInt = [&](std::optional<qint64>& field, const QString& key) {
-        if (auto value = positiveWholeNumber(d.value(key)))
-            field = value;
-    };
-    const auto count = [&](qint64& field, const QString& key) {
-        if (auto value = positiveWholeNumber(d.value(key)))
-            field = *value;
-    };
-    const auto price = [&](double& field, const QString& key) {
-        if (auto value = positiveNumber(d.value(key)))
-            field = *value;
-    };
-    const auto flag = [&](bool& field, const QString& key) {
-        if (auto value = json::boolean(d.value(key)))
-            field = *value;
-    };
-    const auto listings = [&](QList<std::shared_ptr<Property>>& field, const QString& key) {
-        if (auto objects = json::arrayOfObjects(d.value(key))) {
-            field.clear();
-            for (const QJsonObject& object : *objects)
-                field.append(std::make_shared<Property>(object));
-        }
-    };
+    for (const Field& field : fields())
+        if (field.read)
+            field.read(*this, *field.key, d);
 
-    text(dobUrl, kDobUrl);
-    text(dofTaxMapUrl, kDofTaxMapUrl);
-    text(buildingDescription, kDescriptionKey);
-    text(slug, kSlugKey);
-    text(landmark, kLandmarkKey);
-    text(historicDistrict, kHistoricDistrictKey);
-    text(taxClass, kTaxClassKey);
-    positiveInt(numUnits, kNumUnitsKey);
-    positiveInt(yearBuilt, kYearBuiltKey);
-    positiveInt(numStories, kNumStoriesKey);
-
-    // A "location" array decides alone; one that does not hold two numbers gives no location.
-    if (auto pair = numbers(d.value(kLocationKey))) {
-        if (pair->size() >= 2)
-            location = Location { pair->at(0), pair->at(1) };
-    } else if (auto lat = json::string(d, u"latitude"), lng = json::string(d, u"longitude"); lat && lng) {
-        const auto latitude = decimalText(lat->trimmed());
-        const auto longitude = decimalText(lng->trimmed());
-        if (latitude && longitude)
-            location = Location { *latitude, *longitude };
+    // The contacts that say something, in their order.
+    contactInformation.clear();
+    for (const ContactInformation* contact :
+        { &managementFirmContactInformation, &accountExecutiveContactInformation, &frontDeskContactInformation }) {
+        if (contact->fieldCount() > 0)
+            contactInformation.append(*contact);
     }
-
-    if (auto value = json::string(d.value(kMainImgKey)))
-        m_mainImgURL = webAddress(*value);
-    flag(buildingGarage, kBuildingGarageKey);
-    nonEmpty(displayName, kDisplayNameKey);
-    text(displayAddress, kDisplayAddressKey);
-    if (auto value = wholeNumber(d.value(kNeighborhoodIdKey)))
-        neighborhoodId = value;
-    text(sectionOfNeighborhood, kSectionOfNeighborhoodKey);
-    text(sectionOfNeighborhood, kNHKey);
-    if (auto neighborhood = json::object(d.value(kNeighborhoodKey))) {
-        sectionOfNeighborhood = json::string(*neighborhood, u"name");
-        if (auto id = wholeNumber(neighborhood->value(u"id")))
-            neighborhoodId = id;
-    }
-    text(propertyTypeCode, kPropertyTypeCodeKey);
-    nonEmpty(schoolDistrictCode, kSchoolDistrictCodeKey);
-    nonEmpty(countyCode, kCountyCodeKey);
-
-    if (auto value = anyNumber(d.value(kPricePerSqFtKey))) {
-        pricePerSqFt = *value;
-    } else if (auto written = json::string(d.value(kPricePerSqFtKey))) {
-        QString cleaned = *written;
-        cleaned.remove(QLatin1Char('$')).remove(QLatin1Char(','));
-        if (auto value = decimalText(cleaned.trimmed()))
-            pricePerSqFt = *value;
-    }
-
-    count(activeSalesCount, kActiveSalesCountKey);
-    count(pendingListingsCount, kPendingListingsCountKey);
-    count(activeRentalsCount, kActiveRentalsCountKey);
-    listings(pastListings, kPastListingsKey);
-    listings(activeListings, kActiveListingsKey);
-    price(averageSalePrice, kAverageSalePriceKey);
-    price(averageRent, kAverageRentKey);
-    price(averagePendingPrice, kAveragePendingSalePriceKey);
-    price(averageAllSalesPrice, kAverageAllSalesPriceKey);
-
-    if (auto texts = json::arrayOfStrings(d.value(kImageListKey))) {
-        imageList.clear();
-        for (const QString& address : *texts) {
-            if (auto url = webAddress(address))
-                imageList.append(*url);
-        }
-    }
-
-    if (auto objects = json::arrayOfObjects(d.value(kConversationsKey))) {
-        QList<std::shared_ptr<Conversation>> list;
-        for (const QJsonObject& object : *objects)
-            list.append(std::make_shared<Conversation>(object));
-        m_conversations = list;
-    }
-    text(taxBenefitExp, kTaxBenefitDescKey);
-
-    const std::pair<std::optional<ValuePair>*, const QString*> pairs[] = {
-        { &totalMarketValue, &kTotalMarketValueKey },
-        { &landMarketValue, &kLandMarketValueKey },
-        { &buildingMarketValue, &kBuildingMarketValueKey },
-        { &limitationsAndExemptions, &kLimitationsAndExceptionsKey },
-        { &assessedValue, &kAssessedValueKey },
-        { &annualTax, &kAnnualTaxKey },
-        { &taxRates, &kTaxRatesKey },
-    };
-    for (const auto& [field, key] : pairs) {
-        if (auto value = valuePair(d.value(*key)))
-            *field = value;
-    }
-    if (auto value = dimensionsOf(d.value(kDimensionsKey)))
-        dimensions = value;
-    if (auto value = dimensionsOf(d.value(kLotDimensionsKey)))
-        lotDimensions = value;
-
-    flag(buildingStorage, kBuildingStorageKey);
-    flag(buildingRooftop, kBuildingRooftopKey);
-    flag(buildingPrewar, kBuildingPrewarKey);
-    flag(buildingPool, kBuildingPoolKey);
-    flag(buildingPets, kBuildingPetsKey);
-    flag(buildingLaundry, kBuildingLaundryKey);
-    flag(buildingGym, kBuildingGymKey);
-    flag(buildingElevator, kBuildingElevatorKey);
-    flag(buildingDoorman, kBuildingDoormanKey);
-    flag(buildingBikeStorage, kBuildingBikeStorageKey);
-    flag(hasOutDoorSpace, kHasOutdoorSpace);
-    garden = json::boolean(d.value(kGardenKey)).value_or(false);
-    cornerLot = json::boolean(d.value(kCornerLotKey)).value_or(false);
-    taxRate = anyNumber(d.value(kTaxRateKey));
-    positiveInt(area, kAreaKey);
-    positiveInt(lotArea, kLotAreaKey);
-    nonEmpty(zoning, kZoningKey);
-    nonEmpty(zoningSecondary, kZoningSecondaryKey);
-    nonEmpty(blockAndLot, kBlockAndLotKey);
-    if (auto value = positiveNumber(d.value(kBuiltFARKey)))
-        builtFAR = value;
-    if (auto value = positiveNumber(d.value(kMaxAllowedFARKey)))
-        maxAllowedFAR = value;
-    nonEmpty(buildingClass, kBuildingClassKey);
-    positiveInt(yearLastAltered, kYearLastAlteredKey);
-    if (auto years = json::array(d.value(kYearsAlteredKey))) {
-        yearsAltered.clear();
-        for (const QJsonValue& year : *years) {
-            if (auto value = positiveWholeNumber(year))
-                yearsAltered.append(*value);
-        }
-    }
-    nonEmpty(buildingType, kBuildingTypeKey);
-
-    if (auto objects = json::arrayOfObjects(d.value(kNearbyStationsKey))) {
-        nearbyStations.clear();
-        for (const QJsonObject& object : *objects)
-            nearbyStations.append(Station(object));
-    }
-    if (auto tags = tagsFromJson(d))
-        m_tags = *tags;
-
-    if (auto sales = json::arrayOfObjects(d.value(kHistoricalsKey)))
-        readHistoricals(*sales);
-    // The contacts and people are the building's own facts: an answer without recorded sales
-    // still carries them.
-    readContacts(d);
-
     m_link = QStringLiteral("/building/") + objectId();
     // The main photo is fetched when first asked for (mainImg(), thumbImage()), not for every building read.
     buildingAndLotItems = generateBuildingAndLotItems();
@@ -446,31 +597,6 @@ void Building::readHistoricals(const QList<QJsonObject>& sales)
     std::reverse(list.begin(), list.end());
     historicals = list;
     averageHistoricalsPriceAllNonzeroSales = truncatedAverage(sumAll, countAll);
-}
-
-void Building::readContacts(const QJsonObject& d)
-{
-    const auto nonEmpty = [&](std::optional<QString>& field, const QString& key) {
-        if (auto value = nonEmptyText(d.value(key)))
-            field = value;
-    };
-    nonEmpty(managementFirmContactInformation.name, kManagementFirm);
-    nonEmpty(managementFirmContactInformation.phone, kManagementFirmPhone);
-    nonEmpty(managementFirmContactInformation.address, kManagementFirmAddress);
-    nonEmpty(accountExecutiveContactInformation.name, kAccountExecutive);
-    nonEmpty(accountExecutiveContactInformation.phone, kAccountExecutivePhone);
-    nonEmpty(frontDeskContactInformation.phone, kFrontDeskPhone);
-
-    contactInformation.clear();
-    for (const ContactInformation* contact :
-        { &managementFirmContactInformation, &accountExecutiveContactInformation, &frontDeskContactInformation }) {
-        if (contact->fieldCount() > 0)
-            contactInformation.append(*contact);
-    }
-
-    nonEmpty(architect, kArchitect);
-    nonEmpty(developer, kDeveloper);
-    nonEmpty(conversionNotes, kConversionNotes);
 }
 
 void Building::requestMainImage() const
@@ -787,95 +913,19 @@ QString Building::codingClassName()
     return QStringLiteral("Veltmoor.Building");
 }
 
-// How a key is kept in the archive, and so how the decoded dictionary takes it back for the reader.
-enum class Building::Kept {
-    text, // when stored as a text
-    anyText, // whatever decodes as a text
-    integer, // when stored as an integer
-    integerOrZero, // 0 when missing; nothing when stored as another kind
-    flag, // when stored as a flag
-    number, // a double, read back from an integer too
-    location, // the numbers of [latitude, longitude]
-    urls,
-};
-
-struct Building::ArchivedField
+QStringList Building::answerKeys()
 {
-    const QString* key;
-    Kept kept;
-    // None for a key only older archives hold, which the dictionary still takes.
-    void (*write)(const Building&, platform::KeyedArchiver&, const QString&);
-};
-
-// Every key of the archive, in the order it is written, then the keys only older archives hold: encode()
-// writes them and decodeToDict() reads them back into the dictionary the reader takes.
-const std::vector<Building::ArchivedField>& Building::archivedFields()
-{
-    using platform::KeyedArchiver;
-#define VM_KNOWN(field, how)                                                                                     \
-    [](const Building& b, KeyedArchiver& a, const QString& k) {                                                  \
-        if (b.field)                                                                                             \
-            a.how(*b.field, k);                                                                                  \
-    }
-#define VM_ALWAYS(field, how) [](const Building& b, KeyedArchiver& a, const QString& k) { a.how(b.field, k); }
-    static const std::vector<ArchivedField> fields = {
-        { &kLandmarkKey, Kept::text, VM_KNOWN(landmark, encodeString) },
-        { &kHistoricDistrictKey, Kept::text, VM_KNOWN(historicDistrict, encodeString) },
-        { &kTaxClassKey, Kept::text, VM_KNOWN(taxClass, encodeString) },
-        { &kNumUnitsKey, Kept::integerOrZero, VM_KNOWN(numUnits, encodeInteger) },
-        { &kNumStoriesKey, Kept::integerOrZero, VM_KNOWN(numStories, encodeInteger) },
-        { &kYearBuiltKey, Kept::integerOrZero, VM_KNOWN(yearBuilt, encodeInteger) },
-        { &kLocationKey, Kept::location,
-            [](const Building& b, KeyedArchiver& a, const QString& k) {
-                if (b.location)
-                    a.encodeList(QList<double> { b.location->lat, b.location->lng }, k);
-            } },
-        { &kDisplayNameKey, Kept::text, VM_KNOWN(displayName, encodeString) },
-        { &kDisplayAddressKey, Kept::anyText, VM_KNOWN(displayAddress, encodeString) },
-        { &kNeighborhoodIdKey, Kept::integer, VM_KNOWN(neighborhoodId, encodeInteger) },
-        { &kSectionOfNeighborhoodKey, Kept::text, VM_KNOWN(sectionOfNeighborhood, encodeString) },
-        { &kPropertyTypeCodeKey, Kept::text, VM_KNOWN(propertyTypeCode, encodeString) },
-        { &kSchoolDistrictCodeKey, Kept::text, VM_KNOWN(schoolDistrictCode, encodeString) },
-        { &kCountyCodeKey, Kept::text, VM_KNOWN(countyCode, encodeString) },
-        { &kTaxBenefitDescKey, Kept::text, VM_KNOWN(taxBenefitExp, encodeString) },
-        { &kBuildingStorageKey, Kept::flag, VM_ALWAYS(buildingStorage, encodeBool) },
-        { &kBuildingRooftopKey, Kept::flag, VM_ALWAYS(buildingRooftop, encodeBool) },
-        { &kBuildingPrewarKey, Kept::flag, VM_ALWAYS(buildingPrewar, encodeBool) },
-        { &kBuildingPoolKey, Kept::flag, VM_ALWAYS(buildingPool, encodeBool) },
-        { &kBuildingPetsKey, Kept::flag, VM_ALWAYS(buildingPets, encodeBool) },
-        { &kBuildingLaundryKey, Kept::flag, VM_ALWAYS(buildingLaundry, encodeBool) },
-        { &kBuildingGymKey, Kept::flag, VM_ALWAYS(buildingGym, encodeBool) },
-        { &kBuildingElevatorKey, Kept::flag, VM_ALWAYS(buildingElevator, encodeBool) },
-        { &kBuildingDoormanKey, Kept::flag, VM_ALWAYS(buildingDoorman, encodeBool) },
-        { &kBuildingBikeStorageKey, Kept::flag, VM_ALWAYS(buildingBikeStorage, encodeBool) },
-        { &kHasOutdoorSpace, Kept::flag, VM_ALWAYS(hasOutDoorSpace, encodeBool) },
-        { &kBuildingGarageKey, Kept::flag, VM_ALWAYS(buildingGarage, encodeBool) },
-        // The reader asks for every amenity flag, the garden among them.
-        { &kGardenKey, Kept::flag, VM_ALWAYS(garden, encodeBool) },
-        { &kAverageSalePriceKey, Kept::number, VM_ALWAYS(averageSalePrice, encodeDouble) },
-        { &kPricePerSqFtKey, Kept::number, VM_ALWAYS(pricePerSqFt, encodeDouble) },
-        { &kImageListKey, Kept::urls, VM_ALWAYS(imageList, encodeList) },
-        // Written by older archives only.
-        { &kBuildingClassKey, Kept::anyText, nullptr },
-        { &kGarageTypeCodeKey, Kept::text, nullptr },
-        { &kPlutoBblKey, Kept::text, nullptr },
-        { &kBuildingStyleCodeKey, Kept::text, nullptr },
-        { &kZIPKey, Kept::integerOrZero, nullptr },
-        { &kStateKey, Kept::anyText, nullptr },
-        { &kCityKey, Kept::anyText, nullptr },
-        { &kExternalCodeKey, Kept::text, nullptr },
-        { &kRivCodeKey, Kept::text, nullptr },
-        { &kActiveSalesCountKey, Kept::integer, nullptr },
-    };
-#undef VM_KNOWN
-#undef VM_ALWAYS
-    return fields;
+    QStringList keys;
+    for (const Field& field : fields())
+        if (field.read)
+            keys.append(*field.key);
+    return keys;
 }
 
 QStringList Building::archivedKeys()
 {
     QStringList keys;
-    for (const ArchivedField& field : archivedFields())
+    for (const Field& field : fields())
         if (field.write)
             keys.append(*field.key);
     return keys;
@@ -884,8 +934,8 @@ QStringList Building::archivedKeys()
 QStringList Building::olderArchivedKeys()
 {
     QStringList keys;
-    for (const ArchivedField& field : archivedFields())
-        if (!field.write)
+    for (const Field& field : fields())
+        if (field.kept != Kept::none && !field.write)
             keys.append(*field.key);
     return keys;
 }
@@ -893,7 +943,7 @@ QStringList Building::olderArchivedKeys()
 void Building::encode(platform::KeyedArchiver& archiver) const
 {
     BaseModel::encode(archiver);
-    for (const ArchivedField& field : archivedFields())
+    for (const Field& field : fields())
         if (field.write)
             field.write(*this, archiver, *field.key);
 }
@@ -901,10 +951,12 @@ void Building::encode(platform::KeyedArchiver& archiver) const
 QJsonObject Building::decodeToDict(const platform::KeyedUnarchiver& coder)
 {
     QJsonObject dict = BaseModel::decodeToDict(coder);
-    for (const ArchivedField& field : archivedFields()) {
+    for (const Field& field : fields()) {
         const QString& key = *field.key;
         // Integer, flag and double entries of another stored kind add nothing.
         switch (field.kept) {
+        case Kept::none:
+            break;
         case Kept::text:
             if (coder.containsValueForKey(key)) {
                 if (auto value = coder.decodeString(key))

@@ -288,11 +288,15 @@ public:
     // only older archives hold, which are still read.
     static QStringList archivedKeys();
     static QStringList olderArchivedKeys();
+    // The answers' keys each field is read from, each once, in the order they are read.
+    static QStringList answerKeys();
 
 private:
+    // The record's keys, one row each: how a key is read from an answer and how the archive keeps it.
     enum class Kept;
-    struct ArchivedField;
-    static const std::vector<ArchivedField>& archivedFields();
+    struct FieldReaders;
+    struct Field;
+    static const std::vector<Field>& fields();
     // The downloaded main photo. A download still under way writes here, so it never needs the
     // building itself to be alive.
     struct Images
@@ -304,7 +308,6 @@ private:
 
     void read(const QJsonObject& rawData);
     void readHistoricals(const QList<QJsonObject>& sales);
-    void readContacts(const QJsonObject& rawData);
 
     TagList m_tags;
     std::optional<QList<std::shared_ptr<Conversation>>> m_conversations;

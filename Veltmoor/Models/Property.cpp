@@ -386,6 +386,733 @@ const QStringList& Property::ESRequestFields()
     return fields;
 }
 
+// --- The record's keys ---
+
+// How a field is kept in the archive, and so how the decoded dictionary takes it back for the reader.
+enum class Property::Kept {
+    none, // not archived
+    flag, // always written; false when missing
+    optionalFlag, // written when known
+    integer,
+    number, // a double, read back from an integer too
+    amount, // exact decimal text (older archives: a number)
+    text,
+    urls,
+    url,
+    location, // [latitude, longitude]
+    date,
+    records, // the discussions: records of their own, restored by fromCoder()
+};
+
+// The readers and values the rows of fields() name: each reads its field from the answer's value under the
+// row's key, per the record's conventions (a value of another kind leaves the field as it was).
+struct Property::FieldReaders {
+    using Reader = void (*)(Property&, const QString&, const QJsonObject&, Mode);
+
+    template<auto member> static void text(Property& p, const QString& key, const QJsonObject& d, Mode)
+    {
+        if (auto value = json::string(d, key))
+            p.*member = value;
+    }
+    template<auto member> static void integer(Property& p, const QString& key, const QJsonObject& d, Mode)
+    {
+        if (auto value = json::integer(d, key))
+            p.*member = value;
+    }
+    template<auto member> static void number(Property& p, const QString& key, const QJsonObject& d, Mode)
+    {
+        if (auto value = json::number(d, key))
+            p.*member = value;
+    }
+    template<auto member> static void optionalFlag(Property& p, const QString& key, const QJsonObject& d, Mode)
+    {
+        if (auto value = json::boolean(d, key))
+            p.*member = value;
+    }
+    // A Boolean, else the text "Yes" (or, `truth`, a text whose truth value is true: flagOrTruth()).
+    template<auto member, bool truth = false>
+    static void flag(Property& p, const QString& key, const QJsonObject& d, Mode)
+    {
+        if (auto value = truth ? flagOrTruth(d.value(key)) : flagOrYes(d.value(key)))
+            p.*member = *value;
+    }
+    // Set when the key reads as true; never cleared by an answer.
+    template<auto member> static void trueOnly(Property& p, const QString& key, const QJsonObject& d, Mode)
+    {
+        if (isTrue(d.value(key)))
+            p.*member = true;
+    }
+    // A flag that follows the answer: a missing key means false in a full answer.
+    template<auto member> static void followed(Property& p, const QString& key, const QJsonObject& d, Mode mode)
+    {
+        if (auto value = json::boolean(d, key))
+            p.*member = *value;
+        else if (mode != Mode::merge || d.contains(key))
+            p.*member = false;
+    }
+    // An amount as a number, or a text without "$" and ",".
+    template<auto member> static void looseAmount(Property& p, const QString& key, const QJsonObject& d, Mode)
+    {
+        if (auto value = looseNumber(d.value(key)))
+            p.*member = decimalOf(*value);
+    }
+    template<auto member> static void date(Property& p, const QString& key, const QJsonObject& d, Mode)
+    {
+        if (auto text = json::string(d, key))
+            p.*member = ServiceTimestamp::fromText(*text);
+    }
+    // One member of a set, added when the key reads as true.
+    template<auto member, auto value> static void setMember(Property& p, const QString& key, const QJsonObject& d, Mode)
+    {
+        if (isTrue(d.value(key)))
+            (p.*member).insert(value);
+    }
+
+    // A full answer's list replaces the one held (none: no list); a related listing reads none of its own.
+    static void keepRelated(RelatedListings& list, const QString& key, const QJsonObject& d, Mode mode)
+    {
+        if (mode == Mode::full)
+            list = {};
+        if (mode == Mode::related)
+            return;
+        if (const QJsonValue entries = d.value(key); isListOfObjects(entries)) {
+            list.listings.clear();
+            list.unread = entries.toArray();
+        }
+    }
+
+    template<auto member> static QVariant known(const Property& p)
+    {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(p.*member)>, std::optional<Decimal>>)
+            return p.*member ? QVariant((p.*member)->toDouble()) : QVariant();
+        else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(p.*member)>, bool>)
+            return p.*member;
+        else
+            return p.*member ? QVariant::fromValue(*(p.*member)) : QVariant();
+    }
+    // The members of a set by their raw values, sorted: every key of the set answers the whole set.
+    template<auto member> static QVariant members(const Property& p)
+    {
+        QStringList names;
+        for (auto value : p.*member)
+            names.append(rawValue(value));
+        names.sort();
+        return names;
+    }
+};
+
+struct Property::Field
+{
+    // The answer's key: value() and valueKind() know the field by it, and the archive keeps it under it
+    // (unless `archiveKey` says otherwise). A reader may look at other keys too (a fallback, a part of it).
+    const QString* key;
+    ValueKind kind = ValueKind::other;
+    // How the field is read from an answer; none when the record never reads it from one.
+    FieldReaders::Reader read = nullptr;
+    // What value(key) answers; none when the record answers nothing under the key.
+    QVariant (*value)(const Property&) = nullptr;
+    // A second key of the answers that value() and valueKind() answer the same for.
+    const QString* alias = nullptr;
+    // The steps that read only part of the record (updateBuildingRules, updateBrokerPrivateInformation).
+    enum class Part { record, buildingRules, brokerTerms } part = Part::record;
+    // The archive: how the field is kept, and written.
+    Kept kept = Kept::none;
+    void (*write)(const Property&, platform::KeyedArchiver&, const QString&) = nullptr;
+    // The archive's key when it is not the answer's (the price, which answers call "listing_price").
+    const QString* archiveKey = nullptr;
+    // Amounts: the exact value, put back after the dictionary (which holds a double) was read.
+    void (*restore)(Property&, const Decimal&) = nullptr;
+
+    const QString& archived() const { return archiveKey ? *archiveKey : *key; }
+};
+
+// Every key of the record, each once. read() walks the rows in this order; the archive writes the kept
+// ones in it, decodeToDict() reads them back into the dictionary the reader takes, and fromCoder() puts the
+// exact amounts back. A new field is one row.
+const std::vector<Property::Field>& Property::fields()
+{
+    using platform::KeyedArchiver;
+    using R = FieldReaders;
+    using K = ValueKind;
+    using P = Field::Part;
+#define VM_WRITE_FLAG(field) [](const Property& p, KeyedArchiver& a, const QString& k) { a.encodeBool(p.field, k); }
+#define VM_WRITE_KNOWN(field, how)                                                                               \
+    [](const Property& p, KeyedArchiver& a, const QString& k) {                                                  \
+        if (p.field)                                                                                             \
+            a.how(*p.field, k);                                                                                  \
+    }
+#define VM_WRITE_AMOUNT(field)                                                                                   \
+    [](const Property& p, KeyedArchiver& a, const QString& k) {                                                  \
+        if (p.field)                                                                                             \
+            a.encodeString(p.field->toString(), k);                                                              \
+    }
+#define VM_RESTORE(field) [](Property& p, const Decimal& exact) { p.field = exact; }
+#define VM_LIST_SIZE(list) [](const Property& p) { return QVariant::fromValue(p.list.size()); }
+    static const std::vector<Field> table = {
+        { .key = &kBuildingRooftopKey, .kind = K::flag, .read = R::flag<&Property::buildingRooftop>,
+            .value = R::known<&Property::buildingRooftop>, .kept = Kept::flag,
+            .write = VM_WRITE_FLAG(buildingRooftop) },
+        { .key = &kBuildingPoolKey, .kind = K::flag, .read = R::flag<&Property::buildingPool>,
+            .value = R::known<&Property::buildingPool>, .kept = Kept::flag, .write = VM_WRITE_FLAG(buildingPool) },
+        // "building_garage" as a Boolean, else "must_have_garage" by its truth value.
+        { .key = &kBuildingGarageKey, .kind = K::flag,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode mode) {
+                    if (auto garage = json::boolean(d, key))
+                        p.buildingGarage = *garage;
+                    else
+                        R::flag<&Property::buildingGarage, true>(p, kGarageCodeKey, d, mode);
+                },
+            .value = R::known<&Property::buildingGarage>, .alias = &kGarageCodeKey, .kept = Kept::flag,
+            .write = VM_WRITE_FLAG(buildingGarage) },
+        { .key = &kBuildingLaundryKey, .kind = K::flag, .read = R::flag<&Property::buildingLaundry>,
+            .value = R::known<&Property::buildingLaundry>, .kept = Kept::flag,
+            .write = VM_WRITE_FLAG(buildingLaundry) },
+        { .key = &kBuildingGymKey, .kind = K::flag, .read = R::flag<&Property::buildingGym>,
+            .value = R::known<&Property::buildingGym>, .kept = Kept::flag, .write = VM_WRITE_FLAG(buildingGym) },
+        { .key = &kBuildingPetsKey, .kind = K::flag,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto pets = flagOrYes(d.value(key)))
+                        p.buildingPets = pets;
+                },
+            .value = R::known<&Property::buildingPets>, .kept = Kept::optionalFlag,
+            .write = VM_WRITE_KNOWN(buildingPets, encodeBool) },
+        { .key = &kBuildingPrewarKey, .kind = K::flag, .read = R::flag<&Property::buildingPrewar>,
+            .value = R::known<&Property::buildingPrewar>, .kept = Kept::flag,
+            .write = VM_WRITE_FLAG(buildingPrewar) },
+        { .key = &kBuildingElevatorKey, .kind = K::flag, .read = R::flag<&Property::buildingElevator, true>,
+            .value = R::known<&Property::buildingElevator>, .kept = Kept::flag,
+            .write = VM_WRITE_FLAG(buildingElevator) },
+        { .key = &kBuildingDoormanKey, .kind = K::flag, .read = R::flag<&Property::buildingDoorman, true>,
+            .value = R::known<&Property::buildingDoorman>, .kept = Kept::flag,
+            .write = VM_WRITE_FLAG(buildingDoorman) },
+        { .key = &kUnitLaundryKey, .kind = K::flag, .read = R::flag<&Property::unitLaundry>,
+            .value = R::known<&Property::unitLaundry>, .kept = Kept::flag, .write = VM_WRITE_FLAG(unitLaundry) },
+        { .key = &kFireplaceKey, .kind = K::flag, .read = R::flag<&Property::fireplace>,
+            .value = R::known<&Property::fireplace>, .kept = Kept::flag, .write = VM_WRITE_FLAG(fireplace) },
+        { .key = &kOutdoorSpaceKey, .kind = K::flag, .read = R::flag<&Property::outdoorSpace>,
+            .value = R::known<&Property::outdoorSpace>, .kept = Kept::flag, .write = VM_WRITE_FLAG(outdoorSpace) },
+        { .key = &kNewDevelopmentKey, .kind = K::flag, .read = R::flag<&Property::newDevelopment>,
+            .value = R::known<&Property::newDevelopment>, .kept = Kept::flag,
+            .write = VM_WRITE_FLAG(newDevelopment) },
+        // A whole number, or a text of one with thousands' commas.
+        { .key = &kSqFtKey, .kind = K::integer,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto value = json::integer(d, key))
+                        p.sqft = value;
+                    else if (auto text = json::string(d, key))
+                        p.sqft = integerText(QString(*text).remove(u','));
+                },
+            .value = R::known<&Property::sqft>, .kept = Kept::integer, .write = VM_WRITE_KNOWN(sqft, encodeInteger) },
+        // A Boolean, or a text: "Yes" is true, "None" says nothing, any other false.
+        { .key = &kTaxBenefitKey, .kind = K::flag,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto flag = json::boolean(d, key))
+                        p.taxBenefit = flag;
+                    else if (auto text = json::string(d, key); text && *text != QLatin1String("None"))
+                        p.taxBenefit = *text == QLatin1String("Yes");
+                },
+            .value = R::known<&Property::taxBenefit>, .kept = Kept::optionalFlag,
+            .write = VM_WRITE_KNOWN(taxBenefit, encodeBool) },
+        { .key = &kListingPricePerSqFtKey, .kind = K::amount, .read = R::looseAmount<&Property::listingPricePerSqFt>,
+            .value = R::known<&Property::listingPricePerSqFt>, .kept = Kept::amount,
+            .write = VM_WRITE_AMOUNT(listingPricePerSqFt), .restore = VM_RESTORE(listingPricePerSqFt) },
+        // Kept by the compare list; fromCoder() puts it back.
+        { .key = &kToCompareKey, .kept = Kept::flag, .write = VM_WRITE_FLAG(toCompare) },
+        // "num_baths", else "num_bathrooms"; "baths" only when neither holds a number or text. A count text
+        // that is no number counts no rooms there; under "baths" it says nothing.
+        { .key = &kNumBathsKey, .kind = K::number,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    QJsonValue value = d.value(key);
+                    if (value.isUndefined())
+                        value = d.value(kNumBathroomsKey);
+                    if (value.isDouble())
+                        p.baths = value.toDouble();
+                    else if (value.isString())
+                        p.baths = numericText(value).value_or(0.0);
+                    else if (d.value(kBathsKey).isString())
+                        p.baths = numericText(d.value(kBathsKey));
+                },
+            .value = R::known<&Property::baths>, .alias = &kBathsKey, .kept = Kept::number,
+            .write = VM_WRITE_KNOWN(baths, encodeDouble) },
+        // A whole number or its text (a text that is none counts no rooms); "beds" only when neither.
+        { .key = &kNumBedsKey, .kind = K::integer,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    const QJsonValue value = d.value(key);
+                    if (value.isString())
+                        p.beds = integerText(value).value_or(0);
+                    else if (auto count = json::integer(value))
+                        p.beds = count;
+                    else if (d.value(kBedsKey).isString())
+                        p.beds = integerText(d.value(kBedsKey));
+                },
+            .value = R::known<&Property::beds>, .alias = &kBedsKey, .kept = Kept::integer,
+            .write = VM_WRITE_KNOWN(beds, encodeInteger) },
+        // The status itself, not its code, is the value: a form shows no text for it, and a reader asks for
+        // the status. A full answer without one is of an active listing.
+        { .key = &kStatusCodeKey, .kind = K::integer,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode mode) {
+                    if (auto code = json::integer(d, key))
+                        p.statusCode = ListingStatusCode::fromRawValue(int(*code)).value_or(ListingStatusCode::unknown);
+                    else if (mode != Mode::merge)
+                        p.statusCode = ListingStatusCode::active;
+                },
+            .value = [](const Property& p) { return QVariant::fromValue(p.statusCode); }, .kept = Kept::integer,
+            .write =
+                [](const Property& p, KeyedArchiver& a, const QString& k) {
+                    a.encodeInteger(int(ListingStatusCode::Value(p.statusCode)), k);
+                } },
+        { .key = &kTaxDeductibleKey, .kind = K::integer, .read = R::integer<&Property::taxDeductible>,
+            .value = R::known<&Property::taxDeductible>, .kept = Kept::integer,
+            .write = VM_WRITE_KNOWN(taxDeductible, encodeInteger) },
+        // A full answer without one pays nothing a month.
+        { .key = &kMonthlyPayment, .kind = K::amount,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode mode) {
+                    if (auto value = json::number(d, key))
+                        p.monthlyPayment = decimalOf(*value);
+                    if (mode != Mode::merge && !p.monthlyPayment)
+                        p.monthlyPayment = Decimal(0);
+                },
+            .value = R::known<&Property::monthlyPayment>, .kept = Kept::amount,
+            .write = VM_WRITE_AMOUNT(monthlyPayment), .restore = VM_RESTORE(monthlyPayment) },
+        // The price: "listing_price" as a number, else "price" as a currency text; the whole-dollar listing
+        // price from "listing_price", else "price". The archive keeps the exact decimal text under "price".
+        { .key = &kListingPriceKey, .kind = K::amount,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    const QJsonValue value = d.value(key);
+                    if (auto number = json::number(value))
+                        p.price = decimalOf(*number);
+                    if (!json::integer(value)) {
+                        if (auto text = json::string(d, kPriceKey)) {
+                            if (auto amount = NumberFormatterExtension::convertUSCurrency(*text))
+                                p.price = *amount;
+                        }
+                    }
+                    if (auto whole = json::integer(value))
+                        p.listingPrice = whole;
+                    else if (auto whole = json::integer(d, kPriceKey))
+                        p.listingPrice = whole;
+                },
+            .value = [](const Property& p) { return QVariant(p.price.toDouble()); }, .alias = &kPriceKey,
+            .kept = Kept::amount,
+            .write = [](const Property& p, KeyedArchiver& a, const QString& k) { a.encodeString(p.price.toString(), k); },
+            .archiveKey = &kPriceKey, .restore = VM_RESTORE(price) },
+        { .key = &kPropertyTypeCodeKey, .kind = K::integer,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto code = json::integer(d, key)) {
+                        p.propertyTypeCode = code;
+                        p.propertyTypeValue = PropertyType::fromRawValue(int(*code));
+                    }
+                },
+            .value = R::known<&Property::propertyTypeCode>, .kept = Kept::integer,
+            .write = VM_WRITE_KNOWN(propertyTypeCode, encodeInteger) },
+        // After the code, which decides the type when both are given.
+        { .key = &kPropertyTypeKey, .kind = K::text,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto word = json::string(d, key)) {
+                        p.propertyType = word;
+                        if (!p.propertyTypeValue)
+                            p.propertyTypeValue = PropertyType::fromPropertyType(*word);
+                    }
+                },
+            .value = R::known<&Property::propertyType>, .kept = Kept::text,
+            .write = VM_WRITE_KNOWN(propertyType, encodeString) },
+        { .key = &kNeighborhoodCodeKey, .kind = K::text, .read = R::text<&Property::neighborhood>,
+            .value = R::known<&Property::neighborhood>, .kept = Kept::text,
+            .write = VM_WRITE_KNOWN(neighborhood, encodeString) },
+        // The photos, with the main photo, which rows show: readPhotos().
+        { .key = &kImageListKey, .read = [](Property& p, const QString&, const QJsonObject& d, Mode) { p.readPhotos(d); },
+            .kept = Kept::urls,
+            .write = [](const Property& p, KeyedArchiver& a, const QString& k) { a.encodeList(p.imageList, k); } },
+        { .key = &kImageListWithoutFloorplansKey,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (const QJsonValue texts = d.value(key); isListOfStrings(texts))
+                        p.imageListWithoutFloorplans.readWhenAsked(texts, readUrls);
+                },
+            .value = [](const Property& p) { return QVariant::fromValue(p.imageListWithoutFloorplans.get()); },
+            .kept = Kept::urls,
+            .write =
+                [](const Property& p, KeyedArchiver& a, const QString& k) {
+                    a.encodeList(p.imageListWithoutFloorplans, k);
+                } },
+        { .key = &kMainImgKey, .value = R::known<&Property::mainImgURL>, .kept = Kept::url,
+            .write = VM_WRITE_KNOWN(mainImgURL, encodeUrl) },
+        { .key = &kESImageListLargeKey, .value = [](const Property& p) { return QVariant::fromValue(p.imageList.get()); } },
+        { .key = &kLinkKey, .kind = K::text, .read = R::text<&Property::link>, .value = R::known<&Property::link>,
+            .kept = Kept::text, .write = VM_WRITE_KNOWN(link, encodeString) },
+        // The address with the unit is the service's display text and never stands in for the address.
+        { .key = &kAddressWithUnitKey, .kind = K::text, .read = R::text<&Property::addressWithUnit>,
+            .value = R::known<&Property::addressWithUnit>, .kept = Kept::text,
+            .write = VM_WRITE_KNOWN(addressWithUnit, encodeString) },
+        // The address is only what the hashed key says, else the street with its unit.
+        { .key = &kAddressWithUnitHashedKey, .kind = K::text,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto hashed = json::string(d, key)) {
+                        p.address = hashed;
+                    } else if (auto street = json::string(d, kAddressKey)) {
+                        const auto unit = json::string(d, kUnitNumberKey);
+                        p.address = unit ? *street + u' ' + *unit : *street;
+                    }
+                },
+            .value = R::known<&Property::address>, .kept = Kept::text, .write = VM_WRITE_KNOWN(address, encodeString) },
+        // [latitude, longitude], or {"lat", "lon"}; else "latitude" and "longitude" as texts.
+        { .key = &kLocationKey,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    std::optional<Location> place;
+                    const QJsonValue value = d.value(key);
+                    if (auto pair = json::array(value); pair && pair->size() == 2) {
+                        auto la = json::number(pair->at(0)), lo = json::number(pair->at(1));
+                        if (la && lo)
+                            place = Location { *la, *lo };
+                    } else if (auto object = json::object(value)) {
+                        auto la = json::number(*object, u"lat"), lo = json::number(*object, u"lon");
+                        if (la && lo)
+                            place = Location { *la, *lo };
+                    }
+                    if (!place) {
+                        auto la = numericText(d.value(kESLatitudeKey)), lo = numericText(d.value(kESLongitudeKey));
+                        if (la && lo)
+                            place = Location { *la, *lo };
+                    }
+                    if (place)
+                        p.location = place;
+                },
+            .value =
+                [](const Property& p) {
+                    return p.location ? QVariant(QVariantList { p.location->lat, p.location->lng }) : QVariant();
+                },
+            .kept = Kept::location,
+            .write =
+                [](const Property& p, KeyedArchiver& a, const QString& k) {
+                    if (p.location)
+                        a.encodeList(QList<double> { p.location->lat, p.location->lng }, k);
+                } },
+        // Without its line breaks.
+        { .key = &kMarketingDescription, .kind = K::text,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto text = json::string(d, key))
+                        p.marketingDescription = QString(*text).remove(u'\n').remove(u'\r');
+                },
+            .value = R::known<&Property::marketingDescription>, .kept = Kept::text,
+            .write = VM_WRITE_KNOWN(marketingDescription, encodeString) },
+        { .key = &kYearBuiltKey, .kind = K::integer, .read = R::integer<&Property::yearBuilt>,
+            .value = R::known<&Property::yearBuilt>, .kept = Kept::integer,
+            .write = VM_WRITE_KNOWN(yearBuilt, encodeInteger) },
+        { .key = &kHOAKey, .kind = K::amount, .read = R::looseAmount<&Property::hoaFee>,
+            .value = R::known<&Property::hoaFee>, .kept = Kept::amount, .write = VM_WRITE_AMOUNT(hoaFee),
+            .restore = VM_RESTORE(hoaFee) },
+        { .key = &kBuildingIDKey, .kind = K::integer, .read = R::integer<&Property::buildingId>,
+            .value = R::known<&Property::buildingId>, .kept = Kept::integer,
+            .write = VM_WRITE_KNOWN(buildingId, encodeInteger) },
+        { .key = &kRealEstateTaxKey, .kind = K::integer, .read = R::integer<&Property::realEstateTax>,
+            .value = R::known<&Property::realEstateTax>, .kept = Kept::integer,
+            .write = VM_WRITE_KNOWN(realEstateTax, encodeInteger) },
+        { .key = &kTaxBenefitDescKey, .kind = K::text, .read = R::text<&Property::taxDeductibleExp>,
+            .value = R::known<&Property::taxDeductibleExp>, .kept = Kept::text,
+            .write = VM_WRITE_KNOWN(taxDeductibleExp, encodeString) },
+        { .key = &kConversationsKey,
+            .read =
+                [](Property& p, const QString&, const QJsonObject& d, Mode) {
+                    if (auto list = conversationsFrom(d))
+                        p.conversations = list;
+                },
+            .kept = Kept::records, .write = VM_WRITE_KNOWN(conversations, encodeList) },
+        // The first name before the last: the agent's name is made when both are usable.
+        { .key = &kAgentFirstNameKey, .kind = K::text,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto value = json::string(d, key))
+                        p.setAgentFirstName(value);
+                },
+            .value = R::known<&Property::m_agentFirstName>, .kept = Kept::text,
+            .write = VM_WRITE_KNOWN(m_agentFirstName, encodeString) },
+        { .key = &kAgentLastNameKey, .kind = K::text,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto value = json::string(d, key))
+                        p.setAgentLastName(value);
+                },
+            .value = R::known<&Property::m_agentLastName>, .kept = Kept::text,
+            .write = VM_WRITE_KNOWN(m_agentLastName, encodeString) },
+        { .key = &kAgentEmailKey, .kind = K::text, .read = R::text<&Property::agentEmail>,
+            .value = R::known<&Property::agentEmail>, .kept = Kept::text,
+            .write = VM_WRITE_KNOWN(agentEmail, encodeString) },
+        { .key = &kAgentPhoneKey, .kind = K::text, .read = R::text<&Property::agentPhone>,
+            .value = R::known<&Property::agentPhone>, .kept = Kept::text,
+            .write = VM_WRITE_KNOWN(agentPhone, encodeString) },
+        { .key = &kBrokerageName, .kind = K::text,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto value = json::string(d, key))
+                        p.setBrokerageName(value);
+                },
+            .value = R::known<&Property::m_brokerageName>, .kept = Kept::text,
+            .write = VM_WRITE_KNOWN(m_brokerageName, encodeString) },
+        { .key = &kBrokerageUrl, .kind = K::text, .read = R::text<&Property::brokerageUrl>,
+            .value = R::known<&Property::brokerageUrl>, .kept = Kept::text,
+            .write = VM_WRITE_KNOWN(brokerageUrl, encodeString) },
+        // Kept by the compare list; fromCoder() puts it back.
+        { .key = &kDateAddedToCompareList, .kept = Kept::date, .write = VM_WRITE_KNOWN(dateAddedToCompareList, encodeDate) },
+        // "R" is a rental; only a partial change says "S" to make it a sale again. Without it in the archive a
+        // rental restored from the compare list would read as a sale.
+        { .key = &kSaleOrRentalKey, .kind = K::flag,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode mode) {
+                    if (json::string(d, key) == QStringLiteral("R"))
+                        p.isRental = true;
+                    else if (mode == Mode::merge && json::string(d, key) == QStringLiteral("S"))
+                        p.isRental = false;
+                },
+            .value = R::known<&Property::isRental>, .kept = Kept::text,
+            .write =
+                [](const Property& p, KeyedArchiver& a, const QString& k) {
+                    a.encodeString(p.isRental ? QStringLiteral("R") : QStringLiteral("S"), k);
+                } },
+        { .key = &kListDateKey, .kind = K::date, .read = R::date<&Property::listDate>,
+            .value = R::known<&Property::listDate>, .kept = Kept::date, .write = VM_WRITE_KNOWN(listDate, encodeDate) },
+
+        // The keys the archive does not keep.
+        { .key = &kSaleDateKey, .kind = K::date, .read = R::date<&Property::saleDate>,
+            .value = R::known<&Property::saleDate> },
+        { .key = &kStorageKey, .kind = K::flag, .read = R::flag<&Property::buildingStorage>,
+            .value = R::known<&Property::buildingStorage> },
+        { .key = &kBicycleStorageKey, .kind = K::flag, .read = R::flag<&Property::buildingBikeStorage>,
+            .value = R::known<&Property::buildingBikeStorage> },
+        { .key = &kGardenKey, .kind = K::flag, .read = R::flag<&Property::garden, true>,
+            .value = R::known<&Property::garden> },
+        { .key = &kLoftKey, .kind = K::flag, .read = R::trueOnly<&Property::loft>, .value = R::known<&Property::loft> },
+        { .key = &kPenthouseKey, .kind = K::flag, .read = R::trueOnly<&Property::penthouse>,
+            .value = R::known<&Property::penthouse> },
+        { .key = &kCentralACKey, .kind = K::flag, .read = R::trueOnly<&Property::centralAC>,
+            .value = R::known<&Property::centralAC> },
+        { .key = &kDishwasherKey, .kind = K::flag, .read = R::trueOnly<&Property::dishwasher>,
+            .value = R::known<&Property::dishwasher> },
+        { .key = &kFullFloorKey, .kind = K::flag, .read = R::trueOnly<&Property::fullFloor>,
+            .value = R::known<&Property::fullFloor> },
+        { .key = &kMultiLevelKey, .kind = K::flag, .read = R::trueOnly<&Property::multiLevel>,
+            .value = R::known<&Property::multiLevel> },
+        { .key = &kPlayroomKey, .kind = K::flag, .read = R::trueOnly<&Property::playroom>,
+            .value = R::known<&Property::playroom> },
+        { .key = &kMediaRoomKey, .kind = K::flag, .read = R::followed<&Property::mediaRoom>,
+            .value = R::known<&Property::mediaRoom> },
+        { .key = &kPackageRoomKey, .kind = K::flag, .read = R::followed<&Property::packageRoom>,
+            .value = R::known<&Property::packageRoom> },
+        { .key = &kColdStorageKey, .kind = K::flag, .read = R::followed<&Property::coldStorage>,
+            .value = R::known<&Property::coldStorage> },
+        { .key = &kConciergeKey, .kind = K::flag, .read = R::followed<&Property::concierge>,
+            .value = R::known<&Property::concierge> },
+        { .key = &kGalleyKitchenKey, .read = R::setMember<&Property::kitchenTypes, KitchenType::Galley>,
+            .value = R::members<&Property::kitchenTypes> },
+        { .key = &kEatInKitchenKey, .read = R::setMember<&Property::kitchenTypes, KitchenType::EatIn>,
+            .value = R::members<&Property::kitchenTypes> },
+        { .key = &kNorthernExposureKey, .read = R::setMember<&Property::exposures, ExposureType::Northern>,
+            .value = R::members<&Property::exposures> },
+        { .key = &kSouthernExposureKey, .read = R::setMember<&Property::exposures, ExposureType::Southern>,
+            .value = R::members<&Property::exposures> },
+        { .key = &kEasternExposureKey, .read = R::setMember<&Property::exposures, ExposureType::Eastern>,
+            .value = R::members<&Property::exposures> },
+        { .key = &kWesternExposureKey, .read = R::setMember<&Property::exposures, ExposureType::Western>,
+            .value = R::members<&Property::exposures> },
+        { .key = &kCentralParkViewKey, .read = R::setMember<&Property::views, ViewType::CentralPark>,
+            .value = R::members<&Property::views> },
+        { .key = &kParkViewKey, .read = R::setMember<&Property::views, ViewType::Park>, .value = R::members<&Property::views> },
+        { .key = &kSkylineViewKey, .read = R::setMember<&Property::views, ViewType::Skyline>,
+            .value = R::members<&Property::views> },
+        { .key = &kWaterViewKey, .read = R::setMember<&Property::views, ViewType::Water>,
+            .value = R::members<&Property::views> },
+        { .key = &kNumRoomsKey, .kind = K::integer, .read = R::integer<&Property::rooms>,
+            .value = R::known<&Property::rooms> },
+        { .key = &kFloorNumberKey, .kind = K::integer, .read = R::integer<&Property::floorNumber>,
+            .value = R::known<&Property::floorNumber> },
+        { .key = &kESBrokerageIDKey, .read = R::integer<&Property::brokerageID> },
+        { .key = &kCoexclusiveKey, .kind = K::flag, .read = R::optionalFlag<&Property::coexclusive>,
+            .value = R::known<&Property::coexclusive> },
+        { .key = &kRecordedClosingURLKey, .kind = K::text, .read = R::text<&Property::closingURL>,
+            .value = R::known<&Property::closingURL> },
+        { .key = &kSlugKey, .kind = K::text, .read = R::text<&Property::slug>, .value = R::known<&Property::slug> },
+        { .key = &kAgentPictureKey, .kind = K::text, .read = R::text<&Property::agentPictureUrl>,
+            .value = R::known<&Property::agentPictureUrl> },
+        { .key = &kPricePercentChangeKey, .kind = K::number,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto value = json::number(d, key))
+                        p.pricePercentChange = *value;
+                },
+            .value = [](const Property& p) { return QVariant(p.pricePercentChange); } },
+        // The open houses: "open_house_dates" (each a start and its end), else "open_houses"; the next one's
+        // text from the list unless the answer or the record has one.
+        { .key = &kOpenHouseDates,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto dates = json::arrayOfStrings(d, key)) {
+                        QList<std::shared_ptr<OpenHouse>> list;
+                        for (const QString& time : *dates)
+                            list.append(std::make_shared<OpenHouse>(
+                                QJsonObject { { OpenHouse::kStartTimeKey, time }, { OpenHouse::kEndTimeKey, time } }));
+                        p.setOpenHouses(list);
+                    } else if (auto entries = json::arrayOfObjects(d, kESOpenHousesKey)) {
+                        QList<std::shared_ptr<OpenHouse>> list;
+                        for (const QJsonObject& entry : *entries)
+                            list.append(std::make_shared<OpenHouse>(entry));
+                        p.setOpenHouses(list);
+                    }
+                },
+            .value = VM_LIST_SIZE(openHouses) },
+        { .key = &kNextOpenHouseKey, .kind = K::text, .read = R::text<&Property::nextOpenHouse>,
+            .value = R::known<&Property::nextOpenHouse> },
+        { .key = &kTagsKey,
+            .read =
+                [](Property& p, const QString&, const QJsonObject& d, Mode) {
+                    if (auto tags = tagsFromJson(d))
+                        p.m_tags = *tags;
+                },
+            .value = VM_LIST_SIZE(m_tags) },
+        { .key = &kHistoryKey, .read = [](Property& p, const QString&, const QJsonObject& d, Mode) { p.updateListingHistory(d); },
+            .value = VM_LIST_SIZE(listingHistory) },
+        { .key = &kPartiesKey, .read = [](Property& p, const QString&, const QJsonObject& d, Mode) { p.updateParties(d); } },
+        // A unit's recorded sales and rentals, under "unit"'s "unit_history".
+        { .key = &History::kUnit,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto unit = json::object(d, key)) {
+                        if (auto unitHistory = json::object(*unit, History::kUnitHistory)) {
+                            const auto keep = [](UnitHistories& list, std::optional<QJsonArray> entries) {
+                                if (!entries)
+                                    return;
+                                list.histories.clear();
+                                list.unread = std::move(*entries);
+                            };
+                            keep(p.m_unitSales, json::array(*unitHistory, History::kUnitSales));
+                            keep(p.m_unitRentals, json::array(*unitHistory, History::kUnitRentals));
+                        }
+                    }
+                } },
+        // Related listings are read one level deep: their own related lists are ignored.
+        { .key = &kSimilarListingsKey,
+            .read = [](Property& p, const QString& key, const QJsonObject& d, Mode mode) { R::keepRelated(p.m_similar, key, d, mode); },
+            .value = [](const Property& p) { return QVariant::fromValue(p.similar().size()); } },
+        { .key = &kOtherListingsInBuildingKey,
+            .read = [](Property& p, const QString& key, const QJsonObject& d, Mode mode) { R::keepRelated(p.m_inBuilding, key, d, mode); },
+            .value = [](const Property& p) { return QVariant::fromValue(p.inBuilding().size()); } },
+        { .key = &kNearbyStationsKey,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (const QJsonValue entries = d.value(key); isListOfObjects(entries)) {
+                        p.m_stations.stations.clear();
+                        p.m_stations.unread = entries.toArray();
+                    }
+                },
+            .value = [](const Property& p) { return QVariant::fromValue(p.nearbyStations().size()); } },
+        { .key = &kAgentsKey,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (const QJsonValue entries = d.value(key); isListOfObjects(entries)) {
+                        p.agents.readWhenAsked(entries, [](const QJsonValue& source, QList<Agent>& list) {
+                            list.clear();
+                            for (const QJsonValue& entry : source.toArray())
+                                list.append(Agent(entry.toObject()));
+                        });
+                    }
+                },
+            .value = VM_LIST_SIZE(agents) },
+
+        // The building's rules (updateBuildingRules).
+        { .key = &kFlipTaxPercentKey, .kind = K::number, .read = R::number<&Property::flipTaxPercent>,
+            .value = R::known<&Property::flipTaxPercent>, .part = P::buildingRules },
+        { .key = &kFlipTaxAmountKey, .kind = K::number, .read = R::number<&Property::flipTaxDollarAmount>,
+            .value = R::known<&Property::flipTaxDollarAmount>, .part = P::buildingRules },
+        { .key = &kFlipTaxDescriptionKey, .kind = K::text, .read = R::text<&Property::flipTaxDescription>,
+            .value = R::known<&Property::flipTaxDescription>, .part = P::buildingRules },
+        { .key = &kNumberOfSharesKey, .kind = K::integer, .read = R::integer<&Property::buildingShareCount>,
+            .value = R::known<&Property::buildingShareCount>, .part = P::buildingRules },
+        { .key = &kParentsForKidsKey, .kind = K::flag, .read = R::optionalFlag<&Property::parentsCanBuyForKids>,
+            .value = R::known<&Property::parentsCanBuyForKids>, .part = P::buildingRules },
+        { .key = &kSublettingAllowedKey, .kind = K::flag, .read = R::optionalFlag<&Property::sublettingAllowed>,
+            .value = R::known<&Property::sublettingAllowed>, .part = P::buildingRules },
+        { .key = &kRentingAllowedKey, .kind = K::flag, .read = R::optionalFlag<&Property::rentingAllowed>,
+            .value = R::known<&Property::rentingAllowed>, .part = P::buildingRules },
+        { .key = &kBoardApprovalKey, .kind = K::flag, .read = R::optionalFlag<&Property::boardApprovalNeeded>,
+            .value = R::known<&Property::boardApprovalNeeded>, .part = P::buildingRules },
+        { .key = &kLiveInSuperKey, .kind = K::flag, .read = R::optionalFlag<&Property::hasLiveInSuper>,
+            .value = R::known<&Property::hasLiveInSuper>, .part = P::buildingRules },
+        { .key = &kSponsoredKey, .kind = K::flag, .read = R::optionalFlag<&Property::isSponsorSale>,
+            .value = R::known<&Property::isSponsorSale>, .part = P::buildingRules },
+        { .key = &kMaxFinancingPercentKey, .kind = K::number, .read = R::number<&Property::maxFinancingPercent>,
+            .value = R::known<&Property::maxFinancingPercent>, .part = P::buildingRules },
+
+        // The commission terms agents see (updateBrokerPrivateInformation).
+        { .key = &kBuyerCommissionPercentKey, .kind = K::number, .read = R::number<&Property::buyerCommissionPercent>,
+            .value = R::known<&Property::buyerCommissionPercent>, .part = P::brokerTerms },
+        { .key = &kCommissionRemarksKey, .kind = K::text, .read = R::text<&Property::commissionRemarks>,
+            .value = R::known<&Property::commissionRemarks>, .part = P::brokerTerms },
+        { .key = &kCommissionTotalKey, .kind = K::number, .read = R::number<&Property::totalCommissionPercent>,
+            .value = R::known<&Property::totalCommissionPercent>, .part = P::brokerTerms },
+        { .key = &kCommissionTypeKey, .kind = K::text,
+            .read =
+                [](Property& p, const QString& key, const QJsonObject& d, Mode) {
+                    if (auto text = json::string(d, key))
+                        p.setCommissionType(text);
+                },
+            .value = R::known<&Property::m_commissionType>, .part = P::brokerTerms },
+    };
+#undef VM_WRITE_FLAG
+#undef VM_WRITE_KNOWN
+#undef VM_WRITE_AMOUNT
+#undef VM_RESTORE
+#undef VM_LIST_SIZE
+    return table;
+}
+
+// The row of `key` (its own or its alias); none for a key the record does not know.
+const Property::Field* Property::fieldOf(const QString& key)
+{
+    static const QHash<QString, const Field*> byKey = [] {
+        QHash<QString, const Field*> rows;
+        for (const Field& field : fields()) {
+            rows.insert(*field.key, &field);
+            if (field.alias)
+                rows.insert(*field.alias, &field);
+        }
+        return rows;
+    }();
+    return byKey.value(key);
+}
+
+QStringList Property::answerKeys()
+{
+    QStringList keys;
+    for (const Field& field : fields())
+        if (field.read)
+            keys.append(*field.key);
+    return keys;
+}
+
+Property::ValueKind Property::valueKind(const QString& key)
+{
+    const Field* field = fieldOf(key);
+    return field ? field->kind : ValueKind::other;
+}
+
+QVariant Property::value(const QString& key) const
+{
+    const Field* field = fieldOf(key);
+    return field && field->value ? field->value(*this) : QVariant();
+}
+
 Property::Property(const QJsonObject& rawData)
     : BaseModel(rawData)
 {
@@ -531,50 +1258,18 @@ void Property::resetCaches()
 
 void Property::read(const QJsonObject& d, Mode mode)
 {
-    const bool full = mode != Mode::merge;
     resetCaches();
-    auto has = [&](const QString& key) { return d.contains(key); };
-    auto setFlag = [&](bool& field, const QString& key, std::optional<bool> (*reading)(const QJsonValue&)) {
-        if (auto value = reading(d.value(key)))
-            field = *value;
-    };
-    auto setOptFlag = [&](std::optional<bool>& field, const QString& key) {
-        if (auto value = json::boolean(d, key))
-            field = value;
-    };
-    auto setText = [&](std::optional<QString>& field, const QString& key) {
-        if (auto value = json::string(d, key))
-            field = value;
-    };
-    auto setInt = [&](std::optional<qint64>& field, const QString& key) {
-        if (auto value = json::integer(d, key))
-            field = value;
-    };
-    // A flag that follows the answer: a missing key means false in a full answer.
-    auto setFlagElseFalse = [&](bool& field, const QString& key) {
-        if (auto value = json::boolean(d, key))
-            field = *value;
-        else if (full || has(key))
-            field = false;
-    };
-    auto setTrueOnly = [&](bool& field, const QString& key) {
-        if (isTrue(d.value(key)))
-            field = true;
-    };
-
-    if (auto tags = tagsFromJson(d))
-        m_tags = *tags;
 
     // Amenities whose key reads as true; a partial change only touches the amenities it names.
     // The amenity keys, listed once: every listing of a page reads all of them.
     static const QStringList amenityKeys = Amenity::listingKeys();
-    if (full) {
+    if (mode != Mode::merge) {
         amenities.readWhenAsked(d, [](const QJsonValue& listing, QList<std::shared_ptr<Amenity>>& list) {
             list = Amenity::parse(listing.toObject(), amenityKeys, true);
         });
     } else {
         for (const QString& key : amenityKeys) {
-            if (!has(key))
+            if (!d.contains(key))
                 continue;
             auto changed = std::make_shared<Amenity>(key, d.value(key));
             const auto sameType = [&](const std::shared_ptr<Amenity>& a) { return a->type() == changed->type(); };
@@ -587,165 +1282,25 @@ void Property::read(const QJsonObject& d, Mode mode)
         }
     }
 
-    if (auto unit = json::object(d, History::kUnit)) {
-        if (auto unitHistory = json::object(*unit, History::kUnitHistory)) {
-            const auto keep = [](UnitHistories& list, std::optional<QJsonArray> entries) {
-                if (!entries)
-                    return;
-                list.histories.clear();
-                list.unread = std::move(*entries);
-            };
-            keep(m_unitSales, json::array(*unitHistory, History::kUnitSales));
-            keep(m_unitRentals, json::array(*unitHistory, History::kUnitRentals));
-        }
-    }
+    // Every other field, by its row of the record's keys.
+    for (const Field& field : fields())
+        if (field.read)
+            field.read(*this, *field.key, d, mode);
 
-    if (auto dates = json::arrayOfStrings(d, kOpenHouseDates)) {
-        QList<std::shared_ptr<OpenHouse>> list;
-        for (const QString& time : *dates)
-            list.append(std::make_shared<OpenHouse>(
-                QJsonObject { { OpenHouse::kStartTimeKey, time }, { OpenHouse::kEndTimeKey, time } }));
-        setOpenHouses(list);
-    } else if (auto entries = json::arrayOfObjects(d, kESOpenHousesKey)) {
-        QList<std::shared_ptr<OpenHouse>> list;
-        for (const QJsonObject& entry : *entries)
-            list.append(std::make_shared<OpenHouse>(entry));
-        setOpenHouses(list);
-    }
-    setText(nextOpenHouse, kNextOpenHouseKey);
+    dropNegativeCounts({ &beds, &rooms, &sqft });
+    numBedrooms = beds ? std::optional<double>(double(*beds)) : std::nullopt;
+    numBaths = baths;
+    computeDefaultPropertyCalculatorValues();
+    // No photo is fetched while reading: a page of fifty records would start fifty downloads that rows
+    // never shown do not need. The thumbnail loads when it is first asked for (thumbImage()), and rows
+    // load the main photo through the shared cache as they show.
+}
 
-    setTrueOnly(loft, kLoftKey);
-    setInt(brokerageID, kESBrokerageIDKey);
-    setOptFlag(coexclusive, kCoexclusiveKey);
-    setText(closingURL, kRecordedClosingURLKey);
-    setText(slug, kSlugKey);
-    setTrueOnly(penthouse, kPenthouseKey);
-    setTrueOnly(centralAC, kCentralACKey);
-    setTrueOnly(dishwasher, kDishwasherKey);
-    setTrueOnly(fullFloor, kFullFloorKey);
-    setTrueOnly(multiLevel, kMultiLevelKey);
-    setTrueOnly(playroom, kPlayroomKey);
-    setFlagElseFalse(mediaRoom, kMediaRoomKey);
-    setFlagElseFalse(packageRoom, kPackageRoomKey);
-    setFlagElseFalse(coldStorage, kColdStorageKey);
-    setFlagElseFalse(concierge, kConciergeKey);
-    if (isTrue(d.value(kGalleyKitchenKey)))
-        kitchenTypes.insert(KitchenType::Galley);
-    if (isTrue(d.value(kEatInKitchenKey)))
-        kitchenTypes.insert(KitchenType::EatIn);
-    const std::pair<const QString*, ExposureType> exposureKeys[] = { { &kNorthernExposureKey, ExposureType::Northern },
-        { &kSouthernExposureKey, ExposureType::Southern }, { &kEasternExposureKey, ExposureType::Eastern },
-        { &kWesternExposureKey, ExposureType::Western } };
-    for (const auto& [key, value] : exposureKeys)
-        if (isTrue(d.value(*key)))
-            exposures.insert(value);
-    const std::pair<const QString*, ViewType> viewKeys[] = { { &kCentralParkViewKey, ViewType::CentralPark },
-        { &kParkViewKey, ViewType::Park }, { &kSkylineViewKey, ViewType::Skyline }, { &kWaterViewKey, ViewType::Water } };
-    for (const auto& [key, value] : viewKeys)
-        if (isTrue(d.value(*key)))
-            views.insert(value);
-
-    setFlag(buildingRooftop, kBuildingRooftopKey, flagOrYes);
-    setFlag(buildingStorage, kStorageKey, flagOrYes);
-    setFlag(buildingBikeStorage, kBicycleStorageKey, flagOrYes);
-    setFlag(buildingPool, kBuildingPoolKey, flagOrYes);
-    if (auto garage = json::boolean(d, kBuildingGarageKey))
-        buildingGarage = *garage;
-    else
-        setFlag(buildingGarage, kGarageCodeKey, flagOrTruth);
-    setFlag(buildingLaundry, kBuildingLaundryKey, flagOrYes);
-    setFlag(buildingGym, kBuildingGymKey, flagOrYes);
-    if (auto pets = flagOrYes(d.value(kBuildingPetsKey)))
-        buildingPets = pets;
-    setFlag(buildingPrewar, kBuildingPrewarKey, flagOrYes);
-    setFlag(buildingElevator, kBuildingElevatorKey, flagOrTruth);
-    setFlag(buildingDoorman, kBuildingDoormanKey, flagOrTruth);
-    setFlag(garden, kGardenKey, flagOrTruth);
-
-    if (auto text = json::string(d, kListDateKey))
-        listDate = ServiceTimestamp::fromText(*text);
-    if (auto text = json::string(d, kSaleDateKey))
-        saleDate = ServiceTimestamp::fromText(*text);
-
-    setFlag(unitLaundry, kUnitLaundryKey, flagOrYes);
-    setFlag(fireplace, kFireplaceKey, flagOrYes);
-    setFlag(newDevelopment, kNewDevelopmentKey, flagOrYes);
-    setFlag(outdoorSpace, kOutdoorSpaceKey, flagOrYes);
-
-    if (auto value = json::integer(d, kSqFtKey))
-        sqft = value;
-    else if (auto text = json::string(d, kSqFtKey))
-        sqft = integerText(QString(*text).remove(u','));
-
-    if (auto flag = json::boolean(d, kTaxBenefitKey))
-        taxBenefit = flag;
-    else if (auto text = json::string(d, kTaxBenefitKey); text && *text != QLatin1String("None"))
-        taxBenefit = *text == QLatin1String("Yes");
-    setText(taxDeductibleExp, kTaxBenefitDescKey);
-
-    if (auto value = looseNumber(d.value(kListingPricePerSqFtKey)))
-        listingPricePerSqFt = decimalOf(*value);
-
-    if (auto code = json::integer(d, kStatusCodeKey))
-        statusCode = ListingStatusCode::fromRawValue(int(*code)).value_or(ListingStatusCode::unknown);
-    else if (full)
-        statusCode = ListingStatusCode::active;
-
-    // Bathrooms: "num_baths", else "num_bathrooms"; "baths" only when neither holds a number or text.
-    // A count text that is no number counts no rooms there; under "baths" it says nothing.
-    QJsonValue bathValue = d.value(kNumBathsKey);
-    if (bathValue.isUndefined())
-        bathValue = d.value(kNumBathroomsKey);
-    if (bathValue.isDouble())
-        baths = bathValue.toDouble();
-    else if (bathValue.isString())
-        baths = numericText(bathValue).value_or(0.0);
-    else if (d.value(kBathsKey).isString())
-        baths = numericText(d.value(kBathsKey));
-
-    const QJsonValue bedValue = d.value(kNumBedsKey);
-    if (bedValue.isString())
-        beds = integerText(bedValue).value_or(0);
-    else if (auto count = json::integer(bedValue))
-        beds = count;
-    else if (d.value(kBedsKey).isString())
-        beds = integerText(d.value(kBedsKey));
-
-    setInt(rooms, kNumRoomsKey);
-
-    if (auto value = json::number(d, kMonthlyPayment))
-        monthlyPayment = decimalOf(*value);
-    if (full && !monthlyPayment)
-        monthlyPayment = Decimal(0);
-
-    const QJsonValue listingPriceValue = d.value(kListingPriceKey);
-    if (auto value = json::number(listingPriceValue))
-        price = decimalOf(*value);
-    if (!json::integer(listingPriceValue)) {
-        if (auto text = json::string(d, kPriceKey)) {
-            if (auto amount = NumberFormatterExtension::convertUSCurrency(*text))
-                price = *amount;
-        }
-    }
-    if (auto value = json::integer(listingPriceValue))
-        listingPrice = value;
-    else if (auto value = json::integer(d, kPriceKey))
-        listingPrice = value;
-
-    if (auto code = json::integer(d, kPropertyTypeCodeKey)) {
-        propertyTypeCode = code;
-        propertyTypeValue = PropertyType::fromRawValue(int(*code));
-    }
-    if (auto word = json::string(d, kPropertyTypeKey)) {
-        propertyType = word;
-        if (!propertyTypeValue)
-            propertyTypeValue = PropertyType::fromPropertyType(*word);
-    }
-    setText(neighborhood, kNeighborhoodCodeKey);
-
-    // The photo lists are made into addresses when first asked for; the main photo, which rows show,
-    // is made now: "main_img" when it is an address, else the list's first address. `photosHeld` says
-    // whether the list holds an address, without making the others.
+// The photo lists are made into addresses when first asked for; the main photo, which rows show, is made
+// now: "main_img" when it is an address, else the list's first address. `photosHeld` says whether the list
+// holds an address, without making the others.
+void Property::readPhotos(const QJsonObject& d)
+{
     const QJsonValue mainText = d.value(kMainImgKey);
     const std::optional<QUrl> mainUrl = mainText.isString() ? urlFrom(mainText.toString()) : std::nullopt;
     std::optional<bool> photosHeld;
@@ -760,8 +1315,6 @@ void Property::read(const QJsonObject& d, Mode mode)
     };
     if (const QJsonValue texts = d.value(kImageListKey); isListOfStrings(texts))
         takePhotos(texts);
-    if (const QJsonValue texts = d.value(kImageListWithoutFloorplansKey); isListOfStrings(texts))
-        imageListWithoutFloorplans.readWhenAsked(texts, readUrls);
     if (mainText.isString()) {
         // A text that is no address leaves the first photo of the list as the main image, so a
         // listing reads back from its archive (which holds the image only) as it was.
@@ -772,106 +1325,6 @@ void Property::read(const QJsonObject& d, Mode mode)
         // An empty list is no list of photos: the photos already held stay.
         takePhotos(texts);
     }
-
-    setText(link, kLinkKey);
-    // The address with the unit is the service's display text and never stands in for the
-    // address: the address is only what the hashed or the street keys say.
-    setText(addressWithUnit, kAddressWithUnitKey);
-    if (auto hashed = json::string(d, kAddressWithUnitHashedKey)) {
-        address = hashed;
-    } else if (auto street = json::string(d, kAddressKey)) {
-        const auto unit = json::string(d, kUnitNumberKey);
-        address = unit ? *street + u' ' + *unit : *street;
-    }
-
-    std::optional<Location> place;
-    const QJsonValue locationValue = d.value(kLocationKey);
-    if (auto pair = json::array(locationValue); pair && pair->size() == 2) {
-        auto la = json::number(pair->at(0)), lo = json::number(pair->at(1));
-        if (la && lo)
-            place = Location { *la, *lo };
-    } else if (auto object = json::object(locationValue)) {
-        auto la = json::number(*object, u"lat"), lo = json::number(*object, u"lon");
-        if (la && lo)
-            place = Location { *la, *lo };
-    }
-    if (!place) {
-        auto la = numericText(d.value(kESLatitudeKey)), lo = numericText(d.value(kESLongitudeKey));
-        if (la && lo)
-            place = Location { *la, *lo };
-    }
-    if (place)
-        location = place;
-
-    if (auto text = json::string(d, kMarketingDescription))
-        marketingDescription = QString(*text).remove(u'\n').remove(u'\r');
-    setInt(yearBuilt, kYearBuiltKey);
-    if (auto value = looseNumber(d.value(kHOAKey)))
-        hoaFee = decimalOf(*value);
-    setInt(taxDeductible, kTaxDeductibleKey);
-    setInt(buildingId, kBuildingIDKey);
-    setInt(realEstateTax, kRealEstateTaxKey);
-    if (auto list = conversationsFrom(d))
-        conversations = list;
-
-    if (auto value = json::string(d, kAgentFirstNameKey))
-        setAgentFirstName(value);
-    if (auto value = json::string(d, kAgentLastNameKey))
-        setAgentLastName(value);
-    setText(agentPhone, kAgentPhoneKey);
-    setText(agentEmail, kAgentEmailKey);
-    if (auto value = json::string(d, kBrokerageName))
-        setBrokerageName(value);
-    setText(brokerageUrl, kBrokerageUrl);
-    setText(agentPictureUrl, kAgentPictureKey);
-    setInt(floorNumber, kFloorNumberKey);
-
-    // Related listings are read one level deep: their own related lists are ignored.
-    if (mode == Mode::full) {
-        m_similar = {};
-        m_inBuilding = {};
-    }
-    if (mode != Mode::related) {
-        auto keep = [&](const QString& key, RelatedListings& list) {
-            if (const QJsonValue entries = d.value(key); isListOfObjects(entries)) {
-                list.listings.clear();
-                list.unread = entries.toArray();
-            }
-        };
-        keep(kSimilarListingsKey, m_similar);
-        keep(kOtherListingsInBuildingKey, m_inBuilding);
-    }
-
-    if (const QJsonValue entries = d.value(kNearbyStationsKey); isListOfObjects(entries)) {
-        m_stations.stations.clear();
-        m_stations.unread = entries.toArray();
-    }
-    if (const QJsonValue entries = d.value(kAgentsKey); isListOfObjects(entries)) {
-        agents.readWhenAsked(entries, [](const QJsonValue& source, QList<Agent>& list) {
-            list.clear();
-            for (const QJsonValue& entry : source.toArray())
-                list.append(Agent(entry.toObject()));
-        });
-    }
-    if (json::string(d, kSaleOrRentalKey) == QStringLiteral("R"))
-        isRental = true;
-    else if (mode == Mode::merge && json::string(d, kSaleOrRentalKey) == QStringLiteral("S"))
-        isRental = false;
-
-    updateListingHistory(d);
-    if (auto value = json::number(d, kPricePercentChangeKey))
-        pricePercentChange = *value;
-    updateBuildingRules(d);
-    updateBrokerPrivateInformation(d);
-    updateParties(d);
-
-    dropNegativeCounts({ &beds, &rooms, &sqft });
-    numBedrooms = beds ? std::optional<double>(double(*beds)) : std::nullopt;
-    numBaths = baths;
-    computeDefaultPropertyCalculatorValues();
-    // No photo is fetched while reading: a page of fifty records would start fifty downloads that rows
-    // never shown do not need. The thumbnail loads when it is first asked for (thumbImage()), and rows
-    // load the main photo through the shared cache as they show.
 }
 
 // The entries read() kept, read as histories the first time they are asked for.
@@ -932,39 +1385,16 @@ void Property::updateListingHistory(const QJsonObject& rawData)
 
 void Property::updateBuildingRules(const QJsonObject& d)
 {
-    auto number = [&](std::optional<double>& field, const QString& key) {
-        if (auto value = json::number(d, key))
-            field = value;
-    };
-    auto flag = [&](std::optional<bool>& field, const QString& key) {
-        if (auto value = json::boolean(d, key))
-            field = value;
-    };
-    number(flipTaxPercent, kFlipTaxPercentKey);
-    number(flipTaxDollarAmount, kFlipTaxAmountKey);
-    if (auto text = json::string(d, kFlipTaxDescriptionKey))
-        flipTaxDescription = text;
-    if (auto count = json::integer(d, kNumberOfSharesKey))
-        buildingShareCount = count;
-    flag(parentsCanBuyForKids, kParentsForKidsKey);
-    flag(sublettingAllowed, kSublettingAllowedKey);
-    flag(rentingAllowed, kRentingAllowedKey);
-    flag(boardApprovalNeeded, kBoardApprovalKey);
-    flag(hasLiveInSuper, kLiveInSuperKey);
-    flag(isSponsorSale, kSponsoredKey);
-    number(maxFinancingPercent, kMaxFinancingPercentKey);
+    for (const Field& field : fields())
+        if (field.part == Field::Part::buildingRules)
+            field.read(*this, *field.key, d, Mode::merge);
 }
 
 void Property::updateBrokerPrivateInformation(const QJsonObject& d)
 {
-    if (auto value = json::number(d, kBuyerCommissionPercentKey))
-        buyerCommissionPercent = value;
-    if (auto text = json::string(d, kCommissionRemarksKey))
-        commissionRemarks = text;
-    if (auto value = json::number(d, kCommissionTotalKey))
-        totalCommissionPercent = value;
-    if (auto text = json::string(d, kCommissionTypeKey))
-        setCommissionType(text);
+    for (const Field& field : fields())
+        if (field.part == Field::Part::brokerTerms)
+            field.read(*this, *field.key, d, Mode::merge);
 }
 
 void Property::updateParties(const QJsonObject& d)
@@ -1714,160 +2144,6 @@ bool Property::contains(const QString& text)
     return coexclusiveString().toLower().contains(query);
 }
 
-// --- Field values by key ---
-
-namespace {
-template<typename T> QVariant opt(const std::optional<T>& value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-QVariant optDecimal(const std::optional<Decimal>& value)
-{
-    return value ? QVariant(value->toDouble()) : QVariant();
-}
-} // namespace
-
-struct Property::KeyedFields {
-    template<typename T> using Field = std::pair<const QString*, T Property::*>;
-
-    static inline const Field<bool> flags[] = { { &kBuildingRooftopKey, &Property::buildingRooftop },
-        { &kBuildingPoolKey, &Property::buildingPool }, { &kGarageCodeKey, &Property::buildingGarage },
-        { &kBuildingLaundryKey, &Property::buildingLaundry }, { &kBuildingGymKey, &Property::buildingGym },
-        { &kBuildingGarageKey, &Property::buildingGarage }, { &kBuildingPrewarKey, &Property::buildingPrewar },
-        { &kBuildingElevatorKey, &Property::buildingElevator }, { &kBuildingDoormanKey, &Property::buildingDoorman },
-        { &kGardenKey, &Property::garden }, { &kStorageKey, &Property::buildingStorage },
-        { &kBicycleStorageKey, &Property::buildingBikeStorage }, { &kUnitLaundryKey, &Property::unitLaundry },
-        { &kFireplaceKey, &Property::fireplace }, { &kOutdoorSpaceKey, &Property::outdoorSpace },
-        { &kNewDevelopmentKey, &Property::newDevelopment }, { &kSaleOrRentalKey, &Property::isRental },
-        { &kLoftKey, &Property::loft }, { &kPenthouseKey, &Property::penthouse }, { &kCentralACKey, &Property::centralAC },
-        { &kDishwasherKey, &Property::dishwasher }, { &kFullFloorKey, &Property::fullFloor },
-        { &kMultiLevelKey, &Property::multiLevel }, { &kPlayroomKey, &Property::playroom },
-        { &kMediaRoomKey, &Property::mediaRoom }, { &kPackageRoomKey, &Property::packageRoom },
-        { &kColdStorageKey, &Property::coldStorage }, { &kConciergeKey, &Property::concierge } };
-    static inline const Field<std::optional<bool>> optionalFlags[] = { { &kBuildingPetsKey, &Property::buildingPets },
-        { &kTaxBenefitKey, &Property::taxBenefit }, { &kCoexclusiveKey, &Property::coexclusive },
-        { &kParentsForKidsKey, &Property::parentsCanBuyForKids }, { &kSublettingAllowedKey, &Property::sublettingAllowed },
-        { &kRentingAllowedKey, &Property::rentingAllowed }, { &kBoardApprovalKey, &Property::boardApprovalNeeded },
-        { &kLiveInSuperKey, &Property::hasLiveInSuper }, { &kSponsoredKey, &Property::isSponsorSale } };
-    static inline const Field<std::optional<qint64>> integers[] = { { &kSqFtKey, &Property::sqft },
-        { &kNumBedsKey, &Property::beds }, { &kBedsKey, &Property::beds }, { &kNumRoomsKey, &Property::rooms },
-        { &kPropertyTypeCodeKey, &Property::propertyTypeCode }, { &kYearBuiltKey, &Property::yearBuilt },
-        { &kBuildingIDKey, &Property::buildingId }, { &kTaxDeductibleKey, &Property::taxDeductible },
-        { &kRealEstateTaxKey, &Property::realEstateTax }, { &kFloorNumberKey, &Property::floorNumber },
-        { &kNumberOfSharesKey, &Property::buildingShareCount } };
-    static inline const Field<std::optional<double>> numbers[] = { { &kNumBathsKey, &Property::baths },
-        { &kBathsKey, &Property::baths }, { &kMaxFinancingPercentKey, &Property::maxFinancingPercent },
-        { &kFlipTaxPercentKey, &Property::flipTaxPercent }, { &kFlipTaxAmountKey, &Property::flipTaxDollarAmount },
-        { &kBuyerCommissionPercentKey, &Property::buyerCommissionPercent },
-        { &kCommissionTotalKey, &Property::totalCommissionPercent } };
-    static inline const Field<std::optional<Decimal>> amounts[] = {
-        { &kListingPricePerSqFtKey, &Property::listingPricePerSqFt }, { &kHOAKey, &Property::hoaFee },
-        { &kMonthlyPayment, &Property::monthlyPayment } };
-    static inline const Field<std::optional<QString>> texts[] = { { &kPropertyTypeKey, &Property::propertyType },
-        { &kNeighborhoodCodeKey, &Property::neighborhood }, { &kLinkKey, &Property::link },
-        { &kAddressWithUnitKey, &Property::addressWithUnit }, { &kAddressWithUnitHashedKey, &Property::address },
-        { &kMarketingDescription, &Property::marketingDescription }, { &kTaxBenefitDescKey, &Property::taxDeductibleExp },
-        { &kAgentFirstNameKey, &Property::m_agentFirstName }, { &kAgentLastNameKey, &Property::m_agentLastName },
-        { &kAgentEmailKey, &Property::agentEmail }, { &kAgentPhoneKey, &Property::agentPhone },
-        { &kBrokerageName, &Property::m_brokerageName }, { &kBrokerageUrl, &Property::brokerageUrl },
-        { &kAgentPictureKey, &Property::agentPictureUrl }, { &kSlugKey, &Property::slug },
-        { &kRecordedClosingURLKey, &Property::closingURL }, { &kNextOpenHouseKey, &Property::nextOpenHouse },
-        { &kFlipTaxDescriptionKey, &Property::flipTaxDescription },
-        { &kCommissionRemarksKey, &Property::commissionRemarks }, { &kCommissionTypeKey, &Property::m_commissionType } };
-    static inline const Field<std::optional<QDateTime>> dates[] = { { &kListDateKey, &Property::listDate },
-        { &kSaleDateKey, &Property::saleDate } };
-
-    // The member kept under `key` in `table`; none when the table has no such key.
-    template<typename T, size_t N> static T Property::* find(const Field<T> (&table)[N], const QString& key)
-    {
-        for (const auto& [name, member] : table)
-            if (*name == key)
-                return member;
-        return nullptr;
-    }
-};
-
-Property::ValueKind Property::valueKind(const QString& key)
-{
-    if (KeyedFields::find(KeyedFields::flags, key) || KeyedFields::find(KeyedFields::optionalFlags, key))
-        return ValueKind::flag;
-    if (KeyedFields::find(KeyedFields::integers, key) || key == kStatusCodeKey)
-        return ValueKind::integer;
-    if (KeyedFields::find(KeyedFields::numbers, key) || key == kPricePercentChangeKey)
-        return ValueKind::number;
-    if (KeyedFields::find(KeyedFields::amounts, key) || key == kListingPriceKey || key == kPriceKey)
-        return ValueKind::amount;
-    if (KeyedFields::find(KeyedFields::texts, key))
-        return ValueKind::text;
-    if (KeyedFields::find(KeyedFields::dates, key))
-        return ValueKind::date;
-    return ValueKind::other;
-}
-
-QVariant Property::value(const QString& key) const
-{
-    if (auto member = KeyedFields::find(KeyedFields::flags, key))
-        return this->*member;
-    if (auto member = KeyedFields::find(KeyedFields::optionalFlags, key))
-        return opt(this->*member);
-    if (auto member = KeyedFields::find(KeyedFields::integers, key))
-        return opt(this->*member);
-    if (auto member = KeyedFields::find(KeyedFields::numbers, key))
-        return opt(this->*member);
-    if (auto member = KeyedFields::find(KeyedFields::texts, key))
-        return opt(this->*member);
-    if (auto member = KeyedFields::find(KeyedFields::dates, key))
-        return opt(this->*member);
-    if (auto member = KeyedFields::find(KeyedFields::amounts, key))
-        return optDecimal(this->*member);
-    if (key == kListingPriceKey || key == kPriceKey)
-        return price.toDouble();
-    if (key == kPricePercentChangeKey)
-        return pricePercentChange;
-    // The status itself, not its code: a form shows no text for it, and a reader asks for the status.
-    if (key == kStatusCodeKey)
-        return QVariant::fromValue(statusCode);
-    if (key == kLocationKey)
-        return location ? QVariant(QVariantList { location->lat, location->lng }) : QVariant();
-    if (key == kMainImgKey)
-        return opt(mainImgURL);
-    if (key == kESImageListLargeKey)
-        return QVariant::fromValue(imageList.get());
-    if (key == kImageListWithoutFloorplansKey)
-        return QVariant::fromValue(imageListWithoutFloorplans.get());
-    if (key == kNorthernExposureKey || key == kSouthernExposureKey || key == kEasternExposureKey
-        || key == kWesternExposureKey) {
-        QStringList members;
-        for (auto member : exposures)
-            members.append(rawValue(member));
-        members.sort();
-        return members;
-    }
-    if (key == kCentralParkViewKey || key == kParkViewKey || key == kSkylineViewKey || key == kWaterViewKey) {
-        QStringList members;
-        for (auto member : views)
-            members.append(rawValue(member));
-        members.sort();
-        return members;
-    }
-    if (key == kGalleyKitchenKey || key == kEatInKitchenKey) {
-        QStringList members;
-        for (auto member : kitchenTypes)
-            members.append(rawValue(member));
-        members.sort();
-        return members;
-    }
-    const std::pair<const QString*, qsizetype> lists[] = { { &kAgentsKey, agents.size() },
-        { &kSimilarListingsKey, similar().size() }, { &kOtherListingsInBuildingKey, inBuilding().size() },
-        { &kNearbyStationsKey, nearbyStations().size() }, { &kTagsKey, m_tags.size() },
-        { &kOpenHouseDates, openHouses.size() }, { &kHistoryKey, listingHistory.size() } };
-    // Record lists answer their length: no form shows them, and the records stay with the listing.
-    for (const auto& [name, size] : lists)
-        if (*name == key)
-            return QVariant::fromValue(size);
-    return {};
-}
-
 std::shared_ptr<Property> Property::copy() const
 {
     auto twin = std::make_shared<Property>(QJsonObject {});
@@ -1961,144 +2237,32 @@ QString Property::codingClassName()
     return QStringLiteral("Veltmoor.Property");
 }
 
-// How a field is kept in the archive, and so how the decoded dictionary takes it back for the reader.
-enum class Property::Kept {
-    flag, // always written; false when missing
-    optionalFlag, // written when known
-    integer,
-    number, // a double, read back from an integer too
-    amount, // exact decimal text (older archives: a number)
-    text,
-    urls,
-    url,
-    location, // [latitude, longitude]
-    date,
-    records, // the discussions: records of their own, restored by fromCoder()
-};
-
-struct Property::ArchivedField
-{
-    const QString* key;
-    Kept kept;
-    void (*write)(const Property&, platform::KeyedArchiver&, const QString&);
-    // The dictionary's key when it is not the archive's (the price, which answers call "listing_price").
-    const QString* readAs = nullptr;
-    // Amounts: the exact value, put back after the dictionary (which holds a double) was read.
-    void (*restore)(Property&, const Decimal&) = nullptr;
-};
-
-// Every key of the archive, in the order it is written: encode() writes them, decodeToDict() reads them
-// back into the dictionary the reader takes, and fromCoder() puts the exact amounts back.
-const std::vector<Property::ArchivedField>& Property::archivedFields()
-{
-    using platform::KeyedArchiver;
-#define VM_FLAG(field) [](const Property& p, KeyedArchiver& a, const QString& k) { a.encodeBool(p.field, k); }
-#define VM_KNOWN(field, how)                                                                                     \
-    [](const Property& p, KeyedArchiver& a, const QString& k) {                                                  \
-        if (p.field)                                                                                             \
-            a.how(*p.field, k);                                                                                  \
-    }
-#define VM_AMOUNT(field)                                                                                         \
-    [](const Property& p, KeyedArchiver& a, const QString& k) {                                                  \
-        if (p.field)                                                                                             \
-            a.encodeString(p.field->toString(), k);                                                              \
-    },                                                                                                           \
-        nullptr, [](Property& p, const Decimal& exact) { p.field = exact; }
-    static const std::vector<ArchivedField> fields = {
-        { &kBuildingRooftopKey, Kept::flag, VM_FLAG(buildingRooftop) },
-        { &kBuildingPoolKey, Kept::flag, VM_FLAG(buildingPool) },
-        { &kBuildingGarageKey, Kept::flag, VM_FLAG(buildingGarage) },
-        { &kBuildingLaundryKey, Kept::flag, VM_FLAG(buildingLaundry) },
-        { &kBuildingGymKey, Kept::flag, VM_FLAG(buildingGym) },
-        { &kBuildingPetsKey, Kept::optionalFlag, VM_KNOWN(buildingPets, encodeBool) },
-        { &kBuildingPrewarKey, Kept::flag, VM_FLAG(buildingPrewar) },
-        { &kBuildingElevatorKey, Kept::flag, VM_FLAG(buildingElevator) },
-        { &kBuildingDoormanKey, Kept::flag, VM_FLAG(buildingDoorman) },
-        { &kUnitLaundryKey, Kept::flag, VM_FLAG(unitLaundry) },
-        { &kFireplaceKey, Kept::flag, VM_FLAG(fireplace) },
-        { &kOutdoorSpaceKey, Kept::flag, VM_FLAG(outdoorSpace) },
-        { &kNewDevelopmentKey, Kept::flag, VM_FLAG(newDevelopment) },
-        { &kSqFtKey, Kept::integer, VM_KNOWN(sqft, encodeInteger) },
-        { &kTaxBenefitKey, Kept::optionalFlag, VM_KNOWN(taxBenefit, encodeBool) },
-        { &kListingPricePerSqFtKey, Kept::amount, VM_AMOUNT(listingPricePerSqFt) },
-        { &kToCompareKey, Kept::flag, VM_FLAG(toCompare) },
-        { &kNumBathsKey, Kept::number, VM_KNOWN(baths, encodeDouble) },
-        { &kNumBedsKey, Kept::integer, VM_KNOWN(beds, encodeInteger) },
-        { &kStatusCodeKey, Kept::integer,
-            [](const Property& p, KeyedArchiver& a, const QString& k) {
-                a.encodeInteger(int(ListingStatusCode::Value(p.statusCode)), k);
-            } },
-        { &kTaxDeductibleKey, Kept::integer, VM_KNOWN(taxDeductible, encodeInteger) },
-        { &kMonthlyPayment, Kept::amount, VM_AMOUNT(monthlyPayment) },
-        // Money as its exact decimal text, so an archived price reads back unchanged.
-        { &kPriceKey, Kept::amount,
-            [](const Property& p, KeyedArchiver& a, const QString& k) { a.encodeString(p.price.toString(), k); },
-            &kListingPriceKey, [](Property& p, const Decimal& exact) { p.price = exact; } },
-        { &kPropertyTypeCodeKey, Kept::integer, VM_KNOWN(propertyTypeCode, encodeInteger) },
-        { &kPropertyTypeKey, Kept::text, VM_KNOWN(propertyType, encodeString) },
-        { &kNeighborhoodCodeKey, Kept::text, VM_KNOWN(neighborhood, encodeString) },
-        { &kImageListKey, Kept::urls,
-            [](const Property& p, KeyedArchiver& a, const QString& k) { a.encodeList(p.imageList, k); } },
-        { &kImageListWithoutFloorplansKey, Kept::urls,
-            [](const Property& p, KeyedArchiver& a, const QString& k) { a.encodeList(p.imageListWithoutFloorplans, k); } },
-        { &kMainImgKey, Kept::url, VM_KNOWN(mainImgURL, encodeUrl) },
-        { &kLinkKey, Kept::text, VM_KNOWN(link, encodeString) },
-        { &kAddressWithUnitKey, Kept::text, VM_KNOWN(addressWithUnit, encodeString) },
-        { &kAddressWithUnitHashedKey, Kept::text, VM_KNOWN(address, encodeString) },
-        { &kLocationKey, Kept::location,
-            [](const Property& p, KeyedArchiver& a, const QString& k) {
-                if (p.location)
-                    a.encodeList(QList<double> { p.location->lat, p.location->lng }, k);
-            } },
-        { &kMarketingDescription, Kept::text, VM_KNOWN(marketingDescription, encodeString) },
-        { &kYearBuiltKey, Kept::integer, VM_KNOWN(yearBuilt, encodeInteger) },
-        { &kHOAKey, Kept::amount, VM_AMOUNT(hoaFee) },
-        { &kBuildingIDKey, Kept::integer, VM_KNOWN(buildingId, encodeInteger) },
-        { &kRealEstateTaxKey, Kept::integer, VM_KNOWN(realEstateTax, encodeInteger) },
-        { &kTaxBenefitDescKey, Kept::text, VM_KNOWN(taxDeductibleExp, encodeString) },
-        { &kConversationsKey, Kept::records, VM_KNOWN(conversations, encodeList) },
-        { &kAgentFirstNameKey, Kept::text, VM_KNOWN(m_agentFirstName, encodeString) },
-        { &kAgentLastNameKey, Kept::text, VM_KNOWN(m_agentLastName, encodeString) },
-        { &kAgentEmailKey, Kept::text, VM_KNOWN(agentEmail, encodeString) },
-        { &kAgentPhoneKey, Kept::text, VM_KNOWN(agentPhone, encodeString) },
-        { &kBrokerageName, Kept::text, VM_KNOWN(m_brokerageName, encodeString) },
-        { &kBrokerageUrl, Kept::text, VM_KNOWN(brokerageUrl, encodeString) },
-        { &kDateAddedToCompareList, Kept::date, VM_KNOWN(dateAddedToCompareList, encodeDate) },
-        // Without these a rental restored from the compare list would read as a sale with no list date.
-        { &kSaleOrRentalKey, Kept::text,
-            [](const Property& p, KeyedArchiver& a, const QString& k) {
-                a.encodeString(p.isRental ? QStringLiteral("R") : QStringLiteral("S"), k);
-            } },
-        { &kListDateKey, Kept::date, VM_KNOWN(listDate, encodeDate) },
-    };
-#undef VM_FLAG
-#undef VM_KNOWN
-#undef VM_AMOUNT
-    return fields;
-}
-
 QStringList Property::archivedKeys()
 {
     QStringList keys;
-    for (const ArchivedField& field : archivedFields())
-        keys.append(*field.key);
+    for (const Field& field : fields())
+        if (field.kept != Kept::none)
+            keys.append(field.archived());
     return keys;
 }
 
 void Property::encode(platform::KeyedArchiver& archiver) const
 {
     BaseModel::encode(archiver);
-    for (const ArchivedField& field : archivedFields())
-        field.write(*this, archiver, *field.key);
+    for (const Field& field : fields())
+        if (field.kept != Kept::none)
+            field.write(*this, archiver, field.archived());
 }
 
 QJsonObject Property::decodeToDict(const platform::KeyedUnarchiver& coder)
 {
     QJsonObject dict = BaseModel::decodeToDict(coder);
-    for (const ArchivedField& field : archivedFields()) {
-        const QString& key = *field.key;
-        const QString& into = field.readAs ? *field.readAs : key;
+    for (const Field& field : fields()) {
+        const QString& key = field.archived();
+        const QString& into = *field.key;
         switch (field.kept) {
+        case Kept::none:
+            break;
         case Kept::flag:
             // The flags every archive holds read as false when missing, so the dictionary always has them.
             dict.insert(into, coder.decodeBool(key));
@@ -2165,10 +2329,10 @@ std::shared_ptr<Property> Property::fromCoder(platform::KeyedUnarchiver& coder)
     const QJsonObject dict = decodeToDict(coder);
     auto listing = std::make_shared<Property>(dict);
     // The exact amounts, which the JSON form can only carry as doubles.
-    for (const ArchivedField& field : archivedFields()) {
+    for (const Field& field : fields()) {
         if (!field.restore)
             continue;
-        const QVariant value = coder.decodeValue(*field.key);
+        const QVariant value = coder.decodeValue(field.archived());
         if (value.typeId() != QMetaType::QString)
             continue;
         if (auto amount = Decimal::fromString(value.toString()); amount && *amount == *amount)

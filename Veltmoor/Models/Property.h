@@ -254,6 +254,8 @@ public:
     static std::shared_ptr<Property> fromCoder(platform::KeyedUnarchiver& coder);
     // The archive's keys beside the base record's, each once, in the order they are written.
     static QStringList archivedKeys();
+    // The answers' keys each field is read from (the amenities' aside), each once, in the order they are read.
+    static QStringList answerKeys();
     // A file name made from the identifier: the identifier itself when it is made of letters,
     // digits, "-" and "_" only, else a hash of it, so no identifier can leave its folder.
     static QString safeFileName(const QString& objectId);
@@ -430,13 +432,16 @@ public:
     ReadWhenAsked<QList<TransactionParties>> parties;
 
 private:
-    enum class Kept;
-    struct ArchivedField;
-    static const std::vector<ArchivedField>& archivedFields();
-    // The plain keyed fields, by kind: one list for their values and for their kinds.
-    struct KeyedFields;
     enum class Mode { full, merge, related };
+    // The record's keys, one row each: how a key is read from an answer, what value() answers for it, and
+    // how the archive keeps it.
+    enum class Kept;
+    struct FieldReaders;
+    struct Field;
+    static const std::vector<Field>& fields();
+    static const Field* fieldOf(const QString& key);
     void read(const QJsonObject& rawData, Mode mode);
+    void readPhotos(const QJsonObject& rawData);
     void readSearchHit(const QJsonObject& fields);
     void resetCaches();
     static QJsonValue firstValue(const QJsonObject& fields, QStringView key);

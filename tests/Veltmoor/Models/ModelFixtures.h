@@ -9,8 +9,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QStringView>
 #include <QTimeZone>
 
 #include <cstdlib>
@@ -44,6 +46,15 @@ inline QJsonValue load(const char* name)
     if (!file.open(QIODevice::ReadOnly))
         return QJsonValue();
     return platform::json::parse(file.readAll()).value_or(QJsonValue());
+}
+
+// The array of a JSON file under tests/data (`tail` from there), or none when it cannot be read.
+inline QJsonArray dataArray(QStringView tail)
+{
+    QFile file(testsupport::testDataPath(tail));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).array();
 }
 
 inline QJsonObject object(const char* json)

@@ -8,6 +8,7 @@
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/UserManager.h"
+#include "support/Golden.h"
 #include "support/TestPaths.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -385,4 +387,108 @@ TEST_F(SearchEncoding, BothEncodingsAgreeOnWhatFilters)
     }
     EXPECT_FALSE(query.contains("listing_updates_min_date"));
     EXPECT_FALSE(body.contains("listing_updates_min_date"));
+}
+
+namespace {
+
+QJsonObject fixture(const QString& name)
+{
+    QFile file(testsupport::testDataPath(u"/searches/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QString compact(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// A saved search whose parameters are `params`.
+QJsonObject savedWith(const QJsonObject& params)
+{
+    return QJsonObject { { QStringLiteral("id"), 9 }, { QStringLiteral("name"), QStringLiteral("Odd") },
+        { QStringLiteral("search_params"), params } };
+}
+
+// The parameters of `params` with each value changed by `change` (none: left out).
+QJsonObject everyValue(const QJsonObject& params, const std::function<std::optional<QJsonValue>(const QJsonValue&)>& change)
+{
+    QJsonObject changed;
+    for (auto it = params.begin(); it != params.end(); ++it)
+        if (auto value = change(it.value()))
+            changed.insert(it.key(), *value);
+    return changed;
+}
+
+struct Written
+{
+    const char* name;
+    std::function<std::shared_ptr<SearchModel>()> make;
+};
+
+QString writings(const Written& written)
+{
+    const std::shared_ptr<SearchModel> search = written.make();
+    const QString http = search->httpParams(1, 20, PropertySortingKey::dateAdded);
+    const QJsonObject object = search->searchObject(PropertySortingKey::dateAdded);
+    const QJsonObject saved = search->searchObject(std::nullopt, true);
+    SearchModel back(savedWith(object));
+    return QString::fromLatin1(written.name) + u'\n' + http + u'\n' + compact(object) + u'\n' + compact(saved) + u'\n'
+        + back.httpParams(1, 20, PropertySortingKey::dateAdded) + u'\n'
+        + compact(back.searchObject(PropertySortingKey::dateAdded)) + u'\n';
+}
+
+} // namespace
+
+// The three writings of a search pinned as they were before the search's fields were gathered in one table:
+// the map's query string (httpParams), the saved object (searchObject, as sent and as saved under a new
+// name), and what a saved search with that object reads back (readSearchParams()), for a table of searches: built in code,
+// the saved searches of tests/data/searches, and their parameters in odd forms (numbers as text, 0 and 1 as
+// Booleans, every key null). VELTMOOR_WRITE_SEARCH_GOLDEN=1 writes tests/data/searches/writings-golden.txt
+// again, for a change that means to change what is sent or saved.
+TEST_F(SearchEncoding, EverySearchIsSentSavedAndReadBackExactlyAsBefore)
+{
+    // Every key a search writes, from the fullest of them.
+    const QJsonObject written = SearchModel(fixture(QStringLiteral("full_state.json"))).searchObject(PropertySortingKey::dateAdded);
+    const std::vector<Written> searches = {
+        { "default", [] { return std::make_shared<SearchModel>(); } },
+        { "built-in-code",
+            [] {
+                auto search = std::make_shared<SearchModel>();
+                search->setNeighborhoods(QList<qint64> { 12, 7 });
+                search->setAskingPriceRange(VLRange<qint64>(std::nullopt, 2000000));
+                search->setTotalRoomsRange(VLRange<double>(3.0, std::nullopt));
+                search->setBrokerageVisibility(QSet<SearchModel::BrokerageVisibility> {});
+                search->setAskingPriceSqFt(VLRange<qint64>(std::nullopt, std::nullopt));
+                search->setAcceptedListingStatuses({ ListingStatusCode::active });
+                return search;
+            } },
+        { "full-state", [] { return std::make_shared<SearchModel>(fixture(QStringLiteral("full_state.json"))); } },
+        { "saved-state", [] { return std::make_shared<SearchModel>(fixture(QStringLiteral("saved_state.json"))); } },
+        { "numbers-and-flags-as-text",
+            [&] {
+                return std::make_shared<SearchModel>(savedWith(everyValue(written, [](const QJsonValue& value) {
+                    if (value.isDouble())
+                        return std::optional<QJsonValue>(QString::number(value.toDouble(), 'g', 17));
+                    if (value.isBool())
+                        return std::optional<QJsonValue>(value.toBool() ? 1 : 0);
+                    return std::optional<QJsonValue>(value);
+                })));
+            } },
+        { "every-key-null",
+            [&] {
+                return std::make_shared<SearchModel>(savedWith(everyValue(
+                    written, [](const QJsonValue&) { return std::optional<QJsonValue>(QJsonValue(QJsonValue::Null)); })));
+            } },
+        { "every-key-an-object",
+            [&] {
+                return std::make_shared<SearchModel>(savedWith(everyValue(written, [](const QJsonValue&) {
+                    return std::optional<QJsonValue>(QJsonObject { { QStringLiteral("x"), 1 } });
+                })));
+            } },
+    };
+    QString text;
+    for (const Written& search : searches)
+        text += writings(search);
+    testsupport::expectMatchesGolden(text, u"/searches/writings-golden.txt", "VELTMOOR_WRITE_SEARCH_GOLDEN", 6);
 }
