@@ -144,4 +144,9 @@ void ClusterManager::mapDidTapAtCoordinate(MapModel& map, const Coordinate& coor
         m_mapDelegate->mapDidTapAtCoordinate(map, coordinate);
 }
 
+bool ClusterManager::mapShouldCloseCallout(MapModel& map)
+{
+    return m_mapDelegate && m_mapDelegate->mapShouldCloseCallout(map);
+}
+
 } // namespace platform::map

@@ -81,6 +81,7 @@ public:
     bool mapDidTapMarker(MapModel& map, Marker& marker) override;
     void mapDidTapOverlay(MapModel& map, Overlay& overlay) override;
     void mapDidTapAtCoordinate(MapModel& map, const Coordinate& coordinate) override;
+    bool mapShouldCloseCallout(MapModel& map) override;
 
 private:
     void cameraChanged(const CameraPosition& camera);

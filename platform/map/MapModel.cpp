@@ -346,6 +346,16 @@ void MapModel::tapMarker(const std::shared_ptr<Marker>& marker)
         setSelectedMarker(marker.get());
 }
 
+bool MapModel::closeCallout()
+{
+    if (m_delegate && m_delegate->mapShouldCloseCallout(*this))
+        return true;
+    if (!m_selectedMarker)
+        return false;
+    setSelectedMarker(nullptr);
+    return true;
+}
+
 void MapModel::tap(const QPointF& point)
 {
     if (const auto marker = markerAt(point)) {

@@ -33,6 +33,8 @@ public:
     virtual bool mapDidTapMarker(MapModel& /*map*/, Marker& /*marker*/) { return false; }
     virtual void mapDidTapOverlay(MapModel& /*map*/, Overlay& /*overlay*/) { }
     virtual void mapDidTapAtCoordinate(MapModel& /*map*/, const Coordinate& /*coordinate*/) { }
+    // Escape on the map: true when the delegate closed what a marker's tap opened (its callout).
+    virtual bool mapShouldCloseCallout(MapModel& /*map*/) { return false; }
 };
 
 // The map without its drawing: camera and zoom range, the markers and overlays on it, the
@@ -92,6 +94,9 @@ public:
     // A tap on `marker` itself, wherever it stands and whatever stands over it (a reader's press of a pin).
     void tapMarker(const std::shared_ptr<Marker>& marker);
     std::shared_ptr<Marker> markerAt(const QPointF& point) const;
+    // Closes what a marker's tap opened, as Escape does: the delegate's callout, else the selection. False when
+    // nothing was open.
+    bool closeCallout();
     std::shared_ptr<Overlay> overlayAt(const QPointF& point) const;
 
     // --- Content

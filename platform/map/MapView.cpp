@@ -3,11 +3,13 @@
 #include "platform/services/LocationService.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -47,6 +49,7 @@ MapView::MapView(QWidget* parent)
             pin.name = marker->title();
             pin.frame = frame;
             pin.selected = m_model.selectedMarker() == marker.get();
+            pin.focused = hasFocus() && m_focusedPin.lock() == marker;
             // The press is the pin's own: where pins stand one over another (a building's spot), a tap at its
             // middle went to the one on top, and another listing opened.
             QPointer<MapView> guard(this);
@@ -59,8 +62,14 @@ MapView::MapView(QWidget* parent)
         }
         return pins;
     });
-    connect(&m_model, &MapModel::cameraChanged, this, [this] { changedSinceDrawn(); });
+    connect(&m_model, &MapModel::cameraChanged, this, [this] {
+        changedSinceDrawn();
+        if (hasFocus())
+            HardwareKeys::focusRingMoved();
+    });
     connect(&m_model, &MapModel::contentChanged, this, [this] {
+        if (hasFocus())
+            HardwareKeys::focusRingMoved();
         m_tiles.setStyle(m_model.style());
         keepPopping();
         changedSinceDrawn();
@@ -175,6 +184,222 @@ void MapView::wheelEvent(QWheelEvent* event)
     if (notches != 0)
         m_model.zoomBy(notches * zoomPerNotch, event->position());
     event->accept();
+}
+
+QList<std::shared_ptr<Marker>> MapView::focusablePins() const
+{
+    struct Place
+    {
+        std::shared_ptr<Marker> marker;
+        QRectF frame;
+    };
+    QList<Place> places;
+    if (m_model.accessibilityElementsHidden())
+        return {};
+    const MapProjection projection = m_model.projection();
+    const QRectF shown = rect();
+    for (const std::shared_ptr<Marker>& marker : m_model.markersInDrawingOrder()) {
+        if (!marker || !marker->position().isValid() || marker->opacity() <= 0)
+            continue;
+        const QRectF frame = marker->iconFrame(projection.pointForMapPoint(marker->mapPoint()));
+        if (frame.intersects(shown))
+            places.append({ marker, frame });
+    }
+    // Reading order: by rows (a pin whose middle lies above the bottom of a row's first pin belongs to that
+    // row), each row from left to right.
+    std::stable_sort(places.begin(), places.end(),
+        [](const Place& a, const Place& b) { return a.frame.center().y() < b.frame.center().y(); });
+    QList<std::shared_ptr<Marker>> ordered;
+    qsizetype rowStart = 0;
+    auto closeRow = [&](qsizetype end) {
+        std::stable_sort(places.begin() + rowStart, places.begin() + end,
+            [](const Place& a, const Place& b) { return a.frame.center().x() < b.frame.center().x(); });
+        for (qsizetype i = rowStart; i < end; ++i)
+            ordered.append(places.at(i).marker);
+        rowStart = end;
+    };
+    for (qsizetype i = 1; i < places.size(); ++i) {
+        if (places.at(i).frame.center().y() > places.at(rowStart).frame.bottom())
+            closeRow(i);
+    }
+    closeRow(places.size());
+    return ordered;
+}
+
+std::shared_ptr<Marker> MapView::focusedPin() const
+{
+    std::shared_ptr<Marker> pin = m_focusedPin.lock();
+    // A pin that left the map (a cluster broken up by a zoom) or the view holds it no more.
+    if (!pin || pin->map() != &m_model || !focusedPinFrame())
+        return nullptr;
+    return pin;
+}
+
+std::optional<QRectF> MapView::focusedPinFrame() const
+{
+    const std::shared_ptr<Marker> pin = m_focusedPin.lock();
+    if (!pin || pin->map() != &m_model || !pin->position().isValid())
+        return std::nullopt;
+    const QRectF frame = pin->iconFrame(m_model.projection().pointForMapPoint(pin->mapPoint()));
+    if (!frame.intersects(rect()))
+        return std::nullopt;
+    return frame;
+}
+
+void MapView::setFocusedPin(const std::shared_ptr<Marker>& pin)
+{
+    if (m_focusedPin.lock() == pin)
+        return;
+    m_focusedPin = pin;
+    HardwareKeys::focusRingMoved();
+    if (!hasFocus())
+        return;
+    // The reader's parts are the pins in drawing order; the one focused is found there.
+    int element = -1;
+    if (pin) {
+        int index = 0;
+        const MapProjection projection = m_model.projection();
+        for (const std::shared_ptr<Marker>& marker : m_model.markersInDrawingOrder()) {
+            if (!marker)
+                continue;
+            if (!marker->iconFrame(projection.pointForCoordinate(marker->position())).intersects(rect()))
+                continue;
+            if (marker == pin) {
+                element = index;
+                break;
+            }
+            ++index;
+        }
+    }
+    Accessibility::elementFocused(this, element);
+}
+
+void MapView::focusOutEvent(QFocusEvent* event)
+{
+    m_focusedPin.reset();
+    View::focusOutEvent(event);
+}
+
+void MapView::panByKey(const QPointF& delta)
+{
+    m_model.beginGesture();
+    m_model.panBy(delta);
+    m_model.endGesture();
+}
+
+void MapView::zoomByKey(double levels)
+{
+    m_model.beginGesture();
+    m_model.zoomBy(levels, QRectF(rect()).center());
+    m_model.endGesture();
+}
+
+bool MapView::keyGroupKeyPressed(QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const std::shared_ptr<Marker> pin = focusedPin();
+    // Zoom: + (= unshifted on its key), − (and _ shifted).
+    if (key == Qt::Key_Plus || key == Qt::Key_Equal) {
+        zoomByKey(1);
+        return true;
+    }
+    if (key == Qt::Key_Minus || key == Qt::Key_Underscore) {
+        zoomByKey(-1);
+        return true;
+    }
+    const bool back = key == Qt::Key_Backtab || (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier));
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        if (back) {
+            if (!pin)
+                return false;
+            setFocusedPin(nullptr);
+            return true;
+        }
+        if (pin)
+            return false;
+        const QList<std::shared_ptr<Marker>> pins = focusablePins();
+        if (pins.isEmpty())
+            return false;
+        setFocusedPin(pins.first());
+        return true;
+    }
+    if (modifiers & Qt::ShiftModifier)
+        return false;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        // The map itself is no button: a press at its middle would tap whatever lies there.
+        if (pin)
+            m_model.tapMarker(pin);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        if (!pin)
+            return false;
+        if (!m_model.closeCallout())
+            setFocusedPin(nullptr);
+        return true;
+    }
+    if (pin) {
+        const QList<std::shared_ptr<Marker>> pins = focusablePins();
+        const qsizetype at = pins.indexOf(pin);
+        qsizetype next = at;
+        switch (key) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            next = std::min(at + 1, pins.size() - 1);
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            next = std::max<qsizetype>(at - 1, 0);
+            break;
+        case Qt::Key_Home:
+            next = 0;
+            break;
+        case Qt::Key_End:
+            next = pins.size() - 1;
+            break;
+        default:
+            return false;
+        }
+        if (next >= 0 && next < pins.size())
+            setFocusedPin(pins.at(next));
+        return true;
+    }
+    const double stepX = width() * panStepFraction;
+    const double stepY = height() * panStepFraction;
+    switch (key) {
+    // The map moves under the view: the arrow's way is what comes into view.
+    case Qt::Key_Left:
+        panByKey(QPointF(stepX, 0));
+        return true;
+    case Qt::Key_Right:
+        panByKey(QPointF(-stepX, 0));
+        return true;
+    case Qt::Key_Up:
+        panByKey(QPointF(0, stepY));
+        return true;
+    case Qt::Key_Down:
+        panByKey(QPointF(0, -stepY));
+        return true;
+    case Qt::Key_PageUp:
+        panByKey(QPointF(0, height()));
+        return true;
+    case Qt::Key_PageDown:
+        panByKey(QPointF(0, -height()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+QRect MapView::keyGroupFocusRect() const
+{
+    if (const std::optional<QRectF> frame = focusedPinFrame(); frame && m_focusedPin.lock() && hasFocus())
+        return frame->toAlignedRect();
+    // The map itself: the ring inside its edges, which often meet the screen's.
+    return rect().adjusted(FocusRing::outset, FocusRing::outset, -FocusRing::outset, -FocusRing::outset);
 }
 
 void MapView::zoomInAbout(const QPointF& point)
