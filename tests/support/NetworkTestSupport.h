@@ -57,16 +57,30 @@ private:
     QString m_appId;
 };
 
+// A fresh process's stores: its files under `root`, empty preferences with the first-time tours marked as
+// shown, and an in-memory credential store. leaveFreshStores() puts the standard ones back.
+inline void useFreshStores(const QString& root)
+{
+    platform::FileLocations::setRoot(root);
+    platform::PreferenceStore::resetStandard();
+    testsupport::markFirstTimeToursShown();
+    platform::CredentialStore::setStandard(std::make_unique<platform::MemoryCredentialStore>());
+}
+
+inline void leaveFreshStores()
+{
+    platform::CredentialStore::resetStandard();
+    platform::PreferenceStore::resetStandard();
+    platform::FileLocations::setRoot(QString());
+}
+
 // Every test starts signed out, with empty preferences and credentials, and recording sinks.
 class NetworkTestBase : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        platform::FileLocations::setRoot(m_dir.path());
-        platform::PreferenceStore::resetStandard();
-        testsupport::markFirstTimeToursShown();
-        platform::CredentialStore::setStandard(std::make_unique<platform::MemoryCredentialStore>());
+        useFreshStores(m_dir.path());
         UserManager::resetSharedForTesting();
         crashReporter = std::make_shared<SpyCrashReporter>();
         analytics = std::make_shared<SpyAnalytics>();
@@ -79,9 +93,7 @@ protected:
         UserManager::resetSharedForTesting();
         platform::services::CrashReporter::setShared(nullptr);
         platform::services::Analytics::setShared(nullptr);
-        platform::CredentialStore::resetStandard();
-        platform::PreferenceStore::resetStandard();
-        platform::FileLocations::setRoot(QString());
+        leaveFreshStores();
     }
 
     static std::shared_ptr<User> signIn(const QString& token, const QString& email = QStringLiteral("ann@example.com"),

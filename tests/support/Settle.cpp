@@ -35,6 +35,15 @@ void layOutAll(QWidget* root)
 
 void settle(const Settling& how)
 {
+    if (how.passes > 0) {
+        Settling once = how;
+        once.passes = 0;
+        for (int pass = 0; pass < how.passes; ++pass) {
+            settle(once);
+            QCoreApplication::processEvents();
+        }
+        return;
+    }
     if (how.advanceMs) {
         if (how.eventsFirst)
             QCoreApplication::processEvents();

@@ -21,6 +21,10 @@ struct Settling
     QWidget* layout = nullptr;
     // false: only the clock's posted calls run (and `layout` is laid out); the event loop is left alone.
     bool events = true;
+    // Settles this many times over, each time followed by one more turn of the event loop: what a settle's
+    // last round started (a fade's completion, a HUD's timer, a stand-in's answer) runs in the next. 0: once,
+    // without that turn.
+    int passes = 0;
 
     // The same, moving a hand-stepped clock `ms` forward.
     Settling advancing(int ms) const
@@ -42,6 +46,7 @@ constexpr int kSettleMaxRounds = 12;
 // kSettleMinRounds rounds ran, and at most kSettleMaxRounds. A repeating timer (a caret, a spinner) or a
 // delayed call still to come does not keep it going: a test that needs those waits for what they do.
 // With `advanceMs`: steps the hand-stepped clock by exactly that much, frame by frame, and no more.
+// With `passes`: all that, so many times.
 void settle(const Settling& how = {});
 
 // Lays `root` and every view in it out, twice (a first pass may change what a second lays out).

@@ -2,7 +2,7 @@
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Search/Polygon.h"
 
-#include "MarketTestSupport.h"
+#include "support/MarketTestSupport.h"
 
 namespace {
 

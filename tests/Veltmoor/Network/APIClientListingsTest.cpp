@@ -7,7 +7,7 @@
 #include "Veltmoor/Search/SearchResults.h"
 #include "platform/core/PreferenceStore.h"
 
-#include "MarketTestSupport.h"
+#include "support/MarketTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Veltmoor/MyListings/ListingDraft.h"
 #include "Veltmoor/Network/APIClient.h"
 
-#include "MarketTestSupport.h"
+#include "support/MarketTestSupport.h"
 
 #include <QBuffer>
 

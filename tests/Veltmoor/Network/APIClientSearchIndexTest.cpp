@@ -2,7 +2,7 @@
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Search/SearchResults.h"
 
-#include "MarketTestSupport.h"
+#include "support/MarketTestSupport.h"
 
 namespace {
 

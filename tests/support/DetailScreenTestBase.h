@@ -9,6 +9,7 @@
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Network/APIClient.h"
 
+#include "support/Gallery.h"
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
@@ -37,17 +38,6 @@ inline QByteArray fixtureBytes(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing fixture " << name.toStdString();
     return file.readAll();
-}
-
-// Writes what `widget` shows, once layout and animations have settled, to gallery/<name>.
-inline void savePage(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    for (int i = 0; i < 3; ++i) {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-    }
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 
 class DetailScreenTestBase : public networktest::NetworkTestBase
