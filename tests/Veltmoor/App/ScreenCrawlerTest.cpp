@@ -12,9 +12,44 @@
 // screen's view alive after it went fails; the table printed at the end of each device and role shows what
 // was visited, so a screen that was never reached shows too.
 
+#include "Veltmoor/App/crawl/Openings.h"
+#include "Veltmoor/App/crawl/PhoneCrawler.h"
 #include "Veltmoor/App/crawl/TabletCrawler.h"
 
+#include "Veltmoor/App/AppDelegate.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/iPadContainerViewController.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/UrlOpener.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "support/ScreenFixture.h"
+#include "support/StandInScreenTest.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
 namespace {
+
+using namespace veltmoor::crawl;
+// The crawl's roles, not the account's (Veltmoor/User/Role.h).
+using veltmoor::crawl::Role;
 
 // ---- The passes as tests
 
@@ -250,15 +285,6 @@ protected:
     { "ClientStates", Role::client, Crawler::Pass::states, 4 },
     { "BrokerStates", Role::broker, Crawler::Pass::states, 5 },
 });
-
-// Every screen a device's crawl opens, in its order: the shell's own (its menu, its bar), then what the factory
-// builds, the screens other screens open, and last the market report's prompts (on the phone they leave the
-// shell on its charts).
-QList<Entry> crawlScreens(Device device)
-{
-    return (device == Device::phone ? phoneShellEntries() : tabletShellEntries()) + factoryEntries() + nestedEntries()
-        + reportEntries();
-}
 
 // The parts of a pass crawl together the screens the whole pass does, each once and in the pass's order, each
 // part some of them, whatever the number of parts: for each device and role.

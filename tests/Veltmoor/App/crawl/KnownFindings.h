@@ -2,13 +2,14 @@
 
 // What the crawl knows it will find: the findings being mended elsewhere and the fields no typing
 // is asked of, each a table with its reason.
-//
-// A part of the screen crawler, which is one translation unit: ScreenCrawlerTest.cpp includes the parts, each
-// after the one before it, and they share its unnamed namespace. No other file includes them.
 #include "Veltmoor/App/crawl/Basics.h"
-#include "Veltmoor/People/ConversationsManager.h"
 
-namespace {
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+
+namespace veltmoor::crawl {
 
 // ---- Findings known and being mended elsewhere: each with its reason, so that the crawl stays green meanwhile.
 // A finding is matched by device ("" for both), role ("" for every one), screen and the start of its text.
@@ -20,7 +21,56 @@ struct KnownFinding
     const char* finding;
     const char* reason;
 };
-const KnownFinding knownFindings[] = {
+inline constexpr KnownFinding knownFindings[] = {
+    // The Tab round (CrawlerTabbing.cpp) over screens whose lists make their rows again as Tab scrolls them, or
+    // whose rows show no ring: found by the crawl's Tab pass when it came, each to be mended in the screen's focus
+    // order. A new Tab finding on another screen fails the crawl.
+    { "", "", "EDIT SEARCH (menu)", "Tab: ",
+        "the search form's long list makes its rows again as Tab scrolls it: the round over its sections and "
+        "their check boxes (Listed, Contract Signed, Went Off-Mkt) does not close and some boxes show no "
+        "ring; to be mended in the form's focus order" },
+    { "", "", "listing detail", "Tab: ",
+        "Tab reaches the detail's Share Button a second time before the round closes (a row made again as the "
+        "list scrolls, holding a control of the same name): to be looked at with the detail list's focus "
+        "order" },
+    { "", "", "building detail", "Tab: ",
+        "Tab reaches the header's CircleButton a second time before the round closes, as on a listing's "
+        "detail" },
+    { "", "", "compare", "Tab: ",
+        "the compare list's open-house rows are reached after the figures below them once Tab scrolls the "
+        "list: the reading order over a list scrolled by Tab, to be mended with the list's focus order" },
+    { "", "", "create CMA", "Tab: ",
+        "the same list as compare's, in the report's first step: its open-house rows after the figures below "
+        "them" },
+    { "", "", "share tags", "Tab: ",
+        "the share form's fields (TITLE, the message, the links' switches, SEND) come after its recipients' "
+        "list, whose rows take the focus with no ring shown and whose round closes before it reaches them" },
+    { "", "", "tag editor's copy prompt", "Tab: ",
+        "the prompt's round closes inside the prompt, as it should; the tag editor's back under it is not the "
+        "prompt's and shows in the round's list of what it must reach: to be taken out of what Tab must reach" },
+    { "", "", "tags", "Tab: ",
+        "the tag list's rows (made again as it scrolls) take the focus with no ring shown, and the round "
+        "closes before the toolbar's apply" },
+    { "", "", "listing's tags", "Tab: ",
+        "a tag list inside a listing: its photo rows and buttons are reached out of reading order as Tab "
+        "scrolls the list, and a row's ring does not show" },
+    { "", "", "building's tags", "Tab: ",
+        "the same tag list inside a building, as the listing's tags" },
+    { "", "", "discussions", "Tab: ",
+        "the discussions list's rows take the focus with no ring shown" },
+    { "", "", "contacts", "Tab: ",
+        "the contacts list's round closes before its close button" },
+    { "", "", "DISCUSSIONS, a discussion chosen", "Tab: ",
+        "the tablet's chosen discussion: the round stays in the discussions list (its rows with no ring "
+        "shown) and never reaches the thread's input and SEND beside it" },
+    { "", "", "new listing (tablet)", "Tab: ",
+        "the new listing form's long list makes its rows again as Tab scrolls it: a row's control reached "
+        "again (STORAGE) before the round closes" },
+    { "", "", "my listings", "Tab: ",
+        "the my listings form's long list, as the new listing's (MANAGEMENT reached again)" },
+    { "", "", "custom boundary of EDIT SEARCH", "Tab: ",
+        "the drawn boundary's hint (\"Tap save to add this boundary to your search\") takes the focus over the "
+        "map, and its ring is not seen above it: to be mended with the boundary screen's focus order" },
     // The account panel's HELP: its notice, once answered, takes the program down as its backdrop goes.
     // A list scrolled on purpose: the tag list brings the tag just made to its top and flashes its row.
     { "", "", "tag editor's copy prompt", "platform::TableView shows scrolled",
@@ -68,22 +118,7 @@ const KnownFinding knownFindings[] = {
     { "", "", "property analytics", "for a reader, a row a user cannot name",
         "a screen no code of the app opens, whose two pages are blank: a page shows nothing to read" },
 };
-const char* knownReason(Device device, Role role, const QString& screen, const QString& finding)
-{
-    for (const KnownFinding& known : knownFindings) {
-        if (!known.reason)
-            continue;
-        if (*known.device && QString::fromLatin1(known.device) != QLatin1String(deviceName(device)))
-            continue;
-        if (*known.role && QString::fromLatin1(known.role) != QLatin1String(roleName(role)))
-            continue;
-        if ((*known.screen && screen != QString::fromUtf8(known.screen))
-            || !finding.startsWith(QString::fromUtf8(known.finding)))
-            continue;
-        return known.reason;
-    }
-    return nullptr;
-}
+const char* knownReason(Device device, Role role, const QString& screen, const QString& finding);
 
 // The screens whose first field takes no input of a form's, so that leaving with it typed into asks nothing: it
 // narrows a list, looks something up or is kept by the screen. Matched by screen and the start of the field's name.
@@ -93,7 +128,7 @@ struct TypingNotAsked
     const char* field;
     const char* reason;
 };
-const TypingNotAsked typingNotAskedFor[] = {
+inline constexpr TypingNotAsked typingNotAskedFor[] = {
     // A field that narrows a list or looks something up: what it holds is a query, gone with the list.
     { "", "Tag Cell: Search Text Field", "the tag and neighbourhood pickers' search: a query, not an input to keep" },
     { "", "contactsSearchBar", "the contacts' search: a query" },
@@ -116,39 +151,8 @@ const TypingNotAsked typingNotAskedFor[] = {
 // its thread (in the discussions store, or in the input of the thread screen the tablet's collapsed pane still
 // holds) and shows again when the thread is opened. Whether `typed` is so kept now; the crawl then takes it away,
 // so that no later state of the crawl finds it in its thread.
-bool typingKept(const QString& field, const QString& typed)
-{
-    if (!field.startsWith(QLatin1String("messageInput")))
-        return false;
-    // A thread screen that went with its screen is gone first: only one still standing keeps anything.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    bool kept = false;
-    ConversationsManager& store = ConversationsManager::SharedManager();
-    const QStringList threads = store.unsentTexts().keys();
-    for (const QString& thread : threads)
-        if (store.unsentTexts().value(thread).contains(typed)) {
-            kept = true;
-            store.takeUnsentText(thread);
-        }
-    for (platform::ViewController* screen : platform::ViewController::allViewControllers())
-        if (auto* chat = qobject_cast<ChatViewController*>(screen);
-            chat && chat->messageInputTextView && chat->messageInputTextView->text().contains(typed)) {
-            kept = true;
-            chat->messageInputTextView->setText(QString());
-        }
-    return kept;
-}
+bool typingKept(const QString& field, const QString& typed);
 
-bool typingNotAsked(const QString& screen, const QString& field)
-{
-    for (const TypingNotAsked& known : typingNotAskedFor) {
-        if (!known.reason)
-            continue;
-        if ((*known.screen && screen != QString::fromUtf8(known.screen)) || !field.startsWith(QString::fromUtf8(known.field)))
-            continue;
-        return true;
-    }
-    return false;
-}
+bool typingNotAsked(const QString& screen, const QString& field);
 
-} // namespace
+} // namespace veltmoor::crawl

@@ -1,18 +1,120 @@
 #pragma once
 
-// The screens' openings: what the factory builds, and the screens other screens open, reached
-// through their opener. A new screen's row goes here (or in its shell's list, in PhoneCrawler.h and
-// TabletCrawler.h).
-//
-// A part of the screen crawler, which is one translation unit: ScreenCrawlerTest.cpp includes the parts, each
-// after the one before it, and they share its unnamed namespace. No other file includes them.
+// The screens' openings, a row each: the shells' own (their menus, their bars), what the factory builds, and the
+// screens other screens open, reached through their opener (Openers.h). A new screen's row goes here: its name,
+// who reaches it (Reach), and how the shell opens it.
 #include "Veltmoor/App/crawl/Crawler.h"
+#include "Veltmoor/App/crawl/Openers.h"
+#include "Veltmoor/App/crawl/PhoneCrawler.h"
+#include "Veltmoor/App/crawl/TabletCrawler.h"
 
-namespace {
+#include "Veltmoor/Account/InviteFriendsViewController.h"
+#include "Veltmoor/Account/SettingsViewController.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Boundary/CanvasView.h"
+#include "Veltmoor/Boundary/CustomBoundaryView.h"
+#include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+#include "Veltmoor/Boundary/CustomBoundaryViewModel.h"
+#include "Veltmoor/Boundary/DrawingState.h"
+#include "Veltmoor/Calculator/PropertyAnalyticsViewController.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
+#include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/ListingHistoryViewController.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Detail/OpenHousesViewController.h"
+#include "Veltmoor/Detail/UnitHistoryListViewController.h"
+#include "Veltmoor/Extension/Date.h"
+#include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
+#include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
+#include "Veltmoor/Models/ListingHistory.h"
+#include "Veltmoor/MyListings/EditListingViewController.h"
+#include "Veltmoor/MyListings/MyListingsViewController.h"
+#include "Veltmoor/MyListings/NewListingContainerViewController.h"
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/ClientGroupsViewController.h"
+#include "Veltmoor/People/ConversationsManager.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "Veltmoor/Report/CreateCMAViewController.h"
+#include "Veltmoor/Search/DatePickerViewController.h"
+#include "Veltmoor/Search/SearchMenuView.h"
+#include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/Tags/EditTagTableViewController.h"
+#include "Veltmoor/Tags/EditTagsViewController.h"
+#include "Veltmoor/Tags/ShareTagsViewController.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "platform/map/Coordinate.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "support/TestSupport.h"
+#include "support/WindowInput.h"
+#include <QLineF>
+#include <QPointer>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
 
-// ---- The screens: what the factory builds, and what the shells open themselves
+namespace veltmoor::crawl {
 
-QList<Entry> factoryEntries()
+// The phone shell's own screens: its search menu's, and the guest's sign-in screens.
+inline QList<Entry> phoneShellEntries()
+{
+    auto* unused = static_cast<PhoneCrawler*>(nullptr);
+    Q_UNUSED(unused);
+    return {
+        { QStringLiteral("EDIT SEARCH (menu)"), everyone,
+            [](Crawler& c) { return static_cast<PhoneCrawler&>(c).fromMenu(&SearchMenuView::editSearch); }, false, true },
+        { QStringLiteral("SEARCH BY ADDRESS (menu)"), everyone,
+            [](Crawler& c) { return static_cast<PhoneCrawler&>(c).fromMenu(&SearchMenuView::searchByAddress); }, false, true },
+        { QStringLiteral("MY SAVED SEARCHES (menu)"), signedIn,
+            [](Crawler& c) { return static_cast<PhoneCrawler&>(c).fromMenu(&SearchMenuView::savedSearches); }, false, true },
+        { QStringLiteral("sign in"), guest,
+            [](Crawler& c) {
+                return c.show(platform::SceneRegistry::shared().instantiate(
+                    Constants::StoryboardIdentifiers::Authentication, QStringLiteral("SigninViewController")));
+            } },
+        { QStringLiteral("sign up"), guest,
+            [](Crawler& c) {
+                return c.show(platform::SceneRegistry::shared().instantiate(
+                    Constants::StoryboardIdentifiers::Authentication, QStringLiteral("SignupViewController")));
+            } },
+        { QStringLiteral("forgot password"), guest,
+            [](Crawler& c) {
+                return c.show(platform::SceneRegistry::shared().instantiate(
+                    Constants::StoryboardIdentifiers::Authentication, QStringLiteral("ForgotPasswordViewController")));
+            } },
+    };
+}
+
+// The tablet shell's own screens: its search menu's, its bar's and its panes'.
+inline QList<Entry> tabletShellEntries()
+{
+    return {
+        { QStringLiteral("EDIT SEARCH (menu)"), everyone,
+            [](Crawler& c) { return static_cast<TabletCrawler&>(c).fromMenu(&SearchMenuView::editSearch); }, false, true },
+        { QStringLiteral("SEARCH BY ADDRESS (menu)"), everyone,
+            [](Crawler& c) { return static_cast<TabletCrawler&>(c).fromMenu(&SearchMenuView::searchByAddress); }, false, true },
+        { QStringLiteral("MY SAVED SEARCHES (menu)"), signedIn,
+            [](Crawler& c) { return static_cast<TabletCrawler&>(c).fromMenu(&SearchMenuView::savedSearches); }, false, true },
+        { QStringLiteral("SAVE's name prompt"), signedIn, [](Crawler& c) { return static_cast<TabletCrawler&>(c).savePrompt(); }, false, true },
+        { QStringLiteral("account window"), everyone, [](Crawler& c) { return static_cast<TabletCrawler&>(c).accountWindow(); }, false, true },
+        { QStringLiteral("DISCUSSIONS, a discussion chosen"), signedIn,
+            [](Crawler& c) { return static_cast<TabletCrawler&>(c).chosenDiscussion(); }, false, true },
+    };
+}
+
+inline QList<Entry> factoryEntries()
 {
     using namespace Storyboard::Instantiate;
     auto made = [](const char* name, int reach, std::function<platform::ViewController*(Crawler&)> make,
@@ -77,215 +179,7 @@ QList<Entry> factoryEntries()
     return list;
 }
 
-// ---- Screens that other screens open: reached through their opener, as a user reaches them
-
-// Opens `first`, then what `then` opens from it; the result is what the shell shows on top.
-Opened through(Crawler& c, const Opened& first, const std::function<bool(const Opened&)>& then)
-{
-    if (!first.screen)
-        return {};
-    c.runClock();
-    c.answerQuestions();
-    if (!then(first)) {
-        if (crawlDebug())
-            std::fprintf(stderr, "THROUGH: the opener refused on %s\n", first.screen ? first.screen->metaObject()->className() : "-");
-        return {};
-    }
-    // The new screen comes once its opener's load and the shell's transition are done, which on a loaded
-    // machine takes a while: polled for until it shows.
-    auto isNew = [&first](const Opened& top) {
-        return top.screen && (top.screen != first.screen || (top.root && top.root != first.root));
-    };
-    Opened top;
-    testsupport::waitUntil([&] {
-        c.runClock(50);
-        c.answerQuestions();
-        top = c.topmost();
-        return isNew(top) && !ZarHUD::sharedHUD().isVisible();
-    }, 20000);
-    if (crawlDebug())
-        std::fprintf(stderr, "THROUGH: from %s to %s\n", first.screen ? first.screen->metaObject()->className() : "-",
-            top.screen ? top.screen->metaObject()->className() : "-");
-    return isNew(top) ? top : Opened {};
-}
-
-// A screen EDIT SEARCH's form opens, through the form the shell shows.
-Opened fromSearchForm(Crawler& c, const std::function<void(SearchTableViewController&)>& open)
-{
-    return through(c, c.editSearch(), [&open](const Opened& opened) {
-        auto* form = Crawler::shownAs<SearchTableViewController>(opened);
-        if (!form && opened.screen)
-            form = opened.screen->view()->findChild<SearchTableViewController*>();
-        if (form)
-            open(*form);
-        return form != nullptr;
-    });
-}
-
-// A text prompt laid over its screen: left by its CANCEL.
-Opened promptOpened(TextInputViewController* input)
-{
-    Opened opened;
-    if (!input)
-        return opened;
-    opened.screen = input;
-    opened.way = Way::prompt;
-    QPointer<platform::Button> cancel = input->cancelButton();
-    opened.close = [cancel] {
-        if (crawlDebug() && cancel) {
-            QWidget* top = cancel->window();
-            const QPoint at = cancel->mapTo(top, cancel->rect().center());
-            QWidget* hit = top->childAt(at);
-            std::fprintf(stderr, "CANCEL at (%d,%d) visible %d hit %s %s\n", at.x(), at.y(), int(cancel->isVisible()),
-                hit ? hit->metaObject()->className() : "-", hit && (hit == cancel || cancel->isAncestorOf(hit)) ? "(the button)" : "");
-            for (QWidget* up = hit; up && up != top && !(hit == cancel || cancel->isAncestorOf(hit)); up = up->parentWidget()) {
-                auto* label = qobject_cast<platform::Label*>(up);
-                auto* shown = qobject_cast<platform::View*>(up);
-                std::fprintf(stderr, "   over it: %s %s %s %s\n", up->metaObject()->className(), qPrintable(up->objectName()),
-                    shown ? qPrintable(shown->accessibilityIdentifier()) : "", label ? qPrintable(label->text()) : "");
-            }
-        }
-        if (cancel)
-            displayClick(cancel);
-    };
-    return opened;
-}
-
-// Once the tag list has loaded, a tag to open: the account's first, or one made by the list's own add when the
-// account has none.
-bool someTag(Crawler& c, EditTagsViewController* screen)
-{
-    QPointer<EditTagsViewController> list(screen);
-    testsupport::waitUntil([&] { c.runClock(50); return !list || list->allTagsFetched; }, 20000);
-    if (list && list->allTags.isEmpty()) {
-        // The answer may come after the wait has given up: it writes into what it shares, never this frame.
-        auto made = std::make_shared<std::optional<bool>>();
-        list->createTag(QStringLiteral("Crawler's own"), [made](bool ok) { *made = ok; });
-        testsupport::waitUntil([&] { c.runClock(50); return !list || made->has_value(); }, 20000);
-    }
-    if (crawlDebug() && list)
-        std::fprintf(stderr, "TAGS: %d fetched %d waiting %d model %d visible %d\n", int(list->allTags.size()), int(list->allTagsFetched),
-            int(list->isWaitingForAPIRequest), int(list->viewModel()->tags().size()), int(list->view()->isVisible()));
-    return list && !list->allTags.isEmpty();
-}
-
-// What `open` opens from a listing's detail screen, opened as the shell opens it.
-Opened fromListing(Crawler& c, const std::function<bool(ListingTableViewController*)>& open)
-{
-    return through(c, c.openListing(), [&open](const Opened& detail) {
-        auto* screen = Crawler::shownAs<ListingTableViewController>(detail);
-        return screen && open(screen);
-    });
-}
-Opened listingsTags(Crawler& c)
-{
-    return fromListing(c, [](ListingTableViewController* screen) { return screen->presentEditTagsViewController() != nullptr; });
-}
-// The tag editor of the account's first tag, from a listing's tag list.
-Opened tagEditor(Crawler& c)
-{
-    return through(c, listingsTags(c), [&c](const Opened& list) {
-        auto* screen = Crawler::shownAs<EditTagsViewController>(list);
-        if (!screen || !someTag(c, screen))
-            return false;
-        screen->pushEditTagTableViewController(screen->allTags.first());
-        return true;
-    });
-}
-
-// Whether a press at `local` in `view` reaches `view` or a view in it, rather than one laid over it.
-bool pressReaches(QWidget* view, const QPointF& local)
-{
-    QWidget* top = view->window();
-    const QPoint at = view->mapTo(top, local.toPoint());
-    QWidget* hit = top->rect().contains(at) ? top->childAt(at) : nullptr;
-    return hit && (hit == view || view->isAncestorOf(hit));
-}
-
-// The custom boundary screen with a shape drawn on its map as a user draws one, every press through the
-// window: its add button when it shows its list, a tap at each corner of a square round the middle of the
-// map, a tap on the first corner again to close the shape, then one corner dragged further out by its handle.
-// The name field of the shape then shows in the toolbar over the map.
-Opened withShapeDrawn(Crawler& c, const Opened& opened)
-{
-    QPointer<CustomBoundaryViewController> screen = Crawler::shownAs<CustomBoundaryViewController>(opened);
-    if (!screen)
-        return opened;
-    Opened drawn = opened;
-    drawn.root = screen->view();
-    // Until its slide in has ended the screen lies where no press reaches it.
-    QPointer<platform::NavigationController> stack = screen->navigationController();
-    testsupport::waitUntil([&] { c.runClock(50); return !screen || !stack || !stack->isTransitioning(); }, 5000);
-    if (!screen)
-        return {};
-    CustomBoundaryViewModel* model = screen->viewModel();
-    auto settled = [&](const std::function<bool()>& done) {
-        return testsupport::waitUntil([&] { c.runClock(50); return !screen || done(); }, 5000) && screen;
-    };
-    if (model->isNoneState() || model->isSavedState()) {
-        platform::Button* add = screen->addBoundaryButton();
-        if (!reachable(add)) {
-            ADD_FAILURE() << "the custom boundary screen's add button is out of reach";
-            return drawn;
-        }
-        displayClick(add);
-        if (!settled([&] { return model->drawingState() == DrawingState::preEditing; })) {
-            ADD_FAILURE() << "the add button starts no boundary";
-            return drawn;
-        }
-    }
-    CustomBoundaryView* map = screen->customBoundaryView();
-    const QPointF middle = QRectF(map->rect()).center();
-    const double half = std::min(70.0, std::min(map->width(), map->height()) / 4.0);
-    const QList<QPointF> corners { middle + QPointF(-half, -half), middle + QPointF(half, -half),
-        middle + QPointF(half, half), middle + QPointF(-half, half) };
-    for (qsizetype i = 0; i <= corners.size(); ++i) {
-        // The last tap, on the first corner again, closes the shape.
-        const QPointF corner = corners.at(i % corners.size());
-        if (!pressReaches(map, corner)) {
-            ADD_FAILURE() << "a press on the map at (" << corner.x() << ", " << corner.y()
-                          << ") goes to a view over it";
-            return drawn;
-        }
-        displayClick(map, corner);
-        const bool taken = i < corners.size()
-            ? settled([&] { return model->coordinates.size() == i + 1; })
-            : settled([&] { return model->isFinishedState(); });
-        if (!taken) {
-            ADD_FAILURE() << (i < corners.size() ? "a tap on the map adds no corner"
-                                                 : "a tap on the first corner does not close the shape")
-                          << " (" << model->coordinates.size() << " corners)";
-            return drawn;
-        }
-    }
-    // A corner dragged by its handle: press on it, moves through the window, release further out.
-    CanvasView* canvas = map->canvasView();
-    const QPointF third = canvas->mapFrom(map, corners.at(2).toPoint());
-    CanvasHandle* handle = nullptr;
-    for (CanvasHandle* each : canvas->handles())
-        if (!handle || QLineF(each->centre(), third).length() < QLineF(handle->centre(), third).length())
-            handle = each;
-    if (!handle || QLineF(handle->centre(), third).length() > CanvasView::tappableLength
-        || !pressReaches(canvas, handle->centre())) {
-        ADD_FAILURE() << "the closed shape shows no handle on its corner";
-        return drawn;
-    }
-    const platform::map::Coordinate before = model->coordinates.at(2);
-    const QPointF from = handle->centre();
-    uitest::drag(canvas, from, from + QPointF(24, 24));
-    EXPECT_TRUE(settled([&] { return !(model->coordinates.value(2) == before); }))
-        << "the drag of a corner moves no corner";
-    if (crawlDebug() && screen)
-        std::fprintf(stderr, "BOUNDARY: %d corners, finished %d, corner dragged from (%.0f,%.0f)\n",
-            int(model->coordinates.size()), int(model->isFinishedState()), from.x(), from.y());
-    if (screen) {
-        EXPECT_TRUE(model->isFinishedState()) << "the drag of a corner opens the shape again";
-        EXPECT_EQ(model->coordinates.size(), corners.size()) << "the drag of a corner changes the number of corners";
-    }
-    return drawn;
-}
-
-QList<Entry> nestedEntries()
+inline QList<Entry> nestedEntries()
 {
     auto nested = [](const char* name, int reach, std::function<Opened(Crawler&)> open) {
         Entry entry { QString::fromLatin1(name), reach, std::move(open) };
@@ -418,4 +312,24 @@ QList<Entry> nestedEntries()
     };
 }
 
-} // namespace
+// The market report's prompts, crawled last: on the phone they leave the shell on its charts.
+inline QList<Entry> reportEntries()
+{
+    auto prompt = [](const char* name, bool unnamed) {
+        Entry entry { QString::fromLatin1(name), signedIn, [unnamed](Crawler& c) { return c.reportPrompt(unnamed); } };
+        entry.nested = true;
+        return entry;
+    };
+    return { prompt("market report's name prompt", true), prompt("market report's e-mail prompt", false) };
+}
+
+// Every screen a device's crawl opens, in its order: the shell's own (its menu, its bar), then what the factory
+// builds, the screens other screens open, and last the market report's prompts (on the phone they leave the
+// shell on its charts).
+inline QList<Entry> crawlScreens(Device device)
+{
+    return (device == Device::phone ? phoneShellEntries() : tabletShellEntries()) + factoryEntries() + nestedEntries()
+        + reportEntries();
+}
+
+} // namespace veltmoor::crawl

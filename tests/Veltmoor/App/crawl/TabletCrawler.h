@@ -1,22 +1,27 @@
 #pragma once
 
-// The landscape tablet's crawler: its container, panes, modals and ways out, and the openings of the
-// tablet shell's own screens.
-//
-// A part of the screen crawler, which is one translation unit: ScreenCrawlerTest.cpp includes the parts, each
-// after the one before it, and they share its unnamed namespace. No other file includes them.
-#include "Veltmoor/App/crawl/PhoneCrawler.h"
+// The landscape tablet's crawler: its container, panes, modals and ways out (its shell's rows are in Openings.h).
+#include "Veltmoor/App/crawl/Crawler.h"
 
-namespace {
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/iPadContainerViewController.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Search/SearchMenuView.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "VeltmoorUI/TagListView/cell/TagView/TagButtonView.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace veltmoor::crawl {
 
 // ---- The tablet in landscape
 
-void useLandscapeTablet()
-{
-    platform::Device::configure(platform::DeviceProfile::tablet());
-    platform::Device::current().setOrientation(platform::DeviceOrientation::landscapeLeft);
-    DeviceManager::sharedInstance().reset();
-}
+void useLandscapeTablet();
 
 class TabletCrawler : public Crawler
 {
@@ -30,330 +35,42 @@ public:
     }
     static NavigationManager& navigation() { return NavigationManager::sharedInstance(); }
     QWidget* window() const override { return screen; }
-    Opened show(platform::ViewController* made, bool) override
-    {
-        Opened opened;
-        opened.screen = made;
-        auto* stack = qobject_cast<platform::NavigationController*>(made);
-        platform::ViewController* first = stack ? stack->viewControllers().value(0) : made;
-        if (dynamic_cast<ModalViewController*>(first)) {
-            opened.way = Way::tabletModal;
-            if (stack)
-                navigation().shouldPresentModalIn(stack);
-            else
-                navigation().shouldPresentModal(made);
-        } else {
-            // A screen of its own goes into the inspector pane in a stack, as the detail screens do.
-            opened.way = Way::tabletInspector;
-            if (!stack) {
-                stack = new platform::NavigationController(made);
-                stack->navigationBar()->setTranslucent(true);
-            }
-            opened.screen = stack;
-            opened.root = made->view();
-            navigation().currentStateShouldUpdateInspectorViewWith(stack);
-        }
-        runClock(400);
-        return opened;
-    }
-    std::shared_ptr<Property> listing() const override
-    {
-        auto* list = qobject_cast<PropertiesTableViewController*>(navigation().defaultState()->inspectorView.data());
-        return list && !list->properties().isEmpty() ? list->properties().first() : nullptr;
-    }
+    Opened show(platform::ViewController* made, bool) override;
+    std::shared_ptr<Property> listing() const override;
     platform::ViewController* parent() const override { return container; }
-    bool atHome() const override
-    {
-        return !container->currentModalViewController() && !container->presentedViewController()
-            && navigation().previousStates().size() <= 1 && !navigation().currentState().modified && !accountWindowShown();
-    }
-    void recover() override
-    {
-        platform::TextInput::endEditing(nullptr, true);
-        if (container->presentedViewController())
-            container->platform::ViewController::dismiss(false);
-        // A screen a modal's own control presented (a "show" with no stack under it: the settings' reset
-        // password, say) goes first, so the shell under it appears again once the modal went.
-        if (Opened over = presentedOverModal(); over.screen)
-            over.screen->platform::ViewController::dismiss(false);
-        if (container->currentModalViewController())
-            navigation().didDismissModal();
-        if (accountWindowShown())
-            navigation().shouldDismissUserModal();
-        for (int i = 0; i < 8 && !atHome(); ++i) {
-            if (navigation().currentState().modified)
-                navigation().shouldRestoreCurrentState();
-            else
-                navigation().shouldReturnToPreviousState();
-            runClock(500);
-        }
-        runClock(800);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void tabletBackdropClick() override
-    {
-        platform::View* overlay = container->transparentOverlay();
-        // At the left edge halfway down: outside every modal's frame and above the keyboard a field brings up.
-        displayClick(overlay, QPointF(12, overlay->height() / 2));
-    }
-    void tabletBack() override
-    {
-        platform::View* back = container->navigationBar()->backButton();
-        if (back)
-            displayClick(back);
-    }
+    bool atHome() const override;
+    void recover() override;
+    void tabletBackdropClick() override;
+    void tabletBack() override;
 
-    Opened topmost() const override
-    {
-        Opened opened;
-        if (platform::ViewController* shown = container->presentedViewController()) {
-            while (shown->presentedViewController())
-                shown = shown->presentedViewController();
-            opened.screen = shown;
-            opened.way = Way::presented;
-        } else if (Opened over = presentedOverModal(); over.screen) {
-            opened = over;
-        } else if (container->currentModalViewController()) {
-            opened = currentModal();
-        } else {
-            // What the inspector pane shows now, which a screen's own opener may have just replaced.
-            opened.screen = container->inspectorViewController();
-            if (!opened.screen)
-                opened.screen = navigation().currentState().inspectorView.data();
-            opened.way = Way::tabletInspector;
-        }
-        auto* stack = qobject_cast<platform::NavigationController*>(opened.screen.data());
-        if (stack && stack->viewControllers().size() > 1)
-            opened.root = stack->topViewController()->view();
-        return opened;
-    }
+    Opened topmost() const override;
     Opened editSearch() override { return fromMenu(&SearchMenuView::editSearch); }
     void showSearch(std::shared_ptr<SearchModel> search) override { navigation().didDefineSearchModel(std::move(search), false); }
     // The charts of the analytics pane under the map.
-    Opened reportPrompt(bool unnamed) override
-    {
-        AnalyticsContainerViewController* pane = container->analyticsPaneViewController();
-        return reportPromptOn(pane ? pane->analyticsViewController() : nullptr, unnamed);
-    }
+    Opened reportPrompt(bool unnamed) override;
     // The detail screens come into the inspector pane as a new state, as a tap on a row or a pin brings them.
-    Opened openListing() override
-    {
-        auto item = listing();
-        if (!item)
-            return {};
-        navigation().willNavigateToProperty(item, false);
-        return inspectorOnceLoaded();
-    }
-    Opened openBuilding() override
-    {
-        navigation().willNavigateToBuilding(1, false);
-        // The building comes once its details came back, with no progress window while they load: a busy
-        // stand-in answers after the shell settled, so its screen is polled for.
-        testsupport::waitUntil([&] {
-            runClock(50);
-            const Opened top = topmost();
-            return top.way == Way::tabletInspector && shownAs<BuildingTableViewController>(top);
-        }, 20000);
-        return inspectorOnceLoaded();
-    }
-    Opened inspectorOnceLoaded()
-    {
-        runClock(400);
-        testsupport::waitUntil([&] { runClock(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
-        Opened opened = topmost();
-        if (opened.way != Way::tabletInspector)
-            return {};
-        auto* stack = qobject_cast<platform::NavigationController*>(opened.screen.data());
-        if (stack && !opened.root)
-            opened.root = stack->topViewController() ? stack->topViewController()->view() : nullptr;
-        return opened;
-    }
+    Opened openListing() override;
+    Opened openBuilding() override;
+    Opened inspectorOnceLoaded();
 
     // The screen that the modal, or its stack, presents over the shell, and the one that presents over it.
-    Opened presentedOverModal() const
-    {
-        Opened opened;
-        auto* modal = dynamic_cast<platform::ViewController*>(container->currentModalViewController());
-        if (!modal)
-            return opened;
-        platform::ViewController* shown = modal->presentedViewController();
-        if (!shown && modal->navigationController())
-            shown = modal->navigationController()->presentedViewController();
-        if (!shown)
-            return opened;
-        while (shown->presentedViewController())
-            shown = shown->presentedViewController();
-        opened.screen = shown;
-        opened.way = Way::presented;
-        return opened;
-    }
+    Opened presentedOverModal() const;
     // The modal the shell shows now, as the screen it is in.
-    Opened currentModal() const
-    {
-        Opened opened;
-        auto* modal = dynamic_cast<platform::ViewController*>(container->currentModalViewController());
-        if (!modal)
-            return opened;
-        opened.screen = modal->navigationController() ? modal->navigationController() : modal;
-        opened.way = Way::tabletModal;
-        return opened;
-    }
-    Opened fromMenu(QPointer<TagButtonView> SearchMenuView::*button)
-    {
-        navigation().showSearchMenu(true);
-        runClock(700);
-        answerQuestions();
-        SearchMenuView* menu = container->searchMenuView();
-        if (!menu || !(menu->*button))
-            return {};
-        displayClick((menu->*button).data());
-        runClock(800);
-        testsupport::waitUntil([&] { runClock(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
-        return currentModal();
-    }
+    Opened currentModal() const;
+    Opened fromMenu(QPointer<TagButtonView> SearchMenuView::*button);
     // The bar's user picture: the account panel in a window of its own over the shell, left by a click on the
     // backdrop beside the panel.
-    Opened accountWindow()
-    {
-        platform::View* picture = container->navigationBar()->userButton();
-        if (!picture || !reachable(picture))
-            return {};
-        uitest::waitUntilNoTapIsPending(picture);
-        displayClick(picture);
-        platform::Window* shown = nullptr;
-        testsupport::waitUntil([&] {
-            runClock(50);
-            shown = container->userModalWindow();
-            return shown && shown->isWindowVisible() && shown->rootViewController();
-        }, 20000);
-        if (!shown)
-            return {};
-        runClock(800);
-        Opened opened;
-        opened.screen = shown->rootViewController();
-        opened.root = opened.screen->view();
-        QPointer<platform::Window> window(shown);
-        opened.close = [window] {
-            if (window)
-                displayClick(window, QPointF(12, window->height() / 2.0));
-        };
-        return opened;
-    }
-    QString leftOver() const override
-    {
-        if (container->currentModalViewController() || accountWindowShown())
-            return {};
-        if (container->opaqueOverlay())
-            return QStringLiteral("the shell's dimming");
-        platform::View* backdrop = container->transparentOverlay();
-        if (backdrop && backdrop->isVisible() && backdrop->alpha() > 0.01)
-            return QStringLiteral("the backdrop's dimming");
-        return {};
-    }
+    Opened accountWindow();
+    QString leftOver() const override;
     bool accountWindowShown() const { return container->userModalWindow() && container->userModalWindow()->isWindowVisible(); }
     // The account panel's DISCUSSIONS, then a discussion chosen by a click on its row in the list beside the
     // thread: the thread with its message box in place of its empty state, left by the bar's back.
-    Opened chosenDiscussion()
-    {
-        Opened panel = accountWindow();
-        if (!panel.root)
-            return {};
-        platform::View* row = nullptr;
-        for (auto* view : panel.root->findChildren<platform::View*>())
-            if (view->accessibilityIdentifier() == QLatin1String("discussionsActionView") && reachable(view))
-                row = view;
-        if (!row) {
-            ADD_FAILURE() << "the account panel offers no DISCUSSIONS";
-            panel.close();
-            return {};
-        }
-        displayClick(row);
-        QPointer<ChatViewController> thread;
-        QPointer<MessagesViewController> list;
-        testsupport::waitUntil([&] {
-            runClock(50);
-            const InterfaceState& current = navigation().currentState();
-            thread = current.type == NavigationManager::StateType::discussions
-                ? qobject_cast<ChatViewController*>(current.fullscreenViewController.data())
-                : nullptr;
-            auto* stack = qobject_cast<platform::NavigationController*>(current.inspectorView.data());
-            list = stack ? qobject_cast<MessagesViewController*>(stack->viewControllers().value(0)) : nullptr;
-            return thread && list && !accountWindowShown() && thread->isViewLoaded() && thread->view()->isVisible()
-                && list->conversationsTable() && list->conversationsTable()->cellForRow(platform::IndexPath { 0, 0 })
-                && !ZarHUD::sharedHUD().isVisible();
-        }, 20000);
-        if (!thread || !list || list->displayedMessages.isEmpty()) {
-            ADD_FAILURE() << "the discussions list shows no discussion to choose";
-            return {};
-        }
-        // The second row when there is one: the first may be the one the list opens by itself.
-        const int pick = list->displayedMessages.size() > 1 ? 1 : 0;
-        const std::shared_ptr<Conversation> chosen = list->displayedMessages.at(pick);
-        platform::TableViewCell* cell = list->conversationsTable()->cellForRow(platform::IndexPath { 0, pick });
-        if (!cell || !reachable(cell)) {
-            ADD_FAILURE() << "the row of a discussion is out of reach";
-            return {};
-        }
-        if (crawlDebug())
-            std::fprintf(stderr, "DISCUSSIONS: %d listed, row %d chosen, %s shown before\n",
-                int(list->displayedMessages.size()), pick,
-                thread->conversation() == chosen ? "it" : thread->conversation() ? "another" : "none");
-        displayClick(cell);
-        const bool shown = testsupport::waitUntil([&] {
-            runClock(50);
-            return !thread
-                || (thread->conversation() == chosen && thread->noChatScreen && !thread->noChatScreen->isVisible()
-                    && !ZarHUD::sharedHUD().isVisible());
-        }, 20000);
-        if (!thread || !shown) {
-            ADD_FAILURE() << "a click on a discussion's row does not show it beside the list";
-            return {};
-        }
-        Opened opened;
-        opened.screen = thread.data();
-        opened.root = thread->view();
-        opened.way = Way::tabletInspector;
-        return opened;
-    }
+    Opened chosenDiscussion();
     // The bar's SAVE on a search without a name: the prompt for its name over the saving form.
-    Opened savePrompt()
-    {
-        SearchModelManager& searches = SearchModelManager::sharedManager();
-        searches.currentSearchIsUnnamed = true;
-        if (searches.currentSearch())
-            searches.currentSearch()->name().reset();
-        platform::Button* save = container->navigationBar()->saveButton();
-        if (!save)
-            return {};
-        save->setHidden(false);
-        displayClick(save);
-        runClock(500);
-        answerQuestions();
-        auto* modal = dynamic_cast<platform::ViewController*>(container->currentModalViewController());
-        auto* stack = modal ? (qobject_cast<platform::NavigationController*>(modal) ? qobject_cast<platform::NavigationController*>(modal) : modal->navigationController()) : nullptr;
-        auto* form = stack ? qobject_cast<SearchTableViewController*>(stack->viewControllers().value(0)) : nullptr;
-        TextInputViewController* input = form ? form->textInputViewController() : nullptr;
-        return promptOpened(input);
-    }
+    Opened savePrompt();
 
     iPadContainerViewController* container;
     platform::Screen* screen;
 };
 
-QList<Entry> tabletShellEntries()
-{
-    return {
-        { QStringLiteral("EDIT SEARCH (menu)"), everyone,
-            [](Crawler& c) { return static_cast<TabletCrawler&>(c).fromMenu(&SearchMenuView::editSearch); }, false, true },
-        { QStringLiteral("SEARCH BY ADDRESS (menu)"), everyone,
-            [](Crawler& c) { return static_cast<TabletCrawler&>(c).fromMenu(&SearchMenuView::searchByAddress); }, false, true },
-        { QStringLiteral("MY SAVED SEARCHES (menu)"), signedIn,
-            [](Crawler& c) { return static_cast<TabletCrawler&>(c).fromMenu(&SearchMenuView::savedSearches); }, false, true },
-        { QStringLiteral("SAVE's name prompt"), signedIn, [](Crawler& c) { return static_cast<TabletCrawler&>(c).savePrompt(); }, false, true },
-        { QStringLiteral("account window"), everyone, [](Crawler& c) { return static_cast<TabletCrawler&>(c).accountWindow(); }, false, true },
-        { QStringLiteral("DISCUSSIONS, a discussion chosen"), signedIn,
-            [](Crawler& c) { return static_cast<TabletCrawler&>(c).chosenDiscussion(); }, false, true },
-    };
-}
-
-} // namespace
+} // namespace veltmoor::crawl
