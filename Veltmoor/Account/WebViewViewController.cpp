@@ -190,8 +190,23 @@ void WebViewViewController::viewWillLayoutSubviews()
 {
     VeltmoorViewController::viewWillLayoutSubviews();
     if (m_noInternetScreen && m_noInternetScreen->parentWidget())
-        m_noInternetScreen->updatePlacement(view()->bounds(),
-            QPointF(view()->bounds().center().x(), view()->bounds().center().y() - 64));
+        placeNoInternetScreen();
+}
+
+QRectF WebViewViewController::noInternetScreenFrame()
+{
+    // The view reaches under the bars: the reload screen takes the part they leave free, so its picture and
+    // title start below the navigation bar and its button stays clear of the home indicator.
+    const platform::EdgeInsets insets = safeAreaInsets();
+    return view()->bounds().adjusted(0, insets.top, 0, -insets.bottom);
+}
+
+void WebViewViewController::placeNoInternetScreen()
+{
+    const QRectF frame = noInternetScreenFrame();
+    m_noInternetScreen->updatePlacement(frame, frame.center());
+    // Laid out now, at its size, not at the next pass: what shows first is already in place.
+    m_noInternetScreen->layoutIfNeeded();
 }
 
 void WebViewViewController::load(const QUrl& address, QTextBrowser* into)
@@ -270,10 +285,9 @@ void WebViewViewController::webViewDidFailLoad()
 
 void WebViewViewController::showNoInternetScreen(bool offline)
 {
-    const QRectF bounds = view()->bounds();
-    const QPointF centre(bounds.center().x(), bounds.center().y() - 64);
+    const QRectF frame = noInternetScreenFrame();
     if (!m_noInternetScreen)
-        m_noInternetScreen = EmptyScreen::instanceFromNibWithType(EmptyScreenType::noInternet, this, bounds, centre);
+        m_noInternetScreen = EmptyScreen::instanceFromNibWithType(EmptyScreenType::noInternet, this, frame, frame.center());
     if (!m_noInternetScreen)
         return;
     const EmptyScreen::Content content = EmptyScreen::content(EmptyScreenType::noInternet, Role::Unknown);
@@ -285,7 +299,7 @@ void WebViewViewController::showNoInternetScreen(bool offline)
                 ? content.description.value_or(QString())
                 : platform::localized(QStringLiteral("The page could not be loaded. Tap below to try again.")));
     view()->addSubview(m_noInternetScreen);
-    m_noInternetScreen->updatePlacement(bounds, centre);
+    placeNoInternetScreen();
     m_noInternetScreen->show();
     m_noInternetScreen->raise();
 }

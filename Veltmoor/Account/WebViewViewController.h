@@ -77,6 +77,8 @@ protected:
 
 private:
     QTextBrowser* makeBrowser(QWidget* parent);
+    QRectF noInternetScreenFrame();
+    void placeNoInternetScreen();
     void load(const QUrl& address, QTextBrowser* into);
 
     QPointer<EmptyScreen> m_noInternetScreen;

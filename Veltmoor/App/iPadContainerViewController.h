@@ -203,7 +203,8 @@ public:
     // Opens (true) or closes (false) the menu: the four buttons slide from behind the bar one after
     // another over a white veil; a request that does not match the menu's state is ignored.
     void showSearchMenu(bool show);
-    // Escape on a hardware keyboard closes the open search menu, as its close button does.
+    // Escape on a hardware keyboard closes the open search menu, as its close button does; with none open, the
+    // inspector pane's screen, as the left button of its bar does (ADD TAG's close, Back).
     bool performEscapeKeyCommand() override;
     // The modal standing over the panes, which the keyboard takes for the screen on top.
     platform::ViewController* childShownOnTop() const override;
@@ -300,6 +301,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool closeInspectedScreenByEscape();
     void showDefaultInterfaces();
     // The panes' first screens wait for the first frame of the cover.
     bool m_defaultInterfacesPending = false;

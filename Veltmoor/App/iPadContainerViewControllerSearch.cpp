@@ -21,8 +21,12 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 
 #include <QPointer>
@@ -350,8 +354,31 @@ void iPadContainerViewController::requestNameForNewSavedSearch()
 bool iPadContainerViewController::performEscapeKeyCommand()
 {
     if (showMenu)
-        return false;
+        return closeInspectedScreenByEscape();
     if (!showMenuAnimating)
         showSearchMenu(false);
     return true;
+}
+
+bool iPadContainerViewController::closeInspectedScreenByEscape()
+{
+    // The inspector pane's screen is a child of the panes, not the screen on top, so the keyboard's rule for
+    // the screen on top (Escape presses the left button of its bar, or Back) never reached it: ADD TAG stood
+    // through Escape. The same rule, for the stack the inspector shows.
+    auto* stack = qobject_cast<platform::NavigationController*>(inspectorViewController());
+    platform::ViewController* top = stack ? stack->topViewController() : nullptr;
+    if (!top || currentModalViewController() || stack->isNavigationBarHidden() || !stack->navigationBar()
+        || !stack->navigationBar()->isVisible())
+        return false;
+    if (platform::BarButtonItem* left = top->navigationItem()->leftBarButtonItem(); left && left->isEnabled()) {
+        if (auto* control = qobject_cast<platform::Control*>(left->customView())) {
+            if (!control->isEnabled())
+                return false;
+            control->sendActions(platform::ControlEvent::touchUpInside);
+            return true;
+        }
+        left->trigger();
+        return true;
+    }
+    return stack->navigationBar()->pressBackButton();
 }

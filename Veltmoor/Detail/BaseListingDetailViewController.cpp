@@ -30,6 +30,7 @@
 #include "VeltmoorUtils/DebugLog.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/Dispatch.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
@@ -675,6 +676,8 @@ platform::View* BaseListingDetailViewController::makeDetailViews(
     tableView->setDataSource(source);
     tableView->setDelegate(tableDelegate);
     tableView->setSeparatorsVisible(false);
+    // The screen's sections in one list: Tab goes on down to its controls further along.
+    platform::HardwareKeys::letTabWalkWholeList(tableView);
     buttonView = new platform::View(root);
     buttonView->setBackgroundColor(Qt::transparent);
     mapImage = new platform::ImageView;

@@ -122,6 +122,9 @@ public:
     bool typedTextFindsNobody() const;
     void syncSearchBar();
     void beginSearch();
+    // The veil over the inbox and the contacts' drop-down of a search, faded in.
+    void showSearchVeil();
+    bool searchVeilShown() const;
     void endSearch(const std::optional<ShortContact>& contact);
     void endSearchWithoutReload();
     void contactsTableViewTapped(platform::GestureRecognizer& recognizer);

@@ -23,6 +23,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include <QGuiApplication>
+
 // ---- Contacts
 
 QString MessagesViewController::displayName(const ShortContact& contact)
@@ -86,9 +88,24 @@ void MessagesViewController::syncSearchBar()
 bool MessagesViewController::searchBarShouldBeginEditing(platform::SearchBar*)
 {
     hideEmptyScreen(EmptyScreenType::noConversationsWithContact);
+    // A click into the field veils the inbox and drops the contacts at once. A field reached by the keys (Tab)
+    // leaves the inbox as it stands until something is typed: veiled, its rows lay under the drop-down, so Tab
+    // from the field went round to the bar and back, and no discussion could be opened by keys.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        showSearchVeil();
+    return true;
+}
+
+bool MessagesViewController::searchVeilShown() const
+{
+    return m_transParentView && !m_transParentView->isHiddenView() && m_transParentView->alpha() > 0;
+}
+
+void MessagesViewController::showSearchVeil()
+{
     QPointer<platform::View> overlay(m_transParentView.data());
     if (!overlay)
-        return true;
+        return;
     overlay->setHidden(false);
     overlay->setAlpha(0);
     overlay->raise();
@@ -105,7 +122,6 @@ bool MessagesViewController::searchBarShouldBeginEditing(platform::SearchBar*)
             if (self)
                 self->beginSearch();
         });
-    return true;
 }
 
 void MessagesViewController::beginSearch()
@@ -123,8 +139,11 @@ void MessagesViewController::beginSearch()
     });
 }
 
-void MessagesViewController::searchBarTextDidChange(platform::SearchBar*, const QString&)
+void MessagesViewController::searchBarTextDidChange(platform::SearchBar*, const QString& text)
 {
+    // Typed into a field the keys reached: the veil and the contacts come now.
+    if (!text.isEmpty() && !searchVeilShown())
+        showSearchVeil();
     syncSearchBar();
 }
 

@@ -220,6 +220,8 @@ public:
     void mapWillMove(platform::map::MapModel& map, bool gesture) override;
     void mapIdleAtCamera(platform::map::MapModel& map, const platform::map::CameraPosition& camera) override;
     bool mapDidTapMarker(platform::map::MapModel& map, platform::map::Marker& marker) override;
+    // Escape on the map: the cards a pin opened close and the pin is no longer the chosen one.
+    bool mapShouldCloseCallout(platform::map::MapModel& map) override;
     bool clusterManagerDidTapCluster(
         platform::map::ClusterManager& manager, const std::shared_ptr<platform::map::Cluster>& cluster) override;
     bool clusterManagerDidTapItem(

@@ -445,6 +445,17 @@ bool PropertiesMapViewController::mapDidTapMarker(MapModel& map, Marker& marker)
     return true;
 }
 
+bool PropertiesMapViewController::mapShouldCloseCallout(MapModel& map)
+{
+    const bool open = selectedPropertiesCollectionViewIsVisible || map.selectedMarker();
+    if (!open)
+        return false;
+    cancelCardRequest();
+    hideSelectionAndPropertyCards();
+    deselectMapsMarker();
+    return true;
+}
+
 void PropertiesMapViewController::didSelectPosition(const Coordinate& position)
 {
     cachedPropertyItems = QHash<int, std::shared_ptr<Property>>();

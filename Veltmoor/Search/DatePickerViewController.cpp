@@ -22,6 +22,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <QIcon>
 
 namespace {
@@ -232,7 +233,24 @@ void DatePickerViewController::viewDidAppear(bool animated)
     if (dateType)
         setSegmentedControl(*dateType);
     scroll(platform::Clock::now(), viewDidAppearOnce);
+    if (!viewDidAppearOnce)
+        focusShownDay();
     viewDidAppearOnce = true;
+}
+
+void DatePickerViewController::focusShownDay()
+{
+    // The day the calendar opened on: the chosen date the title's mode sets, else today, within the span.
+    QDateTime day = platform::Clock::now();
+    const auto mode = currentMode();
+    if (mode == DateType::start && minimumDate)
+        day = *minimumDate;
+    else if (mode == DateType::end && maximumDate)
+        day = *maximumDate;
+    if (calendarView->startDateCache > calendarView->endDateCache)
+        return;
+    day = std::clamp(day, calendarView->startDateCache, calendarView->endDateCache);
+    calendarView->focusDate(day);
 }
 
 // ---- years

@@ -101,6 +101,9 @@ private:
     void setupYearPickerView();
     void setupcalendarView();
     void scroll(const std::optional<QDateTime>& fallback, bool animated);
+    // The keys start on the day shown as the calendar opens (its days take the arrows, the Page keys and
+    // Return: CalendarView).
+    void focusShownDay();
     void scrollCalendarView(const QDateTime& date, bool animated);
     void scrollYearPickerView(const QDateTime& date, bool animated);
     bool canSelectDate(const QDateTime& date, bool isStartDate);

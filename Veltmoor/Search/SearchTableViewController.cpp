@@ -449,6 +449,15 @@ void SearchTableViewController::resetCharts()
     }
 }
 
+bool SearchTableViewController::performReturnKeyCommand()
+{
+    if (!m_applyButton || !m_applyButton->isEnabled() || !m_applyButton->isVisibleTo(view()))
+        return false;
+    // As a tap on SHOW.
+    m_applyButton->sendActions(platform::ControlEvent::touchUpInside);
+    return true;
+}
+
 void SearchTableViewController::applyButtonTapped()
 {
     ResponderExtension::dismissKeyboard();

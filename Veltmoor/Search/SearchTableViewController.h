@@ -140,6 +140,9 @@ public:
 
     // Applying and closing.
     void applyButtonTapped();
+    // Return with no field editing nor a control focused (and from the one-line fields, which hand it on):
+    // SHOW, the form's main action.
+    bool performReturnKeyCommand() override;
     void displayButtonSpinner();
     void hideButtonSpinner();
     void dismiss(bool asDirty, std::function<void(bool)> completion = {});

@@ -1,6 +1,9 @@
 #include "Veltmoor/Search/TextSearchTableViewCell.h"
 
 #include "platform/core/Text.h"
+#include "platform/ui/HardwareKeys.h"
+
+#include <QPointer>
 
 TextSearchTableViewCell::TextSearchTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : BaseSearchTableViewCell(reuseIdentifier, parent)
@@ -48,6 +51,17 @@ void TextSearchTableViewCell::textFieldDidBeginEditing(platform::TextField*)
 {
     if (delegate)
         delegate->textSearchCellWillBeginEditing();
+}
+
+bool TextSearchTableViewCell::textFieldShouldReturn(platform::TextField* textField)
+{
+    // The terms are kept as typed; Return ends the editing and runs the form's main action (SHOW).
+    QPointer<platform::TextField> field(textField);
+    if (field)
+        field->resignFirstResponder();
+    if (field)
+        platform::HardwareKeys::passReturnToScreen(field);
+    return false;
 }
 
 bool TextSearchTableViewCell::textFieldShouldChangeCharacters(

@@ -41,6 +41,7 @@ public:
 
     void slideSelectionView(SlideSelectionView* view, int didSelect) override;
     void textFieldDidBeginEditing(platform::TextField* textField) override;
+    bool textFieldShouldReturn(platform::TextField* textField) override;
     bool textFieldShouldChangeCharacters(
         platform::TextField* textField, platform::TextRange range, const QString& replacement) override;
 

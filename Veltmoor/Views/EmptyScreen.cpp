@@ -64,7 +64,8 @@ EmptyScreen* buildLayout()
     description->setNumberOfLines(0);
     description->setTextAlignment(platform::TextAlignment::Center);
     description->setFont(TextStyle(TextStyle::light).font(15));
-    description->setTextColor(QColor(0x80, 0x80, 0x80));
+    // The app's secondary text: readable on the white panel.
+    description->setTextColor(Constants::Colors::gray96());
     description->setText(L("No listings match your search. Try other filters or a wider area."));
     panel->addSubview(description);
     anchors::pinEdge(description, Attribute::centerX, panel);

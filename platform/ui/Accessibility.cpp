@@ -674,6 +674,19 @@ public:
         return -1;
     }
 
+    // The part the keys moved to, while the view holds the focus; else as Qt finds it.
+    QAccessibleInterface* focusChild() const override
+    {
+        if (widget()->hasFocus()) {
+            const QList<Accessibility::Element> parts = elements();
+            for (int i = 0; i < parts.size(); ++i) {
+                if (parts.at(i).focused)
+                    return elementInterface(i);
+            }
+        }
+        return QAccessibleWidget::focusChild();
+    }
+
     QAccessibleInterface* childAt(int x, int y) const override
     {
         for (int i = childCount() - 1; i >= 0; --i) {
@@ -780,6 +793,10 @@ public:
         if (e.role == Accessibility::Role::tab || e.role == Accessibility::Role::row || e.selected) {
             s.selectable = true;
             s.selected = e.selected;
+        }
+        if (e.press && !s.invisible) {
+            s.focusable = true;
+            s.focused = e.focused && m_owner->hasFocus();
         }
         return s;
     }
@@ -972,6 +989,16 @@ void Accessibility::nameChanged(QWidget* view)
     if (!listening() || !view)
         return;
     QAccessibleEvent event(view, QAccessible::NameChanged);
+    send(event);
+}
+
+void Accessibility::elementFocused(QWidget* view, int element)
+{
+    if (!listening() || !view)
+        return;
+    QAccessibleEvent event(view, QAccessible::Focus);
+    if (element >= 0)
+        event.setChild(int(treeChildren(view).size()) + element);
     send(event);
 }
 

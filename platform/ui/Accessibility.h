@@ -74,6 +74,8 @@ struct Element
     QString name;
     QRectF frame; // in the view's own coordinates
     bool selected = false;
+    // It holds the keyboard focus within its view (a pin the keys moved to on a map that holds the focus).
+    bool focused = false;
     std::function<void()> press; // empty: nothing happens on a tap
 };
 // The parts `view` draws itself, asked for whenever the reader looks (the view's own children come first).
@@ -86,6 +88,8 @@ void checkedChanged(QWidget* view, bool checked);
 void selectedChanged(QWidget* view, bool selected);
 void selectionChanged(QWidget* view);
 void nameChanged(QWidget* view);
+// The keyboard focus moved to the part of `view` at `element` among its parts (or to the view itself: -1).
+void elementFocused(QWidget* view, int element);
 // The screen on top changed (a screen appeared): the screen's name is the new top's title.
 void screenAppeared(QWidget* rootView);
 

@@ -3,6 +3,7 @@
 #include "platform/ui/CoachMarksOverlayView.h"
 #include "platform/ui/HardwareKeys.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -93,6 +95,7 @@ CoachMarksController::CoachMarksController() = default;
 
 CoachMarksController::~CoachMarksController()
 {
+    disconnect(m_typingEnds);
     disconnect(m_screenGone);
     disconnect(m_windowGone);
     if (m_overlay)
@@ -155,6 +158,25 @@ void CoachMarksController::start(ViewController* screen)
     }
     if (!host)
         return;
+    // Someone is typing into a field of this window: the tour waits for the editing to end.
+    disconnect(m_typingEnds);
+    m_waiting = nullptr;
+    if (fieldTypedInto(host->window())) {
+        m_waiting = screen;
+        m_typingEnds = connect(qApp, &QApplication::focusChanged, this, [this] {
+            QPointer<ViewController> waiting = m_waiting;
+            if (!waiting || (waiting->viewIfLoaded() && fieldTypedInto(waiting->viewIfLoaded()->window())))
+                return;
+            disconnect(m_typingEnds);
+            m_waiting = nullptr;
+            // Once the focus change in hand has run its course (a field ended by Tab hands the caret on).
+            QTimer::singleShot(0, this, [this, waiting] {
+                if (waiting && waiting->viewIfLoaded() && waiting->viewIfLoaded()->isVisible())
+                    start(waiting);
+            });
+        });
+        return;
+    }
     // A previous tour still fading out goes at once.
     if (m_overlay)
         delete m_overlay.data();
@@ -254,8 +276,23 @@ void CoachMarksController::showNext()
         finish(true);
 }
 
+// The field of `window` being typed into, which a tour would stand over: one that shows on the window's top
+// layer. A field left editing under a screen pushed or presented since is not being typed into, and a tour
+// waiting for it would never come.
+QWidget* CoachMarksController::fieldTypedInto(QWidget* window)
+{
+    QWidget* editing = TextInput::currentWidget();
+    if (!editing || editing->window() != window || !editing->isVisible())
+        return nullptr;
+    auto* screen = qobject_cast<Screen*>(window);
+    QWidget* layer = screen ? HardwareKeys::topLayer(screen) : nullptr;
+    return !layer || layer == editing || layer->isAncestorOf(editing) ? editing : nullptr;
+}
+
 void CoachMarksController::stop()
 {
+    disconnect(m_typingEnds);
+    m_waiting = nullptr;
     finish(false);
 }
 

@@ -150,8 +150,11 @@ public:
     // From start until the last step is tapped away (or the screen or window goes).
     bool isStarted() const { return m_started; }
     // Starts the tour over `screen`'s window; ignored while a tour runs, when the source has no steps or the
-    // screen is in no window.
+    // screen is in no window. While a field of that window holds the caret (someone is typing into it), the
+    // tour waits and starts once its editing ends: it would cover the field and take the keys typed for it.
     void start(ViewController* screen);
+    // Asked to start, waiting for the field being typed into.
+    bool isWaitingForTyping() const { return !m_waiting.isNull(); }
     // Moves to the next step, or ends the tour after the last.
     void showNext();
     // Ends the tour at once, without the fade.
@@ -172,6 +175,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The field of `window` being typed into that a tour would stand over, if any.
+    static QWidget* fieldTypedInto(QWidget* window);
     // Whether the overlay is what the keys meet: nothing presented over the tour's screen.
     bool standsOnTop() const;
     void showStep(int index);
@@ -186,6 +191,9 @@ private:
     QPointer<CoachMarksOverlayView> m_overlay;
     QMetaObject::Connection m_screenGone;
     QMetaObject::Connection m_windowGone;
+    // The screen a start waits with, and the watch on the editing.
+    QPointer<ViewController> m_waiting;
+    QMetaObject::Connection m_typingEnds;
 };
 
 // Places a step's body and arrow against the mark inside a window of `windowSize`: below the point when it lies in

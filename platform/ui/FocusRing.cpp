@@ -33,14 +33,15 @@ bool FocusRing::showsAround(const QWidget* control)
     return ring && ring->isVisible() && ring->m_control == control;
 }
 
-void FocusRing::follow(QWidget* control, const QRect& clip)
+void FocusRing::follow(QWidget* control, const QRect& clip, const QRect& part)
 {
     m_control = control;
     if (!control || control->window() != parentWidget()) {
         hide();
         return;
     }
-    const QRect around = QRect(control->mapTo(parentWidget(), QPoint(0, 0)), control->size())
+    const QRect around = (part.isEmpty() ? QRect(control->mapTo(parentWidget(), QPoint(0, 0)), control->size())
+                                         : part.translated(control->mapTo(parentWidget(), QPoint(0, 0))))
                              .adjusted(-outset, -outset, outset, outset);
     const QRect shown = around & clip;
     if (shown.isEmpty()) {

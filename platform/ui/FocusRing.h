@@ -31,7 +31,8 @@ public:
 
     // Draws the ring around `control` (null: none). `clip`, in the window's coordinates, bounds it: the screen on
     // top that holds the control.
-    void follow(QWidget* control, const QRect& clip);
+    // `part`, in the control's coordinates, is what the ring goes around when not empty (a pin of a map).
+    void follow(QWidget* control, const QRect& clip, const QRect& part = {});
     QWidget* control() const { return m_control; }
 
 protected:

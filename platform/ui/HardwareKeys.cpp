@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -350,6 +351,24 @@ bool tapReaches(const QWidget* control)
     return true;
 }
 
+// Whether a view that closes on a tap (a menu's veil) lies over the middle of `scroller`, as large as half of it:
+// the list behind it is out of the keys' reach as it is out of the pointer's.
+bool behindVeil(const QWidget* scroller)
+{
+    QWidget* top = scroller->window();
+    QWidget* hit = top->childAt(scroller->mapTo(top, scroller->rect().center()));
+    if (!hit || hit == scroller || scroller->isAncestorOf(hit))
+        return false;
+    const qint64 half = qint64(scroller->width()) * scroller->height() / 2;
+    for (QWidget* w = hit; w && w != top; w = w->parentWidget()) {
+        if (w->isAncestorOf(scroller))
+            return false;
+        if (pressable(w) && qint64(w->width()) * w->height() >= half)
+            return true;
+    }
+    return false;
+}
+
 } // namespace hardwarekeys
 
 bool HardwareKeys::takesFocusAsControl(QWidget* layer, QWidget* widget)
@@ -359,6 +378,8 @@ bool HardwareKeys::takesFocusAsControl(QWidget* layer, QWidget* widget)
         return false;
     if (!widget->isEnabled() || !hardwarekeys::shows(widget) || widget->property(ViewDump::takesNoPressProperty).toBool())
         return false;
+    if (dynamic_cast<KeyGroup*>(widget))
+        return !hardwarekeys::underNoTouch(widget, layer) && hardwarekeys::tapReaches(widget);
     if (!hardwarekeys::pressable(widget) && !qobject_cast<Slider*>(widget) && !qobject_cast<SegmentedControl*>(widget))
         return false;
     if (hardwarekeys::underNoTouch(widget, layer) || hardwarekeys::insideTextInput(widget, layer))
@@ -411,12 +432,20 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
         && watched->isWindowType()) {
         m_pointer = static_cast<QSinglePointEvent*>(event)->globalPosition();
         m_pointerKnown = true;
+        // Keys held for a screen coming in go before a click that came after them, in the order they came.
+        if (type == QEvent::MouseButtonPress && !m_heldKeys.isEmpty())
+            sendHeldKeys();
         if (type == QEvent::MouseButtonPress && !m_pressingForKey && m_keyboardInUse) {
             m_keyboardInUse = false;
             scheduleRingUpdate();
         }
         return false;
     }
+    // A prompt came or went over an input editing.
+    if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()
+        && (TextInput::current() || m_parkedEditor)
+        && !qobject_cast<FocusRing*>(watched))
+        scheduleRingUpdate();
     if (m_ringControl && watched->isWidgetType() && watched != m_ringControl->window()
         && !qobject_cast<FocusRing*>(watched)) {
         // The control moved, or what shows around it changed (a sheet over it, its row laid out again).
@@ -490,6 +519,12 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
         return false;
     if (auto* dialog = qobject_cast<QDialog*>(layer))
         return handleInDialog(dialog, event);
+    // The screen on top still coming in: the key waits for it (with those before it), so that what is typed at
+    // once reaches the field or control it gives the focus to, not the screen it came over.
+    if (!m_sendingHeld && (m_heldFor || !screenInPlace(screen))) {
+        holdKey(screen, event);
+        return true;
+    }
 
     QWidget* editing = TextInput::currentWidget();
     // In the screen on top, or clicked into while the screen on top now was already so.
@@ -505,6 +540,10 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
 
     // The control of the screen on top that holds the focus (none while an input edits).
     QWidget* control = !editingHere && takesFocusAsControl(layer, focused) ? focused : nullptr;
+    if (auto* group = dynamic_cast<KeyGroup*>(control); group && group->keyGroupKeyPressed(event)) {
+        m_keyboardInUse = true;
+        return true;
+    }
 
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
         const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
@@ -629,10 +668,28 @@ QPair<QWidget*, ViewController*> onTop(QWidget* layer)
 
 } // namespace hardwarekeys
 
+namespace hardwarekeys {
+
+const char* const walksWholeList = "veltmoorTabWalksWholeList";
+
+} // namespace hardwarekeys
+
+void HardwareKeys::letTabWalkWholeList(QWidget* list)
+{
+    if (list)
+        list->setProperty(hardwarekeys::walksWholeList, true);
+}
+
 bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forward)
 {
     using hardwarekeys::contentTop;
     ScrollView* list = hardwarekeys::listHolding(layer, from);
+    auto* fromInput = dynamic_cast<TextInput*>(from);
+    // A page of sections walks on to its controls as well; any other list to its fields alone.
+    const bool controls = list && list->property(hardwarekeys::walksWholeList).toBool();
+    if (!fromInput && !controls)
+        return false;
+    const auto stops = [&] { return controls ? focusOrder(layer) : tabOrder(layer); };
     // A line at a time: a page could pass over a row of fields entirely.
     const int page = forward ? Qt::Key_Down : Qt::Key_Up;
     if (!list || !list->scrollsForKey(page))
@@ -644,9 +701,9 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
         const double top = contentTop(list, input);
         return forward ? top > fromTop + from->height() / 2.0 : top < fromTop - from->height() / 2.0;
     };
-    // The next field the reading order gives is further along the same list: nothing to look for. A list with
-    // no other field in it (a filter in a list's header) holds none further either.
-    const QList<QWidget*> order = tabOrder(layer);
+    // The next stop the reading order gives is further along the same list: nothing to look for. A list with
+    // no other stop in it (a filter in a list's header) holds none further either.
+    const QList<QWidget*> order = stops();
     const qsizetype at = order.indexOf(from);
     if (at >= 0 && order.size() > 1) {
         QWidget* next = order.at((at + (forward ? 1 : order.size() - 1)) % order.size());
@@ -659,11 +716,11 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
     // A list makes the rows it shows: its fields past its edge come to be as it is moved there.
     // The field's editing ends first, while its row is still its own: moved out of sight, a row is made again
     // for another place of the list, and what the field held would be read from the row made there.
-    if (!dynamic_cast<TextInput*>(from)->resignFirstResponder())
+    if (fromInput && !fromInput->resignFirstResponder())
         return true; // the field keeps the caret (its delegate says so)
     const QPointer<QWidget> left(from);
     const QPointF before = list->contentOffset();
-    // The next field a form's list holds lies within a screen or two of the one left.
+    // The next stop a page's list holds lies within a screen or two of the one left.
     const double reach = 2 * std::max(list->height(), 1);
     for (int lines = 0; lines < 400 && list->scrollsForKey(page)
          && std::abs(list->contentOffset().y() - before.y()) <= reach;
@@ -671,18 +728,19 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
         list->scrollForKey(page);
         list->layoutIfNeeded();
         QList<QWidget*> candidates;
-        for (QWidget* input : tabOrder(layer)) {
-            if (beyond(input))
-                candidates.append(input);
+        for (QWidget* stop : stops()) {
+            if (stop != left && beyond(stop))
+                candidates.append(stop);
         }
         std::stable_sort(candidates.begin(), candidates.end(), [&](QWidget* a, QWidget* b) {
             return forward ? contentTop(list, a) < contentTop(list, b) : contentTop(list, a) > contentTop(list, b);
         });
         const auto shown = hardwarekeys::onTop(layer);
-        for (QWidget* input : std::as_const(candidates)) {
-            if (dynamic_cast<TextInput*>(input)->becomeFirstResponder()) {
-                const QPoint top = input->mapTo(list->contentView(), QPoint(0, 0));
-                list->scrollRectToVisible(QRectF(top, input->size()), false);
+        for (QWidget* stop : std::as_const(candidates)) {
+            auto* input = dynamic_cast<TextInput*>(stop);
+            if (input ? input->becomeFirstResponder() : takeFocus(stop, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason)) {
+                const QPoint top = stop->mapTo(list->contentView(), QPoint(0, 0));
+                list->scrollRectToVisible(QRectF(top, stop->size()), false);
                 return true;
             }
             // One that showed its own picker in its place did what a tap does: the keys are that one's now.
@@ -693,8 +751,10 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
     // None beyond it: the list as it stood and the field editing again, for the reading order to come round.
     list->setContentOffset(before);
     list->layoutIfNeeded();
-    if (left)
-        dynamic_cast<TextInput*>(left.data())->becomeFirstResponder();
+    if (left) {
+        if (auto* input = dynamic_cast<TextInput*>(left.data()))
+            input->becomeFirstResponder();
+    }
     return false;
 }
 
@@ -728,7 +788,7 @@ void scrollToShow(QWidget* layer, QWidget* widget)
 
 bool HardwareKeys::moveFocus(QWidget* layer, QWidget* from, bool forward)
 {
-    if (from && dynamic_cast<TextInput*>(from) && moveFocusBeyondList(layer, from, forward))
+    if (from && moveFocusBeyondList(layer, from, forward))
         return true;
     const QList<QWidget*> order = focusOrder(layer);
     const qsizetype count = order.size();
@@ -896,6 +956,11 @@ bool HardwareKeys::moveInList(QWidget* layer, QWidget* cell, bool forward)
     return true;
 }
 
+void HardwareKeys::focusRingMoved()
+{
+    shared().scheduleRingUpdate();
+}
+
 void HardwareKeys::scheduleRingUpdate()
 {
     if (m_ringUpdatePending)
@@ -907,8 +972,114 @@ void HardwareKeys::scheduleRingUpdate()
     });
 }
 
+namespace hardwarekeys {
+
+// Whether `layer` is a prompt: a question or a platform dialog.
+bool isPrompt(QWidget* layer)
+{
+    if (qobject_cast<QDialog*>(layer) || Accessibility::role(layer) == Accessibility::Role::alert)
+        return true;
+    const QList<QWidget*> parts = layer->findChildren<QWidget*>();
+    return std::any_of(parts.begin(), parts.end(),
+        [](QWidget* part) { return Accessibility::role(part) == Accessibility::Role::alert; });
+}
+
+} // namespace hardwarekeys
+
+void HardwareKeys::parkCaretUnderPrompt()
+{
+    QWidget* input = TextInput::currentWidget();
+    auto* screen = input ? qobject_cast<Screen*>(input->window()) : nullptr;
+    QWidget* layer = screen ? topLayer(screen) : nullptr;
+    if (!layer) {
+        m_parkedEditor = nullptr;
+        m_parkedInput = nullptr;
+        return;
+    }
+    QWidget* focused = QApplication::focusWidget();
+    if (!hardwarekeys::inside(layer, input)) {
+        // Under the screen on top: under a prompt, its editor gives the focus up (as to a popup: the editing
+        // stays, and so does what it holds).
+        if (focused && (focused == input || input->isAncestorOf(focused)) && hardwarekeys::isPrompt(layer)) {
+            m_parkedEditor = focused;
+            m_parkedInput = input;
+            layer->setFocus(Qt::PopupFocusReason);
+        }
+        return;
+    }
+    // The prompt went: the editor that gave the focus up takes it back, unless the focus went on elsewhere.
+    if (m_parkedEditor && m_parkedInput == input && (!focused || !hardwarekeys::inside(layer, focused))
+        && m_parkedEditor->isVisible())
+        m_parkedEditor->setFocus(Qt::OtherFocusReason);
+    m_parkedEditor = nullptr;
+    m_parkedInput = nullptr;
+}
+
+bool HardwareKeys::screenInPlace(Screen* screen)
+{
+    ViewController* layer = layerController(screen);
+    if (!layer)
+        return true;
+    for (ViewController* controller = ViewController::topMostViewController(layer); controller;
+         controller = controller->parentViewController()) {
+        if (controller->isBeingPresented())
+            return false;
+        if (auto* navigation = qobject_cast<NavigationController*>(controller); navigation && navigation->isTransitioning())
+            return false;
+        if (controller == layer)
+            break;
+    }
+    return true;
+}
+
+void HardwareKeys::holdKey(Screen* screen, const QKeyEvent* event)
+{
+    m_heldKeys.append({ event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat() });
+    if (m_heldFor)
+        return;
+    m_heldFor = screen;
+    m_heldSince.start();
+    // Until the screen is in place, looked at on each turn of the event loop: a presentation or a push runs
+    // its course in a fraction of a second; held no longer than two seconds in any case, and then the keys go
+    // as they would if no screen were coming.
+    auto* timer = new QTimer(this);
+    timer->setInterval(0);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        if (m_heldFor && !screenInPlace(m_heldFor) && m_heldSince.elapsed() < 2000)
+            return;
+        timer->deleteLater();
+        // The screen's own steps as it came in (its field given the caret) run first.
+        QTimer::singleShot(0, this, [this] { sendHeldKeys(); });
+    });
+    timer->start();
+}
+
+void HardwareKeys::sendHeldKeys()
+{
+    const QPointer<Screen> screen = std::exchange(m_heldFor, nullptr);
+    const QList<HeldKey> keys = std::exchange(m_heldKeys, {});
+    if (!screen)
+        return;
+    for (const HeldKey& held : keys) {
+        QWidget* to = QApplication::focusWidget();
+        if (!to || to->window() != screen)
+            to = screen;
+        QKeyEvent press(held.type, held.key, held.modifiers, held.text, held.autoRepeat);
+        QKeyEvent release(QEvent::KeyRelease, held.key, held.modifiers, held.text, held.autoRepeat);
+        const QPointer<QWidget> receiver(to);
+        m_sendingHeld = true;
+        QApplication::sendEvent(to, &press);
+        if (receiver)
+            QApplication::sendEvent(receiver, &release);
+        m_sendingHeld = false;
+        if (!screen)
+            return;
+    }
+}
+
 void HardwareKeys::updateRing()
 {
+    parkCaretUnderPrompt();
     QWidget* focused = QApplication::focusWidget();
     auto* screen = focused ? qobject_cast<Screen*>(focused->window()) : nullptr;
     QWidget* layer = screen ? topLayer(screen) : nullptr;
@@ -934,6 +1105,12 @@ void HardwareKeys::updateRing()
     if (!target)
         return;
     const QRect clip(layer->mapTo(target->window(), QPoint(0, 0)), layer->size());
+    if (auto* group = dynamic_cast<KeyGroup*>(target)) {
+        // Around the part holding the focus, within the control.
+        const QRect within(target->mapTo(target->window(), QPoint(0, 0)), target->size());
+        FocusRing::of(target->window())->follow(target, clip & within, group->keyGroupFocusRect());
+        return;
+    }
     FocusRing::of(target->window())->follow(target, clip);
 }
 
@@ -942,7 +1119,7 @@ bool HardwareKeys::scroll(QWidget* layer, QWidget* focused, int key)
     auto scrollerAt = [layer, key](QWidget* from) -> ScrollView* {
         for (QWidget* w = from; w; w = w->parentWidget()) {
             if (auto* scroller = qobject_cast<ScrollView*>(w); scroller && scroller->scrollsForKey(key))
-                return scroller;
+                return hardwarekeys::behindVeil(scroller) ? nullptr : scroller;
             if (w == layer)
                 break;
         }
@@ -963,7 +1140,7 @@ bool HardwareKeys::scroll(QWidget* layer, QWidget* focused, int key)
     if (!target) {
         qint64 largest = 0;
         for (ScrollView* scroller : layer->findChildren<ScrollView*>()) {
-            if (!scroller->scrollsForKey(key) || !hardwarekeys::shows(scroller))
+            if (!scroller->scrollsForKey(key) || !hardwarekeys::shows(scroller) || hardwarekeys::behindVeil(scroller))
                 continue;
             const QRect shown = scroller->visibleRegion().boundingRect();
             const qint64 area = qint64(shown.width()) * shown.height();
@@ -1012,6 +1189,12 @@ bool HardwareKeys::escape(Screen* screen)
         return true;
     }
     return false;
+}
+
+bool HardwareKeys::passReturnToScreen(QWidget* from)
+{
+    auto* screen = from ? qobject_cast<Screen*>(from->window()) : nullptr;
+    return screen && shared().returnKey(screen);
 }
 
 bool HardwareKeys::returnKey(Screen* screen)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QPointF>
+#include <QRect>
 
 class QKeyEvent;
 class QWidget;
@@ -11,6 +14,20 @@ namespace platform {
 
 class Screen;
 class ViewController;
+
+// A control that holds parts of its own and answers keys of its own while it holds the focus (a map: its pins,
+// its pan and zoom). It is one stop in the Tab order; its keys come to it before the rules below, and what it
+// does not take goes on to them.
+class KeyGroup
+{
+public:
+    virtual ~KeyGroup() = default;
+    // A key pressed while the control holds the focus: true when it took it.
+    virtual bool keyGroupKeyPressed(QKeyEvent* event) = 0;
+    // Where the ring goes, in the control's own coordinates: around the part holding the focus (empty: around
+    // the whole control).
+    virtual QRect keyGroupFocusRect() const { return {}; }
+};
 
 // A hardware keyboard attached to the device, as the platform answers it for every screen alike, its full
 // keyboard access on:
@@ -59,6 +76,18 @@ public:
     static QList<QWidget*> focusOrder(QWidget* layer);
     // Whether `widget` is a control (not a text input) that takes the focus in `layer`.
     static bool takesFocusAsControl(QWidget* layer, QWidget* widget);
+    // The ring goes where it now belongs (a KeyGroup's part holding the focus moved).
+    static void focusRingMoved();
+
+    // Marks `list` as a screen's page of sections (a listing's, a building's): Tab and Shift+Tab go on past its
+    // edge to its controls further along, not only to its fields, the list moved to each. A list of rows is
+    // left as it is: Tab leaves it at the rows it shows, and the arrows walk on through its rows.
+    static void letTabWalkWholeList(QWidget* list);
+
+    // Return from a one-line field whose own Return only ends its editing (a price, a keyword): handed on to the
+    // screen on top of `from`'s window, as Return with no field editing goes, so that the form's main action
+    // runs. False when no screen took it.
+    static bool passReturnToScreen(QWidget* from);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,7 +98,8 @@ private:
     bool handleInDialog(QWidget* dialog, QKeyEvent* event);
     bool moveFocus(QWidget* layer, QWidget* from, bool forward);
     // Past the last field a list shows (or before its first), the list's next field beyond its edge, the list
-    // moved to show it: false when the reading order's next field is along the list already, or none is.
+    // moved to show it (in a list marked by letTabWalkWholeList, its next field or control, from either): false
+    // when the reading order's next one is along the list already, or none is.
     bool moveFocusBeyondList(QWidget* layer, QWidget* from, bool forward);
     bool scroll(QWidget* layer, QWidget* focused, int key);
     // The focus to `widget` (a text input begins editing; a control ends the editing first): false when it
@@ -82,6 +112,15 @@ private:
     // The ring around the control holding the focus, where it should show; called once the events in hand ran.
     void updateRing();
     void scheduleRingUpdate();
+    // An input editing under a prompt (a question, a platform dialog) shows no caret while the prompt takes the
+    // keys: its editor gives the focus to the prompt (the editing stays) and takes it back once the prompt went.
+    void parkCaretUnderPrompt();
+    // The screen on top of `screen` and the screen that holds its keys: whether it is in place (not coming in by
+    // a presentation or a push), so that a key typed now reaches the field or control it puts the focus on.
+    static bool screenInPlace(Screen* screen);
+    // Keys that came while the screen on top was coming in, held and sent again once it is in place.
+    void holdKey(Screen* screen, const QKeyEvent* event);
+    void sendHeldKeys();
     bool escape(Screen* screen);
     bool returnKey(Screen* screen);
 
@@ -92,6 +131,21 @@ private:
     bool m_pressingForKey = false;
     bool m_ringUpdatePending = false;
     QPointer<QWidget> m_ringControl;
+    struct HeldKey
+    {
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool autoRepeat;
+    };
+    QList<HeldKey> m_heldKeys;
+    QPointer<Screen> m_heldFor;
+    QElapsedTimer m_heldSince;
+    bool m_sendingHeld = false;
+    // The editor that gave its focus to a prompt over it, and the input it edits for.
+    QPointer<QWidget> m_parkedEditor;
+    QPointer<QWidget> m_parkedInput;
     // Where the pointer was last seen over a window, on the display (the platform's cursor may not know).
     QPointF m_pointer;
     bool m_pointerKnown = false;

@@ -172,6 +172,9 @@ void describeMarkers(QString& out, map::MapView* mapView, const QRect& clip)
             if (!number.isEmpty())
                 flags << QStringLiteral("number=") + number;
         }
+        // The pin the keys moved to, while its map holds the focus.
+        if (mapView->hasFocus() && mapView->focusedPin() == marker)
+            flags << QStringLiteral("focused");
         line(out, frame, QStringLiteral("MapMarker"), text, QString(), flags);
     }
 }

@@ -11,6 +11,7 @@
 #include "VeltmoorUtils/Validator.h"
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/Toolbar.h"
@@ -722,6 +723,12 @@ bool MinMaxView::eventFilter(QObject* watched, QEvent* event)
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // The value kept as the pad goes, then the form's main action (the search form's SHOW), as Return
+            // takes it from a form's one-line field.
+            doneWithNumberPad();
+            if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                platform::HardwareKeys::passReturnToScreen(this);
+            return true;
         case Qt::Key_Escape:
             doneWithNumberPad();
             return true;

@@ -12,7 +12,9 @@
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Label.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QKeyEvent>
 
 #include <cmath>
 
@@ -214,6 +216,76 @@ void CalendarView::goToMonthWithOffet(int offset)
         setDisplayDate(*target, true);
 }
 
+bool CalendarView::focusDate(const QDateTime& date)
+{
+    if (!m_collectionView || date < startDateCache || date > endDateCache)
+        return false;
+    const auto path = indexPathForDate(date);
+    if (!path)
+        return false;
+    const auto shown = dateFromScrollViewPosition();
+    if (!shown || calendar.component(platform::Calendar::Month, *shown) != calendar.component(platform::Calendar::Month, date)
+        || calendar.component(platform::Calendar::Year, *shown) != calendar.component(platform::Calendar::Year, date)) {
+        m_collectionView->setContentOffset(scrollViewOffset(date), false);
+        m_collectionView->layoutIfNeeded();
+        updateAndNotifyScrolling();
+    }
+    m_collectionView->layoutIfNeeded();
+    platform::CollectionViewCell* cell = m_collectionView->cellForItem(*path);
+    if (!cell || cell->isHidden() || !cell->isUserInteractionEnabled())
+        return false;
+    cell->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+std::optional<QDateTime> CalendarView::focusedDate() const
+{
+    auto* cell = qobject_cast<platform::CollectionViewCell*>(QApplication::focusWidget());
+    if (!cell || !m_collectionView || !m_collectionView->isAncestorOf(cell))
+        return std::nullopt;
+    const auto path = m_collectionView->indexPathForCell(cell);
+    return path ? dateFromIndexPath(*path) : std::nullopt;
+}
+
+bool CalendarView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+        return platform::View::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier))
+        return platform::View::eventFilter(watched, event);
+    const std::optional<QDateTime> day = focusedDate();
+    if (!day)
+        return platform::View::eventFilter(watched, event);
+    std::optional<QDateTime> next;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        next = calendar.dateByAdding(platform::Calendar::Day, -1, *day);
+        break;
+    case Qt::Key_Right:
+        next = calendar.dateByAdding(platform::Calendar::Day, 1, *day);
+        break;
+    case Qt::Key_Up:
+        next = calendar.dateByAdding(platform::Calendar::Day, -7, *day);
+        break;
+    case Qt::Key_Down:
+        next = calendar.dateByAdding(platform::Calendar::Day, 7, *day);
+        break;
+    case Qt::Key_PageUp:
+        next = calendar.dateByAdding(platform::Calendar::Month, -1, *day);
+        break;
+    case Qt::Key_PageDown:
+        next = calendar.dateByAdding(platform::Calendar::Month, 1, *day);
+        break;
+    default:
+        return platform::View::eventFilter(watched, event);
+    }
+    // Beyond the span's ends the focus stays.
+    if (next)
+        focusDate(*next);
+    return true;
+}
+
 void CalendarView::goToNextMonth()
 {
     goToMonthWithOffet(1);
@@ -275,6 +347,9 @@ platform::CollectionViewCell* CalendarView::cellForItem(platform::CollectionView
     if (!cell)
         return nullptr;
     configure(cell, path);
+    // Its keys, while it holds the focus (once for each cell: a second install changes nothing).
+    cell->removeEventFilter(this);
+    cell->installEventFilter(this);
     if (path.section == 0 && path.item() == 0)
         scrollViewDidEndDecelerating(view);
     return cell;
@@ -359,7 +434,12 @@ void CalendarView::didSelectItem(platform::CollectionView*, const IndexPath& pat
         if (delegate)
             delegate->calendarDidSelectDate(this, *date, events);
     }
+    // The grid is made again; a day chosen by a key (Return, Space) keeps the focus, unless the choice closed
+    // the calendar.
+    const std::optional<QDateTime> focused = focusedDate();
     reloadData();
+    if (focused && isVisible())
+        focusDate(*focused);
 }
 
 void CalendarView::scrollViewDidEndDecelerating(platform::ScrollView*)

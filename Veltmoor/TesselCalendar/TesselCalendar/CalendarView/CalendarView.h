@@ -129,6 +129,13 @@ public:
     // Both run the tap step, which toggles.
     void selectDate(const QDateTime& date);
     void deselectDate(const QDateTime& date);
+    // The focus to the day of `date`, the calendar paged to its month first: false when the day is outside the
+    // span or takes no choice. A day holding the focus takes the keys: Left and Right to the day before or after,
+    // Up and Down to the week before or after, Page Up and Page Down to the month before or after (the calendar
+    // pages along); Return and Space choose it as a tap does, and the focus stays on it.
+    bool focusDate(const QDateTime& date);
+    // The day whose cell holds the focus, if one does.
+    std::optional<QDateTime> focusedDate() const;
     void goToMonthWithOffet(int offset);
     void goToNextMonth();
     void goToPreviousMonth();
@@ -150,6 +157,7 @@ public:
 
 protected:
     void layoutSubviews() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setup();
