@@ -55,12 +55,15 @@ import agent_mail
 import clients
 import consent
 import discussions
-import focus_layout as fl
+import sign_in_sends_and_charts as fl
 import forms as f
 import guest
-import keys as k
-import looks138
-import looks149
+import shell_keys as k
+import keys_alone as ka
+import map_cards_and_lists
+import listings_and_map
+import map_keys
+import keys_show
 import once
 import quick_compare
 import reader
@@ -160,7 +163,7 @@ TABLET_ROAD = (
     ("tablet-discussion-read-and-blank-reply", tablet_discussions.step_tablet_discussion_read_and_blank_reply),
     ("tablet-thread-draft-kept", tablet_discussions.step_tablet_thread_draft_kept),
     ("tablet-discussions-search", tablet_discussions.step_tablet_discussions_search),
-    ("tablet-inbox-suggestion-drop-down", looks138.step_inbox_suggestion_drop_down),
+    ("tablet-inbox-suggestion-drop-down", map_cards_and_lists.step_inbox_suggestion_drop_down),
     ("tablet-thread-followed", discussions.step_thread_followed),
     ("tablet-my-listings", t.step_tablet_my_listings),
     ("tablet-price-click-keeps", tablet_search.step_tablet_price_click_keeps),
@@ -176,7 +179,7 @@ TABLET_ROAD = (
     ("tablet-listing-words", t.step_tablet_listing_words),
     ("tablet-help", t.step_tablet_help),
     ("tablet-contact-headers", t.step_tablet_contact_headers),
-    ("tablet-contact-letter-stays", looks138.step_tablet_contact_letter_stays),
+    ("tablet-contact-letter-stays", map_cards_and_lists.step_tablet_contact_letter_stays),
     ("tablet-boundary-opens-on-the-search", tablet_search.step_tablet_boundary_opens_on_the_search),
     ("tablet-pdf-button-picture", t.step_tablet_pdf_button_picture),
     ("tablet-reorder-each-x", t.step_tablet_reorder_each_x),
@@ -198,7 +201,7 @@ PHONE_ROAD = (
     ("list-stands-still", results.step_stands_still),
     ("map", results.step_map),
     ("cluster", results.step_cluster),
-    ("cluster-card-open-house", looks138.step_cluster_card_open_house),
+    ("cluster-card-open-house", map_cards_and_lists.step_cluster_card_open_house),
     ("listing", results.step_listing),
     ("listing-hint", results.step_listing_hint),
     ("photo-viewer", results.step_photo_viewer),
@@ -220,7 +223,7 @@ PHONE_ROAD = (
     ("discuss-inbox", discussions.step_discuss_inbox),
     ("discuss-inbox-row", discussions.step_discuss_inbox_row),
     ("discuss-inbox-button", discussions.step_discuss_inbox_button),
-    ("inbox-suggestion-drop-down", looks138.step_inbox_suggestion_drop_down),
+    ("inbox-suggestion-drop-down", map_cards_and_lists.step_inbox_suggestion_drop_down),
     ("discuss-inbox-swipe", discussions.step_discuss_inbox_swipe),
     ("contact-agent", agent_mail.step_contact_agent),
     ("contact-agent-sent", agent_mail.step_contact_agent_sent),
@@ -247,7 +250,7 @@ PHONE_ROAD = (
     ("quit-asks", k.step_quit_asks),
     ("neighbourhoods", search_form.step_neighbourhoods),
     ("neighbourhood-group", search_form.step_neighbourhood_group),
-    ("checked-group-children", looks138.step_checked_group_children),
+    ("checked-group-children", map_cards_and_lists.step_checked_group_children),
     ("custom-boundary", search_form.step_custom_boundary),
     ("bedrooms", search_form.step_bedrooms),
     ("apply-refused", search_form.step_apply_refused),
@@ -255,7 +258,7 @@ PHONE_ROAD = (
     ("save", search_form.step_save),
     ("escape-closes", signin.step_escape_closes),
     ("clients", clients.step_clients),
-    ("contact-letter-stays", looks138.step_contact_letter_stays),
+    ("contact-letter-stays", map_cards_and_lists.step_contact_letter_stays),
     ("clients-search", clients.step_clients_search),
     ("clients-search-nobody", f.step_clients_search_nobody),
     ("clients-swipe", clients.step_clients_swipe),
@@ -451,7 +454,7 @@ def walk_phone_forms(w):
     """The phone's road to the forms' own words and marks, on its own (scripts/walk/forms.py)."""
     road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
              ("map", results.step_map), ("cluster", results.step_cluster),
-             ("cluster-card-open-house", looks138.step_cluster_card_open_house), ("listing", results.step_listing),
+             ("cluster-card-open-house", map_cards_and_lists.step_cluster_card_open_house), ("listing", results.step_listing),
              ("listing-hint", results.step_listing_hint), ("listing-tags", tagging.step_listing_tags),
              ("tag-case-twin", f.step_tag_case_twin), ("building", results.step_building),
              ("building-photo-share", results.step_building_photo_share), ("back-to-results", results.step_back_to_results),
@@ -463,16 +466,16 @@ def walk_phone_forms(w):
 
 
 def walk_phone_looks(w):
-    """The phone's road to what reads alike on every road and what a form says it did (scripts/walk/looks138.py),
+    """The phone's road to what reads alike on every road and what a form says it did (scripts/walk/map_cards_and_lists.py),
     on its own."""
     road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
              ("map", results.step_map), ("cluster", results.step_cluster),
-             ("cluster-card-open-house", looks138.step_cluster_card_open_house), ("listing", results.step_listing),
-             ("listing-hint", results.step_listing_hint), ("listing-back-to-map", looks138.step_listing_back_to_map),
+             ("cluster-card-open-house", map_cards_and_lists.step_cluster_card_open_house), ("listing", results.step_listing),
+             ("listing-hint", results.step_listing_hint), ("listing-back-to-map", map_cards_and_lists.step_listing_back_to_map),
              ("contact-agents", agent_mail.step_contact_agents),
              ("edit-search", search_form.step_edit_search), ("neighbourhoods", search_form.step_neighbourhoods),
              ("neighbourhood-group", search_form.step_neighbourhood_group),
-             ("checked-group-children", looks138.step_checked_group_children)))
+             ("checked-group-children", map_cards_and_lists.step_checked_group_children)))
 
 
 def walk_phone_consent(w):
@@ -509,11 +512,11 @@ def walk_tablet_forms(w):
 
 
 def walk_tablet_lists(w):
-    """The tablet's lists as the wheel and a search leave them (scripts/walk/looks138.py), on their own."""
+    """The tablet's lists as the wheel and a search leave them (scripts/walk/map_cards_and_lists.py), on their own."""
     road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
-             ("tablet-contact-letter-stays", looks138.step_tablet_contact_letter_stays),
+             ("tablet-contact-letter-stays", map_cards_and_lists.step_tablet_contact_letter_stays),
              ("tablet-discussions", tablet_discussions.step_tablet_discussions),
-             ("tablet-inbox-suggestion-drop-down", looks138.step_inbox_suggestion_drop_down)))
+             ("tablet-inbox-suggestion-drop-down", map_cards_and_lists.step_inbox_suggestion_drop_down)))
 
 
 def walk_phone_reply_draft(w):
@@ -537,28 +540,66 @@ def walk_tablet_reply_draft(w):
              ("tablet-thread-draft-discarded", tablet_discussions.step_tablet_thread_draft_discarded)))
 
 
+# The four main tasks after the sign-in, by keys alone (scripts/walk/keys_alone.py).
+KEYS_ALONE_TASKS = (("keys-home", ka.step_keys_home), ("keys-search-shown", ka.step_keys_search_shown),
+                    ("keys-search-saved", ka.step_keys_search_saved), ("keys-tag-applied", ka.step_keys_tag_applied),
+                    ("keys-reply-stored", ka.step_keys_reply_stored))
+
+
+def keys_alone(w):
+    """The device's sign-in from the landing by keys alone, the pointer never used (scripts/walk/shell_keys.py), the
+    four main tasks after it (scripts/walk/keys_alone.py), then in a fresh home Return in the search form's price
+    running SHOW (scripts/walk/keys_show.py) and, the map asking for the location, the results map by keys
+    (scripts/walk/map_keys.py); whether all passed."""
+    tablet = w.device == "tablet"
+    prefix = "tablet-" if tablet else ""
+    sign_in = k.step_tablet_sign_in_by_keys_alone if tablet else k.step_sign_in_by_keys_alone
+    passed = road(w, ((f"{prefix}sign-in-by-keys-alone", sign_in),)
+                  + tuple((f"{prefix}{name}", step) for name, step in KEYS_ALONE_TASKS))
+    if not restarted(w, f"{prefix}map-keys-home"):
+        return False
+    # The phone's price step ends the welcome tour the first list brings. On the tablet the first list's questions
+    # (the notifications, then the map's location five seconds on) are answered first: one that came over the
+    # search form would take the Return typed into its price.
+    first = ((f"{prefix}keys-home-again", ka.step_keys_home),) if tablet else ()
+    return road(w, ((f"{prefix}sign-in-by-keys-alone-again", sign_in),) + first + (
+        (f"{prefix}return-in-the-price-shows",
+         keys_show.step_tablet_return_in_the_price_shows if tablet else keys_show.step_return_in_the_price_shows),
+        (f"{prefix}map-by-keys", map_keys.step_tablet_map_by_keys if tablet else map_keys.step_map_by_keys))
+    ) and passed
+
+
 def walk_phone_keys(w):
-    """[phone] The sign-in from the landing by keys alone, the pointer never used (scripts/walk/keys.py), on its
-    own; the phone's road signs in so too."""
-    road(w, (("sign-in-by-keys-alone", k.step_sign_in_by_keys_alone),))
+    """[phone] The sign-in, the four main tasks and the results map by keys alone; the phone's road signs in so
+    too."""
+    keys_alone(w)
 
 
 def walk_tablet_keys(w):
     """[tablet] The same on the tablet."""
-    road(w, (("tablet-sign-in-by-keys-alone", k.step_tablet_sign_in_by_keys_alone),))
+    keys_alone(w)
+
+
+def walk_keys(w):
+    """The tablet's keys-alone road, then the phone's in a fresh home (the display is the first device's size,
+    which the phone's window fits)."""
+    keys_alone(w)
+    w.device = "phone"
+    if restarted(w, "phone-keys-home"):
+        keys_alone(w)
 
 
 def walk_phone_lists(w):
-    """The phone's lists as the wheel and a search leave them (scripts/walk/looks138.py), on their own."""
+    """The phone's lists as the wheel and a search leave them (scripts/walk/map_cards_and_lists.py), on their own."""
     road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
-             ("clients", clients.step_clients), ("contact-letter-stays", looks138.step_contact_letter_stays),
+             ("clients", clients.step_clients), ("contact-letter-stays", map_cards_and_lists.step_contact_letter_stays),
              ("clients-close", clients.step_clients_close), ("map", results.step_map), ("cluster", results.step_cluster),
              ("listing", results.step_listing), ("listing-hint", results.step_listing_hint),
              ("discuss-sheet", discussions.step_discuss_sheet), ("discuss-new", discussions.step_discuss_new),
              ("discuss-send-where-it-stood", fl.step_discuss_send_where_it_stood),
              ("discuss-header", discussions.step_discuss_header), ("discuss-bubble", discussions.step_discuss_bubble),
              ("discuss-inbox", discussions.step_discuss_inbox),
-             ("inbox-suggestion-drop-down", looks138.step_inbox_suggestion_drop_down)))
+             ("inbox-suggestion-drop-down", map_cards_and_lists.step_inbox_suggestion_drop_down)))
 
 
 def walk_phone_charts(w):
@@ -585,37 +626,37 @@ def walk_tablet_past_sold(w):
              ("tablet-compare-toggle-look", quick_compare.step_compare_toggle_look)))
 
 
-def walk_phone_looks149(w):
-    """[phone] What reads alike on every road (scripts/walk/looks149.py), on its own: the sort named as its row,
+def walk_phone_listings_and_map(w):
+    """[phone] What reads alike on every road (scripts/walk/listings_and_map.py), on its own: the sort named as its row,
     the card strip resting on a card, the photo standing still as "Photo copied" comes, and a building found by
     its address typed with the unit."""
     road(w, (("sign-in", signin.step_sign_in), ("list", results.step_list), ("welcome-tour", results.step_welcome_tour),
              ("clients", clients.step_clients),
-             ("contact-letters-after-end", looks149.step_contact_letters_after_end),
+             ("contact-letters-after-end", listings_and_map.step_contact_letters_after_end),
              ("clients-close", clients.step_clients_close),
-             ("sort-named-as-its-row", looks149.step_sort_named_as_its_row),
-             ("map", results.step_map), ("map-pin-numbers", looks149.step_map_pin_numbers),
+             ("sort-named-as-its-row", listings_and_map.step_sort_named_as_its_row),
+             ("map", results.step_map), ("map-pin-numbers", listings_and_map.step_map_pin_numbers),
              ("cluster", results.step_cluster),
-             ("card-strip-rests-on-a-card", looks149.step_card_strip_rests_on_a_card),
+             ("card-strip-rests-on-a-card", listings_and_map.step_card_strip_rests_on_a_card),
              ("listing", results.step_listing), ("listing-hint", results.step_listing_hint),
-             ("building", results.step_building), ("photo-stays-as-copied", looks149.step_photo_stays_as_copied),
+             ("building", results.step_building), ("photo-stays-as-copied", listings_and_map.step_photo_stays_as_copied),
              ("back-to-results", results.step_back_to_results),
-             ("address-with-unit", looks149.step_address_with_unit)))
+             ("address-with-unit", listings_and_map.step_address_with_unit)))
 
 
-def walk_tablet_looks149(w):
-    """[tablet] The same on the tablet (scripts/walk/looks149.py), on its own: the sort named as its row, a
+def walk_tablet_listings_and_map(w):
+    """[tablet] The same on the tablet (scripts/walk/listings_and_map.py), on its own: the sort named as its row, a
     listing opened from its building's current listings with its monthlies, and a building found by its address
     typed with the unit."""
     road(w, (("tablet-sign-in", t.step_tablet_sign_in), ("tablet-home", t.step_tablet_home),
-             ("tablet-sort-named-as-its-row", looks149.step_sort_named_as_its_row),
-             ("tablet-map-pin-numbers", looks149.step_map_pin_numbers),
-             ("tablet-contact-letters-after-end", looks149.step_tablet_contact_letters_after_end),
+             ("tablet-sort-named-as-its-row", listings_and_map.step_sort_named_as_its_row),
+             ("tablet-map-pin-numbers", listings_and_map.step_map_pin_numbers),
+             ("tablet-contact-letters-after-end", listings_and_map.step_tablet_contact_letters_after_end),
              ("tablet-building", t.step_tablet_building),
-             ("tablet-building-current-listing", looks149.step_tablet_building_current_listing),
-             ("tablet-shown-listing-pin", looks149.step_map_pin_numbers),
-             ("tablet-building-listing-monthlies", looks149.step_tablet_building_listing_monthlies),
-             ("tablet-address-with-unit", looks149.step_tablet_address_with_unit)))
+             ("tablet-building-current-listing", listings_and_map.step_tablet_building_current_listing),
+             ("tablet-shown-listing-pin", listings_and_map.step_map_pin_numbers),
+             ("tablet-building-listing-monthlies", listings_and_map.step_tablet_building_listing_monthlies),
+             ("tablet-address-with-unit", listings_and_map.step_tablet_address_with_unit)))
 
 
 READER = (
@@ -687,10 +728,11 @@ WALKS = {
     "tablet-reply-draft": ("tablet", walk_tablet_reply_draft),
     "phone-keys": ("phone", walk_phone_keys),
     "tablet-keys": ("tablet", walk_tablet_keys),
+    "keys": ("tablet", walk_keys),
     "phone-guest": ("phone", walk_phone_guest),
     "tablet-guest": ("tablet", walk_tablet_guest),
-    "phone-looks149": ("phone", walk_phone_looks149),
-    "tablet-looks149": ("tablet", walk_tablet_looks149),
+    "phone-listings-and-map": ("phone", walk_phone_listings_and_map),
+    "tablet-listings-and-map": ("tablet", walk_tablet_listings_and_map),
     "phone-past-sold": ("phone", walk_phone_past_sold),
     "reader": ("tablet", walk_reader),
     "tablet-past-sold": ("tablet", walk_tablet_past_sold),
@@ -716,9 +758,9 @@ WALK_NOTES = {
     "phone-forms": "the sign-in, Share in a building's photo viewer, the mail form of a listing of two agents and "
                    "ADD CLIENT's refusal that answers after its form went, while the next form is open (forms.py)",
     "phone-looks": "the sign-in, a map cluster card's open-house badge, CONTACT LISTING AGENTS' word that its mails "
-                   "went and a checked group's neighborhoods in the places picker (looks138.py)",
+                   "went and a checked group's neighborhoods in the places picker (map_cards_and_lists.py)",
     "phone-charts": "the sign-in, the demo search's charts, one taken off and the \"+\"'s data sets on plain white "
-                    "(focus_layout.py)",
+                    "(sign_in_sends_and_charts.py)",
     "phone-consent": "the agent's sign-in on the phone and MY CLIENTS asking about two clients' invitations, one "
                      "accepted and one refused (consent.py, whose other steps are in two-people)",
     "tablet-forms": "the tablet's sign-in, Share in a building's photo viewer and ADD CLIENT's late refusal",
@@ -729,24 +771,30 @@ WALK_NOTES = {
     "tablet-once": "the same on the tablet",
     "tablet-lists": "the tablet's sign-in, CLIENTS' section letter after a notch of the wheel and the inbox's "
                     "contact suggestion ending as a drop-down",
-    "phone-lists": "the same on the phone (looks138.py)",
+    "phone-lists": "the same on the phone (map_cards_and_lists.py)",
     "phone-reply-draft": "the sign-in and a discussion's reply typed and not sent, kept for its thread by Back, "
                          "asked about by Ctrl+Q (\"DISCARD CHANGES?\"), CANCEL keeping it and DISCARD ending the app "
                          "(discussions.py)",
-    "phone-keys": "the sign-in from the landing by keys alone, as the devices' roads sign in (keys.py)",
+    "phone-keys": "the sign-in from the landing by keys alone, as the devices' roads sign in (shell_keys.py), then by "
+                  "keys alone, the pointer parked outside the window, a search shown, saved under a typed name, a "
+                  "tag created on a listing and a reply of two lines stored in a discussion, each checked on the "
+                  "stand-in (keys_alone.py); then in a fresh home the results map by keys: a cluster reached by Tab, "
+                  "opened by Return, Escape, + (map_keys.py), after Return in the search form's price "
+                  "pressing SHOW (keys_show.py)",
     "tablet-keys": "the same on the tablet",
+    "keys": "tablet-keys, then phone-keys in a fresh home: the part the test command walks",
     "tablet-reply-draft": "the same beside the tablet's discussions list, kept by another row chosen and by the "
                           "discussions left and opened again (tablet_discussions.py)",
     "phone-guest": "a fresh guest past \"Skip for now\", the notifications question over the welcome tour answered "
                    "by Escape, and the guest's signed-out screens (guest.py)",
     "tablet-guest": "a fresh guest on the tablet, the first list's question answered by Return (the tablet's road "
                     "ends with it)",
-    "phone-looks149": "the sign-in, MY CLIENTS' section letters never one over another after End, the sort named "
+    "phone-listings-and-map": "the sign-in, MY CLIENTS' section letters never one over another after End, the sort named "
                       "as the sort panel's row, the map's pins each saying how many listings they hold (no number "
                       "for one), the map's card strip coming to rest on a card after a swipe, the photo viewer's "
                       "photo standing still as \"Photo copied\" comes and SEARCH BY ADDRESS with a unit typed after "
-                      "the address (looks149.py)",
-    "tablet-looks149": "the same sort, the map's pins, CLIENTS' letters after End, the shown listing's pin with no "
+                      "the address (listings_and_map.py)",
+    "tablet-listings-and-map": "the same sort, the map's pins, CLIENTS' letters after End, the shown listing's pin with no "
                        "number, a listing opened from its building's CURRENT LISTINGS showing its monthlies, and the "
                        "address with its unit",
     "phone-past-sold": "against the whole sample market of scripts/run.sh: the sign-in, SEARCH BY ADDRESS to The "

@@ -4,7 +4,7 @@ CC field's refusals.
 
 import re
 
-import looks138
+import map_cards_and_lists
 import results
 import steps
 from basics import StepFailed
@@ -153,7 +153,7 @@ def cc_refused_then_sent(w, typed):
     w.click("id=contactAgentsSendButton")
     w.wait_gone("id=contactAgentsSentence")
     outbox_holds(w, "contact_brokers_with_listings", "the listings' agents")
-    looks138.mails_went_said(w)
+    map_cards_and_lists.mails_went_said(w)
 
 
 def step_contact_agents(w):

@@ -7,7 +7,7 @@ import time
 import urllib.request
 
 import account
-import keys
+import shell_keys
 import results
 import steps
 from basics import StepFailed
@@ -365,7 +365,7 @@ def step_client_sheet_bubble_reads(w):
 def reply_left_asks_at_quit(w):
     """Ctrl+Q with a reply left unsent: DISCARD CHANGES? before the app goes (nothing keeps the reply past the
     app's end); its DISCARD ends the app, cleanly (status 0)."""
-    keys.quit_asks(w)
+    shell_keys.quit_asks(w)
     w.click("text=DISCARD")
     # The app's own end, watched on its process: it writes no views any more.
     deadline = time.monotonic() + w.step_timeout
@@ -404,7 +404,7 @@ def step_thread_draft_kept(w):
     inbox with no question, and the thread opened again shows the reply in its input, as typed. Ctrl+Q then asks
     DISCARD CHANGES? (nothing keeps the reply past the app's end); CANCEL keeps the app, the thread and the reply,
     which SEND then sends as typed."""
-    import keys  # pylint: disable=import-outside-toplevel
+    import shell_keys  # pylint: disable=import-outside-toplevel
     open_topmost_thread(w)
     draft = steps.walk_name("Walk draft")
     type_reply_and_go_back(w, draft)
@@ -412,7 +412,7 @@ def step_thread_draft_kept(w):
     w.wait_for("id=chatTable")
     w.wait_for("id=messageInput", f"text={draft}")
     w.tap_until("id=NavigationBar.back", "--", "id=messagesTitle", "text=DISCUSSIONS")
-    keys.quit_asks_and_cancel_keeps(w, "id=messagesTitle", ("id=messagesTitle", "text=DISCUSSIONS"))
+    shell_keys.quit_asks_and_cancel_keeps(w, "id=messagesTitle", ("id=messagesTitle", "text=DISCUSSIONS"))
     w.click_view(min(w.matches("id=messagePreview"), key=lambda v: v.y))
     w.wait_for("id=chatTable")
     w.wait_for("id=messageInput", f"text={draft}")

@@ -223,9 +223,15 @@ class Input:
         self.xdotool("click", "--repeat", clicks, "--delay", 30, button)
 
     def scroll_to(self, x, y, top, bottom, *queries):
-        """Scrolls the view under (x, y) down until a view matching the queries shows whole between the
-        heights `top` and `bottom` of the display; returns it."""
-        for _ in range(30):
+        """Scrolls the view under (x, y) until a view matching the queries shows whole between the heights
+        `top` and `bottom` of the display; returns it. The wheel turns toward the view where it shows beyond
+        the band (a list a dropped or late turn left scrolled past it), down where it shows nowhere; after
+        each turn the walk looks until the screen stands still, however long a loaded machine takes to
+        answer the wheel, and it gives up only once turns in a row moved nothing (the list's end, or a view
+        that can never come) or the step's time has passed."""
+        deadline = time.monotonic() + 3 * self.step_timeout
+        unmoved = 0
+        while True:
             self.dump_now()
             found = self.last(*queries)
             if found is not None and found.y >= top and found.bottom <= bottom:
@@ -235,11 +241,33 @@ class Input:
                 found = self.last(*queries)
                 if found is not None and found.y >= top and found.bottom <= bottom:
                     return found
+            if unmoved >= 4 or time.monotonic() >= deadline:
+                raise StepFailed(f"scrolling never brought [{' '.join(queries)}] between heights {top} and {bottom}")
             if self.trace:
                 err(f"walk: trace: {time.strftime('%H:%M:%S')} scroll for [{' '.join(queries)}]")
-            self.wheel(x, y, 5)
-            time.sleep(0.2)
-        raise StepFailed(f"scrolling never brought [{' '.join(queries)}] between heights {top} and {bottom}")
+            before = self.frames_shown()
+            self.wheel(x, y, -5 if found is not None and found.y < top else 5)
+            after = self.until_screen_still()
+            unmoved = unmoved + 1 if after == before else 0
+
+    def frames_shown(self):
+        """What the last dump shows, view by view: two equal ones show the same screen."""
+        return [(view.cls, view.id, view.text, view.frame) for view in self.views]
+
+    def until_screen_still(self, pause=0.1):
+        """Looks until two dumps `pause` s apart show the same screen with nothing sliding, fading or moving
+        (or the step's time has passed); returns what it shows."""
+        shown = None
+        deadline = time.monotonic() + self.step_timeout
+        while time.monotonic() < deadline:
+            time.sleep(pause)
+            self.dump_now()
+            now = self.frames_shown()
+            moving = any(view.has_flag(flag) for view in self.views for flag in ("sliding", "fading", "moving"))
+            if now == shown and not moving:
+                break
+            shown = now
+        return self.frames_shown()
 
     def scroll_window_to(self, top_margin, bottom_margin, *queries):
         """scroll_to over the middle of the app's window, between the window's top plus `top_margin` and its

@@ -79,3 +79,68 @@ def walk_session(w, email):
     if not isinstance(token, str) or not token:
         raise StepFailed(f"the stand-in's sign-in of {email} gave no token")
     return token
+
+
+def focused(w):
+    """The view holding the keyboard's focus in a fresh dump, or None."""
+    w.dump_now()
+    return next((v for v in w.views if v.has_flag("focused")), None)
+
+
+def _within(inner, outer):
+    return outer.x <= inner.x and outer.y <= inner.y and inner.right <= outer.right and inner.bottom <= outer.bottom
+
+
+def focus_in(w, *queries):
+    """Whether the focus is on a view the queries name, on a part of it (a field's editor), or on a view drawn
+    as it (a menu's entry around its button); a row around a button of its own is not the button."""
+    now = focused(w)
+    return now is not None and any(
+        _within(now, v) or (_within(v, now) and v.w * v.h * 5 >= now.w * now.h * 4) for v in w.matches(*queries))
+
+
+def tab_to(w, *queries, most=40, back=False, inside=False):
+    """Tab (Shift+Tab when `back`) until a view the queries name holds the keyboard's focus (with `inside`, a part
+    of it or a view drawn as it: focus_in), as a keyboard's user tabs to it; each press once the screen is at
+    rest. Fails with where the focus went."""
+    def reached():
+        return focus_in(w, *queries) if inside else w.shows(*queries, "flag=focused")
+
+    key = "shift+Tab" if back else "Tab"
+    passed = []
+    for _ in range(most):
+        if reached():
+            return
+        w.key(key)
+        w.wait_at_rest()
+        now = focused(w)
+        passed.append(f"{now.cls}[{now.id}]" if now else "nothing")
+    w.poll(reached, what=f"{most} presses of {'Shift+Tab' if back else 'Tab'} never reached [{' '.join(queries)}]; "
+                         f"the focus went: {' | '.join(passed[-12:])}")
+
+
+def stand_in_answer(w, path, what):
+    """The stand-in's answer to a GET of `path` in a session of the walk's own for the demo agent, read as JSON;
+    fails with `what` (what it did not give) when it does not answer."""
+    token = walk_session(w, "agent@veltmoor.example")
+    try:
+        return json.loads(w.api_call(path, token=token))
+    except (OSError, ValueError) as error:
+        raise StepFailed(f"the stand-in did not give {what}: {error}") from None
+
+
+def strings_under(value, key):
+    """Every text that stands under `key` anywhere in a JSON answer, in order."""
+    found = []
+
+    def collect(item):
+        if isinstance(item, dict):
+            if isinstance(item.get(key), str):
+                found.append(item[key])
+            for inner in item.values():
+                collect(inner)
+        elif isinstance(item, list):
+            for inner in item:
+                collect(inner)
+    collect(value)
+    return found

@@ -299,7 +299,7 @@ def step_tablet_thread_draft_kept(w):
     and the first row again shows the reply in its input. The discussions left by the bar's back and opened again
     from the panel (no thread opens by itself): the first row chosen, its thread shows it still. Ctrl+Q then asks DISCARD CHANGES? (nothing
     keeps the reply past the app's end); CANCEL keeps the app and the reply, which SEND sends as typed."""
-    import keys  # pylint: disable=import-outside-toplevel
+    import shell_keys  # pylint: disable=import-outside-toplevel
     draft = steps.walk_name("Walk tablet draft")
     type_reply_and_choose_another(w, draft)
     w.click_view(topmost_discussion_row(w))
@@ -312,7 +312,7 @@ def step_tablet_thread_draft_kept(w):
     nothing_opened_by_itself(w)
     w.click_view(topmost_discussion_row(w))
     w.wait_for("id=messageInput", f"text={draft}")
-    keys.quit_asks_and_cancel_keeps(w, "id=chatTable", ("id=messageInput", f"text={draft}"))
+    shell_keys.quit_asks_and_cancel_keeps(w, "id=chatTable", ("id=messageInput", f"text={draft}"))
     w.click("id=sendButton")
     # A bubble of the thread beside the list reads it, not only the row's preview.
     w.wait_until("the reply's bubble in the thread", lambda: discussions.bubble_shows(w, draft))

@@ -351,6 +351,57 @@ class TapUntilTest(unittest.TestCase):
                 self.assertEqual(self.run_tap(looks), clicks)
 
 
+class ScrollToTest(unittest.TestCase):
+    """scroll_to against a list whose one field stands at a height the wheel's turns move, each turn
+    answered only after a number of looks (a loaded machine's late answer)."""
+
+    def run_scroll(self, field_y, late_looks=0, end=None):
+        walk = Walk(tempfile.gettempdir(), "debug", "report", ["phone"])
+        walk.step_timeout = 5
+        state = {"y": field_y, "pending": [], "turns": []}
+
+        def shown():
+            return [views.View(0, 0, 390, 844, "platform::Screen", "", "", (), 1),
+                    views.View(10, state["y"], 300, 40, "platform::TextField", "", "filter", (), 2)]
+
+        def dump_now(limit=None):
+            for turn in state["pending"]:
+                turn[0] -= 1
+            for turn in [t for t in state["pending"] if t[0] < 0]:
+                state["pending"].remove(turn)
+                moved = state["y"] - 40 * turn[1]
+                state["y"] = moved if end is None else max(moved, end)
+            walk.views = shown()
+            return walk.views
+
+        def wheel(x, y, clicks):
+            state["turns"].append(clicks)
+            state["pending"].append([late_looks, clicks])
+
+        walk.dump_now = dump_now
+        walk.wheel = wheel
+        walk.wait_still = lambda *queries, **kw: walk.last(*queries)
+        found = walk.scroll_to(195, 400, 100, 600, "class=platform::TextField")
+        return found, state["turns"]
+
+    def test_the_wheel_turns_toward_the_view_until_it_shows_in_the_band(self):
+        cases = (
+            # (where the field stands, whether the wheel turns down)
+            (900, True),  # below the band
+            (-300, False),  # scrolled past it: a turn dropped or answered late
+        )
+        for field_y, down in cases:
+            with self.subTest(field_y=field_y):
+                for late in (0, 3):
+                    found, turns = self.run_scroll(field_y, late_looks=late)
+                    self.assertTrue(100 <= found.y and found.bottom <= 600)
+                    self.assertTrue(all((t > 0) == down for t in turns), turns)
+
+    def test_a_list_at_its_end_without_the_view_fails_after_turns_that_moved_nothing(self):
+        with self.assertRaises(StepFailed):
+            self.run_scroll(2000, end=1500)
+
+
 class HintTest(unittest.TestCase):
     """A first-time hint that came by itself dims the window and takes every click (the listing's share tip, a
     second after the listing's record came): a click meant for what lies under it fails the step at once and

@@ -2,19 +2,10 @@
 question before the app goes, on either device; the sign-in from the landing by keys alone."""
 
 import signin
+import steps
 import tablet_search
 from basics import StepFailed
 from steps import PRICE_MIN
-
-
-def tab_to(w, *queries, most=12):
-    """Tab until a view the queries name holds the keyboard's focus, as a keyboard's user tabs to it."""
-    for _ in range(most):
-        if w.shows(*queries, "flag=focused"):
-            return
-        w.key("Tab")
-        w.wait_at_rest()
-    w.wait_for(*queries, "flag=focused")
 
 
 def sign_in_by_keys_alone(w, signed_in):
@@ -22,16 +13,16 @@ def sign_in_by_keys_alone(w, signed_in):
     e-mail", Return, Tab into E-mail, the address, Tab to the password, the password, Return."""
     w.wait_for("id=LandingEmailSignIn")
     w.wait_at_rest()
-    tab_to(w, "id=LandingEmailSignIn")
+    steps.tab_to(w, "id=LandingEmailSignIn", most=12)
     w.key("Return")
     w.wait_for("id=SigninEmail")
     w.wait_at_rest()
-    tab_to(w, "class=QLineEdit")
+    steps.tab_to(w, "class=QLineEdit", most=12)
     w.type_text("agent@veltmoor.example")
     w.wait_for("id=SigninEmail", "text=agent@veltmoor.example")
     w.key("Tab")
     w.wait_at_rest()
-    tab_to(w, "class=QLineEdit")
+    steps.tab_to(w, "class=QLineEdit", most=12)
     w.type_text(w.password)
     w.wait_for("id=SigninEmail", "text=agent@veltmoor.example")
     w.key("Return")

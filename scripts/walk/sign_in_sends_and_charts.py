@@ -7,7 +7,7 @@ stand on plain white."""
 import os
 
 import agent_mail
-import looks138
+import map_cards_and_lists
 import results
 import waits
 from basics import StepFailed
@@ -91,7 +91,7 @@ def step_several_agents_send_stays(w):
     w.click_at(send.x + send.w // 2, send.y + send.h // 2)
     # The phone's form slides back to the list as the word that the mails went comes.
     w.wait_gone("id=contactAgentsSentence")
-    looks138.mails_went_said(w)
+    map_cards_and_lists.mails_went_said(w)
     if outbox_size(w) <= mails:
         raise StepFailed("the click where SEND stood sent nothing")
     agent_mail.outbox_holds(w, "contact_brokers_with_listings", "the listings' agents")

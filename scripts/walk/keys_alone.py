@@ -1,0 +1,156 @@
+"""The four main tasks by keys alone, on either device, after the sign-in from the landing by keys (keys.py),
+the pointer parked outside the window and never used: the questions that come with the first list answered by
+Escape, a search shown (a Min price typed into the search form, SHOW), saved under a typed name, a tag created
+on a listing from its row, and a reply of two lines (Shift+Return between them) sent by Return in a
+discussion; each checked on the screen and on the stand-in."""
+
+import re
+
+import steps
+from basics import StepFailed
+from steps import LISTINGS, PRICE_MIN
+
+NOTIFICATIONS = "prefix=Would you like to receive notifications"
+NEARBY = "prefix=Want to see nearby homes"
+WELCOME_HINT = "prefix=EDIT SEARCH FILTERS"
+
+
+def tab_to(w, *queries, **options):
+    """Tab until the focus is on a view the queries name, on a part of it or on a view drawn as it."""
+    steps.tab_to(w, *queries, inside=True, **options)
+
+
+def press(w, key, *queries):
+    """`key` once the screen is at rest (a press while a screen slides in is dropped), then the view the queries
+    name shown."""
+    w.wait_at_rest()
+    w.key(key)
+    if queries:
+        w.wait_for(*queries)
+
+
+def park_pointer(w):
+    """The pointer put in the display's corner, outside the app's window, where it stays: nothing the walk does
+    from here is a click."""
+    width, height = w.display_size
+    w.xdotool("mousemove", width - 2, height - 2)
+
+
+def answer_by_escape(w, query, timeout):
+    """The question (or hint) the query names, when it comes within `timeout` seconds, answered by Escape."""
+    if w.poll(lambda: w.matches(query), timeout=timeout):
+        w.wait_at_rest()
+        w.key("Escape")
+        w.wait_gone(query)
+
+
+def step_keys_home(w):
+    """The signed-in shell's first list; the notifications question and, on the phone, the welcome tour that
+    come with it answered by Escape, and on the tablet the map's location question."""
+    park_pointer(w)
+    found = w.wait_for(*LISTINGS)
+    answer_by_escape(w, NOTIFICATIONS, 10)
+    if w.device == "phone":
+        answer_by_escape(w, WELCOME_HINT, 5)
+    else:
+        answer_by_escape(w, NEARBY, 10)
+    found = w.wait_for(*LISTINGS)
+    w.listing_count = int(steps.digits(found.text) or 0)
+
+
+def step_keys_search_shown(w):
+    """The saved-search bar (Tab, Return) drops its menu; EDIT SEARCH (Tab, Return) opens the form; a Min price
+    typed into its field, Shift+Tab back to SHOW and Return: the list shows fewer listings, the search unsaved."""
+    tab_to(w, "id=SavedSearchBar")
+    press(w, "Return", "id=Edit Search Button")
+    tab_to(w, "id=Edit Search Button")
+    press(w, "Return", "id=Apply search")
+    tab_to(w, PRICE_MIN)
+    w.type_text("1500000")
+    w.wait_for(PRICE_MIN, r"re=^\$?1,?500,?000$")
+    tab_to(w, "id=Apply search", back=True)
+    press(w, "Return")
+    w.wait_gone("id=Apply search")
+    w.wait_for("text=Unsaved")
+    count = int(steps.digits(w.wait_for(*LISTINGS).text) or 0)
+    if count >= w.listing_count:
+        raise StepFailed(f"the search shows {count} listings, as many as before ({w.listing_count})")
+    w.listing_count = count
+
+
+def saved_names(w):
+    """The names of the demo agent's saved searches on the stand-in, read through a session of the walk's own."""
+    return steps.strings_under(steps.stand_in_answer(w, "/api/favorites/searches", "the saved searches"), "name")
+
+
+def step_keys_search_saved(w):
+    """The bar's save (Tab, Return) asks for a name; the name typed into its field and Return: the bar names
+    the search, and the stand-in holds a saved search of that name."""
+    name = steps.walk_name("Keys alone search")
+    tab_to(w, "id=saveSearchButton" if w.device == "phone" else "id=iPadNavigationBarSave")
+    press(w, "Return", "id=TextInputSave")
+    tab_to(w, "class=platform::TextField")
+    w.type_text(name)
+    w.wait_for("class=platform::TextField", f"text={name}")
+    press(w, "Return")
+    w.wait_gone("id=TextInputSave")
+    w.wait_for(f"text={name}")
+    if not w.poll(lambda: name in saved_names(w), timeout=10):
+        raise StepFailed(f'the stand-in holds no saved search named "{name}"')
+
+
+def tags_on_listing(w, listing):
+    answer = steps.stand_in_answer(w, f"/api/v2/tags/tags_for_id?taggable_id={listing}&type=Listing",
+                                   f"listing {listing}'s tags")
+    return [tag.get("name") for tag in answer if isinstance(tag, dict)]
+
+
+def step_keys_tag_applied(w):
+    """A listing row's tag button (Tab, Return) opens ADD TAG; a new tag's name typed into its field and Return
+    create it on the listing: its bubble shows, and the stand-in holds the listing tagged so. Escape goes back."""
+    name = steps.walk_name("Keys alone tag")
+    tab_to(w, "idprefix=TAG BUTTON ")
+    listing = steps.focused(w).id[len("TAG BUTTON "):]
+    press(w, "Return", "id=Tag Cell: Search Text Field")
+    tab_to(w, "id=Tag Cell: Search Text Field")
+    w.type_text(name)
+    w.wait_for("id=Tag Cell: Search Text Field", f"text={name}")
+    press(w, "Return", f"id=Remove Button: {name}")
+    if not w.poll(lambda: name in tags_on_listing(w, listing), timeout=10):
+        raise StepFailed(f'the stand-in holds no tag "{name}" on listing {listing}')
+    press(w, "Escape")
+    w.wait_gone("id=Tag Cell: Search Text Field")
+
+
+def comments_in(w, discussion):
+    answer = steps.stand_in_answer(w, f"/api/comments?commentable_type=Notification&commentable_id={discussion}",
+                                   f"discussion {discussion}'s messages")
+    return steps.strings_under(answer, "body")
+
+
+def step_keys_reply_stored(w):
+    """The account panel (Tab, Return), DISCUSSIONS (Tab, Return), a discussion's row (Tab, Return); in its
+    thread two lines typed with Shift+Return between them and Return: the input is empty again and the stand-in
+    holds the reply whole, both lines."""
+    tab_to(w, "id=Account Bar Button" if w.device == "phone" else "id=iPadNavigationBarUser")
+    press(w, "Return", "id=discussionsActionView")
+    tab_to(w, "id=discussionsActionView")
+    press(w, "Return", "id=messagesTitle")
+    w.wait_for("idprefix=discussion: ")
+    tab_to(w, "idprefix=discussion: ")
+    discussion = steps.focused(w).id[len("discussion: "):]
+    press(w, "Return", "id=messageInput")
+    tab_to(w, "id=messageInput")
+    first, second = "Perhaps 3 percent.", "I will ask the landlord."
+    w.type_text(first)
+    w.key("shift+Return")
+    w.type_text(second)
+    w.key("Return")
+    whole = f"{first}\n{second}"
+    if not w.poll(lambda: whole in comments_in(w, discussion), timeout=10):
+        raise StepFailed(f"the stand-in does not hold the reply whole in discussion {discussion}: "
+                         f"{comments_in(w, discussion)[-3:]}")
+    w.wait_for("id=messageInput")
+    # An empty input's text reads as its placeholder in brackets ("[]" with none).
+    if not w.poll(lambda: re.fullmatch(r"\[[^\]]*\]|", (w.last("id=messageInput").text or "").strip()), timeout=5):
+        raise StepFailed(f'the reply stayed in the input: "{w.last("id=messageInput").text}"')
