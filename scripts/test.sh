@@ -100,11 +100,12 @@ stage tests ctest --preset "$preset" -j "$((jobs * 2))"
 # a processor idle that the other's app takes. Beside them walks the part of two apps at once
 # (two-people: the client's phone and the agent's tablet against one stand-in, each one's work reaching
 # the other's screens), the agent's phone asked about his clients' invitations (phone-consent), and a
-# screen reader's road on both devices over the desktop's accessibility bus (reader). Each walk's output
+# screen reader's road on both devices over the desktop's accessibility bus (reader), and sign-in, the four
+# main tasks and the results map by keys alone on both devices (keys). Each walk's output
 # comes in one piece once all are done (build/walk-<part>.log meanwhile).
 walk_devices() {
   local device status=0 pids=()
-  for device in phone tablet two-people phone-consent reader; do
+  for device in phone tablet two-people phone-consent reader keys; do
     bash scripts/walk.sh --no-build "$device" >"build/walk-$device.log" 2>&1 &
     pids+=($!)
   done
@@ -112,7 +113,7 @@ walk_devices() {
     wait "$pid" || status=$?
   done
   cat build/walk-phone.log build/walk-tablet.log build/walk-two-people.log build/walk-phone-consent.log \
-    build/walk-reader.log
+    build/walk-reader.log build/walk-keys.log
   return "$status"
 }
 stage walk walk_devices

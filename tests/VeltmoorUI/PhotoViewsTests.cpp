@@ -66,7 +66,7 @@ std::unique_ptr<PhotosEditView> picker(PhotoOwner& owner, int photos)
     owner.attach(*view);
     view->setCellSize(QSizeF(100, 100));
     view->reloadData();
-    kittest::settleAll(view.get());
+    testsupport::layOutAll(view.get());
     return view;
 }
 
@@ -144,7 +144,7 @@ TEST_F(PhotoViews, TheGridFillsFromTheOwnerAndTapsToggle)
     // Fewer flags than photos: the photo past them shows unselected.
     owner.selections.removeLast();
     view->reloadData();
-    kittest::settleAll(view.get());
+    testsupport::layOutAll(view.get());
     ASSERT_EQ(view->collectionView->numberOfItems(0), 4);
     EXPECT_EQ(photoCell(*view, 0)->highlightView()->borderWidth(), 3);
     EXPECT_EQ(photoCell(*view, 0)->label()->text(), QStringLiteral("1"));
@@ -158,7 +158,7 @@ TEST_F(PhotoViews, TheGridFillsFromTheOwnerAndTapsToggle)
     // Without flags at all the items are plain cells.
     view->selectionsClosure = nullptr;
     view->reloadData();
-    kittest::settleAll(view.get());
+    testsupport::layOutAll(view.get());
     EXPECT_EQ(photoCell(*view, 0), nullptr);
     EXPECT_NE(view->collectionView->cellForItem(platform::IndexPath(0, 0)), nullptr);
 
@@ -184,7 +184,7 @@ TEST_F(PhotoViews, ATapShowsTheOwnersChoiceWhenTheOwnerRedrawsOrRefuses)
         for (bool& chosen : owner.selections)
             chosen = false;
         view->reloadData();
-        kittest::settleAll(view.get());
+        testsupport::layOutAll(view.get());
         PhotosEditView* grid = view.get();
         view->selectClosure = [&owner, grid, refuses](int n) {
             owner.selected << n;
@@ -194,7 +194,7 @@ TEST_F(PhotoViews, ATapShowsTheOwnersChoiceWhenTheOwnerRedrawsOrRefuses)
         };
         for (const int tapped : { 0, 2, 0 }) {
             view->collectionView->tapItem(platform::IndexPath(0, tapped));
-            kittest::settleAll(view.get());
+            testsupport::layOutAll(view.get());
             for (int n = 0; n < 5; ++n) {
                 SelectImageCollectionViewCell* cell = photoCell(*view, n);
                 ASSERT_NE(cell, nullptr);
@@ -212,7 +212,7 @@ TEST_F(PhotoViews, EachCellCarriesOneReorderRecognizerOnItsBadge)
     auto view = picker(owner, 6);
     for (int fill = 0; fill < 3; ++fill) {
         view->reloadData();
-        kittest::settleAll(view.get());
+        testsupport::layOutAll(view.get());
     }
     for (int n = 0; n < 6; ++n) {
         SelectImageCollectionViewCell* cell = photoCell(*view, n);
@@ -238,7 +238,7 @@ TEST_F(PhotoViews, AMoveTellsTheOwnerAndRedrawsTheItemsBetweenAMomentLater)
     advance(250);
     EXPECT_TRUE(owner.labelled.isEmpty());
     advance(100);
-    kittest::settleAll(view.get());
+    testsupport::layOutAll(view.get());
     QList<int> redrawn = owner.labelled;
     std::sort(redrawn.begin(), redrawn.end());
     redrawn.erase(std::unique(redrawn.begin(), redrawn.end()), redrawn.end());
@@ -271,7 +271,7 @@ TEST_F(PhotoViews, ThePreviewCountsItsPhotosAndCollapsesWithoutThem)
         EXPECT_EQ(preview.titleLabel->text(), c.title) << c.photos;
         EXPECT_EQ(preview.frame().height(), c.height) << c.photos << c.showMinHeight;
     }
-    kittest::settleAll(&preview);
+    testsupport::layOutAll(&preview);
     auto* cell
         = dynamic_cast<SelectImageCollectionViewCell*>(preview.collectionView->cellForItem(platform::IndexPath(0, 1)));
     ASSERT_NE(cell, nullptr);
@@ -291,7 +291,7 @@ TEST_F(PhotoViews, ThePreviewCountsItsPhotosAndCollapsesWithoutThem)
     auto row = kittest::awake<PhotoPreviewTableViewCell>(QRectF(0, 0, 390, 186));
     EXPECT_TRUE(row->requiredView()->isHiddenView());
     row->showRequiredView(true);
-    kittest::settleAll(row.get());
+    testsupport::layOutAll(row.get());
     EXPECT_EQ(row->requiredView()->frame(), QRectF(0, 0, 3, 186));
     EXPECT_EQ(row->requiredView()->backgroundColor(), UIColor::red218());
 }

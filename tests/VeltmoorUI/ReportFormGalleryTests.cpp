@@ -72,7 +72,7 @@ template<class Row> void reloadTwice(Row* cell)
 {
     for (int i = 0; i < 2; ++i) {
         cell->reloadData();
-        kittest::settleAll(cell);
+        testsupport::layOutAll(cell);
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(ReportGallery, ChoiceCells)
             QStringLiteral("Floors"), { QStringLiteral("Wood"), QStringLiteral("Stone"), QStringLiteral("Carpet") }, 0);
         sub->showRequiredView(true);
         sub->setSelectionCountLabel(QStringLiteral("2 of 4 selected"));
-        kittest::settleAll(sub);
+        testsupport::layOutAll(sub);
         reloadTwice(sub);
         views << std::make_pair(QStringLiteral("Choice with sub-selection"), sub);
         save(QStringLiteral("kit-report-choice-cells"), device, views, width);
@@ -248,7 +248,7 @@ TEST_F(ReportGallery, Cards)
             made->setOrderLabel(number > 0 ? std::optional<QString>(QString::number(number)) : std::nullopt);
             made->setUpGestureRecognition();
             made->hideLeftView(number == 0);
-            kittest::settleAll(made);
+            testsupport::layOutAll(made);
             if (open)
                 made->animateOpen(made->slideableView()->frame());
             UIViewExtension::showSeparatorLine(made->slideableView(), true, UIColor::lightGray230());
@@ -294,7 +294,7 @@ TEST_F(ReportGallery, PhotoEditGrid)
         view->setCellSize(device.profile.idiom == platform::UserInterfaceIdiom::phone ? PhotosEditView::smallCellSize
                                                                                       : QSizeF(230, 172));
         view->reloadData();
-        kittest::settleAll(view);
+        testsupport::layOutAll(view);
         save(QStringLiteral("kit-photo-edit-grid"), device,
             { { QStringLiteral("Some photos selected and numbered"), view } }, width);
     }

@@ -4,6 +4,7 @@
 // make them, laid out at a size, and photos drawn for the photo views.
 #include "VeltmoorUI/VeltmoorUI.h"
 #include "platform/ui/View.h"
+#include "support/Settle.h"
 
 #include <QImage>
 #include <QPainter>
@@ -23,16 +24,6 @@ template<class T> std::unique_ptr<T> awake(const QRectF& frame)
     for (auto* child : view->template findChildren<platform::View*>())
         child->layoutIfNeeded();
     return view;
-}
-
-// Lays the view and everything in it out.
-inline void settleAll(platform::View* view)
-{
-    for (int pass = 0; pass < 2; ++pass) {
-        view->layoutIfNeeded();
-        for (auto* child : view->findChildren<platform::View*>())
-            child->layoutIfNeeded();
-    }
 }
 
 // A photo of `size` pixels: a sky over a lawn with a house front, tinted by `seed`.

@@ -153,7 +153,7 @@ TEST_F(ReportWizardViews, TheCardOpensAtTheDevicesMinXAndKeepsOneSwipeRecognizer
     platform::Device::configure(platform::DeviceProfile::phone());
     auto card = awake<ReportListingCollectionViewCell>(QRectF(0, 0, 390, ReportListingCollectionViewCell::height));
     EXPECT_EQ(card->minX(), 340);
-    kittest::settleAll(card.get());
+    testsupport::layOutAll(card.get());
     EXPECT_EQ(card->pointOfNoReturn(), 390 - 35);
 
     Wizard wizard;

@@ -43,6 +43,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
@@ -149,8 +150,7 @@ protected:
     void picture(const QString& name)
     {
         const QString suffix = DeviceManager::sharedInstance().iPhone() ? "-phone.png" : "-tablet.png";
-        testsupport::settle({ .events = false });
-        ASSERT_TRUE(ui->screen->grab().save(testsupport::galleryFolder() + name + suffix));
+        testsupport::saveToGallery(ui->screen.get(), name + suffix, { .events = false });
     }
 
     std::shared_ptr<CountingMessaging> messaging;

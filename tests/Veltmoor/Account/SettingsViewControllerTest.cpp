@@ -36,6 +36,7 @@
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TextField.h"
 
+#include "support/Gallery.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
@@ -1196,11 +1197,8 @@ TEST_F(ProfileEditor, GalleryPictures)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
         testsupport::settle({ .events = false });
         auto save = [&](const QString& name) {
-            for (int i = 0; i < 3; ++i) {
-                testsupport::settle({ .events = false });
-                EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
-            }
-            ASSERT_TRUE(ui->screen->grab().save(testsupport::galleryFolder() + name + suffix));
+            EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
+            testsupport::saveToGallery(ui->screen.get(), name + suffix, { .events = false });
         };
         save("profile-editor");
 

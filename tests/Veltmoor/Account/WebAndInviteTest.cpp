@@ -29,6 +29,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
@@ -36,12 +37,16 @@
 #include "support/WindowInput.h"
 
 #include <QJsonObject>
+#include <QStringList>
 #include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -96,9 +101,7 @@ protected:
     void picture(const QString& name)
     {
         const QString suffix = DeviceManager::sharedInstance().iPhone() ? "-phone.png" : "-tablet.png";
-        for (int i = 0; i < 3; ++i)
-            testsupport::settle({ .events = false });
-        ASSERT_TRUE(ui->screen->grab().save(testsupport::galleryFolder() + name + suffix));
+        testsupport::saveToGallery(ui->screen.get(), name + suffix, { .events = false });
     }
 
     bool loaded(WebViewViewController* page, int loads = 1)
@@ -106,6 +109,15 @@ protected:
         return testsupport::waitUntil([&] {
             testsupport::settle({ .events = false });
             return page->loadCount() >= loads && page->hasFinishedLoading();
+        }, 10000);
+    }
+
+    // The progress overlay stays up a while after a load ends (then fades): what stands is seen once it has gone.
+    static bool progressOverlayGone()
+    {
+        return testsupport::waitUntil([] {
+            testsupport::settle({ .events = false });
+            return !ZarHUD::sharedHUD().isVisible();
         }, 10000);
     }
 
@@ -146,6 +158,7 @@ TEST_F(PagesAndInvites, TheStandInsSitePagesAndTheBundledTermsRender)
             ASSERT_TRUE(page->pageView());
             EXPECT_TRUE(page->pageView()->toPlainText().contains(c.text)) << page->pageView()->toPlainText().toStdString();
             EXPECT_FALSE(page->noInternetScreen());
+            ASSERT_TRUE(progressOverlayGone());
             picture(c.name);
             ui.reset();
         }
@@ -175,8 +188,12 @@ TEST_F(PagesAndInvites, AFailedPageShowsOneReloadScreenTitledByTheNetworkAndARel
             EmptyScreen* reload = page->noInternetScreen();
             ASSERT_TRUE(reload);
             EXPECT_EQ(reload->titleLabel->text(), c.title);
-            if (!c.gallery.isEmpty())
+            if (!c.gallery.isEmpty()) {
+                // As it stands: the overlay gone and the button titled by the panel's timer.
+                ASSERT_TRUE(progressOverlayGone());
+                ASSERT_TRUE(testsupport::waitUntil([&] { return !reload->button->currentTitle().isEmpty(); }));
                 picture(c.gallery);
+            }
             // A second failure keeps the one screen, in front.
             page->buttonTapped(reload);
             ASSERT_TRUE(loaded(page, 2));
@@ -202,6 +219,82 @@ TEST_F(PagesAndInvites, AFailedPageShowsOneReloadScreenTitledByTheNetworkAndARel
     ASSERT_TRUE(loaded(page));
     ASSERT_TRUE(page->noInternetScreen());
     EXPECT_EQ(page->noInternetScreen()->titleLabel->text(), "Page unavailable");
+}
+
+// The reload screen as it stands: picture and title whole below the bar with nothing over them, the
+// description readable, the button titled.
+TEST_F(PagesAndInvites, TheReloadScreenStandsWholeBelowTheBarReadableAndTitled)
+{
+    const auto onScreen = [this](const QWidget* w) { return QRect(w->mapTo(ui->screen.get(), QPoint()), w->size()); };
+    // The visible views drawn after `w` or after one of its ancestors, up to the window, that overlap it.
+    const auto coveredBy = [&](QWidget* w) {
+        QStringList covers;
+        const QRect area = onScreen(w);
+        for (QWidget* level = w; level->parentWidget() && level->parentWidget() != ui->screen.get();
+             level = level->parentWidget()) {
+            const QObjectList& siblings = level->parentWidget()->children();
+            for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i) {
+                auto* sibling = qobject_cast<QWidget*>(siblings[i]);
+                if (sibling && sibling->isVisible() && onScreen(sibling).intersects(area))
+                    covers << QString::fromLatin1(sibling->metaObject()->className()) + u' ' + sibling->objectName();
+            }
+        }
+        return covers;
+    };
+    // The WCAG ratio of two opaque colours.
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const auto contrast = [&](QColor text, const QColor& background) {
+        const double a = text.alphaF();
+        text = QColor::fromRgbF(text.redF() * a + background.redF() * (1 - a), text.greenF() * a + background.greenF() * (1 - a),
+            text.blueF() * a + background.blueF() * (1 - a));
+        const double l1 = luminance(text), l2 = luminance(background);
+        return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+    };
+    struct Case
+    {
+        platform::Reachability::Status status;
+        QString title;
+    };
+    for (const auto& device : devices()) {
+        for (const Case& c : { Case { platform::Reachability::Status::Offline, "Connection lost" },
+                 Case { platform::Reachability::Status::Wifi, "Page unavailable" } }) {
+            SCOPED_TRACE(device.model.toStdString() + ' ' + c.title.toStdString());
+            platform::Reachability::shared().setStatusForTesting(c.status);
+            server->setFault("/selvoprice", { { "status", 500 } });
+            auto* page = new WebViewViewController;
+            page->urlToLoad = server->rootURL() + "/selvoprice";
+            page->screenTitle = QStringLiteral("WHAT IS SELVOPRICE?");
+            platform::NavigationController* navigation = show(page, device);
+            ASSERT_TRUE(loaded(page));
+            EmptyScreen* reload = page->noInternetScreen();
+            ASSERT_TRUE(reload);
+            ASSERT_TRUE(reload->button && reload->titleLabel && reload->descriptionLabel && reload->emptyImageView);
+            ASSERT_TRUE(progressOverlayGone());
+            EXPECT_EQ(reload->titleLabel->text(), c.title);
+            const QRect pageArea = onScreen(page->view());
+            const int barBottom = onScreen(navigation->navigationBar()).bottom();
+            for (QWidget* part : { static_cast<QWidget*>(reload->emptyImageView), static_cast<QWidget*>(reload->titleLabel) }) {
+                SCOPED_TRACE(part->metaObject()->className());
+                EXPECT_TRUE(part->isVisible());
+                const QRect area = onScreen(part);
+                EXPECT_TRUE(pageArea.contains(area)) << area.y() << " in " << pageArea.y() << ".." << pageArea.bottom();
+                EXPECT_TRUE(onScreen(reload).contains(area)) << area.y() << " in " << onScreen(reload).y();
+                EXPECT_GT(area.top(), barBottom);
+                EXPECT_EQ(coveredBy(part), QStringList());
+            }
+            EXPECT_GE(contrast(reload->descriptionLabel->textColor(), reload->backgroundColor()), 4.5);
+            EXPECT_TRUE(reload->button->isVisible());
+            // The panel's timer titles the button a moment after it was made.
+            EXPECT_TRUE(testsupport::waitUntil([&] { return reload->button->currentTitle() == "RELOAD"; }))
+                << reload->button->currentTitle().toStdString();
+            EXPECT_TRUE(pageArea.contains(onScreen(reload->button)));
+            ui.reset();
+            server->clearFaults();
+        }
+    }
 }
 
 TEST_F(PagesAndInvites, TheDeviceRulesForAddressCloseAndBack)

@@ -9,7 +9,9 @@
 #include "Veltmoor/Views/DialogViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +22,6 @@
 #include <functional>
 
 namespace {
-
-void save(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
-}
 
 // A screen with something on it, so the dimming shows.
 platform::ViewController* backdrop()
@@ -53,10 +49,9 @@ void render(const platform::DeviceProfile& profile, const QString& name, const s
     fixture.show(root);
     AlertController* alert = make();
     root->present(alert, true);
-    uitest::ScreenFixture::settle();
-    QCoreApplication::processEvents();
+    testsupport::settle({ .events = false, .passes = 1 });
     alert->view()->layoutIfNeeded();
-    save(fixture.screen.get(), name);
+    testsupport::saveToGallery(fixture.screen.get(), name);
 }
 
 std::shared_ptr<AlertAction> action(const QString& title, AlertActionStyle style)
@@ -144,10 +139,9 @@ TEST(AlertsGallery, TextInputAndDialogScreens)
             input->view()->setFrame(root->view()->bounds());
         root->view()->addSubview(input->view());
         input->didMove(root);
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
+        testsupport::settle({ .events = false, .passes = 1 });
         input->textField()->setText(QStringLiteral("Upper East Side, 2 bedrooms"));
-        save(fixture.screen.get(), "alerts-text-input-" + device + ".png");
+        testsupport::saveToGallery(fixture.screen.get(), "alerts-text-input-" + device + ".png");
 
         input->view()->removeFromSuperview();
         DialogViewController dialog;
@@ -159,7 +153,7 @@ TEST(AlertsGallery, TextInputAndDialogScreens)
         dialog.mainView()->addSubview(note);
         dialog.view()->setNeedsLayout();
         dialog.view()->layoutIfNeeded();
-        save(fixture.screen.get(), "alerts-dialog-" + device + ".png");
+        testsupport::saveToGallery(fixture.screen.get(), "alerts-dialog-" + device + ".png");
         dialog.view()->removeFromSuperview();
     }
 }

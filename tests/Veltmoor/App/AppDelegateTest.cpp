@@ -43,6 +43,7 @@
 #include "platform/ui/CoachMarksOverlayView.h"
 
 #include "support/PostedWork.h"
+#include "support/Settle.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -884,8 +885,7 @@ TEST_F(AppDelegateTest, GuestLogInShowsSignInAndKeepsTheGuestsWork)
         } else {
             platform::ViewController* root = delegate->mainWindow()->rootViewController();
             ViewControllerExtension::loginPrompt(root);
-            platform::AnimationClock::advance(1000);
-            QCoreApplication::processEvents();
+            testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
             auto* alert = qobject_cast<AlertController*>(root->presentedViewController());
             ASSERT_NE(alert, nullptr);
             bool tapped = false;
@@ -896,8 +896,7 @@ TEST_F(AppDelegateTest, GuestLogInShowsSignInAndKeepsTheGuestsWork)
                 }
             }
             ASSERT_TRUE(tapped);
-            platform::AnimationClock::advance(1000);
-            QCoreApplication::processEvents();
+            testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
         }
 
         EXPECT_EQ(spy.taps, 0);
@@ -995,10 +994,7 @@ TEST_F(AppDelegateTest, AFreshGuestsNotificationsQuestionTakesReturnAndEscapeOve
             },
             15000));
         EXPECT_TRUE(ZarHUD::sharedHUD().isVisible()) << "the road this covers: the HUD goes after the question came";
-        for (int i = 0; i < 40; ++i) {
-            platform::AnimationClock::advance(100);
-            QCoreApplication::processEvents();
-        }
+        testsupport::settle({ .advanceMs = 4000, .frameMs = 100 });
         ASSERT_TRUE(alert);
         ASSERT_FALSE(alert->isBeingPresented());
         EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
@@ -1024,8 +1020,7 @@ TEST_F(AppDelegateTest, AFreshGuestsNotificationsQuestionTakesReturnAndEscapeOve
         uitest::activateOnPress(screen->windowHandle());
         uitest::key(screen, c.key);
         for (int i = 0; i < 20 && alert; ++i) {
-            platform::AnimationClock::advance(100);
-            QCoreApplication::processEvents();
+            testsupport::settle({ .advanceMs = 100, .frameMs = 100 });
         }
         EXPECT_FALSE(alert) << "the question stands through the key";
         ++answered;

@@ -22,6 +22,7 @@
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
+#include "support/ShowOnDevice.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -36,58 +37,18 @@ namespace {
 
 const QString demoPassword = QStringLiteral("caret-demo-password");
 
-struct OnDevice
-{
-    const char* name;
-    platform::DeviceProfile profile;
-};
+using screentest::devices;
+using screentest::OnDevice;
 
-QList<OnDevice> devices()
-{
-    return { { "phone", platform::DeviceProfile::phone() }, { "tablet", platform::DeviceProfile::tablet() } };
-}
-
-class KeysLanding : public screentest::StandInScreenTest
+class KeysLanding : public screentest::KeysOnDeviceTest
 {
 protected:
-    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "40", "--demo-password", demoPassword }); }
-
-    void SetUp() override
-    {
-        StandInScreenTest::SetUp();
-        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
-    }
-    void TearDown() override
-    {
-        platform::TextInput::endEditing(nullptr, true);
-        ui.reset();
-        platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        StandInScreenTest::TearDown();
-    }
+    static void SetUpTestSuite() { startSeededServer(demoPassword); }
 
 public:
-    template<class T> T* show(const platform::DeviceProfile& profile, T* screen)
-    {
-        platform::TextInput::endEditing(nullptr, true);
-        ui.reset();
-        ui = std::make_unique<uitest::ScreenFixture>(profile);
-        DeviceManager::sharedInstance().reset();
-        ui->show(new platform::NavigationController(screen));
-        ui->screen->show();
-        ui->screen->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
-        screen->view()->layoutIfNeeded();
-        testsupport::waitUntilStands(screen);
-        return screen;
-    }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(uitest::windowHandleOf(ui->screen.get()), key, modifiers);
-        testsupport::settle();
-    }
-    void type(const QString& text)
-    {
-        uitest::type(ui->screen.get(), text);
         testsupport::settle();
     }
     // The field holds the caret: it edits, its editor has the focus, and what is typed next lands in it.
@@ -102,8 +63,6 @@ public:
             return ::testing::AssertionFailure() << "the field edits without the focus";
         return ::testing::AssertionSuccess();
     }
-
-    std::unique_ptr<uitest::ScreenFixture> ui;
 };
 
 } // namespace
@@ -332,11 +291,7 @@ TEST_F(KeysLanding, PriceFieldsTakeTheEditingKeys)
     const QString maxName = QStringLiteral("Asking Price Maximum Value Input");
     for (const OnDevice& device : devices()) {
         SCOPED_TRACE(device.name);
-        auto* form = new SearchTableViewController;
-        show(device.profile, form);
-        form->setSearchModel(std::make_shared<SearchModel>());
-        form->tableView()->layoutIfNeeded();
-        testsupport::settle();
+        auto* form = screentest::showSearchForm(ui, device.profile);
         platform::TextField* min = priceField(form, minName);
         platform::TextField* max = priceField(form, maxName);
         ASSERT_TRUE(min && max);
@@ -402,11 +357,7 @@ TEST_F(KeysLanding, TheDateRowsTakeTheKeysWithoutOpeningTheirCalendar)
     for (const OnDevice& device : devices()) {
         for (const Qt::Key opening : { Qt::Key_Return, Qt::Key_Space }) {
             SCOPED_TRACE(std::string(device.name) + (opening == Qt::Key_Return ? ": Return" : ": Space"));
-            auto* form = new SearchTableViewController;
-            show(device.profile, form);
-            form->setSearchModel(std::make_shared<SearchModel>());
-            form->tableView()->layoutIfNeeded();
-            testsupport::settle();
+            auto* form = screentest::showSearchForm(ui, device.profile);
             platform::NavigationController* stack = form->navigationController();
             const auto calendar = [&]() -> platform::ViewController* {
                 if (platform::ViewController* shown = form->presentedViewController())

@@ -39,6 +39,8 @@
 #include "support/ScreenFixture.h"
 #include "support/ScreenStands.h"
 #include "support/Settle.h"
+#include "support/ShowOnDevice.h"
+#include "support/Tabbing.h"
 #include "support/WindowInput.h"
 
 #include "support/StandInScreenTest.h"
@@ -68,51 +70,30 @@ std::shared_ptr<Conversation> aDiscussion()
         { "subject", QJsonObject { { "id", 501 }, { "address", "12 Harbour Street" }, { "price", 1250000 } } } });
 }
 
-struct OnDevice
-{
-    const char* name;
-    platform::DeviceProfile profile;
-};
-
-QList<OnDevice> devices()
-{
-    return { { "phone", platform::DeviceProfile::phone() }, { "tablet", platform::DeviceProfile::tablet() } };
-}
+using screentest::devices;
+using screentest::OnDevice;
 
 using uitest::textOf;
 
-class KeyboardScreens : public screentest::StandInScreenTest
+class KeyboardScreens : public screentest::KeysOnDeviceTest
 {
 protected:
-    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "40", "--demo-password", demoPassword }); }
+    static void SetUpTestSuite() { startSeededServer(demoPassword); }
 
-    void SetUp() override
-    {
-        StandInScreenTest::SetUp();
-        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
-    }
     void TearDown() override
     {
+        // The discussions go once the screens that show them have gone, before the stand-in's state.
         platform::TextInput::endEditing(nullptr, true);
         ui.reset();
         ConversationsManager::resetSharedForTesting();
-        platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        StandInScreenTest::TearDown();
+        KeysOnDeviceTest::TearDown();
     }
 
 public:
     // `screen` at the root of a stack in an active window of the device.
     template<class T> T* show(const platform::DeviceProfile& profile, T* screen)
     {
-        platform::TextInput::endEditing(nullptr, true);
-        ui.reset();
-        ui = std::make_unique<uitest::ScreenFixture>(profile);
-        DeviceManager::sharedInstance().reset();
-        ui->show(new platform::NavigationController(screen));
-        ui->screen->show();
-        ui->screen->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
-        screen->view()->layoutIfNeeded();
+        screentest::showInActiveWindow(ui, profile, screen);
         testsupport::settle();
         return screen;
     }
@@ -133,13 +114,6 @@ public:
                 return;
         }
     }
-    void type(const QString& text)
-    {
-        uitest::type(ui->screen.get(), text);
-        testsupport::settle();
-    }
-
-    std::unique_ptr<uitest::ScreenFixture> ui;
 };
 
 } // namespace
@@ -878,11 +852,7 @@ QList<QWidget*> visibleControls(QWidget* layer)
     for (QWidget* w : layer->findChildren<QWidget*>()) {
         if (!w->isVisible() || !w->isEnabled() || w->visibleRegion().isEmpty() || !clickReaches(w))
             continue;
-        auto* input = dynamic_cast<platform::TextInput*>(w);
-        const bool control = (qobject_cast<platform::Control*>(w) && platform::Accessibility::isPressable(w))
-            || (platform::Accessibility::role(w) == platform::Accessibility::Role::button
-                && platform::Accessibility::isPressable(w));
-        if ((input && input->canBecomeFirstResponder()) || (control && !input))
+        if (uitest::takesTabFocus(w))
             found.append(w);
     }
     return found;

@@ -21,6 +21,8 @@
 #include "support/ScreenFixture.h"
 #include "support/ScreenStands.h"
 #include "support/Settle.h"
+#include "support/Tabbing.h"
+#include "support/ShowOnDevice.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -64,28 +66,18 @@ protected:
 
     iPhoneRootViewController* launchPhone()
     {
-        ui.reset();
-        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
-        DeviceManager::sharedInstance().reset();
-        iPhoneRootViewController* root = nullptr;
-        platform::NavigationController* navigation = screentest::instantiatePhoneMain(root);
-        if (!navigation)
+        iPhoneRootViewController* root = screentest::launchPhoneShell(ui);
+        if (!root)
             return nullptr;
-        ui->show(navigation);
         ui->screen->show();
         ui->screen->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
-        EXPECT_TRUE(testsupport::waitUntil([&] { return listed(root); }, 20000));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return screentest::listsItsSearch(root); }, 20000));
         EXPECT_TRUE(testsupport::waitUntil([&] {
             testsupport::settle();
             return !ZarHUD::sharedHUD().isVisible();
         }, 10000));
         return root;
-    }
-    static bool listed(iPhoneRootViewController* root)
-    {
-        PropertiesTableViewController* list = root ? root->propertiesTableViewController() : nullptr;
-        return list && !root->searchIsInProgress && !list->properties().isEmpty();
     }
 
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -108,24 +100,11 @@ protected:
             testsupport::waitUntil([&] { return !asking(); }, 5000);
         }
     }
-    static QString describe(const QWidget* w)
-    {
-        if (!w)
-            return QStringLiteral("nothing");
-        auto* view = qobject_cast<const platform::View*>(w);
-        const QString id = view ? view->accessibilityIdentifier() : QString();
-        return QString::fromLatin1(w->metaObject()->className()) + "[" + id + "] " + platform::Accessibility::name(w);
-    }
     // Tab until `reached` holds (at most `most` presses); the controls passed on the way, for the failure.
     bool tabUntil(const std::function<bool()>& reached, QStringList& passed, int most = 40, bool forward = true)
     {
-        for (int i = 0; i < most; ++i) {
-            if (reached())
-                return true;
-            press(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
-            passed << describe(QApplication::focusWidget());
-        }
-        return reached();
+        return uitest::tabUntil([this](Qt::Key key, Qt::KeyboardModifiers modifiers) { press(key, modifiers); }, reached,
+            passed, most, forward);
     }
     static bool focusedIn(const QWidget* view)
     {
@@ -156,10 +135,10 @@ TEST_F(KeysAlone, PhoneSearchShownFromTheSavedSearchBarsMenu)
     ASSERT_TRUE(tabUntil([&] { return focusedIn(menu); }, passed)) << passed.join(" | ").toStdString();
     for (int i = 0; i < 4; ++i)
         press(Qt::Key_Down);
-    EXPECT_EQ(describe(QApplication::focusWidget()).toStdString(), describe(menu->closeButton).toStdString());
+    EXPECT_EQ(uitest::describeView(QApplication::focusWidget()).toStdString(), uitest::describeView(menu->closeButton).toStdString());
     for (int i = 0; i < 4; ++i)
         press(Qt::Key_Up);
-    ASSERT_TRUE(focusedIn(menu->editSearch)) << describe(QApplication::focusWidget()).toStdString();
+    ASSERT_TRUE(focusedIn(menu->editSearch)) << uitest::describeView(QApplication::focusWidget()).toStdString();
     press(Qt::Key_Return);
     platform::ViewController* shown = testsupport::waitForStandingScreen([root]() -> platform::ViewController* {
         auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
@@ -188,7 +167,7 @@ TEST_F(KeysAlone, PhoneSearchShownFromTheSavedSearchBarsMenu)
     EXPECT_TRUE(testsupport::waitUntil([&] {
         testsupport::settle();
         const auto search = root->searchModel();
-        return !root->presentedViewController() && listed(root) && search
+        return !root->presentedViewController() && screentest::listsItsSearch(root) && search
             && search->askingPriceRange().min == std::optional<qint64>(500000);
     }, 20000)) << "Return on SHOW did not show the search";
 }

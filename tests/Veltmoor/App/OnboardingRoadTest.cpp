@@ -32,9 +32,11 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TableView.h"
 
+#include "support/Gallery.h"
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
+#include "support/ShowOnDevice.h"
 #include "support/StandInScreenTest.h"
 #include "support/WindowInput.h"
 
@@ -97,30 +99,19 @@ protected:
 
     iPhoneRootViewController* launch()
     {
-        ui.reset();
-        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
-        DeviceManager::sharedInstance().reset();
-        iPhoneRootViewController* root = nullptr;
-        platform::NavigationController* navigation = screentest::instantiatePhoneMain(root);
-        if (!navigation)
+        iPhoneRootViewController* root = screentest::launchPhoneShell(ui, platform::DeviceProfile::phone(),
+            [](iPhoneRootViewController* shell) { shell->notificationPermissionsRequested = true; });
+        if (!root)
             return nullptr;
-        root->notificationPermissionsRequested = true;
-        ui->show(navigation);
         ui->screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-        EXPECT_TRUE(testsupport::waitUntil(
-            [&] {
-                PropertiesTableViewController* list = root->propertiesTableViewController();
-                return list && !root->searchIsInProgress && !list->properties().isEmpty();
-            },
-            20000));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return screentest::listsItsSearch(root); }, 20000));
         testsupport::settle();
         return root;
     }
     void picture(const QString& name)
     {
-        testsupport::settle();
-        ASSERT_TRUE(ui->screen->grab().save(testsupport::galleryFolder() + name)) << qPrintable(name);
+        testsupport::saveToGallery(ui->screen.get(), name);
     }
     // A tap on the dimmed overlay, through the window, away from the step's body.
     void tapOverlay(platform::CoachMarksController* controller)

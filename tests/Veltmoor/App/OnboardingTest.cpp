@@ -20,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
+#include "support/Gallery.h"
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
@@ -331,9 +332,7 @@ TEST_F(Onboarding, PicturesOfTheHintViews)
             arrow->setupAppearance();
             stage.add(arrow, QRectF(orientation == CoachMarkArrowOrientation::up ? 60 : 120, y, 24, 20));
         }
-        stage.ui.settle();
-        QCoreApplication::processEvents();
         const QString name = tablet ? QStringLiteral("hint-views-tablet.png") : QStringLiteral("hint-views-phone.png");
-        ASSERT_TRUE(stage.ui.screen->grab().save(testsupport::galleryFolder() + name));
+        testsupport::saveToGallery(stage.ui.screen.get(), name);
     }
 }

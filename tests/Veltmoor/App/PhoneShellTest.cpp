@@ -60,7 +60,10 @@
 #include "platform/ui/SwipeActionsView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
+#include "support/ShowOnDevice.h"
 #include "support/WindowInput.h"
 
 #include "platform/net/HttpActivity.h"
@@ -93,14 +96,6 @@ using Mode = iPhoneRootViewController::Mode;
 AlertController* alertOn(platform::ViewController* root)
 {
     return qobject_cast<AlertController*>(topPresented(root));
-}
-
-void save(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 
 // The device's notification permission: what the user allowed, and how often permission was asked.
@@ -171,22 +166,14 @@ protected:
         iPhoneRootViewController* root = launchUnlisted(profile);
         if (!root)
             return nullptr;
-        EXPECT_TRUE(testsupport::waitUntil([&] { return listed(root); }, 20000));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return screentest::listsItsSearch(root); }, 20000));
         ui->settle();
         return root;
     }
     // The same, not waiting for the default search's first page (a start-up that fails).
     iPhoneRootViewController* launchUnlisted(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
     {
-        ui.reset();
-        ui = std::make_unique<uitest::ScreenFixture>(profile);
-        DeviceManager::sharedInstance().reset();
-        iPhoneRootViewController* root = nullptr;
-        platform::NavigationController* navigation = screentest::instantiatePhoneMain(root);
-        if (!navigation)
-            return nullptr;
-        ui->show(navigation);
-        return root;
+        return screentest::launchPhoneShell(ui, profile);
     }
     // The alert over the root or a screen it presents once it has come (not one going after its button was
     // clicked), and stands.
@@ -205,11 +192,6 @@ protected:
             },
             15000));
         return alert;
-    }
-    static bool listed(iPhoneRootViewController* root)
-    {
-        PropertiesTableViewController* list = root ? root->propertiesTableViewController() : nullptr;
-        return list && !root->searchIsInProgress && !list->properties().isEmpty();
     }
     // Defines `search` on the root and waits for its answer.
     bool define(iPhoneRootViewController* root, std::shared_ptr<SearchModel> search, bool dirty = false)
@@ -240,7 +222,7 @@ protected:
         ui->settle();
         return done.value_or(false);
     }
-    void picture(const QString& name) { save(ui->screen.get(), name); }
+    void picture(const QString& name) { testsupport::saveToGallery(ui->screen.get(), name); }
     // A GET to the stand-in as the signed-in user.
     static testsupport::StandInServer::Reply asUser(const QString& path)
     {
@@ -273,8 +255,7 @@ protected:
     void click(QWidget* widget)
     {
         uitest::click(widget);
-        ui->settle();
-        QCoreApplication::processEvents();
+        testsupport::settle({ .events = false, .passes = 1 });
         ui->settle();
     }
     // The search menu, opened from the saved-search bar through the window.
@@ -671,7 +652,7 @@ TEST_F(PhoneShell, ASavedSearchOpensFromTheListWithItsBoundaryAndItsDeletionLeav
     EXPECT_EQ(drawnRow->cellTitleLabel->text(), QStringLiteral("DRAWN AROUND THE PARK"));
     click(drawnRow);
     ASSERT_TRUE(testsupport::waitUntil([&] { return root->barTitle() == QStringLiteral("Drawn around the park"); }, 15000));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController() && listed(root); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController() && screentest::listsItsSearch(root); }, 15000));
     ui->settle();
     ASSERT_TRUE(root->searchModel());
     EXPECT_EQ(root->searchModel()->searchId(), ids.at(0));
@@ -828,7 +809,7 @@ TEST_F(PhoneShell, ASavedSearchWithAReportShowsItsChartsInTheChartsTab)
     ASSERT_TRUE(row);
     click(row);
     ASSERT_TRUE(testsupport::waitUntil([&] { return root->barTitle() == QStringLiteral("Sales with a report"); }, 15000));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController() && listed(root); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController() && screentest::listsItsSearch(root); }, 15000));
     ui->settle();
     // The charts tab, tapped through the window.
     EXPECT_TRUE(uitest::waitUntilNoTapIsPending(root->tabButton(Mode::charts)));
@@ -944,7 +925,7 @@ TEST_F(PhoneShell, TheSearchsLoadPromptsSayTheServicesReasonAndRetryStillLoads)
             EXPECT_EQ(actionTitles(alert), (QStringList { "CANCEL", "RETRY" }));
             server->clearFaults();
             screentest::clickAlertButton(alert, QStringLiteral("RETRY"));
-            EXPECT_TRUE(testsupport::waitUntil([&] { return listed(root); }, 20000));
+            EXPECT_TRUE(testsupport::waitUntil([&] { return screentest::listsItsSearch(root); }, 20000));
         }
         {
             SCOPED_TRACE("EDIT SEARCH without a search");
@@ -995,7 +976,7 @@ TEST_F(PhoneShell, TheSearchsLoadPromptsSayTheServicesReasonAndRetryStillLoads)
             EXPECT_TRUE(testsupport::waitUntil(
                 [&] {
                     ui->settle();
-                    return !root->presentedViewController() && form.isNull() && listed(root);
+                    return !root->presentedViewController() && form.isNull() && screentest::listsItsSearch(root);
                 },
                 15000))
                 << "RETRY did not hand the search over";
@@ -1669,7 +1650,7 @@ TEST_F(PhoneShell, ASavedSearchsFormClosesWithItsXInEveryStateOfItsPrices)
     ASSERT_TRUE(saved);
     click(saved);
     ASSERT_TRUE(testsupport::waitUntil([&] { return root->barTitle() == QStringLiteral("Rentals under $5,000"); }, 15000));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController() && listed(root); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController() && screentest::listsItsSearch(root); }, 15000));
     ui->settle();
     ASSERT_EQ(root->savedSearchBar()->statusText(), QStringLiteral("TAP TO EDIT OR SAVE"));
 
@@ -1778,7 +1759,7 @@ TEST_F(PhoneShell, ASavedSearchsFormClosesWithItsXInEveryStateOfItsPrices)
         click(show);
         ASSERT_TRUE(testsupport::waitUntil([&] {
             ui->settle();
-            return !root->presentedViewController() && form.isNull() && listed(root);
+            return !root->presentedViewController() && form.isNull() && screentest::listsItsSearch(root);
         }, 15000));
         EXPECT_EQ(root->searchModel()->askingPriceRange().max, typed.toLongLong());
         EXPECT_EQ(root->savedSearchBar()->statusText(), changed ? QStringLiteral("UNSAVED") : QStringLiteral("TAP TO EDIT OR SAVE"));

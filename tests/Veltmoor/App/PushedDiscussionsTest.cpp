@@ -139,7 +139,7 @@ TEST_F(PushedDiscussions, TheClientsScreensFollowTheAgentWithNoInput)
     ASSERT_TRUE(first->unreadMarker);
     EXPECT_FALSE(first->unreadMarker->isHiddenView());
     EXPECT_GT(first->unreadMarker->alpha(), 0.0);
-    detailtest::savePage(ui->window, "pushed-new-discussion-phone.png");
+    testsupport::saveToGallery(ui->window, "pushed-new-discussion-phone.png");
 
     // The client opens it (the one tap of the test); the agent's next message shows in it by itself.
     uitest::click(first);
@@ -157,7 +157,7 @@ TEST_F(PushedDiscussions, TheClientsScreensFollowTheAgentWithNoInput)
         testsupport::settle();
         return shownMessages(thread).contains("It has a roof terrace");
     })) << shownMessages(thread).join(" | ").toStdString();
-    detailtest::savePage(ui->window, "pushed-new-message-phone.png");
+    testsupport::saveToGallery(ui->window, "pushed-new-message-phone.png");
 
     // The agent takes it back: it leaves the open thread.
     asAgent("DELETE", QString("/api/comments/%1").arg(said));

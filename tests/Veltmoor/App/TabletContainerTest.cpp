@@ -31,6 +31,7 @@
 #include "platform/ui/Window.h"
 
 #include "TabletShellFixture.h"
+#include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
@@ -127,8 +128,7 @@ TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFil
     ASSERT_TRUE(waitFor([&] { return !list->properties().isEmpty(); }));
     EXPECT_LE(list->properties().size(), 20);
     // Its rows are on screen, not only in its records.
-    AnimationClock::advance(1000);
-    QCoreApplication::processEvents();
+    testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
     EXPECT_FALSE(list->tableView->visibleCells().isEmpty());
     // With the first page in, the progress overlay goes and lets the user at the panes.
     EXPECT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
@@ -137,8 +137,7 @@ TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFil
             && !map->mapPropertyList()->locationItems->isEmpty();
     }));
     EXPECT_EQ(navigation.previousStates().size(), 1);
-    AnimationClock::advance(2000);
-    QCoreApplication::processEvents();
+    testsupport::settle({ .advanceMs = 2000, .frameMs = 2000 });
     save(QStringLiteral("tablet-shell-panes-tablet.png"));
 }
 
@@ -208,8 +207,7 @@ TEST_F(TabletContainer, ThePanesFirstScreensAreMadeOnceTheCoverHasBeenDrawn)
         EXPECT_EQ(map->view()->parentWidget(), mapPane->view());
         EXPECT_EQ(reports->view()->parentWidget(), analytics->view());
         NavigationManager::sharedInstance().cleanup();
-        AnimationClock::advance(2000);
-        QCoreApplication::processEvents();
+        testsupport::settle({ .advanceMs = 2000, .frameMs = 2000 });
     }
 }
 

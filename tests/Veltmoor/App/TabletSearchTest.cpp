@@ -45,6 +45,7 @@
 #include "support/ScreenStands.h"
 #include "support/Settle.h"
 #include "support/WindowInput.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -358,8 +359,7 @@ TEST_F(TabletSearch, TheMenuFollowsItsStateTableAndTiming)
     }
     AnimationClock::advance(550 - clock);
     EXPECT_TRUE(container->showMenuAnimating) << "the last slide ends at 0.6 s";
-    AnimationClock::advance(100);
-    QCoreApplication::processEvents();
+    testsupport::settle({ .advanceMs = 100, .frameMs = 100 });
     EXPECT_FALSE(container->showMenuAnimating);
     EXPECT_FALSE(container->showMenu);
     EXPECT_LT(veil->presentationAlpha(), 1.0) << "the veil fades in over 0.7 s";
@@ -431,8 +431,7 @@ TEST_F(TabletSearch, AMenuButtonClosesTheMenuThenOpensItsScreen)
         platform::View* button = c.button();
         answerQuestions();
         uitest::click(button);
-        QCoreApplication::processEvents();
-        testsupport::settle({ .advanceMs = 100 });
+        testsupport::settle({ .advanceMs = 100, .eventsFirst = true });
         EXPECT_TRUE(container->showMenu);
         EXPECT_EQ(count(Key::SearchInterfaceWillOpen), c.willOpen);
         auto* navigationStack = qobject_cast<platform::NavigationController*>(container->modal());
@@ -469,13 +468,11 @@ TEST_F(TabletSearch, TheBarTakesItsFirstTapAfterTheSavedSearchesClosedByTheirX)
         SCOPED_TRACE(round == 0 ? "opened first" : "opened again after the X");
         answerQuestions();
         uitest::click(bar()->savedSearchBar());
-        QCoreApplication::processEvents();
-        testsupport::settle({ .advanceMs = 1000 });
+        testsupport::settle({ .advanceMs = 1000, .eventsFirst = true });
         ASSERT_FALSE(container->showMenu);
         answerQuestions();
         uitest::click(menu->savedSearches.data());
-        QCoreApplication::processEvents();
-        testsupport::settle({ .advanceMs = 1000 });
+        testsupport::settle({ .advanceMs = 1000, .eventsFirst = true });
         auto* list = container->modalRoot<SavedSearchesTableViewController>();
         ASSERT_TRUE(list);
         ASSERT_TRUE(waitFor([list] { return !list->isLoading(); }));
@@ -485,8 +482,7 @@ TEST_F(TabletSearch, TheBarTakesItsFirstTapAfterTheSavedSearchesClosedByTheirX)
         ASSERT_TRUE(close);
         answerQuestions();
         uitest::click(close);
-        QCoreApplication::processEvents();
-        testsupport::settle({ .advanceMs = 1000 });
+        testsupport::settle({ .advanceMs = 1000, .eventsFirst = true });
         ASSERT_FALSE(container->currentModalViewController());
         EXPECT_TRUE(container->showMenu);
     }
@@ -1131,8 +1127,7 @@ TEST_F(TabletSearch, LeavingASearchWithUnsavedChangesAsksFirst)
             ASSERT_TRUE(row);
             uitest::click(row);
         }
-        QCoreApplication::processEvents();
-        testsupport::settle({ .advanceMs = 600 });
+        testsupport::settle({ .advanceMs = 600, .eventsFirst = true });
     };
     const auto asked = []() -> AlertController* {
         for (platform::ViewController* screen : platform::ViewController::allViewControllers())
@@ -1244,4 +1239,45 @@ TEST_F(TabletSearch, LeavingASearchWithUnsavedChangesAsksFirst)
         EXPECT_FALSE(asked());
         ASSERT_TRUE(waitFor([&] { return searches().currentSearch() != before; }));
     }
+}
+
+// With the search menu open over its veil, the scrolling keys sent to the window move no list behind the veil
+// (the results), whatever holds the focus there or lies under the pointer: the lists behind it are out of the
+// keys' reach as they are out of the pointer's. Before, Down scrolled the results behind the veil.
+TEST_F(TabletSearch, TheScrollingKeysMoveNoListBehindTheMenusVeil)
+{
+    startHome();
+    answerQuestions();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    SearchMenuView* menu = container->searchMenuView();
+    platform::View* veil = container->transparentOverlay();
+    // The lists behind the veil that the keys could move, and where each stands.
+    const auto behind = [&] {
+        QList<QPair<platform::ScrollView*, QPointF>> lists;
+        for (auto* list : container->view()->findChildren<platform::ScrollView*>())
+            if (list->isVisible() && !menu->isAncestorOf(list) && list->scrollsForKey(Qt::Key_Down))
+                lists.append({ list, list->contentOffset() });
+        return lists;
+    };
+    ASSERT_FALSE(behind().isEmpty()) << "no list to scroll behind the menu";
+    navigation().showSearchMenu(true);
+    testsupport::settle({ .advanceMs = 1500 });
+    ASSERT_FALSE(veil->isHidden()) << "the menu did not open";
+    const auto before = behind();
+    // The focus in a list behind the veil (as a click there left it), and nowhere at all.
+    for (const bool focusBehind : { true, false }) {
+        SCOPED_TRACE(focusBehind ? "the focus behind the veil" : "no focus");
+        if (focusBehind)
+            before.first().first->setFocus(Qt::OtherFocusReason);
+        else if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        for (const Qt::Key key : { Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End }) {
+            QTest::keyClick(uitest::windowHandleOf(veil), key);
+            testsupport::settle({ .advanceMs = 400 });
+        }
+        for (const auto& [list, offset] : before)
+            EXPECT_EQ(list->contentOffset(), offset) << "a key scrolled " << list->metaObject()->className() << " behind the veil";
+    }
+    ASSERT_FALSE(veil->isHidden());
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include "support/Gallery.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
@@ -125,7 +126,7 @@ protected:
     {
         return int(root->children().indexOf(child));
     }
-    void save(const QString& name) { EXPECT_TRUE(screen->grab().save(testsupport::galleryFolder() + name)); }
+    void save(const QString& name) { testsupport::saveToGallery(screen.get(), name); }
 
     AppDelegate delegate;
     std::unique_ptr<platform::Screen> screen;

@@ -1420,8 +1420,7 @@ TEST_F(TabletShell, TheOfflineBannerFollowsTheConnectionAndTheRetryRunsOnce)
         SCOPED_TRACE(platform::Reachability::statusName(report.status).toStdString());
         container->connectionEstablishedHandler = [&] { ++runs; };
         platform::Reachability::shared().setStatusForTesting(report.status);
-        QCoreApplication::processEvents();
-        testsupport::settle({ .advanceMs = 300 });
+        testsupport::settle({ .advanceMs = 300, .eventsFirst = true });
         EXPECT_EQ(container->currentlyOffline, report.offline);
         EXPECT_EQ(navigation().isOffline(), report.offline);
         EXPECT_EQ(banner->frame(), report.offline ? shown : parked);

@@ -5,6 +5,7 @@
 #include "platform/ui/TextField.h"
 
 #include "support/AccessibleTree.h"
+#include "support/Gallery.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -17,10 +18,7 @@ namespace tour {
 
 inline void savePicture(QWidget* widget, const QString& name)
 {
-    const QString folder = testsupport::galleryFolder();
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
+    testsupport::saveToGallery(widget, name);
 }
 
 // The screen as a screen reader reads it: every control named and pressable, every row reading its text, the

@@ -28,6 +28,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
 
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
 #include "support/ScreenStands.h"
 #include "support/Settle.h"
@@ -170,9 +171,7 @@ protected:
 
     void saveGallery(const QString& name)
     {
-        testsupport::settle();
-        const QString folder = testsupport::galleryFolder();
-        EXPECT_TRUE(ui->screen->grab().save(folder + name + QStringLiteral(".png")));
+        testsupport::saveToGallery(ui->screen.get(), name + QStringLiteral(".png"));
     }
 
     static inline int accounts = 0;

@@ -19,6 +19,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
 #include "support/TestSupport.h"
@@ -163,9 +164,7 @@ protected:
     }
     void saveGallery(const QString& name)
     {
-        testsupport::settle();
-        const QString folder = testsupport::galleryFolder();
-        ASSERT_TRUE(ui->screen->grab().save(folder + name + QStringLiteral(".png"))) << qPrintable(name);
+        testsupport::saveToGallery(ui->screen.get(), name + QStringLiteral(".png"));
     }
     static QString title(CustomBoundaryViewController* screen) { return screen->navigationItem()->title(); }
     static std::optional<QString> prompt(CustomBoundaryViewController* screen)

@@ -12,7 +12,7 @@
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 #include "platform/ui/NavigationItem.h"
 
-#include "Veltmoor/Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "support/Settle.h"
 #include "support/WindowInput.h"
 
@@ -115,7 +115,7 @@ TEST_F(CalculatorFromListing, TheSummaryRowOpensTheModalAndTheListingReloadsOnTh
     EXPECT_EQ(calculator->calculator()->monthlyPropertyPayment, screen->property->totalMonthlyPayment);
     EXPECT_EQ(calculator->calculator()->tableView->numberOfRows(0), 4);
     EXPECT_EQ(calculator->navigationItemText->text(), "MORTGAGE CALCULATOR");
-    detailtest::savePage(fixture->window, QStringLiteral("calculator-from-listing-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("calculator-from-listing-phone.png"));
 
     // The close control, tapped on the modal's bar, returns to the listing, whose row is filled again.
     auto* stack = qobject_cast<platform::NavigationController*>(screen->presentedViewController());

@@ -23,6 +23,7 @@
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 #include "platform/ui/NavigationItem.h"
 
+#include "support/Gallery.h"
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
@@ -76,14 +77,6 @@ QList<double> shares(const PieChartView* pie)
 QList<QColor> colours(const PieChartView* pie)
 {
     return pie->data() && !pie->data()->dataSets.isEmpty() ? pie->data()->dataSets.first().colors : QList<QColor>();
-}
-
-void save(QWidget* widget, const QString& name)
-{
-    for (int i = 0; i < 3; ++i)
-        testsupport::settle();
-    const QString path = testsupport::galleryFolder() + name;
-    ASSERT_TRUE(widget->grab().save(path)) << qPrintable(path);
 }
 
 QString deviceName(bool tablet)
@@ -414,7 +407,7 @@ TEST_F(CalculatorScreens, TheModalOpensOnTheListingsFiguresOnBothDevices)
             EXPECT_EQ(screen->headerSize(),
                 QSizeF(std::floor(screen->view()->bounds().width()), UIConstants::Calculator::Mortgage::Header::Height()));
         }
-        save(tablet ? modalStack->view() : static_cast<QWidget*>(fixture->window),
+        testsupport::saveToGallery(tablet ? modalStack->view() : static_cast<QWidget*>(fixture->window),
             QStringLiteral("calculator-%1.png").arg(deviceName(tablet)));
     }
 }
@@ -501,7 +494,7 @@ TEST_F(CalculatorScreens, DraggingTheSlidersSnapsAndRedrawsThePageInView)
         EXPECT_EQ(lifetime->monthlyMortgageTitleLabel->text(), "LIFETIME PAYMENTS");
         EXPECT_EQ(lifetime->monthlyMortgageLabel->text(),
             Constants::sharedFullCurrencyFormatter().string(double(screen->mortgageAmount + screen->totalInterest)).value());
-        save(tablet ? modalStack->view() : static_cast<QWidget*>(fixture->window),
+        testsupport::saveToGallery(tablet ? modalStack->view() : static_cast<QWidget*>(fixture->window),
             QStringLiteral("calculator-lifetime-%1.png").arg(deviceName(tablet)));
     }
 }
@@ -685,7 +678,7 @@ TEST_F(CalculatorScreens, TheSummaryRowShowsTheTotalAndTheRing)
     const Property& taxed = *cases.at(0).property;
     EXPECT_NEAR(rows.at(0)->chartView->rotationAngle,
         540 - 360 * taxed.additionalMonthliesPercentage - 180 * taxed.monthlyMortgagePaymentPercentage, 0.01);
-    save(host, QStringLiteral("calculator-summary-rows-phone.png"));
+    testsupport::saveToGallery(host, QStringLiteral("calculator-summary-rows-phone.png"));
 
     // A tap without a delegate does nothing; with one, each tap asks once.
     struct Opener : CalculatorTableViewCellDelegate
@@ -721,7 +714,7 @@ TEST_F(CalculatorScreens, SummaryRowsOnTheTablet)
         cell->show();
         cell->setUpAppearance(property);
     }
-    save(host, QStringLiteral("calculator-summary-rows-tablet.png"));
+    testsupport::saveToGallery(host, QStringLiteral("calculator-summary-rows-tablet.png"));
 }
 
 // ---- The valuation row
@@ -765,7 +758,7 @@ TEST_F(CalculatorScreens, TheValuationRowFormatsEachPairAndFitsThePhone)
             label->layoutIfNeeded();
             EXPECT_FALSE(label->isTruncated()) << label->text().toStdString();
         }
-        save(cell, QStringLiteral("valuation-cell-%1.png").arg(deviceName(tablet)));
+        testsupport::saveToGallery(cell, QStringLiteral("valuation-cell-%1.png").arg(deviceName(tablet)));
     }
     // No class: the title closes at once; a pair whose text the formatter cannot give is none.
     ValuationCell bare;
@@ -822,7 +815,7 @@ TEST_F(CalculatorScreens, EveryFigureOfAPageHasRoomForItsTextAndOverlapsNothing)
             if (!lifetime)
                 EXPECT_EQ(cell->taxesTitleLabel->text(), QStringLiteral("BUILDING\nMONTHLIES"));
         }
-        save(tablet ? modalStack->view() : static_cast<QWidget*>(fixture->window),
+        testsupport::saveToGallery(tablet ? modalStack->view() : static_cast<QWidget*>(fixture->window),
             QStringLiteral("calculator-figures-%1.png").arg(deviceName(tablet)));
     }
 }

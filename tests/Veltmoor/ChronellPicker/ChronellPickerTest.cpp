@@ -334,10 +334,7 @@ TEST(ChronellPickerGallery, DateAndTime)
         QPointer<ChronellPicker> picker
             = ChronellPicker::show(local(2026, 3, 12, 18, 45), local(2026, 1, 1), local(2026, 12, 31));
         picker->setIs12HourFormat(true);
-        for (int i = 0; i < 4; ++i) {
-            uitest::ScreenFixture::settle();
-            QCoreApplication::processEvents();
-        }
+        testsupport::settle({ .events = false, .passes = 4 });
         EXPECT_TRUE(testsupport::runPostedSoFar());
         uitest::ScreenFixture::settle();
         kittest::saveGallery(QStringLiteral("date-time-picker"), device.name,

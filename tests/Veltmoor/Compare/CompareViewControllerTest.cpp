@@ -37,7 +37,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 #include "support/WindowInput.h"
@@ -91,10 +91,7 @@ void choose(AlertController* alert, const QString& title)
                 if (action->handler())
                     action->handler()(*action);
             });
-            for (int i = 0; i < 4; ++i) {
-                uitest::ScreenFixture::settle();
-                QCoreApplication::processEvents();
-            }
+            testsupport::settle({ .events = false, .passes = 4 });
             return;
         }
     }
@@ -203,7 +200,7 @@ protected:
     }
     void save(CompareViewController* screen, const QString& name)
     {
-        detailtest::savePage(
+        testsupport::saveToGallery(
             screen->viewWindow() ? static_cast<QWidget*>(fixture->screen.get()) : screen->view(), name);
     }
     static QString device(bool tablet) { return tablet ? QStringLiteral("tablet") : QStringLiteral("phone"); }
@@ -743,7 +740,7 @@ TEST_F(CompareScreen, TheBadgePopsBesideTheIcon)
         EXPECT_EQ(icon->popLabel->mapTo(host->view(), QPoint(0, 0)), QPoint(160, 205));
         EXPECT_NEAR(icon->popLabel->frame().width(), popped.width(), 1); // on whole pixels
         EXPECT_TRUE(icon->popLabel->isVisible());
-        detailtest::savePage(fixture->screen.get(), QStringLiteral("compare-badge-%1.png").arg(device(tablet)));
+        testsupport::saveToGallery(fixture->screen.get(), QStringLiteral("compare-badge-%1.png").arg(device(tablet)));
 
         QTest::mouseRelease(
             uitest::windowHandleOf(icon), Qt::LeftButton, {}, uitest::windowPoint(icon, QPointF(20, 20)));
@@ -822,7 +819,7 @@ TEST_F(CompareScreen, TheRoadFromTwoDetailScreensThroughTheAccountPanel)
         testsupport::settle();
         return account->isShown() && account->wrapperView->x() + account->wrapperView->width() <= account->view()->width();
     }));
-    detailtest::savePage(fixture->screen.get(), "compare-from-account-phone.png");
+    testsupport::saveToGallery(fixture->screen.get(), "compare-from-account-phone.png");
     uitest::click(account->compareActionView.data());
     // Its columns are clicked through the window: they take the click once the stack has slid in.
     auto* screen = qobject_cast<CompareViewController*>(testsupport::waitForStandingScreen([&]() -> platform::ViewController* {

@@ -3,6 +3,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 
 #include <gtest/gtest.h>
 
@@ -181,8 +182,7 @@ TEST(AlertComponent, ChoosingAButtonDismissesTheAlertThenRunsItsHandlerOnce)
 
     yes->click();
     no->click();
-    uitest::ScreenFixture::settle();
-    QCoreApplication::processEvents();
+    testsupport::settle({ .events = false, .passes = 1 });
     EXPECT_EQ(chosen, QStringList({ "YES" }));
     EXPECT_FALSE(presentedWhenRun);
     EXPECT_EQ(presenter->presentedViewController(), nullptr);

@@ -292,7 +292,7 @@ TEST_F(BuildingActions, AGuestsClickOnTheTagsRowAsksThemToSignIn)
     EXPECT_EQ(navigation->topViewController(), guestScreen);
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("PLEASE LOG IN TO ACCESS THIS FEATURE"));
-    savePage(fixture->window, QStringLiteral("building-guest-tag-prompt-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("building-guest-tag-prompt-phone.png"));
 }
 
 // ---- Row taps ----

@@ -25,7 +25,7 @@
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 
-#include "Veltmoor/Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
@@ -62,7 +62,6 @@ using Status = platform::Reachability::Status;
 namespace buildingtest {
 
 using detailtest::fixtureBytes;
-using detailtest::savePage;
 
 // Building 5 of the fixtures: a name, a section and type, three facts, all four blocks, photos, a
 // location, recorded sales and active and past listings.
@@ -189,7 +188,7 @@ inline void savePages(BuildingTableViewController* screen, QWidget* shown, const
     int page = 1;
     auto name
         = [&] { return QStringLiteral("%1-%2-%3.png").arg(prefix).arg(page++, 2, 10, QLatin1Char('0')).arg(device); };
-    savePage(shown, name());
+    testsupport::saveToGallery(shown, name());
     for (int section = 0; section < BuildingTableViewController::sectionCount(); ++section) {
         if (screen->collapsedSections.contains(section))
             screen->unCollapse(section);
@@ -201,7 +200,7 @@ inline void savePages(BuildingTableViewController* screen, QWidget* shown, const
     for (double offset = height; offset <= end + height - 1 && page < 30; offset += height) {
         table->setContentOffset(QPointF(0, std::min(offset, end)));
         table->layoutIfNeeded();
-        savePage(shown, name());
+        testsupport::saveToGallery(shown, name());
         if (offset >= end)
             break;
     }

@@ -649,7 +649,7 @@ TEST_F(BuildingDetail, TheAreaMapHasOneBackButtonAndItsModesInTheBar)
     // The map lies below the bar.
     EXPECT_GE(map->mapViewContainerView->mapTo(fixture->window, QPoint(0, 0)).y(),
         bar->mapTo(fixture->window, QPoint(0, bar->height())).y());
-    savePage(fixture->window, QStringLiteral("building-area-map-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("building-area-map-phone.png"));
     // The bar's Back goes back to the building.
     uitest::click(bar->backButtonView());
     testsupport::settle();
@@ -795,7 +795,7 @@ TEST_F(BuildingDetail, OnThePhoneAListingsBuildingCardOpensTheBuildingWithItsPre
         = dynamic_cast<BuildingInfoCellTableViewCell*>(listing->tableView->cellForRow(platform::IndexPath(section, 0)));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->buildingNameLabel->text(), "THE ZELLER");
-    savePage(fixture->window, QStringLiteral("listing-building-card-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("listing-building-card-phone.png"));
     fixture->screen->show(); // taps reach shown views only
     testsupport::settle();
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 40));
@@ -805,7 +805,7 @@ TEST_F(BuildingDetail, OnThePhoneAListingsBuildingCardOpensTheBuildingWithItsPre
     EXPECT_EQ(building->preFetchedBuilding, listing->preFetchedBuilding);
     EXPECT_FALSE(building->buildingDetailRequest);
     EXPECT_TRUE(building->buildingInfoHeaderView);
-    savePage(fixture->window, QStringLiteral("building-from-listing-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("building-from-listing-phone.png"));
 }
 
 // ---- The look: gallery/building-*.png beside the test program ----
@@ -852,7 +852,7 @@ TEST_F(BuildingDetail, GalleryOnThePhoneFromTheSampleMarket)
     ASSERT_TRUE(settled(screen));
     ASSERT_TRUE(screen->buildingInfoHeaderView);
     EXPECT_TRUE(screen->buildingInfoHeaderView->dataContainerView.isNull());
-    savePage(fixture->window, QStringLiteral("building-header-shrunk-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("building-header-shrunk-phone.png"));
     navigation.reset();
     fixture.reset();
 
@@ -862,7 +862,7 @@ TEST_F(BuildingDetail, GalleryOnThePhoneFromTheSampleMarket)
     screen = openById(9001);
     ASSERT_TRUE(settled(screen));
     ASSERT_TRUE(screen->noInternetScreen);
-    savePage(fixture->window, QStringLiteral("building-detail-failed-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("building-detail-failed-phone.png"));
 }
 
 TEST_F(BuildingDetail, GalleryAtTheTabletInspectorWidth)
@@ -893,13 +893,13 @@ TEST_F(BuildingDetail, GalleryAtTheTabletInspectorWidth)
     shot(9004, [](BuildingTableViewController* screen) {
         EXPECT_NEAR(screen->buildingInfoHeaderView->frame().height(),
             UIConstants::BuildingTable::Header::Height.value() - 213, 1);
-        savePage(screen->view(), QStringLiteral("building-header-shrunk-tablet.png"));
+        testsupport::saveToGallery(screen->view(), QStringLiteral("building-header-shrunk-tablet.png"));
     });
     setStatus(Status::Offline);
     market.setFault(QStringLiteral("/building/9001"), QJsonObject { { "drop", true } });
     shot(9001, [](BuildingTableViewController* screen) {
         EXPECT_TRUE(screen->noInternetScreen);
-        savePage(screen->view(), QStringLiteral("building-detail-failed-tablet.png"));
+        testsupport::saveToGallery(screen->view(), QStringLiteral("building-detail-failed-tablet.png"));
     });
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
 }

@@ -455,7 +455,7 @@ TEST_F(BuildingHeader, TheShareSheetOffersBothWaysAndSharesTheExactTextLinkAndTh
             testsupport::settle();
             return !ZarHUD::sharedHUD().isVisible();
         }));
-        savePage(fixture->window, QStringLiteral("building-share-sheet-%1.png").arg(c.device));
+        testsupport::saveToGallery(fixture->window, QStringLiteral("building-share-sheet-%1.png").arg(c.device));
 
         auto run = [&](const QString& title) {
             const std::shared_ptr<AlertAction> chosen = action(sheet, title);
@@ -564,7 +564,7 @@ TEST_F(BuildingHeader, TheGalleryOpensTheViewerAtTheStripsPhotoAndKeepsTheStripI
     // The word comes under the photo, which stays where it stood (it moved up some 16 points).
     testsupport::settle();
     EXPECT_EQ(QRect(shown->photoView()->mapTo(shown->view(), QPoint(0, 0)), shown->photoView()->size()), photoBefore);
-    savePage(shown->view(), QStringLiteral("building-photo-viewer-phone.png"));
+    testsupport::saveToGallery(shown->view(), QStringLiteral("building-photo-viewer-phone.png"));
     // Closing turns the phone back upright.
     shown->dismiss();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->isShowingPhotoGallery(); }));
@@ -598,7 +598,7 @@ TEST_F(BuildingHeader, AClickOnTheHeaderPhotoOpensTheViewer)
     testsupport::settle();
     EXPECT_EQ(shown->currentIndex(), 2);
     EXPECT_EQ(PhotoStripPaging::photoForPage(PhotoStripPaging::shownPage(strip).value_or(-1), 3), 2);
-    savePage(shown->view(), QStringLiteral("building-photo-viewer-from-click-phone.png"));
+    testsupport::saveToGallery(shown->view(), QStringLiteral("building-photo-viewer-from-click-phone.png"));
     shown->dismiss();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->isShowingPhotoGallery(); }));
 }
@@ -624,7 +624,7 @@ TEST_F(BuildingHeader, OnTheTabletThePhotoSharedIsSaidInTheViewer)
     // A photo still loading keeps the viewer's own action, which has nothing to share yet.
     screen->building()->buildingGalleryPhotos.at(2)->image.reset();
     EXPECT_FALSE(screen->photoGalleryHandleActionButton(2));
-    savePage(shown->view(), QStringLiteral("building-photo-viewer-tablet.png"));
+    testsupport::saveToGallery(shown->view(), QStringLiteral("building-photo-viewer-tablet.png"));
     // Closing on a tablet held upright turns it to device orientation 4, the interface's landscape left.
     platform::Device::current().setOrientation(platform::DeviceOrientation::portrait);
     shown->dismiss();

@@ -1209,7 +1209,7 @@ TEST_F(BuildingDetail, RowsShowTheirTextsWholeAndColumnsApartAtThePhonesWidth)
             EXPECT_FALSE(divider.center().x() > counter.left() + 1 && divider.center().x() < counter.right() - 1)
                 << "a divider at " << divider.center().x() << " inside a counter";
     }
-    savePage(screen->view(), QStringLiteral("building-header-counters-phone.png"));
+    testsupport::saveToGallery(screen->view(), QStringLiteral("building-header-counters-phone.png"));
 }
 
 TEST_F(BuildingDetail, TheChartRowShowsOneChartPerModelAndPassesTheirTapsOn)
@@ -1335,7 +1335,7 @@ TEST_F(BuildingDetail, GalleryOfThePastListingsWithAFilterTyped)
         screen->tableView->scrollToRow(platform::IndexPath(int(Section::teaserTitle), platform::IndexPath::notFound),
             platform::TableView::ScrollPosition::top, false);
         screen->tableView->layoutIfNeeded();
-        savePage(screen->view(),
+        testsupport::saveToGallery(screen->view(),
             QStringLiteral("building-teaser-past-%1.png").arg(tablet ? QStringLiteral("tablet") : QStringLiteral("phone")));
         platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
     }

@@ -25,6 +25,7 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
@@ -103,12 +104,6 @@ void tapMiddle(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     QCoreApplication::processEvents();
-}
-
-QString galleryPath(const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    return folder + name;
 }
 
 class DetailRows : public ::testing::Test
@@ -301,13 +296,9 @@ void saveOpenHouses(const platform::DeviceProfile& profile, const QString& name)
         navigation->view()->show();
         shown = navigation->view();
     }
-    fixture.settle();
-    for (int i = 0; i < 3; ++i) {
-        fixture.settle();
-        QCoreApplication::processEvents();
-    }
+    testsupport::settle({ .layout = shown });
     ASSERT_EQ(screen->tableView->numberOfRows(0), 12);
-    ASSERT_TRUE(shown->grab().save(galleryPath(name)));
+    testsupport::saveToGallery(shown, name);
     if (shown != fixture.window)
         delete navigation;
 }
@@ -877,11 +868,7 @@ public:
     {
         sheet.setFrame(QRectF(0, 0, width, y + 16));
         sheet.show();
-        for (int i = 0; i < 3; ++i) {
-            uitest::ScreenFixture::settle();
-            QCoreApplication::processEvents();
-        }
-        ASSERT_TRUE(sheet.grab().save(galleryPath(name)));
+        testsupport::saveToGallery(&sheet, name);
     }
 
     double width;

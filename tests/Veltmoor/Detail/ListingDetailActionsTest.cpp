@@ -63,7 +63,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Veltmoor/Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 
 using Section = ListingTableViewController::Section;
 using Status = platform::Reachability::Status;
@@ -235,7 +235,7 @@ protected:
     {
         return dynamic_cast<LocalPhotoGallery*>(screen->photosViewController.get());
     }
-    static void savePicture(QWidget* widget, const QString& name) { detailtest::savePage(widget, name); }
+    static void savePicture(QWidget* widget, const QString& name) { testsupport::saveToGallery(widget, name); }
 
     std::shared_ptr<platform::MemoryPasteboard> pasteboard;
     std::shared_ptr<platform::services::RecordingShare> share;
@@ -1312,5 +1312,56 @@ TEST_F(ListingActions, GalleryPicturesOfTheViewerAndTheShareSheets)
             sheet->dismiss(false);
             testsupport::settle();
         }
+    }
+}
+
+// Tab and Shift+Tab through a listing's screen, the keys sent to the window, on both devices: the list moves to
+// each control Tab reaches, down to the last one the screen has (no End first), and Shift+Tab brings it back up;
+// each control holding the focus shows in the list. Before, Tab came round to the top at the last control the list
+// showed, and the controls further down were reached only after End.
+TEST_F(ListingActions, TabReachesTheControlsFurtherDownTheScreenTheListMovingToThem)
+{
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        ListingTableViewController* screen = open(listing(2), tablet);
+        fixture->screen->show();
+        fixture->screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fixture->screen.get()));
+        ASSERT_TRUE(loaded(screen));
+        platform::TableView* list = screen->tableView.data();
+        ASSERT_TRUE(list);
+        const double bottom = list->contentSize().height() - list->bounds().height();
+        ASSERT_GT(bottom, 200) << "the screen fits in one view";
+        double lowest = 0;
+        QStringList passed;
+        const auto press = [&](bool forward) {
+            QTest::keyClick(uitest::windowHandleOf(fixture->screen.get()), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                forward ? Qt::NoModifier : Qt::ShiftModifier);
+            testsupport::settle();
+            QWidget* focused = QApplication::focusWidget();
+            passed << (focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("nothing"));
+            if (focused && list->isAncestorOf(focused)) {
+                const QRect shown(focused->mapTo(list, QPoint(0, 0)), focused->size());
+                EXPECT_TRUE(list->rect().intersects(shown)) << passed.last().toStdString() << " holds the focus out of sight";
+            }
+            return list->contentOffset().y();
+        };
+        // Down until the list's end, or until it came round to the top again.
+        double previous = list->contentOffset().y();
+        for (int i = 0; i < 120 && lowest < bottom - list->bounds().height() / 2; ++i) {
+            const double y = press(true);
+            lowest = std::max(lowest, y);
+            if (y < previous - 1 && lowest > 0)
+                break;
+            previous = y;
+        }
+        EXPECT_GE(lowest, bottom - list->bounds().height() / 2)
+            << "Tab did not reach the controls at the screen's end (lowest " << lowest << " of " << bottom << "): "
+            << passed.join(" ").toStdString();
+        // Back up by Shift+Tab, to the top.
+        passed.clear();
+        for (int i = 0; i < 120 && list->contentOffset().y() > 1; ++i)
+            press(false);
+        EXPECT_LE(list->contentOffset().y(), 1) << "Shift+Tab did not bring the list back up: " << passed.join(" ").toStdString();
     }
 }

@@ -60,7 +60,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Veltmoor/Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "support/LoopbackHttpServer.h"
 
 using Section = ListingTableViewController::Section;
@@ -70,7 +70,6 @@ constexpr double eps = ListingTableViewController::leastHeight;
 namespace {
 
 using detailtest::fixtureBytes;
-using detailtest::savePage;
 
 QJsonObject fullListingJson()
 {
@@ -1196,7 +1195,7 @@ void savePages(ListingTableViewController* screen, QWidget* shown, const QString
     int page = 1;
     auto name
         = [&] { return QStringLiteral("listing-detail-%1-%2.png").arg(page++, 2, 10, QLatin1Char('0')).arg(device); };
-    savePage(shown, name());
+    testsupport::saveToGallery(shown, name());
     for (int section : { 1, 2, 3, 4, 5, 6, 7, 8 }) {
         if (screen->collapsedSections.contains(section))
             screen->unCollapse(section);
@@ -1208,7 +1207,7 @@ void savePages(ListingTableViewController* screen, QWidget* shown, const QString
     for (double offset = 0; page < 40; offset = std::min(end, offset + height)) {
         table->setContentOffset(QPointF(0, offset));
         table->layoutIfNeeded();
-        savePage(shown, name());
+        testsupport::saveToGallery(shown, name());
         if (offset >= end)
             break;
     }

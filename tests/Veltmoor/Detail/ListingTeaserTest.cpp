@@ -43,7 +43,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Veltmoor/Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 
 using Section = ListingTableViewController::Section;
 using Teaser = ListingTableViewController::Teaser;

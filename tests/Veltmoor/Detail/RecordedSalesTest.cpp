@@ -51,14 +51,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Veltmoor/Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 
 using Strategy = HistoricalTransactionsViewController::SortingStrategy;
 using Sales = HistoricalTransactionsViewController::Transactions;
 
 namespace {
 
-using detailtest::savePage;
 
 std::shared_ptr<HistoricalTransaction> sale(const QJsonObject& json)
 {
@@ -836,7 +835,7 @@ TEST_F(RecordedSalesMarket, OnThePhoneTheBuildingPushesTheListWhichSearchesSorts
     ASSERT_TRUE(list->transactions());
     EXPECT_EQ(list->transactions()->size(), building->building()->historicals.size());
     EXPECT_EQ(list->numberOfRows(list->tableView, 0), int(building->building()->historicals.size()));
-    savePage(fixture->window, QStringLiteral("recorded-sales-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("recorded-sales-phone.png"));
 
     // A key found in a name, a date and a price of different sales.
     std::shared_ptr<HistoricalTransaction> named;
@@ -862,7 +861,7 @@ TEST_F(RecordedSalesMarket, OnThePhoneTheBuildingPushesTheListWhichSearchesSorts
     list->searchBar->setText(QStringLiteral("MA"));
     list->searchBarTextDidChange(list->searchBar, QStringLiteral("MA"));
     fixture->settle();
-    savePage(fixture->window, QStringLiteral("recorded-sales-search-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("recorded-sales-search-phone.png"));
 
     // The menu re-sorts.
     list->navBarTitleTapped();
@@ -870,7 +869,7 @@ TEST_F(RecordedSalesMarket, OnThePhoneTheBuildingPushesTheListWhichSearchesSorts
         uitest::ScreenFixture::settle();
         return list->sorting();
     });
-    savePage(fixture->window, QStringLiteral("recorded-sales-sort-menu-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("recorded-sales-sort-menu-phone.png"));
     list->mostExpensiveTapped();
     const Sales shown = list->currentFilteredTransactions();
     for (qsizetype i = 1; i < shown.size(); ++i)
@@ -892,7 +891,7 @@ TEST_F(RecordedSalesMarket, OnThePhoneTheBuildingPushesTheListWhichSearchesSorts
     list->searchBarTextDidChange(list->searchBar, QString());
     fixture->settle();
     EXPECT_EQ(list->currentFilteredCount(), 0);
-    savePage(fixture->window, QStringLiteral("recorded-sales-empty-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("recorded-sales-empty-phone.png"));
     list->backButtonTapped();
     fixture->settle();
     EXPECT_EQ(navigation->topViewController(), building);
@@ -928,16 +927,16 @@ TEST_F(RecordedSalesMarket, OnTheTabletTheListGoesToTheInspectorAndClosesBack)
     pane->show();
     list->tableView->reloadData();
     EXPECT_EQ(list->transactions()->size(), building->building()->historicals.size());
-    savePage(pane, QStringLiteral("recorded-sales-tablet.png"));
+    testsupport::saveToGallery(pane, QStringLiteral("recorded-sales-tablet.png"));
     list->searchBar->setText(QStringLiteral("ma"));
     list->searchBarTextDidChange(list->searchBar, QString());
-    savePage(pane, QStringLiteral("recorded-sales-search-tablet.png"));
+    testsupport::saveToGallery(pane, QStringLiteral("recorded-sales-search-tablet.png"));
     list->navBarTitleTapped();
     testsupport::waitUntil([list] {
         uitest::ScreenFixture::settle();
         return list->sorting();
     });
-    savePage(pane, QStringLiteral("recorded-sales-sort-menu-tablet.png"));
+    testsupport::saveToGallery(pane, QStringLiteral("recorded-sales-sort-menu-tablet.png"));
     list->dateTapped(); // already marked: nothing
     list->transparentOverlayTapped();
     list->searchBar->setText(QStringLiteral("no such sale anywhere"));
@@ -946,7 +945,7 @@ TEST_F(RecordedSalesMarket, OnTheTabletTheListGoesToTheInspectorAndClosesBack)
         uitest::ScreenFixture::settle();
         return !list->sorting();
     });
-    savePage(pane, QStringLiteral("recorded-sales-empty-tablet.png"));
+    testsupport::saveToGallery(pane, QStringLiteral("recorded-sales-empty-tablet.png"));
     list->dismissFromiPadInspector();
     EXPECT_EQ(shell.backs, 1);
 }
@@ -1013,7 +1012,7 @@ TEST_F(RecordedSalesMarket, ASoldListingShowsOneSalePartiesCellPerSale)
             cell.buyersTableView->layoutIfNeeded();
             cell.sellersTableView->layoutIfNeeded();
             if (index++ == 0)
-                savePage(&cell,
+                testsupport::saveToGallery(&cell,
                     tablet ? QStringLiteral("sale-parties-tablet.png") : QStringLiteral("sale-parties-phone.png"));
         }
         EXPECT_EQ(index, chosen->parties.size());

@@ -22,6 +22,7 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
+#include "support/Gallery.h"
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
@@ -159,13 +160,6 @@ public:
         return ListingDetailViewModel::headerVerticalSeparatorColor(section);
     }
 };
-
-void saveGallery(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    testsupport::settle();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
-}
 
 } // namespace
 
@@ -710,7 +704,7 @@ TEST_F(UnitHistoryScreen, Gallery)
         if (device == QStringLiteral("tablet"))
             shown->setFrame(QRectF(0, 0, 423, 1024));
         testsupport::settle();
-        saveGallery(shown, QStringLiteral("unit-history-%1.png").arg(device));
+        testsupport::saveToGallery(shown, QStringLiteral("unit-history-%1.png").arg(device));
     }
 }
 
@@ -832,7 +826,7 @@ TEST(ListingHistoryScreen, RowsInTheGivenOrderOrNoHistory)
             EXPECT_EQ(dynamic_cast<ListingHistoryTableViewCell*>(last.get())->dateLabel->text(),
                 QStringLiteral("02/01/2024"));
         }
-        saveGallery(shown.navigation->view(), empty ? QStringLiteral("listing-history-empty-phone.png")
+        testsupport::saveToGallery(shown.navigation->view(), empty ? QStringLiteral("listing-history-empty-phone.png")
                                              : QStringLiteral("listing-history-phone.png"));
     }
 }
@@ -851,7 +845,7 @@ TEST(ListingHistoryScreen, CloseButtonOnTheTabletAndDismissOnTheStack)
         ASSERT_NE(close, nullptr);
         close->trigger();
         EXPECT_EQ(shell.backs, empty ? 1 : 2);
-        saveGallery(shown.navigation->view(), empty ? QStringLiteral("listing-history-empty-tablet.png")
+        testsupport::saveToGallery(shown.navigation->view(), empty ? QStringLiteral("listing-history-empty-tablet.png")
                                              : QStringLiteral("listing-history-tablet.png"));
     }
     NavigationManager::sharedInstance().setContainer(nullptr);

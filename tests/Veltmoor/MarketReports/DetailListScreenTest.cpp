@@ -27,6 +27,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
+#include "support/Gallery.h"
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
@@ -236,12 +237,11 @@ protected:
 
     void shoot(const QString& name) const
     {
-        testsupport::settle();
         const QString device = DeviceManager::sharedInstance().iPhone() ? QStringLiteral("phone") : QStringLiteral("tablet");
         QWidget* what = static_cast<QWidget*>(fixture->window);
         if (shell && !shell->modals.empty())
             what = shell->modals.back()->view();
-        EXPECT_TRUE(what->grab().toImage().save(testsupport::galleryFolder() + name + u'-' + device + QStringLiteral(".png")));
+        testsupport::saveToGallery(what, name + u'-' + device + QStringLiteral(".png"));
     }
 
     QString token;
@@ -444,10 +444,7 @@ TEST_F(DetailListScreen, PagesOnScrollAndResortsFromThePanelThroughTheWindow)
         EXPECT_TRUE(first->selected());
         EXPECT_EQ(list->sortableHeader->buttonState, ButtonState::down);
         // The reveal's end, then the close's.
-        for (int i = 0; i < 2; ++i) {
-            platform::AnimationClock::advance(2000);
-            QCoreApplication::processEvents();
-        }
+        testsupport::settle({ .advanceMs = 4000, .frameMs = 2000 });
         platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
         EXPECT_EQ(list->sortableHeader->buttonState, ButtonState::up);
         ASSERT_TRUE(testsupport::waitUntil([&] { return list->tableViewDataSource() && !list->isLoading; }, 20000));

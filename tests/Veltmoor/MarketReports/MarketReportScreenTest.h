@@ -15,6 +15,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/AnimationClock.h"
 
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
@@ -192,10 +193,9 @@ protected:
     // Writes what the screen shows to gallery/<name>-phone.png or -tablet.png.
     void shoot(const QString& name, QWidget* what = nullptr) const
     {
-        testsupport::settle();
         QWidget* widget = what ? what : static_cast<QWidget*>(fixture->window);
         const QString device = DeviceManager::sharedInstance().iPhone() ? QStringLiteral("phone") : QStringLiteral("tablet");
-        EXPECT_TRUE(widget->grab().toImage().save(testsupport::galleryFolder() + name + u'-' + device + QStringLiteral(".png")));
+        testsupport::saveToGallery(widget, name + u'-' + device + QStringLiteral(".png"));
     }
 
     QString token;

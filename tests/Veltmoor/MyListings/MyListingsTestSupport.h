@@ -16,7 +16,8 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 
-#include "../Network/MarketTestSupport.h"
+#include "support/MarketTestSupport.h"
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
@@ -77,12 +78,6 @@ struct RecordingShell : NavigationManager::Container
     int modalsClosed = 0;
     int modalsPresented = 0;
 };
-
-inline void save(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
-}
 
 inline QString writePicture(const QString& folder, const QString& name, QColor colour, QSize size = QSize(64, 48))
 {

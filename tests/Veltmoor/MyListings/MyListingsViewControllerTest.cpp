@@ -13,6 +13,7 @@
 
 #include "MyListingsTestSupport.h"
 
+#include "support/Gallery.h"
 #include "support/Settle.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(MyListingsScreens, TilesAreTheNewListingTileTheAgentsListingsNewestFirstT
         EXPECT_EQ(here.size(), first->frame().size()) << item;
     }
     EXPECT_GT(tile(grid, 1)->frame().x(), first->frame().right()) << "columns apart";
-    mylistingstest::save(root->view(), QStringLiteral("my-listings-tablet.png"));
+    testsupport::saveToGallery(root->view(), QStringLiteral("my-listings-tablet.png"));
 
     // A listing's tile opens that listing in the edit screen, as a modal of the shell.
     tapTile(grid, 1);
@@ -120,7 +121,7 @@ TEST_F(MyListingsScreens, TilesAreTheNewListingTileTheAgentsListingsNewestFirstT
     EXPECT_EQ(edit->navigationItem()->title(), QStringLiteral("EDIT LISTING"));
     testsupport::settle({ .layout = edit->view() });
     EXPECT_EQ(titleOf(edit->addressLabel()), QStringLiteral("5 QUAY ROW #2"));
-    mylistingstest::save(root->view(), QStringLiteral("edit-listing-tablet.png"));
+    testsupport::saveToGallery(root->view(), QStringLiteral("edit-listing-tablet.png"));
     // Closing, by its button or by the shell's backdrop, is all it does.
     edit->cancel();
     EXPECT_EQ(shell.modalsClosed, 1);
@@ -152,7 +153,7 @@ TEST_F(MyListingsScreens, AnAgentWithoutListingsAsksForNoneAndSeesOnlyTheNewList
     EXPECT_TRUE(SearchModelManager::sharedManager().currentPropertyIDs.isEmpty());
     EXPECT_FALSE(testsupport::waitUntil([&] { return alertOver(root) != nullptr; }, 500));
     EXPECT_EQ(grid->numberOfTiles(), 1);
-    mylistingstest::save(root->view(), QStringLiteral("my-listings-empty-tablet.png"));
+    testsupport::saveToGallery(root->view(), QStringLiteral("my-listings-empty-tablet.png"));
 }
 
 TEST_F(MyListingsScreens, AFailedLoadKeepsTheTilesAndSaysSoOnce)
@@ -187,7 +188,7 @@ TEST_F(MyListingsScreens, OnThePhoneTheGridShowsTheListingsWithoutTheNewListingT
     useDevice(platform::DeviceProfile::phone());
     MyListingsViewController* grid = openGrid(3);
     ASSERT_TRUE(grid);
-    mylistingstest::save(root->view(), QStringLiteral("my-listings-phone.png"));
+    testsupport::saveToGallery(root->view(), QStringLiteral("my-listings-phone.png"));
     EXPECT_FALSE(MyListingsViewController::offersForms());
     EXPECT_FALSE(grid->myListingsCollectionView()->allowsSelection());
     const QList<Tile> tiles { Tile::listing, Tile::listing, Tile::draft, Tile::none };

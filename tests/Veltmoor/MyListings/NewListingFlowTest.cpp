@@ -17,6 +17,7 @@
 
 #include "MyListingsTestSupport.h"
 
+#include "support/Gallery.h"
 #include "support/Settle.h"
 
 #include <QAbstractButton>
@@ -235,7 +236,7 @@ TEST_F(NewListingFlow, TheTypeaheadAsksOncePerChangeCancellingTheLastAndSaysWhen
     ASSERT_TRUE(rowsArrive(step, 1));
     EXPECT_FALSE(step->tableView()->isHidden());
     EXPECT_EQ(step->tableView()->rectForRow({ 0, 0 }).height(), 74);
-    mylistingstest::save(root->view(), QStringLiteral("new-listing-building-tablet.png"));
+    testsupport::saveToGallery(root->view(), QStringLiteral("new-listing-building-tablet.png"));
 
     uitest::type(step->addressSearchBar(), QStringLiteral("zzz"));
     ASSERT_TRUE(rowsArrive(step, 1));
@@ -287,7 +288,7 @@ TEST_F(NewListingFlow, AChosenBuildingFillsTheAddressOnceAndFeaturesAreOneFlagAc
     tapChip(step->featureSelectionCollectionView(), buildingFeatures, EntityFeature::OutdoorSpace);
     EXPECT_TRUE(flow->newListing->buildingDoorman);
     EXPECT_TRUE(flow->newListing->outdoorSpace);
-    mylistingstest::save(root->view(), QStringLiteral("new-listing-building-chosen-tablet.png"));
+    testsupport::saveToGallery(root->view(), QStringLiteral("new-listing-building-chosen-tablet.png"));
 
     // The unit step's outdoor space is the same flag.
     NewListingUnitViewController* unit = flow->listingUnitVC;
@@ -338,7 +339,7 @@ TEST_F(NewListingFlow, UnitFiguresStayAcrossStepsAndTheModalFollowsTheKeyboard)
     testsupport::settle({ .layout = flow->view() });
     ASSERT_FALSE(shell.frames.isEmpty());
     EXPECT_EQ(shell.frames.last(), UIConstants::iPad::Modal::KeyboardAdjustedFrame(modal, keyboard));
-    mylistingstest::save(root->view(), QStringLiteral("new-listing-unit-tablet.png"));
+    testsupport::saveToGallery(root->view(), QStringLiteral("new-listing-unit-tablet.png"));
     platform::Keyboard::shared().simulateHide();
     testsupport::settle({ .layout = flow->view() });
     EXPECT_EQ(shell.frames.last(), modal);
@@ -539,7 +540,7 @@ TEST_F(NewListingFlow, PhotosAreAddedReplacedAndReorderedAndBadPicturesChangeNot
             EXPECT_EQ(step->photosCollectionViewDataSourceArray().size(), count + 1);
         }
     }
-    mylistingstest::save(root->view(), QStringLiteral("new-listing-photos-tablet.png"));
+    testsupport::saveToGallery(root->view(), QStringLiteral("new-listing-photos-tablet.png"));
 
     // Dragging the first of four to the last place: the list is what the strip shows.
     const QList<QRgb> four = colours(step->photosCollectionViewDataSourceArray());
@@ -564,7 +565,7 @@ TEST_F(NewListingFlow, LeavingAsksFirstAndOnlyContinueCloses)
     EXPECT_EQ(upperTitle(alert), QStringLiteral("ARE YOU SURE YOU WANT TO EXIT?"));
     EXPECT_EQ(alert->message().value_or(QString()), QStringLiteral("ANY UNSAVED WORK WILL BE LOST"));
     EXPECT_EQ(screentest::actionTitles(alert), (QStringList { "CANCEL", "CONTINUE" }));
-    mylistingstest::save(root->view(), QStringLiteral("new-listing-exit-tablet.png"));
+    testsupport::saveToGallery(root->view(), QStringLiteral("new-listing-exit-tablet.png"));
     runAction(alert, QStringLiteral("CANCEL"));
     EXPECT_EQ(shell.modalsClosed, 0);
     // The backdrop asks the same.
@@ -627,7 +628,7 @@ TEST_F(NewListingFlow, AFailedSaveKeepsEverythingAndSavingAgainSendsOnlyWhatTheS
     AlertController* alert = alertOver(root);
     EXPECT_EQ(upperTitle(alert), NewListingContainerViewController::saveFailedTitle);
     EXPECT_TRUE(alert->message().value_or(QString()).startsWith(QStringLiteral("THE DRAFT COULD NOT BE STORED")));
-    mylistingstest::save(root->view(), QStringLiteral("new-listing-save-failed-tablet.png"));
+    testsupport::saveToGallery(root->view(), QStringLiteral("new-listing-save-failed-tablet.png"));
     runAction(alert, QStringLiteral("OK"));
     EXPECT_EQ(shell.modalsClosed, 0);
     EXPECT_FALSE(flow->isSaving());

@@ -253,7 +253,7 @@ TEST(AddClientForm, ValidationInOrderKeepsTheInputAndLetsTheAgentSendAgain)
         EXPECT_EQ(screentest::upperTitle(refused), c.alert);
         EXPECT_EQ(screentest::actionTitles(refused), QStringList { "OK" });
         if (QString(c.alert).startsWith("INVALID"))
-            detailtest::savePage(shown.ui.window, "add-client-invalid-phone.png");
+            testsupport::saveToGallery(shown.ui.window, "add-client-invalid-phone.png");
         EXPECT_FALSE(form->attemptingClientAdd);
         EXPECT_TRUE(form->inviteButton()->isEnabled());
         EXPECT_EQ(form->clientNameField()->text(), c.typedName);

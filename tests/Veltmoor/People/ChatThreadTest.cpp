@@ -37,7 +37,7 @@
 #include "support/Settle.h"
 #include "support/WindowInput.h"
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "DiscussionScreenTest.h"
 #include "support/NetworkTestSupport.h"
 #include "support/ScreenFixture.h"
@@ -204,7 +204,7 @@ TEST_F(ChatThread, RunsDaysAndHeightsFollowTheMessagesOnBothDevices)
         // Bubbles stand against their own edge.
         EXPECT_GT(closing->bubbleContainerView->frame().center().x(), width / 2);
         EXPECT_LT(partner->bubbleContainerView->frame().center().x(), width / 2);
-        detailtest::savePage(ui->window, "discussion-thread-" + device() + ".png");
+        testsupport::saveToGallery(ui->window, "discussion-thread-" + device() + ".png");
     }
 }
 
@@ -265,7 +265,7 @@ TEST_F(ChatThread, TheThreeStatesOfTheScreen)
     EXPECT_FALSE(chat->ccCheckmark->isHighlighted());
     chat->ccButtonTapped();
     testsupport::settle();
-    detailtest::savePage(ui->window, "discussion-thread-new-tablet.png");
+    testsupport::saveToGallery(ui->window, "discussion-thread-new-tablet.png");
 
     // No partner: the empty state comes in; the title stays.
     chat->chatPartner.reset();
@@ -293,7 +293,7 @@ TEST_F(ChatThread, TheThreeStatesOfTheScreen)
     EXPECT_EQ(chat->navBarTitleLabel->text(), "");
     EXPECT_FALSE(chat->noChatScreen->isHiddenView());
     EXPECT_EQ(chat->view()->children().last(), chat->noChatScreen.data());
-    detailtest::savePage(ui->window, "discussion-thread-empty-tablet.png");
+    testsupport::saveToGallery(ui->window, "discussion-thread-empty-tablet.png");
 
     // Its button opens the contact list in share mode in the inspector; the phone's does nothing.
     RecordingShell shell;
@@ -309,7 +309,7 @@ TEST_F(ChatThread, TheThreeStatesOfTheScreen)
         c->chatPartner = ShortContact("client@x.com", "Casey", "Client");
     });
     EXPECT_TRUE(phone->noChatScreen->isHiddenView());
-    detailtest::savePage(ui->window, "discussion-thread-new-phone.png");
+    testsupport::saveToGallery(ui->window, "discussion-thread-new-phone.png");
     RecordingShell again;
     NavigationManager::sharedInstance().setContainer(&again);
     phone->newChatButtonTapped();
@@ -347,7 +347,7 @@ TEST_F(ChatThread, TheSendButtonLooksPaleOnlyWhereATapSendsNothing)
         testsupport::settle();
         EXPECT_EQ(chat->messageInputTextView->text(), QString());
         EXPECT_EQ(chat->sendButton->titleColor(platform::ControlState::normal), pale);
-        detailtest::savePage(ui->window, "discussion-thread-reply-empty-" + device() + ".png");
+        testsupport::saveToGallery(ui->window, "discussion-thread-reply-empty-" + device() + ".png");
     }
 }
 
@@ -575,8 +575,7 @@ TEST_F(ChatThread, ABubbleBehindAFadeStaysWithItsThread)
     chat->messageInputTextView->setText("Behind the fade");
     chat->sendButtonTapped();
     chat->updateForConversation(second, true);
-    platform::AnimationClock::advance(2000);
-    QCoreApplication::processEvents();
+    testsupport::settle({ .advanceMs = 2000, .frameMs = 2000 });
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
     testsupport::settle();
     QStringList bodies;

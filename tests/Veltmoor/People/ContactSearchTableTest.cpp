@@ -14,7 +14,7 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/Window.h"
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "support/ScreenFixture.h"
 #include "support/WindowInput.h"
 
@@ -334,6 +334,6 @@ TEST(ContactSuggestions, GalleryPictures)
         table->filter("s");
         ui.settle();
         EXPECT_EQ(table->filteredContacts().size(), people.size() - 1);
-        detailtest::savePage(ui.window, QString("contact-search-table-") + (profile.idiom == platform::DeviceProfile::phone().idiom ? "phone" : "tablet") + ".png");
+        testsupport::saveToGallery(ui.window, QString("contact-search-table-") + (profile.idiom == platform::DeviceProfile::phone().idiom ? "phone" : "tablet") + ".png");
     }
 }

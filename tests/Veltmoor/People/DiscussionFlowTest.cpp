@@ -41,7 +41,7 @@
 #include "support/Settle.h"
 #include "support/WindowInput.h"
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "DiscussionScreenTest.h"
 #include "support/StandInScreenTest.h"
 
@@ -219,7 +219,7 @@ TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesFo
     SharingViewController* sheet = openSheet(screen, 1);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->mainTextLabel->text(), "DISCUSS WITH MY CLIENT");
-    detailtest::savePage(ui->window, "sharing-sheet-broker-phone.png");
+    testsupport::saveToGallery(ui->window, "sharing-sheet-broker-phone.png");
     platform::NavigationController* contacts = nullptr;
     VeltmoorUserListViewController* list = openClientPicker(sheet, contacts);
     ASSERT_TRUE(list);
@@ -256,7 +256,7 @@ TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesFo
     sheet = openSheet(screen, 2);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->mainTextLabel->text(), "DISCUSS WITH MY AGENT");
-    detailtest::savePage(ui->window, "sharing-sheet-client-phone.png");
+    testsupport::saveToGallery(ui->window, "sharing-sheet-client-phone.png");
     uitest::click(bubble(sheet, agentEmail));
     chat = presentedThread(sheet);
     ASSERT_TRUE(chat);
@@ -284,7 +284,7 @@ TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesFo
         return chat->tableViewDataSourceArray().size() == 2;
     }));
     EXPECT_EQ(rows(chat), (QStringList { "R:Thought of you for this one.", "L:Could we see it on Saturday?" }));
-    detailtest::savePage(ui->window, "discussion-thread-shared-phone.png");
+    testsupport::saveToGallery(ui->window, "discussion-thread-shared-phone.png");
 
     // The agent deletes the own message: gone here and for the client.
     chat->promptToDeleteMessageAtIndexPath(IndexPath { 0, 0 });
@@ -635,7 +635,7 @@ TEST_F(DiscussionFlow, ARefusedReplyPutsItsTextBackAndTellsWhy)
         EXPECT_EQ(chat->messageInputTextView->text(), "Is the price firm?\nAlso, parking?");
         ASSERT_TRUE(alert());
         EXPECT_EQ(alert()->alertTitle().value_or("").toUpper(), "SOMETHING WENT WRONG!");
-        detailtest::savePage(ui->window,
+        testsupport::saveToGallery(ui->window,
             QString("discussion-thread-send-failed-") + (DeviceManager::sharedInstance().iPhone() ? "phone" : "tablet") + ".png");
         alert()->platform::ViewController::dismiss(false);
         server->clearFaults();
@@ -878,7 +878,7 @@ TEST_F(DiscussionFlow, AFailedLookupBehindABubbleOpensNothingOnEitherDevice)
         SharingViewController* sheet = openSheet(screen, 2);
         ASSERT_TRUE(sheet);
         if (!DeviceManager::sharedInstance().iPhone())
-            detailtest::savePage(ui->window, "sharing-sheet-client-tablet.png");
+            testsupport::saveToGallery(ui->window, "sharing-sheet-client-tablet.png");
         server->setFault("/api/notifications.json", QJsonObject { { "status", 500 } });
         uitest::click(bubble(sheet, agentEmail));
         ASSERT_TRUE(testsupport::waitUntil([&] {
@@ -917,7 +917,7 @@ TEST_F(DiscussionFlow, TheAgentsSheetOnTheTablet)
     ListingTableViewController* screen = openListing(discussed, platform::DeviceProfile::tablet());
     SharingViewController* sheet = openSheet(screen, 2);
     ASSERT_TRUE(sheet);
-    detailtest::savePage(ui->window, "sharing-sheet-broker-tablet.png");
+    testsupport::saveToGallery(ui->window, "sharing-sheet-broker-tablet.png");
     // "NEW" on the tablet: the sheet goes and the listing's own contact list takes the inspector.
     uitest::click(bubble(sheet, QString()));
     ASSERT_TRUE(testsupport::waitUntil([&] {

@@ -18,7 +18,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
 

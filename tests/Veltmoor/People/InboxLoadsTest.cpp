@@ -193,7 +193,7 @@ TEST_F(InboxLoads, AFailedLoadsNoticeStandsWholeUnderTheSearchFieldUntilALoadSuc
         EXPECT_FALSE(notice->isTruncated()) << "the notice is cut: " << notice->displayedText().string().toStdString();
         EXPECT_GE(notice->frame().top(), inbox->searchBar()->frame().bottom()) << "the notice lies over the search field";
         EXPECT_GE(inbox->conversationsTable()->frame().top(), notice->frame().bottom()) << "the notice lies over the rows";
-        detailtest::savePage(ui->window, QStringLiteral("discussions-inbox-stale-%1.png").arg(c.device));
+        testsupport::saveToGallery(ui->window, QStringLiteral("discussions-inbox-stale-%1.png").arg(c.device));
 
         server->clearFaults();
         switch (c.reload) {
@@ -270,7 +270,7 @@ TEST_F(InboxLoads, DiscussionsCountTheUnreadOnesAsTheInboxShowsTheirDots)
         return shownCount() == unread + 1;
     })) << "the panel shows " << shownCount() << " after the push";
     EXPECT_EQ(platform::services::AppBadge::shared().number(), unread + 1);
-    detailtest::savePage(ui->window, "account-panel-unread-phone.png");
+    testsupport::saveToGallery(ui->window, "account-panel-unread-phone.png");
 
     // The inbox shows as many dots; its new row opened and the thread left, one fewer.
     MessagesViewController* inbox = openInboxFromPanel();
@@ -309,7 +309,7 @@ TEST_F(InboxLoads, NoUnreadDiscussionShowsNoCount)
         EXPECT_EQ(entry->countLabel->text().toInt(), ConversationsManager::SharedManager().unreadCount());
         EXPECT_GE(entry->countLabel->frame().left(), entry->titleLabel->frame().right()) << "the count over the title";
         if (!DeviceManager::sharedInstance().iPhone())
-            detailtest::savePage(ui->window, "account-panel-unread-tablet.png");
+            testsupport::saveToGallery(ui->window, "account-panel-unread-tablet.png");
         for (const auto& held : *ConversationsManager::SharedManager().conversations())
             ConversationsManager::SharedManager().markConversationRead(held->objectId());
         testsupport::settle();

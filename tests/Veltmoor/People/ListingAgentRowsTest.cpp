@@ -12,7 +12,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "support/ScreenFixture.h"
 #include "support/WindowInput.h"
 
@@ -251,7 +251,7 @@ TEST_F(AgentRows, TheListingsAgentRowCaptionsItsAgentsOrSaysTheInformationIsUnav
             uitest::click(cell, QPointF(30, 30));
             EXPECT_EQ(delegate.taps, before + 1);
         }
-        detailtest::savePage(fixture->window,
+        testsupport::saveToGallery(fixture->window,
             QStringLiteral("agent-information-rows-%1.png").arg(DeviceManager::sharedInstance().iPhone() ? "phone" : "tablet"));
         root.reset();
         fixture.reset();

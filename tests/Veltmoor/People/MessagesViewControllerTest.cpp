@@ -38,7 +38,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "DiscussionScreenTest.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
@@ -224,9 +224,9 @@ TEST_F(Inbox, ScopesDecideRowsButtonAndTitle)
     }
     // The store's discussions lead with unread ones on the seed: both kinds of row are there.
     MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; });
-    detailtest::savePage(ui->window, "discussions-inbox-phone.png");
+    testsupport::saveToGallery(ui->window, "discussions-inbox-phone.png");
     inbox = open([&](MessagesViewController* made) { made->context = listing; });
-    detailtest::savePage(ui->window, "discussions-inbox-listing-phone.png");
+    testsupport::saveToGallery(ui->window, "discussions-inbox-listing-phone.png");
 
     // A client is offered another agent.
     signIn(clientEmail);
@@ -277,7 +277,7 @@ TEST_F(Inbox, PhoneRowsOpenTheThreadAndAnEmptyScopeShowsOneRow)
     ASSERT_EQ(inbox->conversationsTable()->numberOfRows(0), 1);
     ASSERT_TRUE(row(inbox, 0));
     EXPECT_TRUE(row(inbox, 0)->isNoResultsCell);
-    detailtest::savePage(ui->window, "discussions-inbox-empty-phone.png");
+    testsupport::saveToGallery(ui->window, "discussions-inbox-empty-phone.png");
     uitest::click(row(inbox, 0));
     swipe(inbox, 0);
     testsupport::settle();
@@ -320,7 +320,7 @@ TEST_F(Inbox, OnTheTabletOnlyTheUsersChoiceOpensADiscussion)
     EXPECT_FALSE(inbox->conversationsTable()->indexPathForSelectedRow());
     ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     testsupport::settle();
-    detailtest::savePage(ui->window, "discussions-inbox-tablet.png");
+    testsupport::saveToGallery(ui->window, "discussions-inbox-tablet.png");
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::DidAddConversation);
     testsupport::settle();
     push(all.first());
@@ -370,7 +370,7 @@ TEST_F(Inbox, OnTheTabletOnlyTheUsersChoiceOpensADiscussion)
 
     inbox = open([&](MessagesViewController* made) { made->context = heldAbout(ContextType::Property)->subjectContext(); made->allMessages = true; },
         platform::DeviceProfile::tablet());
-    detailtest::savePage(ui->window, "discussions-inbox-listing-tablet.png");
+    testsupport::saveToGallery(ui->window, "discussions-inbox-listing-tablet.png");
 }
 
 // The tablet shows a discussion's thread beside the list of the listing's discussions: a message deleted
@@ -432,7 +432,7 @@ TEST_F(Inbox, OnTheTabletAMessageDeletedInTheThreadLeavesItsRowAndTheRowStaysSel
     EXPECT_EQ(row(inbox, int(now))->messageLabel->text(), earlier);
     EXPECT_EQ(inbox->selectedMessage, discussion);
     EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, int(now) }));
-    detailtest::savePage(ui->window, "discussions-after-deletion-tablet.png");
+    testsupport::saveToGallery(ui->window, "discussions-after-deletion-tablet.png");
 }
 
 TEST_F(Inbox, SwipeDeleteFadesToTheNoResultsRowAndARefusalBringsTheRowBack)
@@ -571,7 +571,7 @@ TEST_F(Inbox, ContactSearchThroughTheWindow)
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->displayNameLabel->text(), MessagesViewController::displayName(inbox->displayedContacts.first()).toUpper());
     EXPECT_EQ(cell->emailLabel->text(), clientEmail);
-    detailtest::savePage(ui->window, "discussions-inbox-search-phone.png");
+    testsupport::saveToGallery(ui->window, "discussions-inbox-search-phone.png");
 
     // Picking narrows to the person; the bar shows the name as written.
     const QString name = MessagesViewController::displayName(inbox->displayedContacts.first());
@@ -795,7 +795,7 @@ TEST_F(Inbox, ContactSuggestionsCoverTheFadedRowsBelowThem)
             for (int x = 0; x < shot.width(); ++x)
                 others += shot.pixelColor(x, y) != QColor(Qt::white);
         EXPECT_EQ(others, 0);
-        detailtest::savePage(ui->window,
+        testsupport::saveToGallery(ui->window,
             QStringLiteral("discussions-inbox-suggestions-%1.png").arg(phone ? "phone" : "tablet"));
     }
 }
@@ -848,7 +848,7 @@ TEST_F(Inbox, TheSuggestionsEndAsADropDownOverTheFadedDiscussions)
         ASSERT_TRUE(overARow);
         const auto [shaded, width] = shadedColumns();
         EXPECT_GE(shaded, width * 95 / 100) << shaded << " of " << width << " columns shaded under the suggestion";
-        detailtest::savePage(ui->window,
+        testsupport::saveToGallery(ui->window,
             QStringLiteral("discussions-inbox-suggestion-drop-down-%1.png").arg(phone ? "phone" : "tablet"));
         inbox->endSearch(std::nullopt);
         testsupport::settle();
@@ -876,11 +876,11 @@ TEST_F(Inbox, EmptyStatesOneAtATime)
         EXPECT_EQ(button->title(platform::ControlState::normal), "LOG IN");
     };
     buttonShowsItsTitle(inbox);
-    detailtest::savePage(ui->window, "discussions-inbox-visitor-phone.png");
+    testsupport::saveToGallery(ui->window, "discussions-inbox-visitor-phone.png");
     for (const auto& profile : { platform::DeviceProfile::tablet() }) {
         inbox = openAll(profile);
         buttonShowsItsTitle(inbox);
-        detailtest::savePage(ui->window, "discussions-inbox-visitor-tablet.png");
+        testsupport::saveToGallery(ui->window, "discussions-inbox-visitor-tablet.png");
     }
 
     signIn(agentEmail);
@@ -952,7 +952,7 @@ TEST_F(Inbox, AGuestsEmptyStateSitsInTheMiddleWhereverTheInboxOpens)
     auto* pushed = testsupport::waitForStandingTop<MessagesViewController>(navigation.get());
     ASSERT_TRUE(pushed);
     sitsInTheMiddle(pushed, "pushed by the results list");
-    detailtest::savePage(ui->window, "discussions-inbox-visitor-pushed-phone.png");
+    testsupport::saveToGallery(ui->window, "discussions-inbox-visitor-pushed-phone.png");
 
     // The account panel's row, on the phone: the inbox in a stack presented over the panel.
     navigation.reset();
@@ -977,7 +977,7 @@ TEST_F(Inbox, AGuestsEmptyStateSitsInTheMiddleWhereverTheInboxOpens)
         return presented != nullptr;
     }));
     sitsInTheMiddle(presented, "presented by the account panel");
-    detailtest::savePage(ui->window, "discussions-inbox-visitor-panel-phone.png");
+    testsupport::saveToGallery(ui->window, "discussions-inbox-visitor-panel-phone.png");
     panel->platform::ViewController::dismiss(false);
     testsupport::settle();
     ui.reset();
@@ -1241,7 +1241,7 @@ TEST_F(Inbox, TabletGalleryOfTheSearchAndAnEmptyScope)
     testsupport::settle();
     EXPECT_FALSE(inbox->displayedContacts.isEmpty());
     EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), inbox->displayedContacts.size());
-    detailtest::savePage(ui->window, "discussions-inbox-search-tablet.png");
+    testsupport::saveToGallery(ui->window, "discussions-inbox-search-tablet.png");
 
     const auto quiet = freshListing();
     inbox = open(
@@ -1254,7 +1254,7 @@ TEST_F(Inbox, TabletGalleryOfTheSearchAndAnEmptyScope)
     EXPECT_TRUE(row(inbox, 0)->isNoResultsCell);
     // Nothing opens in the thread pane by itself.
     EXPECT_TRUE(shell.opened.isEmpty());
-    detailtest::savePage(ui->window, "discussions-inbox-empty-tablet.png");
+    testsupport::saveToGallery(ui->window, "discussions-inbox-empty-tablet.png");
 }
 
 TEST_F(Inbox, BackButtonsByOpener)

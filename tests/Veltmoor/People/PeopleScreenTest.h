@@ -20,7 +20,7 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TableView.h"
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "support/ScreenStands.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
@@ -114,14 +114,10 @@ inline void tapAlertButton(AlertController* alert, const QString& title)
         QPointer<AlertController> shown(alert);
         uitest::click(button);
         testsupport::waitUntil([shown] {
-            uitest::ScreenFixture::settle();
-            QCoreApplication::processEvents();
+            testsupport::settle({ .events = false, .passes = 1 });
             return !shown || !shown->presentingViewController();
         });
-        for (int i = 0; i < 3; ++i) {
-            uitest::ScreenFixture::settle();
-            QCoreApplication::processEvents();
-        }
+        testsupport::settle({ .events = false, .passes = 3 });
         return;
     }
     FAIL() << "no action " << title.toStdString();
@@ -246,7 +242,7 @@ protected:
         });
         return alert();
     }
-    void save(const QString& name) { detailtest::savePage(ui->window, name); }
+    void save(const QString& name) { testsupport::saveToGallery(ui->window, name); }
     static QString device() { return DeviceManager::sharedInstance().iPhone() ? "phone" : "tablet"; }
 
     QString token;

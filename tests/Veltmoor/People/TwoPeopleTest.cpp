@@ -158,7 +158,7 @@ TEST_F(TwoPeople, TheAgentsWorkReachesTheClientsInboxAndOpenThreadWithNoInput)
         return !bodies(thread).contains("Viewing on Saturday?");
     }));
     EXPECT_EQ(bodies(thread), QStringList { "Saw this and thought of you" });
-    detailtest::savePage(ui->window, "discussion-thread-followed-phone.png");
+    testsupport::saveToGallery(ui->window, "discussion-thread-followed-phone.png");
 
     // Deleted by the client on another device of hers (the service sends code 3 to her other devices): the
     // thread leaves, and the inbox, loading again as it appears, no longer has it.
@@ -193,7 +193,7 @@ TEST_F(TwoPeople, AListTheServiceCannotLoadAgainIsMarkedStaleInItsOwnWords)
     EXPECT_EQ(inbox->staleListLabel()->text(), "THE SERVICE IS UNAVAILABLE RIGHT NOW: THESE DISCUSSIONS MAY BE OUT OF DATE");
     EXPECT_EQ(int(inbox->displayedMessages.size()), rows);
     EXPECT_GE(inbox->conversationsTable()->frame().top(), inbox->staleListLabel()->frame().bottom());
-    detailtest::savePage(ui->window, "discussions-inbox-stale-phone.png");
+    testsupport::saveToGallery(ui->window, "discussions-inbox-stale-phone.png");
 
     server->clearFaults();
     navigation->pushViewController(new platform::ViewController, false);
@@ -296,7 +296,7 @@ TEST_F(TwoPeople, AfterALinkEndsTheDiscussionStillNamesThePartnerWhoNeverWrote)
             << ChatViewController::firstMessageHeaderText(*first, thread->chatPartnerName()).toStdString();
         for (const auto& comment : thread->tableViewDataSourceArray())
             EXPECT_FALSE(comment->body.contains(QStringLiteral("  on "))) << comment->body.toStdString();
-        detailtest::savePage(ui->window, QStringLiteral("discussion-after-removal-%1.png").arg(c.appIsTheAgent ? "agent" : "client"));
+        testsupport::saveToGallery(ui->window, QStringLiteral("discussion-after-removal-%1.png").arg(c.appIsTheAgent ? "agent" : "client"));
         navigation.reset();
         ui.reset();
     }

@@ -45,7 +45,7 @@
 #include "platform/ui/Window.h"
 #include <QLabel>
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "PeopleScreenTest.h"
 #include "platform/ui/AnimationClock.h"
 #include "support/PostedWork.h"

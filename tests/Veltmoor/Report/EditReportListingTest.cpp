@@ -86,7 +86,7 @@ protected:
             handedFloorplans = floorplans;
         };
         root->present(editor, true);
-        settleAll();
+        testsupport::settle({ .passes = 4 });
         return editor;
     }
     static QStringList chosenIds(const DMPhotoList& list)
@@ -120,7 +120,7 @@ TEST_F(EditReportListingTest, TheEditorShowsTheListingAndDoneHandsBackItsValues)
     EXPECT_EQ(editor->photos[0]->urlString, item.photos[0]->urlString);
 
     editor->doneBarItemTouched();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(calls, (QStringList { "property", "images" }));
     EXPECT_EQ(handedFields, (QJsonObject { { Property::kMarketingDescription, "Sunny corner." } }));
     EXPECT_EQ(handedPhotos.size(), 4);
@@ -153,7 +153,7 @@ TEST_F(EditReportListingTest, TheTitleAndTheDescriptionKeyComeFromTheForm)
         EXPECT_EQ(editor->nvgItem->title(), c.shownTitle);
         editor->textInputViewIsEntering(editor->descriptionTextInputView, QStringLiteral("Typed"));
         editor->doneBarItemTouched();
-        settleAll();
+        testsupport::settle({ .passes = 4 });
         if (c.handedKey) {
             EXPECT_EQ(handedFields, (QJsonObject { { *c.handedKey, "Typed" } }));
             EXPECT_EQ(calls, (QStringList { "property", "images" }));
@@ -198,7 +198,7 @@ TEST_F(EditReportListingTest, TheKeyboardMakesRoomForTheDescription)
         const std::optional<QRectF> visible
             = editor->calculateTextViewVisibleFrame(editor->descriptionTextInputView->textView, QRectF(0, 500, 390, 300));
         ASSERT_TRUE(visible);
-        settleAll();
+        testsupport::settle({ .passes = 4 });
         if (c.editorHeight) {
             EXPECT_DOUBLE_EQ(editor->descriptionTextInputView->frame().height(), *c.editorHeight);
             EXPECT_DOUBLE_EQ(visible->height(), *c.editorHeight - *c.rectangleShorter);
@@ -223,15 +223,15 @@ TEST_F(EditReportListingTest, KeyboardEventsFollowTheFocusAndTheBottomInsetClear
 
     // The description tapped through the window: it edits, and the keyboard comes.
     uitest::click(editor->descriptionTextInputView->textView);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     ASSERT_EQ(platform::TextInput::currentWidget(), editor->descriptionTextInputView->textView);
     platform::Keyboard::shared().simulateShow(QRectF(0, 544, 390, 300));
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_TRUE(editor->keyboardFrame);
     EXPECT_GT(editor->scrollView->contentInset().bottom, 0);
     EXPECT_FALSE(editor->scrollView->isScrollEnabled());
     platform::Keyboard::shared().simulateHide();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_FALSE(editor->keyboardFrame);
     EXPECT_TRUE(editor->scrollView->isScrollEnabled());
 
@@ -291,7 +291,7 @@ TEST_F(EditReportListingTest, TheChoiceFollowsItsDefaultAndItsMaximums)
         item.floorplans[i]->isSelected = true;
     openEditor(editForm(QStringLiteral("Sheet"), QStringLiteral("description"), 8, 8), item);
     editor->editPhotos(PhotoType::floorplan);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     ASSERT_TRUE(editor->selectPhotosView);
     EXPECT_EQ(editor->selectPhotosView->countLabel->text(), "10/8");
     editor->selectPhotosView->selectClosure(11);
@@ -317,7 +317,7 @@ TEST_F(EditReportListingTest, SeparateMaximumsOrderLabelsAndNoDefaultAfterTheFir
     EXPECT_EQ(chosenIds(editor->floorplans), (QStringList { "0", "1" }));
     EXPECT_FALSE(editor->selectImage(2, PhotoType::floorplan));
     editor->editPhotos(PhotoType::photo);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(editor->selectPhotosView->countLabel->text(), "4/8");
     // Order labels along the list; a move renumbers.
     EXPECT_EQ(editor->indexLabel(0, PhotoType::photo), "1");
@@ -334,13 +334,13 @@ TEST_F(EditReportListingTest, SeparateMaximumsOrderLabelsAndNoDefaultAfterTheFir
     EXPECT_TRUE(chosenIds(editor->photos).isEmpty());
     EXPECT_FALSE(editor->indexLabel(0, PhotoType::photo));
     editor->selectPhotosView->closeButtonClosure(nullptr);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     editor->editPhotos(PhotoType::photo);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_TRUE(chosenIds(editor->photos).isEmpty());
     EXPECT_EQ(editor->selectPhotosView->countLabel->text(), "0/8");
     editor->selectPhotosView->closeButtonClosure(nullptr);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     // Closing refreshed both strips: the photo strip has nothing to show, the floor plans still do.
     EXPECT_DOUBLE_EQ(editor->photosPreviewView->frame().height(), PhotoPreviewView::topHeight);
     EXPECT_DOUBLE_EQ(editor->floorplanPhotosPreviewView->frame().height(), PhotoPreviewView::viewHeight);
@@ -356,7 +356,7 @@ TEST_F(EditReportListingTest, EveryRecordKeepsItsPlaceWhenAnImageIsMissing)
     ASSERT_TRUE(editor->photosPreviewView->imagesClosure);
     EXPECT_EQ(editor->photosPreviewView->imagesClosure().size(), 3);
     editor->editPhotos(PhotoType::photo);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     PhotosEditView* grid = editor->selectPhotosView;
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->imagesClosure().size(), 4);
@@ -375,7 +375,7 @@ TEST_F(EditReportListingTest, CloseHandsNothingBackAndTheListingKeepsItsChoice)
     editor->editPhotos(PhotoType::photo);
     editor->selectPhotosView->selectClosure(0);
     editor->closeBarItemTouched();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(chosenIds(item.photos).isEmpty());
     EXPECT_EQ(root->presentedViewController(), nullptr);
@@ -392,7 +392,7 @@ TEST_F(EditReportListingTest, AShortFormShowsTheBlocksItHas)
     EXPECT_TRUE(editor->photosPreviewView->isHidden());
     EXPECT_TRUE(editor->floorplanPhotosPreviewView->isHidden());
     editor->doneBarItemTouched();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(calls, (QStringList { "property", "images" }));
     // Lists it did not show come back as they were: nothing chosen by default.
     EXPECT_TRUE(chosenIds(handedPhotos).isEmpty());
@@ -402,7 +402,7 @@ TEST_F(EditReportListingTest, AShortFormShowsTheBlocksItHas)
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->descriptionTextInputView->isHidden());
     editor->doneBarItemTouched();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(calls, (QStringList { "images" }));
 }
 
@@ -432,12 +432,12 @@ TEST_F(EditReportListingTest, TheWizardOpensItForAShowingSheetAndTheReportCarrie
     ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::listingSelectionOrEditing);
     const Entity shown = wizard->viewModel().entities.first();
     wizard->presentEditReportListingViewController(shown);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     editor = qobject_cast<EditReportListingViewController*>(wizard->presentedViewController());
     ASSERT_TRUE(editor);
     editor->textInputViewIsEntering(editor->descriptionTextInputView, QStringLiteral("Renovated."));
     editor->doneBarItemTouched();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(wizard->presentedViewController(), nullptr);
     const Entity& edited = wizard->viewModel().entities.first();
     ASSERT_TRUE(edited.listingEdit());
@@ -451,7 +451,7 @@ TEST_F(EditReportListingTest, TheWizardOpensItForAShowingSheetAndTheReportCarrie
     // A form of other blocks opens the show-sheet editor.
     wizard->viewModel().configuration.listingEditForm = reportform::bundled(QStringLiteral("cma_sale")).listingEditForm;
     wizard->presentEditReportListingViewController(shown);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_TRUE(qobject_cast<EditShowSheetViewController*>(wizard->presentedViewController()));
 }
 

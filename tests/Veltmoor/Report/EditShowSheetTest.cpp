@@ -283,7 +283,7 @@ TEST_F(EditShowSheetTest, GalleryShowSheet)
         photo.photos[2]->isSelected = true;
         sheet->updateElement(photo);
         sheet->tableView()->reloadData();
-        detailtest::savePage(fixture->screen.get(), QStringLiteral("report-show-sheet-%1.png").arg(device));
+        testsupport::saveToGallery(fixture->screen.get(), QStringLiteral("report-show-sheet-%1.png").arg(device));
     }
 }
 

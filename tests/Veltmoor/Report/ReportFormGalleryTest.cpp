@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 
+#include "support/Gallery.h"
 #include "support/Settle.h"
 
 using namespace reportform;
@@ -34,9 +35,7 @@ class ReportFormGalleryTest : public FormScreenTest
 protected:
     void save(const QString& name)
     {
-        testsupport::settle();
-        const QString path = testsupport::galleryFolder() + name;
-        ASSERT_TRUE(fixture->screen->grab().save(path)) << qPrintable(path);
+        testsupport::saveToGallery(fixture->screen.get(), name);
     }
     static Element named(const Form& form, const QString& title)
     {

@@ -95,14 +95,14 @@ protected:
         ASSERT_TRUE(wizard);
         wizard->setEntities(items);
         navigation->pushViewController(wizard, false);
-        settleAll();
+        testsupport::settle({ .passes = 4 });
         ASSERT_TRUE(testsupport::waitUntil([this] { return collection()->numberOfItems(0) > 0; }, 5000));
-        settleAll();
+        testsupport::settle({ .passes = 4 });
     }
     void save(const QString& name, const Device& device)
     {
-        settleAll();
-        detailtest::savePage(fixture->screen.get(), QStringLiteral("%1-%2.png").arg(name, device.name));
+        testsupport::settle({ .passes = 4 });
+        testsupport::saveToGallery(fixture->screen.get(), QStringLiteral("%1-%2.png").arg(name, device.name));
     }
     int sectionOf(ListingSection kind) const
     {
@@ -209,7 +209,7 @@ TEST_F(ReportWizardGalleryTest, GalleryReportWizard)
         ASSERT_TRUE(wizardAlert());
         save(QStringLiteral("report-wizard-discard"), device);
         screentest::runAction(wizardAlert(), "CANCEL");
-        settleAll();
+        testsupport::settle({ .passes = 4 });
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(ReportWizardGalleryTest, GallerySubjectPropertyListingEditorAndPlaceholde
         chooseType("Comparative Market Analysis");
         chooseTypeAndWait("Sale CMA");
         wizard->presentSubjectProperty();
-        settleAll();
+        testsupport::settle({ .passes = 4 });
         auto* stack = dynamic_cast<platform::NavigationController*>(wizard->presentedViewController());
         ASSERT_TRUE(stack);
         auto* subject = dynamic_cast<SubjectPropertyViewController*>(stack->topViewController());
@@ -233,7 +233,7 @@ TEST_F(ReportWizardGalleryTest, GallerySubjectPropertyListingEditorAndPlaceholde
         subject->tableView()->reloadData();
         save(QStringLiteral("report-subject-property"), device);
         subject->closeBarItemTouched();
-        settleAll();
+        testsupport::settle({ .passes = 4 });
 
         // The listing editor over a showing sheet's three blocks.
         Entity item = items.at(1).copy();
@@ -246,7 +246,7 @@ TEST_F(ReportWizardGalleryTest, GallerySubjectPropertyListingEditorAndPlaceholde
         editor->listingEdit = reportform::bundled(QStringLiteral("showing_sheet")).listingEditForm;
         editor->entity = item;
         root->present(editor, true);
-        settleAll();
+        testsupport::settle({ .passes = 4 });
         editor->descriptionTextInputView->setText(
             QStringLiteral("Sun-filled corner two-bedroom with open city views and a windowed kitchen."),
             QStringLiteral("Describe the listing"));
@@ -258,7 +258,7 @@ TEST_F(ReportWizardGalleryTest, GallerySubjectPropertyListingEditorAndPlaceholde
             editor->selectPhotosView->reloadData();
         save(QStringLiteral("report-listing-editor-grid"), device);
         editor->closeBarItemTouched();
-        settleAll();
+        testsupport::settle({ .passes = 4 });
 
         CreateCMAViewController* placeholder = Storyboard::Instantiate::Tags::CreateCMAVC();
         ASSERT_TRUE(placeholder);

@@ -135,7 +135,7 @@ TEST_F(ReportWizardListingStepTest, ADeleteRightAfterAMoveRemovesTheCardTouched)
     ASSERT_TRUE(moved);
     ASSERT_TRUE(moved->deleteButtonClosure);
     moved->deleteButtonClosure(nullptr);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(ids(active), (QStringList { "12", "13" }));
     QStringList all;
     for (const Entity& item : wizard->entities())
@@ -157,7 +157,7 @@ TEST_F(ReportWizardListingStepTest, OneCardIsOpenAtATime)
         QWidget* list = collection();
         const QPointF start = list->mapFrom(cell->window(), cell->mapTo(cell->window(), QPoint(cell->rect().width() - 20, cell->rect().height() / 2)));
         uitest::drag(list, start, start - QPointF(160, 0), 12, 10);
-        settleAll();
+        testsupport::settle({ .passes = 4 });
     };
     swipeOpen(first);
     EXPECT_EQ(first->state(), State::open);
@@ -168,7 +168,7 @@ TEST_F(ReportWizardListingStepTest, OneCardIsOpenAtATime)
     EXPECT_EQ(wizard->activeCell, second);
     // Selecting any card closes the open one.
     wizard->didSelectItem(collection(), { sectionOf(ListingSection::tagSelection), 0 });
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(second->state(), State::closed);
     EXPECT_EQ(wizard->activeCell, nullptr);
 }
@@ -200,7 +200,7 @@ TEST_F(ReportWizardListingStepTest, TheSubjectPropertyCardHasNoOrderNumberAndIts
     model.configuration.subjectPropertyForm->elements[0].text = QStringLiteral("396 Thistle Row");
     model.configuration.subjectPropertyForm->isModified = true;
     collection()->reloadData();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     ASSERT_TRUE(model.subjectPropertyEntity());
     ReportListingCollectionViewCell* subject = card(0, 0);
     ASSERT_TRUE(subject);
@@ -219,13 +219,13 @@ TEST_F(ReportWizardListingStepTest, TheSubjectPropertyCardHasNoOrderNumberAndIts
     EXPECT_TRUE(texts(subject).contains(QStringLiteral("396 Thistle Row"))) << texts(subject).toStdString();
     model.configuration.subjectPropertyForm->elements[1].text = QStringLiteral("1750000");
     collection()->reloadData();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     subject = card(0, 0);
     ASSERT_TRUE(subject);
     EXPECT_TRUE(texts(subject).contains(QStringLiteral("$1,750,000"))) << texts(subject).toStdString();
     subject = card(0, 0);
     subject->deleteButtonClosure(nullptr);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_FALSE(model.subjectPropertyEntity());
     EXPECT_EQ(collection()->numberOfItems(0), 0);
     EXPECT_EQ(model.entities.size(), 4);
@@ -238,7 +238,7 @@ TEST_F(ReportWizardListingStepTest, RemovingABubbleRemovesThatTagAndDeletingItsL
     ReportViewModel& model = wizard->viewModel();
     model.setTags({ Tag(QStringLiteral("Uptown")), Tag(QStringLiteral("Lofts")), Tag(QStringLiteral("Park")) });
     collection()->reloadData();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     const int tags = sectionOf(ListingSection::tagSelection);
     auto* container = dynamic_cast<TagsContainerCollectionViewCell*>(collection()->cellForItem({ tags, 0 }));
     ASSERT_TRUE(container);
@@ -246,7 +246,7 @@ TEST_F(ReportWizardListingStepTest, RemovingABubbleRemovesThatTagAndDeletingItsL
     EXPECT_GT(wizard->tagsContainerHeight(), 51 - 1);
 
     wizard->tagListViewRemoveTagAtRow(container->tagListView, 1);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     QStringList names;
     for (const Tag& tag : model.tags())
         names << tag.originalName;
@@ -259,7 +259,7 @@ TEST_F(ReportWizardListingStepTest, RemovingABubbleRemovesThatTagAndDeletingItsL
     ReportListingCollectionViewCell* park = card(active, 2);
     ASSERT_TRUE(park);
     park->deleteButtonClosure(nullptr);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     names.clear();
     for (const Tag& tag : model.tags())
         names << tag.originalName;
@@ -289,7 +289,7 @@ TEST_F(ReportWizardListingStepTest, AFailedTagFetchOffersRetryAndKeepsTagsAndCar
     EXPECT_TRUE(wizard->viewModel().tags().isEmpty());
     EXPECT_EQ(wizard->viewModel().entities.size(), before);
     screentest::runAction(failure, "CANCEL");
-    settleAll();
+    testsupport::settle({ .passes = 4 });
 }
 
 TEST_F(ReportWizardListingStepTest, AFailedFirstListingLoadIsToldAndTheWizardGoesOn)
@@ -353,14 +353,14 @@ TEST_F(ReportWizardListingStepTest, ListingsAddedByTagScrollUnderTheWheel)
                       { { "authorization", agent.token.toUtf8() }, { "content-type", "application/json" } }).status, 200);
     }
     openSaleAnalysis({ listing(11, 100), listing(12, 500) });
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     ASSERT_LE(collection()->contentSize().height(), collection()->frame().height());
     const int before = wizard->viewModel().entities.size();
     wizard->applyChosenTags({ Tag(QStringLiteral("Comps")) });
     ASSERT_TRUE(settleUntil([&] {
         return wizard->viewModel().entities.size() >= before + 10 && !ZarHUD::sharedHUD().isVisible();
     }));
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     ASSERT_GT(collection()->contentSize().height(), collection()->frame().height());
     const QPointF middle(collection()->width() / 2, collection()->height() / 2);
     uitest::wheel(collection(), middle, QPoint(0, -360));
@@ -377,12 +377,12 @@ TEST_F(ReportWizardListingStepTest, TheTagsScreenOpensAsAPickerOfTheChosenTags)
     wizard->viewModel().setTags({ Tag(QStringLiteral("Uptown")) });
     const int tags = sectionOf(ListingSection::tagSelection);
     collection()->reloadData();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     // A tap on the container, through the window.
     platform::CollectionViewCell* container = collection()->cellForItem({ tags, 0 });
     ASSERT_TRUE(container);
     uitest::click(container, QPointF(container->width() - 12, container->height() - 6));
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     auto* stack = dynamic_cast<platform::NavigationController*>(wizard->presentedViewController());
     ASSERT_TRUE(stack);
     auto* picker = dynamic_cast<TagsViewController*>(stack->viewControllers().value(0));
@@ -399,7 +399,7 @@ TEST_F(ReportWizardListingStepTest, TheTagsScreenOpensAsAPickerOfTheChosenTags)
     EXPECT_TRUE(picker->selectedTagNameSet.contains(QStringLiteral("Uptown")));
     ASSERT_TRUE(picker->selectedTagsClosure);
     wizard->dismiss(false);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
 }
 
 TEST_F(ReportWizardListingStepTest, OnTheTabletTheShellShowsTheTagsScreen)

@@ -41,10 +41,10 @@ TEST_F(ReportWizardScreenTest, OpeningShowsTheReportTypesAsRoundButtons)
     wizard = qobject_cast<ReportWizardViewController*>(navigation->topViewController());
     ASSERT_TRUE(wizard);
     EXPECT_EQ(wizard->navigationItem()->title(), "CREATE REPORT");
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     // Signed out, the stand-in refuses the definitions: the bundled ones show.
     ASSERT_TRUE(testsupport::waitUntil([this] { return collection()->numberOfItems(0) > 0; }, 5000));
-    settleAll();
+    testsupport::settle({ .passes = 4 });
 
     EXPECT_EQ(wizard->navigationItem()->title(), "Create Report");
     EXPECT_EQ(editedStage(wizard), 0);
@@ -89,7 +89,7 @@ TEST_F(ReportWizardScreenTest, TheDefinitionsComeFromTheStandInOrFromTheBundleWh
     open({ listing(1, 100) });
     EXPECT_TRUE(testsupport::waitUntil([this] { return collection()->numberOfItems(0) == 3; }, 5000));
     EXPECT_GE(DebugManager::lineCount(), lines + 2);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(typeTitles(), (QStringList { "Comparative Market Analysis", "Building Comparison", "Showing Sheet" }));
     DebugManager::setEnabled(wasLogging);
 }
@@ -136,7 +136,7 @@ TEST_F(ReportWizardScreenTest, ALongInstructionWrapsWholeOnThePhone)
     EXPECT_FALSE(wizard->instructionLabel->isTruncated());
     EXPECT_GE(wizard->instructionLabel->frame().height(), 2 * metrics.height() - 1);
     EXPECT_LE(wizard->instructionLabel->frame().bottom(), wizard->instructionView->bounds().bottom());
-    detailtest::savePage(fixture->screen.get(), QStringLiteral("report-wizard-instruction-phone.png"));
+    testsupport::saveToGallery(fixture->screen.get(), QStringLiteral("report-wizard-instruction-phone.png"));
 }
 
 // A listing with photos and floor plans, its first photo chosen, so its show sheet is valid.
@@ -255,11 +255,11 @@ TEST_F(ReportWizardScreenTest, BackAtTheTopPopsAndAsksFirstWhenAFormWasEdited)
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList { "CANCEL", "DISCARD" }));
     screentest::runAction(question, "CANCEL");
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(navigation->topViewController(), wizard);
     back();
     screentest::runAction(wizardAlert(), "DISCARD");
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(navigation->topViewController(), root);
 }
 

@@ -79,7 +79,7 @@ protected:
             }
         }
         wizard->tableView()->reloadData();
-        settleAll();
+        testsupport::settle({ .passes = 4 });
         ASSERT_TRUE(wizard->nextBarButton() && wizard->nextBarButton()->isEnabled());
         clickBarButton("Next");
         ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::additionalReportOptions);
@@ -149,7 +149,7 @@ protected:
         if (!create || !create->handler())
             return nullptr;
         sheet->dismiss(false);
-        settleAll();
+        testsupport::settle({ .passes = 4 });
         create->handler()(*create);
         EXPECT_TRUE(settleUntil([this] {
             wizard = qobject_cast<ReportWizardViewController*>(navigation->topViewController());
@@ -183,7 +183,7 @@ protected:
                 element.text = QStringLiteral("Comparables");
             wizard->updateElement(element);
         }
-        settleAll();
+        testsupport::settle({ .passes = 4 });
     }
     // The show sheet's row of that kind, or -1.
     int rowOf(UIType kind) const
@@ -305,11 +305,11 @@ TEST_F(ReportWizardStandInTest, TabAndShiftTabCarryTheTypingThroughTheLastStepsR
     QWindow* window = uitest::windowHandleOf(fixture->screen.get());
     const auto press = [window](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window, key, modifiers);
-        settleAll();
+        testsupport::settle({ .passes = 4 });
     };
     const auto type = [this](const QString& text) {
         uitest::type(fixture->screen.get(), text);
-        settleAll();
+        testsupport::settle({ .passes = 4 });
     };
     // Looked up as Tab reaches each: the recipients' field is made again once an address is taken in.
     const auto recipients = [this]() -> QWidget* {
@@ -335,7 +335,7 @@ TEST_F(ReportWizardStandInTest, TabAndShiftTabCarryTheTypingThroughTheLastStepsR
     ASSERT_TRUE(recipients() && subject() && message());
 
     uitest::click(recipients());
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     ASSERT_EQ(platform::TextInput::currentWidget(), recipients()) << editing();
     type(QStringLiteral("buyer@example.com"));
     press(Qt::Key_Tab);
@@ -379,34 +379,34 @@ TEST_F(ReportWizardStandInTest, GenerateReportFollowsTheSubjectAsItIsTyped)
     const auto subject = [this]() -> QWidget* { return textRow(1) ? textRow(1)->textField : nullptr; };
     ASSERT_TRUE(recipients() && subject());
     uitest::click(recipients());
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     uitest::type(fixture->screen.get(), QStringLiteral("buyer@example.com"));
     QTest::keyClick(window, Qt::Key_Return);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     ASSERT_EQ(wizard->elements.at(0).tags, QStringList { QStringLiteral("buyer@example.com") });
     EXPECT_FALSE(wizard->applyButton->isEnabled());
 
     uitest::click(subject());
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     ASSERT_EQ(platform::TextInput::currentWidget(), subject());
     uitest::type(fixture->screen.get(), QStringLiteral("C"));
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_TRUE(wizard->applyButton->isEnabled()) << "after the first letter";
     uitest::type(fixture->screen.get(), QStringLiteral("omps"));
     // A click on the form's blank space below its rows.
     platform::TableView* table = wizard->tableView();
     const QRectF last = table->rectForRow({ 0, table->numberOfRows(0) - 1 });
     uitest::click(table, QPointF(table->width() / 2, std::min<double>(table->height() - 80, last.bottom() + 40)));
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_TRUE(wizard->applyButton->isEnabled());
     EXPECT_EQ(wizard->elements.at(1).text.value_or(QString()), QStringLiteral("Comps"));
 
     // Emptied again, while it edits: off at once.
     uitest::click(subject());
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(window, Qt::Key_Backspace);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(uitest::textOf(subject()), QString());
     EXPECT_FALSE(wizard->applyButton->isEnabled());
 }
@@ -437,7 +437,7 @@ TEST_F(ReportWizardStandInTest, TheShowSheetsEditorsOpenBelowTheStatusBar)
     ASSERT_FALSE(buttons.isEmpty());
     EXPECT_GE(screenTop(wizard->photosEditView), statusBar);
     EXPECT_GE(screenTop(buttons.first()), statusBar);
-    detailtest::savePage(fixture->screen.get(), QStringLiteral("report-wizard-6-photos-phone.png"));
+    testsupport::saveToGallery(fixture->screen.get(), QStringLiteral("report-wizard-6-photos-phone.png"));
     uitest::click(buttons.first());
     ASSERT_TRUE(settleUntil([this] { return wizard->drawerView()->position() == platform::DrawerPosition::closed; }));
 
@@ -549,7 +549,7 @@ TEST_F(ReportWizardStandInTest, AnAnalysisThatTakesNoneOfItsListingsDoesNotGoOnT
             sale = card(section, row);
     ASSERT_TRUE(sale && sale->deleteButtonClosure);
     sale->deleteButtonClosure(nullptr);
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_TRUE(wizard->viewModel().reportEntities().isEmpty());
     EXPECT_FALSE(wizard->nextBarButton()->isEnabled());
 }
@@ -686,7 +686,7 @@ TEST_F(ReportWizardStandInTest, AFailedListingLoadSaysTheServicesReasonAndTheCon
         EXPECT_EQ(wizardAlert()->message().value_or(QString()).toUpper(), c.message);
         screentest::runAction(wizardAlert(), "OK");
         server.clearFaults();
-        settleAll();
+        testsupport::settle({ .passes = 4 });
     }
 }
 

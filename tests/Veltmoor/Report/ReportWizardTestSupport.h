@@ -4,7 +4,7 @@
 // navigation stack (as the listing detail, the results list and the tags screen push it), the
 // stand-in server for what the wizard asks of it, and helpers that tap round buttons, bar
 // buttons and cards through the window.
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "ReportFixtures.h"
 #include "ReportFormTestSupport.h"
 #include "support/Settle.h"
@@ -79,7 +79,7 @@ protected:
     {
         showPhoneStack();
         ViewControllerExtension::pushToReportWizard(root, items);
-        settleAll();
+        testsupport::settle({ .passes = 4 });
         wizard = qobject_cast<ReportWizardViewController*>(navigation->topViewController());
         EXPECT_TRUE(wizard);
         return wizard;
@@ -91,23 +91,15 @@ protected:
         if (wizard) {
             EXPECT_TRUE(testsupport::waitUntil([this] { return collection()->numberOfItems(0) > 0; }, 5000));
         }
-        settleAll();
+        testsupport::settle({ .passes = 4 });
         return wizard;
-    }
-    // Lets fades, HUD timers and answers of the stand-in run out.
-    static void settleAll()
-    {
-        for (int i = 0; i < 4; ++i) {
-            testsupport::settle();
-            QCoreApplication::processEvents();
-        }
     }
     // Settles until `done` answers true (a reload or a step that follows on a timer), or the generous
     // time-out passes; returns `done()`.
     static bool settleUntil(const std::function<bool()>& done)
     {
         return testsupport::waitUntil([&] {
-            settleAll();
+            testsupport::settle({ .passes = 4 });
             return done();
         });
     }
@@ -126,14 +118,14 @@ protected:
         platform::CollectionViewCell* cell = collection()->cellForItem(platform::IndexPath(0, row));
         ASSERT_TRUE(cell);
         uitest::click(cell);
-        settleAll();
+        testsupport::settle({ .passes = 4 });
     }
     // Waits for the first item's load and the step change.
     void chooseTypeAndWait(const QString& title)
     {
         chooseType(title);
         testsupport::waitUntil([this] { return !wizard->isRefreshing() && !ZarHUD::sharedHUD().isVisible(); }, 5000);
-        settleAll();
+        testsupport::settle({ .passes = 4 });
     }
     // A bar button of the wizard's bar with that title, tapped through the window.
     void clickBarButton(const QString& text)
@@ -141,21 +133,21 @@ protected:
         for (QAbstractButton* button : navigation->view()->findChildren<QAbstractButton*>()) {
             if (button->isVisible() && button->text() == text) {
                 uitest::click(button);
-                settleAll();
+                testsupport::settle({ .passes = 4 });
                 return;
             }
         }
         platform::BarButtonItem* item = wizard->navigationItem()->rightBarButtonItem();
         ASSERT_TRUE(item && item->title() == text) << text.toStdString();
         item->trigger();
-        settleAll();
+        testsupport::settle({ .passes = 4 });
     }
     void back()
     {
         platform::BarButtonItem* item = wizard->navigationItem()->leftBarButtonItem();
         ASSERT_TRUE(item);
         item->trigger();
-        settleAll();
+        testsupport::settle({ .passes = 4 });
     }
     QStringList typeTitles() const
     {

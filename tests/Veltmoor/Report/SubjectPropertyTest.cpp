@@ -41,7 +41,7 @@ protected:
         if (withClosure)
             screen->subjectPropertyClosure = [this](const Form& saved) { handed.append(saved); };
         root->present(stack, true);
-        settleAll();
+        testsupport::settle({ .passes = 4 });
         return screen;
     }
     void setText(int row, const QString& text)
@@ -92,7 +92,7 @@ TEST_F(SubjectPropertyTest, SaveHandsTheEditedFormBackAndCloseHandsNothing)
     ASSERT_TRUE(screen);
     setText(0, "396 Thistle Row");
     screen->closeBarItemTouched();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_TRUE(handed.isEmpty());
     EXPECT_EQ(root->presentedViewController(), nullptr);
 
@@ -100,7 +100,7 @@ TEST_F(SubjectPropertyTest, SaveHandsTheEditedFormBackAndCloseHandsNothing)
     setText(0, "396 Thistle Row");
     setText(2, "3");
     screen->saveBarItemTouched();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     ASSERT_EQ(handed.size(), 1);
     const Form& saved = handed.first();
     EXPECT_TRUE(saved.isModified);
@@ -115,7 +115,7 @@ TEST_F(SubjectPropertyTest, SaveHandsTheEditedFormBackAndCloseHandsNothing)
     open(form, false);
     setText(0, "1 Main St");
     screen->saveBarItemTouched();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(handed.size(), 1);
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
@@ -143,14 +143,14 @@ TEST_F(SubjectPropertyTest, TheWizardShowsTheSavedSubjectAsItsCard)
     chooseTypeAndWait("Sale CMA");
     EXPECT_EQ(collection()->numberOfItems(0), 0);
     wizard->presentSubjectProperty();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     auto* stack = dynamic_cast<platform::NavigationController*>(wizard->presentedViewController());
     ASSERT_TRUE(stack);
     screen = dynamic_cast<SubjectPropertyViewController*>(stack->topViewController());
     ASSERT_TRUE(screen);
     setText(0, "396 Thistle Row");
     screen->saveBarItemTouched();
-    settleAll();
+    testsupport::settle({ .passes = 4 });
     EXPECT_EQ(wizard->presentedViewController(), nullptr);
     ASSERT_EQ(collection()->numberOfItems(0), 1);
     ReportListingCollectionViewCell* subject = card(0, 0);

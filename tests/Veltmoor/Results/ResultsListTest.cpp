@@ -41,6 +41,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/StackView.h"
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
 #include "support/WindowInput.h"
@@ -1210,8 +1211,7 @@ void save(QWidget* view, const QString& name)
 {
     testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
     EXPECT_TRUE(testsupport::waitUntilPhotosAreIn()); // photos from the stand-in
-    testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
-    EXPECT_TRUE(view->grab().save(testsupport::galleryFolder() + name)) << qPrintable(name);
+    testsupport::saveToGallery(view, name, { .advanceMs = 3000, .frameMs = 1500 });
 }
 
 // Every pill combination, a rental, the exclusivity badge of the broker's own brokerage.

@@ -47,6 +47,7 @@
 #include "platform/map/MapView.h"
 #include "platform/map/Marker.h"
 #include "platform/map/CameraPosition.h"
+#include <QApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include "platform/ui/Accessibility.h"
@@ -57,12 +58,14 @@
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
+#include "support/Gallery.h"
 #include "support/NetworkTestSupport.h"
 #include "support/PostedWork.h"
 #include "support/Settle.h"
@@ -1190,6 +1193,155 @@ TEST_F(ResultsMapScreen, APinsNumberIsHowManyListingsItHoldsOnEveryRoad)
     }
 }
 
+// Every map the app shows takes the keys through its window, on both devices: Tab reaches the map, the next Tab
+// its first pin or cluster (the reader's focus, named as the reader hears it), the arrows go from pin to pin,
+// Return taps it as a click does (its cards on the phone's results), Escape closes what it opened and the pin
+// keeps the focus, and on the map itself + zooms in and an arrow pans as a drag does (the phone's cards close
+// as after a drag). Before, no key reached a map.
+TEST_F(ResultsMapServer, EveryMapTakesTheKeysTabToAPinArrowsReturnEscapePanAndZoom)
+{
+    QList<std::shared_ptr<MapPropertyItem>> items { located(1, 40.7000, -74.0000) };
+    for (int i = 0; i < 12; ++i)
+        items.append(located(100 + i, 40.7400, -73.9900));
+    for (int i = 0; i < 8; ++i)
+        items.append(located(200 + i, 40.7600 + 0.002 * i, -73.9700));
+    enum class Road { results, singleEntity, tagged, ownMap };
+    struct Case
+    {
+        const char* name;
+        Road road;
+        bool phone;
+    };
+    const Case cases[] = {
+        { "phone: the results map", Road::results, true },
+        { "tablet: the results map", Road::results, false },
+        { "tablet: a listing's or building's map among the results", Road::singleEntity, false },
+        { "tablet: a tag's items", Road::tagged, false },
+        { "phone: a listing's own map", Road::ownMap, true },
+        { "tablet: a listing's own map", Road::ownMap, false },
+    };
+    const auto press = [](QWidget* in, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(uitest::windowHandleOf(in), key, modifiers);
+        testsupport::settle({ .advanceMs = 800, .frameMs = 400 });
+    };
+    // No location question over the map: the keys are the subject.
+    LocationService::shared().setAuthorizationStatus(LocationAuthorizationStatus::authorizedWhenInUse);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDevice(c.phone);
+        platform::Screen screen;
+        screen.show();
+        platform::map::MapView* view = nullptr;
+        PropertiesMapViewController* results = nullptr;
+        if (c.road == Road::ownMap) {
+            auto* window = new platform::Window(&screen);
+            MapViewController* own = Storyboard::Instantiate::MapVC(Coordinate { 40.7400, -73.9900 });
+            own->placeName = QStringLiteral("53 Dunmere Lane #16E, $1,950,000");
+            window->setRootViewController(own);
+            window->makeKeyAndVisible();
+            testsupport::settle({ .advanceMs = 1500, .frameMs = 500 });
+            view = own->mapView;
+        } else if (c.road == Road::results) {
+            // The default search's results, as the service answers them (a pin's cards ask it for its listings).
+            results = loadedMapWithCards(screen);
+            ASSERT_TRUE(results && results->googleMapView);
+            view = results->googleMapView;
+        } else {
+            results = makeMapInWindow(screen);
+            ASSERT_TRUE(results && results->googleMapView);
+            auto list = listOf(items);
+            results->searchResultsPropertyList = list;
+            results->setMapPropertyList(list);
+            results->add(list->locationItems);
+            ASSERT_TRUE(markersPlaced(*results));
+            if (c.road == Road::singleEntity)
+                results->setAnnotationsForSingleEntityMode(
+                    Coordinate { 40.7400, -73.9900 }, QStringLiteral("53 Dunmere Lane #16E, $1,950,000"));
+            else
+                results->setAnnotationsForMultipleEntityMode(listOf(items.mid(0, 13)));
+            ASSERT_TRUE(markersPlaced(*results));
+            results->configureSelectedPropertiesCollectionView();
+            results->googleMapView->model().setCamera(platform::map::CameraPosition(
+                c.road == Road::singleEntity ? Coordinate { 40.7400, -73.9900 } : Coordinate { 40.74, -73.98 }, 13));
+            results->clusterManager->cluster();
+            testsupport::settle({ .advanceMs = 800, .frameMs = 400 });
+            view = results->googleMapView;
+        }
+        ASSERT_TRUE(view);
+        const auto waitUntilCards = [&](bool shown) {
+            return testsupport::waitUntil(
+                [&] {
+                    testsupport::settle({ .advanceMs = 500, .frameMs = 250 });
+                    return results->selectedPropertiesCollectionViewIsVisible == shown;
+                },
+                10000);
+        };
+        screen.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        for (int i = 0; i < 30 && QApplication::focusWidget() != view; ++i)
+            press(view, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), view) << "Tab never reached the map";
+        ASSERT_FALSE(view->focusedPin());
+        EXPECT_TRUE(platform::FocusRing::showsAround(view));
+
+        press(view, Qt::Key_Tab);
+        const std::shared_ptr<platform::map::Marker> first = view->focusedPin();
+        ASSERT_TRUE(first) << "the next Tab reached no pin";
+        EXPECT_EQ(first, view->focusablePins().first());
+        QAccessibleInterface* part = QAccessible::queryAccessibleInterface(view)->focusChild();
+        ASSERT_TRUE(part);
+        EXPECT_EQ(part->text(QAccessible::Name), first->title());
+        EXPECT_FALSE(first->title().isEmpty());
+        EXPECT_EQ(part->role(), QAccessible::ListItem);
+        const int pins = int(view->focusablePins().size());
+        press(view, Qt::Key_End);
+        EXPECT_EQ(view->focusedPin(), view->focusablePins().last());
+        press(view, Qt::Key_Home);
+        if (pins > 1) {
+            press(view, Qt::Key_Right);
+            EXPECT_EQ(view->focusedPin(), view->focusablePins().at(1)) << "Right went to the next pin";
+            press(view, Qt::Key_Left);
+        }
+        ASSERT_EQ(view->focusedPin(), first);
+
+        platform::map::MapModel& model = view->model();
+        press(view, Qt::Key_Return);
+        EXPECT_EQ(model.selectedMarker(), first.get()) << "Return did not tap the pin";
+        if (c.phone && results)
+            EXPECT_TRUE(waitUntilCards(true))
+                << "the pin's cards never opened";
+        press(view, Qt::Key_Escape);
+        EXPECT_EQ(model.selectedMarker(), nullptr) << "Escape did not close what the pin opened";
+        if (c.phone && results)
+            EXPECT_TRUE(waitUntilCards(false));
+        EXPECT_EQ(QApplication::focusWidget(), view);
+        EXPECT_EQ(view->focusedPin(), first) << "the pin lost the focus to Escape";
+
+        // The map itself: + zooms in about the centre, an arrow pans.
+        press(view, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), view);
+        ASSERT_FALSE(view->focusedPin());
+        const platform::map::CameraPosition before = model.camera();
+        press(view, Qt::Key_Plus, Qt::ShiftModifier);
+        EXPECT_NEAR(model.camera().zoom, std::min(before.zoom + 1, model.maximumZoom()), 0.01);
+        press(view, Qt::Key_Minus);
+        EXPECT_NEAR(model.camera().zoom, before.zoom, 0.01);
+        press(view, Qt::Key_Right);
+        EXPECT_GT(model.camera().target.longitude, before.target.longitude) << "Right did not pan east";
+        if (c.phone && results) {
+            // A pan by a key closes the cards as a drag does.
+            press(view, Qt::Key_Tab);
+            press(view, Qt::Key_Return);
+            ASSERT_TRUE(waitUntilCards(true));
+            press(view, Qt::Key_Backtab, Qt::ShiftModifier);
+            press(view, Qt::Key_Down);
+            EXPECT_TRUE(waitUntilCards(false))
+                << "the cards stayed through the pan";
+        }
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    }
+}
+
 TEST_F(ResultsMapServer, TheSingleLocationMap)
 {
     for (const bool phone : { true, false }) {
@@ -1671,8 +1823,7 @@ TEST_F(ResultsMapServer, TimingsOnTheAnimationClock)
     map->hideSelectedItemsCollectionView();
     AnimationClock::advance(290);
     EXPECT_FALSE(strip->isHiddenView());
-    AnimationClock::advance(20);
-    QCoreApplication::processEvents();
+    testsupport::settle({ .advanceMs = 20, .frameMs = 20 });
     AnimationClock::advance(1);
     EXPECT_TRUE(strip->isHiddenView());
 
@@ -1853,9 +2004,7 @@ protected:
             EXPECT_TRUE(testsupport::waitUntil([&] { return map->tileLayer().pendingLoads() == 0; }, 120000));
         }
         EXPECT_TRUE(testsupport::waitUntilPhotosAreIn()); // card photos
-        testsupport::settle({ .advanceMs = 3000, .frameMs = 1500 });
-        const QString folder = testsupport::galleryFolder();
-        EXPECT_TRUE(view->grab().save(folder + name)) << qPrintable(name);
+        testsupport::saveToGallery(view, name, { .advanceMs = 3000, .frameMs = 1500 });
     }
     static bool loaded(PropertiesMapViewController& map)
     {

@@ -18,10 +18,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
 #include "support/WindowInput.h"
 
-#include "../Network/MarketTestSupport.h"
+#include "support/MarketTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -59,12 +60,6 @@ struct RecordingShell : NavigationManager::Container
     QPointer<platform::ViewController> presented;
     QRectF presentedFrame;
 };
-
-void save(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
-}
 
 class AddressSearchScreen : public MarketTest
 {
@@ -152,7 +147,7 @@ TEST_F(AddressSearchScreen, TypingListsBuildingsAndATapOpensOneOnThePhone)
     EXPECT_EQ(cell->cellNeighborhoodAndTypeLabel()->text(), QStringLiteral("HARBOR CONDO"));
     EXPECT_EQ(cell->cellActiveSalesLabel()->text(), QStringLiteral("4 ACTIVE SALES  |  4 ACTIVE RENTALS"));
     EXPECT_TRUE(cell->noResultsLabel()->isHiddenView());
-    save(ui->screen.get(), QStringLiteral("address-search-phone.png"));
+    testsupport::saveToGallery(ui->screen.get(), QStringLiteral("address-search-phone.png"));
 
     // The screen's own bar sits right under the status bar, with no navigation bar above it.
     platform::NavigationController* navigation = screen->navigationController();
@@ -175,7 +170,7 @@ TEST_F(AddressSearchScreen, TypingListsBuildingsAndATapOpensOneOnThePhone)
     EXPECT_EQ(screen->tableViewDataSourceArray().size(), 1);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     EXPECT_EQ(placed(), field);
-    save(ui->screen.get(), QStringLiteral("address-search-after-back-phone.png"));
+    testsupport::saveToGallery(ui->screen.get(), QStringLiteral("address-search-after-back-phone.png"));
     // So a click on the row, through the window, opens the building again.
     ui->screen->show(); // clicks reach shown views only
     uitest::ScreenFixture::settle();
@@ -285,7 +280,7 @@ TEST_F(AddressSearchScreen, NoResultsRowAndClearedText)
     ASSERT_TRUE(cell);
     EXPECT_FALSE(cell->noResultsLabel()->isHiddenView());
     EXPECT_TRUE(cell->cellTitleLabel()->isHiddenView());
-    save(ui->screen.get(), QStringLiteral("address-search-no-results-phone.png"));
+    testsupport::saveToGallery(ui->screen.get(), QStringLiteral("address-search-no-results-phone.png"));
     // Tapping the no-results row opens nothing.
     screen->tableView()->tapRow({ 0, 0 });
     uitest::ScreenFixture::settle();
@@ -384,7 +379,7 @@ TEST_F(AddressSearchScreen, TabletModalFollowsTheKeyboardAndHandsBuildingsToTheS
 
     type(screen, QStringLiteral("lofts"));
     ASSERT_TRUE(rowsArrive(screen, 1));
-    save(ui->screen.get(), QStringLiteral("address-search-tablet.png"));
+    testsupport::saveToGallery(ui->screen.get(), QStringLiteral("address-search-tablet.png"));
     screen->tableView()->tapRow({ 0, 0 });
     ASSERT_TRUE(NavigationManager::sharedInstance().pendingLoad());
     EXPECT_EQ(NavigationManager::sharedInstance().pendingLoad()->url().path(), QStringLiteral("/building/502"));

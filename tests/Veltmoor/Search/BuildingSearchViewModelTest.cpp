@@ -6,7 +6,7 @@
 #include "platform/net/HttpTransport.h"
 #include "platform/net/Reachability.h"
 
-#include "../Network/MarketTestSupport.h"
+#include "support/MarketTestSupport.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
 
 #include "support/StandInServer.h"
@@ -46,15 +47,6 @@ struct RecordingOwner : NeighborhoodSearchSelectionDelegate
     QList<QList<qint64>> entered;
     int changes = 0;
 };
-
-void save(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    // Rows made by the last scroll lay themselves out on the next turn of the event loop.
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
-}
 
 class NeighborhoodPicker : public ::testing::Test
 {
@@ -199,7 +191,7 @@ TEST_F(NeighborhoodPicker, PickAGroupAndANeighborhoodOnPhoneAndTablet)
         }
         platform::TextField* field = picker->tagContainerView()->searchTextField();
         EXPECT_GE(field->convertRect(field->bounds(), picker->view()).left(), UIConstants::SearchTable::Cell::sideInset);
-        save(ui->screen.get(), QStringLiteral("neighborhood-picker-") + device + QStringLiteral(".png"));
+        testsupport::saveToGallery(ui->screen.get(), QStringLiteral("neighborhood-picker-") + device + QStringLiteral(".png"));
 
         // Typing into the token list filters every level by its own name.
         auto* editor = picker->tagContainerView()->searchTextField()
@@ -209,7 +201,7 @@ TEST_F(NeighborhoodPicker, PickAGroupAndANeighborhoodOnPhoneAndTablet)
         QTest::keyClicks(editor, neighborhood->name().left(4));
         EXPECT_TRUE(picker->viewModel().isFiltering());
         EXPECT_TRUE(rowIds(picker).contains(QStringLiteral("Neighborhood-") + neighborhood->name()));
-        save(ui->screen.get(), QStringLiteral("neighborhood-picker-filtered-") + device + QStringLiteral(".png"));
+        testsupport::saveToGallery(ui->screen.get(), QStringLiteral("neighborhood-picker-filtered-") + device + QStringLiteral(".png"));
 
         // Removing a token deselects its place.
         picker->tagContainerView()->setSearchText(QString());
@@ -305,7 +297,7 @@ TEST_F(NeighborhoodPicker, ClicksOnTheArrowOpenAGroupAndOneNeighborhoodCanBeChos
         }
     }
     EXPECT_EQ(picker->tagContainerView()->numberOfItems(), 2);
-    save(ui->screen.get(), QStringLiteral("neighborhood-picker-group-opened-phone.png"));
+    testsupport::saveToGallery(ui->screen.get(), QStringLiteral("neighborhood-picker-group-opened-phone.png"));
 }
 
 TEST_F(NeighborhoodPicker, NoMatchShowsOneRowThatCannotBeChosen)

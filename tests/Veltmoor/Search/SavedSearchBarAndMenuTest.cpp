@@ -17,6 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include "support/Gallery.h"
 #include "support/PostedWork.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
@@ -34,12 +35,6 @@
 namespace {
 
 using State = SavedSearchBar::SearchInterfaceState;
-
-void saveGallery(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    EXPECT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
-}
 
 struct Host : SavedSearchBarDelegate
 {
@@ -195,7 +190,7 @@ TEST_F(BarAndMenu, ALongNameShrinksOntoTwoLinesBeforeItIsCut)
         // What is drawn stands in the name's own height, above the status line.
         EXPECT_LE(shown->sizeThatFits(QSizeF(shown->bounds().width(), 0)).height(), shown->bounds().height() + 0.5);
         if (c.name.startsWith("Walk"))
-            saveGallery(b, QStringLiteral("saved-search-bar-long-name-phone.png"));
+            testsupport::saveToGallery(b, QStringLiteral("saved-search-bar-long-name-phone.png"));
         int passes = 0;
         const auto counting = QObject::connect(b, &platform::View::didLayoutSubviews, [&] { ++passes; });
         // A layout that asks for another has it on the next turn of the loop: a few turns show a loop.
@@ -362,7 +357,7 @@ TEST_F(BarAndMenu, GalleryOfTheBarsFourStatusLines)
         bars[3]->searchInterfaceState = State::open;
         bars[3]->searchDidBecomeDirty();
         testsupport::settle();
-        saveGallery(stack, QStringLiteral("saved-search-bar-%1.png").arg(device));
+        testsupport::saveToGallery(stack, QStringLiteral("saved-search-bar-%1.png").arg(device));
     }
 }
 
@@ -429,7 +424,7 @@ TEST_F(BarAndMenu, TheMenuReportsItsChoicesAndCloseThroughTheWindow)
     EXPECT_EQ(menu->animationSubviews(false), folding);
     QList<platform::View*> opening(folding.rbegin(), folding.rend());
     EXPECT_EQ(menu->animationSubviews(true), opening);
-    saveGallery(ui->screen.get(), QStringLiteral("search-menu-phone.png"));
+    testsupport::saveToGallery(ui->screen.get(), QStringLiteral("search-menu-phone.png"));
 }
 
 TEST_F(BarAndMenu, AMenuWithoutClosuresIgnoresTaps)
@@ -446,7 +441,7 @@ TEST_F(BarAndMenu, AMenuWithoutClosuresIgnoresTaps)
     uitest::click(menu->savedSearches);
     testsupport::settle();
     EXPECT_EQ(chosen, 0);
-    saveGallery(ui->screen.get(), QStringLiteral("search-menu-tablet.png"));
+    testsupport::saveToGallery(ui->screen.get(), QStringLiteral("search-menu-tablet.png"));
 }
 
 TEST(ButtonIndex, MapsOnlyTheThreeChoices)

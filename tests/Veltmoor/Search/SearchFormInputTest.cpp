@@ -25,6 +25,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "support/StandInScreenTest.h"
@@ -315,8 +316,7 @@ TEST_F(SearchFormInput, LeftWhileTheKeyboardScrollsItComesBackAsItWasLeft)
     const auto advance = [](int ms) {
         QCoreApplication::processEvents();
         for (int passed = 0; passed < ms; passed += 16) {
-            platform::AnimationClock::advance(16);
-            QCoreApplication::processEvents();
+            testsupport::settle({ .advanceMs = 16, .frameMs = 16 });
         }
     };
     for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {

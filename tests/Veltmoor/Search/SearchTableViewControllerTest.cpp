@@ -48,7 +48,9 @@
 #include "Veltmoor/Search/ShortSavedSearch.h"
 #include "platform/net/HttpActivity.h"
 #include "support/DoubleClick.h"
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "support/StandInScreenTest.h"
@@ -87,14 +89,6 @@ std::shared_ptr<SearchModel> defaultSearch()
 Polygon polygon(const QString& name, const QColor& color = QColor(55, 210, 190))
 {
     return Polygon(name, {}, color, TagViewMode::labelAndButton, QStringLiteral("custom_boundary"));
-}
-
-void save(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 
 class SearchForm : public screentest::StandInScreenTest
@@ -604,7 +598,7 @@ TEST_F(SearchForm, Gallery)
         form->view()->setFrame(QRectF(0, 0, form->view()->frame().width(), total + 64));
         form->view()->layoutIfNeeded();
         table->layoutIfNeeded();
-        save(form->view(), QStringLiteral("search-rows-expanded-%1.png").arg(device));
+        testsupport::saveToGallery(form->view(), QStringLiteral("search-rows-expanded-%1.png").arg(device));
 
         // The chevron collapses a row; every row collapsed, all on the screen at once.
         for (int row = 0; row < table->numberOfRows(0); ++row) {
@@ -624,7 +618,7 @@ TEST_F(SearchForm, Gallery)
         form->view()->layoutIfNeeded();
         table->reloadData();
         table->layoutIfNeeded();
-        save(form->view(), QStringLiteral("search-rows-collapsed-%1.png").arg(device));
+        testsupport::saveToGallery(form->view(), QStringLiteral("search-rows-collapsed-%1.png").arg(device));
 
         // A min/max pair in error, the unknown selector, the brokerage captions of the agent: every row
         // expanded again, all of them on the screen at once, so no cell is reused for another row.
@@ -644,7 +638,7 @@ TEST_F(SearchForm, Gallery)
         price->minMaxView()->setMax(QStringLiteral("$100,000"));
         price->minMaxView()->validateTextFields();
         table->layoutIfNeeded();
-        save(form->view(), QStringLiteral("search-rows-states-%1.png").arg(device));
+        testsupport::saveToGallery(form->view(), QStringLiteral("search-rows-states-%1.png").arg(device));
     }
 }
 
@@ -828,7 +822,7 @@ protected:
         return closed;
     }
 
-    void savePicture(const QString& name) { save(ui->screen.get(), name); }
+    void savePicture(const QString& name) { testsupport::saveToGallery(ui->screen.get(), name); }
 };
 
 TEST_F(SearchFormHosts, PhoneFormEditsACopyAndAppliesThroughTheRoot)
@@ -1915,8 +1909,7 @@ TEST_F(SearchFormHosts, PhoneFormAndItsPickerLayOutBelowTheStatusBarAndWriteTheP
     const double status = platform::Device::current().statusBarHeight();
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
     auto firstFrame = [] {
-        platform::AnimationClock::advance(16);
-        QCoreApplication::processEvents();
+        testsupport::settle({ .advanceMs = 16, .frameMs = 16 });
     };
     auto toRest = [] {
         for (int i = 0; i < 4; ++i) {

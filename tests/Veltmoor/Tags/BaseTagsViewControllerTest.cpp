@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TextField.h"
+#include "support/Gallery.h"
 #include "support/Settle.h"
 #include "support/WindowInput.h"
 
@@ -653,16 +654,9 @@ TEST_F(TagScreens, ADragOpensARow)
 
 // ---- Gallery
 
-QString galleryFolder()
-{
-    const QString folder = testsupport::galleryFolder();
-    return folder;
-}
-
 void save(QWidget* view, const QString& name)
 {
-    testsupport::settle({ .advanceMs = 4000, .frameMs = 1000 });
-    EXPECT_TRUE(view->grab().save(galleryFolder() + name)) << qPrintable(name);
+    testsupport::saveToGallery(view, name, { .advanceMs = 4000, .frameMs = 1000 });
 }
 
 TEST_F(TagScreens, Gallery)

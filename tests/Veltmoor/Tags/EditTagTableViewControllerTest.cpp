@@ -13,7 +13,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 
 #include "support/Settle.h"
 #include "support/TestSupport.h"
@@ -132,7 +132,7 @@ TEST_F(TagEditor, RowsOfATagWithAndWithoutAClient)
         EXPECT_FALSE(editor->navigationItem()->rightBarButtonItem());
         EXPECT_EQ(editor->backBarItem()->accessibilityIdentifier(), QStringLiteral("bar button: back"));
         if (c.height > 0)
-            detailtest::savePage(fixture->window, QStringLiteral("edit-tag-phone.png"));
+            testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tag-phone.png"));
         // Shown or not (the table never shows a row of no height), every row goes with the screen.
         const QList<QPointer<platform::TableViewCell>> rows { editor->nameTableViewCell, editor->alertTableViewCell,
             editor->countTableViewCell, editor->clientTableViewCell, editor->duplicateTableViewCell,
@@ -251,7 +251,7 @@ TEST_F(TagEditor, DuplicatesAndTheirRefusals)
     testsupport::settle();
     ASSERT_TRUE(editor->textInputScreen);
     EXPECT_FALSE(editor->backBarItem()->isEnabled());
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tag-duplicate-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tag-duplicate-phone.png"));
     // A name the user has: the conflict, and the input back with the name typed.
     editor->textInputViewController(editor->textInputScreen, QStringLiteral("Roof deck"), std::nullopt);
     EXPECT_TRUE(editor->backBarItem()->isEnabled());
@@ -378,9 +378,9 @@ TEST_F(TagEditor, TabletGallery)
     navigation = std::make_unique<platform::NavigationController>(editor);
     fixture->show(navigation.get());
     editor->textInputViewIsEntering(editor->textInputView, QStringLiteral("Garden"));
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tag-tablet.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tag-tablet.png"));
     editor->promptDuplicateTagName();
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tag-duplicate-tablet.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tag-duplicate-tablet.png"));
 }
 
 } // namespace

@@ -30,7 +30,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "platform/ui/Animation.h"
 #include "support/DoubleClick.h"
 #include "support/PostedWork.h"
@@ -252,7 +252,7 @@ TEST_F(EditTagsScreen, ShowsTheListingsTagsAndTheUsersTagsInSections)
     ASSERT_TRUE(garden);
     EXPECT_TRUE(garden->activeImageView->accessibilityIdentifier().startsWith(QStringLiteral("image: tag deselected ")));
     EXPECT_TRUE(garden->titleLabel->text().startsWith(QStringLiteral("Garden")));
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tags-phone.png"));
 }
 
 TEST_F(EditTagsScreen, ATappedRowIsAppliedAtOnceAndOnTheService)
@@ -352,7 +352,7 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
             EXPECT_TRUE(screen->barViewButton()->title(platform::ControlState::normal).contains(c.typed.trimmed()));
         }
     }
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-create-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tags-create-phone.png"));
 
     // A name that is another's in other capitals is created only once the user says so: CANCEL keeps the
     // typing and creates nothing; CREATE makes it beside its twin.
@@ -550,7 +550,7 @@ TEST_F(EditTagsScreen, ANewTagLeavesTheListWholeFromItsFirstSectionOn)
     EXPECT_EQ(table->contentSize().height(), lastRowBottom());
     EXPECT_EQ(table->contentOffset().y(), table->minimumContentOffset().y());
     EXPECT_LE(table->contentOffset().y(), table->rectForHeader(0).top()) << "the first section's header out of sight";
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-created-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tags-created-phone.png"));
 
     // Enough tags to run past the screen: the new one is brought up, and the list still ends with its rows.
     QStringList more { "Doorman", "Garden", "Roof deck" }; // building 5's own, kept
@@ -612,7 +612,7 @@ TEST_F(EditTagsScreen, ALongNewTagLeavesTheStripAtWholeRowsWithItsFieldInView)
         if (item.intersects(shown()))
             EXPECT_TRUE(shown().contains(item)) << "bubble " << row << " is cut";
     }
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-long-tag-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tags-long-tag-phone.png"));
     // The first row lies above the box: the strip's bar, drawn at its right edge, says so, standing low.
     ASSERT_GT(bubbles->contentOffset().y(), 0);
     const auto drawnBar = [&]() -> std::optional<QRect> {
@@ -666,7 +666,7 @@ TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)
     EXPECT_EQ(garden->editButton->accessibilityIdentifier(), QStringLiteral("button: edit tag ") + id);
     EXPECT_EQ(garden->notificationButton->accessibilityIdentifier(),
         QStringLiteral("button: set notification inactive ") + id);
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-row-open-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tags-row-open-phone.png"));
 
     // Opening another row closes the first.
     TagTableViewCell* doorman = row(screen, QStringLiteral("Doorman"));
@@ -990,7 +990,7 @@ TEST_F(EditTagsScreen, AGuestGetsTheEmptyStateAndItsButton)
     EXPECT_EQ(screen->emptyScreen()->alpha(), 1);
     EXPECT_TRUE(screen->selectedTags.isEmpty());
     EXPECT_TRUE(screen->textFieldPlaceholder().isEmpty());
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-guest-phone.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tags-guest-phone.png"));
     QPointer<EditTagsViewController> guarded(screen);
     screen->buttonTapped(screen->emptyScreen());
     testsupport::settle();
@@ -1017,7 +1017,7 @@ TEST_F(EditTagsScreen, OnTheTabletTheInspectorAndTheModal)
     screen->dismissFromiPadInspector();
     EXPECT_EQ(shell.inspectorCloses, 1);
     EXPECT_TRUE(names(property->tags()).contains(QStringLiteral("Garden")));
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-tablet.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tags-tablet.png"));
 
     screen->pushEditTagTableViewController(*screen->tagByName(QStringLiteral("Garden")));
     ASSERT_EQ(shell.modals.size(), 1);
@@ -1046,19 +1046,19 @@ TEST_F(EditTagsScreen, TabletGallery)
     uitest::type(field, QStringLiteral("Penthouse"));
     testsupport::settle();
     EXPECT_EQ(screen->barViewType(), BaseTagsViewController::BarViewType::createButton);
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-create-tablet.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tags-create-tablet.png"));
     screen->clearSearchText();
     testsupport::settle();
     TagTableViewCell* garden = row(screen, QStringLiteral("Garden"));
     ASSERT_TRUE(garden);
     garden->animateOpen(garden->slideableView()->frame());
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-row-open-tablet.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tags-row-open-tablet.png"));
     navigation->popViewController(false);
     testsupport::settle();
     UserManager::sharedManager().logoutCurrentUser();
     EditTagsViewController* guest = open({ Entity(listing()) });
     ASSERT_TRUE(guest->emptyScreen());
-    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-guest-tablet.png"));
+    testsupport::saveToGallery(fixture->window, QStringLiteral("edit-tags-guest-tablet.png"));
 }
 
 } // namespace

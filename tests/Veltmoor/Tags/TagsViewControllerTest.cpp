@@ -52,7 +52,7 @@
 #include "platform/ui/TextView.h"
 #include "support/ScreenStands.h"
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/PresentationAnimator.h"
 #include "support/DoubleClick.h"
@@ -297,7 +297,7 @@ protected:
         });
         return alert();
     }
-    void save(const QString& name) { detailtest::savePage(ui->window, name); }
+    void save(const QString& name) { testsupport::saveToGallery(ui->window, name); }
     // Chooses the alert's button as a tap does: its action runs once the alert has gone.
     static void tap(AlertController* shown, const QString& title)
     {
@@ -1181,7 +1181,7 @@ TEST_F(TagsScreen, AGuestAsksNothingAndSeesTheLogInStateAtOnce)
             return screen->emptyScreen() && screen->emptyScreen()->button
                 && screen->emptyScreen()->button->title(platform::ControlState::normal) == QStringLiteral("LOG IN");
         }));
-        detailtest::savePage(ui->screen.get(), QStringLiteral("tags-guest-from-panel-phone.png"));
+        testsupport::saveToGallery(ui->screen.get(), QStringLiteral("tags-guest-from-panel-phone.png"));
         panel->platform::ViewController::dismiss(false);
         testsupport::settle();
         ui.reset();
@@ -1602,7 +1602,7 @@ TEST_F(TagsScreen, SendStaysWholeAboveTheMessagesDoneBarAndTheTagsScreenSaysWher
     EXPECT_LE(send.bottom(), done.top()) << send.bottom() << " " << done.top();
     EXPECT_GE(form->messageTextBox->height(), ShareTagsViewController::minimumMessageHeight);
     EXPECT_GE(form->recipientEmailTextField->mapTo(form->view(), QPoint(0, 0)).y(), 0);
-    detailtest::savePage(ui->window, QStringLiteral("share-tagged-items-keyboard-phone.png"));
+    testsupport::saveToGallery(ui->window, QStringLiteral("share-tagged-items-keyboard-phone.png"));
 
     // A click on SEND's upper half sends.
     const int before = mailCount();
@@ -1617,7 +1617,7 @@ TEST_F(TagsScreen, SendStaysWholeAboveTheMessagesDoneBarAndTheTagsScreenSaysWher
     EXPECT_EQ(screentest::upperTitle(alert()), ShareTagsViewController::sentTitle);
     EXPECT_EQ(alert()->message().value_or(QString()).toUpper(),
         ShareTagsViewController::sentMessage("jordan.lee@example.com").toUpper());
-    detailtest::savePage(ui->window, QStringLiteral("share-tagged-items-sent-phone.png"));
+    testsupport::saveToGallery(ui->window, QStringLiteral("share-tagged-items-sent-phone.png"));
     tap(alert(), QStringLiteral("OK"));
     testsupport::settle();
     EXPECT_FALSE(alert());
@@ -1685,7 +1685,7 @@ TEST_F(TagsScreen, TheTabletsShareFormTypesItsMessageWithNoBarOverTheScreen)
     EXPECT_FALSE(platform::Keyboard::shared().isVisible());
     const QRect sendAfter(form->sendButton->mapTo(form->view()->window(), QPoint(0, 0)), form->sendButton->size());
     EXPECT_EQ(sendAfter, sendBefore) << "the form moved as its message took the focus";
-    detailtest::savePage(ui->window, QStringLiteral("share-tagged-items-message-tablet.png"));
+    testsupport::saveToGallery(ui->window, QStringLiteral("share-tagged-items-message-tablet.png"));
 }
 
 TEST(TagsScreenParts, PagesItemIdsAndTheTextInputHandOff)

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SceneRegistry.h"
+#include "support/Settle.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -82,8 +83,7 @@ TEST_F(LandingScreen, TheButtonsComeWithinAThirdOfASecondAndTakeAClickWhileTheSk
     ASSERT_TRUE(landing->emailSignInButton()->isVisible());
     uitest::click(landing->emailSignInButton());
     for (int i = 0; i < 20 && !dynamic_cast<SigninViewController*>(navigation->topViewController()); ++i) {
-        platform::AnimationClock::advance(50);
-        QCoreApplication::processEvents();
+        testsupport::settle({ .advanceMs = 50, .frameMs = 50 });
     }
     EXPECT_TRUE(dynamic_cast<SigninViewController*>(navigation->topViewController()));
     platform::AnimationClock::advance(8000);

@@ -9,6 +9,7 @@
 #include "Veltmoor/User/SignupViewController.h"
 #include "platform/ui/TextField.h"
 #include "support/AccessibleTree.h"
+#include "support/Gallery.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -21,8 +22,7 @@ namespace {
 // The picture, and the screen as a screen reader reads it.
 void save(platform::Screen* screen, const QString& name)
 {
-    const QString folder = testsupport::galleryFolder();
-    ASSERT_TRUE(screen->grab().save(folder + name)) << qPrintable(folder + name);
+    testsupport::saveToGallery(screen, name);
     const QStringList found = accessibletree::findings(screen, name);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }

@@ -13,6 +13,7 @@
 #include "platform/services/CrashReporter.h"
 #include "platform/services/SocialNetwork.h"
 
+#include "support/NetworkTestSupport.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
@@ -98,10 +99,7 @@ class UserTestEnvironment : public ::testing::Test
 protected:
     void SetUp() override
     {
-        platform::FileLocations::setRoot(m_dir.path());
-        platform::PreferenceStore::resetStandard();
-        testsupport::markFirstTimeToursShown();
-        platform::CredentialStore::setStandard(std::make_unique<platform::MemoryCredentialStore>());
+        networktest::useFreshStores(m_dir.path());
         crashReporter = std::make_shared<RecordingCrashReporter>();
         analytics = std::make_shared<RecordingAnalytics>();
         socialNetwork = std::make_shared<RecordingSocialNetwork>();
@@ -117,9 +115,7 @@ protected:
         platform::services::CrashReporter::setShared(nullptr);
         platform::services::Analytics::setShared(nullptr);
         platform::services::SocialNetwork::setShared(nullptr);
-        platform::CredentialStore::resetStandard();
-        platform::PreferenceStore::resetStandard();
-        platform::FileLocations::setRoot({});
+        networktest::leaveFreshStores();
     }
 
     // A relaunch: the manager is built again from the stored preferences and credentials.

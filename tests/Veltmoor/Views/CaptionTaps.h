@@ -7,7 +7,7 @@
 #include "Veltmoor/Views/CircleButton.h"
 #include "platform/ui/Label.h"
 
-#include "../Detail/DetailScreenTestBase.h"
+#include "support/DetailScreenTestBase.h"
 #include "support/WindowInput.h"
 
 #include <gtest/gtest.h>

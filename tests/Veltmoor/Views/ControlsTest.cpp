@@ -31,6 +31,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
+#include "support/Gallery.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -659,12 +660,6 @@ public:
     void loadPage(int) override { }
 };
 
-void saveShot(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(name);
-}
-
 platform::Label* caption(platform::View* host, const QString& text, double y)
 {
     auto* label = new platform::Label(text);
@@ -786,7 +781,7 @@ TEST(ControlsGallery, CommonControlsPagingFooterAndPullToRefresh)
         UIConstants::SortButton::Setup(sort);
         host.show();
         host.layoutIfNeeded();
-        saveShot(&host, QStringLiteral("common-controls-%1.png").arg(device));
+        testsupport::saveToGallery(&host, QStringLiteral("common-controls-%1.png").arg(device));
 
         // A list loading its next page.
         {
@@ -807,7 +802,7 @@ TEST(ControlsGallery, CommonControlsPagingFooterAndPullToRefresh)
             screen.view()->show();
             table->layoutIfNeeded();
             AnimationClock::advance(200);
-            saveShot(screen.view(), QStringLiteral("paging-footer-%1.png").arg(device));
+            testsupport::saveToGallery(screen.view(), QStringLiteral("paging-footer-%1.png").arg(device));
             table->setDataSource(nullptr);
         }
 
@@ -831,12 +826,12 @@ TEST(ControlsGallery, CommonControlsPagingFooterAndPullToRefresh)
             table->dragTo(QPointF(0, 700));
             EXPECT_TRUE(header->arrowPointsUp());
             table->layoutIfNeeded();
-            saveShot(&frame, QStringLiteral("pull-to-refresh-armed-%1.png").arg(device));
+            testsupport::saveToGallery(&frame, QStringLiteral("pull-to-refresh-armed-%1.png").arg(device));
             table->endDrag({});
             AnimationClock::advance(1200);
             ASSERT_TRUE(header->isRefreshing());
             table->layoutIfNeeded();
-            saveShot(&frame, QStringLiteral("pull-to-refresh-refreshing-%1.png").arg(device));
+            testsupport::saveToGallery(&frame, QStringLiteral("pull-to-refresh-refreshing-%1.png").arg(device));
             header->endRefreshing();
             AnimationClock::advance(1000);
             table->setDataSource(nullptr);

@@ -15,7 +15,7 @@
 #include "support/ScreenFixture.h"
 #include "support/WindowInput.h"
 
-#include "../Network/MarketTestSupport.h"
+#include "support/MarketTestSupport.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -109,14 +109,14 @@ TEST_F(ButtonsAndHeaders, TheTagBlockShowsItsBubblesOrItsPlaceholder)
     cell->setPlaceholder(QStringLiteral("You have no tags yet"));
 
     cell->setTags({}, {}, {});
-    kittest::settleAll(cell.get());
+    testsupport::layOutAll(cell.get());
     EXPECT_TRUE(list->isHiddenView());
     EXPECT_EQ(cell->placeholderLabel->text(), QStringLiteral("You have no tags yet"));
 
     // Modes and colours shorter than the tags: no mode and the list's own colour.
     cell->setTags({ QStringLiteral("Chelsea"), QStringLiteral("Doorman"), QStringLiteral("Pets") },
         { TagViewMode::labelOnly, TagViewMode::labelOnly }, { UIColor::red218() });
-    kittest::settleAll(cell.get());
+    testsupport::layOutAll(cell.get());
     EXPECT_FALSE(list->isHiddenView());
     EXPECT_EQ(list->collectionView()->numberOfItems(0), 3);
     EXPECT_EQ(cell->tagListViewTagViewModeAt(list, platform::IndexPath(0, 2)), TagViewMode::none);

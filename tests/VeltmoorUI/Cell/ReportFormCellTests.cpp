@@ -212,14 +212,14 @@ TEST_F(ReportFormCells, ARowIsTheMeasuredTextNinetyPointsTallerAndGivesItsTextAr
     EXPECT_EQ(TextInputTableViewCell::cellHeight(longer, 300).height(), 240.0 + 90);
 
     auto row = awake<TextInputTableViewCell>(QRectF(0, 0, 375, 200));
-    kittest::settleAll(row.get());
+    testsupport::layOutAll(row.get());
     row->textInputView->setSubviewType(TextInputView::subviewType::textView);
     // The text area takes what is below the title, whether the row keeps its height or the form sizes
     // it again for its text.
-    kittest::settleAll(row.get());
+    testsupport::layOutAll(row.get());
     EXPECT_EQ(row->textInputView->textView->frame().height(), 200 - TextInputTableViewCell::textViewTopOffset);
     row->setFrame(QRectF(0, 0, 375, 220));
-    kittest::settleAll(row.get());
+    testsupport::layOutAll(row.get());
     EXPECT_EQ(row->textInputView->textView->frame().height(), 220 - TextInputTableViewCell::textViewTopOffset);
 }
 
@@ -339,7 +339,7 @@ TEST_F(ReportFormCells, ChoiceRowsReportTapsAndShowWhatTheOwnerSaysIsSelected)
     QList<int> tapped;
     row->selectClosure = [&tapped](int index) { tapped << index; };
     row->reloadData();
-    kittest::settleAll(row.get());
+    testsupport::layOutAll(row.get());
     ASSERT_NE(option(row->selectionView, 3), nullptr);
     // Without isSelectClosure nothing is shown selected.
     EXPECT_EQ(option(row->selectionView, 1)->backgroundColor(), UIColor::gray249());
@@ -368,7 +368,7 @@ TEST_F(ReportFormCells, TheCollectionChoiceRemembersTheLastTapAndReloadsInsteadO
     QList<int> tapped;
     item->selectClosure = [&tapped](int index) { tapped << index; };
     item->reloadData();
-    kittest::settleAll(item.get());
+    testsupport::layOutAll(item.get());
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(item->listingSelectionViewIsItemSelectedAt(item->selectionView, platform::IndexPath(0, i)));
     item->selectionView->collectionView()->tapItem(platform::IndexPath(0, 2));
@@ -393,14 +393,14 @@ TEST_F(ReportFormCells, SubSelectionRowsAskTheOwnerAndTellWhichMainOptionWasChos
 
     auto row = awake<SlideWithSelectionTableViewCell>(
         QRectF(0, 0, 375, SlideWithSelectionParts::viewHeight(375, subOptions)));
-    kittest::settleAll(row.get());
+    testsupport::layOutAll(row.get());
     // A fresh row: no marker; the grid empty without fieldClosure, in multiple choice.
     EXPECT_TRUE(row->requiredView()->isHiddenView());
     EXPECT_EQ(row->numberOfItems(row->listingSelectionView), 0);
     EXPECT_EQ(row->listingSelectionView->selectType, SelectType::multiple);
     EXPECT_EQ(row->topSectionView->frame().height(), 111);
     row->showRequiredView(true);
-    kittest::settleAll(row.get());
+    testsupport::layOutAll(row.get());
     EXPECT_EQ(row->requiredView()->frame(), QRectF(0, 0, 3, row->frame().height()));
     EXPECT_EQ(row->requiredView()->backgroundColor(), UIColor::red218());
 
@@ -418,7 +418,7 @@ TEST_F(ReportFormCells, SubSelectionRowsAskTheOwnerAndTellWhichMainOptionWasChos
     row->slideSelectionClosure = [&slid](int index) { slid << index; };
     row->setCellTitle(QStringLiteral("Floors"), { QStringLiteral("Wood"), QStringLiteral("Stone") }, 1);
     row->reloadData();
-    kittest::settleAll(row.get());
+    testsupport::layOutAll(row.get());
     EXPECT_EQ(row->cellTitleLabel->text(), QStringLiteral("Floors"));
     EXPECT_EQ(row->slideSelectionView->selectedIndex, 1);
 

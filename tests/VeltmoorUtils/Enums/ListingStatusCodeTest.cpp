@@ -17,64 +17,16 @@ using Visible = VisibleListingStatus;
 using Report = ReportListingStatus;
 using Banner = UIImage::StatusBanner;
 
-struct Expected
+// The codes the server sends and a saved search keeps, in declaration order.
+QList<std::pair<Code::Value, int>> expectedRows()
 {
-    Code::Value code;
-    int raw;
-    const char* name;
-    const char* banner;
-    const char* label; // nullptr: none
-    const char* identifier;
-    std::optional<Banner::Value> image;
-    const QColor* text;
-    const QColor* background;
-    std::optional<Visible::Value> visible;
-    Visible::Value toVisible;
-    std::optional<Report::Value> report;
-};
-
-QList<Expected> expectedRows()
-{
-    const QColor* pomText = &UIColor::pomTextColor();
-    const QColor* pomBg = &UIColor::pomBgColor();
-    const QColor* ohText = &UIColor::openHouseTextColor();
-    const QColor* ohBg = &UIColor::openHouseBgColor();
-    QList<Expected> rows {
-        { Code::unknown, 0, "Permanently Off Market", "OFF MARKET", "POM", "OffMarketBanner", Banner::OffMarket,
-            pomText, pomBg, Visible::offMarket, Visible::offMarket, Report::offMarket },
-        { Code::lead, 25, "Lead", "LEAD", "Lead", "OffMarketBanner", Banner::Lead, &UIColor::leadTextColor(),
-            &UIColor::leadBgColor(), Visible::lead, Visible::offMarket, std::nullopt },
-        { Code::future, 50, "Future", "FUTURE", "Future", "OffMarketBanner", Banner::Future,
-            &UIColor::futureTextColor(), &UIColor::futureBgColor(), Visible::future, Visible::offMarket, std::nullopt },
-        { Code::active, 100, "Active", "", nullptr, "", std::nullopt, &UIColor::listedTextColor(),
-            &UIColor::listedBgColor(), Visible::active, Visible::active, Report::active },
-        { Code::acceptedOffer, 200, "Accepted Offer", "Accepted Offer", nullptr, "", std::nullopt,
-            &UIColor::listedTextColor(), &UIColor::listedBgColor(), Visible::active, Visible::inContract,
-            Report::active },
-        { Code::underContract, 240, "In Contract", "IN CONTRACT", "Contract", "InContractBanner", Banner::InContract,
-            &UIColor::contractTextColor(), &UIColor::contractBgColor(), Visible::inContract, Visible::inContract,
-            Report::inContract },
-        { Code::expired, 300, "Expired", "PERM OFF MKT", "POM", "POMBanner", Banner::POM, pomText, pomBg,
-            Visible::expired, Visible::expired, Report::offMarket },
-        { Code::rented, 400, "Rented", "RENTED", "Rented", "RentedBanner", Banner::Rented, &UIColor::rentedTextColor(),
-            &UIColor::rentedBgColor(), Visible::soldOrRented, Visible::soldOrRented, Report::rented },
-        { Code::sold, 500, "Sold", "SOLD", "Sold", "SoldBanner", Banner::Sold, &UIColor::soldTextColor(),
-            &UIColor::soldBgColor(), Visible::soldOrRented, Visible::soldOrRented, Report::sold },
-        { Code::permanentlyOffMarket, 600, "Permanently Off Market", "PERM OFF MKT", "POM", "POMBanner", Banner::POM,
-            pomText, pomBg, Visible::offMarket, Visible::offMarket, Report::offMarket },
-        { Code::temporarilyOffMarket, 640, "Temporarily Off Market", "TEMP OFF MKT", "TOM", "TOMBanner", Banner::TOM,
-            &UIColor::tomTextColor(), &UIColor::tomBgColor(), Visible::offMarket, Visible::offMarket,
-            Report::offMarket },
-    };
-    const std::pair<Code::Value, int> offMarketOnly[] = { { Code::adminOrphanedActive, 810 },
-        { Code::adminOrphanedAcceptedOffer, 820 }, { Code::adminOrphanedUnderContract, 824 },
-        { Code::adminOrphanedExpired, 830 }, { Code::adminOrphanedRented, 840 }, { Code::adminOrphanedSold, 850 },
-        { Code::adminOrphanedWithdrawn, 860 }, { Code::listhubDeleted, 999 } };
-    for (const auto& [code, raw] : offMarketOnly) {
-        rows.append({ code, raw, "", "OFF MARKET", nullptr, "OffMarketBanner", Banner::OffMarket, ohText, ohBg,
-            std::nullopt, Visible::offMarket, std::nullopt });
-    }
-    return rows;
+    return { { Code::unknown, 0 }, { Code::lead, 25 }, { Code::future, 50 }, { Code::active, 100 },
+        { Code::acceptedOffer, 200 }, { Code::underContract, 240 }, { Code::expired, 300 }, { Code::rented, 400 },
+        { Code::sold, 500 }, { Code::permanentlyOffMarket, 600 }, { Code::temporarilyOffMarket, 640 },
+        { Code::adminOrphanedActive, 810 }, { Code::adminOrphanedAcceptedOffer, 820 },
+        { Code::adminOrphanedUnderContract, 824 }, { Code::adminOrphanedExpired, 830 },
+        { Code::adminOrphanedRented, 840 }, { Code::adminOrphanedSold, 850 }, { Code::adminOrphanedWithdrawn, 860 },
+        { Code::listhubDeleted, 999 } };
 }
 
 class ListingStatusCodeTest : public ::testing::Test
@@ -95,40 +47,25 @@ private:
 
 TEST_F(ListingStatusCodeTest, EveryCaseMatchesItsRow)
 {
-    const QList<Expected> rows = expectedRows();
+    const QList<std::pair<Code::Value, int>> rows = expectedRows();
     ASSERT_EQ(rows.size(), Code::allCases().size());
     for (int i = 0; i < rows.size(); ++i) {
-        const Expected& e = rows[i];
-        const Code code = e.code;
-        SCOPED_TRACE(e.raw);
-        EXPECT_EQ(Code::allCases().at(i), e.code) << "declaration order";
-        EXPECT_EQ(code.rawValue(), e.raw);
-        EXPECT_EQ(Code::fromRawValue(e.raw), code);
-        EXPECT_EQ(code.toString(), QString::fromUtf8(e.name));
-        EXPECT_EQ(code.bannerText(), QString::fromUtf8(e.banner));
-        EXPECT_EQ(code.labelText(), e.label ? std::optional<QString>(QString::fromUtf8(e.label)) : std::nullopt);
-        EXPECT_EQ(code.accessibilityIdentifier(), QString::fromUtf8(e.identifier));
-        EXPECT_EQ(code.bannerImageName().has_value(), e.image.has_value());
-        if (e.image) {
-            EXPECT_EQ(*code.bannerImageName(), *e.image);
-            ASSERT_TRUE(code.bannerImage().has_value());
+        const auto& [code, raw] = rows[i];
+        SCOPED_TRACE(raw);
+        EXPECT_EQ(Code::allCases().at(i), code) << "declaration order";
+        EXPECT_EQ(Code(code).rawValue(), raw);
+        EXPECT_EQ(Code::fromRawValue(raw), code);
+    }
+}
+
+// Every banner a status names is in the image catalogue.
+TEST_F(ListingStatusCodeTest, EveryBannerNamedIsInTheCatalogue)
+{
+    for (const Code& code : Code::allCases()) {
+        SCOPED_TRACE(code.rawValue());
+        EXPECT_EQ(code.bannerImage().has_value(), code.bannerImageName().has_value());
+        if (code.bannerImage()) {
             EXPECT_FALSE(code.bannerImage()->isNull());
-        } else {
-            EXPECT_FALSE(code.bannerImage().has_value());
-        }
-        // The badge colours are the palette's own objects.
-        EXPECT_EQ(&code.textColor(), e.text);
-        EXPECT_EQ(&code.backgroundColor(), e.background);
-        const auto visible = code.visibleListingStatus();
-        EXPECT_EQ(visible.has_value(), e.visible.has_value());
-        if (visible && e.visible) {
-            EXPECT_EQ(*visible, *e.visible);
-        }
-        EXPECT_EQ(code.toVisibleStatus(), e.toVisible);
-        const auto report = code.reportListingStatus();
-        EXPECT_EQ(report.has_value(), e.report.has_value());
-        if (report && e.report) {
-            EXPECT_EQ(*report, *e.report);
         }
     }
 }

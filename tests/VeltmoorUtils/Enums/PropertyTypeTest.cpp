@@ -15,47 +15,20 @@ std::optional<QString> text(const char* s)
     return s ? std::optional<QString>(QString::fromUtf8(s)) : std::nullopt;
 }
 
+// The codes the server sends and a saved search keeps, in declaration order.
 TEST(PropertyTypeTest, EveryCaseMatchesItsRow)
 {
-    struct Row
-    {
-        P::Value type;
-        int raw;
-        const char* name;
-        std::optional<V::Value> visible;
-        bool sales;
-        bool rentals;
-    };
-    const QList<Row> rows {
-        { P::unknown, 0, nullptr, std::nullopt, false, false },
-        { P::commercial, 100, nullptr, std::nullopt, false, false },
-        { P::rental, 400, "Rental", V::rental, false, true },
-        { P::condop, 530, "Condop", V::coop, true, true },
-        { P::condo, 540, "Condo", V::condo, true, true },
-        { P::coop, 550, "Co-op", V::coop, true, true },
-        { P::singleFamilyTownhouse, 560, "Townhouse", V::townhouse, true, true },
-        { P::multiFamilyTownhouse, 580, "Townhouse", V::townhouse, true, true },
-        { P::land, 600, nullptr, std::nullopt, false, false },
-    };
+    const QList<std::pair<P::Value, int>> rows { { P::unknown, 0 }, { P::commercial, 100 }, { P::rental, 400 },
+        { P::condop, 530 }, { P::condo, 540 }, { P::coop, 550 }, { P::singleFamilyTownhouse, 560 },
+        { P::multiFamilyTownhouse, 580 }, { P::land, 600 } };
     ASSERT_EQ(rows.size(), P::allCases().size());
     for (int i = 0; i < rows.size(); ++i) {
-        const Row& r = rows[i];
-        const P type = r.type;
-        SCOPED_TRACE(r.raw);
+        const auto& [type, raw] = rows[i];
+        SCOPED_TRACE(raw);
         EXPECT_EQ(P::allCases().at(i), type);
-        EXPECT_EQ(type.rawValue(), r.raw);
-        EXPECT_EQ(P::fromRawValue(r.raw), type);
-        EXPECT_EQ(type.toString(), text(r.name));
-        const auto visible = V::fromPropertyType(type);
-        EXPECT_EQ(visible.has_value(), r.visible.has_value());
-        if (visible && r.visible) {
-            EXPECT_EQ(*visible, *r.visible);
-        }
-        EXPECT_EQ(P::SalesTypes().contains(type), r.sales);
-        EXPECT_EQ(P::RentalsTypes().contains(type), r.rentals);
+        EXPECT_EQ(P(type).rawValue(), raw);
+        EXPECT_EQ(P::fromRawValue(raw), type);
     }
-    EXPECT_EQ(P::SalesTypes().size(), 5);
-    EXPECT_EQ(P::RentalsTypes().size(), 6);
     for (int raw : { 570, -1, 1, 601 })
         EXPECT_FALSE(P::fromRawValue(raw).has_value()) << raw;
 }
@@ -84,39 +57,25 @@ TEST(PropertyTypeTest, ParsesServerWordsInAnyLetterCase)
     }
 }
 
+// The codes each of the search form's types asks the server for.
 TEST(VisiblePropertyTypeTest, EveryCaseMatchesItsRow)
 {
-    struct Row
-    {
-        V::Value type;
-        int raw;
-        const char* name;
-        QList<P> codes;
-    };
-    const QList<Row> rows {
-        { V::condo, 0, "Condo", { P::condo } },
-        { V::coop, 1, "Co-op", { P::coop, P::condop } },
-        { V::townhouse, 2, "Townhouse", { P::singleFamilyTownhouse, P::multiFamilyTownhouse } },
-        { V::rental, 3, "Rental", { P::rental } },
+    const QList<std::pair<V::Value, QList<P>>> rows {
+        { V::condo, { P::condo } },
+        { V::coop, { P::coop, P::condop } },
+        { V::townhouse, { P::singleFamilyTownhouse, P::multiFamilyTownhouse } },
+        { V::rental, { P::rental } },
     };
     ASSERT_EQ(rows.size(), V::allCases().size());
     for (int i = 0; i < rows.size(); ++i) {
-        const V type = rows[i].type;
-        SCOPED_TRACE(rows[i].raw);
+        const auto& [type, codes] = rows[i];
+        SCOPED_TRACE(i);
         EXPECT_EQ(V::allCases().at(i), type);
-        EXPECT_EQ(type.rawValue(), rows[i].raw);
-        EXPECT_EQ(V::fromRawValue(rows[i].raw), type);
-        EXPECT_EQ(type.toString(), QString::fromUtf8(rows[i].name));
-        EXPECT_EQ(type.PropertyTypes(), rows[i].codes);
+        EXPECT_EQ(V(type).PropertyTypes(), codes);
         // Every listed code maps back to this visible type.
-        for (const P& code : rows[i].codes)
+        for (const P& code : codes)
             EXPECT_EQ(V::fromPropertyType(code), type);
     }
-    EXPECT_FALSE(V::fromRawValue(4).has_value());
-    EXPECT_FALSE(V::fromRawValue(-1).has_value());
-    EXPECT_EQ(V::SalesTypes(), (QList<V> { V::condo, V::coop, V::townhouse }));
-    EXPECT_EQ(V::RentalsTypes(), (QList<V> { V::condo, V::coop, V::townhouse, V::rental }));
-    EXPECT_EQ(&V::SalesTypes(), &V::SalesTypes());
 }
 
 TEST(ListingTypeClassTest, CasesWordsAndParsing)

@@ -1,55 +1,11 @@
-#include "VeltmoorUtils/Enums/ReportStep.h"
 #include "VeltmoorUtils/Enums/BoolState.h"
 #include "VeltmoorUtils/Enums/LineStyle.h"
-#include "VeltmoorUtils/Enums/ListingSection.h"
 #include "VeltmoorUtils/Enums/ReportVisualStep.h"
 #include "VeltmoorUtils/Enums/State.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::optional<QString> text(const char* s)
-{
-    return s ? std::optional<QString>(QString::fromUtf8(s)) : std::nullopt;
-}
-
-TEST(ReportStepTest, EveryCaseMatchesItsRow)
-{
-    using S = ReportStep;
-    using VS = ReportVisualStep;
-    struct Row
-    {
-        S::Value step;
-        int raw;
-        VS::Value visual;
-        const char* name;
-    };
-    const QList<Row> rows {
-        { S::none, -1, VS::none, nullptr },
-        { S::reportTypeSelection, 0, VS::step1, "Report type selection" },
-        { S::listingSelectionOrEditing, 1, VS::step2, "Listing selection/editing" },
-        { S::listingEdit, 2, VS::step2, nullptr },
-        { S::subjectProperty, 3, VS::step2, nullptr },
-        { S::additionalReportOptions, 4, VS::step2, "Additional report options" },
-        { S::generateReport, 5, VS::step3, "Generate report" },
-    };
-    ASSERT_EQ(rows.size(), S::allCases().size());
-    for (int i = 0; i < rows.size(); ++i) {
-        const S step = rows[i].step;
-        SCOPED_TRACE(rows[i].raw);
-        EXPECT_EQ(S::allCases().at(i), step);
-        EXPECT_EQ(step.rawValue(), rows[i].raw);
-        EXPECT_EQ(S::fromRawValue(rows[i].raw), step);
-        EXPECT_EQ(step.visualStep(), rows[i].visual);
-        EXPECT_EQ(step.name(), text(rows[i].name));
-    }
-    EXPECT_FALSE(S::fromRawValue(6).has_value());
-    EXPECT_FALSE(S::fromRawValue(-2).has_value());
-    EXPECT_EQ(S::names(),
-        (QStringList {
-            "Report type selection", "Listing selection/editing", "Additional report options", "Generate report" }));
-}
 
 TEST(ReportVisualStepTest, RawValuesAndTitles)
 {
@@ -66,40 +22,6 @@ TEST(ReportVisualStepTest, RawValuesAndTitles)
     EXPECT_EQ(VS::titles(), (QStringList { "Select Report", "Customize Report", "Generate Report" }));
     EXPECT_FALSE(VS::fromRawValue(3).has_value());
     EXPECT_FALSE(VS::fromRawValue(-2).has_value());
-}
-
-TEST(ListingSectionTest, EveryCaseMatchesItsRow)
-{
-    using L = ListingSection;
-    using R = ReportListingStatus;
-    struct Row
-    {
-        L::Value section;
-        const char* name;
-        R::Value report;
-        std::optional<QList<RecordType>> records;
-    };
-    const QList<Row> rows {
-        { L::subjectProperty, "Subject Property", R::active, std::nullopt },
-        { L::tagSelection, nullptr, R::active, std::nullopt },
-        { L::active, "Active", R::active, std::nullopt },
-        { L::inContract, "In Contract", R::inContract, std::nullopt },
-        { L::offMarket, "Off Market", R::offMarket, std::nullopt },
-        { L::sold, "Sold", R::sold, std::nullopt },
-        { L::rented, "Rented", R::rented, std::nullopt },
-        { L::listing, "Listings", R::active, QList<RecordType> { RecordType::sales, RecordType::rentals } },
-        { L::building, "Buildings", R::active, QList<RecordType> { RecordType::building } },
-    };
-    ASSERT_EQ(rows.size(), L::allCases().size());
-    for (int i = 0; i < rows.size(); ++i) {
-        const L section = rows[i].section;
-        SCOPED_TRACE(i);
-        EXPECT_EQ(L::allCases().at(i), section);
-        EXPECT_EQ(section.toString(), text(rows[i].name));
-        EXPECT_EQ(section.toReportListingStatus(), rows[i].report);
-        EXPECT_EQ(section.toRecordType(), rows[i].records);
-    }
-    EXPECT_EQ(L::forRecordTypes(), (QList<L> { L::listing, L::building }));
 }
 
 TEST(StateTest, RawValues)

@@ -5,6 +5,7 @@
 #include "platform/ui/CoachMarksOverlayView.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -355,4 +356,66 @@ TEST_F(CoachMarks, ATourOnTopTakesTheKeysAndNoneReachesTheScreenUnderIt)
     QCoreApplication::processEvents();
     press(Qt::Key_Escape);
     EXPECT_TRUE(controller.isStarted()) << "Escape meant for the screen on top ended the tour under it";
+}
+
+// A tour asked to start while a field of its window is being typed into, the keys sent to the window: it waits,
+// every key typed reaches the field, and nothing covers it; once the editing ends (Tab on to a control, or a
+// click away), the tour stands and Escape ends it. Before, the hint came up over the field and took the keys
+// typed for it.
+TEST_F(CoachMarks, ATourWaitsForTheFieldBeingTypedIntoAndEscapeEndsIt)
+{
+    screen->count = 2;
+    auto* field = new platform::TextField(screen->view());
+    field->setFrame(QRectF(20, 80, 300, 40));
+    field->show();
+    ui->screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+    uitest::click(field);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->isEditing(); }, 3000));
+    uitest::type(field, QStringLiteral("Har"));
+    controller.start(screen);
+    EXPECT_FALSE(controller.isStarted()) << "the tour came up over the field being typed into";
+    EXPECT_TRUE(controller.isWaitingForTyping());
+    uitest::type(field, QStringLiteral("bour"));
+    EXPECT_EQ(field->text(), QStringLiteral("Harbour")) << "keys typed for the field were lost";
+    EXPECT_TRUE(field->isEditing());
+    // The editing ends: the tour stands, takes the keys, and Escape ends it.
+    platform::TextInput::endEditing(nullptr, true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return controller.isStarted(); }, 3000))
+        << "the tour did not start once the typing ended";
+    EXPECT_FALSE(controller.isWaitingForTyping());
+    QTest::keyClick(uitest::windowHandleOf(ui->screen.get()), Qt::Key_Escape);
+    EXPECT_FALSE(controller.isStarted()) << "Escape did not end the tour";
+    // Stopped while waiting, a tour never comes.
+    uitest::click(field);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->isEditing(); }, 3000));
+    controller.start(screen);
+    ASSERT_TRUE(controller.isWaitingForTyping());
+    controller.stop();
+    platform::TextInput::endEditing(nullptr, true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller.isStarted());
+}
+
+// A field left editing under what covers it since (its screen pushed over or put away: here hidden) is not being
+// typed into: a tour asked to start then stands at once. Before, it waited for an editing no one could end, and
+// the first listing's hint never came after a search typed into the discussions' field.
+TEST_F(CoachMarks, AFieldLeftEditingOutOfSightHoldsNoTourBack)
+{
+    screen->count = 2;
+    auto* page = new platform::View(screen->view());
+    page->setFrame(QRectF(0, 60, 360, 200));
+    page->show();
+    auto* field = new platform::TextField(page);
+    field->setFrame(QRectF(20, 20, 300, 40));
+    field->show();
+    ui->screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+    uitest::click(field);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->isEditing(); }, 3000));
+    page->hide();
+    ASSERT_TRUE(field->isEditing());
+    controller.start(screen);
+    EXPECT_TRUE(controller.isStarted()) << "a field out of sight held the tour back";
+    EXPECT_FALSE(controller.isWaitingForTyping());
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/VisualEffectView.h"
+#include "support/Gallery.h"
 #include "support/Settle.h"
 #include "support/TestSupport.h"
 
@@ -199,12 +200,6 @@ Button* filledButton(const QString& title, const QColor& colour)
     b->setContentEdgeInsets({ 0, 12, 0, 12 });
     b->resize(160, 50);
     return b;
-}
-
-void save(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 
 // Every control in the states that matter, in columns of sections.
@@ -455,7 +450,7 @@ TEST(ControlsGallery, RendersEveryControlOnPhoneAndTablet)
                     found = true;
             EXPECT_TRUE(found) << type;
         }
-        save(root.get(), QStringLiteral("controls-%1.png").arg(c.suffix));
+        testsupport::saveToGallery(root.get(), QStringLiteral("controls-%1.png").arg(c.suffix));
     }
     Device::configure(DeviceProfile::phone());
     AnimationClock::setMode(AnimationClock::Mode::realTime);

@@ -3,6 +3,7 @@
 #include "platform/ui/DrawerView.h"
 
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include <QCoreApplication>
@@ -96,8 +97,7 @@ TEST_F(DrawerViewTest, MovesAtOnceOrAnimatedAndTellsItsDelegate)
     drawer->setPosition(DrawerPosition::closed, true);
     // The move is announced at once and finished when the animation ends.
     EXPECT_EQ(delegate.calls, (QStringList { "will open>closed" }));
-    uitest::ScreenFixture::settle();
-    QCoreApplication::processEvents();
+    testsupport::settle({ .events = false, .passes = 1 });
     EXPECT_EQ(delegate.calls, (QStringList { "will open>closed", "did closed" }));
     EXPECT_EQ(drawer->frame().top(), hostBounds.height());
     EXPECT_TRUE(drawer->isHiddenView());
@@ -162,8 +162,7 @@ TEST_F(DrawerViewTest, DraggingTheTopEdgeDownClosesAndADragElsewhereDoesNothing)
     // Half-way down by the top edge, and let go: it rests on the nearer place, closed.
     const double height = host->bounds().height();
     uitest::drag(host, QPointF(100, 10), QPointF(100, height * 0.7), 20, 40);
-    uitest::ScreenFixture::settle();
-    QCoreApplication::processEvents();
+    testsupport::settle({ .events = false, .passes = 1 });
     EXPECT_EQ(delegate.calls.first(), "begin drag");
     EXPECT_TRUE(delegate.calls.contains("end drag"));
     EXPECT_TRUE(delegate.calls.contains("will open>closed"));
@@ -175,8 +174,7 @@ TEST_F(DrawerViewTest, DraggingTheTopEdgeDownClosesAndADragElsewhereDoesNothing)
     drawer->setPosition(DrawerPosition::open, false);
     delegate.calls.clear();
     uitest::drag(host, QPointF(100, 10), QPointF(100, 60), 10, 40);
-    uitest::ScreenFixture::settle();
-    QCoreApplication::processEvents();
+    testsupport::settle({ .events = false, .passes = 1 });
     EXPECT_EQ(drawer->position(), DrawerPosition::open);
     EXPECT_EQ(drawer->frame().top(), 0);
 }

@@ -1,5 +1,6 @@
 // Renders the screen layer as it looks: a navigation stack, and a form sheet over it, on a
 // phone and on a tablet. The PNGs land in gallery/ beside the test program.
+#include "support/Gallery.h"
 #include "support/ScreenFixture.h"
 
 #include "platform/ui/Appearance.h"
@@ -115,13 +116,6 @@ private:
     QLabel* m_note = nullptr;
 };
 
-void save(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    const QString path = folder + name;
-    ASSERT_TRUE(widget->grab().save(path)) << qPrintable(path);
-}
-
 } // namespace
 
 TEST(Gallery, NavigationStackWithAFormSheet)
@@ -149,7 +143,7 @@ TEST(Gallery, NavigationStackWithAFormSheet)
         navigation->view()->layoutIfNeeded();
         EXPECT_EQ(navigation->navigationBar()->titleText(), "Saved Searches");
         EXPECT_EQ(navigation->navigationBar()->backButtonTitle(), "Search");
-        save(fixture.screen.get(), QStringLiteral("platform-ui-navigation-%1.png").arg(c.suffix));
+        testsupport::saveToGallery(fixture.screen.get(), QStringLiteral("platform-ui-navigation-%1.png").arg(c.suffix));
 
         auto* form = new FormScreen;
         form->setTitle("Save Search");
@@ -161,6 +155,6 @@ TEST(Gallery, NavigationStackWithAFormSheet)
         ScreenFixture::settle();
         sheetNavigation->view()->layoutIfNeeded();
         form->view()->layoutIfNeeded();
-        save(fixture.screen.get(), QStringLiteral("platform-ui-formsheet-%1.png").arg(c.suffix));
+        testsupport::saveToGallery(fixture.screen.get(), QStringLiteral("platform-ui-formsheet-%1.png").arg(c.suffix));
     }
 }

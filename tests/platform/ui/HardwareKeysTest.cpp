@@ -26,6 +26,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/AskingCloseGuard.h"
+#include "support/OnDevice.h"
 #include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
@@ -47,22 +48,9 @@ using namespace platform;
 
 namespace {
 
-struct OnDevice
-{
-    const char* name;
-    DeviceProfile profile;
-};
-
-QList<OnDevice> devices()
-{
-    return { { "phone", DeviceProfile::phone() }, { "tablet", DeviceProfile::tablet() } };
-}
-
-void press(const QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(uitest::windowHandleOf(widget), key, modifiers);
-    uitest::ScreenFixture::settle();
-}
+using uitest::devices;
+using uitest::OnDevice;
+using uitest::press;
 
 TextField* fieldAt(QWidget* parent, const QRectF& frame, const QString& name)
 {
@@ -681,17 +669,6 @@ TEST(HardwareKeys, TabGoesOnThroughAListsRowsPastWhatItShows)
 
 namespace {
 
-// The contrast of two colours, as the accessibility guidelines define it (1 to 21).
-double contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // A row a tap chooses, its title its row.
 class ChoiceRows : public TableViewDataSource, public TableViewDelegate
@@ -817,35 +794,8 @@ void expectRingDrawnAround(QWidget* control)
 {
     ASSERT_TRUE(FocusRing::showsAround(control)) << nameOf(control).toStdString();
     QWidget* top = control->window();
-    const QImage picture = top->grab().toImage();
-    const double scale = picture.width() / double(top->width());
-    const QRect at(control->mapTo(top, QPoint(0, 0)), control->size());
-    const int o = FocusRing::outset;
-    const int band = FocusRing::bandWidth;
-    struct Side
-    {
-        QPoint outer, inner, background;
-    };
-    const int midX = at.center().x();
-    const int midY = at.center().y();
-    const QList<Side> sides = {
-        { { midX, at.top() - o }, { midX, at.top() - band }, { midX, at.top() - o - 3 } },
-        { { midX, at.bottom() + o }, { midX, at.bottom() + band }, { midX, at.bottom() + o + 3 } },
-        { { at.left() - o, midY }, { at.left() - band, midY }, { at.left() - o - 3, midY } },
-        { { at.right() + o, midY }, { at.right() + band, midY }, { at.right() + o + 3, midY } },
-    };
-    const auto pixel = [&](QPoint p) { return picture.pixelColor((QPointF(p) * scale).toPoint()); };
-    for (const Side& side : sides) {
-        if (!top->rect().adjusted(0, 0, -1, -1).contains(side.background))
-            continue;
-        const QColor outer = pixel(side.outer);
-        const QColor inner = pixel(side.inner);
-        const QColor background = pixel(side.background);
-        EXPECT_EQ(outer, FocusRing::outerColor()) << nameOf(control).toStdString();
-        EXPECT_EQ(inner, FocusRing::innerColor()) << nameOf(control).toStdString();
-        EXPECT_GE(std::max(contrast(outer, background), contrast(inner, background)), 3.0)
-            << nameOf(control).toStdString() << " on " << background.name().toStdString();
-    }
+    uitest::expectRingDrawnAround(top, QRect(control->mapTo(top, QPoint(0, 0)), control->size()),
+        nameOf(control).toStdString());
 }
 
 } // namespace
@@ -923,6 +873,53 @@ TEST(HardwareKeys, TabNeverReachesAControlUnderASheet)
         press(screen.root->view(), Qt::Key_Space);
         press(screen.root->view(), Qt::Key_Return);
         EXPECT_FALSE(screen.log.contains("button")) << "a key pressed the control under the sheet";
+    }
+}
+
+namespace {
+
+// A screen that gives its field the caret once it is in place, as the app's sheets of one field do.
+class CaretOnAppearScreen : public ViewController
+{
+public:
+    TextField* field = nullptr;
+
+protected:
+    void viewDidLoad() override { field = fieldAt(view(), QRectF(20, 120, 280, 34), "caretField"); }
+    void viewDidAppear(bool animated) override
+    {
+        ViewController::viewDidAppear(animated);
+        field->becomeFirstResponder();
+    }
+};
+
+} // namespace
+
+// Keys typed while a screen comes in (its presentation running, as it runs in real time on a display) wait for
+// it and reach the field it gives the caret to as it stands, and none reaches the screen under it. Before, the
+// keys typed at once reached the screen under it or nothing.
+TEST(HardwareKeys, KeysTypedAsAScreenComesInReachTheFieldItGivesTheCaret)
+{
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        ControlsScreen screen(device.profile, Qt::white);
+        for (int i = 0; i < 3; ++i)
+            press(screen.root->view(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), screen.button);
+        // Typed as the next screen comes in, in real time.
+        AnimationClock::setMode(AnimationClock::Mode::realTime);
+        auto* coming = new CaretOnAppearScreen;
+        screen.root->present(coming, true);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(coming->isBeingPresented()) << "the screen was in place at once";
+        uitest::type(screen.root->view(), QStringLiteral("Harbour"));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return coming->field->text() == QStringLiteral("Harbour"); }, 5000))
+            << "the field reads \"" << coming->field->text().toStdString() << "\"";
+        EXPECT_FALSE(screen.log.contains("button")) << "a key typed reached the screen under";
+        AnimationClock::setMode(AnimationClock::Mode::instant);
+        TextInput::endEditing(nullptr, true);
+        coming->dismiss(false);
+        uitest::ScreenFixture::settle();
     }
 }
 

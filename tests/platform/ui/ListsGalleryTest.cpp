@@ -4,6 +4,7 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/TableView.h"
+#include "support/Gallery.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -17,14 +18,11 @@ using namespace platform;
 
 namespace {
 
+// Cells lay out their content on the event loop after they are sized: shown first, then settled and saved.
 void save(QWidget* widget, const QString& name)
 {
-    const QString folder = testsupport::galleryFolder();
-    // Cells lay out their content on the event loop after they are sized; let that happen first.
     widget->show();
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
+    testsupport::saveToGallery(widget, name);
 }
 
 QSizeF phoneSize()

@@ -1,5 +1,6 @@
 #include "platform/ui/RecordingViewController.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 #include "support/WindowInput.h"
 
 #include "platform/ui/AnimationClock.h"
@@ -115,8 +116,7 @@ TEST(Presentation, AScreenThatGoesMidTransitionReleasesItsCompletion)
         ASSERT_FALSE(watch.expired());
         // The screen goes before the transition's end has run.
         delete presented.data();
-        ScreenFixture::settle();
-        QCoreApplication::processEvents();
+        testsupport::settle({ .events = false, .passes = 1 });
         EXPECT_FALSE(ran);
         EXPECT_TRUE(watch.expired());
     }

@@ -15,6 +15,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "support/PostedWork.h"
+#include "support/Settle.h"
 
 #include <gtest/gtest.h>
 
@@ -277,8 +278,7 @@ TEST(ViewDump, MarksTheViewsThatSlideFadeOrMove)
         EXPECT_FALSE(flagsOf(QStringLiteral("Still")).contains(QStringLiteral("moving")));
         AnimationClock::advance(c.delay * 1000 + 150);
         EXPECT_EQ(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("moving")), c.moving);
-        AnimationClock::advance(200);
-        QCoreApplication::processEvents();
+        testsupport::settle({ .advanceMs = 200, .frameMs = 200 });
         EXPECT_FALSE(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("moving")));
         removeAllAnimations(sliding);
     }
