@@ -98,6 +98,7 @@ set(FUZZ_APP_SOURCES
   Veltmoor/Search/Region.cpp
   Veltmoor/Search/SearchModel.cpp
   Veltmoor/Search/SearchModelEncodings.cpp
+  Veltmoor/Search/SearchModelFields.cpp
   Veltmoor/Search/SearchModelManager.cpp
   Veltmoor/Search/SearchModelResets.cpp
   Veltmoor/Search/SearchModelSavedState.cpp

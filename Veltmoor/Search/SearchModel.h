@@ -20,13 +20,19 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class ChartBaseModel;
+namespace searchwriting {
+struct Writing;
+struct QueryText;
+}
 
 // One listing search: every criterion the search form can set, the search's identity on the service (the
 // search state it was loaded from or saved as), its result columns and sort, the charts of its visual
@@ -296,7 +302,6 @@ public:
     // --- Saved state ---
     // Parameters as "key=value&..." with every key and value percent-encoded; the empty text for none.
     static QString parseSavedSearch(const QJsonObject& params);
-    virtual void parseMinMaxFilter(const QJsonObject& params);
     virtual void parseColumns(const QJsonObject& params);
     // A bound: a number cut toward zero (saturating), or a whole-number text.
     static std::optional<qint64> parseInt(const QJsonValue& value);
@@ -382,12 +387,34 @@ public:
     // The criteria as the service's search object (what jsonParams puts under "search_params").
     QJsonObject searchObject(std::optional<PropertySortingKey> sorting, bool isSaveAsEndpoint = false);
 
+    // --- The criteria's keys ---
+    // How a criterion is written and read: a plain number pair, a pair with its include-nil flag, a list of
+    // codes or words, a day range, ...
+    enum class FieldKind { places, fixed, range, nilRange, choices, text, flag, list, dates, amenities, sort };
+    // One criterion of the search's table (fields()): its keys in the saved object and in the query string,
+    // and whether a saved search reads it back from its "search_params".
+    struct FieldKeys
+    {
+        FieldKind kind;
+        QStringList savedKeys;
+        // A key followed by "[" names the pairs it starts ("custom_boundaries[0][id]").
+        QStringList queryKeys;
+        bool readBack;
+    };
+    // Every criterion, in the order the query string writes them.
+    static QList<FieldKeys> fieldKeys();
+
     // --- Keyed archive ---
     static QString codingClassName() { return QStringLiteral("SearchModel"); }
     QString archivedClassName() const override { return codingClassName(); }
     void encode(platform::KeyedArchiver& archiver) const override;
 
 private:
+    // The criteria, one row each: their keys, and how httpParams(), searchObject() and readSearchParams()
+    // write and read them (SearchModelFields.h).
+    struct Field;
+    static const std::vector<Field>& fields();
+
     void resetAmenities();
     void setBedroomParameters(qint64 min, qint64 max);
     void setBathroomParameters(double min, double max);
