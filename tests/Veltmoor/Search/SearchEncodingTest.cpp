@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -491,4 +492,127 @@ TEST_F(SearchEncoding, EverySearchIsSentSavedAndReadBackExactlyAsBefore)
     for (const Written& search : searches)
         text += writings(search);
     testsupport::expectMatchesGolden(text, u"/searches/writings-golden.txt", "VELTMOOR_WRITE_SEARCH_GOLDEN", 6);
+}
+
+namespace {
+
+// Whether the query's pairs carry `key`; a key ending in "[" names the pairs it starts.
+bool carries(const QMap<QString, QString>& pairs, const QString& key)
+{
+    if (!key.endsWith(u'['))
+        return pairs.contains(key);
+    return std::any_of(pairs.keyBegin(), pairs.keyEnd(), [&](const QString& each) { return each.startsWith(key); });
+}
+
+QString nameOf(const SearchModel::FieldKeys& field)
+{
+    return (field.savedKeys.isEmpty() ? field.queryKeys : field.savedKeys).first();
+}
+
+// The fullest search: the fullest saved state, saved and read again, which then holds every range the save
+// writes.
+QJsonObject fullestState()
+{
+    return SearchModel(fixture(QStringLiteral("full_state.json"))).jsonParams(std::optional(PropertySortingKey::dateAdded));
+}
+
+class SearchCriterion
+    : public SearchEncoding
+    , public ::testing::WithParamInterface<SearchModel::FieldKeys>
+{
+};
+
+} // namespace
+
+// A row of the table as its keys, in a failure's report.
+void PrintTo(const SearchModel::FieldKeys& field, std::ostream* out)
+{
+    *out << (field.savedKeys + field.queryKeys).join(u' ').toStdString();
+}
+
+// Each criterion of the search's one table, a row each, from the fullest search: the saved object and the
+// query string carry it, and its keys alone, read back as a saved search, are written again as they were.
+TEST_P(SearchCriterion, IsWrittenReadBackAndWrittenAgain)
+{
+    const SearchModel::FieldKeys& field = GetParam();
+    SearchModel full(fullestState());
+    const QJsonObject written = full.searchObject(PropertySortingKey::dateAdded);
+    const QMap<QString, QString> query = pairsOf(full.httpParams(1, 20, PropertySortingKey::dateAdded));
+    ASSERT_FALSE(field.queryKeys.isEmpty()) << "every criterion goes out in the query string";
+    QJsonObject own;
+    for (const QString& key : field.savedKeys) {
+        if (written.contains(key))
+            own.insert(key, written.value(key));
+    }
+    // The user's id goes out only for a signed-in user, and nobody is signed in here.
+    if (field.savedKeys != QStringList { SearchModel::APIkUserIDKey }) {
+        EXPECT_TRUE(field.savedKeys.isEmpty() || !own.isEmpty()) << "not in the saved object";
+        EXPECT_TRUE(std::any_of(field.queryKeys.cbegin(), field.queryKeys.cend(),
+            [&](const QString& key) { return carries(query, key); }))
+            << "not in the query string";
+    }
+    if (!field.readBack)
+        return;
+    SearchModel back(savedWith(own));
+    const QJsonObject again = back.searchObject(PropertySortingKey::dateAdded);
+    for (auto it = own.begin(); it != own.end(); ++it)
+        EXPECT_EQ(again.value(it.key()), it.value()) << it.key().toStdString() << " not read back as written";
+    const QMap<QString, QString> backQuery = pairsOf(back.httpParams(1, 20, PropertySortingKey::dateAdded));
+    for (const QString& key : field.queryKeys) {
+        if (!carries(query, key))
+            continue;
+        EXPECT_TRUE(carries(backQuery, key)) << key.toStdString() << " not in the query string read back";
+        if (!key.endsWith(u'['))
+            EXPECT_EQ(backQuery.value(key), query.value(key)) << key.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRowOfTheTable, SearchCriterion, ::testing::ValuesIn(SearchModel::fieldKeys()),
+    [](const ::testing::TestParamInfo<SearchModel::FieldKeys>& info) {
+        QString name = nameOf(info.param);
+        for (QChar& c : name) {
+            if (!c.isLetterOrNumber())
+                c = u'_';
+        }
+        return name.toStdString();
+    });
+
+// Each key is one criterion's, and the table names every key the three writings of the pinned searches hold.
+TEST_F(SearchEncoding, TheTableNamesEveryKeyOnceAndEveryKeyThePinnedWritingsHold)
+{
+    const QList<SearchModel::FieldKeys> fields = SearchModel::fieldKeys();
+    QSet<QString> savedKeys;
+    QSet<QString> queryKeys;
+    for (const SearchModel::FieldKeys& field : fields) {
+        for (const QString& key : field.savedKeys) {
+            EXPECT_FALSE(savedKeys.contains(key)) << key.toStdString() << " saved by two criteria";
+            savedKeys.insert(key);
+        }
+        for (const QString& key : field.queryKeys) {
+            EXPECT_FALSE(queryKeys.contains(key)) << key.toStdString() << " sent by two criteria";
+            queryKeys.insert(key);
+        }
+    }
+    // The page asked for, not the search's.
+    queryKeys << QStringLiteral("page") << QStringLiteral("per_page");
+    QFile golden(testsupport::testDataPath(u"/searches/writings-golden.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    int objects = 0;
+    int queries = 0;
+    for (const QString& line : QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'{')) {
+            ++objects;
+            for (const QString& key : QJsonDocument::fromJson(line.toUtf8()).object().keys())
+                EXPECT_TRUE(savedKeys.contains(key)) << key.toStdString() << " saved outside the table";
+        } else if (line.contains(u'=')) {
+            ++queries;
+            for (const QString& key : pairsOf(line).keys()) {
+                const bool named = queryKeys.contains(key)
+                    || (key.contains(u'[') && queryKeys.contains(key.left(key.indexOf(u'[') + 1)));
+                EXPECT_TRUE(named) << key.toStdString() << " sent outside the table";
+            }
+        }
+    }
+    EXPECT_GT(objects, 0);
+    EXPECT_GT(queries, 0);
 }
