@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Detail/UnitHistoryListViewDataSource.h"
 #include "Veltmoor/Models/History.h"
+#include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Views/BaseViewModel.h"
 #include "VeltmoorUtils/Enums/ListingTypeClass.h"
@@ -13,11 +14,10 @@
 #include <utility>
 
 class Activity;
-class Property;
 
 // One listing's unit history as the unit-history lists ask for it: the sales or the rentals of the
-// unit, chosen by a toggle that starts from the listing's kind. Also loads a listing by its number for
-// the screens that open another listing.
+// unit, chosen by a toggle that starts from the listing's kind; and the wording of the detail's "More Info"
+// rows. Also loads a listing by its number for the screens that open another listing.
 class ListingDetailViewModel : public BaseViewModel
 {
 public:
@@ -71,4 +71,17 @@ public:
     // Opens an event's link outside the app when it is an http or https address the system can open; the
     // server sends these, and any other scheme could start another program. False when nothing opened.
     static bool openActivityLink(const std::optional<QString>& urlString);
+
+    // ---- The "More Info" rows ----
+    // The rows of the listing's current fields, each a title and its value's text. The commission and
+    // building-rule rows are for agents only: other users get the first six kinds of row.
+    static QList<Property::InfoItem> moreInfoItemsOf(Property& listing);
+    // The rows of `listing`, worked out when first asked for and kept for it until they are worked out again
+    // (recalculateMoreInfoItems(), or another listing asked for); none without a listing.
+    const QList<Property::InfoItem>& moreInfoItems(const std::shared_ptr<Property>& listing);
+    void recalculateMoreInfoItems(const std::shared_ptr<Property>& listing);
+
+private:
+    std::shared_ptr<Property> m_moreInfoListing;
+    QList<Property::InfoItem> m_moreInfoItems;
 };

@@ -537,7 +537,7 @@ void ListingTableViewController::loadListingDetailsDidSucceed(const std::shared_
         propertyInfoHeaderView->loadStatusRibbon(merged);
         propertyInfoHeaderView->reloadPriceContainer(merged, true);
     }
-    merged->recalculateMoreInfoItems();
+    viewModel().recalculateMoreInfoItems(merged);
     merged->preloadSimilarAndOtherInBuildingImages();
     merged->loadThumbImage();
     merged->buildingRules();
@@ -726,9 +726,9 @@ bool ListingTableViewController::shouldDisplayFeaturesAndAmenities(const Propert
     return !listing.amenitiesWithImages().isEmpty() || !additionalAmenityNames().isEmpty();
 }
 
-bool ListingTableViewController::shouldDisplayMoreInfoItems(Property& listing) const
+bool ListingTableViewController::shouldDisplayMoreInfoItems(const std::shared_ptr<Property>& listing)
 {
-    return !listing.moreInfoItems().isEmpty();
+    return !viewModel().moreInfoItems(listing).isEmpty();
 }
 
 bool ListingTableViewController::shouldDisplayBuildingRules(const Property&) const
@@ -798,7 +798,7 @@ void ListingTableViewController::determineActivePropertySections(const std::shar
         return;
     setSection(Section::propertyAbout, shouldDisplayPropertyAbout(*listing));
     setSection(Section::propertyFeaturesAndAmenities, shouldDisplayFeaturesAndAmenities(*listing));
-    setSection(Section::propertyMoreInfoItems, shouldDisplayMoreInfoItems(*listing));
+    setSection(Section::propertyMoreInfoItems, shouldDisplayMoreInfoItems(listing));
     setSection(Section::buildingRules, shouldDisplayBuildingRules(*listing));
     setSection(Section::brokerPrivate, shouldDisplayBrokerPrivate(*listing));
     setSection(Section::agentInformation, shouldDisplayAgentInformation(*listing));
@@ -842,7 +842,7 @@ int ListingTableViewController::rowsInSection(int index)
         rows = collapsed ? 0 : 1;
         break;
     case Section::propertyMoreInfoItems:
-        rows = collapsed || !property ? 0 : int(property->moreInfoItems().size());
+        rows = collapsed || !property ? 0 : int(viewModel().moreInfoItems(property).size());
         break;
     case Section::station:
         rows = collapsed || !property ? 0 : int(property->nearbyStations().size());

@@ -268,7 +268,7 @@ public:
     void determineActiveBuildingSections(const std::shared_ptr<Building>& building);
     bool shouldDisplayPropertyAbout(const Property& listing) const;
     bool shouldDisplayFeaturesAndAmenities(const Property& listing) const;
-    bool shouldDisplayMoreInfoItems(Property& listing) const;
+    bool shouldDisplayMoreInfoItems(const std::shared_ptr<Property>& listing);
     bool shouldDisplayBuildingRules(const Property& listing) const;
     bool shouldDisplayBrokerPrivate(const Property& listing) const;
     bool shouldDisplayAgentInformation(const Property& listing) const;

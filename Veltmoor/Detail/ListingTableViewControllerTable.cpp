@@ -136,7 +136,7 @@ platform::TableViewCell* ListingTableViewController::cellForRow(
                 cell->clearContent();
                 if (!property)
                     return;
-                const QList<Property::InfoItem> items = property->moreInfoItems();
+                const QList<Property::InfoItem>& items = viewModel().moreInfoItems(property);
                 if (row < items.size())
                     cell->setUpAppearance(items.at(row).itemTitle, items.at(row).itemValue);
                 cell->bottomSeparator->setHidden(row == rowsInSection(path.section) - 1);

@@ -25,7 +25,6 @@
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 #include "VeltmoorUtils/Pluralize.h"
 #include "VeltmoorUtils/Extension/ViewHelpers.h"
-#include "platform/core/Localization.h"
 #include "platform/core/Json.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/KeyedArchiver.h"
@@ -1667,7 +1666,7 @@ void Property::setBrokerageName(const std::optional<QString>& name)
         agentCompany = name;
 }
 
-// --- More-info rows and building rules ---
+// --- Building rules ---
 
 namespace {
 
@@ -1676,133 +1675,7 @@ QString wholeText(qint64 value)
     return QString::number(value);
 }
 
-QString twoDecimalPercent(double value)
-{
-    return QString::asprintf("%.2f", value) + u'%';
-}
-
-// The members' names in a fixed order, so the same listing always shows the same text.
-template<typename T, std::size_t N> QString setText(const QSet<T>& set, const T (&order)[N])
-{
-    QStringList names;
-    for (const T& member : order)
-        if (set.contains(member))
-            names.append(Property::rawValue(member));
-    return names.join(QStringLiteral(", "));
-}
-
-QString upperLocalized(const QString& key)
-{
-    return platform::localized(key, key).toUpper();
-}
-
 } // namespace
-
-void Property::recalculateMoreInfoItems()
-{
-    QList<InfoItem> items;
-    auto add = [&](const QString& title, const QString& value) { items.append({ title, value }); };
-    auto& currency = Constants::sharedFullCurrencyFormatter();
-    auto& percent = Constants::Percent::Formatter();
-
-    if (const auto days = daysOnMarket())
-        add(QStringLiteral("DAYS ON MARKET"), wholeText(*days));
-    if (hoaFee && *hoaFee != Decimal(0)) {
-        if (const auto fee = currency.string(*hoaFee)) {
-            const bool coop = propertyTypeCode && (*propertyTypeCode == 550 || *propertyTypeCode == 530);
-            add(coop ? upperLocalized(QStringLiteral("Monthly Maintenance"))
-                     : upperLocalized(QStringLiteral("Monthly Common Charges")),
-                *fee);
-        }
-    }
-    if (taxDeductible && *taxDeductible != 0)
-        add(platform::localized(QStringLiteral("TAX DEDUCTIBLE"), QStringLiteral("TAX DEDUCTIBLE")),
-            wholeText(*taxDeductible) + u'%');
-    if (realEstateTax && *realEstateTax != 0) {
-        if (const auto taxText = currency.string(Decimal(*realEstateTax)))
-            add(upperLocalized(QStringLiteral("Monthly Property Tax")), *taxText);
-    }
-    if (rooms && *rooms > 0)
-        add(QStringLiteral("Number of Rooms"), wholeText(*rooms));
-    if (taxDeductibleExp)
-        add(QStringLiteral("TAX BENEFIT"), *taxDeductibleExp);
-
-    // The server sends commission terms to agents only; this check keeps them off other users'
-    // screens should an answer carry them anyway.
-    const UserManager& users = UserManager::sharedManager();
-    if (users.currentUserRole() != Role::Broker) {
-        moreInfoItemsList = items;
-        return;
-    }
-
-    if (buyerCommissionPercent && *buyerCommissionPercent > 0)
-        add(QStringLiteral("BUYER'S AGENT COMMISSION"), twoDecimalPercent(*buyerCommissionPercent));
-    if (commissionRemarks && !commissionRemarks->isEmpty())
-        add(QStringLiteral("COMMISSION NOTES"), *commissionRemarks);
-    if (totalCommissionPercent && *totalCommissionPercent > 0 && m_brokerageName) {
-        const std::shared_ptr<User> user = users.currentUser();
-        const std::shared_ptr<Brokerage> brokerage = user ? user->brokerage() : nullptr;
-        if (brokerage && brokerage->name() && *brokerage->name() == *m_brokerageName)
-            add(QStringLiteral("TOTAL COMMISSION"), twoDecimalPercent(*totalCommissionPercent));
-    }
-    if (m_commissionType && !m_commissionType->isEmpty())
-        add(QStringLiteral("COMMISSION TYPE"), *m_commissionType);
-    if (buildingPets)
-        add(QStringLiteral("Pets Allowed"), BoolExtension::toYesNoString(*buildingPets));
-    if (maxFinancingPercent && *maxFinancingPercent > 0) {
-        if (const auto text = percent.string(*maxFinancingPercent))
-            add(QStringLiteral("Maximum Financing"), *text);
-    }
-    const bool coop = propertyTypeValue && (*propertyTypeValue == PropertyType::coop || *propertyTypeValue == PropertyType::condop);
-    if (flipTaxPercent && *flipTaxPercent > 0) {
-        if (auto text = percent.string(*flipTaxPercent)) {
-            if (!text->contains(u'%'))
-                text->append(u'%');
-            add(coop ? QStringLiteral("Flip Tax Percent") : QStringLiteral("Transfer Fee Percent"), *text);
-        }
-    }
-    if (flipTaxDollarAmount && *flipTaxDollarAmount > 0) {
-        if (const auto text = currency.string(*flipTaxDollarAmount))
-            add(coop ? QStringLiteral("Flip Tax Amount") : QStringLiteral("Transfer Fee Amount"), *text);
-    }
-    if (flipTaxDescription && !flipTaxDescription->isEmpty()) {
-        const QString upper = flipTaxDescription->toUpper();
-        if (upper != QLatin1String("NONE.") && upper != QLatin1String("--NO--"))
-            add(coop ? QStringLiteral("Flip Tax") : QStringLiteral("Transfer Fee"), *flipTaxDescription);
-    }
-    if (buildingShareCount)
-        add(QStringLiteral("Number of Shares"), wholeText(*buildingShareCount));
-    if (parentsCanBuyForKids)
-        add(QStringLiteral("Parents For Kids"), BoolExtension::toYesNoString(*parentsCanBuyForKids));
-    if (sublettingAllowed)
-        add(QStringLiteral("Subletting Allowed"), BoolExtension::toYesNoString(*sublettingAllowed));
-    if (rentingAllowed)
-        add(QStringLiteral("Renting Allowed"), BoolExtension::toYesNoString(*rentingAllowed));
-    if (const auto sponsor = sponsorSaleTitle())
-        add(*sponsor, QStringLiteral("YES"));
-    if (boardApprovalNeeded)
-        add(QStringLiteral("Board Approval Required"), BoolExtension::toYesNoString(*boardApprovalNeeded));
-    static const KitchenType kitchenOrder[] = { KitchenType::Galley, KitchenType::EatIn };
-    static const ExposureType exposureOrder[] = { ExposureType::Northern, ExposureType::Southern,
-        ExposureType::Eastern, ExposureType::Western };
-    static const ViewType viewOrder[] = { ViewType::CentralPark, ViewType::Park, ViewType::Skyline, ViewType::Water };
-    if (!kitchenTypes.isEmpty())
-        add(QStringLiteral("Kitchen"), setText(kitchenTypes, kitchenOrder));
-    if (!exposures.isEmpty())
-        add(QStringLiteral("Exposures"), setText(exposures, exposureOrder));
-    if (!views.isEmpty())
-        add(QStringLiteral("Views"), setText(views, viewOrder));
-    if (floorNumber)
-        add(QStringLiteral("Floor"), wholeText(*floorNumber));
-    moreInfoItemsList = items;
-}
-
-QList<Property::InfoItem> Property::moreInfoItems()
-{
-    if (!moreInfoItemsList)
-        recalculateMoreInfoItems();
-    return moreInfoItemsList.value_or(QList<InfoItem>());
-}
 
 QList<Property::InfoItem> Property::buildingRules() const
 {

@@ -183,12 +183,7 @@ public:
     const std::optional<QString>& brokerageName() const { return m_brokerageName; }
     void setBrokerageName(const std::optional<QString>& name);
 
-    // --- More-info rows and building rules ---
-    // Rebuilds the more-info rows from the current fields. The commission and building-rule rows
-    // are for agents only: other users get the first six kinds of row.
-    virtual void recalculateMoreInfoItems();
-    // The rows built last (built now when there are none yet).
-    QList<InfoItem> moreInfoItems();
+    // --- Building rules ---
     // buildingRulesList when set, else the rows of the current building-rule fields.
     QList<InfoItem> buildingRules() const;
 
@@ -359,7 +354,6 @@ public:
     std::optional<QDateTime> saleDate;
 
     // Building rules and broker terms.
-    std::optional<QList<InfoItem>> moreInfoItemsList;
     std::optional<QList<InfoItem>> buildingRulesList;
     std::optional<double> maxFinancingPercent, flipTaxPercent, flipTaxDollarAmount;
     std::optional<QString> flipTaxDescription;

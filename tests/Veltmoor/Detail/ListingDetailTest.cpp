@@ -465,7 +465,7 @@ protected:
         screen->property = listing(json);
         screen->view()->setFrame(QRectF(0, 0, 390, 844));
         screen->cancelAPIRequests();
-        screen->property->recalculateMoreInfoItems();
+        screen->viewModel().recalculateMoreInfoItems(screen->property);
         screen->determineActivePropertySections(screen->property);
         return screen;
     }

@@ -3,6 +3,7 @@
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/Constants.h"
 #include "Veltmoor/Detail/InfoTableViewHeaderView.h"
+#include "Veltmoor/Detail/ListingDetailViewModel.h"
 #include "Veltmoor/Detail/ListingPreviewSearchView.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Detail/SimilarListingTableViewCell.h"
@@ -523,7 +524,7 @@ protected:
         fixture->show(navigation.get());
         fixture->screen->show();
         screen->cancelAPIRequests();
-        screen->property->recalculateMoreInfoItems();
+        screen->viewModel().recalculateMoreInfoItems(screen->property);
         screen->determineActivePropertySections(screen->property);
         screen->showingTeaserGroup = screen->property->similar().isEmpty() ? Teaser::inBuilding : Teaser::similar;
         screen->sortPreviewListing(0);

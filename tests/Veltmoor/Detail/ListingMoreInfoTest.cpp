@@ -1,7 +1,9 @@
+// The wording of a listing's "More Info" rows (the detail's view model) beside its building rules (the record).
+#include "Veltmoor/Detail/ListingDetailViewModel.h"
 #include "Veltmoor/Models/Property.h"
 
+#include "../Models/ModelFixtures.h"
 #include "../User/UserTestEnvironment.h"
-#include "ModelFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +50,7 @@ TEST_F(PropertyMoreInfo, NothingGivesNoRows)
 {
     signIn(QStringLiteral("broker"));
     Property p(object(R"({"id": 1})"));
-    EXPECT_TRUE(p.moreInfoItems().isEmpty());
+    EXPECT_TRUE(ListingDetailViewModel::moreInfoItemsOf(p).isEmpty());
     EXPECT_TRUE(p.buildingRules().isEmpty());
 }
 
@@ -82,8 +84,8 @@ TEST_F(PropertyMoreInfo, AgentsSeeEveryRowInOrder)
         { "Views", "Park" },
         { "Floor", "0" },
     };
-    EXPECT_EQ(titles(p.moreInfoItems()), titles(expected));
-    EXPECT_EQ(p.moreInfoItems(), expected);
+    EXPECT_EQ(titles(ListingDetailViewModel::moreInfoItemsOf(p)), titles(expected));
+    EXPECT_EQ(ListingDetailViewModel::moreInfoItemsOf(p), expected);
 
     const QList<Item> rules {
         { "Pets Allowed", "Yes" },
@@ -107,11 +109,11 @@ TEST_F(PropertyMoreInfo, ClientsAndVisitorsSeeOnlyTheFirstSixKinds)
         "TAX BENEFIT" };
     {
         Property nobody(object(everything));
-        EXPECT_EQ(titles(nobody.moreInfoItems()), firstSix);
+        EXPECT_EQ(titles(ListingDetailViewModel::moreInfoItemsOf(nobody)), firstSix);
     }
     signIn(QStringLiteral("user"));
     Property client(object(everything));
-    EXPECT_EQ(titles(client.moreInfoItems()), firstSix);
+    EXPECT_EQ(titles(ListingDetailViewModel::moreInfoItemsOf(client)), firstSix);
     // The building rules are for everyone.
     EXPECT_EQ(client.buildingRules().size(), 11);
 }
@@ -154,7 +156,7 @@ TEST_F(PropertyMoreInfo, TitlesValuesAndConditions)
         SCOPED_TRACE(c.json);
         Property p(object(c.json));
         std::optional<QString> found;
-        for (const Item& item : p.moreInfoItems())
+        for (const Item& item : ListingDetailViewModel::moreInfoItemsOf(p))
             if (item.itemTitle == c.title)
                 found = item.itemValue;
         EXPECT_EQ(found, c.value);
@@ -170,7 +172,7 @@ TEST_F(PropertyMoreInfo, DaysOnMarketAndKitchensBothKinds)
     signIn(QStringLiteral("broker"));
     Property p(object(R"({"galley_kitchen": true, "eat_in_kitchen": true})"));
     p.setDaysOnMarket(0);
-    const QList<Item> rows = p.moreInfoItems();
+    const QList<Item> rows = ListingDetailViewModel::moreInfoItemsOf(p);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0], (Item { "DAYS ON MARKET", "0" }));
     EXPECT_TRUE(rows[1].itemValue == QStringLiteral("Galley, Eat-In") || rows[1].itemValue == QStringLiteral("Eat-In, Galley"));
@@ -179,15 +181,20 @@ TEST_F(PropertyMoreInfo, DaysOnMarketAndKitchensBothKinds)
 TEST_F(PropertyMoreInfo, RowsStayUntilRecalculatedAndPresetRulesWin)
 {
     signIn(QStringLiteral("broker"));
-    Property p(object(R"({"num_rooms": 4})"));
-    EXPECT_EQ(p.moreInfoItems(), (QList<Item> { { "Number of Rooms", "4" } }));
-    p.rooms = 6;
-    p.floorNumber = 3;
-    EXPECT_EQ(p.moreInfoItems(), (QList<Item> { { "Number of Rooms", "4" } }));
-    p.recalculateMoreInfoItems();
-    EXPECT_EQ(p.moreInfoItems(), (QList<Item> { { "Number of Rooms", "6" }, { "Floor", "3" } }));
+    auto p = std::make_shared<Property>(object(R"({"num_rooms": 4})"));
+    ListingDetailViewModel detail(p, {}, {});
+    EXPECT_EQ(detail.moreInfoItems(p), (QList<Item> { { "Number of Rooms", "4" } }));
+    p->rooms = 6;
+    p->floorNumber = 3;
+    EXPECT_EQ(detail.moreInfoItems(p), (QList<Item> { { "Number of Rooms", "4" } }));
+    detail.recalculateMoreInfoItems(p);
+    EXPECT_EQ(detail.moreInfoItems(p), (QList<Item> { { "Number of Rooms", "6" }, { "Floor", "3" } }));
+    // Another listing has its own rows, and none has none.
+    auto other = std::make_shared<Property>(object(R"({"floor_number": 9})"));
+    EXPECT_EQ(detail.moreInfoItems(other), (QList<Item> { { "Floor", "9" } }));
+    EXPECT_TRUE(detail.moreInfoItems(nullptr).isEmpty());
 
-    p.buildingRulesList = QList<Item> { { "House Rules", "Strict" } };
-    p.hasLiveInSuper = true;
-    EXPECT_EQ(p.buildingRules(), *p.buildingRulesList);
+    p->buildingRulesList = QList<Item> { { "House Rules", "Strict" } };
+    p->hasLiveInSuper = true;
+    EXPECT_EQ(p->buildingRules(), *p->buildingRulesList);
 }
