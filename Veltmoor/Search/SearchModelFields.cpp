@@ -180,6 +180,54 @@ QList<Value> realChoices(const std::optional<QList<Value>>& values)
     return chosen;
 }
 
+// The two ends a choice list is written as: the lowest choice's wire text and the highest's (for a range the
+// top of the scale, a number); the scale's ends, numbers, for no real choice.
+template<class Value, class MinMax>
+std::pair<QJsonValue, QJsonValue> choiceEnds(
+    const std::optional<QList<Value>>& values, bool useRange, MinMax minMax, double floor, double ceiling)
+{
+    const QList<Value> chosen = realChoices(values);
+    if (chosen.isEmpty())
+        return { floor, ceiling };
+    const auto [lowest, highest] = minMax(chosen);
+    return { lowest.description(), useRange ? QJsonValue(qint64(ceiling)) : QJsonValue(highest.description()) };
+}
+
+// A choice's end in the query: its text, or its number as a whole number.
+QString endText(const QJsonValue& end)
+{
+    return end.isString() ? end.toString() : QString::number(qint64(end.toDouble()));
+}
+
+std::pair<QJsonValue, QJsonValue> bedroomEnds(const SearchModel& s)
+{
+    return choiceEnds(s.bedrooms(), s.useBedroomsRange(), [&](const auto& chosen) { return s.getMinMaxBeds(chosen); },
+        Limits::bedsMin, Limits::bedsMax);
+}
+
+std::pair<QJsonValue, QJsonValue> bathroomEnds(const SearchModel& s)
+{
+    return choiceEnds(s.bathrooms(), s.useBathroomsRange(),
+        [&](const auto& chosen) { return s.getMinMaxBathrooms(chosen); }, Limits::bathsMin, Limits::bathsMax);
+}
+
+// A choice list's row writers, from the function that gives its two ends.
+template<std::pair<QJsonValue, QJsonValue> (*ends)(const SearchModel&)>
+void choicesQuery(SearchModel& s, searchwriting::QueryText& q, const searchwriting::Writing&, const QStringList& k)
+{
+    const auto [min, max] = ends(s);
+    q.pair(k.at(0), endText(min));
+    q.pair(k.at(1), endText(max));
+}
+
+template<std::pair<QJsonValue, QJsonValue> (*ends)(const SearchModel&)>
+void choicesSave(SearchModel& s, QJsonObject& o, const searchwriting::Writing&, const QStringList& k)
+{
+    const auto [min, max] = ends(s);
+    o.insert(k.at(0), min);
+    o.insert(k.at(1), max);
+}
+
 std::optional<QString> dayStartText(const std::optional<QDateTime>& date)
 {
     if (!date)
@@ -372,48 +420,48 @@ bool includeNil(const QJsonObject& params, const QString& key, bool anyBound)
 
 // A plain whole-number range, both ends always written (a missing end as the scale's).
 template<auto member, qint64 floor, qint64 ceiling>
-void bothEndsQuery(SearchModel& s, searchwriting::QueryText& q, const QString& minKey, const QString& maxKey)
+void bothEndsQuery(SearchModel& s, searchwriting::QueryText& q, const searchwriting::Writing&, const QStringList& k)
 {
-    q.number(minKey, (s.*member).min.value_or(floor));
-    q.number(maxKey, (s.*member).max.value_or(ceiling));
+    q.number(k.at(0), (s.*member).min.value_or(floor));
+    q.number(k.at(1), (s.*member).max.value_or(ceiling));
 }
 
 template<auto member, qint64 floor, qint64 ceiling>
-void bothEndsSave(SearchModel& s, QJsonObject& o, const QString& minKey, const QString& maxKey)
+void bothEndsSave(SearchModel& s, QJsonObject& o, const searchwriting::Writing&, const QStringList& k)
 {
-    o.insert(minKey, (s.*member).min.value_or(floor));
-    o.insert(maxKey, (s.*member).max.value_or(ceiling));
+    o.insert(k.at(0), (s.*member).min.value_or(floor));
+    o.insert(k.at(1), (s.*member).max.value_or(ceiling));
 }
 
 // A range that may be absent; each end is written when known.
 template<auto member>
-void knownEndsQuery(SearchModel& s, searchwriting::QueryText& q, const QString& minKey, const QString& maxKey)
+void knownEndsQuery(SearchModel& s, searchwriting::QueryText& q, const searchwriting::Writing&, const QStringList& k)
 {
     if (const auto& range = s.*member) {
         if (range->min)
-            q.number(minKey, *range->min);
+            q.number(k.at(0), *range->min);
         if (range->max)
-            q.number(maxKey, *range->max);
+            q.number(k.at(1), *range->max);
     }
 }
 
 template<auto member>
-void knownEndsSave(SearchModel& s, QJsonObject& o, const QString& minKey, const QString& maxKey)
+void knownEndsSave(SearchModel& s, QJsonObject& o, const searchwriting::Writing&, const QStringList& k)
 {
     if (const auto& range = s.*member) {
         if (range->min)
-            o.insert(minKey, *range->min);
+            o.insert(k.at(0), *range->min);
         if (range->max)
-            o.insert(maxKey, *range->max);
+            o.insert(k.at(1), *range->max);
     }
 }
 
 // A plain range read as a pair, then held inside its scale's defaults.
 template<auto member, qint64 floor, qint64 ceiling, PairReading order>
-void pairRead(SearchModel& s, const QJsonObject& params, const QString& minKey, const QString& maxKey)
+void pairRead(SearchModel& s, const QJsonObject& params, const QStringList& k)
 {
     auto& range = s.*member;
-    if (auto pair = readPair(params, minKey, maxKey, order))
+    if (auto pair = readPair(params, k.at(0), k.at(1), order))
         range = VLRange<qint64>(pair->first, pair->second);
     if constexpr (std::is_same_v<std::remove_cvref_t<decltype(range)>, std::optional<VLRange<qint64>>>) {
         if (range)
@@ -571,15 +619,9 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                     } },
             // Price: texts first.
             { .kind = K::range, .keys = { APIkAskingPriceMinKey, APIkAskingPriceMaxKey },
-                .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) {
-                    bothEndsQuery<&SearchModel::m_askingPriceRange, Limits::priceMin, Limits::priceMax>(
-                        s, q, k.at(0), k.at(1)); },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) {
-                    bothEndsSave<&SearchModel::m_askingPriceRange, Limits::priceMin, Limits::priceMax>(
-                        s, o, k.at(0), k.at(1)); },
-                .read = [](SearchModel& s, const Json& params, const QStringList& k) {
-                    pairRead<&SearchModel::m_askingPriceRange, Limits::priceMin, Limits::priceMax, P::textsFirst>(
-                        s, params, k.at(0), k.at(1)); } },
+                .query = bothEndsQuery<&SearchModel::m_askingPriceRange, Limits::priceMin, Limits::priceMax>,
+                .save = bothEndsSave<&SearchModel::m_askingPriceRange, Limits::priceMin, Limits::priceMax>,
+                .read = pairRead<&SearchModel::m_askingPriceRange, Limits::priceMin, Limits::priceMax, P::textsFirst> },
             // Square feet: an end is written only inside the scale.
             { .kind = K::range, .keys = { APIkSquareFeetMinKey, APIkSquareFeetMaxKey },
                 .query =
@@ -596,9 +638,7 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                         if (s.m_sqFeetRange.max && *s.m_sqFeetRange.max <= qint64(Limits::sqftMax))
                             o.insert(k.at(1), *s.m_sqFeetRange.max);
                     },
-                .read = [](SearchModel& s, const Json& params, const QStringList& k) {
-                    pairRead<&SearchModel::m_sqFeetRange, qint64(Limits::sqftMin), qint64(Limits::sqftMax),
-                        P::numbersFirst>(s, params, k.at(0), k.at(1)); } },
+                .read = pairRead<&SearchModel::m_sqFeetRange, qint64(Limits::sqftMin), qint64(Limits::sqftMax), P::numbersFirst> },
             // Width: nothing for the full span. The minimum is held at the narrowest width, the maximum is not.
             { .kind = K::range, .keys = { APIkWidthMinKey, APIkWidthMaxKey },
                 .query =
@@ -795,32 +835,8 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
             // Bedrooms: the lowest choice and the highest (the top of the scale for a range); the whole scale
             // for no choice.
             { .kind = K::choices, .keys = { APIkBedroomsMinKey, APIkBedroomsMaxKey },
-                .query =
-                    [](SearchModel& s, Q& q, const W&, const QStringList& k) {
-                        if (const auto beds = realChoices(s.m_bedrooms); !beds.isEmpty()) {
-                            const auto [lowest, highest] = s.getMinMaxBeds(beds);
-                            q.pair(k.at(0), lowest.description());
-                            q.pair(k.at(1),
-                                s.m_useBedroomsRange ? QString::number(qint64(Limits::bedsMax)) : highest.description());
-                        } else {
-                            q.number(k.at(0), qint64(Limits::bedsMin));
-                            q.number(k.at(1), qint64(Limits::bedsMax));
-                        }
-                    },
-                .save =
-                    [](SearchModel& s, Json& o, const W&, const QStringList& k) {
-                        if (const auto beds = realChoices(s.m_bedrooms); !beds.isEmpty()) {
-                            const auto [lowest, highest] = s.getMinMaxBeds(beds);
-                            o.insert(k.at(0), lowest.description());
-                            if (s.m_useBedroomsRange)
-                                o.insert(k.at(1), qint64(Limits::bedsMax));
-                            else
-                                o.insert(k.at(1), highest.description());
-                        } else {
-                            o.insert(k.at(0), Limits::bedsMin);
-                            o.insert(k.at(1), Limits::bedsMax);
-                        }
-                    },
+                .query = choicesQuery<bedroomEnds>,
+                .save = choicesSave<bedroomEnds>,
                 .read =
                     [](SearchModel& s, const Json& params, const QStringList& k) {
                         if (!params.contains(k.at(0)) || !params.contains(k.at(1)))
@@ -834,32 +850,8 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                             bound(params.value(k.at(1)), qint64(Limits::bedsMax)));
                     } },
             { .kind = K::choices, .keys = { APIkBathroomsMinKey, APIkBathroomsMaxKey },
-                .query =
-                    [](SearchModel& s, Q& q, const W&, const QStringList& k) {
-                        if (const auto baths = realChoices(s.m_bathrooms); !baths.isEmpty()) {
-                            const auto [lowest, highest] = s.getMinMaxBathrooms(baths);
-                            q.pair(k.at(0), lowest.description());
-                            q.pair(k.at(1),
-                                s.m_useBathroomsRange ? QString::number(qint64(Limits::bathsMax)) : highest.description());
-                        } else {
-                            q.number(k.at(0), qint64(Limits::bathsMin));
-                            q.number(k.at(1), qint64(Limits::bathsMax));
-                        }
-                    },
-                .save =
-                    [](SearchModel& s, Json& o, const W&, const QStringList& k) {
-                        if (const auto baths = realChoices(s.m_bathrooms); !baths.isEmpty()) {
-                            const auto [lowest, highest] = s.getMinMaxBathrooms(baths);
-                            o.insert(k.at(0), lowest.description());
-                            if (s.m_useBathroomsRange)
-                                o.insert(k.at(1), qint64(Limits::bathsMax));
-                            else
-                                o.insert(k.at(1), highest.description());
-                        } else {
-                            o.insert(k.at(0), Limits::bathsMin);
-                            o.insert(k.at(1), Limits::bathsMax);
-                        }
-                    },
+                .query = choicesQuery<bathroomEnds>,
+                .save = choicesSave<bathroomEnds>,
                 .read =
                     [](SearchModel& s, const Json& params, const QStringList& k) {
                         if (!params.contains(k.at(0)) || !params.contains(k.at(1)))
@@ -894,29 +886,17 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                 .read = [](SearchModel& s, const Json& params, const QStringList& k) { s.m_amenities = Amenity::parse(params, k, false); } },
             // Price per bedroom: a price, so it takes the price scale.
             { .kind = K::range, .keys = { APIkAskingPriceBedroomMinKey, APIkAskingPriceBedroomMaxKey },
-                .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) {
-                    knownEndsQuery<&SearchModel::m_askingPriceBedroom>(s, q, k.at(0), k.at(1)); },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) {
-                    knownEndsSave<&SearchModel::m_askingPriceBedroom>(s, o, k.at(0), k.at(1)); },
-                .read = [](SearchModel& s, const Json& params, const QStringList& k) {
-                    pairRead<&SearchModel::m_askingPriceBedroom, Limits::priceMin, Limits::priceMax, P::numbersFirst>(
-                        s, params, k.at(0), k.at(1)); } },
+                .query = knownEndsQuery<&SearchModel::m_askingPriceBedroom>,
+                .save = knownEndsSave<&SearchModel::m_askingPriceBedroom>,
+                .read = pairRead<&SearchModel::m_askingPriceBedroom, Limits::priceMin, Limits::priceMax, P::numbersFirst> },
             { .kind = K::range, .keys = { APIkAskingPriceSqFtMinKey, APIkAskingPriceSqFtMaxKey },
-                .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) {
-                    bothEndsQuery<&SearchModel::m_askingPriceSqFt, Limits::pricePerSFMin, Limits::pricePerSFMax>(
-                        s, q, k.at(0), k.at(1)); },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) {
-                    bothEndsSave<&SearchModel::m_askingPriceSqFt, Limits::pricePerSFMin, Limits::pricePerSFMax>(
-                        s, o, k.at(0), k.at(1)); },
-                .read = [](SearchModel& s, const Json& params, const QStringList& k) {
-                    pairRead<&SearchModel::m_askingPriceSqFt, Limits::pricePerSFMin, Limits::pricePerSFMax, P::numbersFirst>(
-                        s, params, k.at(0), k.at(1)); } },
+                .query = bothEndsQuery<&SearchModel::m_askingPriceSqFt, Limits::pricePerSFMin, Limits::pricePerSFMax>,
+                .save = bothEndsSave<&SearchModel::m_askingPriceSqFt, Limits::pricePerSFMin, Limits::pricePerSFMax>,
+                .read = pairRead<&SearchModel::m_askingPriceSqFt, Limits::pricePerSFMin, Limits::pricePerSFMax, P::numbersFirst> },
             // Days on the market: both ends as numbers, else both as whole-number texts.
             { .kind = K::range, .keys = { APIkDaysOnMarketMinKey, APIkDaysOnMarketMaxKey },
-                .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) {
-                    knownEndsQuery<&SearchModel::m_daysOnMarket>(s, q, k.at(0), k.at(1)); },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) {
-                    knownEndsSave<&SearchModel::m_daysOnMarket>(s, o, k.at(0), k.at(1)); },
+                .query = knownEndsQuery<&SearchModel::m_daysOnMarket>,
+                .save = knownEndsSave<&SearchModel::m_daysOnMarket>,
                 .read =
                     [](SearchModel& s, const Json& params, const QStringList& k) {
                         if (!params.contains(k.at(0)) || !params.contains(k.at(1)))
@@ -934,17 +914,12 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
             // Monthlies: the query names them only when an end is set; the saved object always.
             { .kind = K::range, .keys = { APIkMonthliesMinKey, APIkMonthliesMaxKey },
                 .query =
-                    [](SearchModel& s, Q& q, const W&, const QStringList& k) {
+                    [](SearchModel& s, Q& q, const W& w, const QStringList& k) {
                         if (s.m_monthlies.min || s.m_monthlies.max)
-                            bothEndsQuery<&SearchModel::m_monthlies, Limits::monthliesMin, Limits::monthliesMax>(
-                                s, q, k.at(0), k.at(1));
+                            bothEndsQuery<&SearchModel::m_monthlies, Limits::monthliesMin, Limits::monthliesMax>(s, q, w, k);
                     },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) {
-                    bothEndsSave<&SearchModel::m_monthlies, Limits::monthliesMin, Limits::monthliesMax>(
-                        s, o, k.at(0), k.at(1)); },
-                .read = [](SearchModel& s, const Json& params, const QStringList& k) {
-                    pairRead<&SearchModel::m_monthlies, Limits::monthliesMin, Limits::monthliesMax, P::numbersFirst>(
-                        s, params, k.at(0), k.at(1)); } },
+                .save = bothEndsSave<&SearchModel::m_monthlies, Limits::monthliesMin, Limits::monthliesMax>,
+                .read = pairRead<&SearchModel::m_monthlies, Limits::monthliesMin, Limits::monthliesMax, P::numbersFirst> },
             { .kind = K::nilRange, .keys = { APIkFinancingMinKey, APIkFinancingMaxKey, APIkFinancingIncludeNilKey },
                 .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) {
                     nilRangeQuery(s.m_financing, Limits::financingMin, Limits::financingMax, q,
