@@ -146,8 +146,7 @@ std::optional<QString> brokerageWords(const SearchModel& search)
 }
 
 // The raw words of a set of choices, sorted, joined with ",".
-template<class Choice>
-QString sortedWords(const QSet<Choice>& choices)
+template<class Choice> QString sortedWords(const QSet<Choice>& choices)
 {
     QStringList words;
     for (const Choice& choice : choices)
@@ -159,7 +158,8 @@ QString sortedWords(const QSet<Choice>& choices)
 QString statusCodes(const SearchModel& search)
 {
     if (search.acceptedListingStatuses().isEmpty())
-        return QStringLiteral("%1,%2").arg(ListingStatusCode(ListingStatusCode::active).rawValue())
+        return QStringLiteral("%1,%2")
+            .arg(ListingStatusCode(ListingStatusCode::active).rawValue())
             .arg(ListingStatusCode(ListingStatusCode::acceptedOffer).rawValue());
     QList<qint64> codes;
     for (const ListingStatusCode& status : search.acceptedListingStatuses())
@@ -169,8 +169,7 @@ QString statusCodes(const SearchModel& search)
 }
 
 // A choice list holding only "any" asks for nothing, exactly as an empty one does: "any" is never sent.
-template<class Value>
-QList<Value> realChoices(const std::optional<QList<Value>>& values)
+template<class Value> QList<Value> realChoices(const std::optional<QList<Value>>& values)
 {
     QList<Value> chosen;
     for (const Value& value : values.value_or(QList<Value>())) {
@@ -201,14 +200,16 @@ QString endText(const QJsonValue& end)
 
 std::pair<QJsonValue, QJsonValue> bedroomEnds(const SearchModel& s)
 {
-    return choiceEnds(s.bedrooms(), s.useBedroomsRange(), [&](const auto& chosen) { return s.getMinMaxBeds(chosen); },
+    return choiceEnds(
+        s.bedrooms(), s.useBedroomsRange(), [&](const auto& chosen) { return s.getMinMaxBeds(chosen); },
         Limits::bedsMin, Limits::bedsMax);
 }
 
 std::pair<QJsonValue, QJsonValue> bathroomEnds(const SearchModel& s)
 {
-    return choiceEnds(s.bathrooms(), s.useBathroomsRange(),
-        [&](const auto& chosen) { return s.getMinMaxBathrooms(chosen); }, Limits::bathsMin, Limits::bathsMax);
+    return choiceEnds(
+        s.bathrooms(), s.useBathroomsRange(), [&](const auto& chosen) { return s.getMinMaxBathrooms(chosen); },
+        Limits::bathsMin, Limits::bathsMax);
 }
 
 // A choice list's row writers, from the function that gives its two ends.
@@ -322,8 +323,7 @@ QList<qint64> wholeNumbers(const QString& text)
 }
 
 // The codes of a comma list that fit an int and name a `Code`.
-template<class Code>
-QList<Code> codesOf(const QString& text)
+template<class Code> QList<Code> codesOf(const QString& text)
 {
     QList<Code> codes;
     for (qint64 code : wholeNumbers(text)) {
@@ -336,8 +336,7 @@ QList<Code> codesOf(const QString& text)
 }
 
 // The words of a comma list that name a `Choice`.
-template<class Choice>
-QSet<Choice> wordsOf(const QString& text)
+template<class Choice> QSet<Choice> wordsOf(const QString& text)
 {
     QSet<Choice> choices;
     for (const QString& word : commaList(text)) {
@@ -349,8 +348,7 @@ QSet<Choice> wordsOf(const QString& text)
 
 // Both values read the same way, or nothing.
 template<class Read>
-auto bothRead(const QJsonValue& first, const QJsonValue& second, Read read)
-    -> std::optional<std::pair<qint64, qint64>>
+auto bothRead(const QJsonValue& first, const QJsonValue& second, Read read) -> std::optional<std::pair<qint64, qint64>>
 {
     const std::optional<qint64> a = read(first);
     const std::optional<qint64> b = read(second);
@@ -472,8 +470,8 @@ void pairRead(SearchModel& s, const QJsonObject& params, const QStringList& k)
 }
 
 // A range with its include-nil flag: the ends inside the scale are written, the flag always.
-void nilRangeQuery(const VLRange<qint64>& range, qint64 floor, qint64 ceiling, searchwriting::QueryText& q,
-    const QStringList& keys)
+void nilRangeQuery(
+    const VLRange<qint64>& range, qint64 floor, qint64 ceiling, searchwriting::QueryText& q, const QStringList& keys)
 {
     if (range.min && *range.min > floor)
         q.number(keys.at(0), *range.min);
@@ -543,9 +541,12 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
         std::vector<Field> rows = {
             // Neighbourhoods: a list of whole numbers as it stands, or a comma list whose other pieces are
             // skipped.
-            { .kind = K::places, .keys = { APIkNeighborhoodsKey },
-                .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) { q.pair(k.at(0), joined(neighborhoodIDsToSend(s))); },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) { o.insert(k.at(0), joined(neighborhoodIDsToSend(s))); },
+            { .kind = K::places,
+                .keys = { APIkNeighborhoodsKey },
+                .query = [](SearchModel& s, Q& q, const W&,
+                             const QStringList& k) { q.pair(k.at(0), joined(neighborhoodIDsToSend(s))); },
+                .save = [](SearchModel& s, Json& o, const W&,
+                            const QStringList& k) { o.insert(k.at(0), joined(neighborhoodIDsToSend(s))); },
                 .read =
                     [](SearchModel& s, const Json& params, const QStringList& k) {
                         const QJsonValue nh = params.value(k.at(0));
@@ -563,7 +564,9 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                         }
                     } },
             // The drawn areas: the query's pairs "custom_boundaries[i][...]", the object's by position.
-            { .kind = K::places, .keys = { APIkCustomBoundariesKey }, .queryKeys = { APIkCustomBoundariesKey + u'[' },
+            { .kind = K::places,
+                .keys = { APIkCustomBoundariesKey },
+                .queryKeys = { APIkCustomBoundariesKey + u'[' },
                 .query =
                     [](SearchModel& s, Q& q, const W&, const QStringList&) {
                         for (int i = 0; i < s.m_customBoundaries.size(); ++i) {
@@ -577,7 +580,8 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                             return;
                         QJsonObject boundaries;
                         for (int i = 0; i < s.m_customBoundaries.size(); ++i)
-                            boundaries.insert(QString::number(i), s.m_customBoundaries.at(i).json(i, !w.isSaveAsEndpoint));
+                            boundaries.insert(
+                                QString::number(i), s.m_customBoundaries.at(i).json(i, !w.isSaveAsEndpoint));
                         o.insert(k.at(0), boundaries);
                     },
                 .read =
@@ -598,7 +602,8 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                         }
                     } },
             // The buildings by id; a saved search finds its buildings in the state's outlines instead.
-            { .kind = K::places, .keys = { APIkBuildingIDKey },
+            { .kind = K::places,
+                .keys = { APIkBuildingIDKey },
                 .query =
                     [](SearchModel& s, Q& q, const W&, const QStringList& k) {
                         if (const QList<qint64> buildings = buildingIDs(s); !buildings.isEmpty())
@@ -610,7 +615,9 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                             o.insert(k.at(0), joined(buildings));
                     } },
             // The query's fixed tax figures; the results page's body adds its own.
-            { .kind = K::fixed, .keys = {}, .queryKeys = { QStringLiteral("k"), APIkDeductionKey, APIkTaxRateKey },
+            { .kind = K::fixed,
+                .keys = {},
+                .queryKeys = { QStringLiteral("k"), APIkDeductionKey, APIkTaxRateKey },
                 .query =
                     [](SearchModel&, Q& q, const W&, const QStringList& k) {
                         q.pair(k.at(0), QStringLiteral("0.08"));
@@ -618,12 +625,14 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                         q.pair(k.at(2), QStringLiteral("0.4"));
                     } },
             // Price: texts first.
-            { .kind = K::range, .keys = { APIkAskingPriceMinKey, APIkAskingPriceMaxKey },
+            { .kind = K::range,
+                .keys = { APIkAskingPriceMinKey, APIkAskingPriceMaxKey },
                 .query = bothEndsQuery<&SearchModel::m_askingPriceRange, Limits::priceMin, Limits::priceMax>,
                 .save = bothEndsSave<&SearchModel::m_askingPriceRange, Limits::priceMin, Limits::priceMax>,
                 .read = pairRead<&SearchModel::m_askingPriceRange, Limits::priceMin, Limits::priceMax, P::textsFirst> },
             // Square feet: an end is written only inside the scale.
-            { .kind = K::range, .keys = { APIkSquareFeetMinKey, APIkSquareFeetMaxKey },
+            { .kind = K::range,
+                .keys = { APIkSquareFeetMinKey, APIkSquareFeetMaxKey },
                 .query =
                     [](SearchModel& s, Q& q, const W&, const QStringList& k) {
                         if (s.m_sqFeetRange.min && *s.m_sqFeetRange.min >= qint64(Limits::sqftMin))
@@ -638,13 +647,16 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                         if (s.m_sqFeetRange.max && *s.m_sqFeetRange.max <= qint64(Limits::sqftMax))
                             o.insert(k.at(1), *s.m_sqFeetRange.max);
                     },
-                .read = pairRead<&SearchModel::m_sqFeetRange, qint64(Limits::sqftMin), qint64(Limits::sqftMax), P::numbersFirst> },
+                .read = pairRead<&SearchModel::m_sqFeetRange, qint64(Limits::sqftMin), qint64(Limits::sqftMax),
+                    P::numbersFirst> },
             // Width: nothing for the full span. The minimum is held at the narrowest width, the maximum is not.
-            { .kind = K::range, .keys = { APIkWidthMinKey, APIkWidthMaxKey },
+            { .kind = K::range,
+                .keys = { APIkWidthMinKey, APIkWidthMaxKey },
                 .query =
                     [](SearchModel& s, Q& q, const W&, const QStringList& k) {
                         const auto& width = s.m_widthRange;
-                        if (!width || (width->min == qint64(Limits::widthMin) && width->max == qint64(Limits::widthMax)))
+                        if (!width
+                            || (width->min == qint64(Limits::widthMin) && width->max == qint64(Limits::widthMax)))
                             return;
                         // An end left open does not limit, so it is left out rather than guessed.
                         if (width->min)
@@ -655,7 +667,8 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                 .save =
                     [](SearchModel& s, Json& o, const W&, const QStringList& k) {
                         const auto& width = s.m_widthRange;
-                        if (!width || (width->min == qint64(Limits::widthMin) && width->max == qint64(Limits::widthMax)))
+                        if (!width
+                            || (width->min == qint64(Limits::widthMin) && width->max == qint64(Limits::widthMax)))
                             return;
                         if (width->min) {
                             if (*width->min == qint64(Limits::widthMin))
@@ -694,7 +707,8 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                     } },
             // Total rooms: decimals, with a point in the query. Texts are held inside the scale, numbers
             // are not.
-            { .kind = K::range, .keys = { APIkNumberOfRoomsMinKey, APIkNumberOfRoomsMaxKey },
+            { .kind = K::range,
+                .keys = { APIkNumberOfRoomsMinKey, APIkNumberOfRoomsMaxKey },
                 .query =
                     [](SearchModel& s, Q& q, const W&, const QStringList& k) {
                         if (s.m_totalRoomsRange.min)
@@ -730,9 +744,12 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                     } },
             // Property types: sorted codes; the kind's defaults for none. A saved search without a known
             // code reads the sales types.
-            { .kind = K::list, .keys = { APIkPropertyTypeCodeKey },
-                .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) { q.pair(k.at(0), propertyTypeCodes(s)); },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) { o.insert(k.at(0), propertyTypeCodes(s)); },
+            { .kind = K::list,
+                .keys = { APIkPropertyTypeCodeKey },
+                .query
+                = [](SearchModel& s, Q& q, const W&, const QStringList& k) { q.pair(k.at(0), propertyTypeCodes(s)); },
+                .save = [](SearchModel& s, Json& o, const W&,
+                            const QStringList& k) { o.insert(k.at(0), propertyTypeCodes(s)); },
                 .read =
                     [](SearchModel& s, const Json& params, const QStringList& k) {
                         QSet<PropertyType> types;
@@ -742,9 +759,12 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                         }
                         s.m_propertyTypes = types.isEmpty() ? PropertyType::SalesTypes() : types;
                     } },
-            { .kind = K::text, .keys = { APIkSaleOrRentalKey },
-                .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) { q.pair(k.at(0), StringExtension::urlEncode(s.m_saleOrRental)); },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) { o.insert(k.at(0), s.m_saleOrRental); },
+            { .kind = K::text,
+                .keys = { APIkSaleOrRentalKey },
+                .query = [](SearchModel& s, Q& q, const W&,
+                             const QStringList& k) { q.pair(k.at(0), StringExtension::urlEncode(s.m_saleOrRental)); },
+                .save
+                = [](SearchModel& s, Json& o, const W&, const QStringList& k) { o.insert(k.at(0), s.m_saleOrRental); },
                 .read =
                     [](SearchModel& s, const Json& params, const QStringList& k) {
                         if (const std::optional<QString> kind = platform::json::string(params, k.at(0)))
@@ -752,7 +772,8 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                     } },
             // The brokerage scope's words; an empty set sends none. A saved search without a known word
             // reads the default scope.
-            { .kind = K::list, .keys = { APIkBrokerageScopeKey },
+            { .kind = K::list,
+                .keys = { APIkBrokerageScopeKey },
                 .query =
                     [](SearchModel& s, Q& q, const W&, const QStringList& k) {
                         if (const auto words = brokerageWords(s))
@@ -768,14 +789,16 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                         QSet<BrokerageVisibility> scope;
                         if (const std::optional<QString> words = platform::json::string(params, k.at(0))) {
                             for (const QString& word : commaList(*words)) {
-                                if (const std::optional<BrokerageVisibility> visibility = BrokerageVisibility::fromValue(word))
+                                if (const std::optional<BrokerageVisibility> visibility
+                                    = BrokerageVisibility::fromValue(word))
                                     scope.insert(*visibility);
                             }
                         }
                         s.m_brokerageVisibility = scope.isEmpty() ? BrokerageVisibility::DefaultVisibilities() : scope;
                     } },
             // The signed-in user; a saved search does not read it back.
-            { .kind = K::text, .keys = { APIkUserIDKey },
+            { .kind = K::text,
+                .keys = { APIkUserIDKey },
                 .query =
                     [](SearchModel&, Q& q, const W&, const QStringList& k) {
                         if (const QString user = searchwriting::currentUserID(); !user.isEmpty())
@@ -787,7 +810,8 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                             o.insert(k.at(0), user);
                     } },
             // Sponsor units or resale units: "true" or "false"; nothing for both.
-            { .kind = K::flag, .keys = { APIkSponsoredKey },
+            { .kind = K::flag,
+                .keys = { APIkSponsoredKey },
                 .query =
                     [](SearchModel& s, Q& q, const W&, const QStringList& k) {
                         if (s.m_resaleFilter != ResaleFilterValue::either)
@@ -804,14 +828,16 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                         if (const std::optional<bool> flag = platform::json::boolean(sponsored))
                             s.m_resaleFilter = *flag ? ResaleFilterValue::sponsor : ResaleFilterValue::resale;
                         else if (sponsored.isString() && !sponsored.toString().isEmpty())
-                            s.m_resaleFilter = sponsored.toString() == QLatin1String("true") ? ResaleFilterValue::sponsor
-                                                                                              : ResaleFilterValue::resale;
+                            s.m_resaleFilter = sponsored.toString() == QLatin1String("true")
+                                ? ResaleFilterValue::sponsor
+                                : ResaleFilterValue::resale;
                         else
                             s.m_resaleFilter = ResaleFilterValue::either;
                     } },
             // Listing activity: its types' words and its days. The days only narrow the types; without types
             // neither is written.
-            { .kind = K::dates, .keys = { APIkListingActivityKey, APIkListingActivityMinDateKey, APIkListingActivityMaxDateKey },
+            { .kind = K::dates,
+                .keys = { APIkListingActivityKey, APIkListingActivityMinDateKey, APIkListingActivityMaxDateKey },
                 .query =
                     [](SearchModel& s, Q& q, const W&, const QStringList& k) {
                         if (s.m_listingActivityTypes.isEmpty())
@@ -834,7 +860,8 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                     } },
             // Bedrooms: the lowest choice and the highest (the top of the scale for a range); the whole scale
             // for no choice.
-            { .kind = K::choices, .keys = { APIkBedroomsMinKey, APIkBedroomsMaxKey },
+            { .kind = K::choices,
+                .keys = { APIkBedroomsMinKey, APIkBedroomsMaxKey },
                 .query = choicesQuery<bedroomEnds>,
                 .save = choicesSave<bedroomEnds>,
                 .read =
@@ -849,7 +876,8 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                         s.setBedroomParameters(bound(params.value(k.at(0)), qint64(Limits::bedsMin)),
                             bound(params.value(k.at(1)), qint64(Limits::bedsMax)));
                     } },
-            { .kind = K::choices, .keys = { APIkBathroomsMinKey, APIkBathroomsMaxKey },
+            { .kind = K::choices,
+                .keys = { APIkBathroomsMinKey, APIkBathroomsMaxKey },
                 .query = choicesQuery<bathroomEnds>,
                 .save = choicesSave<bathroomEnds>,
                 .read =
@@ -865,7 +893,8 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                             bound(params.value(k.at(1)), Limits::bathsMax));
                     } },
             // The amenities asked for or against, each under its own key.
-            { .kind = K::amenities, .keys = Amenity::searchKeys(),
+            { .kind = K::amenities,
+                .keys = Amenity::searchKeys(),
                 .query =
                     [](SearchModel& s, Q& q, const W&, const QStringList&) {
                         for (const auto& amenity : s.m_amenities) {
@@ -883,18 +912,24 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                                 o.insert(it.key(), it.value());
                         }
                     },
-                .read = [](SearchModel& s, const Json& params, const QStringList& k) { s.m_amenities = Amenity::parse(params, k, false); } },
+                .read = [](SearchModel& s, const Json& params,
+                            const QStringList& k) { s.m_amenities = Amenity::parse(params, k, false); } },
             // Price per bedroom: a price, so it takes the price scale.
-            { .kind = K::range, .keys = { APIkAskingPriceBedroomMinKey, APIkAskingPriceBedroomMaxKey },
+            { .kind = K::range,
+                .keys = { APIkAskingPriceBedroomMinKey, APIkAskingPriceBedroomMaxKey },
                 .query = knownEndsQuery<&SearchModel::m_askingPriceBedroom>,
                 .save = knownEndsSave<&SearchModel::m_askingPriceBedroom>,
-                .read = pairRead<&SearchModel::m_askingPriceBedroom, Limits::priceMin, Limits::priceMax, P::numbersFirst> },
-            { .kind = K::range, .keys = { APIkAskingPriceSqFtMinKey, APIkAskingPriceSqFtMaxKey },
+                .read
+                = pairRead<&SearchModel::m_askingPriceBedroom, Limits::priceMin, Limits::priceMax, P::numbersFirst> },
+            { .kind = K::range,
+                .keys = { APIkAskingPriceSqFtMinKey, APIkAskingPriceSqFtMaxKey },
                 .query = bothEndsQuery<&SearchModel::m_askingPriceSqFt, Limits::pricePerSFMin, Limits::pricePerSFMax>,
                 .save = bothEndsSave<&SearchModel::m_askingPriceSqFt, Limits::pricePerSFMin, Limits::pricePerSFMax>,
-                .read = pairRead<&SearchModel::m_askingPriceSqFt, Limits::pricePerSFMin, Limits::pricePerSFMax, P::numbersFirst> },
+                .read = pairRead<&SearchModel::m_askingPriceSqFt, Limits::pricePerSFMin, Limits::pricePerSFMax,
+                    P::numbersFirst> },
             // Days on the market: both ends as numbers, else both as whole-number texts.
-            { .kind = K::range, .keys = { APIkDaysOnMarketMinKey, APIkDaysOnMarketMaxKey },
+            { .kind = K::range,
+                .keys = { APIkDaysOnMarketMinKey, APIkDaysOnMarketMaxKey },
                 .query = knownEndsQuery<&SearchModel::m_daysOnMarket>,
                 .save = knownEndsSave<&SearchModel::m_daysOnMarket>,
                 .read =
@@ -912,65 +947,80 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                             s.m_daysOnMarket = VLRange<qint64>(pair->first, pair->second);
                     } },
             // Monthlies: the query names them only when an end is set; the saved object always.
-            { .kind = K::range, .keys = { APIkMonthliesMinKey, APIkMonthliesMaxKey },
+            { .kind = K::range,
+                .keys = { APIkMonthliesMinKey, APIkMonthliesMaxKey },
                 .query =
                     [](SearchModel& s, Q& q, const W& w, const QStringList& k) {
                         if (s.m_monthlies.min || s.m_monthlies.max)
-                            bothEndsQuery<&SearchModel::m_monthlies, Limits::monthliesMin, Limits::monthliesMax>(s, q, w, k);
+                            bothEndsQuery<&SearchModel::m_monthlies, Limits::monthliesMin, Limits::monthliesMax>(
+                                s, q, w, k);
                     },
                 .save = bothEndsSave<&SearchModel::m_monthlies, Limits::monthliesMin, Limits::monthliesMax>,
-                .read = pairRead<&SearchModel::m_monthlies, Limits::monthliesMin, Limits::monthliesMax, P::numbersFirst> },
-            { .kind = K::nilRange, .keys = { APIkFinancingMinKey, APIkFinancingMaxKey, APIkFinancingIncludeNilKey },
-                .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) {
-                    nilRangeQuery(s.m_financing, Limits::financingMin, Limits::financingMax, q,
-                        k); },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) {
-                    nilRangeSave(s.m_financing, Limits::financingMin, Limits::financingMax, o,
-                        k); },
+                .read
+                = pairRead<&SearchModel::m_monthlies, Limits::monthliesMin, Limits::monthliesMax, P::numbersFirst> },
+            { .kind = K::nilRange,
+                .keys = { APIkFinancingMinKey, APIkFinancingMaxKey, APIkFinancingIncludeNilKey },
+                .query =
+                    [](SearchModel& s, Q& q, const W&, const QStringList& k) {
+                        nilRangeQuery(s.m_financing, Limits::financingMin, Limits::financingMax, q, k);
+                    },
+                .save =
+                    [](SearchModel& s, Json& o, const W&, const QStringList& k) {
+                        nilRangeSave(s.m_financing, Limits::financingMin, Limits::financingMax, o, k);
+                    },
                 .read =
                     [](SearchModel& s, const Json& params, const QStringList& k) {
                         if (params.contains(k.at(0)) || params.contains(k.at(1))) {
                             s.m_financing = VLRange<qint64>(parseInt(valueOf(params, k.at(0))),
-                                parseInt(valueOf(params, k.at(1))),
-                                includeNil(params, k.at(2), true));
+                                parseInt(valueOf(params, k.at(1))), includeNil(params, k.at(2), true));
                         } else {
-                            s.m_financing = VLRange<qint64>::withDefaults(includeNil(params, k.at(2), false),
-                                Limits::financingMin, Limits::financingMax);
+                            s.m_financing = VLRange<qint64>::withDefaults(
+                                includeNil(params, k.at(2), false), Limits::financingMin, Limits::financingMax);
                         }
                     } },
-            { .kind = K::nilRange, .keys = { APIkYearBuiltMinKey, APIkYearBuiltMaxKey, APIkYearBuiltIncludeNilKey },
-                .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) {
-                    nilRangeQuery(s.m_yearBuilt, *Limits::yearBuilt.min, *Limits::yearBuilt.max, q,
-                        k); },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) {
-                    nilRangeSave(s.m_yearBuilt, *Limits::yearBuilt.min, *Limits::yearBuilt.max, o,
-                        k); },
+            { .kind = K::nilRange,
+                .keys = { APIkYearBuiltMinKey, APIkYearBuiltMaxKey, APIkYearBuiltIncludeNilKey },
+                .query =
+                    [](SearchModel& s, Q& q, const W&, const QStringList& k) {
+                        nilRangeQuery(s.m_yearBuilt, *Limits::yearBuilt.min, *Limits::yearBuilt.max, q, k);
+                    },
+                .save =
+                    [](SearchModel& s, Json& o, const W&, const QStringList& k) {
+                        nilRangeSave(s.m_yearBuilt, *Limits::yearBuilt.min, *Limits::yearBuilt.max, o, k);
+                    },
                 .read =
                     [](SearchModel& s, const Json& params, const QStringList& k) {
                         const bool bound = params.contains(k.at(0)) || params.contains(k.at(1));
                         s.setYearBuilt(parseInt(valueOf(params, k.at(0))), parseInt(valueOf(params, k.at(1))),
                             includeNil(params, k.at(2), bound));
                     } },
-            { .kind = K::nilRange, .keys = { APIkFloorNumberMinKey, APIkFloorNumberMaxKey, APIkFloorNumberIncludeNilKey },
-                .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) {
-                    nilRangeQuery(s.m_floorNumber, *Limits::floorNumber.min, *Limits::floorNumber.max, q,
-                        k); },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) {
-                    nilRangeSave(s.m_floorNumber, *Limits::floorNumber.min, *Limits::floorNumber.max, o,
-                        k); },
+            { .kind = K::nilRange,
+                .keys = { APIkFloorNumberMinKey, APIkFloorNumberMaxKey, APIkFloorNumberIncludeNilKey },
+                .query =
+                    [](SearchModel& s, Q& q, const W&, const QStringList& k) {
+                        nilRangeQuery(s.m_floorNumber, *Limits::floorNumber.min, *Limits::floorNumber.max, q, k);
+                    },
+                .save =
+                    [](SearchModel& s, Json& o, const W&, const QStringList& k) {
+                        nilRangeSave(s.m_floorNumber, *Limits::floorNumber.min, *Limits::floorNumber.max, o, k);
+                    },
                 .read =
                     [](SearchModel& s, const Json& params, const QStringList& k) {
                         const bool bound = params.contains(k.at(0)) || params.contains(k.at(1));
-                        s.setFloorNumber(parseInt(valueOf(params, k.at(0))),
-                            parseInt(valueOf(params, k.at(1))), includeNil(params, k.at(2), bound));
+                        s.setFloorNumber(parseInt(valueOf(params, k.at(0))), parseInt(valueOf(params, k.at(1))),
+                            includeNil(params, k.at(2), bound));
                     } },
-            { .kind = K::dates, .keys = { APIkOpenHouseMinKey, APIkOpenHouseMaxKey },
-                .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) { daysQuery(s.m_openHouseRange, q, k.at(0), k.at(1)); },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) { daysSave(s.m_openHouseRange, o, k.at(0), k.at(1)); },
-                .read = [](SearchModel& s, const Json& params, const QStringList& k) {
-                    readDays(s.m_openHouseRange, params, k.at(0), k.at(1)); } },
+            { .kind = K::dates,
+                .keys = { APIkOpenHouseMinKey, APIkOpenHouseMaxKey },
+                .query = [](SearchModel& s, Q& q, const W&,
+                             const QStringList& k) { daysQuery(s.m_openHouseRange, q, k.at(0), k.at(1)); },
+                .save = [](SearchModel& s, Json& o, const W&,
+                            const QStringList& k) { daysSave(s.m_openHouseRange, o, k.at(0), k.at(1)); },
+                .read = [](SearchModel& s, const Json& params,
+                            const QStringList& k) { readDays(s.m_openHouseRange, params, k.at(0), k.at(1)); } },
             // Free text and whether it asks for all its words. Curly double quotes are written as plain ones.
-            { .kind = K::text, .keys = { APIkTextSearchTermsKey, APIkTextSearchTypeKey },
+            { .kind = K::text,
+                .keys = { APIkTextSearchTermsKey, APIkTextSearchTypeKey },
                 .query =
                     [](SearchModel& s, Q& q, const W&, const QStringList& k) {
                         if (s.m_textSearchTerms.isEmpty())
@@ -1003,9 +1053,11 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                             s.m_textSearchTerms = *terms;
                     } },
             // Listing statuses: sorted codes; active and in contract for none.
-            { .kind = K::list, .keys = { APIkListingStatusKey },
+            { .kind = K::list,
+                .keys = { APIkListingStatusKey },
                 .query = [](SearchModel& s, Q& q, const W&, const QStringList& k) { q.pair(k.at(0), statusCodes(s)); },
-                .save = [](SearchModel& s, Json& o, const W&, const QStringList& k) { o.insert(k.at(0), statusCodes(s)); },
+                .save
+                = [](SearchModel& s, Json& o, const W&, const QStringList& k) { o.insert(k.at(0), statusCodes(s)); },
                 .read =
                     [](SearchModel& s, const Json& params, const QStringList& k) {
                         if (const std::optional<QString> codes = platform::json::string(params, k.at(0))) {
@@ -1014,9 +1066,11 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                                 s.m_acceptedListingStatuses.insert(status);
                         }
                         if (s.m_acceptedListingStatuses.isEmpty())
-                            s.m_acceptedListingStatuses = { ListingStatusCode::active, ListingStatusCode::acceptedOffer };
+                            s.m_acceptedListingStatuses
+                                = { ListingStatusCode::active, ListingStatusCode::acceptedOffer };
                     } },
-            { .kind = K::list, .keys = { APIKConfigurationKey },
+            { .kind = K::list,
+                .keys = { APIKConfigurationKey },
                 .query =
                     [](SearchModel& s, Q& q, const W&, const QStringList& k) {
                         if (!s.m_configurations.isEmpty())
@@ -1035,7 +1089,8 @@ const std::vector<SearchModel::Field>& SearchModel::fields()
                     } },
             // The sort: the query's main column with its direction, then the listing id descending as the
             // tie-break; the saved object's result columns, the sort column updated, then the id's.
-            { .kind = K::sort, .keys = { APIkColumnsKey },
+            { .kind = K::sort,
+                .keys = { APIkColumnsKey },
                 .queryKeys = { APIkColumn0Field, APIkColumn0Dir, APIkColumn1Field, APIkColumn1Dir },
                 .query =
                     [](SearchModel&, Q& q, const W& w, const QStringList& k) {
