@@ -87,7 +87,7 @@ void ContactSearchTable::reveal()
 {
     ++m_fadeSerial;
     m_shown = true;
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    setUserInteractionEnabled(true);
     setAlpha(0);
     setHidden(false);
     raise();
@@ -102,7 +102,7 @@ void ContactSearchTable::conceal()
 {
     const quint64 serial = ++m_fadeSerial;
     m_shown = false;
-    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setUserInteractionEnabled(false);
     QPointer<ContactSearchTable> self(this);
     platform::animate(
         fadeDuration,
