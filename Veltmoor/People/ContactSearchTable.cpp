@@ -1,9 +1,8 @@
 #include "Veltmoor/People/ContactSearchTable.h"
 
-#include "platform/ui/Animation.h"
-
 #include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
 #include "Veltmoor/People/ContactTableViewCell.h"
+#include "platform/ui/Animation.h"
 
 #include <QMouseEvent>
 

@@ -56,7 +56,6 @@ public:
     // every filter and at contacts that come late, so a whole address never leaves a list over the next
     // field. While it fades away it takes no click: a click meant for the field under it reaches that field.
     void setEditing(bool editing);
-    bool isShown() const { return m_shown; }
 
     // Assistive tools reach the list as the view's only element.
     int accessibilityElementCount() const { return 1; }
@@ -77,10 +76,9 @@ private:
     QList<ShortContact> m_contacts;
     QList<ShortContact> m_filtered;
     QString m_filterText;
-    quint64 m_fadeSerial = 0;
-    bool m_shown = false;
-
     bool m_editing = false;
+    bool m_shown = false;
+    quint64 m_fadeSerial = 0;
 
     void applyFilter();
     void updateShown();
