@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
 #include "Veltmoor/People/ContactTableViewCell.h"
+#include "platform/ui/Animation.h"
 
 #include <QMouseEvent>
 
@@ -53,6 +54,7 @@ void ContactSearchTable::applyFilter()
     }
     m_tableView->reloadData();
     layoutSubviews();
+    updateShown();
 }
 
 bool ContactSearchTable::hasSuggestions() const
@@ -61,6 +63,57 @@ bool ContactSearchTable::hasSuggestions() const
         return false;
     return m_filtered.size() > 1
         || m_filtered.first().email.compare(m_filterText.trimmed(), Qt::CaseInsensitive) != 0;
+}
+
+void ContactSearchTable::setEditing(bool editing)
+{
+    m_editing = editing;
+    updateShown();
+}
+
+void ContactSearchTable::updateShown()
+{
+    const bool wanted = m_editing && hasSuggestions();
+    if (wanted == m_shown)
+        return;
+    if (wanted)
+        reveal();
+    else
+        conceal();
+}
+
+void ContactSearchTable::reveal()
+{
+    ++m_fadeSerial;
+    m_shown = true;
+    setUserInteractionEnabled(true);
+    setAlpha(0);
+    setHidden(false);
+    raise();
+    QPointer<ContactSearchTable> self(this);
+    platform::animate(fadeDuration, [self] {
+        if (self)
+            self->setAlpha(1);
+    });
+}
+
+void ContactSearchTable::conceal()
+{
+    const quint64 serial = ++m_fadeSerial;
+    m_shown = false;
+    setUserInteractionEnabled(false);
+    QPointer<ContactSearchTable> self(this);
+    platform::animate(
+        fadeDuration,
+        [self] {
+            if (self)
+                self->setAlpha(0);
+        },
+        [self, serial](bool) {
+            // A reveal since then keeps the list up.
+            if (self && serial == self->m_fadeSerial)
+                self->setHidden(true);
+        });
 }
 
 platform::TableViewCell* ContactSearchTable::cellForRow(platform::TableView* table, const platform::IndexPath& path)

@@ -50,6 +50,13 @@ public:
     // one contact found is the address typed in full. A list with nothing to offer stands over no form.
     bool hasSuggestions() const;
 
+    static constexpr double fadeDuration = 0.25;
+    // Whether its field is edited. The list stands over the form, fading in, while its field is edited
+    // and the rows offer something beyond what was typed, and fades away otherwise: it looks again at
+    // every filter and at contacts that come late, so a whole address never leaves a list over the next
+    // field. While it fades away it takes no click: a click meant for the field under it reaches that field.
+    void setEditing(bool editing);
+
     // Assistive tools reach the list as the view's only element.
     int accessibilityElementCount() const { return 1; }
     QObject* accessibilityElement(int) const { return m_tableView; }
@@ -69,6 +76,12 @@ private:
     QList<ShortContact> m_contacts;
     QList<ShortContact> m_filtered;
     QString m_filterText;
+    bool m_editing = false;
+    bool m_shown = false;
+    quint64 m_fadeSerial = 0;
 
     void applyFilter();
+    void updateShown();
+    void reveal();
+    void conceal();
 };

@@ -17,7 +17,6 @@
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/utils.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -165,7 +164,6 @@ void ShareTagsViewController::fetchContacts()
             return;
         // Contacts that come while an address is typed are narrowed by it, and shown only if they offer more.
         self->contactSearchTable->setContacts(*contacts);
-        self->updateContactsTable(self->recipientEmailTextField && self->recipientEmailTextField->isFirstResponder());
     });
 }
 
@@ -269,44 +267,10 @@ bool ShareTagsViewController::hasTypedInput() const
 
 // ---- The suggestions
 
-void ShareTagsViewController::revealContactsTable()
-{
-    QPointer<ContactSearchTable> table = contactSearchTable.data();
-    if (!table)
-        return;
-    ++m_suggestionsSerial;
-    m_suggestionsShown = true;
-    table->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    table->setAlpha(0);
-    table->setHidden(false);
-    table->raise();
-    platform::animate(suggestionsFadeDuration, [table] {
-        if (table)
-            table->setAlpha(1);
-    });
-}
-
 void ShareTagsViewController::hideContactsTable()
 {
-    QPointer<ContactSearchTable> table = contactSearchTable.data();
-    if (!table)
-        return;
-    const quint64 serial = ++m_suggestionsSerial;
-    m_suggestionsShown = false;
-    // While it fades the list takes no click: a click meant for the field under it reaches that field.
-    table->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    QPointer<ShareTagsViewController> self(this);
-    platform::animate(
-        suggestionsFadeDuration,
-        [table] {
-            if (table)
-                table->setAlpha(0);
-        },
-        [self, table, serial](bool) {
-            // A reveal since then keeps the list up.
-            if (self && table && serial == self->m_suggestionsSerial)
-                table->setHidden(true);
-        });
+    if (contactSearchTable)
+        contactSearchTable->setEditing(false);
 }
 
 void ShareTagsViewController::contactSearchTableDidSelectContact(ContactSearchTable*, const ShortContact& contact)
@@ -325,24 +289,14 @@ void ShareTagsViewController::contactSearchTableShouldDismiss(ContactSearchTable
         titleTextField->becomeFirstResponder();
 }
 
-void ShareTagsViewController::updateContactsTable(bool editing)
-{
-    const bool wanted = editing && contactSearchTable && contactSearchTable->hasSuggestions();
-    if (wanted == m_suggestionsShown)
-        return;
-    if (wanted)
-        revealContactsTable();
-    else
-        hideContactsTable();
-}
-
 void ShareTagsViewController::textFieldDidBeginEditing(platform::TextField* field)
 {
     if (field != recipientEmailTextField.data())
         return;
-    if (contactSearchTable)
-        contactSearchTable->filter(field->text());
-    updateContactsTable(true);
+    if (!contactSearchTable)
+        return;
+    contactSearchTable->filter(field->text());
+    contactSearchTable->setEditing(true);
 }
 
 void ShareTagsViewController::textFieldDidEndEditing(platform::TextField* field, EndReason)
@@ -359,7 +313,6 @@ bool ShareTagsViewController::textFieldShouldChangeCharacters(
         const qsizetype at = std::clamp<qsizetype>(range.location, 0, next.size());
         next.replace(at, std::clamp<qsizetype>(range.length, 0, next.size() - at), replacement);
         contactSearchTable->filter(next);
-        updateContactsTable(true);
     }
     return true;
 }

@@ -29,8 +29,6 @@ class ShareTagsViewController : public VeltmoorViewController,
     Q_OBJECT
 
 public:
-    static constexpr double suggestionsFadeDuration = 0.25;
-
     explicit ShareTagsViewController(QObject* parent = nullptr);
     ~ShareTagsViewController() override;
 
@@ -55,11 +53,7 @@ public:
     void backButtonTapped();
     // Whether the user typed into the address, the title or the message.
     bool hasTypedInput() const;
-    void revealContactsTable();
     void hideContactsTable();
-    // Shows the suggestions while the address is edited and they offer something beyond what was typed,
-    // and hides them otherwise.
-    void updateContactsTable(bool editing);
 
     // VeltmoorCheckBoxDelegate: the two boxes act as a pair of radio buttons.
     void tapped(bool selected, VeltmoorCheckBox* sender) override;
@@ -90,8 +84,6 @@ private:
     void configure(ContactSearchTable* contactsTable);
     void presentAlert(const QString& title, const QString& message = QString());
 
-    quint64 m_suggestionsSerial = 0;
-    bool m_suggestionsShown = false;
     // The top of the keyboard and of the bar above it, in the view's coordinates, while it shows.
     std::optional<double> m_keyboardTop;
     // SEND's one mail: a click waits for the answer, and none goes once the mail went (the form is going).

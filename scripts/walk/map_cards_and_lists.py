@@ -198,7 +198,7 @@ def step_inbox_suggestion_drop_down(w):
     across the width on the display, darker than the veil over the discussion below (the white row lay on the
     white veil with no edge, the first discussion's faded text running on under it). The search emptied and
     closed by Return."""
-    w.click("id=messagesSearchBar")
+    w.click_field("id=messagesSearchBar")
     w.type_text("casey")
     row = w.wait_for("id=contact: client@veltmoor.example")
     w.wait_for("id=contactSuggestionsEdge")

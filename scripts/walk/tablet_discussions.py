@@ -56,7 +56,7 @@ def step_tablet_discussions(w):
 def step_tablet_discussions_search(w):
     """The inbox's search key narrows the list to what was typed: a text that finds nobody says so among the
     suggestions and leaves the no-results row; emptying the text shows every discussion again."""
-    w.click("id=messagesSearchBar")
+    w.click_field("id=messagesSearchBar")
     w.type_text("zzz")
     # The suggestions say that the text finds nobody.
     w.wait_for("id=noContactFound")
@@ -64,7 +64,7 @@ def step_tablet_discussions_search(w):
     w.key("Return")
     w.wait_for("id=noDiscussions")
     w.wait_gone("id=messagePreview")
-    w.click("id=messagesSearchBar")
+    w.click_field("id=messagesSearchBar")
     w.key("ctrl+a", "BackSpace", "Return")
     w.wait_for("id=messagePreview")
 
