@@ -57,6 +57,8 @@ public:
     bool hasTypedInput() const;
     void revealContactsTable();
     void hideContactsTable();
+    // The suggestions hidden unless the recipient field edits or a suggestion holds the focus.
+    void hideContactsTableUnlessFocused();
     // Shows the suggestions while the address is edited and they offer something beyond what was typed,
     // and hides them otherwise.
     void updateContactsTable(bool editing);
