@@ -203,14 +203,14 @@ void HardwareKeys::install()
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
         // The stop remembered goes on standing for the next Tab only while it holds the focus, or the focus left
-        // it as it went (hidden, or gone: Qt gives the focus to some other widget). Taken from a stop that is
-        // still one (cleared on purpose, a screen starting afresh), or from what took it since, the next Tab
-        // starts from the first stop.
+        // it as it hid (Qt gives the focus to some other widget). Taken from a stop that is still one (cleared
+        // on purpose, a screen starting afresh), or from what took it since, the next Tab starts from the first
+        // stop.
         if (!m_stopLayer)
             return scheduleRingUpdate();
         QWidget* input = hardwarekeys::inputFor(old);
         QWidget* was = input ? input : old;
-        if (m_stop ? was == m_stop.data() && !stillStop(m_stopLayer, m_stop) : !m_stopWent)
+        if (m_stop && was == m_stop.data() && !stillStop(m_stopLayer, m_stop) && !m_stopWent)
             m_stopWent = true;
         else
             m_stopLayer = nullptr;
@@ -908,9 +908,13 @@ bool HardwareKeys::stillStop(QWidget* layer, QWidget* stop)
 bool HardwareKeys::stopLeftOrder(QWidget* layer) const
 {
     // Forgotten once the focus moved on from it otherwise (see install).
-    // On the same screen: one pushed in the same stack since starts from its first stop.
-    return m_stopLayer && m_stopLayer == layer && m_stopScreen && hardwarekeys::onTop(layer).second == m_stopScreen
-        && !stillStop(layer, m_stop);
+    // On the same screen (one pushed in the same stack since starts from its first stop), the stop itself still
+    // there where it stood: faded, hidden, turned off or covered, what holds it still showing. A stop gone with
+    // what held it (a pane's screen taken away) leaves nothing to go on from.
+    QWidget* stop = m_stop.data();
+    return stop && m_stopLayer && m_stopLayer == layer && m_stopScreen && hardwarekeys::onTop(layer).second == m_stopScreen
+        && hardwarekeys::inside(layer, stop) && stop->parentWidget() && stop->parentWidget()->isVisible()
+        && !stillStop(layer, stop);
 }
 
 void HardwareKeys::pressControl(QWidget* control)

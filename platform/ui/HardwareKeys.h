@@ -104,8 +104,8 @@ private:
     bool focusFrom(QWidget* layer, const QList<QWidget*>& order, qsizetype next, QWidget* from, bool forward);
     // The stop that took the focus in `layer`, and where it stands there.
     void rememberStop(QWidget* layer, QWidget* stop);
-    // The stop last remembered, when it left the reading order itself (it went, hid, or can be reached no more:
-    // its row made again for another place, a drop-down closing under it) and nothing else took the focus since.
+    // The stop last remembered, when it left the reading order itself (it hid, faded or can be reached no more:
+    // a drop-down closing under its row, a button that hides once pressed) and nothing else took the focus since.
     bool stopLeftOrder(QWidget* layer) const;
     // Whether `stop` is one of the stops of `layer` still: an input that can edit, or a control (focusOrder).
     static bool stillStop(QWidget* layer, QWidget* stop);
@@ -149,7 +149,7 @@ private:
     QPointer<QWidget> m_stopLayer;
     QRect m_stopPlace;
     QPointer<ViewController> m_stopScreen;
-    // The focus left that stop as it went (see install).
+    // The focus left that stop as it hid (see install).
     bool m_stopWent = false;
     struct HeldKey
     {
