@@ -22,9 +22,9 @@ struct KnownFinding
     const char* reason;
 };
 inline constexpr KnownFinding knownFindings[] = {
-    // The Tab round (CrawlerTabbing.cpp) over screens whose lists make their rows again as Tab scrolls them, or
-    // whose rows show no ring: found by the crawl's Tab pass when it came, each to be mended in the screen's focus
-    // order. A new Tab finding on another screen fails the crawl.
+    // The Tab round (CrawlerTabbing.cpp) over screens whose lists make their rows again as Tab scrolls them: found
+    // by the crawl's Tab pass when it came, each to be mended in the list's focus order. A new Tab finding on
+    // another screen fails the crawl.
     { "", "", "EDIT SEARCH (menu)", "Tab: ",
         "the search form's long list makes its rows again as Tab scrolls it: the round over its sections and "
         "their check boxes (Listed, Contract Signed, Went Off-Mkt) does not close and some boxes show no "
