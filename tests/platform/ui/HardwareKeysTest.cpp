@@ -1043,6 +1043,9 @@ TEST(HardwareKeys, TheOrderFollowsWhatTheScreenShowsAsItChangesUnderTheFocus)
             upper->setFrame(QRectF(200, 210, 100, 30));
             auto* lower = new Button("Lower", Button::Type::system, view);
             lower->setFrame(QRectF(150, 260, 100, 30));
+            tall->setObjectName(QStringLiteral("tall"));
+            upper->setObjectName(QStringLiteral("upper"));
+            lower->setObjectName(QStringLiteral("lower"));
             for (Button* b : { tall, upper, lower }) {
                 b->addTarget(ControlEvent::touchUpInside, [&screen](Control*) { screen.log << "pressed"; });
                 b->show();
