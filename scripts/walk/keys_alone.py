@@ -189,10 +189,10 @@ def step_keys_share_sent(w):
     press(w, "Return")
     if not w.poll(lambda: w.admin_get("/__admin/outbox").count('"kind"') > before, timeout=15):
         raise StepFailed("SEND by Return put no mail in the stand-in's outbox")
-    # The notice that it went answered by Escape, then Escape back out of the form and the tags to the home (on
-    # the tablet the shell goes on showing the tagged items).
+    # The notice that it went answered by Escape, then Escape back out of the form and the tags to the home (the
+    # tablet's shell goes on showing MY TAGS and the tagged items, its account button at hand).
     answer_by_escape(w, "re=(?i)^the mail went", 10)
-    shown = ("id=Recipient Email Field", "text=MY TAGS") + (("text=TAGGED ITEMS",) if w.device == "phone" else ())
+    shown = ("id=Recipient Email Field",) + (("text=MY TAGS", "text=TAGGED ITEMS") if w.device == "phone" else ())
     for _ in range(4):
         if not any(w.matches(query) for query in shown):
             return
