@@ -449,18 +449,26 @@ protected:
         return bodies;
     }
 
-    // The account panel (Tab to its button, Return), DISCUSSIONS (Tab, Return), a discussion's row (Tab, Return),
-    // and in its thread a reply of two lines (Shift+Return between them) sent by Return: the service holds the
-    // reply whole, both lines.
-    void replyByKeys(const QString& first, const QString& second)
+    // The account panel by Tab to its button and Return, then its row of `action` by Tab and Return.
+    void openFromTheAccountPanel(const QString& action)
     {
         const QString account = DeviceManager::sharedInstance().iPhone() ? QStringLiteral("Account Bar Button")
                                                                          : QStringLiteral("iPadNavigationBarUser");
         ASSERT_TRUE(tabTo(account)) << route();
         press(Qt::Key_Return);
         ASSERT_TRUE(waitForStanding<AccountViewController>()) << "Return on the account button opened no panel";
-        ASSERT_TRUE(tabTo(QStringLiteral("discussionsActionView"))) << route();
+        ASSERT_TRUE(tabTo(action)) << route();
         press(Qt::Key_Return);
+    }
+
+    // The account panel (Tab to its button, Return), DISCUSSIONS (Tab, Return), a discussion's row (Tab, Return),
+    // and in its thread a reply of two lines (Shift+Return between them) sent by Return: the service holds the
+    // reply whole, both lines.
+    void replyByKeys(const QString& first, const QString& second)
+    {
+        openFromTheAccountPanel(QStringLiteral("discussionsActionView"));
+        if (testing::Test::HasFatalFailure())
+            return;
         auto* discussions = waitForStanding<MessagesViewController>();
         ASSERT_TRUE(discussions) << "Return on DISCUSSIONS did not open them";
         ASSERT_TRUE(testsupport::waitUntil([discussions] {
@@ -494,13 +502,9 @@ protected:
     // message and SEND took no key.
     void shareByKeys()
     {
-        const QString account = DeviceManager::sharedInstance().iPhone() ? QStringLiteral("Account Bar Button")
-                                                                         : QStringLiteral("iPadNavigationBarUser");
-        ASSERT_TRUE(tabTo(account)) << route();
-        press(Qt::Key_Return);
-        ASSERT_TRUE(waitForStanding<AccountViewController>()) << "Return on the account button opened no panel";
-        ASSERT_TRUE(tabTo(QStringLiteral("tagsActionView"))) << route();
-        press(Qt::Key_Return);
+        openFromTheAccountPanel(QStringLiteral("tagsActionView"));
+        if (testing::Test::HasFatalFailure())
+            return;
         auto* tags = waitForStanding<TagsViewController>();
         ASSERT_TRUE(tags) << "Return on MY TAGS did not open the tags";
         ASSERT_TRUE(testsupport::waitUntil([tags] {
