@@ -22,6 +22,9 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextView.h"
 
+#include <QApplication>
+#include <QTimer>
+
 ShareTagsViewController::ShareTagsViewController(QObject* parent)
     : VeltmoorViewController(parent)
 {
@@ -243,6 +246,9 @@ void ShareTagsViewController::configure(ContactSearchTable* contactsTable)
     auto forwarder = std::make_shared<Forwarder>();
     forwarder->screen = this;
     contactsTable->delegate = std::move(forwarder);
+    // The suggestions stand while the focus is in them: Tab from the field to a suggestion ends the field's
+    // editing, and the suggestion must still be there to be chosen by Space or Return.
+    connect(qApp, &QApplication::focusChanged, this, [this] { hideContactsTableUnlessFocused(); });
 }
 
 void ShareTagsViewController::backButtonTapped()
@@ -273,6 +279,21 @@ void ShareTagsViewController::hideContactsTable()
         contactSearchTable->setEditing(false);
 }
 
+void ShareTagsViewController::hideContactsTableUnlessFocused()
+{
+    // Looked at once the focus has moved on: a field ends its editing before the control that takes the focus
+    // from it has it.
+    QTimer::singleShot(0, this, [self = QPointer<ShareTagsViewController>(this)] {
+        if (!self)
+            return;
+        QWidget* focused = QApplication::focusWidget();
+        const bool inSuggestions = focused && self->contactSearchTable && self->contactSearchTable->isAncestorOf(focused);
+        const bool editing = self->recipientEmailTextField && self->recipientEmailTextField->isFirstResponder();
+        if (!inSuggestions && !editing)
+            self->hideContactsTable();
+    });
+}
+
 void ShareTagsViewController::contactSearchTableDidSelectContact(ContactSearchTable*, const ShortContact& contact)
 {
     if (recipientEmailTextField)
@@ -296,13 +317,17 @@ void ShareTagsViewController::textFieldDidBeginEditing(platform::TextField* fiel
     if (!contactSearchTable)
         return;
     contactSearchTable->filter(field->text());
-    contactSearchTable->setEditing(true);
+    // A click into the field drops the suggestions at once; a field reached by the keys (Tab) leaves the form as
+    // it stands until something is typed: the suggestions lie over the rest of the form, so Tab from the field
+    // went through them and round to the bar, and never reached the title, the message or SEND.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        contactSearchTable->setEditing(true);
 }
 
 void ShareTagsViewController::textFieldDidEndEditing(platform::TextField* field, EndReason)
 {
     if (field == recipientEmailTextField.data())
-        hideContactsTable();
+        hideContactsTableUnlessFocused();
 }
 
 bool ShareTagsViewController::textFieldShouldChangeCharacters(
@@ -313,6 +338,7 @@ bool ShareTagsViewController::textFieldShouldChangeCharacters(
         const qsizetype at = std::clamp<qsizetype>(range.location, 0, next.size());
         next.replace(at, std::clamp<qsizetype>(range.length, 0, next.size() - at), replacement);
         contactSearchTable->filter(next);
+        contactSearchTable->setEditing(true);
     }
     return true;
 }

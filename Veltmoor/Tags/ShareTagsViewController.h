@@ -54,6 +54,8 @@ public:
     // Whether the user typed into the address, the title or the message.
     bool hasTypedInput() const;
     void hideContactsTable();
+    // The suggestions hidden unless the recipient field edits or a suggestion holds the focus.
+    void hideContactsTableUnlessFocused();
 
     // VeltmoorCheckBoxDelegate: the two boxes act as a pair of radio buttons.
     void tapped(bool selected, VeltmoorCheckBox* sender) override;

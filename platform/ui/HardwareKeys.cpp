@@ -41,8 +41,9 @@ namespace platform {
 
 namespace hardwarekeys {
 
-// Widgets in reading order: by rows (a widget whose middle lies above the bottom of a row's first widget
-// belongs to that row), each row from left to right.
+// Widgets in reading order: by rows (a widget whose middle lies above the bottom of each widget of a row so far
+// belongs to that row), each row from left to right. A tall widget beside a column of others (a map beside a
+// form) makes no row of the whole column: the column's widgets make rows of their own, each after the tall one.
 QList<QWidget*> inReadingOrder(QWidget* layer, QList<QWidget*> widgets)
 {
     struct Place
@@ -57,6 +58,7 @@ QList<QWidget*> inReadingOrder(QWidget* layer, QList<QWidget*> widgets)
         [](const Place& a, const Place& b) { return a.rect.center().y() < b.rect.center().y(); });
     QList<QWidget*> ordered;
     qsizetype rowStart = 0;
+    int rowBottom = places.isEmpty() ? 0 : places.first().rect.bottom();
     auto closeRow = [&](qsizetype end) {
         std::stable_sort(places.begin() + rowStart, places.begin() + end,
             [](const Place& a, const Place& b) { return a.rect.left() < b.rect.left(); });
@@ -65,8 +67,12 @@ QList<QWidget*> inReadingOrder(QWidget* layer, QList<QWidget*> widgets)
         rowStart = end;
     };
     for (qsizetype i = 1; i < places.size(); ++i) {
-        if (places.at(i).rect.center().y() > places.at(rowStart).rect.bottom())
+        if (places.at(i).rect.center().y() > rowBottom) {
             closeRow(i);
+            rowBottom = places.at(i).rect.bottom();
+        } else {
+            rowBottom = std::min(rowBottom, places.at(i).rect.bottom());
+        }
     }
     closeRow(places.size());
     return ordered;
@@ -179,6 +185,10 @@ bool types(const QKeyEvent* event)
 
 } // namespace hardwarekeys
 
+namespace hardwarekeys {
+QWidget* inputFor(QWidget* widget);
+} // namespace hardwarekeys
+
 HardwareKeys& HardwareKeys::shared()
 {
     static HardwareKeys* keys = new HardwareKeys;
@@ -191,7 +201,21 @@ void HardwareKeys::install()
         return;
     m_installed = true;
     qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this] { scheduleRingUpdate(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        // The stop remembered goes on standing for the next Tab only while it holds the focus, or the focus left
+        // it as it hid (Qt gives the focus to some other widget). Taken from a stop that is still one (cleared
+        // on purpose, a screen starting afresh), or from what took it since, the next Tab starts from the first
+        // stop.
+        if (!m_stopLayer)
+            return scheduleRingUpdate();
+        QWidget* input = hardwarekeys::inputFor(old);
+        QWidget* was = input ? input : old;
+        if (m_stop && was == m_stop.data() && !stillStop(m_stopLayer, m_stop) && !m_stopWent)
+            m_stopWent = true;
+        else
+            m_stopLayer = nullptr;
+        scheduleRingUpdate();
+    });
 }
 
 namespace hardwarekeys {
@@ -334,7 +358,9 @@ QWidget* inputFor(QWidget* widget)
 }
 
 // Whether a tap at the middle of `control` would reach it: not covered by another view that takes the tap for
-// itself (a menu's veil over the list under it, a floating button over a row).
+// itself (a menu's veil over the list under it, a floating button over a row), nor by an opaque view that takes
+// touches laid over it (a panel over the screen's other part, as the tablet's tags over the listing they
+// open from): the click goes to what covers it, and the control is out of sight besides.
 bool tapReaches(const QWidget* control)
 {
     QWidget* top = control->window();
@@ -346,6 +372,9 @@ bool tapReaches(const QWidget* control)
         if (w->isAncestorOf(control))
             return true;
         if (pressable(w))
+            return false;
+        if (auto* view = qobject_cast<const View*>(w); view && view->isUserInteractionEnabled() && view->alpha() >= 1
+            && view->backgroundColor().alpha() == 255)
             return false;
     }
     return true;
@@ -548,7 +577,11 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
         const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
         m_keyboardInUse = true;
-        moveFocus(layer, editingHere ? editing : control, forward);
+        QWidget* from = editingHere ? editing : control;
+        if (!from && stopLeftOrder(layer))
+            moveFocusFromPlace(layer, m_stopPlace, forward);
+        else
+            moveFocus(layer, from, forward);
         return true;
     }
     if (key == Qt::Key_Space && !command && control && !(modifiers & Qt::ShiftModifier)) {
@@ -741,6 +774,7 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
             if (input ? input->becomeFirstResponder() : takeFocus(stop, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason)) {
                 const QPoint top = stop->mapTo(list->contentView(), QPoint(0, 0));
                 list->scrollRectToVisible(QRectF(top, stop->size()), false);
+                rememberStop(layer, stop);
                 return true;
             }
             // One that showed its own picker in its place did what a tap does: the keys are that one's now.
@@ -795,7 +829,40 @@ bool HardwareKeys::moveFocus(QWidget* layer, QWidget* from, bool forward)
     if (count == 0)
         return false;
     const qsizetype at = from ? order.indexOf(from) : -1;
-    qsizetype next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    const qsizetype next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    return focusFrom(layer, order, next, from, forward);
+}
+
+bool HardwareKeys::moveFocusFromPlace(QWidget* layer, const QRect& place, bool forward)
+{
+    const QList<QWidget*> order = focusOrder(layer);
+    const qsizetype count = order.size();
+    if (count == 0)
+        return false;
+    // By the reading order's rows: below the place, or in its row beside it.
+    const auto after = [&](QWidget* widget) {
+        const QRect at(widget->mapTo(layer, QPoint(0, 0)), widget->size());
+        const int middle = at.center().y();
+        if (forward)
+            return middle > place.bottom() || (middle >= place.top() && at.left() > place.left());
+        return middle < place.top() || (middle <= place.bottom() && at.left() < place.left());
+    };
+    qsizetype next = forward ? 0 : count - 1;
+    if (forward) {
+        const auto it = std::find_if(order.begin(), order.end(), after);
+        if (it != order.end())
+            next = it - order.begin();
+    } else {
+        const auto it = std::find_if(order.rbegin(), order.rend(), after);
+        if (it != order.rend())
+            next = order.rend() - it - 1;
+    }
+    return focusFrom(layer, order, next, nullptr, forward);
+}
+
+bool HardwareKeys::focusFrom(QWidget* layer, const QList<QWidget*>& order, qsizetype next, QWidget* from, bool forward)
+{
+    const qsizetype count = order.size();
     // An input that refuses to begin (its delegate says no) is passed over, as a tap on it would do nothing;
     // one that showed its own picker instead, or gave the caret to an editor of its own (a long text written
     // in a drawer over the form), as a tap on it does, keeps the keys.
@@ -810,13 +877,44 @@ bool HardwareKeys::moveFocus(QWidget* layer, QWidget* from, bool forward)
             if (QWidget* editing = TextInput::currentWidget(); editing && editing != from && !order.contains(editing))
                 return true;
         } else {
-            if (hardwarekeys::onTop(layer) == shown)
+            if (hardwarekeys::onTop(layer) == shown) {
                 hardwarekeys::scrollToShow(layer, widget);
+                rememberStop(layer, widget);
+            }
             return true;
         }
         next = (next + (forward ? 1 : count - 1)) % count;
     }
     return false;
+}
+
+void HardwareKeys::rememberStop(QWidget* layer, QWidget* stop)
+{
+    m_stop = stop;
+    m_stopLayer = layer;
+    m_stopScreen = hardwarekeys::onTop(layer).second;
+    m_stopWent = false;
+    m_stopPlace = QRect(stop->mapTo(layer, QPoint(0, 0)), stop->size());
+}
+
+bool HardwareKeys::stillStop(QWidget* layer, QWidget* stop)
+{
+    if (!stop || !hardwarekeys::inside(layer, stop))
+        return false;
+    auto* input = dynamic_cast<TextInput*>(stop);
+    return input ? input->canBecomeFirstResponder() && hardwarekeys::shows(stop) : takesFocusAsControl(layer, stop);
+}
+
+bool HardwareKeys::stopLeftOrder(QWidget* layer) const
+{
+    // Forgotten once the focus moved on from it otherwise (see install).
+    // On the same screen (one pushed in the same stack since starts from its first stop), the stop itself still
+    // there where it stood: faded, hidden, turned off or covered, what holds it still showing. A stop gone with
+    // what held it (a pane's screen taken away) leaves nothing to go on from.
+    QWidget* stop = m_stop.data();
+    return stop && m_stopLayer && m_stopLayer == layer && m_stopScreen && hardwarekeys::onTop(layer).second == m_stopScreen
+        && hardwarekeys::inside(layer, stop) && stop->parentWidget() && stop->parentWidget()->isVisible()
+        && !stillStop(layer, stop);
 }
 
 void HardwareKeys::pressControl(QWidget* control)
@@ -953,6 +1051,7 @@ bool HardwareKeys::moveInList(QWidget* layer, QWidget* cell, bool forward)
         return true; // the list's end: the focus stays
     takeFocus(next, Qt::OtherFocusReason);
     hardwarekeys::scrollToShow(layer, next);
+    rememberStop(layer, next);
     return true;
 }
 
@@ -1095,6 +1194,8 @@ void HardwareKeys::updateRing()
             focused->clearFocus();
         }
     }
+    if (target)
+        rememberStop(layer, target);
     if (target && (!m_keyboardInUse || !hardwarekeys::shows(target)))
         target = nullptr;
     if (m_ringControl && m_ringControl != target) {

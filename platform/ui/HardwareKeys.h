@@ -97,6 +97,18 @@ private:
     bool handle(Screen* screen, QWidget* receiver, QKeyEvent* event);
     bool handleInDialog(QWidget* dialog, QKeyEvent* event);
     bool moveFocus(QWidget* layer, QWidget* from, bool forward);
+    // From the place in `layer` of a stop that left the reading order while it held the focus: the next stop
+    // after it (before it), as though it were still there.
+    bool moveFocusFromPlace(QWidget* layer, const QRect& place, bool forward);
+    // The first stop to take the focus from order[next] on, one after another: false when none does.
+    bool focusFrom(QWidget* layer, const QList<QWidget*>& order, qsizetype next, QWidget* from, bool forward);
+    // The stop that took the focus in `layer`, and where it stands there.
+    void rememberStop(QWidget* layer, QWidget* stop);
+    // The stop last remembered, when it left the reading order itself (it hid, faded or can be reached no more:
+    // a drop-down closing under its row, a button that hides once pressed) and nothing else took the focus since.
+    bool stopLeftOrder(QWidget* layer) const;
+    // Whether `stop` is one of the stops of `layer` still: an input that can edit, or a control (focusOrder).
+    static bool stillStop(QWidget* layer, QWidget* stop);
     // Past the last field a list shows (or before its first), the list's next field beyond its edge, the list
     // moved to show it (in a list marked by letTabWalkWholeList, its next field or control, from either): false
     // when the reading order's next one is along the list already, or none is.
@@ -131,6 +143,14 @@ private:
     bool m_pressingForKey = false;
     bool m_ringUpdatePending = false;
     QPointer<QWidget> m_ringControl;
+    // The stop that last took the focus, the layer on top it was in and the screen at the top of its stacks, and
+    // its place there then.
+    QPointer<QWidget> m_stop;
+    QPointer<QWidget> m_stopLayer;
+    QRect m_stopPlace;
+    QPointer<ViewController> m_stopScreen;
+    // The focus left that stop as it hid (see install).
+    bool m_stopWent = false;
     struct HeldKey
     {
         QEvent::Type type;

@@ -540,15 +540,15 @@ def walk_tablet_reply_draft(w):
              ("tablet-thread-draft-discarded", tablet_discussions.step_tablet_thread_draft_discarded)))
 
 
-# The four main tasks after the sign-in, by keys alone (scripts/walk/keys_alone.py).
+# The main tasks after the sign-in (the share form among them), by keys alone (scripts/walk/keys_alone.py).
 KEYS_ALONE_TASKS = (("keys-home", ka.step_keys_home), ("keys-search-shown", ka.step_keys_search_shown),
                     ("keys-search-saved", ka.step_keys_search_saved), ("keys-tag-applied", ka.step_keys_tag_applied),
-                    ("keys-reply-stored", ka.step_keys_reply_stored))
+                    ("keys-share-sent", ka.step_keys_share_sent), ("keys-reply-stored", ka.step_keys_reply_stored))
 
 
 def keys_alone(w):
     """The device's sign-in from the landing by keys alone, the pointer never used (scripts/walk/shell_keys.py), the
-    four main tasks after it (scripts/walk/keys_alone.py), then in a fresh home Return in the search form's price
+    main tasks after it (scripts/walk/keys_alone.py), then in a fresh home Return in the search form's price
     running SHOW (scripts/walk/keys_show.py) and, the map asking for the location, the results map by keys
     (scripts/walk/map_keys.py); whether all passed."""
     tablet = w.device == "tablet"
@@ -570,7 +570,7 @@ def keys_alone(w):
 
 
 def walk_phone_keys(w):
-    """[phone] The sign-in, the four main tasks and the results map by keys alone; the phone's road signs in so
+    """[phone] The sign-in, the main tasks and the results map by keys alone; the phone's road signs in so
     too."""
     keys_alone(w)
 
@@ -777,7 +777,8 @@ WALK_NOTES = {
                          "(discussions.py)",
     "phone-keys": "the sign-in from the landing by keys alone, as the devices' roads sign in (shell_keys.py), then by "
                   "keys alone, the pointer parked outside the window, a search shown, saved under a typed name, a "
-                  "tag created on a listing and a reply of two lines stored in a discussion, each checked on the "
+                  "tag created on a listing, tagged items shared from the share form and a reply of two lines stored "
+                  "in a discussion, each checked on the "
                   "stand-in (keys_alone.py); then in a fresh home the results map by keys: a cluster reached by Tab, "
                   "opened by Return, Escape, + (map_keys.py), after Return in the search form's price "
                   "pressing SHOW (keys_show.py)",

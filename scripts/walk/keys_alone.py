@@ -1,7 +1,8 @@
-"""The four main tasks by keys alone, on either device, after the sign-in from the landing by keys (keys.py),
+"""The main tasks by keys alone, on either device, after the sign-in from the landing by keys (keys.py),
 the pointer parked outside the window and never used: the questions that come with the first list answered by
 Escape, a search shown (a Min price typed into the search form, SHOW), saved under a typed name, a tag created
-on a listing from its row, and a reply of two lines (Shift+Return between them) sent by Return in a
+on a listing from its row, tagged items shared from the share form (its recipient chosen from the suggestions),
+and a reply of two lines (Shift+Return between them) sent by Return in a
 discussion; each checked on the screen and on the stand-in."""
 
 import re
@@ -154,3 +155,47 @@ def step_keys_reply_stored(w):
     # An empty input's text reads as its placeholder in brackets ("[]" with none).
     if not w.poll(lambda: re.fullmatch(r"\[[^\]]*\]|", (w.last("id=messageInput").text or "").strip()), timeout=5):
         raise StepFailed(f'the reply stayed in the input: "{w.last("id=messageInput").text}"')
+
+
+def step_keys_share_sent(w):
+    """The account panel (Tab, Return), MY TAGS (Tab, Return), a tag's row chosen by Space and APPLY by Return,
+    SHARE over the tagged items and the dialog's emphasised SHARE TAGGED ITEMS by Return; in the share form a
+    recipient typed in part, its suggestion chosen by Tab and Return, a title and a message typed, each reached
+    by Tab, and SEND by Tab and Return: the stand-in's outbox holds one more mail."""
+    tab_to(w, "id=Account Bar Button" if w.device == "phone" else "id=iPadNavigationBarUser")
+    press(w, "Return", "id=tagsActionView")
+    tab_to(w, "id=tagsActionView")
+    press(w, "Return", "text=MY TAGS")
+    w.wait_for("idprefix=label: ")
+    steps.tab_to(w, "class=TagTableViewCell", "flag=focused")
+    press(w, "space", "idprefix=image: tag selected ")
+    tab_to(w, "text=APPLY")
+    press(w, "Return", "id=Share Tagged Items Button")
+    steps.tab_to(w, "id=Share Tagged Items Button", "flag=focused")
+    press(w, "Return", "text=SHARE TAGGED ITEMS")
+    press(w, "Return", "id=Recipient Email Field")
+    tab_to(w, "id=Recipient Email Field")
+    w.type_text("jordan")
+    w.wait_for("re=jordan.lee@example.com")
+    steps.tab_to(w, "class=ContactTableViewCell", "flag=focused", most=4)
+    before = w.admin_get("/__admin/outbox").count('"kind"')
+    press(w, "Return")
+    w.wait_for("id=Recipient Email Field", "re=jordan.lee@example.com")
+    tab_to(w, "id=Title Field", most=4)
+    w.type_text("Homes for Jordan")
+    tab_to(w, "id=Message Box", most=4)
+    w.type_text("These are worth a look.")
+    steps.tab_to(w, "id=Send Button", "flag=focused", most=8)
+    press(w, "Return")
+    if not w.poll(lambda: w.admin_get("/__admin/outbox").count('"kind"') > before, timeout=15):
+        raise StepFailed("SEND by Return put no mail in the stand-in's outbox")
+    # The notice that it went answered by Escape, then Escape back out of the form and the tags to the home (the
+    # tablet's shell goes on showing MY TAGS and the tagged items, its account button at hand).
+    answer_by_escape(w, "re=(?i)^the mail went", 10)
+    shown = ("id=Recipient Email Field",) + (("text=MY TAGS", "text=TAGGED ITEMS") if w.device == "phone" else ())
+    for _ in range(4):
+        if not any(w.matches(query) for query in shown):
+            return
+        press(w, "Escape")
+        w.wait_at_rest()
+    raise StepFailed("Escape did not bring the home back from the tags")

@@ -6,6 +6,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewDump.h"
 
 #include <QApplication>
 #include <QString>
@@ -17,9 +18,13 @@
 namespace uitest {
 
 // Whether `w` is of a kind that takes the focus by Tab: a text input that can edit, or a pressable control or
-// button that is no text input. Whether it is seen and can be clicked is the caller's to ask.
+// button that is no text input. A button that refuses its presses itself (a bar's button turned off while a prompt
+// stands over its screen, which Qt still sees enabled) takes none. Whether it is seen and can be clicked is the
+// caller's to ask.
 inline bool takesTabFocus(QWidget* w)
 {
+    if (w->property(platform::ViewDump::takesNoPressProperty).toBool())
+        return false;
     auto* input = dynamic_cast<platform::TextInput*>(w);
     const bool control = (qobject_cast<platform::Control*>(w) && platform::Accessibility::isPressable(w))
         || (platform::Accessibility::role(w) == platform::Accessibility::Role::button

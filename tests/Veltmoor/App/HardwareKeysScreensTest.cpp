@@ -10,6 +10,8 @@
 #include "Veltmoor/People/ChatViewController.h"
 #include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/People/ContactListingAgentsViewController.h"
+#include "Veltmoor/People/ContactSearchTable.h"
+#include "Veltmoor/People/ShortContact.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Tags/EditTagTableViewController.h"
 #include "Veltmoor/Tags/ShareTagsViewController.h"
@@ -883,6 +885,17 @@ TEST_F(KeyboardScreens, TabReachesEveryControlOfEachScreenOnceInReadingOrderWith
          } },
         { "ADD AGENT", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
              return t.show(profile, new AddAgentViewController);
+         } },
+        // With contacts to suggest: the suggestions, which lie over the rest of the form, come with typing or a
+        // click, not with the caret Tab brings. Before, they came with it, and Tab went into them (their row with
+        // no ring as they closed under it) and round to the top, never to the title, the message or SEND.
+        { "the share form", [](KeyboardScreens& t, const platform::DeviceProfile& profile) -> platform::ViewController* {
+             auto* form = t.show(profile, new ShareTagsViewController);
+             form->contactSearchTable->setContacts({ ShortContact(QStringLiteral("casey@veltmoor.example"),
+                                                         QStringLiteral("Casey"), QStringLiteral("Client")),
+                 ShortContact(QStringLiteral("jordan.lee@example.com"), QStringLiteral("Jordan"), QStringLiteral("Lee")) });
+             testsupport::settle();
+             return form;
          } },
     };
     for (const OnDevice& device : devices()) {

@@ -23,6 +23,14 @@
 #include "Veltmoor/Results/LocationPrePermission.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
+#include "Veltmoor/Tags/ShareTagsViewController.h"
+#include "Veltmoor/Views/VeltmoorTextField.h"
+#include "Veltmoor/Views/VeltmoorTextView.h"
+#include "Veltmoor/Tags/TagTableViewCell.h"
+#include "Veltmoor/Tags/TagsViewController.h"
+#include "Veltmoor/People/ContactSearchTable.h"
+#include "Veltmoor/People/ContactTableViewCell.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/Tags/TagSearchView.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
 #include "Veltmoor/Search/SavedSearchBar.h"
@@ -71,7 +79,7 @@ namespace {
 const QString demoPassword = QStringLiteral("tasks-demo-password");
 const QString agentEmail = QStringLiteral("agent@veltmoor.example");
 
-enum class Task { searchShown, searchSaved, tagApplied, replyStored };
+enum class Task { searchShown, searchSaved, tagApplied, replyStored, shareSent };
 
 struct Case
 {
@@ -81,7 +89,7 @@ struct Case
 
 std::string nameOf(const testing::TestParamInfo<Case>& info)
 {
-    static const char* tasks[] = { "SearchShown", "SearchSaved", "TagApplied", "ReplyStored" };
+    static const char* tasks[] = { "SearchShown", "SearchSaved", "TagApplied", "ReplyStored", "ShareSent" };
     return std::string(info.param.tablet ? "Tablet" : "Phone") + tasks[int(info.param.task)];
 }
 
@@ -441,18 +449,26 @@ protected:
         return bodies;
     }
 
-    // The account panel (Tab to its button, Return), DISCUSSIONS (Tab, Return), a discussion's row (Tab, Return),
-    // and in its thread a reply of two lines (Shift+Return between them) sent by Return: the service holds the
-    // reply whole, both lines.
-    void replyByKeys(const QString& first, const QString& second)
+    // The account panel by Tab to its button and Return, then its row of `action` by Tab and Return.
+    void openFromTheAccountPanel(const QString& action)
     {
         const QString account = DeviceManager::sharedInstance().iPhone() ? QStringLiteral("Account Bar Button")
                                                                          : QStringLiteral("iPadNavigationBarUser");
         ASSERT_TRUE(tabTo(account)) << route();
         press(Qt::Key_Return);
         ASSERT_TRUE(waitForStanding<AccountViewController>()) << "Return on the account button opened no panel";
-        ASSERT_TRUE(tabTo(QStringLiteral("discussionsActionView"))) << route();
+        ASSERT_TRUE(tabTo(action)) << route();
         press(Qt::Key_Return);
+    }
+
+    // The account panel (Tab to its button, Return), DISCUSSIONS (Tab, Return), a discussion's row (Tab, Return),
+    // and in its thread a reply of two lines (Shift+Return between them) sent by Return: the service holds the
+    // reply whole, both lines.
+    void replyByKeys(const QString& first, const QString& second)
+    {
+        openFromTheAccountPanel(QStringLiteral("discussionsActionView"));
+        if (testing::Test::HasFatalFailure())
+            return;
         auto* discussions = waitForStanding<MessagesViewController>();
         ASSERT_TRUE(discussions) << "Return on DISCUSSIONS did not open them";
         ASSERT_TRUE(testsupport::waitUntil([discussions] {
@@ -476,6 +492,61 @@ protected:
             return commentsIn(discussion).contains(whole);
         }, 15000)) << "the service holds: " << commentsIn(discussion).join(" / ").toStdString();
         EXPECT_EQ(chat->messageInputTextView->text(), QString()) << "the reply stayed in the input";
+    }
+
+    // The account panel (Tab, Return), MY TAGS (Tab, Return), a tag's row chosen (Tab, Space) and APPLY (Tab,
+    // Return), SHARE over the tagged items (Tab, Return) and the dialog's emphasised SHARE TAGGED ITEMS (Return);
+    // in the share form a recipient typed in part and its suggestion chosen (Tab, Return), a title and a message
+    // typed, each reached by Tab, and SEND (Tab, Return): the service sends the mail. Before, Tab from the
+    // recipient went into the suggestions, which closed under their row, and round to the top: the title, the
+    // message and SEND took no key.
+    void shareByKeys()
+    {
+        openFromTheAccountPanel(QStringLiteral("tagsActionView"));
+        if (testing::Test::HasFatalFailure())
+            return;
+        auto* tags = waitForStanding<TagsViewController>();
+        ASSERT_TRUE(tags) << "Return on MY TAGS did not open the tags";
+        ASSERT_TRUE(testsupport::waitUntil([tags] {
+            testsupport::settle();
+            return !tags->tagSearchView()->tableView->visibleCells().isEmpty();
+        }, 10000)) << "the demo agent's tags never came";
+        ASSERT_TRUE(tabUntil([] { return qobject_cast<TagTableViewCell*>(QApplication::focusWidget()); })) << route();
+        press(Qt::Key_Space);
+        ASSERT_TRUE(testsupport::waitUntil([tags] { testsupport::settle(); return !tags->selectedTagNameSet.isEmpty(); }, 5000))
+            << "Space on a tag's row chose no tag";
+        ASSERT_TRUE(tabUntil([tags] { return QApplication::focusWidget() == tags->tagSearchView()->applyButton.data(); }))
+            << route();
+        press(Qt::Key_Return);
+        ASSERT_TRUE(tabTo(TagsViewController::shareButtonIdentifier)) << route();
+        press(Qt::Key_Return);
+        ASSERT_TRUE(testsupport::waitUntil([this] {
+            testsupport::settle();
+            return qobject_cast<AlertController*>(platform::HardwareKeys::layerController(screen.get())) != nullptr;
+        }, 5000)) << "SHARE asked nothing";
+        press(Qt::Key_Return);
+        auto* form = waitForStanding<ShareTagsViewController>();
+        ASSERT_TRUE(form) << "Return on SHARE TAGGED ITEMS did not open the share form";
+        ASSERT_TRUE(testsupport::waitUntil([form] { testsupport::settle(); return !form->contactSearchTable->contacts().isEmpty(); }, 10000))
+            << "the demo agent's contacts never came";
+        ASSERT_TRUE(tabUntil([form] { return platform::TextInput::currentWidget() == form->recipientEmailTextField.data(); }))
+            << route();
+        type(QStringLiteral("jordan"));
+        ASSERT_TRUE(tabUntil([] { return qobject_cast<ContactTableViewCell*>(QApplication::focusWidget()); }, 4)) << route();
+        press(Qt::Key_Return);
+        EXPECT_EQ(form->recipientEmailTextField->text(), QStringLiteral("jordan.lee@example.com"));
+        ASSERT_TRUE(tabUntil([form] { return platform::TextInput::currentWidget() == form->titleTextField.data(); }, 8))
+            << route();
+        type(QStringLiteral("Homes for Jordan"));
+        ASSERT_TRUE(tabUntil([form] { return platform::TextInput::currentWidget() == form->messageTextBox->textView(); }, 8))
+            << route();
+        type(QStringLiteral("These are worth a look."));
+        ASSERT_TRUE(tabUntil([form] { return QApplication::focusWidget() == form->sendButton.data(); }, 8)) << route();
+        const auto mails = [] { return server->adminGet("/__admin/outbox").value("mails").toArray().size(); };
+        const qsizetype before = mails();
+        press(Qt::Key_Return);
+        EXPECT_TRUE(testsupport::waitUntil([&] { testsupport::settle(); return mails() > before; }, 15000))
+            << "Return on SEND sent no mail";
     }
 
     std::unique_ptr<platform::Screen> screen;
@@ -504,11 +575,15 @@ TEST_P(KeysAloneTasks, FromTheLandingToTheResultOnTheService)
     case Task::replyStored:
         replyByKeys(QStringLiteral("Perhaps 3 percent."), QStringLiteral("I will ask the landlord."));
         break;
+    case Task::shareSent:
+        shareByKeys();
+        break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(DevicesAndTasks, KeysAloneTasks,
     testing::Values(Case { false, Task::searchShown }, Case { true, Task::searchShown }, Case { false, Task::searchSaved },
         Case { true, Task::searchSaved }, Case { false, Task::tagApplied }, Case { true, Task::tagApplied },
-        Case { false, Task::replyStored }, Case { true, Task::replyStored }),
+        Case { false, Task::replyStored }, Case { true, Task::replyStored }, Case { false, Task::shareSent },
+        Case { true, Task::shareSent }),
     nameOf);

@@ -1366,9 +1366,9 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
         EXPECT_GT(qGray(pixel(at.bottomRight() - inset).rgb()), 200) << "the bottom right corner is filled";
         EXPECT_LT(qGray(pixel(at.center() + QPoint(0, at.height() / 3)).rgb()), 150) << "the face is not drawn";
     }
-    // The suggestions come from the contacts and narrow as the address is typed.
+    // The suggestions come from the contacts with a click into the field, and narrow as the address is typed.
     ASSERT_TRUE(testsupport::waitUntil([&] { return !form->contactSearchTable->contacts().isEmpty(); }));
-    form->recipientEmailTextField->becomeFirstResponder();
+    uitest::click(form->recipientEmailTextField);
     testsupport::settle();
     EXPECT_FALSE(form->contactSearchTable->isHidden());
     uitest::type(form->recipientEmailTextField, QStringLiteral("jordan"));

@@ -28,6 +28,7 @@
 #include "support/AskingCloseGuard.h"
 #include "support/OnDevice.h"
 #include "support/ScreenFixture.h"
+#include "support/Tabbing.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
@@ -980,6 +981,81 @@ TEST(HardwareKeys, SpaceReturnAndTheArrowsOnEachKindOfControl)
             if (c.control(screen) == screen.readingOrder.at(5)) {
                 EXPECT_GT(screen.list->contentOffset().y(), 0.0) << "the list never moved to the row";
                 EXPECT_FALSE(QApplication::focusWidget()->visibleRegion().isEmpty()) << "the row is out of sight";
+            }
+        }
+    }
+}
+
+// Where Tab goes as the screen changes under the focus, and which controls the order holds, on a screen of each
+// control: a focused control that leaves the order (faded out, hidden) hands the next Tab on to the one after its
+// place, not back to the screen's first (a drop-down closing under its row, a row made again); a control under an
+// opaque view laid over it takes no focus, as a click reaches the view; and a tall control beside a column reads
+// before the column, whose controls read from its top down. Before, the first two went round to the bar's Close
+// and to the covered slider, and the column was read as one row, its lower control (further left) first.
+TEST(HardwareKeys, TheOrderFollowsWhatTheScreenShowsAsItChangesUnderTheFocus)
+{
+    const auto focused = [] { return nameOf(QApplication::focusWidget()).toStdString(); };
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        {
+            ControlsScreen screen(device.profile, Qt::white);
+            const auto tab = [&] { press(screen.root->view(), Qt::Key_Tab); };
+            tab();
+            tab();
+            tab();
+            ASSERT_EQ(QApplication::focusWidget(), screen.button);
+            screen.button->setAlpha(0);
+            uitest::ScreenFixture::settle();
+            tab();
+            EXPECT_EQ(focused(), nameOf(screen.toggle).toStdString()) << "from a control faded out under the focus";
+            screen.toggle->hide();
+            uitest::ScreenFixture::settle();
+            tab();
+            EXPECT_EQ(focused(), nameOf(screen.segments).toStdString()) << "from a control hidden under the focus";
+            // A focus cleared on purpose starts again from the first stop.
+            QApplication::focusWidget()->clearFocus();
+            tab();
+            EXPECT_EQ(QApplication::focusWidget(), screen.barButtons().first());
+        }
+        {
+            ControlsScreen screen(device.profile, Qt::white);
+            auto* cover = new View(screen.root->view());
+            cover->setBackgroundColor(Qt::white);
+            cover->setFrame(screen.slider->frame().adjusted(-4, -4, 4, 4));
+            cover->show();
+            cover->raise();
+            QStringList passed;
+            ASSERT_TRUE(uitest::tabUntil([&](Qt::Key key, Qt::KeyboardModifiers m) { press(screen.root->view(), key, m); },
+                [&] { return QApplication::focusWidget() == screen.segments; }, passed, 8));
+            press(screen.root->view(), Qt::Key_Tab);
+            EXPECT_TRUE(screen.field->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == screen.field)
+                << "Tab reached " << focused() << " under the opaque view";
+        }
+        {
+            ControlsScreen screen(device.profile, Qt::white);
+            for (QWidget* w : screen.readingOrder)
+                w->hide();
+            screen.list->hide();
+            View* view = screen.root->view();
+            auto* tall = new Button("Tall", Button::Type::system, view);
+            tall->setFrame(QRectF(20, 100, 100, 200));
+            auto* upper = new Button("Upper", Button::Type::system, view);
+            upper->setFrame(QRectF(200, 210, 100, 30));
+            auto* lower = new Button("Lower", Button::Type::system, view);
+            lower->setFrame(QRectF(150, 260, 100, 30));
+            tall->setObjectName(QStringLiteral("tall"));
+            upper->setObjectName(QStringLiteral("upper"));
+            lower->setObjectName(QStringLiteral("lower"));
+            for (Button* b : { tall, upper, lower }) {
+                b->addTarget(ControlEvent::touchUpInside, [&screen](Control*) { screen.log << "pressed"; });
+                b->show();
+            }
+            uitest::ScreenFixture::settle();
+            QList<QWidget*> expected = screen.barButtons();
+            expected << tall << upper << lower;
+            for (qsizetype i = 0; i < expected.size(); ++i) {
+                press(view, Qt::Key_Tab);
+                EXPECT_EQ(focused(), nameOf(expected.at(i)).toStdString()) << "Tab " << i;
             }
         }
     }

@@ -130,7 +130,12 @@ void Crawler::tabThroughEveryControl(const Opened& opened, const QString& state,
         const bool group = dynamic_cast<platform::KeyGroup*>(now) != nullptr;
         if (group && !reached.isEmpty() && reached.last() == now)
             continue;
-        if (!reached.isEmpty() && seen(now) == 0) {
+        // Come back to the first one: itself, or a view made again in its place under its name (a bar's button
+        // the screen put up again meanwhile, the first one gone).
+        if (!reached.isEmpty()
+            && (seen(now) == 0
+                || ((!reached.first() || !reached.first()->isVisible()) && tabName(now) == names.first()
+                    && laidOutIn(now, layer) == places.first()))) {
             round = true;
             break;
         }

@@ -22,9 +22,9 @@ struct KnownFinding
     const char* reason;
 };
 inline constexpr KnownFinding knownFindings[] = {
-    // The Tab round (CrawlerTabbing.cpp) over screens whose lists make their rows again as Tab scrolls them, or
-    // whose rows show no ring: found by the crawl's Tab pass when it came, each to be mended in the screen's focus
-    // order. A new Tab finding on another screen fails the crawl.
+    // The Tab round (CrawlerTabbing.cpp) over screens whose lists make their rows again as Tab scrolls them: found
+    // by the crawl's Tab pass when it came, each to be mended in the list's focus order. A new Tab finding on
+    // another screen fails the crawl.
     { "", "", "EDIT SEARCH (menu)", "Tab: ",
         "the search form's long list makes its rows again as Tab scrolls it: the round over its sections and "
         "their check boxes (Listed, Contract Signed, Went Off-Mkt) does not close and some boxes show no "
@@ -42,35 +42,16 @@ inline constexpr KnownFinding knownFindings[] = {
     { "", "", "create CMA", "Tab: ",
         "the same list as compare's, in the report's first step: its open-house rows after the figures below "
         "them" },
-    { "", "", "share tags", "Tab: ",
-        "the share form's fields (TITLE, the message, the links' switches, SEND) come after its recipients' "
-        "list, whose rows take the focus with no ring shown and whose round closes before it reaches them" },
-    { "", "", "tag editor's copy prompt", "Tab: ",
-        "the prompt's round closes inside the prompt, as it should; the tag editor's back under it is not the "
-        "prompt's and shows in the round's list of what it must reach: to be taken out of what Tab must reach" },
-    { "", "", "tags", "Tab: ",
-        "the tag list's rows (made again as it scrolls) take the focus with no ring shown, and the round "
-        "closes before the toolbar's apply" },
     { "", "", "listing's tags", "Tab: ",
         "a tag list inside a listing: its photo rows and buttons are reached out of reading order as Tab "
         "scrolls the list, and a row's ring does not show" },
     { "", "", "building's tags", "Tab: ",
         "the same tag list inside a building, as the listing's tags" },
-    { "", "", "discussions", "Tab: ",
-        "the discussions list's rows take the focus with no ring shown" },
-    { "", "", "contacts", "Tab: ",
-        "the contacts list's round closes before its close button" },
-    { "", "", "DISCUSSIONS, a discussion chosen", "Tab: ",
-        "the tablet's chosen discussion: the round stays in the discussions list (its rows with no ring "
-        "shown) and never reaches the thread's input and SEND beside it" },
     { "", "", "new listing (tablet)", "Tab: ",
         "the new listing form's long list makes its rows again as Tab scrolls it: a row's control reached "
         "again (STORAGE) before the round closes" },
     { "", "", "my listings", "Tab: ",
         "the my listings form's long list, as the new listing's (MANAGEMENT reached again)" },
-    { "", "", "custom boundary of EDIT SEARCH", "Tab: ",
-        "the drawn boundary's hint (\"Tap save to add this boundary to your search\") takes the focus over the "
-        "map, and its ring is not seen above it: to be mended with the boundary screen's focus order" },
     // The account panel's HELP: its notice, once answered, takes the program down as its backdrop goes.
     // A list scrolled on purpose: the tag list brings the tag just made to its top and flashes its row.
     { "", "", "tag editor's copy prompt", "platform::TableView shows scrolled",
