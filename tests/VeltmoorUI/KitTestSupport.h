@@ -10,6 +10,7 @@
 #include "platform/ui/View.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -149,7 +150,7 @@ inline void saveGallery(
     const QString& name, const QString& device, const QList<std::pair<QString, QWidget*>>& views, double width)
 {
     for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+        testsupport::settle();
     constexpr int caption = 18;
     constexpr int gap = 12;
     int height = gap;

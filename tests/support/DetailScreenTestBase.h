@@ -77,7 +77,7 @@ protected:
     static void setStatus(Status status)
     {
         platform::Reachability::shared().setStatusForTesting(status);
-        QCoreApplication::processEvents();
+        testsupport::settle();
     }
     // A phone screen showing a navigation stack over an empty first screen, `root`.
     void showStack()

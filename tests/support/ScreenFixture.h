@@ -43,8 +43,7 @@ struct ScreenFixture
         platform::AnimationClock::flush();
         screen.reset();
         // Screens released by pops and dismissals go on a later turn: let them go now.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::settle({ .postedSoFar = true });
         // `ui = std::make_unique<ScreenFixture>(tablet)` over a live fixture makes the new one first: this one
         // then gives the device and the clock back to the newest fixture still alive, never to the phone and
         // real time under it (a tablet's test ran on a phone so).

@@ -1,5 +1,7 @@
 #include "support/Settle.h"
 
+#include "support/PostedWork.h"
+
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/View.h"
 
@@ -35,6 +37,11 @@ void layOutAll(QWidget* root)
 
 void settle(const Settling& how)
 {
+    if (how.postedSoFar) {
+        runPostedSoFar();
+        layOutAll(how.layout);
+        return;
+    }
     if (how.passes > 0) {
         Settling once = how;
         once.passes = 0;

@@ -25,6 +25,11 @@ struct Settling
     // last round started (a fade's completion, a HUD's timer, a stand-in's answer) runs in the next. 0: once,
     // without that turn.
     int passes = 0;
+    // true: runs only what was posted to the main thread before the call (one turn of the event loop and the
+    // deferred deletes, as testsupport::runPostedSoFar), once; the clock is neither moved nor flushed. For a
+    // check that something has not happened yet, or happens on the very next turn, or that nothing further
+    // comes of what already ran; a test that waits for something to happen settles in full or polls for it.
+    bool postedSoFar = false;
 
     // The same, moving a hand-stepped clock `ms` forward.
     Settling advancing(int ms) const
@@ -46,7 +51,7 @@ constexpr int kSettleMaxRounds = 12;
 // kSettleMinRounds rounds ran, and at most kSettleMaxRounds. A repeating timer (a caret, a spinner) or a
 // delayed call still to come does not keep it going: a test that needs those waits for what they do.
 // With `advanceMs`: steps the hand-stepped clock by exactly that much, frame by frame, and no more.
-// With `passes`: all that, so many times.
+// With `passes`: all that, so many times. With `postedSoFar`: only the work posted so far, once.
 void settle(const Settling& how = {});
 
 // Lays `root` and every view in it out, twice (a first pass may change what a second lays out).

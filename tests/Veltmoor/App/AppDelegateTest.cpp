@@ -245,8 +245,7 @@ protected:
 
     static void drainDeletions()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        testsupport::settle({ .postedSoFar = true });
     }
 
     // A user kept from an earlier run: the next UserManager reads it as at a relaunch.

@@ -142,11 +142,9 @@ protected:
         platform::Application::shared().setDelegate(nullptr);
         delegate.reset();
         platform::Application::shared().resetForTesting();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::settle({ .postedSoFar = true });
         screen.reset();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::settle({ .postedSoFar = true });
         server->clearFaults();
         platform::Reachability::shared().setStatusForTesting(std::nullopt);
         platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);

@@ -1033,7 +1033,7 @@ TEST_F(PhoneShell, AsksForNotificationsOnceAfterASearch)
     };
     EXPECT_TRUE(testsupport::waitUntil([&] { return answers("pre-push") == 1; }, 10000));
     EXPECT_TRUE(define(root, std::make_shared<SearchModel>(*root->searchModel())));
-    QCoreApplication::processEvents();
+    testsupport::settle();
     ui->settle();
     EXPECT_FALSE(alertOn(root));
 }

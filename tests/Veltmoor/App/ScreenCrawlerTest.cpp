@@ -36,6 +36,7 @@
 #include "support/ScreenFixture.h"
 #include "support/StandInScreenTest.h"
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -215,8 +216,7 @@ protected:
         NavigationManager::sharedInstance().cleanup();
         platform::AnimationClock::advance(5000);
         screen.reset();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::settle({ .postedSoFar = true });
         platform::Application::shared().setDelegate(nullptr);
         server->clearFaults();
         platform::Reachability::shared().setStatusForTesting(std::nullopt);

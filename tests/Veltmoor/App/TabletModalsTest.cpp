@@ -112,8 +112,7 @@ protected:
     }
     static void advance(int ms)
     {
-        AnimationClock::advance(ms);
-        QCoreApplication::processEvents();
+        testsupport::settle({ .advanceMs = ms, .frameMs = ms });
     }
     platform::View* overlay() const { return container->transparentOverlay(); }
     platform::View* root() const { return container->view(); }

@@ -74,7 +74,7 @@ protected:
         bar->view()->setFrame(QRectF(0, 20, DeviceManager::sharedInstance().screenWidth(), UIConstants::iPad::Bar::Height));
         bar->view()->show();
         bar->view()->layoutIfNeeded();
-        QCoreApplication::processEvents();
+        testsupport::settle();
     }
     void TearDown() override
     {
@@ -306,7 +306,7 @@ TEST_F(TabletBar, Gallery)
         look();
         testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
         testsupport::settle({ .advanceMs = 1000, .frameMs = 1000 });
-        QCoreApplication::processEvents();
+        testsupport::settle();
         painter.drawPixmap(QPoint(0, int(row * (height + 4))), bar->view()->grab());
         ++row;
     }

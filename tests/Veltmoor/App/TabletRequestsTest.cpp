@@ -97,8 +97,9 @@ protected:
     // location question never comes here: startHome answered it for this install.)
     void tap(QWidget* widget, std::optional<QPointF> at = std::nullopt)
     {
+        // What the step before posted runs first: a progress card or a slide it starts is then to be seen.
+        testsupport::settle({ .postedSoFar = true });
         ASSERT_TRUE(waitFor([widget] {
-            QCoreApplication::processEvents();
             return !ZarHUD::sharedHUD().isVisible() && !platform::transitionTiming::isSliding(widget);
         }));
         answerQuestions();
@@ -111,7 +112,7 @@ protected:
         for (platform::ViewController* screen : platform::ViewController::allViewControllers())
             if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController())
                 alert->platform::ViewController::dismiss(false);
-        QCoreApplication::processEvents();
+        testsupport::settle();
     }
     static void signInBroker()
     {
@@ -215,7 +216,7 @@ TEST_F(TabletRequests, TheDelegateKeepsTheLatestLinkRefusedDuringSignIn)
     RecordingHandler refusing;
     refusing.accepts = false;
     delegate.setUniversalLinkHandler(&refusing);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_EQ(refusing.offered, QStringList { "502" });
     ASSERT_TRUE(delegate.keptUniversalLink());
 
@@ -224,10 +225,10 @@ TEST_F(TabletRequests, TheDelegateKeepsTheLatestLinkRefusedDuringSignIn)
     RecordingHandler signedIn;
     delegate.setUniversalLinkHandler(&signedIn);
     EXPECT_TRUE(signedIn.offered.isEmpty());
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_EQ(signedIn.offered, QStringList { "502" });
     EXPECT_FALSE(delegate.keptUniversalLink());
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_EQ(signedIn.offered.size(), 1);
 
     // Refused with the main window key: not kept.

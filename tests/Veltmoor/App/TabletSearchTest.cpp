@@ -193,7 +193,8 @@ protected:
         window->setRootViewController(container);
         window->makeKeyAndVisible();
         screen->show();
-        QCoreApplication::processEvents();
+        // What showing it posted runs first: the overlay it puts up is then to be seen.
+        testsupport::settle({ .postedSoFar = true });
         ASSERT_TRUE(waitFor([&] { return SearchModelManager::sharedManager().currentSearch() && !container->opaqueOverlay(); }));
         testsupport::settle({ .advanceMs = 1500 });
         posted.clear();
@@ -251,8 +252,7 @@ protected:
                 else
                     question->platform::ViewController::dismiss(false);
             }
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::settle({ .postedSoFar = true });
     }
     // The map's location question comes a moment after the home list, on a busy machine as late as a test's
     // typing, and a question takes the keys: it is waited for and answered NOT NOW before anything is typed.
@@ -280,7 +280,7 @@ protected:
         ASSERT_TRUE(bar()->saveButton());
         bar()->saveButton()->setHidden(false);
         uitest::click(bar()->saveButton());
-        QCoreApplication::processEvents();
+        testsupport::settle();
     }
 
     ModalHostingContainer* container = nullptr;
@@ -315,7 +315,7 @@ TEST_F(TabletSearch, TheMenuFollowsItsStateTableAndTiming)
 
     // The saved-search bar's tap, through the window, opens it.
     uitest::click(bar()->savedSearchBar());
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     ASSERT_TRUE(container->showMenuAnimating);
     EXPECT_EQ(count(Key::DismissDropdownMenus), 1);
     EXPECT_FALSE(bar()->savedSearchBar()->isUserInteractionEnabled());
@@ -392,7 +392,7 @@ TEST_F(TabletSearch, TheMenuFollowsItsStateTableAndTiming)
 
     // A tap on the veil closes the menu.
     uitest::click(veil, QPointF(veil->width() / 2, veil->height() - 20));
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_TRUE(container->showMenu);
     testsupport::settle({ .advanceMs = 500 });
     for (int i = 0; i < 4; ++i)
@@ -531,7 +531,7 @@ TEST_F(TabletSearch, TheSearchRequestsTellTheirCompletionThenPostThenShow)
     // The screen is a modal the shell closes through cancel(): the form goes without handing anything over.
     const std::shared_ptr<SearchModel> current = searches().currentSearch();
     static_cast<ModalViewController*>(screen)->cancel();
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_FALSE(container->modal());
     EXPECT_EQ(searches().currentSearch(), current);
 }
@@ -743,7 +743,7 @@ TEST_F(TabletSearch, ANamedSearchGetsThePromptAndOverwriteStoresItOnce)
         choose(QStringLiteral("CANCEL"));
     }
     searches().savedSearchAwaitingReport.reset();
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_EQ(sent(QStringLiteral("PUT"), address), 0);
     EXPECT_TRUE(search->isModified());
 

@@ -94,8 +94,7 @@ protected:
         NavigationManager::sharedInstance().cleanup();
         AnimationClock::advance(5000);
         screen.reset();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::settle({ .postedSoFar = true });
         platform::Application::shared().setDelegate(nullptr);
         server->clearFaults();
         platform::Reachability::shared().setStatusForTesting(std::nullopt);
@@ -110,7 +109,9 @@ protected:
         auto* container = new iPadContainerViewController;
         window->setRootViewController(container);
         window->makeKeyAndVisible();
-        QCoreApplication::processEvents();
+        // Only what showing it posted: the caller sets the container up (the notifications question kept
+        // back, a launch's state) before anything that comes of its appearing runs.
+        testsupport::settle({ .postedSoFar = true });
         return container;
     }
     static bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000)

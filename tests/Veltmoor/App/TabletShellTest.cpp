@@ -153,7 +153,7 @@ void tapAlertButton(AlertController* shown, const QString& title)
         10000);
     ASSERT_TRUE(ready) << "the alert's " << title.toStdString() << " never stood in place to take a click";
     uitest::click(button);
-    QCoreApplication::processEvents();
+    testsupport::settle();
 }
 
 // The device's notification permission: what the user allowed, and how often permission was asked.
@@ -254,7 +254,7 @@ protected:
         for (platform::ViewController* screen : platform::ViewController::allViewControllers())
             if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController())
                 alert->platform::ViewController::dismiss(false);
-        QCoreApplication::processEvents();
+        testsupport::settle();
     }
     QStringList rowImages() const
     {
@@ -822,10 +822,9 @@ TEST_F(TabletShell, TheBuildingIsLaidOutAsItComesIn)
     ASSERT_TRUE(openListing(property));
     navigation().willNavigateToBuilding(int(*property->buildingId), true);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        QCoreApplication::processEvents();
         return navigation().currentState().type == Type::buildingDetail;
     }));
-    QCoreApplication::processEvents();
+    testsupport::settle();
     auto* building = qobject_cast<BuildingTableViewController*>(inspected());
     ASSERT_TRUE(building);
     platform::View* content = building->tableView->contentView();
@@ -938,7 +937,7 @@ TEST_F(TabletShell, BackHomeShowsTheKeptListAndFadesItsSortButtonIn)
     ASSERT_TRUE(openListing(listingWithLocation()));
     ASSERT_FALSE(bar()->backButton()->isHidden());
     uitest::click(bar()->backButton());
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_EQ(navigation().currentState().type, Type::default_);
     EXPECT_FALSE(map()->selectedCoordinate);
     // No saved camera or rectangle at home: the list comes back at once; once its fade has ended its
@@ -1111,7 +1110,7 @@ TEST_F(TabletShell, LayoutForEveryKindOfState)
             EXPECT_EQ(container->leftPaneContainer->frame().width(), 0);
         }
         AnimationClock::advance(iPadContainerViewController::paneSlideDuration * 1000 + 10);
-        QCoreApplication::processEvents();
+        testsupport::settle();
         // Views sit on whole points.
         EXPECT_NEAR(container->mapContainer->frame().x(), c.slidOut ? -mapWidth : 0, 1);
         EXPECT_NEAR(container->inspectionContainer->frame().x(),
@@ -1454,7 +1453,7 @@ protected:
     {
         platform::Reachability::shared().setStatusForTesting(
             online ? platform::Reachability::Status::Wifi : platform::Reachability::Status::Offline);
-        QCoreApplication::processEvents();
+        testsupport::settle();
     }
     // The container launched; the notifications question stays out of the way.
     void launch()
@@ -1586,7 +1585,6 @@ TEST_F(TabletStartUp, TheDataSetButtonsComeInOnceWhenTheMapsLocationsComeLate)
     ASSERT_TRUE(reports);
     // The clock stands while the test waits: only testsupport::settle moves it, a frame at a time.
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        QCoreApplication::processEvents();
         return reports->isViewLoaded() && reports->chartClassSelectionView && !reports->chartClassSelectionView->isHidden();
     })) << "the data-set buttons never began to come in";
     const double began = AnimationClock::now();
@@ -1594,7 +1592,6 @@ TEST_F(TabletStartUp, TheDataSetButtonsComeInOnceWhenTheMapsLocationsComeLate)
     ASSERT_TRUE(container->mapAnimationCompletionHandler) << "the home panes were filled without the map's locations";
     server->setFault(locations, QJsonObject());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        QCoreApplication::processEvents();
         return map()->mapPropertyList() && map()->mapPropertyList()->locationItems
             && !map()->mapPropertyList()->locationItems->isEmpty() && !container->mapAnimationCompletionHandler;
     })) << "the home panes were never filled";

@@ -159,19 +159,18 @@ protected:
             if (topmost(screen.get(), byText(QString::fromLatin1(question))))
                 if (const auto notNow = topmost(screen.get(), byText(QStringLiteral("NOT NOW"))))
                     clickAt(notNow->frame.center());
-        QCoreApplication::processEvents();
+        testsupport::settle();
     }
     void clickAt(const QPoint& onDisplay)
     {
         QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, screen->mapFromGlobal(onDisplay));
-        QCoreApplication::processEvents();
+        testsupport::settle();
     }
     // Waits until a view matches; then `found` holds the topmost one.
     bool waitForView(const Query& query, int timeoutMs = 20000)
     {
         return waitFor(
             [&] {
-                QCoreApplication::processEvents();
                 answerQuestions();
                 found = topmost(screen.get(), query);
                 return found.has_value();

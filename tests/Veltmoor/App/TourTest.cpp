@@ -218,10 +218,6 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
                 && !map->googleMapView->model().markers().isEmpty();
         },
         20000));
-    for (int i = 0; i < 5; ++i) {
-        platform::AnimationClock::flush();
-        QCoreApplication::processEvents();
-    }
     testsupport::settle();
     EXPECT_FALSE(map->googleMapView->model().markers().isEmpty());
     picture(QStringLiteral("tour-phone-6-map.png"));

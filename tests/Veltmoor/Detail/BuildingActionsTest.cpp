@@ -261,12 +261,10 @@ TEST_F(BuildingActions, ATagUpdateStillOnItsWayWhenTheScreenGoesReachesTheServic
     screen->updateAPIWithTagList(tags);
     made.reset();
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        QCoreApplication::processEvents();
         return std::any_of(peer.requests.begin(), peer.requests.end(),
             [](const auto& request) { return request.target.startsWith("/tags/add_tag"); });
     }));
     EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
-    QCoreApplication::processEvents();
     const auto sent = std::find_if(peer.requests.begin(), peer.requests.end(),
         [](const auto& request) { return request.target.startsWith("/tags/add_tag"); });
     EXPECT_TRUE(sent->body.contains("Waterfront")) << sent->body.toStdString();

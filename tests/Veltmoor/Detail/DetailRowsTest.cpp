@@ -28,6 +28,7 @@
 #include "support/Gallery.h"
 #include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include "platform/ui/AnchorConstraint.h"
 #include "platform/ui/BarButtonItem.h"
@@ -103,7 +104,7 @@ template<class Cell> void place(Cell& cell, double width, double height)
 void tapMiddle(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    QCoreApplication::processEvents();
+    testsupport::settle();
 }
 
 class DetailRows : public ::testing::Test
@@ -685,10 +686,7 @@ TEST_F(DetailRows, DescriptionMeasuresAtTheWidthOfItsTableAndAgainWhenItChanges)
     EXPECT_DOUBLE_EQ(pane.rowHeight(), wide.getHeight(pane.text));
     // Once per width: nothing more is asked while the width stays.
     const int asked = pane.heightAsked;
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        pane.table.layoutIfNeeded();
-    }
+    testsupport::settle({ .layout = &pane.table });
     EXPECT_EQ(pane.heightAsked, asked);
 }
 

@@ -20,6 +20,7 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 
 #include "support/NetworkTestSupport.h"
+#include "support/Settle.h"
 
 #include "platform/net/UrlOpener.h"
 #include "platform/ui/AnimationClock.h"
@@ -73,7 +74,7 @@ QColor blackAt75()
 void tap(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    QCoreApplication::processEvents();
+    testsupport::settle();
 }
 
 std::shared_ptr<Tag> tag(const QString& name, const QString& context = QStringLiteral("tag"))

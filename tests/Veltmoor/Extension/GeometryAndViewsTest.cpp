@@ -17,6 +17,7 @@
 
 #include "support/PostedWork.h"
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <gtest/gtest.h>
 
@@ -254,7 +255,7 @@ TEST_F(FadeLoadTest, NoAddressOrAFailedLoadLeavesThePlaceholder)
         // Let the load finish, whatever it does.
         testsupport::waitUntil(
             [&] { return view.findChildren<QObject*>(QStringLiteral("veltmoor.fadeImageLoad")).isEmpty(); }, 500);
-        QCoreApplication::processEvents();
+        testsupport::settle();
         EXPECT_TRUE(shows(placeholder));
         EXPECT_FALSE(view.clipsToBounds());
     }

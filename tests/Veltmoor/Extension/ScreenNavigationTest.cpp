@@ -16,6 +16,7 @@
 #include "platform/ui/SceneRegistry.h"
 
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
@@ -157,7 +158,7 @@ TEST_F(ScreenNavigationTest, PhoneDetailScreensArePushed)
 
     ViewControllerExtension::pushToDetailViewController(buildingScreen, Entity(building("abc")));
     ViewControllerExtension::pushToReportWizard(buildingScreen, {});
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_EQ(navigation.viewControllers().size(), 4);
 
     ViewControllerExtension::pushToReportWizard(buildingScreen, { Entity(listing("9")) });
@@ -195,7 +196,7 @@ TEST_F(ScreenNavigationTest, TabletHandsDetailsToTheShell)
     ViewControllerExtension::pushToDetailViewController(root, Entity(building("12")));
     ViewControllerExtension::pushToDetailViewController(root, Entity(building("x12")));
     ViewControllerExtension::pushToReportWizard(root, { Entity(listing("9")) }); // phone only
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     // The listing opens at once; the building by its number is loaded first.
     EXPECT_EQ(shell.opened, QStringList({ "listing 7 1" }));
     ASSERT_TRUE(NavigationManager::sharedInstance().pendingLoad());

@@ -19,6 +19,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -86,7 +87,7 @@ TEST(ImageCacheExtensionTest, CacheImageKeepsItUnderTheTextItself)
 
     bool called = false;
     ImageCacheExtension::cacheImage(QStringLiteral("not a url"), [&](std::optional<QImage>) { called = true; });
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_FALSE(called);
 }
 

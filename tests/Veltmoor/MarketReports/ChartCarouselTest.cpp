@@ -1,6 +1,7 @@
 // The charts row of the detail screens: which tile each chart gets, that every tile is a square of the
 // tile size and animates each time it is handed out, and where taps go.
 #include "ChartTestSupport.h"
+#include "support/Settle.h"
 
 #include "Veltmoor/Constants/UIConstantsCharts.h"
 #include "Veltmoor/MarketReports/AnalyticsTableViewCell.h"
@@ -84,7 +85,7 @@ protected:
         row.show();
         row.layoutIfNeeded();
         row.chartsCollection->layoutIfNeeded();
-        QCoreApplication::processEvents();
+        testsupport::settle();
     }
     platform::CollectionViewCell* tile(int item) { return row.chartsCollection->cellForItem(IndexPath(0, item)); }
 
@@ -196,7 +197,7 @@ TEST_F(ChartCarousel, TapsAndPiecesReachTheScreenAndNothingElseDoes)
     // A tap on the tile, through the window, outside the ring.
     const QPoint corner = ring->mapTo(&row, QPoint(int(ring->width()) - 20, int(ring->height()) - 6));
     QTest::mouseClick(row.windowHandle(), Qt::LeftButton, {}, corner);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     ASSERT_EQ(screen.selections.size(), 1);
     EXPECT_EQ(screen.selections.first(), ring);
     EXPECT_EQ(screen.charts.first(), pie);
@@ -244,8 +245,7 @@ TEST_F(ChartCarousel, ANewListReplacesTheOldAndEveryTileAnimatesWhenHandedOut)
 TEST_F(ChartCarousel, NothingOfAnEarlierChartOrOfAGoneRowStaysAlive)
 {
     const auto drainDeletes = [] {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::settle({ .postedSoFar = true });
     };
     const auto models = [] {
         return QList<std::shared_ptr<ChartBaseModel>> {

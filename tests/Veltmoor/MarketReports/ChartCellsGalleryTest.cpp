@@ -20,6 +20,7 @@
 #include "support/NetworkTestSupport.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -159,7 +160,7 @@ TEST_F(ChartCellsGallery, EveryTileFromTheStandInsAnswers)
             row.layoutIfNeeded();
             row.chartsCollection->layoutIfNeeded();
             platform::AnimationClock::flush();
-            QCoreApplication::processEvents();
+            testsupport::settle();
             auto* tile = row.chartsCollection->cellForItem(platform::IndexPath(0, 0));
             ASSERT_TRUE(tile);
             tile->layoutIfNeeded();
@@ -178,7 +179,7 @@ TEST_F(ChartCellsGallery, EveryTileFromTheStandInsAnswers)
             row.layoutIfNeeded();
             row.chartsCollection->layoutIfNeeded();
             platform::AnimationClock::flush();
-            QCoreApplication::processEvents();
+            testsupport::settle();
             EXPECT_EQ(row.chartsCollection->visibleCells().size(), 2);
             ASSERT_TRUE(row.grab().toImage().save(folder + name + u'-' + device + QStringLiteral(".png")));
         }

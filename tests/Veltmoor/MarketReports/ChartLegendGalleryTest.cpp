@@ -15,6 +15,7 @@
 #include "platform/ui/View.h"
 #include "support/NetworkTestSupport.h"
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -141,7 +142,7 @@ TEST_F(ChartLegendGallery, EveryModelsLegendsInDefaultAndBrokerageColours)
         const QString name = folder + QStringLiteral("chart-model-legends-%1.png").arg(tablet ? "tablet" : "phone");
         panel.show();
         panel.layoutIfNeeded();
-        QCoreApplication::processEvents();
+        testsupport::settle();
         const QImage picture = panel.grab().toImage();
         ASSERT_TRUE(picture.save(name)) << name.toStdString();
         EXPECT_GT(picture.height(), 300);

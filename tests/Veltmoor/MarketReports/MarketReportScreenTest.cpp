@@ -340,7 +340,7 @@ TEST_F(MarketReportScreen, AChartIsMadeByDataSetKindAndTemplate)
         platform::TableViewCell* row = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
         ASSERT_TRUE(row);
         uitest::click(row);
-        QCoreApplication::processEvents();
+        testsupport::settle({ .postedSoFar = true });
         EXPECT_TRUE(dynamic_cast<MarketReportChartPlaceholderTableViewCell*>(screen->chartsCollectionDataSourceArray.at(0).cell.data())
             || screen->chartsCollectionDataSourceArray.at(0).model->kind() == ChartKind::placeholder);
         shoot(QStringLiteral("market-report-placeholder"));

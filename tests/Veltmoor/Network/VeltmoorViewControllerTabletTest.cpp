@@ -3,6 +3,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/Device.h"
 #include "support/TopLevelWindows.h"
+#include "support/Settle.h"
 
 #include <QCoreApplication>
 
@@ -18,7 +19,7 @@ TEST(VeltmoorViewControllerTablet, NoBannerButTheFlagFollowsTheStatus)
 {
     platform::Device::configure(platform::DeviceProfile::tablet());
     platform::Reachability::shared().setStatusForTesting(Status::Wifi);
-    QCoreApplication::processEvents();
+    testsupport::settle();
 
     auto screen = std::make_unique<VeltmoorViewController>();
     screen->view()->setFrame(QRectF(0, 0, 1366, 1024));
@@ -28,18 +29,18 @@ TEST(VeltmoorViewControllerTablet, NoBannerButTheFlagFollowsTheStatus)
     EXPECT_EQ(screen->noInternetView()->parentWidget(), nullptr);
 
     platform::Reachability::shared().setStatusForTesting(Status::Offline);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_TRUE(screen->currentlyOffline());
     EXPECT_FALSE(screen->connectivityIndicatorIsShown());
     // Laid out while offline, the screen still shows its banner nowhere: never as a window of its own.
     screen->view()->setNeedsLayout();
     screen->view()->layoutIfNeeded();
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_TRUE(screen->noInternetView()->isHidden());
     EXPECT_TRUE(testsupport::visibleTopLevelWindows().isEmpty());
 
     platform::Reachability::shared().setStatusForTesting(Status::Wifi);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_FALSE(screen->currentlyOffline());
     platform::Reachability::shared().setStatusForTesting(std::nullopt);
     platform::Device::configure(platform::DeviceProfile::phone());

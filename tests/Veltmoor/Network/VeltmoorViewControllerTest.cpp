@@ -10,6 +10,7 @@
 
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,14 +54,14 @@ protected:
     {
         screen.reset();
         platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        QCoreApplication::processEvents();
+        testsupport::settle({ .postedSoFar = true });
         AnimationClock::setMode(AnimationClock::Mode::realTime);
     }
 
     static void setStatus(Status status)
     {
         platform::Reachability::shared().setStatusForTesting(status);
-        QCoreApplication::processEvents();
+        testsupport::settle();
     }
     void layout()
     {

@@ -664,7 +664,7 @@ TEST_F(AddContactOnTheService, ATapMeantForThePickersDoneNeverInvitesAsThePicker
             const auto until = [&](double ms) {
                 while (platform::AnimationClock::now() - tapped < ms) {
                     platform::AnimationClock::advance(std::min(10.0, ms - (platform::AnimationClock::now() - tapped)));
-                    QCoreApplication::processEvents();
+                    testsupport::settle({ .postedSoFar = true });
                 }
             };
             until(timing.pressAtMs);

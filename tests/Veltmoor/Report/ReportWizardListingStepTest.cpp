@@ -12,6 +12,7 @@
 
 #include "platform/ui/Button.h"
 #include "support/WindowInput.h"
+#include "support/Settle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,7 +64,7 @@ protected:
         const QPointF start = list->mapFrom(handle->window(), handle->mapTo(handle->window(), handle->rect().center()));
         const QPointF end(start.x(), list->mapFrom(onto->window(), onto->mapTo(onto->window(), onto->rect().center())).y());
         uitest::drag(list, start, end, 16, 10);
-        QCoreApplication::processEvents();
+        testsupport::settle();
     }
 };
 

@@ -8,6 +8,7 @@
 // REPORT making one report.
 #include "ReportWizardTestSupport.h"
 #include "support/DoubleClick.h"
+#include "support/Settle.h"
 
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/App/Storyboard.h"
@@ -105,7 +106,7 @@ protected:
     void tapApply()
     {
         uitest::click(wizard->applyButton);
-        QCoreApplication::processEvents();
+        testsupport::settle({ .postedSoFar = true });
     }
     APIResponse<Report> readBack(const QString& id)
     {

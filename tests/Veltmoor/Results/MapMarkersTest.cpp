@@ -15,6 +15,7 @@
 
 #include "VeltmoorUI/KitTestSupport.h"
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <QDir>
 #include <QPainter>
@@ -224,7 +225,7 @@ QImage pictureOf(QWidget& view)
     if (auto* v = qobject_cast<View*>(&view))
         v->layoutIfNeeded();
     for (int i = 0; i < 2; ++i)
-        QCoreApplication::processEvents();
+        testsupport::settle();
     return view.grab().toImage();
 }
 

@@ -629,14 +629,10 @@ TEST_F(ResultsMapServer, PhoneLoadsEveryLocatedResultAsClusteredMarkersAsTheAnsw
     // The markers come with the answer, with the HUD still in its minimum display: the old clusters never
     // stand past it for a pause of the map's own or for the HUD to go.
     ZarHUD::Hold stillLoading = ZarHUD::sharedHUD().showWhile();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return !map->hasPendingItems();
-        },
-        10000));
-    QCoreApplication::processEvents();
+    // What the answer posted runs first: it hands the map the items it then waits for.
+    testsupport::settle({ .postedSoFar = true });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !map->hasPendingItems(); }, 10000));
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_EQ(itemCount(*map), expected);
     // Drawn as the items are in, not a moment of the animation clock later: no clustering pause keeps the
     // map as it was.
@@ -859,7 +855,7 @@ TEST_F(ResultsMapServer, PhoneCardsOpenPageAndSortAndACardOpensTheListing)
     EXPECT_FALSE(strip->isHiddenView());
     EXPECT_EQ(map->topView()->alpha(), 1.0);
     map->mapWillMove(map->googleMapView->model(), true);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     AnimationClock::advance(100);
     EXPECT_FALSE(map->selectedPropertiesCollectionViewIsVisible);
     EXPECT_FALSE(strip->isHiddenView());

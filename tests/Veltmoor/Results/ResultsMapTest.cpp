@@ -21,6 +21,7 @@
 #include "VeltmoorUI/KitTestSupport.h"
 #include "support/DebugLines.h"
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -559,7 +560,7 @@ TEST_F(MapViewHelpersTest, ZoomToCoordinatesEndsOnTheLastCallsBounds)
 {
     MapViewHelpers::setVeltmoorPosition(view, 12);
     MapViewHelpers::zoomToCoordinates(view, {});
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_EQ(map().camera().zoom, 12.0f);
 
     const QList<Coordinate> far { { 40.60, -74.10 }, { 40.62, -74.08 } };
@@ -577,10 +578,8 @@ TEST_F(MapViewHelpersTest, ZoomToCoordinatesEndsOnTheLastCallsBounds)
     }));
     // Nothing late moves it afterwards.
     QThreadPool::globalInstance()->waitForDone();
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        advance(MapModel::animationDurationMs + 50);
-    }
+    const int moveMs = int(MapModel::animationDurationMs) + 50;
+    testsupport::settle({ .advanceMs = 5 * moveMs, .frameMs = moveMs, .eventsFirst = true });
     EXPECT_EQ(map().camera().target, expected->target);
     EXPECT_EQ(map().camera().zoom, expected->zoom);
 

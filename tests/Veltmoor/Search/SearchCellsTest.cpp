@@ -25,6 +25,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -597,7 +598,7 @@ TEST_F(SearchCells, GalleryOfTheCells)
         view.setFrame(QRectF(0, 0, width, height));
         view.layoutIfNeeded();
         for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+            testsupport::settle();
         painter.drawImage(QPointF(0, y), view.grab().toImage());
         y += height + 4;
     };

@@ -314,10 +314,7 @@ TEST_F(SearchFormInput, TheNumberPadCanBeLeftWithTheRangeTheWrongWayRoundAndShow
 TEST_F(SearchFormInput, LeftWhileTheKeyboardScrollsItComesBackAsItWasLeft)
 {
     const auto advance = [](int ms) {
-        QCoreApplication::processEvents();
-        for (int passed = 0; passed < ms; passed += 16) {
-            testsupport::settle({ .advanceMs = 16, .frameMs = 16 });
-        }
+        testsupport::settle({ .advanceMs = ms, .frameMs = 16, .eventsFirst = true });
     };
     for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
         const bool phone = profile.idiom == platform::UserInterfaceIdiom::phone;

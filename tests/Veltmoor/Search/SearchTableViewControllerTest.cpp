@@ -1912,11 +1912,7 @@ TEST_F(SearchFormHosts, PhoneFormAndItsPickerLayOutBelowTheStatusBarAndWriteTheP
         testsupport::settle({ .advanceMs = 16, .frameMs = 16 });
     };
     auto toRest = [] {
-        for (int i = 0; i < 4; ++i) {
-            platform::AnimationClock::advance(500);
-            platform::AnimationClock::flush();
-            QCoreApplication::processEvents();
-        }
+        testsupport::settle({ .advanceMs = 2000, .frameMs = 500 });
     };
     // Where `view` stands in its sliding stack's own frame.
     auto inStack = [](QWidget* view, platform::NavigationController* stack) {

@@ -257,16 +257,16 @@ TEST_F(TagScreens, TypingOffersANewTagAndTheButtonClearsIt)
     platform::TextField* field = strip->searchTextField();
     ASSERT_TRUE(field);
     uitest::click(field);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     uitest::type(field, "a&b");
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_EQ(s.newTagTitle(), "a&b");
     platform::Button* button = s.barViewButton();
     EXPECT_EQ(button->title(platform::ControlState::normal), "+ Create tag \"a&b\"");
     ASSERT_FALSE(button->isHidden());
     const int cleared = s.clearCalls;
     uitest::click(button);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_TRUE(button->isHidden());
     EXPECT_EQ(s.clearCalls, cleared + 1);
 }

@@ -428,7 +428,7 @@ TEST_F(TagsScreen, ApplyWithNothingChosenOrOfflineStaysInTheTagPane)
 
     choose(screen, QStringLiteral("Favorites"));
     platform::Reachability::shared().setStatusForTesting(Status::Offline);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     apply(screen);
     shown = waitForAlert();
     ASSERT_TRUE(shown);
@@ -449,7 +449,7 @@ TEST_F(TagsScreen, TheRetryOfAFailedFetchRunsOnce)
 {
     TagsViewController* screen = open();
     platform::Reachability::shared().setStatusForTesting(Status::Offline);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     server->setFault("/tags", QJsonObject { { "status", 503 } });
     screen->fetchTags(true);
     ASSERT_TRUE(testsupport::waitUntil([&] {
@@ -460,12 +460,12 @@ TEST_F(TagsScreen, TheRetryOfAFailedFetchRunsOnce)
     EXPECT_FALSE(alert());
     server->clearFaults();
     platform::Reachability::shared().setStatusForTesting(Status::Wifi);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     ASSERT_TRUE(tagsLoaded(screen));
     EXPECT_FALSE(screen->connectionEstablishedHandler);
     // The next change of the connection asks for nothing.
     platform::Reachability::shared().setStatusForTesting(Status::Cellular);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_FALSE(screen->isWaitingForTagsAPIResponse);
 
     // Online, a failed fetch offers the retry.

@@ -327,7 +327,7 @@ TEST_F(CalendarTest, EventsLandOnTheirDays)
     const IndexPath twelfth = *view->indexPathForDate(local(2026, 3, 12));
     EXPECT_EQ(view->eventsByIndexPath.value(twelfth).size(), 2);
     EXPECT_EQ(view->eventsByIndexPath.size(), 1);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     view->collectionView()->layoutIfNeeded();
     auto* cell = qobject_cast<CalendarDayCell*>(view->collectionView()->cellForItem(twelfth));
     ASSERT_TRUE(cell);
@@ -335,7 +335,7 @@ TEST_F(CalendarTest, EventsLandOnTheirDays)
 
     bool completed = false;
     EventsLoader::load(local(2026, 1, 1), local(2026, 12, 31), [&](const auto&) { completed = true; });
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_FALSE(completed);
     EXPECT_TRUE((EKEvent { local(2026, 3, 1, 10), local(2026, 3, 1, 18) }.isOneDay()));
     EXPECT_TRUE((EKEvent { local(2026, 3, 1, 10), local(2026, 3, 2, 9, 59) }.isOneDay()));

@@ -514,7 +514,6 @@ TEST(Buttons, CircleButtonStylesAsTold)
     EXPECT_EQ(withIcon.imageRenderingMode(), platform::ImageRenderingMode::alwaysOriginal);
     withIcon.enableTintColor = true;
     withIcon.fadeToImage(plane);
-    QCoreApplication::processEvents();
     platform::AnimationClock::flush();
     EXPECT_TRUE(testsupport::waitUntil(
         [&] { return withIcon.imageRenderingMode() == platform::ImageRenderingMode::alwaysTemplate; }, 2000));

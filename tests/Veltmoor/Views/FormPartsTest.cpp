@@ -1,6 +1,7 @@
 // The token field and the form parts: text view and field, navigation title and the apply and
 // save footer.
 #include "Veltmoor/Views/FooterView.h"
+#include "support/Settle.h"
 #include "Veltmoor/Views/TitleView.h"
 #include "Veltmoor/Views/VeltmoorTextField.h"
 #include "Veltmoor/Views/VeltmoorTextView.h"
@@ -147,7 +148,7 @@ TEST_F(FormPartsTest, DeletingABubbleReportsItFirstAndToleratesStaleButtons)
     ASSERT_EQ(control.tagSubviews().size(), 2);
     EXPECT_EQ(control.tagSubviews().first()->frame().x(), 0);
     advance(250);
-    QCoreApplication::processEvents();
+    testsupport::settle();
 
     // The list changed without a rebuild: the last bubble stands for no tag any more.
     Button* last = deleteButtonOf(control.tagSubviews().last());

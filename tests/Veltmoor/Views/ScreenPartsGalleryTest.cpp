@@ -203,7 +203,7 @@ TEST_F(Gallery, DetailParts)
             strip->setFrame(QRectF(0, 0, width, 44));
             strip->layoutIfNeeded();
             right ? strip->showRightSelection(false) : strip->showLeftSelection(false);
-            QCoreApplication::processEvents();
+            testsupport::settle();
             rows.append({ right ? QStringLiteral("Selection strip, right") : QStringLiteral("Selection strip, left"),
                 holder });
         }

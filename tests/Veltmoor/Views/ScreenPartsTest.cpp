@@ -375,20 +375,20 @@ TEST_F(PartsTest, SelectionStripMovesOnTheNextTurnInCallOrder)
     strip->showRightSelection(false);
     EXPECT_EQ(strip->selectionIndicatorView->frame(), left) << "not before the next turn";
     strip->showLeftSelection(false);
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_EQ(strip->selectionIndicatorView->frame(), left);
     // Many switches keep both constraints.
     for (int i = 0; i < 5; ++i) {
         strip->showRightSelection(false);
-        QCoreApplication::processEvents();
+        testsupport::settle({ .postedSoFar = true });
         EXPECT_EQ(strip->selectionIndicatorView->frame(), QRectF(195, 42, 195, 2));
         strip->showLeftSelection(false);
-        QCoreApplication::processEvents();
+        testsupport::settle({ .postedSoFar = true });
         EXPECT_EQ(strip->selectionIndicatorView->frame(), left);
     }
     // An animated move lasts 0.2 s.
     strip->showRightSelection(true);
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     advance(100);
     const double halfway = strip->selectionIndicatorView->presentationValue(AnimatableProperty::frame).toRectF().x();
     EXPECT_GT(halfway, 0);

@@ -1,6 +1,7 @@
 // The card HUD on the phone: its waits, shrink, flight and removal on a stopped clock, the loading card's
 // outcome, the caller's completion run exactly once, and where the card is presented from.
 #include "HUDTestScreen.h"
+#include "support/Settle.h"
 
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/ZarHUD/VeltmoorHUD.h"
@@ -27,8 +28,7 @@ protected:
         // Let any card finish and go, so the shared presenter starts clean; cards released go on a later turn of
         // the event loop (one that never reached the screen as well), so let that turn come.
         TestScreen::advance(10);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::settle({ .postedSoFar = true });
     }
 
     VeltmoorHUD& hud() { return VeltmoorHUD::sharedHUD(); }

@@ -6,6 +6,7 @@
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <gtest/gtest.h>
 
@@ -498,7 +499,7 @@ TEST_F(HttpTransportTest, RequestsCancelledWhileTheyFailEndOnce)
     }
     for (int i = 0; i < handles.size(); ++i) {
         for (int turn = 0; turn < i % 16; ++turn)
-            QCoreApplication::processEvents();
+            testsupport::settle({ .postedSoFar = true });
         handles.at(i)->cancel();
     }
     EXPECT_TRUE(testsupport::waitUntil([&] {
@@ -523,7 +524,7 @@ TEST(HttpTransportCancelTest, RequestsCancelledAtEveryMomentLeaveTheSessionReach
     std::shared_ptr<HttpRequestHandle> last;
     for (int i = 0; i < 3000; ++i) {
         for (int turn = 0; turn < i % 7; ++turn)
-            QCoreApplication::processEvents();
+            testsupport::settle({ .postedSoFar = true });
         if (i % 13 == 0)
             QThread::usleep(300 * (i % 5));
         if (last)
@@ -538,7 +539,7 @@ TEST(HttpTransportCancelTest, RequestsCancelledAtEveryMomentLeaveTheSessionReach
             request.url = QUrl(standIn.rootURL() + QStringLiteral("/tags?typed=%1").arg(i));
         }
         last = transport.send(std::move(request), [](const HttpResponse&) {});
-        QCoreApplication::processEvents();
+        testsupport::settle({ .postedSoFar = true });
     }
     last->cancel();
     auto outcome = std::make_shared<Outcome>();

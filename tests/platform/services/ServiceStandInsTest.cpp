@@ -15,6 +15,7 @@
 #include "support/TestSupport.h"
 #include "support/TopLevelWindows.h"
 #include "support/WindowInput.h"
+#include "support/Settle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -458,7 +459,7 @@ TEST_F(ServiceStandInsTest, TheViewerAndThePageAreLayersOfTheScreenClosedByTheir
         LocalPhotoGallery gallery;
         gallery.setDelegate(&delegate);
         gallery.show(&photos, 0, root->view());
-        QCoreApplication::processEvents();
+        testsupport::settle();
         ASSERT_TRUE(gallery.window());
         EXPECT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
         EXPECT_EQ(gallery.window()->window(), fixture.screen.get());
@@ -480,7 +481,7 @@ TEST_F(ServiceStandInsTest, TheViewerAndThePageAreLayersOfTheScreenClosedByTheir
 
         LocalWebPage page;
         QPointer<QWidget> shownPage = page.showHtml("Terms", "<p>The terms</p>", root->view());
-        QCoreApplication::processEvents();
+        testsupport::settle();
         ASSERT_TRUE(shownPage);
         EXPECT_EQ(testsupport::visibleTopLevelWindows(), onlyTheScreen);
         EXPECT_EQ(shownPage->window(), fixture.screen.get());
@@ -715,11 +716,11 @@ TEST_F(ServiceStandInsTest, TheViewersFirstArrowAfterAClickOnItsButtonsTurnsTheP
         ASSERT_TRUE(button) << "no button";
         ASSERT_TRUE(button->isVisible());
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
-        QCoreApplication::processEvents();
+        testsupport::settle();
         ASSERT_EQ(gallery.currentIndex(), c.before);
         const Qt::Key arrow = c.before == 2 ? Qt::Key_Left : Qt::Key_Right;
         QTest::keyClick(window->windowHandle(), arrow);
-        QCoreApplication::processEvents();
+        testsupport::settle();
         EXPECT_EQ(gallery.currentIndex(), arrow == Qt::Key_Left ? c.before - 1 : c.before + 1)
             << "the first arrow after the click was not taken";
     }

@@ -65,7 +65,7 @@ template<typename View> struct Window
     void click(const QPointF& at)
     {
         QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, view->mapTo(&root, at.toPoint()));
-        QCoreApplication::processEvents();
+        testsupport::settle();
     }
     View root;
     View* view = nullptr;

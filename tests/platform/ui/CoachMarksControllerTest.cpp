@@ -12,6 +12,7 @@
 
 #include "support/ScreenFixture.h"
 #include "support/WindowInput.h"
+#include "support/Settle.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -353,7 +354,7 @@ TEST_F(CoachMarks, ATourOnTopTakesTheKeysAndNoneReachesTheScreenUnderIt)
     controller.start(screen);
     auto* over = new platform::ViewController;
     screen->present(over, false);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     press(Qt::Key_Escape);
     EXPECT_TRUE(controller.isStarted()) << "Escape meant for the screen on top ended the tour under it";
 }
@@ -393,7 +394,7 @@ TEST_F(CoachMarks, ATourWaitsForTheFieldBeingTypedIntoAndEscapeEndsIt)
     ASSERT_TRUE(controller.isWaitingForTyping());
     controller.stop();
     platform::TextInput::endEditing(nullptr, true);
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_FALSE(controller.isStarted());
 }
 

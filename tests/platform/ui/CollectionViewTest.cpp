@@ -3,6 +3,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include "support/WindowInput.h"
+#include "support/Settle.h"
 
 #include <QCoreApplication>
 
@@ -202,7 +203,7 @@ TEST_F(Fixture, BatchInsertStaysConsistentAndAMismatchIsReported)
     EXPECT_EQ(view->cellForItem(IndexPath(0, 2)), second); // the cell followed its item
     EXPECT_EQ(second->frame(), frameOf(0, 2));
     EXPECT_TRUE(view->updateError().isEmpty());
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_TRUE(completed);
 
     // The data grew by two but the batch says one: reported, then the collection shows the data as it is.

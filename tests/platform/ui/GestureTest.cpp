@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "support/WindowInput.h"
+#include "support/Settle.h"
 
 using namespace platform;
 using State = GestureRecognizer::State;
@@ -161,7 +162,7 @@ TEST_F(GestureTest, ATapOnAControlIsTheControlsAlone)
     row->addGestureRecognizer(pan);
     Recorder ownTaps;
     button->addGestureRecognizer(new TapGestureRecognizer(ownTaps.action()));
-    QApplication::processEvents();
+    testsupport::settle();
 
     uitest::click(button);
     EXPECT_EQ(pressed, 1);

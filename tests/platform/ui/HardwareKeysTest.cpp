@@ -31,6 +31,7 @@
 #include "support/Tabbing.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
+#include "support/Settle.h"
 
 #include <gtest/gtest.h>
 
@@ -911,7 +912,7 @@ TEST(HardwareKeys, KeysTypedAsAScreenComesInReachTheFieldItGivesTheCaret)
         AnimationClock::setMode(AnimationClock::Mode::realTime);
         auto* coming = new CaretOnAppearScreen;
         screen.root->present(coming, true);
-        QCoreApplication::processEvents();
+        testsupport::settle({ .postedSoFar = true });
         ASSERT_TRUE(coming->isBeingPresented()) << "the screen was in place at once";
         uitest::type(screen.root->view(), QStringLiteral("Harbour"));
         EXPECT_TRUE(testsupport::waitUntil([&] { return coming->field->text() == QStringLiteral("Harbour"); }, 5000))

@@ -5,6 +5,7 @@
 #include "platform/ui/ImageView.h"
 
 #include "support/TestSupport.h"
+#include "support/Settle.h"
 
 #include <gtest/gtest.h>
 
@@ -302,14 +303,14 @@ TEST(ImageView, LoadsFromUrlAndWithdrawsStaleLoads)
     // Reused before the first load arrived: only the second image may show.
     view.setImage(QUrl::fromLocalFile(bluePath), placeholder, &loader);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !view.isLoadingImage(); }, 2000));
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::blue));
 
     // A view destroyed while loading is never called back.
     auto* doomed = new ImageView;
     doomed->setImage(QUrl::fromLocalFile(redPath + ".missing"), placeholder, &loader);
     delete doomed;
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
 
     // A failed load keeps the placeholder.
     view.setImage(QUrl::fromLocalFile(dir.path() + "/none.png"), placeholder, &loader);

@@ -1,6 +1,7 @@
 #include "platform/ui/RecordingViewController.h"
 #include "support/ScreenFixture.h"
 #include "support/WindowInput.h"
+#include "support/Settle.h"
 
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
@@ -92,7 +93,7 @@ TEST_F(NavigationFixture, PopToAScreenAndToTheRoot)
     EXPECT_EQ(log,
         (QStringList { "C.willMoveToNil", "D.willMoveToNil", "D.viewWillDisappear", "B.viewWillAppear",
             "D.viewDidDisappear", "B.viewDidAppear", "C.didMoveToNil", "D.didMoveToNil" }));
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_TRUE(c.isNull());
     EXPECT_TRUE(d.isNull());
 

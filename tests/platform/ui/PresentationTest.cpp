@@ -83,7 +83,7 @@ TEST(Presentation, DismissRunsTheCompletionAndReleasesTheScreen)
     ScreenFixture::settle();
     EXPECT_TRUE(done);
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_TRUE(presented.isNull());
 
     // Dismissing with nothing presented still completes.
@@ -161,14 +161,13 @@ TEST(Presentation, SecondPresentFromTheSameScreenIsRefused)
     EXPECT_EQ(a->presentedViewController(), first);
     EXPECT_FALSE(called);
     // Nobody holds the refused screen: it goes on a later turn. One that has an owner by then stays.
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_TRUE(second.isNull());
     QObject owner;
     QPointer<ViewController> kept = new ViewController;
     a->present(kept, false);
     kept->setParent(&owner);
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_FALSE(kept.isNull());
 }
 
@@ -394,7 +393,7 @@ TEST(Presentation, ASlidingStackIsLaidOutWhereItComesToRestFromItsFirstFrame)
     const QRectF expectedButton(163, 844 - 34 - 80, 64, 64);
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
-        QCoreApplication::processEvents();
+        testsupport::settle();
         stack->view()->layoutIfNeeded();
         EXPECT_DOUBLE_EQ(stack->navigationBar()->contentTopInset(), status);
         EXPECT_EQ(stack->navigationBar()->frame(), QRectF(0, 0, 390, status + NavigationBar::barHeight));
@@ -454,14 +453,14 @@ TEST(Presentation, AScreenTakesNoTapWhileItSlidesInAndTakesThemOnceAtRest)
     presenter->present(stack, true);
     for (int i = 0; i < 100 && stack->view()->geometry().top() > 500; ++i)
         AnimationClock::advance(16);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     ASSERT_GT(stack->view()->geometry().top(), 0) << "the stack is still sliding up";
     ASSERT_LT(stack->view()->geometry().top(), 600) << "where its target shows";
     uitest::click(first->target);
     EXPECT_EQ(first->taps, 0) << "a tap while the stack slides up";
     AnimationClock::advance(2000);
     AnimationClock::flush();
-    QCoreApplication::processEvents();
+    testsupport::settle();
     uitest::click(first->target);
     EXPECT_EQ(first->taps, 1) << "a tap once it stands";
 
@@ -469,7 +468,7 @@ TEST(Presentation, AScreenTakesNoTapWhileItSlidesInAndTakesThemOnceAtRest)
     stack->pushViewController(second, true);
     for (int i = 0; i < 100 && second->view()->geometry().left() > 200; ++i)
         AnimationClock::advance(16);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     ASSERT_GT(second->view()->geometry().left(), 0) << "the pushed screen is still sliding in";
     ASSERT_LT(second->view()->geometry().left(), 250) << "where its target shows";
     uitest::click(second->target);
@@ -478,7 +477,7 @@ TEST(Presentation, AScreenTakesNoTapWhileItSlidesInAndTakesThemOnceAtRest)
     EXPECT_EQ(first->taps, 1) << "a tap on the screen sliding out";
     AnimationClock::advance(2000);
     AnimationClock::flush();
-    QCoreApplication::processEvents();
+    testsupport::settle();
     uitest::click(second->target);
     EXPECT_EQ(second->taps, 1);
     AnimationClock::setMode(AnimationClock::Mode::instant);
@@ -629,7 +628,7 @@ TEST(Presentation, ADismissalBegunWhileThePresentationRunsKeepsTheScreenFadingUn
     for (int i = 0; i < 200 && !dismissed; ++i)
         AnimationClock::advance(10);
     AnimationClock::flush();
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_TRUE(dismissed);
     EXPECT_FALSE(container && transitionTiming::isFading(container));
     AnimationClock::setMode(AnimationClock::Mode::instant);

@@ -11,6 +11,7 @@
 #include "platform/ui/Window.h"
 #include "support/AskingCloseGuard.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST(ScreenHost, ATabletOnASmallDisplayShowsWholeAndTakesClicksAndKeysWhereItsVi
 
     // Turned to landscape, the screen's new size is fitted again: 1,366 × 1,024 fits as it is.
     Device::current().setOrientation(DeviceOrientation::landscapeLeft);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_EQ(screen.size(), QSize(1366, 1024));
     EXPECT_DOUBLE_EQ(host->scale(), 1.0);
     EXPECT_EQ(host->size(), QSize(1366, 1024));
@@ -125,7 +126,7 @@ TEST(ScreenHost, TheHostClosesOnlyAsTheCloseGuardLetsIt)
     uitest::AskingCloseGuard asking;
     application.setCloseGuard(asking.guard());
     QTest::keyClick(host->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_EQ(asking.asked, 1);
     EXPECT_TRUE(host->isVisible());
     ASSERT_TRUE(asking.closeLater);

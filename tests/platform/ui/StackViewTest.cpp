@@ -1,5 +1,6 @@
 // Stack layout, toolbars and the blur view.
 #include "platform/ui/StackView.h"
+#include "support/Settle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Toolbar.h"
@@ -79,7 +80,7 @@ TEST(StackView, HiddenViewsCollapseAndSeparatorsSitBetween)
     EXPECT_NEAR(stack.separatorRects()[0].center().y(), 24, 0.01);
 
     b->setHidden(true);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     stack.layoutIfNeeded();
     EXPECT_DOUBLE_EQ(c->frame().y(), 28) << "the hidden view takes no room and no spacing";
     EXPECT_EQ(stack.separatorRects().size(), 1);
@@ -114,7 +115,7 @@ TEST(StackView, FixedLengthSeparatorsSkipHiddenViews)
     ASSERT_EQ(stack.separatorRects().size(), 3);
 
     counters[1]->setHidden(true);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     stack.layoutIfNeeded();
     ASSERT_EQ(stack.separatorRects().size(), 2);
     EXPECT_NEAR(stack.separatorRects()[0].center().x(), 130, 0.5);

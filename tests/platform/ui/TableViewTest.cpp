@@ -5,6 +5,7 @@
 #include "platform/ui/TableViewHeaderFooterView.h"
 
 #include "support/WindowInput.h"
+#include "support/Settle.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -133,7 +134,7 @@ TEST_F(TableViewTest, HeadersFootersAndTableHeaderViewTakeTheirPlace)
     EXPECT_EQ(table.rectForRow({ 0, 0 }).top(), 128);
     header->setFrame(QRectF(0, 0, 320, 1)); // shrunk after install
     table.layoutIfNeeded();
-    QCoreApplication::processEvents();
+    testsupport::settle();
     table.layoutIfNeeded();
     EXPECT_EQ(table.rectForRow({ 0, 0 }).top(), 29);
 }
@@ -339,7 +340,7 @@ TEST_F(TableViewTest, ASectionViewDeletedByItsMakerLeavesTheTable)
     // Deleted while the table is not updating: the gap fills at the next layout pass.
     delete headers.current.value(1).data();
     EXPECT_EQ(table.headerView(1), nullptr);
-    QCoreApplication::processEvents();
+    testsupport::settle();
     table.layoutIfNeeded();
     ASSERT_NE(table.headerView(1), nullptr);
     EXPECT_EQ(table.headerView(1), headers.current.value(1).data());

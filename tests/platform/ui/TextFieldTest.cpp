@@ -12,6 +12,7 @@
 #include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
+#include "support/Settle.h"
 
 #include <gtest/gtest.h>
 
@@ -1097,8 +1098,7 @@ TEST(TextInputFromTheWindow, AClickIntoAnotherFieldMovesTheEditingThereWhenTheFi
     ASSERT_TRUE(min->isEditing());
     // A click beside the fields: the refusing field keeps its editing and the keys.
     uitest::click(background);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    testsupport::settle();
     EXPECT_TRUE(min->isEditing());
     EXPECT_EQ(TextInput::currentWidget(), min);
 
@@ -1107,7 +1107,7 @@ TEST(TextInputFromTheWindow, AClickIntoAnotherFieldMovesTheEditingThereWhenTheFi
     // first field (it used to go to and fro between the two on every turn).
     bool wentBack = false;
     for (int turn = 0; turn < 6; ++turn) {
-        QCoreApplication::processEvents();
+        testsupport::settle({ .postedSoFar = true });
         wentBack = wentBack || min->isEditing();
     }
     EXPECT_FALSE(wentBack);

@@ -1,5 +1,6 @@
 #include "platform/ui/RecordingViewController.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -189,8 +190,7 @@ TEST(ViewControllerContainment, ChildAppearsAndDisappearsWithItsView)
     EXPECT_EQ(log, (QStringList { "C.willMoveToNil", "C.didMoveToNil", "C.viewWillDisappear", "C.viewDidDisappear" }));
     EXPECT_TRUE(parent->childViewControllers().isEmpty());
     // Nothing kept the removed child, so it goes on a later turn.
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_TRUE(guard.isNull());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/RecordingViewController.h"
 #include "support/ScreenFixture.h"
+#include "support/Settle.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -60,7 +61,7 @@ TEST(Window, RootScreenAppearsWithItsWindowAndAReplacedRootGoes)
     EXPECT_EQ(log,
         (QStringList { "First.viewWillDisappear", "First.viewDidDisappear", "Second.viewDidLoad",
             "Second.viewWillAppear", "Second.viewDidAppear" }));
-    QCoreApplication::processEvents();
+    testsupport::settle({ .postedSoFar = true });
     EXPECT_TRUE(old.isNull());
 }
 
