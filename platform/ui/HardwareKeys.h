@@ -84,6 +84,13 @@ public:
     // left as it is: Tab leaves it at the rows it shows, and the arrows walk on through its rows.
     static void letTabWalkWholeList(QWidget* list);
 
+    // A row or cell of `list` (a table's, a grid's) that holds the focus goes back to the list's pool: the list
+    // holds the focus meanwhile (Qt would give it to the next widget of its chain, anywhere on the screen) and
+    // keeps which of the row's views had it. A row made again for the same `row` takes it back there, in the
+    // view at the same place among the row's own; one made for another row never does.
+    static void rowLeaving(QWidget* list, QWidget* cell, int section, int row);
+    static void rowMade(QWidget* list, QWidget* cell, int section, int row);
+
     // Return from a one-line field whose own Return only ends its editing (a price, a keyword): handed on to the
     // screen on top of `from`'s window, as Return with no field editing goes, so that the form's main action
     // runs. False when no screen took it.
