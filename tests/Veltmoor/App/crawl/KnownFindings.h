@@ -25,23 +25,6 @@ inline constexpr KnownFinding knownFindings[] = {
     // The Tab round (CrawlerTabbing.cpp) over screens whose lists make their rows again as Tab scrolls them, or
     // whose rows show no ring: found by the crawl's Tab pass when it came, each to be mended in the screen's focus
     // order. A new Tab finding on another screen fails the crawl.
-    { "", "", "EDIT SEARCH (menu)", "Tab: ",
-        "the search form's long list makes its rows again as Tab scrolls it: the round over its sections and "
-        "their check boxes (Listed, Contract Signed, Went Off-Mkt) does not close and some boxes show no "
-        "ring; to be mended in the form's focus order" },
-    { "", "", "listing detail", "Tab: ",
-        "Tab reaches the detail's Share Button a second time before the round closes (a row made again as the "
-        "list scrolls, holding a control of the same name): to be looked at with the detail list's focus "
-        "order" },
-    { "", "", "building detail", "Tab: ",
-        "Tab reaches the header's CircleButton a second time before the round closes, as on a listing's "
-        "detail" },
-    { "", "", "compare", "Tab: ",
-        "the compare list's open-house rows are reached after the figures below them once Tab scrolls the "
-        "list: the reading order over a list scrolled by Tab, to be mended with the list's focus order" },
-    { "", "", "create CMA", "Tab: ",
-        "the same list as compare's, in the report's first step: its open-house rows after the figures below "
-        "them" },
     { "", "", "share tags", "Tab: ",
         "the share form's fields (TITLE, the message, the links' switches, SEND) come after its recipients' "
         "list, whose rows take the focus with no ring shown and whose round closes before it reaches them" },
@@ -51,11 +34,6 @@ inline constexpr KnownFinding knownFindings[] = {
     { "", "", "tags", "Tab: ",
         "the tag list's rows (made again as it scrolls) take the focus with no ring shown, and the round "
         "closes before the toolbar's apply" },
-    { "", "", "listing's tags", "Tab: ",
-        "a tag list inside a listing: its photo rows and buttons are reached out of reading order as Tab "
-        "scrolls the list, and a row's ring does not show" },
-    { "", "", "building's tags", "Tab: ",
-        "the same tag list inside a building, as the listing's tags" },
     { "", "", "discussions", "Tab: ",
         "the discussions list's rows take the focus with no ring shown" },
     { "", "", "contacts", "Tab: ",
@@ -63,11 +41,6 @@ inline constexpr KnownFinding knownFindings[] = {
     { "", "", "DISCUSSIONS, a discussion chosen", "Tab: ",
         "the tablet's chosen discussion: the round stays in the discussions list (its rows with no ring "
         "shown) and never reaches the thread's input and SEND beside it" },
-    { "", "", "new listing (tablet)", "Tab: ",
-        "the new listing form's long list makes its rows again as Tab scrolls it: a row's control reached "
-        "again (STORAGE) before the round closes" },
-    { "", "", "my listings", "Tab: ",
-        "the my listings form's long list, as the new listing's (MANAGEMENT reached again)" },
     { "", "", "custom boundary of EDIT SEARCH", "Tab: ",
         "the drawn boundary's hint (\"Tap save to add this boundary to your search\") takes the focus over the "
         "map, and its ring is not seen above it: to be mended with the boundary screen's focus order" },
