@@ -86,12 +86,16 @@ bool isModelList(const QWidget* widget)
 // The outermost list of rows (a table, a grid) holding `widget` below `container`, if one does.
 ScrollView* outermostList(const QWidget* container, const QWidget* widget)
 {
+    if (widget == container)
+        return nullptr;
     ScrollView* found = nullptr;
-    for (QWidget* w = widget->parentWidget(); w && w != container; w = w->parentWidget()) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (w == container)
+            return found;
         if (isModelList(w))
             found = static_cast<ScrollView*>(w);
     }
-    return found;
+    return nullptr;
 }
 
 // The view of `list`'s content that holds `widget` (its row, cell, or a header), and where the list lays that out:
@@ -158,8 +162,14 @@ QList<QWidget*> inListOrder(const QWidget* container, const QList<QWidget*>& ord
                 it->stops.append(stop);
         }
         std::stable_sort(rows.begin(), rows.end(), [](const Slot& a, const Slot& b) { return slotBefore(a.at, b.at); });
-        for (const Slot& row : std::as_const(rows))
-            out += inListOrder(row.view, row.stops);
+        // A row that is a stop itself comes before what it holds, which reads among itself: the row's height
+        // would make one line of all it holds.
+        for (const Slot& row : std::as_const(rows)) {
+            QList<QWidget*> held = row.stops;
+            if (held.removeAll(row.view) > 0)
+                out.append(row.view);
+            out += inListOrder(row.view, inReadingOrder(row.view, held));
+        }
     }
     return out;
 }

@@ -199,7 +199,12 @@ void Crawler::tabThroughEveryControl(const Opened& opened, const QString& state,
         places << placeOf(now, layer);
         names << tabName(now);
         if (crawlDebug())
-            std::fprintf(stderr, "TAB %lld: %s\n", static_cast<long long>(i), qPrintable(tabName(now)));
+        {
+            QString where;
+            for (const auto& [block, rect] : places.last())
+                where += QStringLiteral(" %1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+            std::fprintf(stderr, "TAB %lld: %s at%s\n", static_cast<long long>(i), qPrintable(tabName(now)), qPrintable(where));
+        }
         // Its ring, read from the window's pixels just outside its top edge where that shows.
         if (!platform::FocusRing::showsAround(now)) {
             runClock(200);
