@@ -376,7 +376,7 @@ QList<QWidget*> HardwareKeys::tabOrder(QWidget* layer)
         if (input && input->canBecomeFirstResponder() && hardwarekeys::shows(widget))
             inputs.append(widget);
     }
-    return hardwarekeys::inListOrder(layer, hardwarekeys::inReadingOrder(layer, inputs));
+    return hardwarekeys::inReadingOrder(layer, inputs);
 }
 
 namespace hardwarekeys {
@@ -794,27 +794,31 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
     const int page = forward ? Qt::Key_Down : Qt::Key_Up;
     if (!list || !list->scrollsForKey(page) || !list->contentView()->isAncestorOf(from))
         return false;
-    // Where the row left lies in the list as it lays its rows out: a stop comes after it by its own row's place,
-    // never by a widget's (a row made again from the pool for another row is the same widget somewhere else).
-    const QRectF fromRow = hardwarekeys::slotIn(list, from).second;
+    const auto contentTop = [list](const QWidget* widget) { return widget->mapTo(list->contentView(), QPoint(0, 0)).y(); };
+    const double fromTop = contentTop(from);
     const auto beyond = [&](QWidget* stop) {
         if (!list->contentView()->isAncestorOf(stop))
             return false;
-        const QRectF row = hardwarekeys::slotIn(list, stop).second;
-        return forward ? hardwarekeys::slotBefore(fromRow, row) : hardwarekeys::slotBefore(row, fromRow);
+        const double top = contentTop(stop);
+        return forward ? top > fromTop + from->height() / 2.0 : top < fromTop - from->height() / 2.0;
     };
-    // The next stop (of all, fields and controls) is further along the list's rows made now, or in the same row:
-    // the order itself goes there. A list with no other stop in it (a filter in a list's header) holds none
-    // further either.
-    const QList<QWidget*> all = focusOrder(layer);
-    const qsizetype at = all.indexOf(from);
-    if (at >= 0 && all.size() > 1) {
-        QWidget* next = all.at((at + (forward ? 1 : all.size() - 1)) % all.size());
-        if (list->contentView()->isAncestorOf(next)
-            && (hardwarekeys::slotIn(list, next).first == hardwarekeys::slotIn(list, from).first || beyond(next)))
+    // The next stop the order gives is further along the same list, or in the same row (a row's controls side
+    // by side): the order itself goes there. A list with no other stop in it (a filter in a list's header) holds
+    // none further either.
+    const QList<QWidget*> order = stops();
+    const qsizetype at = order.indexOf(from);
+    if (at >= 0 && order.size() > 1) {
+        QWidget* next = order.at((at + (forward ? 1 : order.size() - 1)) % order.size());
+        // In a page of sections, by the rows' places in the list, not the widgets' (a reused row's may still be
+        // where it showed another): a row's controls side by side, or a grid's next cell on the same line.
+        const QRectF fromRow = hardwarekeys::slotIn(list, from).second;
+        const auto alongRows = [&] {
+            const QRectF nextRow = hardwarekeys::slotIn(list, next).second;
+            return forward ? !hardwarekeys::slotBefore(nextRow, fromRow) : !hardwarekeys::slotBefore(fromRow, nextRow);
+        };
+        if (beyond(next) || (controls && list->contentView()->isAncestorOf(next) && alongRows()))
             return false;
     }
-    const QList<QWidget*> order = stops();
     if (std::none_of(order.begin(), order.end(),
             [&](QWidget* input) { return input != from && list->contentView()->isAncestorOf(input); }))
         return false;
@@ -832,14 +836,17 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
          ++lines) {
         list->scrollForKey(page);
         list->layoutIfNeeded();
-        // In the list's order: the first of the rows after the one left, or the last of those before it.
+        // The nearest row after the one left (before it, that row's last stop first).
         QList<QWidget*> candidates;
         for (QWidget* stop : stops()) {
-            if (beyond(stop))
+            if (stop != left && beyond(stop))
                 candidates.append(stop);
         }
         if (!forward)
             std::reverse(candidates.begin(), candidates.end());
+        std::stable_sort(candidates.begin(), candidates.end(), [&](QWidget* a, QWidget* b) {
+            return forward ? contentTop(a) < contentTop(b) : contentTop(a) > contentTop(b);
+        });
         const auto shown = hardwarekeys::onTop(layer);
         for (QWidget* stop : std::as_const(candidates)) {
             auto* input = dynamic_cast<TextInput*>(stop);
@@ -911,8 +918,8 @@ void HardwareKeys::rowMade(QWidget* list, QWidget* cell, int section, int row)
     if (place.size() < 2)
         return;
     QWidget* focused = QApplication::focusWidget();
-    if (focused && focused != list) {
-        // The focus went on elsewhere (a click, a key) while the row was away.
+    if ((focused && focused != list) || TextInput::current()) {
+        // The focus went on elsewhere (a click, a key, an input that took the caret) while the row was away.
         list->setProperty(hardwarekeys::keptFocusRow, QVariant());
         return;
     }

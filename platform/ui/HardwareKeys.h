@@ -36,8 +36,10 @@ public:
 //   tap presses (buttons, bar buttons, rows and cells that take a choice, switches, check boxes, chips, menu
 //   entries: what the screen reader may press, Accessibility::isPressable), sliders and segmented controls.
 //   Tab and Shift+Tab move the focus to the next or previous of them in reading order (top to bottom, then
-//   left to right), round at the ends; never into a screen under it. A list's fields past its edge (rows it
-//   has not made yet) come next, the list moved to them; a control out of a list's sight is scrolled to.
+//   left to right), round at the ends; never into a screen under it. A list of rows (a table, a grid) is one
+//   block of that order: its rows as the list lays them out, each row's controls in reading order, whichever
+//   rows it has made again from its pool. A list's fields past its edge (rows it has not made yet) come next,
+//   the list moved to them; a control out of a list's sight is scrolled to.
 //   The focus is Qt's own, so the screen reader reports the same; a control that holds it is drawn with the
 //   ring (FocusRing) once a key moved it, until the next click.
 // - Space and Return press the control holding the focus (as a tap does). The arrows move within its

@@ -245,3 +245,4 @@ TEST(HardwareKeysLists, ARowMadeAgainForTheSameRowKeepsTheFocus)
         }
     }
 }
+

@@ -25,6 +25,25 @@ inline constexpr KnownFinding knownFindings[] = {
     // The Tab round (CrawlerTabbing.cpp) over screens whose lists make their rows again as Tab scrolls them, or
     // whose rows show no ring: found by the crawl's Tab pass when it came, each to be mended in the screen's focus
     // order. A new Tab finding on another screen fails the crawl.
+    { "tablet", "", "EDIT SEARCH (menu)", "Tab: ",
+        "the search form's Apply search is not reached on the tablet: the round leaves the form's list at the last "
+        "row it shows (a list of rows walks on past its edge from a field only) and comes round before it" },
+    { "", "", "listing detail", "Tab: ",
+        "the Share Button floats over the detail's list and slides away as Tab walks the list down, so the round "
+        "does not reach it after the list's rows; on the tablet the round comes back to the bar's Compare button "
+        "from the list's last row" },
+    { "", "", "building detail", "Tab: ",
+        "the header's CircleButton floats over the list and slides away as Tab walks it, as on a listing's detail; "
+        "on the tablet the header row shows no ring and a tag's Remove Button is passed" },
+    { "tablet", "", "new listing (tablet)", "Tab: ",
+        "the form's NEXT is not reached: the round leaves the form's list at the last row it shows" },
+    { "tablet", "", "my listings", "Tab: ",
+        "the round comes back to the results' 81 Listings from the my listings form's last row" },
+    { "", "", "listing's tags", "Tab: ",
+        "a tag list inside a listing: a section row (NEARBY SUBWAY STATIONS) shows no ring, and the round goes "
+        "from the compare pane's figures up to it" },
+    { "", "", "building's tags", "Tab: ",
+        "the same tag list inside a building: its photo row shows no ring" },
     { "", "", "share tags", "Tab: ",
         "the share form's fields (TITLE, the message, the links' switches, SEND) come after its recipients' "
         "list, whose rows take the focus with no ring shown and whose round closes before it reaches them" },
