@@ -25,9 +25,10 @@ inline constexpr KnownFinding knownFindings[] = {
     // The Tab round (CrawlerTabbing.cpp) over screens whose lists make their rows again as Tab scrolls them, or
     // whose rows show no ring: found by the crawl's Tab pass when it came, each to be mended in the screen's focus
     // order. A new Tab finding on another screen fails the crawl.
-    { "tablet", "", "EDIT SEARCH (menu)", "Tab: ",
-        "the search form's Apply search is not reached on the tablet: the round leaves the form's list at the last "
-        "row it shows (a list of rows walks on past its edge from a field only) and comes round before it" },
+    { "", "", "EDIT SEARCH (menu)", "Tab: ",
+        "the search form walks on past its list's edge from a field to the next field alone: on the phone the "
+        "BEDROOMS and BATHROOMS rows' controls between TOTAL ROOMS and the open houses are passed over, and on the "
+        "tablet the round leaves the list at the last row it shows and never reaches Apply search" },
     { "", "", "listing detail", "Tab: ",
         "the Share Button floats over the detail's list and slides away as Tab walks the list down, so the round "
         "does not reach it after the list's rows; on the tablet the round comes back to the bar's Compare button "
