@@ -1,5 +1,7 @@
 #include "platform/ui/CollectionView.h"
 
+#include "platform/ui/HardwareKeys.h"
+
 #include "platform/ui/Animation.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/CollectionViewDisappearingItems.h"
@@ -444,11 +446,15 @@ CollectionReusableView* CollectionView::realise(const CollectionViewLayoutAttrib
         view->setHidden(true);
     if (a.category == Category::cell && m_collectionDelegate)
         m_collectionDelegate->willDisplayCell(this, static_cast<CollectionViewCell*>(view), path);
+    if (a.category == Category::cell)
+        HardwareKeys::rowMade(this, view, path.section, path.row);
     return view;
 }
 
 void CollectionView::recycle(const Key& key, CollectionReusableView* view)
 {
+    if (key.category == CollectionViewLayoutAttributes::Category::cell)
+        HardwareKeys::rowLeaving(this, view, key.path.section, key.path.row);
     view->parkForReuse();
     if (view == m_movingCell)
         m_movingCell = nullptr;

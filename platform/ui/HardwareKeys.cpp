@@ -2,6 +2,7 @@
 
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/FocusRing.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -76,6 +78,106 @@ QList<QWidget*> inReadingOrder(QWidget* layer, QList<QWidget*> widgets)
     }
     closeRow(places.size());
     return ordered;
+}
+
+// The row of a list whose control held the focus as the row went out of sight (HardwareKeys::rowLeaving).
+const char* const keptFocusRow = "veltmoorKeptFocusRow";
+bool bringBackKeptRow(QWidget* list);
+
+bool isModelList(const QWidget* widget)
+{
+    return qobject_cast<const TableView*>(widget) || qobject_cast<const CollectionView*>(widget);
+}
+
+// The outermost list of rows (a table, a grid) holding `widget` below `container`, if one does.
+ScrollView* outermostList(const QWidget* container, const QWidget* widget)
+{
+    if (widget == container)
+        return nullptr;
+    ScrollView* found = nullptr;
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (w == container)
+            return found;
+        if (isModelList(w))
+            found = static_cast<ScrollView*>(w);
+    }
+    return nullptr;
+}
+
+// The view of `list`'s content that holds `widget` (its row, cell, or a header), and where the list lays that out:
+// a row's or cell's place as its list's rows stand (a reused cell may still stand where it showed another row).
+QPair<QWidget*, QRectF> slotIn(ScrollView* list, const QWidget* widget)
+{
+    QWidget* slot = const_cast<QWidget*>(widget);
+    while (slot->parentWidget() && slot->parentWidget() != list->contentView())
+        slot = slot->parentWidget();
+    QRectF at(slot->geometry());
+    if (auto* table = qobject_cast<TableView*>(list)) {
+        if (auto* cell = qobject_cast<TableViewCell*>(slot)) {
+            if (const auto path = table->indexPathForCell(cell))
+                at = table->rectForRow(*path);
+        }
+    } else if (auto* grid = qobject_cast<CollectionView*>(list)) {
+        if (auto* cell = qobject_cast<CollectionViewCell*>(slot)) {
+            if (const auto path = grid->indexPathForCell(cell)) {
+                if (const auto attributes = grid->layoutAttributesForItem(*path))
+                    at = attributes->frame;
+            }
+        }
+    }
+    return { slot, at };
+}
+
+bool slotBefore(const QRectF& a, const QRectF& b)
+{
+    return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+}
+
+// Stops in reading order, each list of rows among them taken as one block where its first stop comes: its rows
+// in the order the list lays them out (top to bottom, a grid's line left to right), whatever part of it is made
+// now and wherever a reused row still stands, and each row's stops in reading order, a list inside a row the
+// same way.
+QList<QWidget*> inListOrder(const QWidget* container, const QList<QWidget*>& ordered)
+{
+    QList<QWidget*> out;
+    QList<ScrollView*> done;
+    for (QWidget* widget : ordered) {
+        ScrollView* list = outermostList(container, widget);
+        if (!list) {
+            out.append(widget);
+            continue;
+        }
+        if (done.contains(list))
+            continue;
+        done.append(list);
+        struct Slot
+        {
+            QWidget* view;
+            QRectF at;
+            QList<QWidget*> stops;
+        };
+        QList<Slot> rows;
+        for (QWidget* stop : ordered) {
+            if (outermostList(container, stop) != list)
+                continue;
+            const auto [view, at] = slotIn(list, stop);
+            auto it = std::find_if(rows.begin(), rows.end(), [view = view](const Slot& s) { return s.view == view; });
+            if (it == rows.end())
+                rows.append({ view, at, { stop } });
+            else
+                it->stops.append(stop);
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const Slot& a, const Slot& b) { return slotBefore(a.at, b.at); });
+        // A row that is a stop itself comes before what it holds, which reads among itself: the row's height
+        // would make one line of all it holds.
+        for (const Slot& row : std::as_const(rows)) {
+            QList<QWidget*> held = row.stops;
+            if (held.removeAll(row.view) > 0)
+                out.append(row.view);
+            out += inListOrder(row.view, inReadingOrder(row.view, held));
+        }
+    }
+    return out;
 }
 
 bool shows(const QWidget* widget)
@@ -451,7 +553,7 @@ QList<QWidget*> HardwareKeys::focusOrder(QWidget* layer)
         if (input ? input->canBecomeFirstResponder() && hardwarekeys::shows(widget) : takesFocusAsControl(layer, widget))
             widgets.append(widget);
     }
-    return hardwarekeys::inReadingOrder(layer, widgets);
+    return hardwarekeys::inListOrder(layer, hardwarekeys::inReadingOrder(layer, widgets));
 }
 
 bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
@@ -567,6 +669,11 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
             || (focused && focused != screen && focused->window() == screen && !hardwarekeys::inside(layer, focused)
                 && Keyboard::isTextInput(focused)));
 
+    // A list holding the focus for a row of it out of sight (scrolled away): a key for the focused control brings
+    // the row back, and with it the focus to its control.
+    if (!editingHere && focused && hardwarekeys::inside(layer, focused) && hardwarekeys::isCommandKey(event)
+        && hardwarekeys::bringBackKeptRow(focused))
+        focused = QApplication::focusWidget();
     // The control of the screen on top that holds the focus (none while an input edits).
     QWidget* control = !editingHere && takesFocusAsControl(layer, focused) ? focused : nullptr;
     if (auto* group = dynamic_cast<KeyGroup*>(control); group && group->keyGroupKeyPressed(event)) {
@@ -671,12 +778,6 @@ bool HardwareKeys::handleInDialog(QWidget* dialogWidget, QKeyEvent* event)
 
 namespace hardwarekeys {
 
-// Where `widget` stands in the content of `list`, from its top.
-double contentTop(ScrollView* list, const QWidget* widget)
-{
-    return widget->mapTo(list->contentView(), QPoint(0, 0)).y();
-}
-
 // The list holding `input` (inside `layer`) that moves up and down, if one does.
 ScrollView* listHolding(QWidget* layer, QWidget* input)
 {
@@ -715,7 +816,6 @@ void HardwareKeys::letTabWalkWholeList(QWidget* list)
 
 bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forward)
 {
-    using hardwarekeys::contentTop;
     ScrollView* list = hardwarekeys::listHolding(layer, from);
     auto* fromInput = dynamic_cast<TextInput*>(from);
     // A page of sections walks on to its controls as well; any other list to its fields alone.
@@ -725,22 +825,31 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
     const auto stops = [&] { return controls ? focusOrder(layer) : tabOrder(layer); };
     // A line at a time: a page could pass over a row of fields entirely.
     const int page = forward ? Qt::Key_Down : Qt::Key_Up;
-    if (!list || !list->scrollsForKey(page))
+    if (!list || !list->scrollsForKey(page) || !list->contentView()->isAncestorOf(from))
         return false;
-    const double fromTop = contentTop(list, from);
-    const auto beyond = [&](QWidget* input) {
-        if (!list->contentView()->isAncestorOf(input))
+    const auto contentTop = [list](const QWidget* widget) { return widget->mapTo(list->contentView(), QPoint(0, 0)).y(); };
+    const double fromTop = contentTop(from);
+    const auto beyond = [&](QWidget* stop) {
+        if (!list->contentView()->isAncestorOf(stop))
             return false;
-        const double top = contentTop(list, input);
+        const double top = contentTop(stop);
         return forward ? top > fromTop + from->height() / 2.0 : top < fromTop - from->height() / 2.0;
     };
-    // The next stop the reading order gives is further along the same list: nothing to look for. A list with
-    // no other stop in it (a filter in a list's header) holds none further either.
+    // The next stop the order gives is further along the same list, or in the same row (a row's controls side
+    // by side): the order itself goes there. A list with no other stop in it (a filter in a list's header) holds
+    // none further either.
     const QList<QWidget*> order = stops();
     const qsizetype at = order.indexOf(from);
     if (at >= 0 && order.size() > 1) {
         QWidget* next = order.at((at + (forward ? 1 : order.size() - 1)) % order.size());
-        if (beyond(next))
+        // In a page of sections, by the rows' places in the list, not the widgets' (a reused row's may still be
+        // where it showed another): a row's controls side by side, or a grid's next cell on the same line.
+        const QRectF fromRow = hardwarekeys::slotIn(list, from).second;
+        const auto alongRows = [&] {
+            const QRectF nextRow = hardwarekeys::slotIn(list, next).second;
+            return forward ? !hardwarekeys::slotBefore(nextRow, fromRow) : !hardwarekeys::slotBefore(fromRow, nextRow);
+        };
+        if (beyond(next) || (controls && list->contentView()->isAncestorOf(next) && alongRows()))
             return false;
     }
     if (std::none_of(order.begin(), order.end(),
@@ -760,13 +869,16 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
          ++lines) {
         list->scrollForKey(page);
         list->layoutIfNeeded();
+        // The nearest row after the one left (before it, that row's last stop first).
         QList<QWidget*> candidates;
         for (QWidget* stop : stops()) {
             if (stop != left && beyond(stop))
                 candidates.append(stop);
         }
+        if (!forward)
+            std::reverse(candidates.begin(), candidates.end());
         std::stable_sort(candidates.begin(), candidates.end(), [&](QWidget* a, QWidget* b) {
-            return forward ? contentTop(list, a) < contentTop(list, b) : contentTop(list, a) > contentTop(list, b);
+            return forward ? contentTop(a) < contentTop(b) : contentTop(a) > contentTop(b);
         });
         const auto shown = hardwarekeys::onTop(layer);
         for (QWidget* stop : std::as_const(candidates)) {
@@ -790,6 +902,72 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
             input->becomeFirstResponder();
     }
     return false;
+}
+
+namespace hardwarekeys {
+
+bool bringBackKeptRow(QWidget* list)
+{
+    const QVariantList place = isModelList(list) ? list->property(keptFocusRow).toList() : QVariantList();
+    if (place.size() < 2)
+        return false;
+    const IndexPath path(place.at(0).toInt(), place.at(1).toInt());
+    if (auto* table = qobject_cast<TableView*>(list)) {
+        if (path.section >= table->numberOfSections() || path.row >= table->numberOfRows(path.section))
+            return false;
+        table->scrollToRow(path, TableView::ScrollPosition::none, false);
+    } else if (auto* grid = qobject_cast<CollectionView*>(list)) {
+        if (!grid->layoutAttributesForItem(path))
+            return false;
+        grid->scrollToItem(path, CollectionView::ScrollPosition::none, false);
+    }
+    static_cast<ScrollView*>(list)->layoutIfNeeded();
+    return QApplication::focusWidget() != list;
+}
+
+} // namespace hardwarekeys
+
+void HardwareKeys::rowLeaving(QWidget* list, QWidget* cell, int section, int row)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!list || !cell || !focused || (focused != cell && !cell->isAncestorOf(focused)))
+        return;
+    // A field editing keeps its own ways (its editing ends as its row goes, or the caller ended it first).
+    if (hardwarekeys::inputFor(focused))
+        return;
+    // Where the focused view stands among the row's own: the child's place under each parent, from the row down.
+    QVariantList place { section, row };
+    QList<int> down;
+    for (QWidget* w = focused; w != cell; w = w->parentWidget())
+        down.prepend(int(w->parentWidget()->children().indexOf(w)));
+    for (int at : down)
+        place.append(at);
+    list->setProperty(hardwarekeys::keptFocusRow, place);
+    list->setFocus(Qt::OtherFocusReason);
+}
+
+void HardwareKeys::rowMade(QWidget* list, QWidget* cell, int section, int row)
+{
+    const QVariantList place = list ? list->property(hardwarekeys::keptFocusRow).toList() : QVariantList();
+    if (place.size() < 2)
+        return;
+    QWidget* focused = QApplication::focusWidget();
+    if ((focused && focused != list) || TextInput::current()) {
+        // The focus went on elsewhere (a click, a key, an input that took the caret) while the row was away.
+        list->setProperty(hardwarekeys::keptFocusRow, QVariant());
+        return;
+    }
+    if (place.at(0).toInt() != section || place.at(1).toInt() != row)
+        return;
+    list->setProperty(hardwarekeys::keptFocusRow, QVariant());
+    QWidget* target = cell;
+    for (qsizetype i = 2; i < place.size() && target; ++i) {
+        const QObjectList children = target->children();
+        const int at = place.at(i).toInt();
+        target = at >= 0 && at < children.size() ? qobject_cast<QWidget*>(children.at(at)) : nullptr;
+    }
+    if (target && target->isEnabled() && target->isVisibleTo(cell))
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 bool HardwareKeys::takeFocus(QWidget* widget, Qt::FocusReason reason)

@@ -36,8 +36,10 @@ public:
 //   tap presses (buttons, bar buttons, rows and cells that take a choice, switches, check boxes, chips, menu
 //   entries: what the screen reader may press, Accessibility::isPressable), sliders and segmented controls.
 //   Tab and Shift+Tab move the focus to the next or previous of them in reading order (top to bottom, then
-//   left to right), round at the ends; never into a screen under it. A list's fields past its edge (rows it
-//   has not made yet) come next, the list moved to them; a control out of a list's sight is scrolled to.
+//   left to right), round at the ends; never into a screen under it. A list of rows (a table, a grid) is one
+//   block of that order: its rows as the list lays them out, each row's controls in reading order, whichever
+//   rows it has made again from its pool. A list's fields past its edge (rows it has not made yet) come next,
+//   the list moved to them; a control out of a list's sight is scrolled to.
 //   The focus is Qt's own, so the screen reader reports the same; a control that holds it is drawn with the
 //   ring (FocusRing) once a key moved it, until the next click.
 // - Space and Return press the control holding the focus (as a tap does). The arrows move within its
@@ -83,6 +85,13 @@ public:
     // edge to its controls further along, not only to its fields, the list moved to each. A list of rows is
     // left as it is: Tab leaves it at the rows it shows, and the arrows walk on through its rows.
     static void letTabWalkWholeList(QWidget* list);
+
+    // A row or cell of `list` (a table's, a grid's) that holds the focus goes back to the list's pool: the list
+    // holds the focus meanwhile (Qt would give it to the next widget of its chain, anywhere on the screen) and
+    // keeps which of the row's views had it. A row made again for the same `row` takes it back there, in the
+    // view at the same place among the row's own; one made for another row never does.
+    static void rowLeaving(QWidget* list, QWidget* cell, int section, int row);
+    static void rowMade(QWidget* list, QWidget* cell, int section, int row);
 
     // Return from a one-line field whose own Return only ends its editing (a price, a keyword): handed on to the
     // screen on top of `from`'s window, as Return with no field editing goes, so that the form's main action

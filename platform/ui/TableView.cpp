@@ -1,5 +1,7 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/HardwareKeys.h"
+
 #include "platform/ui/Animation.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/SwipeActionsView.h"
@@ -783,6 +785,7 @@ TableViewCell* TableView::realiseCell(const IndexPath& ip)
     cell->setSelected(m_selected.contains(ip), false);
     if (m_tableDelegate)
         m_tableDelegate->willDisplayCell(this, cell, ip);
+    HardwareKeys::rowMade(this, cell, ip.section, ip.row);
     return cell;
 }
 
@@ -790,6 +793,7 @@ void TableView::recycleCell(TableViewCell* cell, const IndexPath& path)
 {
     if (m_swipedRow && *m_swipedRow == path)
         hideSwipeActions(false);
+    HardwareKeys::rowLeaving(this, cell, path.section, path.row);
     cell->hide();
     if (m_tableDelegate)
         m_tableDelegate->didEndDisplayingCell(this, cell, path);

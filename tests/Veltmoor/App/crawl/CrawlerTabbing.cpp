@@ -6,11 +6,13 @@
 #include "Veltmoor/App/crawl/Crawler.h"
 
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/HardwareKeys.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "support/Tabbing.h"
 #include "support/WindowInput.h"
@@ -48,6 +50,48 @@ QRect laidOutIn(QWidget* view, QWidget* layer)
         if (auto* list = qobject_cast<platform::ScrollView*>(up))
             at.translate(list->contentOffset().toPoint());
     return at;
+}
+
+bool isRowList(const QWidget* w)
+{
+    return qobject_cast<const platform::TableView*>(w) || qobject_cast<const platform::CollectionView*>(w);
+}
+
+// The list of rows (a table, a grid) directly under `container` that holds `view`: Tab takes such a list as one
+// block of the reading order, its rows in their order.
+QWidget* blockOf(QWidget* view, QWidget* container)
+{
+    QWidget* found = nullptr;
+    for (QWidget* up = view->parentWidget(); up && up != container; up = up->parentWidget())
+        if (isRowList(up))
+            found = up;
+    return found;
+}
+
+// Where `view` stands in Tab's reading order, as the screen is laid out: a list of rows (a table, a grid) is one
+// block of it, its rows in their order, so each level from the screen down gives the list holding `view` there (none
+// where it stands outside the lists) and that list's place, or the view's own at its last.
+using Place = QList<QPair<quintptr, QRect>>;
+Place placeOf(QWidget* view, QWidget* layer)
+{
+    Place levels;
+    QWidget* container = layer;
+    while (QWidget* block = blockOf(view, container)) {
+        levels.append({ quintptr(block), laidOutIn(block, layer) });
+        container = block;
+    }
+    levels.append({ 0, laidOutIn(view, layer) });
+    return levels;
+}
+
+// Whether Tab went up the screen from one place to the next: within the innermost list holding both, by where the
+// list lays them out; from one list (or what stands outside the lists) to another, by the lists' own places.
+bool goesUp(const Place& before, const Place& at)
+{
+    qsizetype level = 0;
+    while (level + 1 < before.size() && level + 1 < at.size() && before.at(level).first == at.at(level).first)
+        ++level;
+    return at.at(level).second.center().y() <= before.at(level).second.top();
 }
 
 } // namespace
@@ -100,7 +144,7 @@ void Crawler::tabThroughEveryControl(const Opened& opened, const QString& state,
         return;
     const auto said = [&](const QString& finding) { row.find(QStringLiteral("Tab: %1 (in %2)").arg(finding, state)); };
     QList<QPointer<QWidget>> reached;
-    QList<QRect> places;
+    QList<Place> places;
     QStringList names;
     // A list's rows are made again for what scrolls into sight: a row's control reached again under another name
     // is another control of the screen, not the round come back.
@@ -112,7 +156,16 @@ void Crawler::tabThroughEveryControl(const Opened& opened, const QString& state,
         return qsizetype(-1);
     };
     bool round = false;
-    const qsizetype most = platform::HardwareKeys::focusOrder(layer).size() + expected.size() + 2;
+    // Tab goes on past a list's edge to the rows it has not made yet (a page of sections, a form's fields): a round
+    // may hold a few stops for each row of the screen's lists beside what shows.
+    qsizetype rowsHeld = 0;
+    for (auto* table : layer->findChildren<platform::TableView*>())
+        for (int section = 0; table->isVisible() && section < table->numberOfSections(); ++section)
+            rowsHeld += table->numberOfRows(section);
+    for (auto* grid : layer->findChildren<platform::CollectionView*>())
+        for (int section = 0; grid->isVisible() && section < grid->numberOfSections(); ++section)
+            rowsHeld += grid->numberOfItems(section);
+    const qsizetype most = platform::HardwareKeys::focusOrder(layer).size() + expected.size() + 2 + 4 * rowsHeld;
     for (qsizetype i = 0; i < most; ++i) {
         uitest::key(window(), Qt::Key_Tab);
         runClock(frames.frameMs);
@@ -148,10 +201,15 @@ void Crawler::tabThroughEveryControl(const Opened& opened, const QString& state,
             break;
         }
         reached << now;
-        places << laidOutIn(now, layer);
+        places << placeOf(now, layer);
         names << tabName(now);
         if (crawlDebug())
-            std::fprintf(stderr, "TAB %lld: %s\n", static_cast<long long>(i), qPrintable(tabName(now)));
+        {
+            QString where;
+            for (const auto& [block, rect] : places.last())
+                where += QStringLiteral(" %1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+            std::fprintf(stderr, "TAB %lld: %s at%s\n", static_cast<long long>(i), qPrintable(tabName(now)), qPrintable(where));
+        }
         // Its ring, read from the window's pixels just outside its top edge where that shows.
         if (!platform::FocusRing::showsAround(now)) {
             runClock(200);
@@ -187,7 +245,7 @@ void Crawler::tabThroughEveryControl(const Opened& opened, const QString& state,
         QWidget* at = reached.at(i);
         if (!before || !at)
             continue;
-        if (places.at(i).center().y() <= places.at(i - 1).top())
+        if (goesUp(places.at(i - 1), places.at(i)))
             said(QStringLiteral("goes up the screen from %1 to %2").arg(tabName(before), tabName(at)));
     }
     putBack();

@@ -26,32 +26,25 @@ inline constexpr KnownFinding knownFindings[] = {
     // by the crawl's Tab pass when it came, each to be mended in the list's focus order. A new Tab finding on
     // another screen fails the crawl.
     { "", "", "EDIT SEARCH (menu)", "Tab: ",
-        "the search form's long list makes its rows again as Tab scrolls it: the round over its sections and "
-        "their check boxes (Listed, Contract Signed, Went Off-Mkt) does not close and some boxes show no "
-        "ring; to be mended in the form's focus order" },
+        "the search form walks on past its list's edge from a field to the next field alone: on the phone the "
+        "BEDROOMS and BATHROOMS rows' controls between TOTAL ROOMS and the open houses are passed over, and on the "
+        "tablet the round leaves the list at the last row it shows and never reaches Apply search" },
     { "", "", "listing detail", "Tab: ",
-        "Tab reaches the detail's Share Button a second time before the round closes (a row made again as the "
-        "list scrolls, holding a control of the same name): to be looked at with the detail list's focus "
-        "order" },
+        "the Share Button floats over the detail's list and slides away as Tab walks the list down, so the round "
+        "does not reach it after the list's rows; on the tablet the round comes back to the bar's Compare button "
+        "from the list's last row" },
     { "", "", "building detail", "Tab: ",
-        "Tab reaches the header's CircleButton a second time before the round closes, as on a listing's "
-        "detail" },
-    { "", "", "compare", "Tab: ",
-        "the compare list's open-house rows are reached after the figures below them once Tab scrolls the "
-        "list: the reading order over a list scrolled by Tab, to be mended with the list's focus order" },
-    { "", "", "create CMA", "Tab: ",
-        "the same list as compare's, in the report's first step: its open-house rows after the figures below "
-        "them" },
+        "the header's CircleButton floats over the list and slides away as Tab walks it, as on a listing's detail; "
+        "on the tablet the header row shows no ring and a tag's Remove Button is passed" },
+    { "tablet", "", "new listing (tablet)", "Tab: ",
+        "the form's NEXT is not reached: the round leaves the form's list at the last row it shows" },
+    { "tablet", "", "my listings", "Tab: ",
+        "the round comes back to the results' 81 Listings from the my listings form's last row" },
     { "", "", "listing's tags", "Tab: ",
-        "a tag list inside a listing: its photo rows and buttons are reached out of reading order as Tab "
-        "scrolls the list, and a row's ring does not show" },
+        "a tag list inside a listing: a section row (NEARBY SUBWAY STATIONS) shows no ring, and the round goes "
+        "from the compare pane's figures up to it" },
     { "", "", "building's tags", "Tab: ",
-        "the same tag list inside a building, as the listing's tags" },
-    { "", "", "new listing (tablet)", "Tab: ",
-        "the new listing form's long list makes its rows again as Tab scrolls it: a row's control reached "
-        "again (STORAGE) before the round closes" },
-    { "", "", "my listings", "Tab: ",
-        "the my listings form's long list, as the new listing's (MANAGEMENT reached again)" },
+        "the same tag list inside a building: its photo row shows no ring" },
     // The account panel's HELP: its notice, once answered, takes the program down as its backdrop goes.
     // A list scrolled on purpose: the tag list brings the tag just made to its top and flashes its row.
     { "", "", "tag editor's copy prompt", "platform::TableView shows scrolled",

@@ -1,0 +1,248 @@
+// Tab through a long list whose rows hold controls: the list makes only the rows it shows and makes them again
+// (from its pool, for other rows) as Tab scrolls it. Tab and Shift+Tab follow its rows in their order, each
+// row's controls from left to right, each control once, with its ring, and leave the list at its ends for the
+// controls around it. A table and a grid, on the phone and the tablet.
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/FocusRing.h"
+#include "platform/ui/HardwareKeys.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include "support/OnDevice.h"
+#include "support/ScreenFixture.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+using uitest::devices;
+using uitest::OnDevice;
+using uitest::press;
+
+// The buttons of a row, made once for each cell and named for the row the cell shows now. Row `r` holds
+// `buttonsIn(r)` of them: none in every fifth row, so that Tab passes rows with nothing to reach.
+int buttonsIn(int row)
+{
+    return row % 5 == 4 ? 0 : 1 + row % 2;
+}
+
+QString buttonName(int row, int column)
+{
+    return QStringLiteral("%1.%2").arg(row).arg(column);
+}
+
+void nameButtons(QWidget* content, int row, const QList<Button*>& made, QStringList* pressed)
+{
+    QList<Button*> buttons = made;
+    for (int column = int(buttons.size()); column < 2; ++column) {
+        auto* button = new Button(QStringLiteral("Go"), Button::Type::system, content);
+        button->setFrame(QRectF(10 + column * 75, 8, 60, 34));
+        button->addTarget(ControlEvent::touchUpInside, [button, pressed](Control*) { *pressed << button->objectName(); });
+        buttons << button;
+    }
+    for (int column = 0; column < 2; ++column) {
+        buttons.at(column)->setObjectName(buttonName(row, column));
+        buttons.at(column)->setHidden(column >= buttonsIn(row));
+    }
+}
+
+class ButtonRows : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    QStringList pressed;
+    int numberOfRows(TableView*, int) override { return 40; }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
+    {
+        TableViewCell* cell = table->dequeueReusableCell("row", path);
+        nameButtons(cell->contentView(), path.row, cell->contentView()->findChildren<Button*>(), &pressed);
+        return cell;
+    }
+    qreal heightForRow(TableView*, const IndexPath&) override { return 50; }
+};
+
+class ButtonItems : public CollectionViewDataSource, public CollectionViewDelegate
+{
+public:
+    QStringList pressed;
+    int numberOfItems(CollectionView*, int) override { return 40; }
+    CollectionViewCell* cellForItem(CollectionView* grid, const IndexPath& path) override
+    {
+        CollectionViewCell* cell = grid->dequeueReusableCell("item", path);
+        nameButtons(cell->contentView(), path.item(), cell->contentView()->findChildren<Button*>(), &pressed);
+        return cell;
+    }
+};
+
+// A screen of a button above a long list and one below it; the list a table of rows or a grid of two cells
+// across, each row or cell holding up to two buttons.
+struct ListScreen
+{
+    uitest::ScreenFixture fixture;
+    ViewController* root = new ViewController;
+    Button* above = nullptr;
+    Button* below = nullptr;
+    ScrollView* list = nullptr;
+    ButtonRows rows;
+    ButtonItems items;
+
+    ListScreen(const DeviceProfile& profile, bool grid)
+        : fixture(profile)
+    {
+        fixture.show(root);
+        View* view = root->view();
+        above = new Button(QStringLiteral("Above"), Button::Type::system, view);
+        above->setObjectName(QStringLiteral("above"));
+        above->setFrame(QRectF(20, 120, 120, 34));
+        below = new Button(QStringLiteral("Below"), Button::Type::system, view);
+        below->setObjectName(QStringLiteral("below"));
+        below->setFrame(QRectF(20, 580, 120, 34));
+        for (Button* button : { above, below })
+            button->addTarget(ControlEvent::touchUpInside, [this, button](Control*) { rows.pressed << button->objectName(); });
+        if (grid) {
+            auto layout = std::make_unique<CollectionViewFlowLayout>();
+            layout->setItemSize(QSizeF(170, 50));
+            layout->setMinimumLineSpacing(4);
+            auto* collection = new CollectionView(QRectF(0, 170, 360, 400), std::move(layout), view);
+            collection->registerCellClass<CollectionViewCell>("item");
+            collection->setDataSource(&items);
+            collection->setDelegate(&items);
+            collection->setAllowsSelection(false);
+            collection->reloadData();
+            list = collection;
+        } else {
+            auto* table = new TableView(QRectF(0, 170, 360, 400), TableView::Style::plain, view);
+            table->registerCellClass<TableViewCell>("row");
+            table->setDataSource(&rows);
+            table->setDelegate(&rows);
+            table->setAllowsSelection(false);
+            table->reloadData();
+            list = table;
+        }
+        HardwareKeys::letTabWalkWholeList(list);
+        for (QWidget* w : { static_cast<QWidget*>(above), static_cast<QWidget*>(below), static_cast<QWidget*>(list) })
+            w->show();
+        fixture.screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+        fixture.screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+        list->layoutIfNeeded();
+    }
+
+    // The controls Tab goes through, in their order: the button above, the list's in its rows' order, the one
+    // below.
+    static QStringList order(bool grid)
+    {
+        QStringList names { QStringLiteral("above") };
+        for (int row = 0; row < 40; ++row) {
+            for (int column = 0; column < buttonsIn(row); ++column)
+                names << buttonName(row, column);
+        }
+        names << QStringLiteral("below");
+        Q_UNUSED(grid);
+        return names;
+    }
+};
+
+} // namespace
+
+// Forwards from the button above the list, through every row's buttons in the rows' order, to the one below and
+// round to the first; then backwards all the way. Each control is reached once, shows whole and is drawn with
+// its ring. Before, Tab came back to a control of a row the list had made again for another row, or went on
+// from where the reused row now stood, and rows made again dropped the focus.
+TEST(HardwareKeysLists, TabAndShiftTabFollowALongListsRowsInTheirOrderOnceEachWithTheRing)
+{
+    for (const OnDevice& device : devices()) {
+        for (const bool grid : { false, true }) {
+            SCOPED_TRACE(std::string(device.name) + (grid ? ": a grid" : ": a table"));
+            ListScreen screen(device.profile, grid);
+            const QStringList expected = ListScreen::order(grid);
+            const auto focusedName = [] {
+                QWidget* focused = QApplication::focusWidget();
+                return focused ? focused->objectName() : QStringLiteral("nothing");
+            };
+            const auto check = [&](const QString& name, const std::string& step) {
+                QWidget* focused = QApplication::focusWidget();
+                ASSERT_TRUE(focused) << step;
+                EXPECT_FALSE(focused->visibleRegion().isEmpty()) << step << ": " << name.toStdString() << " out of sight";
+                EXPECT_TRUE(testsupport::waitUntil([&] { return FocusRing::showsAround(focused); }, 2000))
+                    << step << ": no ring around " << name.toStdString();
+                QWidget* top = focused->window();
+                uitest::expectRingDrawnAround(top, QRect(focused->mapTo(top, QPoint(0, 0)), focused->size()),
+                    name.toStdString());
+            };
+            QStringList reached;
+            for (qsizetype i = 0; i < expected.size(); ++i) {
+                press(screen.root->view(), Qt::Key_Tab);
+                reached << focusedName();
+                ASSERT_EQ(reached.last().toStdString(), expected.at(i).toStdString())
+                    << "Tab " << i << " after " << reached.mid(std::max<qsizetype>(0, i - 6)).join(' ').toStdString();
+                check(expected.at(i), "Tab " + std::to_string(i));
+            }
+            press(screen.root->view(), Qt::Key_Tab);
+            EXPECT_EQ(focusedName().toStdString(), "above") << "the round does not close";
+            press(screen.root->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_EQ(focusedName().toStdString(), "below");
+            QStringList back;
+            for (qsizetype i = expected.size() - 2; i >= 0; --i) {
+                press(screen.root->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+                back << focusedName();
+                ASSERT_EQ(back.last().toStdString(), expected.at(i).toStdString())
+                    << "Shift+Tab to " << i << " after " << back.mid(std::max<qsizetype>(0, back.size() - 7)).join(' ').toStdString();
+                check(expected.at(i), "Shift+Tab " + std::to_string(i));
+            }
+            EXPECT_TRUE(screen.rows.pressed.isEmpty() && screen.items.pressed.isEmpty()) << "Tab pressed a button";
+        }
+    }
+}
+
+// A row made again for the same row (the list reloaded, or scrolled away and back) keeps the focus on the same
+// control, and Tab goes on from there.
+TEST(HardwareKeysLists, ARowMadeAgainForTheSameRowKeepsTheFocus)
+{
+    for (const OnDevice& device : devices()) {
+        for (const bool grid : { false, true }) {
+            SCOPED_TRACE(std::string(device.name) + (grid ? ": a grid" : ": a table"));
+            ListScreen screen(device.profile, grid);
+            const QStringList expected = ListScreen::order(grid);
+            for (int i = 0; i < 4; ++i)
+                press(screen.root->view(), Qt::Key_Tab);
+            const QString held = expected.at(3);
+            ASSERT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), held);
+            if (auto* table = qobject_cast<TableView*>(screen.list))
+                table->reloadData();
+            else
+                static_cast<CollectionView*>(screen.list)->reloadData();
+            screen.list->layoutIfNeeded();
+            uitest::ScreenFixture::settle();
+            EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing",
+                held.toStdString())
+                << "a reload moved the focus";
+            // Away and back: the row leaves the list's rows and is made again.
+            screen.list->setContentOffset(QPointF(0, 1200));
+            screen.list->layoutIfNeeded();
+            screen.list->setContentOffset(QPointF(0, 0));
+            screen.list->layoutIfNeeded();
+            uitest::ScreenFixture::settle();
+            EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing",
+                held.toStdString())
+                << "scrolled away and back, the row lost the focus";
+            press(screen.root->view(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing",
+                expected.at(4).toStdString());
+        }
+    }
+}
+
