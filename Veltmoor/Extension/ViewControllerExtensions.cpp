@@ -21,12 +21,14 @@
 #include "platform/net/UrlOpener.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CoachMarksController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Accessibility.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
@@ -229,6 +231,8 @@ struct QuestionsInTurn
 {
     QList<QuestionInTurn> waiting;
     QPointer<AlertController> open;
+    // Held while someone types: the question comes once the editing has ended.
+    QMetaObject::Connection typingEnds;
 };
 
 QuestionsInTurn& questionsInTurn()
@@ -237,11 +241,33 @@ QuestionsInTurn& questionsInTurn()
     return questions;
 }
 
-// Asks the next waiting question whose screen is still there, unless one is open.
+// Whether someone is typing into a field that shows on top of the window of `screen`.
+bool typingOver(platform::ViewController* screen)
+{
+    platform::View* view = screen ? screen->viewIfLoaded() : nullptr;
+    return view && platform::CoachMarksController::fieldTypedInto(view->window());
+}
+
+// Asks the next waiting question whose screen is still there, unless one is open. These questions come of
+// themselves, not of what the user just did (a permission's): one that came over a field being typed into would
+// take the keys that follow, and the rest of the line would be lost, so it waits for the editing to end.
 void askNextInTurn()
 {
     QuestionsInTurn& questions = questionsInTurn();
     while (!questions.open && !questions.waiting.isEmpty()) {
+        if (typingOver(questions.waiting.first().screen)) {
+            if (!questions.typingEnds)
+                questions.typingEnds = QObject::connect(qApp, &QApplication::focusChanged, qApp, [] {
+                    QuestionsInTurn& held = questionsInTurn();
+                    if (!held.waiting.isEmpty() && typingOver(held.waiting.first().screen))
+                        return;
+                    QObject::disconnect(held.typingEnds);
+                    held.typingEnds = {};
+                    // Once the focus change in hand has run its course (a field ended by Tab hands the caret on).
+                    QTimer::singleShot(0, qApp, [] { askNextInTurn(); });
+                });
+            return;
+        }
         QuestionInTurn next = questions.waiting.takeFirst();
         if (!next.screen)
             continue;

@@ -174,9 +174,12 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
-    // The field of `window` being typed into that a tour would stand over, if any.
+public:
+    // The field of `window` being typed into that a tour, or any view that comes of itself, would stand over, if
+    // any: what comes while someone types waits for the editing to end.
     static QWidget* fieldTypedInto(QWidget* window);
+
+private:
     // Whether the overlay is what the keys meet: nothing presented over the tour's screen.
     bool standsOnTop() const;
     void showStep(int index);

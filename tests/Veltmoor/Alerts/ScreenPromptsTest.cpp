@@ -11,6 +11,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
 #include "support/TestSupport.h"
@@ -346,4 +347,41 @@ TEST(ScreenPrompts, FirstRunQuestionsOpenOneAtATimeAndEachAnswerGoesToItsOwnQues
     EXPECT_EQ(screen.alert()->alertTitle(), "WANT TO SEE NEARBY HOMES?");
     answer("NOT NOW");
     EXPECT_EQ(screen.alert(), nullptr);
+}
+
+// A question that comes of itself (a permission's) while the user types into a field waits for the editing to end:
+// shown at once it took the keys, and the rest of the line typed went into the question, lost (a saved search's
+// name read "H"). It comes as soon as the field is left.
+TEST(ScreenPrompts, AQuestionInTurnWaitsWhileAFieldIsTypedInto)
+{
+    Screen screen;
+    screen.fixture.screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.fixture.screen.get()));
+    auto* field = new platform::TextField(screen.root->view());
+    field->setFrame(QRectF(20, 120, 300, 44));
+    field->show();
+    testsupport::settle();
+    uitest::click(field);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return field->isEditing();
+    }));
+    uitest::type(field, QStringLiteral("H"));
+    vce::promptInTurn(screen.root, QStringLiteral("Would you like to receive notifications from Veltmoor?"), QString(),
+        QStringLiteral("Yes"), [] {}, QStringLiteral("Not Now"), [] {});
+    testsupport::settle();
+    EXPECT_EQ(screen.alert(), nullptr) << "the question came over the typing";
+    uitest::type(field, QStringLiteral("arbour lofts"));
+    testsupport::settle();
+    EXPECT_EQ(field->text(), QStringLiteral("Harbour lofts"));
+    EXPECT_EQ(vce::questionsWaitingTheirTurn(), 1);
+
+    field->resignFirstResponder();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        testsupport::settle();
+        return screen.alert() != nullptr;
+    })) << "the question never came once the typing ended";
+    EXPECT_EQ(screen.alert()->alertTitle(), QStringLiteral("WOULD YOU LIKE TO RECEIVE NOTIFICATIONS FROM VELTMOOR?"));
+    screen.tap("NOT NOW");
+    EXPECT_EQ(vce::questionsWaitingTheirTurn(), 0);
 }

@@ -188,7 +188,7 @@ void Crawler::tabThroughEveryControl(const Opened& opened, const QString& state,
         if (!reached.isEmpty()
             && (seen(now) == 0
                 || ((!reached.first() || !reached.first()->isVisible()) && tabName(now) == names.first()
-                    && laidOutIn(now, layer) == places.first()))) {
+                    && placeOf(now, layer) == places.first()))) {
             round = true;
             break;
         }
