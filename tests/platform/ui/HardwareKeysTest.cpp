@@ -468,6 +468,11 @@ TEST(HardwareKeys, TheScrollingKeysMoveTheListUnderThePointerOrTheLargest)
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
                 big->layoutIfNeeded();
                 small->layoutIfNeeded();
+                // With no control holding the focus (the screen put it on the big list's first row as it
+                // appeared, where the arrows walk the rows: the table of groups below).
+                testsupport::waitUntil([] { return QApplication::focusWidget() != nullptr; }, 2000);
+                if (QWidget* focused = QApplication::focusWidget())
+                    focused->clearFocus();
                 QTest::mouseMove(uitest::windowHandleOf(root->view()),
                     uitest::windowPoint(pointerOverSmall ? static_cast<QWidget*>(small) : root->view(),
                         pointerOverSmall ? QPointF(30, 150) : QPointF(5, 60)));
@@ -763,6 +768,9 @@ struct ControlsScreen
         readingOrder = { button, toggle, segments, slider, field };
         for (int row = 0; row < 4; ++row)
             readingOrder.append(list->findChild<TableViewCell*>(QStringLiteral("row%1").arg(row)));
+        // As it appeared, the focus went to its first control of the content, not to the bar's Close.
+        EXPECT_TRUE(testsupport::waitUntil([this] { return QApplication::focusWidget() == button; }, 2000))
+            << "the screen appeared with the focus elsewhere";
     }
     ~ControlsScreen() { TextInput::endEditing(nullptr, true); }
 
@@ -815,7 +823,14 @@ TEST(HardwareKeys, TabReachesEveryControlOfTheScreenOnTopOnceInReadingOrderWithI
             expected += screen.readingOrder;
             QStringList reached;
             for (qsizetype i = 0; i < expected.size(); ++i) {
-                press(screen.root->view(), Qt::Key_Tab);
+                // From the first control of the content, where the focus is as the screen appears, Shift+Tab
+                // twice to the bar's first button; Tab from there on.
+                if (i == 0) {
+                    press(screen.root->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+                    press(screen.root->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+                } else {
+                    press(screen.root->view(), Qt::Key_Tab);
+                }
                 QWidget* focused = QApplication::focusWidget();
                 QWidget* now = focused && screen.field->isAncestorOf(focused) ? screen.field : focused;
                 reached << nameOf(now);
@@ -849,9 +864,6 @@ TEST(HardwareKeys, TabNeverReachesAControlUnderASheet)
     for (const OnDevice& device : devices()) {
         SCOPED_TRACE(device.name);
         ControlsScreen screen(device.profile, Qt::white);
-        press(screen.root->view(), Qt::Key_Tab);
-        press(screen.root->view(), Qt::Key_Tab);
-        press(screen.root->view(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), screen.button);
         auto* sheet = new SheetScreen;
         sheet->log = &screen.log;
@@ -903,8 +915,6 @@ TEST(HardwareKeys, KeysTypedAsAScreenComesInReachTheFieldItGivesTheCaret)
     for (const OnDevice& device : devices()) {
         SCOPED_TRACE(device.name);
         ControlsScreen screen(device.profile, Qt::white);
-        for (int i = 0; i < 3; ++i)
-            press(screen.root->view(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), screen.button);
         // Typed as the next screen comes in, in real time.
         AnimationClock::setMode(AnimationClock::Mode::realTime);
@@ -971,8 +981,11 @@ TEST(HardwareKeys, SpaceReturnAndTheArrowsOnEachKindOfControl)
             SCOPED_TRACE(std::string(device.name) + ": " + c.name);
             ControlsScreen screen(device.profile, Qt::white);
             QWidget* control = c.control(screen);
+            // The bar's buttons come before the first control of the content, where the focus starts.
+            const bool before = screen.barButtons().contains(control);
             for (int i = 0; i < 12 && QApplication::focusWidget() != control; ++i)
-                press(screen.root->view(), Qt::Key_Tab);
+                press(screen.root->view(), before ? Qt::Key_Backtab : Qt::Key_Tab,
+                    before ? Qt::ShiftModifier : Qt::NoModifier);
             ASSERT_EQ(QApplication::focusWidget(), control) << "Tab never reached it";
             for (Qt::Key key : c.keys)
                 press(screen.root->view(), key);
@@ -981,6 +994,152 @@ TEST(HardwareKeys, SpaceReturnAndTheArrowsOnEachKindOfControl)
                 EXPECT_GT(screen.list->contentOffset().y(), 0.0) << "the list never moved to the row";
                 EXPECT_FALSE(QApplication::focusWidget()->visibleRegion().isEmpty()) << "the row is out of sight";
             }
+        }
+    }
+}
+
+namespace {
+
+// A screen of two buttons, the first of which deletes (marked so) where `firstDeletes`.
+class ButtonsScreen : public ViewController
+{
+public:
+    bool firstDeletes = false;
+    Button* first = nullptr;
+    Button* second = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        view()->setBackgroundColor(Qt::white);
+        first = new Button(firstDeletes ? "Delete" : "First", Button::Type::system, view());
+        first->setObjectName("first");
+        first->setFrame(QRectF(20, 120, 160, 34));
+        if (firstDeletes)
+            HardwareKeys::markDestructive(first);
+        second = new Button("Second", Button::Type::system, view());
+        second->setObjectName("second");
+        second->setFrame(QRectF(20, 180, 160, 34));
+        for (Button* button : { first, second }) {
+            button->addTarget(ControlEvent::touchUpInside, [this, button](Control*) { pressed << button->objectName(); });
+            button->show();
+        }
+    }
+
+public:
+    QStringList pressed;
+};
+
+// What holds the focus, a field's editor named as its field.
+QString focusName()
+{
+    QWidget* focused = QApplication::focusWidget();
+    for (QWidget* w = focused; w; w = w->parentWidget()) {
+        if (dynamic_cast<TextInput*>(w))
+            return nameOf(w);
+    }
+    return nameOf(focused);
+}
+
+} // namespace
+
+// Where the focus is once a screen, a sheet or a pushed screen appears, and where it goes once it closes: on its
+// field given the caret, else its first control of the content (not the bar's Back or Close, not one that
+// deletes); back on the control that opened it (pressed by the keys or clicked) once the closing screen has
+// gone from the display (never while it still shows over it), or the screen's first control where the opener
+// went meanwhile. Before, a screen without a field caret left the focus nowhere, and a closed one left it there.
+TEST(HardwareKeys, AScreenThatAppearsTakesTheFocusAndGivesItBackToItsOpenerAsItCloses)
+{
+    struct Case
+    {
+        const char* name;
+        bool byClick; // the opener clicked, the focus elsewhere; else pressed by Space where the focus is
+        std::function<ViewController*(ControlsScreen&)> open; // returns what it showed
+        std::string appearsOn;
+        std::function<void(ControlsScreen&)> whileOpen;
+        std::function<QWidget*(ControlsScreen&)> closesOn;
+    };
+    const auto sheetOf = [](ViewController* inner) {
+        auto* navigation = new NavigationController(inner);
+        navigation->setModalPresentationStyle(ModalPresentationStyle::formSheet);
+        return navigation;
+    };
+    const QList<Case> cases = {
+        { "a pushed screen whose first button deletes", false,
+            [](ControlsScreen& s) {
+                auto* pushed = new ButtonsScreen;
+                pushed->firstDeletes = true;
+                s.root->navigationController()->pushViewController(pushed, true);
+                return pushed;
+            },
+            "platform::Button second", {}, [](ControlsScreen& s) { return s.button; } },
+        { "a sheet of buttons", false,
+            [sheetOf](ControlsScreen& s) {
+                auto* sheet = new ButtonsScreen;
+                s.root->present(sheetOf(sheet), true);
+                return sheet;
+            },
+            "platform::Button first", {}, [](ControlsScreen& s) { return s.button; } },
+        { "a sheet that gives its field the caret, opened by a click", true,
+            [](ControlsScreen& s) {
+                auto* sheet = new CaretOnAppearScreen;
+                sheet->setModalPresentationStyle(ModalPresentationStyle::formSheet);
+                s.root->present(sheet, true);
+                return sheet;
+            },
+            "platform::TextField caretField", {}, [](ControlsScreen& s) { return s.button; } },
+        { "a sheet whose opener went while it stood", false,
+            [sheetOf](ControlsScreen& s) {
+                auto* sheet = new ButtonsScreen;
+                s.root->present(sheetOf(sheet), true);
+                return sheet;
+            },
+            "platform::Button first", [](ControlsScreen& s) { s.button->hide(); },
+            [](ControlsScreen& s) { return s.toggle; } },
+    };
+    for (const OnDevice& device : devices()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(device.name) + ": " + c.name);
+            ControlsScreen screen(device.profile, Qt::white);
+            // As the screen itself appeared: its first control, not its bar's Close.
+            ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == screen.button; }, 2000))
+                << "the screen appeared with the focus on " << focusName().toStdString();
+            QPointer<ViewController> shown;
+            screen.button->addTarget(ControlEvent::touchUpInside, [&](Control*) { shown = c.open(screen); });
+            AnimationClock::setMode(AnimationClock::Mode::realTime);
+            if (c.byClick) {
+                press(screen.root->view(), Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), screen.toggle);
+                uitest::click(screen.button);
+            } else {
+                press(screen.root->view(), Qt::Key_Space);
+            }
+            ASSERT_TRUE(testsupport::waitUntil([&] { return shown && focusName().toStdString() == c.appearsOn; }, 5000))
+                << "appeared with the focus on " << focusName().toStdString();
+            EXPECT_EQ(screen.log.join(' ').toStdString(), "button");
+            if (c.whileOpen)
+                c.whileOpen(screen);
+            // Closed as its bar's Back or Close, or its own dismissal, animated in real time: the focus comes back
+            // only once it has gone from the display.
+            QPointer<QWidget> closing = shown->navigationController() && shown->navigationController() != screen.root->navigationController()
+                ? static_cast<QWidget*>(shown->navigationController()->view())
+                : static_cast<QWidget*>(shown->view());
+            if (shown->navigationController() == screen.root->navigationController())
+                screen.root->navigationController()->popViewController(true);
+            else
+                shown->dismiss(true);
+            bool early = false;
+            const bool back = testsupport::waitUntil([&] {
+                QWidget* focused = QApplication::focusWidget();
+                const bool stillShows = closing && closing->isVisible() && closing->window() == screen.fixture.screen.get();
+                if (stillShows && focused && focused != focused->window() && !closing->isAncestorOf(focused))
+                    early = true;
+                return !stillShows && focused == c.closesOn(screen);
+            }, 5000);
+            AnimationClock::setMode(AnimationClock::Mode::instant);
+            EXPECT_TRUE(back) << "closed with the focus on " << focusName().toStdString();
+            EXPECT_FALSE(early) << "the focus went back under the screen while it still showed";
+            EXPECT_EQ(screen.log.join(' ').toStdString(), "button") << "a key pressed something more";
         }
     }
 }
