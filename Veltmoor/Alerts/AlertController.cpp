@@ -379,7 +379,7 @@ std::shared_ptr<AlertAction> AlertController::cancelAction() const
 
 QWidget* AlertController::keyFocusOnAppearing()
 {
-    if (!m_textFields.isEmpty())
+    if (!m_textFields.isEmpty() || !m_alertView)
         return nullptr;
     if (const auto safe = cancelAction()) {
         if (auto* sheet = qobject_cast<ActionSheetView*>(m_alertView.data()); sheet && sheet->cancelAction() == safe)
@@ -387,7 +387,7 @@ QWidget* AlertController::keyFocusOnAppearing()
         if (QAbstractButton* button = buttonForAction(safe.get()))
             return button;
     }
-    return view();
+    return viewIfLoaded();
 }
 
 bool AlertController::performReturnKeyCommand()

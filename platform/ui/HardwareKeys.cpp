@@ -510,6 +510,12 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+namespace hardwarekeys {
+
+bool isPrompt(QWidget* layer);
+
+} // namespace hardwarekeys
+
 bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
 {
     Q_UNUSED(receiver);
@@ -573,8 +579,9 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
         if (editingHere)
             return false; // the input's own return key
         if (control && hardwarekeys::pressable(control)) {
-            // The focus its screen put there as it appeared: Return is still the screen's own.
-            if (control == m_placedFocus && returnKey(screen))
+            // The focus its screen put there as it appeared: Return is still the screen's own, and on a question
+            // it takes no answer the screen does not take for it (a sheet's Return chooses nothing).
+            if (control == m_placedFocus && (returnKey(screen) || hardwarekeys::isPrompt(layer)))
                 return true;
             pressControl(control);
             return true;
@@ -1279,6 +1286,12 @@ void HardwareKeys::markDestructive(QWidget* control)
         control->setProperty(hardwarekeys::destructive, true);
 }
 
+bool HardwareKeys::focusSettled()
+{
+    const HardwareKeys& keys = shared();
+    return !keys.m_placeWait && !keys.m_ringUpdatePending;
+}
+
 void HardwareKeys::screensChanged()
 {
     HardwareKeys& keys = shared();
@@ -1347,7 +1360,14 @@ bool HardwareKeys::followScreens(Screen* screen)
         return false;
     }
     const qsizetype back = std::find_if(m_places.cbegin(), m_places.cend(), same) - m_places.cbegin();
-    if (back < m_places.size()) {
+    const bool cameBack = back < m_places.size();
+    // What a closed screen laid over the window (a sheet's dimming) still covering the control to come back to.
+    if (cameBack) {
+        QWidget* was = m_places.at(back).focus;
+        if (was && was->isVisible() && inside(content, was) && !hardwarekeys::tapReaches(was))
+            return false;
+    }
+    if (cameBack) {
         for (qsizetype i = back + 1; i < m_places.size(); ++i) {
             const Place& above = m_places.at(i);
             QWidget* shown = above.top && above.top->viewIfLoaded() ? above.top->viewIfLoaded() : above.layer.data();
@@ -1367,8 +1387,8 @@ bool HardwareKeys::followScreens(Screen* screen)
     if (dialog)
         return true; // a platform dialog puts its own focus
     // A field the screen gave the caret, or what the focus went to meanwhile (the caret given back to a field
-    // under a question that closed), keeps it.
-    if (holdsFocus(focused)) {
+    // under a question that closed; a key pressed once the screen stood, to its bar's buttons as well), keeps it.
+    if (holdsFocus(focused) || (!cameBack && takesFocusAsControl(layer, focused))) {
         place.focus = focused;
         return true;
     }
@@ -1386,7 +1406,8 @@ bool HardwareKeys::followScreens(Screen* screen)
     // own (none of its answers is taken for it).
     QWidget* chosen = nullptr;
     bool named = false;
-    for (ViewController* controller = top; controller; controller = controller->parentViewController()) {
+    for (ViewController* controller = top; controller && controller->viewIfLoaded();
+         controller = controller->parentViewController()) {
         if (QWidget* own = controller->keyFocusOnAppearing()) {
             chosen = own;
             named = true;

@@ -59,7 +59,8 @@ public:
 //   it gave the caret, else on what it names (ViewController::keyFocusOnAppearing: a question its safe answer),
 //   else on the first control of its content that deletes nothing (never its bar's Back). A field is not begun
 //   for it. Until a key moves that focus, Return stays the screen's own (a question's emphasised answer, a form's
-//   main action); where the screen takes none it presses the control. A screen that comes back on top (what stood
+//   main action; a question's that takes none chooses nothing); elsewhere, where the screen takes none, it presses
+//   the control. A screen that comes back on top (what stood
 //   over it closed, once it has gone from the display) has the focus back on what held it there, or was clicked
 //   there last (the opener), while that shows on it; else on its first control as above.
 //
@@ -101,6 +102,9 @@ public:
     // A screen appeared or went (its appearance ended, a presented one closed): the focus goes where it belongs
     // once the screen on top stands.
     static void screensChanged();
+    // Whether the focus stands where the screen on top put it: false while it waits for a screen coming in or
+    // what closed over one to go.
+    static bool focusSettled();
     // Marks `control` as one that deletes or drops something: the focus never rests on it as its screen appears.
     static void markDestructive(QWidget* control);
 

@@ -26,6 +26,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/AskingCloseGuard.h"
+#include "support/MapScreen.h"
 #include "support/OnDevice.h"
 #include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
@@ -938,62 +939,109 @@ TEST(HardwareKeys, KeysTypedAsAScreenComesInReachTheFieldItGivesTheCaret)
 // its ends. Before, no key reached any of them.
 TEST(HardwareKeys, SpaceReturnAndTheArrowsOnEachKindOfControl)
 {
+    // A row of the table: the keys pressed once the focus is on the group's control, on a screen of each kind of
+    // control or a screen of a map (the map's own group: its pins and its pan and zoom), and what they did.
     struct Case
     {
         const char* name;
-        std::function<QWidget*(ControlsScreen&)> control;
-        QList<Qt::Key> keys;
-        std::function<std::string(ControlsScreen&)> outcome;
+        std::function<std::string(const DeviceProfile&)> run;
         std::string expected;
     };
-    const QList<Case> cases = {
-        { "button by Space and Return", [](ControlsScreen& s) { return s.button; }, { Qt::Key_Space, Qt::Key_Return },
-            [](ControlsScreen& s) { return s.log.join(' ').toStdString(); }, "button button" },
-        { "bar button by Return", [](ControlsScreen& s) { return s.barButtons().last(); }, { Qt::Key_Return },
-            [](ControlsScreen& s) { return s.log.join(' ').toStdString(); }, "done" },
-        { "switch by Space", [](ControlsScreen& s) { return s.toggle; }, { Qt::Key_Space },
-            [](ControlsScreen& s) { return s.log.join(' ').toStdString() + (s.toggle->isOn() ? " on" : " off"); },
-            "switch on" },
-        { "segments by Right, Right, Right, Left", [](ControlsScreen& s) { return s.segments; },
-            { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left },
-            [](ControlsScreen& s) {
-                return s.log.join(' ').toStdString() + " at " + std::to_string(s.segments->selectedSegmentIndex());
-            },
-            "segment segment segment at 1" },
-        { "slider by Right, Left, Left, Page Up", [](ControlsScreen& s) { return s.slider; },
-            { Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_PageUp },
-            [](ControlsScreen& s) { return std::to_string(int(std::lround(s.slider->value()))); }, "118" },
-        { "slider to its ends by Home and End", [](ControlsScreen& s) { return s.slider; }, { Qt::Key_Home },
-            [](ControlsScreen& s) { return std::to_string(int(std::lround(s.slider->value()))); }, "0" },
-        { "rows by Down past those made, Up, Return", [](ControlsScreen& s) { return s.readingOrder.at(5); },
-            { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up,
-                Qt::Key_Return, Qt::Key_Space },
-            [](ControlsScreen& s) {
-                std::string out;
-                for (int row : s.rows.chosen)
-                    out += std::to_string(row) + " ";
-                return out + nameOf(QApplication::focusWidget()).toStdString();
-            },
-            "5 5 platform::TableViewCell row5" },
-    };
-    for (const OnDevice& device : devices()) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(device.name) + ": " + c.name);
-            ControlsScreen screen(device.profile, Qt::white);
-            QWidget* control = c.control(screen);
+    const auto onControls = [](std::function<QWidget*(ControlsScreen&)> controlOf, QList<Qt::Key> keys,
+                                std::function<std::string(ControlsScreen&)> outcome) {
+        return [=](const DeviceProfile& profile) -> std::string {
+            ControlsScreen screen(profile, Qt::white);
+            QWidget* control = controlOf(screen);
             // The bar's buttons come before the first control of the content, where the focus starts.
             const bool before = screen.barButtons().contains(control);
             for (int i = 0; i < 12 && QApplication::focusWidget() != control; ++i)
                 press(screen.root->view(), before ? Qt::Key_Backtab : Qt::Key_Tab,
                     before ? Qt::ShiftModifier : Qt::NoModifier);
-            ASSERT_EQ(QApplication::focusWidget(), control) << "Tab never reached it";
-            for (Qt::Key key : c.keys)
+            if (QApplication::focusWidget() != control)
+                return "Tab never reached it";
+            for (Qt::Key key : keys)
                 press(screen.root->view(), key);
-            EXPECT_EQ(c.outcome(screen), c.expected);
-            if (c.control(screen) == screen.readingOrder.at(5)) {
-                EXPECT_GT(screen.list->contentOffset().y(), 0.0) << "the list never moved to the row";
-                EXPECT_FALSE(QApplication::focusWidget()->visibleRegion().isEmpty()) << "the row is out of sight";
-            }
+            return outcome(screen);
+        };
+    };
+    // On the map's screen, from the map itself (Tab from the button before it).
+    const auto onMap = [](QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys,
+                           std::function<std::string(uitest::MapScreen&)> outcome) {
+        return [=](const DeviceProfile& profile) -> std::string {
+            uitest::MapScreen screen(profile);
+            press(screen.map, Qt::Key_Tab);
+            if (screen.focus() != "map")
+                return "Tab never reached the map";
+            screen.owner.gestureMoves = 0; // the moves the keys make, not the map's first camera
+            for (const auto& [key, modifiers] : keys)
+                press(screen.map, key, modifiers);
+            return outcome(screen);
+        };
+    };
+    const auto logged = [](ControlsScreen& s) { return s.log.join(' ').toStdString(); };
+    const auto sliderAt = [](ControlsScreen& s) { return std::to_string(int(std::lround(s.slider->value()))); };
+    const auto mapLogged = [](uitest::MapScreen& s) { return s.owner.log.join(", ").toStdString() + " | " + s.focus(); };
+    const auto mapCamera = [](uitest::MapScreen& s) {
+        return s.camera() + " | moves " + std::to_string(s.owner.gestureMoves) + " | " + s.focus();
+    };
+    const QList<Case> cases = {
+        { "button by Space and Return", onControls([](ControlsScreen& s) { return s.button; },
+                                            { Qt::Key_Space, Qt::Key_Return }, logged),
+            "button button" },
+        { "bar button by Return", onControls([](ControlsScreen& s) { return s.barButtons().last(); }, { Qt::Key_Return }, logged),
+            "done" },
+        { "switch by Space", onControls([](ControlsScreen& s) { return s.toggle; }, { Qt::Key_Space },
+                                 [](ControlsScreen& s) { return s.log.join(' ').toStdString() + (s.toggle->isOn() ? " on" : " off"); }),
+            "switch on" },
+        { "segments by Right, Right, Right, Left",
+            onControls([](ControlsScreen& s) { return s.segments; }, { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left },
+                [](ControlsScreen& s) {
+                    return s.log.join(' ').toStdString() + " at " + std::to_string(s.segments->selectedSegmentIndex());
+                }),
+            "segment segment segment at 1" },
+        { "slider by Right, Left, Left, Page Up",
+            onControls([](ControlsScreen& s) { return s.slider; }, { Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_PageUp },
+                sliderAt),
+            "118" },
+        { "slider to its ends by Home and End", onControls([](ControlsScreen& s) { return s.slider; }, { Qt::Key_Home }, sliderAt),
+            "0" },
+        { "rows by Down past those made, Up, Return",
+            onControls([](ControlsScreen& s) { return s.readingOrder.at(5); },
+                { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up,
+                    Qt::Key_Return, Qt::Key_Space },
+                [](ControlsScreen& s) {
+                    std::string out;
+                    for (int row : s.rows.chosen)
+                        out += std::to_string(row) + " ";
+                    out += nameOf(QApplication::focusWidget()).toStdString();
+                    if (s.list->contentOffset().y() <= 0.0)
+                        out += ", the list never moved to the row";
+                    if (QApplication::focusWidget()->visibleRegion().isEmpty())
+                        out += ", the row is out of sight";
+                    return out;
+                }),
+            "5 5 platform::TableViewCell row5" },
+        { "map's pins by Tab, then Right, Down, Left in reading order",
+            onMap({ { Qt::Key_Tab, {} }, { Qt::Key_Right, {} }, { Qt::Key_Down, {} }, { Qt::Key_Left, {} } },
+                [](uitest::MapScreen& s) { return s.focus(); }),
+            "pin B" },
+        { "map's pin by Return and Space, Escape closing what it opened",
+            onMap({ { Qt::Key_Tab, {} }, { Qt::Key_End, {} }, { Qt::Key_Return, {} }, { Qt::Key_Escape, {} },
+                      { Qt::Key_Space, {} }, { Qt::Key_Escape, {} }, { Qt::Key_Escape, {} } },
+                mapLogged),
+            "tap D, close D, tap D, close D | map" },
+        { "map itself by the arrows and Page Down, which pan",
+            onMap({ { Qt::Key_Right, {} }, { Qt::Key_Up, {} }, { Qt::Key_PageDown, {} } }, mapCamera),
+            "moved 45,350 zoom 13 | moves 3 | map" },
+        { "map itself by + and −, which zoom", onMap({ { Qt::Key_Plus, Qt::ShiftModifier }, { Qt::Key_Plus, Qt::KeypadModifier },
+                                                      { Qt::Key_Minus, {} } },
+                                                  mapCamera),
+            "moved 0,0 zoom 14 | moves 3 | map" },
+    };
+    for (const OnDevice& device : devices()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(device.name) + ": " + c.name);
+            EXPECT_EQ(c.run(device.profile), c.expected);
         }
     }
 }
