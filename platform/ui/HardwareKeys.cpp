@@ -1265,6 +1265,14 @@ bool goneFrom(const QWidget* widget, const Screen* screen)
     return !widget || widget->window() != screen || !widget->isVisibleTo(screen);
 }
 
+// Whether `controller` is shown from one of `screen`'s windows: its root is a window's.
+bool shownFrom(Screen* screen, ViewController* controller)
+{
+    ViewController* root = controller->rootAncestor();
+    const QList<Window*> windows = screen->windows();
+    return std::any_of(windows.begin(), windows.end(), [root](Window* window) { return window->rootViewController() == root; });
+}
+
 // A screen presented in `screen`'s windows still closing (its dismissal running).
 bool oneClosing(Screen* screen)
 {
@@ -1331,7 +1339,9 @@ bool HardwareKeys::followScreens(Screen* screen)
     ViewController* layerScreen = dialog ? nullptr : layerController(screen);
     ViewController* top = layerScreen ? ViewController::topMostViewController(layerScreen) : nullptr;
     QWidget* content = top && top->viewIfLoaded() && inside(layer, top->viewIfLoaded()) ? top->viewIfLoaded() : layer;
-    if (m_placesOf != screen) {
+    // Another screen, or a window holding another root (the screens of before are no longer shown): begun anew.
+    if (m_placesOf != screen
+        || (!m_places.isEmpty() && m_places.first().top && !hardwarekeys::shownFrom(screen, m_places.first().top))) {
         m_places.clear();
         m_placesOf = screen;
     }
@@ -1368,12 +1378,13 @@ bool HardwareKeys::followScreens(Screen* screen)
             return false;
     }
     if (cameBack) {
-        for (qsizetype i = back + 1; i < m_places.size(); ++i) {
-            const Place& above = m_places.at(i);
+        // The screen that closed (the last one the keys were on) has gone from the display: those between were
+        // left long ago.
+        if (back + 1 < m_places.size()) {
+            const Place& above = m_places.last();
             QWidget* shown = above.top && above.top->viewIfLoaded() ? above.top->viewIfLoaded() : above.layer.data();
-            if (!hardwarekeys::goneFrom(shown, screen) && shown != content && !inside(shown, content)) {
+            if (!hardwarekeys::goneFrom(shown, screen) && shown != content && !inside(shown, content))
                 return false;
-            }
         }
         m_places.resize(back + 1);
     } else {
