@@ -1325,6 +1325,8 @@ void HardwareKeys::followScreensLater()
         if (screen && !followScreens(screen) && m_placeWaitSince.elapsed() < 3000)
             return;
         timer->deleteLater();
+        // The ring where the focus now is; a control under the screen on top lets the focus go.
+        scheduleRingUpdate();
     });
     timer->start();
 }

@@ -1107,10 +1107,13 @@ TEST(HardwareKeys, AScreenThatAppearsTakesTheFocusAndGivesItBackToItsOpenerAsItC
         std::function<void(ControlsScreen&)> whileOpen;
         std::function<QWidget*(ControlsScreen&)> closesOn;
     };
-    const auto sheetOf = [](ViewController* inner) {
-        auto* navigation = new NavigationController(inner);
+    // A sheet of two buttons in a stack of its own.
+    const auto sheetOfButtons = [](ControlsScreen& s) -> ViewController* {
+        auto* sheet = new ButtonsScreen;
+        auto* navigation = new NavigationController(sheet);
         navigation->setModalPresentationStyle(ModalPresentationStyle::formSheet);
-        return navigation;
+        s.root->present(navigation, true);
+        return sheet;
     };
     const QList<Case> cases = {
         { "a pushed screen whose first button deletes", false,
@@ -1122,11 +1125,7 @@ TEST(HardwareKeys, AScreenThatAppearsTakesTheFocusAndGivesItBackToItsOpenerAsItC
             },
             "platform::Button second", {}, [](ControlsScreen& s) { return s.button; } },
         { "a sheet of buttons", false,
-            [sheetOf](ControlsScreen& s) {
-                auto* sheet = new ButtonsScreen;
-                s.root->present(sheetOf(sheet), true);
-                return sheet;
-            },
+            sheetOfButtons,
             "platform::Button first", {}, [](ControlsScreen& s) { return s.button; } },
         { "a sheet that gives its field the caret, opened by a click", true,
             [](ControlsScreen& s) {
@@ -1137,11 +1136,7 @@ TEST(HardwareKeys, AScreenThatAppearsTakesTheFocusAndGivesItBackToItsOpenerAsItC
             },
             "platform::TextField caretField", {}, [](ControlsScreen& s) { return s.button; } },
         { "a sheet whose opener went while it stood", false,
-            [sheetOf](ControlsScreen& s) {
-                auto* sheet = new ButtonsScreen;
-                s.root->present(sheetOf(sheet), true);
-                return sheet;
-            },
+            sheetOfButtons,
             "platform::Button first", [](ControlsScreen& s) { s.button->hide(); },
             [](ControlsScreen& s) { return s.toggle; } },
     };
