@@ -654,10 +654,6 @@ TEST_F(KeyboardScreens, TheScrollingKeysMoveTheSearchFormsList)
             form->setSearchModel(std::make_shared<SearchModel>());
             form->tableView()->layoutIfNeeded();
             testsupport::settle();
-            // With no control holding the focus: the form put it on its first row as it appeared, where Up and
-            // Down walk the rows (the keyboard's table of groups has those).
-            if (QWidget* focused = QApplication::focusWidget(); focused && !platform::TextInput::current())
-                focused->clearFocus();
             platform::TableView* list = form->tableView();
             ASSERT_GT(list->maximumContentOffset().y(), list->height() / 2) << "the form's list is longer than its screen";
             for (Qt::Key key : c.keys)
@@ -906,14 +902,7 @@ TEST_F(KeyboardScreens, TabReachesEveryControlOfEachScreenOnceInReadingOrderWith
                         return w;
                 return focused;
             };
-            // From the first stop: the screen put the focus on its first control of the content as it appeared.
-            const QList<QWidget*> order = platform::HardwareKeys::focusOrder(layer);
-            ASSERT_FALSE(order.isEmpty());
-            press(Qt::Key_Backtab, Qt::ShiftModifier);
-            for (int i = 0; i < 60 && holder(QApplication::focusWidget()) != order.first(); ++i)
-                press(Qt::Key_Tab);
-            ASSERT_EQ(holder(QApplication::focusWidget()), order.first());
-            QList<QWidget*> reached { order.first() };
+            QList<QWidget*> reached;
             for (int i = 0; i < 60; ++i) {
                 press(Qt::Key_Tab);
                 QWidget* now = holder(QApplication::focusWidget());
