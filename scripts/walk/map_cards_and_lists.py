@@ -3,6 +3,8 @@ map cluster's cards (as the results list's rows give it), and CONTACT LISTING AG
 
 import os
 import re
+
+import steps
 from basics import StepFailed
 
 
@@ -96,12 +98,7 @@ def step_checked_group_children(w):
     city = w.wait_still(r"re=^port averell( \([0-9]+\))?$")
     w.dump_now()
     if not w.matches("idprefix=District-"):
-        right = w.window_x + w.window_w
-        arrows = [v for v in w.views if city.y <= v.y + v.h / 2 <= city.bottom and v.w < 60 and v.right > right - 80]
-        if arrows:
-            w.click_view(arrows[-1])
-        else:
-            w.click_at(right - 40 + 15, city.y + city.h // 2)
+        steps.click_row_arrow(w, city)
         w.wait_for("idprefix=District-")
     w.wait_at_rest()
     w.dump_now()

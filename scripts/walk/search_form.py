@@ -414,12 +414,7 @@ def step_neighbourhood_group(w):
     # opening, and the click would then land elsewhere.
     group = w.wait_still(r"re=^port averell \([0-9]+\)$")
     # The group's arrow: the rightmost view on the group's row.
-    right = w.window_x + w.window_w
-    arrows = [v for v in w.views if group.y <= v.y + v.h / 2 <= group.bottom and v.w < 60 and v.right > right - 80]
-    if arrows:
-        w.click_view(arrows[-1])
-    else:
-        w.click_at(right - 40 + 15, group.y + group.h // 2)
+    steps.click_row_arrow(w, group)
     # The group opens on its neighborhoods; one of them is chosen alone. A neighborhood the search has already
     # (the city or its group chosen) shows checked, and a click takes it out: what is chosen goes first, by
     # the city's name (a city partly chosen is chosen whole by a first click, cleared by a second).

@@ -144,3 +144,14 @@ def strings_under(value, key):
                 collect(inner)
     collect(value)
     return found
+
+
+def click_row_arrow(w, row):
+    """Clicks the arrow at the right end of a picker's row (the rightmost small view on the row, or where it
+    stands when the dump names none)."""
+    right = w.window_x + w.window_w
+    arrows = [v for v in w.views if row.y <= v.y + v.h / 2 <= row.bottom and v.w < 60 and v.right > right - 80]
+    if arrows:
+        w.click_view(arrows[-1])
+    else:
+        w.click_at(right - 40 + 15, row.y + row.h // 2)
