@@ -516,6 +516,16 @@ protected:
         ASSERT_TRUE(tabUntil([tags] { return QApplication::focusWidget() == tags->tagSearchView()->applyButton.data(); }))
             << route();
         press(Qt::Key_Return);
+        // APPLY's answer comes from the service: the tagged items and their SHARE stand once it is in, and a Tab
+        // before that walks the tags still shown.
+        ASSERT_TRUE(testsupport::waitUntil([this] {
+            testsupport::settle();
+            QWidget* layer = platform::HardwareKeys::topLayer(screen.get());
+            const QList<platform::View*> views = layer ? layer->findChildren<platform::View*>() : QList<platform::View*> {};
+            return std::any_of(views.begin(), views.end(), [](const platform::View* view) {
+                return view->accessibilityIdentifier() == TagsViewController::shareButtonIdentifier && view->isVisible();
+            });
+        }, 10000)) << "APPLY by Return brought no SHARE";
         ASSERT_TRUE(tabTo(TagsViewController::shareButtonIdentifier)) << route();
         press(Qt::Key_Return);
         ASSERT_TRUE(testsupport::waitUntil([this] {
