@@ -1478,7 +1478,10 @@ void iPhoneRootViewController::dismissAccounts(std::function<void()> completion)
     QPointer<platform::Window> window(delegate ? delegate->accountsWindow() : nullptr);
     auto finish = [window, completion](bool) {
         if (AppDelegate* app = appDelegate()) {
-            if (platform::Window* main = app->mainWindow())
+            // The keys go back to the main window only if no panel was opened again while this one faded: the new
+            // panel keeps them (its Escape went to the window under it, where a tap beside it still closed it).
+            const bool openedAgain = app->accountsWindow() && app->accountsWindow() != window;
+            if (platform::Window* main = app->mainWindow(); main && !openedAgain)
                 main->makeKeyAndVisible();
             if (app->accountsWindow() == window)
                 app->setAccountsWindow(nullptr);
