@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +73,9 @@ inline QByteArray& adminKey()
 inline std::optional<QString> start(
     QProcess& process, const QString& databasePath, const QStringList& extraArguments, int timeoutMs)
 {
+    // A body the server refuses and closes on (a 413 before the whole of it went) is a failed request of
+    // the benchmark's client, never the end of the program: a write to the closed socket would raise SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     process.setProgram(serverBinary());
     const QString adminKeyFile = databasePath + QStringLiteral(".admin-key");
     process.setArguments(QStringList { "--port", "0", "--host", "127.0.0.1", "--db", databasePath, "--fast-hash",

@@ -67,7 +67,10 @@ void run(benchmark::State& state, int count, int atOnce, int expectedStatus)
                 httplib::Client client(g_host, g_port);
                 client.set_read_timeout(120, 0);
                 const auto answer = client.Post("/report/search", body, "application/json");
-                if (!answer || answer->status != expectedStatus)
+                // A list past the bound may be refused before the client has written all of it: the
+                // server answers 413 and closes, and the client's write fails before it reads the answer.
+                const bool refusedMidBody = expectedStatus == 413 && answer.error() == httplib::Error::Write;
+                if (!refusedMidBody && (!answer || answer->status != expectedStatus))
                     ++failures;
             });
         }
