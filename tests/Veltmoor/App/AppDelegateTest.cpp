@@ -472,6 +472,48 @@ TEST_F(AppDelegateTest, SignOutFadesInTheSignInWindowAndClearsTheSession)
     EXPECT_EQ(delegate->accountsWindow(), nullptr);
 }
 
+// The phone's account panel opened again while the one just closed still fades keeps the keys once that fade
+// ends: the fade's end gave them to the main window under the new panel, and Escape, meant for the panel, went
+// there (seen on a loaded machine, a tap beside the panel and the round button again within its fade). The
+// fixture of the phone shell's own tests has no main window, so there the fade's end had nothing to give the
+// keys to.
+TEST_F(AppDelegateTest, APanelOpenedAgainWhileTheLastOneFadesKeepsTheKeys)
+{
+    platform::Device::configure(platform::DeviceProfile::phone());
+    DeviceManager::sharedInstance().reset();
+    launchSignedIn();
+    auto* stack = dynamic_cast<platform::NavigationController*>(delegate->mainWindow()->rootViewController());
+    auto* root = stack ? qobject_cast<iPhoneRootViewController*>(stack->viewControllers().value(0)) : nullptr;
+    ASSERT_TRUE(root);
+    root->notificationPermissionsRequested = true;
+    root->accountsViewButtonTapped();
+    finishFades();
+    QPointer<platform::Window> first = delegate->accountsWindow();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->isKeyWindow());
+
+    for (const int reopenAfterMs : { 0, 100, 240 }) {
+        SCOPED_TRACE(reopenAfterMs);
+        QPointer<platform::Window> closing = delegate->accountsWindow();
+        root->dismissAccounts();
+        platform::AnimationClock::advance(reopenAfterMs);
+        root->accountsViewButtonTapped();
+        QPointer<platform::Window> reopened = delegate->accountsWindow();
+        ASSERT_TRUE(reopened);
+        ASSERT_NE(reopened, closing);
+        finishFades();
+        EXPECT_FALSE(closing) << "the closed panel's window goes once its fade ends";
+        ASSERT_EQ(delegate->accountsWindow(), reopened);
+        EXPECT_TRUE(reopened->isKeyWindow()) << "the fade's end took the keys from the panel opened again";
+        EXPECT_FALSE(delegate->mainWindow()->isKeyWindow());
+    }
+    // Closed and left closed, the main window takes the keys back.
+    root->dismissAccounts();
+    finishFades();
+    EXPECT_EQ(delegate->accountsWindow(), nullptr);
+    EXPECT_TRUE(delegate->mainWindow()->isKeyWindow());
+}
+
 TEST_F(AppDelegateTest, SignInAndGuestEntryFadeInTheMainWindow)
 {
     struct Case
