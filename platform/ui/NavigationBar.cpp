@@ -6,10 +6,12 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewDump.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,8 @@ namespace platform {
 
 namespace {
 
+// The item a bar button was made for, so that the button made again for it takes the focus back.
+constexpr char barItemProperty[] = "platformBarItem";
 constexpr double sideMargin = 16;
 constexpr double backMargin = 8;
 constexpr double itemSpacing = 8;
@@ -388,6 +392,7 @@ View* NavigationBar::makeButton(BarButtonItem* item)
     button->configure(item->title(), item->image(), false, font,
         item->isEnabled() ? color : disabled.foregroundColor.value_or(color), pressed, item->isEnabled());
     button->setAccessibilityIdentifier(item->accessibilityIdentifier());
+    button->setProperty(barItemProperty, QVariant::fromValue<QObject*>(item));
     button->setAccessibilityLabel(item->title());
     Accessibility::setNameSource(button, item);
     button->show();
@@ -396,6 +401,22 @@ View* NavigationBar::makeButton(BarButtonItem* item)
 
 void NavigationBar::rebuild()
 {
+    // The bar makes its buttons again whenever its item changes (a title, a button set again): one that holds the
+    // focus hands it to the button made for the same item, so a change the screen makes meanwhile (an answer that
+    // came in) never takes the keyboard's place away. Held by the bar while the old button goes, as Qt would give
+    // it on to the next widget of its chain, anywhere on the screen.
+    QPointer<BarButtonItem> focusedItem;
+    if (QWidget* focused = QApplication::focusWidget()) {
+        for (const QList<View*>* side : { &m_leftButtons, &m_rightButtons })
+            for (View* button : *side)
+                if (button == focused || button->isAncestorOf(focused))
+                    focusedItem = qobject_cast<BarButtonItem*>(button->property(barItemProperty).value<QObject*>());
+    }
+    const bool itemStays = focusedItem && m_top
+        && (m_top->leftBarButtonItems().contains(focusedItem.data())
+            || m_top->rightBarButtonItems().contains(focusedItem.data()));
+    if (itemStays)
+        setFocus(Qt::OtherFocusReason);
     clearButtons();
     if (!m_titleLabel) {
         m_titleLabel = new BarLabel(this);
@@ -466,6 +487,12 @@ void NavigationBar::rebuild()
     }
     layoutSubviews();
     update();
+    if (itemStays && hasFocus()) {
+        for (const QList<View*>* side : { &m_leftButtons, &m_rightButtons })
+            for (View* button : *side)
+                if (button->property(barItemProperty).value<QObject*>() == focusedItem.data() && button->isEnabled())
+                    button->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void NavigationBar::layoutSubviews()

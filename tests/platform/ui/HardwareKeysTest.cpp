@@ -1019,6 +1019,32 @@ TEST(HardwareKeys, TheOrderFollowsWhatTheScreenShowsAsItChangesUnderTheFocus)
             EXPECT_EQ(QApplication::focusWidget(), screen.barButtons().first());
         }
         {
+            // A bar made again while one of its buttons holds the focus (its item changed: a title, a button set
+            // again, as a screen does when an answer comes in) keeps it on the button made for the same item, ring
+            // and all. Before, the button went and the focus with it, and the next Tab went on from nowhere.
+            ControlsScreen screen(device.profile, Qt::white);
+            NavigationItem* item = screen.root->navigationItem();
+            BarButtonItem* done = item->rightBarButtonItems().value(0);
+            ASSERT_TRUE(done);
+            const auto tab = [&] { press(screen.root->view(), Qt::Key_Tab); };
+            tab();
+            tab();
+            ASSERT_EQ(nameOf(QApplication::focusWidget()).toStdString(), nameOf(screen.barButtons().value(1)).toStdString());
+            QPointer<QWidget> before = QApplication::focusWidget();
+            item->setTitle(QStringLiteral("Another title"));
+            item->setRightBarButtonItem(done);
+            testsupport::settle(); // the old buttons' deletion and the ring's update
+            EXPECT_FALSE(before) << "the bar made its buttons again";
+            ASSERT_EQ(screen.barButtons().size(), 2);
+            EXPECT_EQ(QApplication::focusWidget(), screen.barButtons().value(1)) << "the focus went to " << focused();
+            EXPECT_TRUE(FocusRing::showsAround(screen.barButtons().value(1)));
+            tab();
+            EXPECT_EQ(focused(), nameOf(screen.button).toStdString()) << "Tab goes on from the button made again";
+            press(screen.root->view(), Qt::Key_Tab, Qt::ShiftModifier);
+            press(screen.root->view(), Qt::Key_Return);
+            EXPECT_EQ(screen.log.value(screen.log.size() - 1), QStringLiteral("done"));
+        }
+        {
             ControlsScreen screen(device.profile, Qt::white);
             auto* cover = new View(screen.root->view());
             cover->setBackgroundColor(Qt::white);
