@@ -374,7 +374,11 @@ void ListingTableViewCell::setTagButtonColor(const QColor& color)
 
 platform::Label* ListingTableViewCell::label() const
 {
-    auto* label = new platform::Label;
+    // Made inside the row, hidden, until its line arranges it: a label without a parent that is shown becomes a
+    // window of its own, which takes the keyboard's window from the screen (the focus went to nothing as a list of
+    // listings came in under it).
+    auto* label = new platform::Label(listingInfoView);
+    label->setHidden(true);
     label->setFont(UIFont::semiBoldFont(12));
     return label;
 }

@@ -515,9 +515,13 @@ protected:
             << "Space on a tag's row chose no tag";
         ASSERT_TRUE(tabUntil([tags] { return QApplication::focusWidget() == tags->tagSearchView()->applyButton.data(); }))
             << route();
+        // The tagged items' answer is held until SHARE has the focus, as on a loaded machine where it comes in
+        // while the user tabs: the screen it changes keeps the user's place (it made the bar again, and the focus
+        // went to nothing; the next Tab went on into the tag field, which began a new search).
+        const QString items = QStringLiteral("/api/v3/tags/items");
+        server->holdAnswers(items);
         press(Qt::Key_Return);
-        // APPLY's answer comes from the service: the tagged items and their SHARE stand once it is in, and a Tab
-        // before that walks the tags still shown.
+        ASSERT_TRUE(server->waitUntilHeld(items));
         ASSERT_TRUE(testsupport::waitUntil([this] {
             testsupport::settle();
             QWidget* layer = platform::HardwareKeys::topLayer(screen.get());
@@ -527,6 +531,13 @@ protected:
             });
         }, 10000)) << "APPLY by Return brought no SHARE";
         ASSERT_TRUE(tabTo(TagsViewController::shareButtonIdentifier)) << route();
+        server->liftFault(items);
+        ASSERT_TRUE(testsupport::waitUntil([tags] {
+            testsupport::settle();
+            return !tags->viewModel()->entities.isEmpty();
+        }, 10000)) << "the tagged items never came";
+        ASSERT_EQ(focusedIdentifier(), TagsViewController::shareButtonIdentifier)
+            << "the tagged items' answer took the focus from SHARE: " << route();
         press(Qt::Key_Return);
         ASSERT_TRUE(testsupport::waitUntil([this] {
             testsupport::settle();
