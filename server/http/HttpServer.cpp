@@ -56,7 +56,8 @@ HttpServer::State::State(Limits limits)
         tracer = std::make_unique<MemoryTracer>(path, [this] {
             const Admission::Counts held = admission.counts();
             return MemoryTracer::Held { held.held(Admission::Hold::body), std::size_t(std::max<std::int64_t>(0, bodyMemoryBytes.load())),
-                held.held(Admission::Hold::answer), std::size_t(std::max<std::int64_t>(0, bufferBytes.load())), held.connections };
+                held.held(Admission::Hold::answer), std::size_t(std::max<std::int64_t>(0, bufferBytes.load())), held.connections,
+                held.handlers };
         });
     }
 }
