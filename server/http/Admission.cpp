@@ -402,7 +402,9 @@ std::size_t Admission::estimateFor(const PeerState& peer, const std::string& kin
         estimate = std::max(estimate, found->second);
     else
         estimate = std::max(estimate, m_limits.answerEstimate);
-    // An answer larger than a bound is still made, alone.
+    // Its handler holds what the answer is made of beside it until it ends. An answer larger than a
+    // bound is still made, alone.
+    estimate *= std::max<std::size_t>(1, m_limits.makingAnswers);
     const Bound& bound = m_limits[Hold::answer];
     return std::max<std::size_t>(1, std::min({ estimate, bound.share, bound.budget }));
 }

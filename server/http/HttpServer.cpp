@@ -79,6 +79,7 @@ Admission::Limits HttpServer::State::admissionLimits(const Limits& limits)
     admitted.peerWorkers = limits.peerWorkers;
     admitted.workers = limits.workers;
     admitted.answerEstimate = HttpServer::kAnswerEstimateBytes;
+    admitted.makingAnswers = HttpServer::kMakingAnswers;
     // Bodies that have stalled hold at most a sixteenth of the budget, a peer's a thirty-second, and
     // a peer whose stalled body was taken back holds a sixteenth for a while: bodies trickled from a
     // few addresses are taken back long before they could fill it.

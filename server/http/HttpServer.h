@@ -83,6 +83,8 @@ public:
     // What a request's answer is taken to hold until it is made: this much, or its peer's largest
     // answer since it last held none when that is larger.
     static constexpr std::size_t kAnswerEstimateBytes = 256 * 1024;
+    // What a handler holds while it makes its answer, in answers (Admission::Limits::makingAnswers).
+    static constexpr std::size_t kMakingAnswers = 2;
     static constexpr std::size_t kMaxLingerBytes = 2 * 1024 * 1024;
 
     struct Limits
