@@ -126,8 +126,8 @@ public:
     void checkEnded(ConnectionId id);
 
     // The request's turn: a place among its peer's handlers and room for its answer while it is made
-    // (Limits::makingAnswers times the largest of the estimate, its peer's largest answer since it last
-    // held none, and the largest answer of the same `kind` of request lately). A peer's turns of one kind are given in the order
+    // (the largest of the estimate, and Limits::makingAnswers times its peer's largest answer since it
+    // last held none and the largest answer of the same `kind` of request lately). A peer's turns of one kind are given in the order
     // they were asked; a kind at its bound (Limits::peerKindWorkers) lets the peer's other kinds by. The bytes taken when given at once; otherwise 0,
     // and `granted(bytes)` runs once it is given.
     // `ahead`: its client has sent more requests behind it already (pipelined), which at a peer whose
