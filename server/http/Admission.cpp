@@ -396,10 +396,13 @@ void Admission::checkEnded(ConnectionId id)
 std::size_t Admission::estimateFor(const PeerState& peer, const std::string& kind) const
 {
     // A kind answered lately is taken to make what it made then, however small (a slow request's short
-    // answer holds no more room than that while it runs); another, at least the estimate.
-    std::size_t estimate = peer.largestAnswer;
+    // answer holds no more room than that while it runs), and its handler to hold what that answer is
+    // made of beside it until it ends; another, at least the estimate, which stands for both (slow
+    // handlers of a kind not answered yet, a hundred at once, must not hold the whole budget on guesses).
+    const std::size_t making = std::max<std::size_t>(1, m_limits.makingAnswers);
+    std::size_t estimate = peer.largestAnswer * making;
     if (const auto found = m_largestByKind.find(kind); found != m_largestByKind.end() && found->second > 0)
-        estimate = std::max(estimate, found->second);
+        estimate = std::max(estimate, found->second * making);
     else
         estimate = std::max(estimate, m_limits.answerEstimate);
     // An answer larger than a bound is still made, alone.

@@ -70,6 +70,11 @@ public:
         std::size_t workers = 0;
         // What a request's answer is taken to hold until it is made, at least.
         std::size_t answerEstimate = 256 * 1024;
+        // What a handler holds while it makes its answer, in answers: the answer's text and what it is
+        // made of (the documents' texts, the pieces joined) live together until it ends. A turn takes
+        // that much room and gives back what is over its answer once its handler ends, so that the
+        // handlers making large answers at once are as many as the room holds, however fast they go.
+        std::size_t makingAnswers = 1;
         // What the answers of connections that sent requests behind their first and have had none of
         // their answers read (pipelined, not reading) hold at most together, of one peer's and of all:
         // the rest of the peer's share and of the budget stays for the connections that read or ask one
@@ -120,9 +125,9 @@ public:
     bool askCheck(ConnectionId id, std::function<void()> granted, const std::string& kind = {});
     void checkEnded(ConnectionId id);
 
-    // The request's turn: a place among its peer's handlers and room for its answer (taken to be the
-    // largest of the estimate, its peer's largest answer since it last held none, and the largest
-    // answer of the same `kind` of request lately). A peer's turns of one kind are given in the order
+    // The request's turn: a place among its peer's handlers and room for its answer while it is made
+    // (the largest of the estimate, and Limits::makingAnswers times its peer's largest answer since it
+    // last held none and the largest answer of the same `kind` of request lately). A peer's turns of one kind are given in the order
     // they were asked; a kind at its bound (Limits::peerKindWorkers) lets the peer's other kinds by. The bytes taken when given at once; otherwise 0,
     // and `granted(bytes)` runs once it is given.
     // `ahead`: its client has sent more requests behind it already (pipelined), which at a peer whose

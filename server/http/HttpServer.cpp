@@ -56,7 +56,8 @@ HttpServer::State::State(Limits limits)
         tracer = std::make_unique<MemoryTracer>(path, [this] {
             const Admission::Counts held = admission.counts();
             return MemoryTracer::Held { held.held(Admission::Hold::body), std::size_t(std::max<std::int64_t>(0, bodyMemoryBytes.load())),
-                held.held(Admission::Hold::answer), std::size_t(std::max<std::int64_t>(0, bufferBytes.load())), held.connections };
+                held.held(Admission::Hold::answer), std::size_t(std::max<std::int64_t>(0, bufferBytes.load())), held.connections,
+                held.handlers };
         });
     }
 }
@@ -78,6 +79,7 @@ Admission::Limits HttpServer::State::admissionLimits(const Limits& limits)
     admitted.peerWorkers = limits.peerWorkers;
     admitted.workers = limits.workers;
     admitted.answerEstimate = HttpServer::kAnswerEstimateBytes;
+    admitted.makingAnswers = HttpServer::kMakingAnswers;
     // Bodies that have stalled hold at most a sixteenth of the budget, a peer's a thirty-second, and
     // a peer whose stalled body was taken back holds a sixteenth for a while: bodies trickled from a
     // few addresses are taken back long before they could fill it.

@@ -66,7 +66,8 @@ inline constexpr const char* kDropConnectionHeader = "X-Veltmoor-Drop-Connection
 // descriptor and its answer's bytes, never a worker. An idle kept-alive connection is closed after
 // the idle time. What the connections hold is the admission's to bound (Admission): the bodies being
 // read (Limits::bodyBudget, a peer's a quarter of it), each holding what has come of it; the answers
-// made and not yet written (Limits::answerShare a peer, Limits::answerBudget all); a peer's head
+// made and not yet written, and those being made at the room they are made in (kMakingAnswers times
+// their estimate) (Limits::answerShare a peer, Limits::answerBudget all); a peer's head
 // checks and handlers at once (Limits::peerWorkers), of one kind of request three quarters of them. A
 // request past them waits for its turn, unread by a worker, and a holding stalled past Limits::bodyStall
 // or Limits::answerStall is taken back (its connection closed) when another needs its room.
@@ -83,6 +84,8 @@ public:
     // What a request's answer is taken to hold until it is made: this much, or its peer's largest
     // answer since it last held none when that is larger.
     static constexpr std::size_t kAnswerEstimateBytes = 256 * 1024;
+    // What a handler holds while it makes its answer, in answers (Admission::Limits::makingAnswers).
+    static constexpr std::size_t kMakingAnswers = 2;
     static constexpr std::size_t kMaxLingerBytes = 2 * 1024 * 1024;
 
     struct Limits

@@ -37,10 +37,10 @@ std::string MemoryTracer::line(double seconds, const Held& held)
     char out[512];
     std::snprintf(out, sizeof out,
         "%.2f s: anonymous %.1f MB; heaps %.1f (in use %.1f, free %.1f), mapped %.1f; bodies %.1f (in memory %.1f), "
-        "answers %.1f, read buffers %.1f; connections %zu\n",
+        "answers %.1f, read buffers %.1f; connections %zu, handlers %zu\n",
         seconds, anonymousKb / 1024.0, mb(double(heaps.arena)), mb(double(heaps.uordblks)), mb(double(heaps.fordblks)),
         mb(double(heaps.hblkhd)), mb(double(held.bodies)), mb(double(held.bodiesInMemory)), mb(double(held.answers)),
-        mb(double(held.readBuffers)), held.connections);
+        mb(double(held.readBuffers)), held.connections, held.handlers);
     return out;
 }
 

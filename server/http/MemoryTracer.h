@@ -12,7 +12,8 @@ namespace standin {
 
 // Where the process's memory is, every 20 ms, into a file (VELTMOOR_MEMORY_TRACE, for the hostile
 // benchmark's study of it): its anonymous resident memory; the allocator's heaps, what of them is in
-// use and what is free but kept, and its own mappings; and what the connections hold, as `held` says.
+// use and what is free but kept, and its own mappings; and what the connections hold and how many
+// handlers run, as `held` says.
 class MemoryTracer
 {
 public:
@@ -26,6 +27,7 @@ public:
         std::size_t answers = 0;
         std::size_t readBuffers = 0;
         std::size_t connections = 0;
+        std::size_t handlers = 0; // requests being answered: their handlers run
     };
 
     // Writes a line to `path` until destroyed (nothing when the file cannot be made).

@@ -407,30 +407,48 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
 
 } // namespace
 
-void sendMarketText(const ApiRequest& request, httplib::Response& response, const std::string& text)
+void sendMarketText(const ApiRequest& request, httplib::Response& response, std::string text)
 {
     const std::string placeholder = std::string("\"") + kSamplePhotoOrigin;
     const std::string origin = "\"" + request.origin();
-    // One pass: a page of listings holds thousands of photo addresses, and replacing them in place
-    // would move the rest of the text each time.
-    std::string rooted;
-    rooted.reserve(text.size() + text.size() / 8);
-    size_t from = 0;
     // memmem rather than find: find stops at every quote of the text, a few in every ten characters.
     auto next = [&](size_t start) -> size_t {
         const void* found = memmem(text.data() + start, text.size() - start, placeholder.data(), placeholder.size());
         return found ? size_t(static_cast<const char*>(found) - text.data()) : std::string::npos;
     };
-    for (size_t at = next(0); at != std::string::npos; at = next(from)) {
-        rooted.append(text, from, at - from);
-        rooted += origin;
-        from = at + placeholder.size();
+    // One pass: a page of listings holds thousands of photo addresses, and replacing them one by one
+    // would move the rest of the text each time. An origin no longer than the placeholder is written in
+    // place (what is written never reaches what is still to be looked through): a page of 100 listings is
+    // a megabyte, made by as many handlers as run at once, and a copy of it would be one more each.
+    if (origin.size() <= placeholder.size()) {
+        char* const base = text.data();
+        size_t to = 0;
+        size_t from = 0;
+        for (size_t at = next(0); at != std::string::npos; at = next(from)) {
+            std::memmove(base + to, base + from, at - from);
+            to += at - from;
+            std::memcpy(base + to, origin.data(), origin.size());
+            to += origin.size();
+            from = at + placeholder.size();
+        }
+        std::memmove(base + to, base + from, text.size() - from);
+        text.resize(to + text.size() - from);
+    } else {
+        std::string rooted;
+        rooted.reserve(text.size() + text.size() / 8);
+        size_t from = 0;
+        for (size_t at = next(0); at != std::string::npos; at = next(from)) {
+            rooted.append(text, from, at - from);
+            rooted += origin;
+            from = at + placeholder.size();
+        }
+        rooted.append(text, from, std::string::npos);
+        text = std::move(rooted);
     }
-    rooted.append(text, from, std::string::npos);
     response.status = 200;
-    // Moved, not copied: a page of 100 listings is a megabyte, made by as many handlers as run at once.
+    // Moved, not copied.
     response.set_content(std::string(), kJsonContentType);
-    response.body = std::move(rooted);
+    response.body = std::move(text);
 }
 
 std::string listingTextForCaller(
@@ -508,7 +526,7 @@ void registerSearches(Router& router, ServerContext& context)
                 firstListing = false;
             }
             text += "]]";
-            sendMarketText(request, response, text);
+            sendMarketText(request, response, std::move(text));
         });
 
     // Every located result of a search: the map wants them all, whatever page the query names.

@@ -17,8 +17,9 @@ namespace standin {
 struct ApiRequest;
 
 // Sends `text`, a JSON answer carrying market documents, with their sample photo addresses rooted on
-// the origin the request came to, so that the photos load from this server.
-void sendMarketText(const ApiRequest& request, httplib::Response& response, const std::string& text);
+// the origin the request came to, so that the photos load from this server. The text becomes the
+// answer's body, rooted in place when it can be.
+void sendMarketText(const ApiRequest& request, httplib::Response& response, std::string text);
 
 // The stored listing `id` as JSON text for a caller who may see it: the listings it carries that the
 // caller may not see taken out, and the keys only brokers read unless `broker`. Empty when it is not

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -372,9 +373,11 @@ std::shared_ptr<const TaggedItemsView::Order> orderedItems(Database& db, TaggedI
     return view.orders.emplace(std::move(key), std::move(order)).first->second;
 }
 
-// The "taggables" array of `items`, each item's text taken from `view` or made and kept there.
+// `head`, the "taggables" array of `items` and `tail`, in one text made at its whole size: each item's text
+// is taken from `view` or made and kept there. A page is a megabyte, made by as many handlers as run at
+// once: joined and then wrapped, it took three.
 std::string itemsText(Database& db, TaggedItemsView& view, const MarketSearch::Visibility& visibility, bool broker,
-    std::int64_t userId, const std::vector<TaggedItemsView::Item>& items)
+    std::int64_t userId, const std::vector<TaggedItemsView::Item>& items, std::string_view head, std::string_view tail)
 {
     std::vector<std::shared_ptr<const std::string>> texts(items.size());
     std::vector<TaggedItem> missing;
@@ -409,17 +412,20 @@ std::string itemsText(Database& db, TaggedItemsView& view, const MarketSearch::V
             texts[i] = std::move(text);
         }
     }
-    size_t size = 2;
+    size_t size = head.size() + 2 + tail.size();
     for (const auto& text : texts)
         size += text->size() + 1;
     std::string joined;
     joined.reserve(size);
+    joined += head;
     joined += "[";
     for (size_t i = 0; i < texts.size(); ++i) {
         joined += i ? "," : "";
         joined += *texts[i];
     }
-    return joined + "]";
+    joined += "]";
+    joined += tail;
+    return joined;
 }
 
 // Latitude and longitude from the shapes listing and building documents use.
@@ -534,9 +540,9 @@ void registerItemRoutes(Router& router, ServerContext& context)
                 chosen.begin() + std::ptrdiff_t(std::min(first + size, chosen.size())));
             const std::ptrdiff_t listings = found->order->listings;
             sendMarketText(request, response,
-                "{\"taggables\":" + itemsText(db, *found->view, found->visibility, found->broker, request.userId, shown)
-                    + ",\"total_buildings\":" + std::to_string(std::ptrdiff_t(items.size()) - listings)
-                    + ",\"total_listings\":" + std::to_string(listings) + "}");
+                itemsText(db, *found->view, found->visibility, found->broker, request.userId, shown, "{\"taggables\":",
+                    ",\"total_buildings\":" + std::to_string(std::ptrdiff_t(items.size()) - listings)
+                        + ",\"total_listings\":" + std::to_string(listings) + "}"));
         });
 
     // Two forms: with "fields" only where the items are (kinds "Property"/"Building"); otherwise the items.
@@ -578,8 +584,8 @@ void registerItemRoutes(Router& router, ServerContext& context)
             const std::vector<TaggedItemsView::Item> shown(items.begin() + std::ptrdiff_t(first),
                 items.begin() + std::ptrdiff_t(std::min(items.size(), first + size)));
             sendMarketText(request, response,
-                "{\"taggables\":" + itemsText(db, *found->view, found->visibility, found->broker, request.userId, shown)
-                    + ",\"total\":" + std::to_string(items.size()) + "}");
+                itemsText(db, *found->view, found->visibility, found->broker, request.userId, shown, "{\"taggables\":",
+                    ",\"total\":" + std::to_string(items.size()) + "}"));
         });
 
 }

@@ -217,6 +217,35 @@ TEST(Admission, AKindsLargestAnswerIsItsEstimate)
     EXPECT_EQ(f.askTurn(c, "GET /small"), kMB);
 }
 
+// A handler holds what its answer is made of beside it until it ends: a kind answered lately takes
+// twice what it made while its handler runs (Limits::makingAnswers) and gives back what is over its
+// answer once made, so that as many handlers make such answers at once as the room holds. A kind not
+// answered yet takes the estimate alone, which stands for both: counted twice, 250 peers' delayed
+// requests of a new kind held the whole budget on guesses and a reader waited 4.5 s for its turn.
+TEST(Admission, AHandlerTakesTheRoomItsAnswerIsMadeIn)
+{
+    Admission::Limits making = limits();
+    making.maxConnections = 20;
+    making.makingAnswers = 2;
+    Fixture f(making);
+    Connection& a = f.open("a");
+    EXPECT_EQ(f.askTurn(a, "GET /page"), kMB) << "a kind not answered yet";
+    f.admission.handlerEnded(a.id, kMB);
+    f.admission.answerWritten(a.id);
+    std::vector<Connection*> asking;
+    for (const char* peer : { "b", "c", "d", "e" })
+        asking.push_back(&f.open(peer));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(f.askTurn(*asking[i], "GET /page"), 2 * kMB) << i;
+    EXPECT_EQ(f.askTurn(*asking[3], "GET /page"), 0u) << "three handlers making pages fill the budget";
+    // Made, an answer holds its own size; the next is given its turn once its making fits.
+    f.admission.handlerEnded(asking[0]->id, kMB);
+    EXPECT_EQ(f.admission.counts().held(Hold::answer), 5 * kMB);
+    EXPECT_TRUE(asking[3]->turns.empty());
+    f.admission.handlerEnded(asking[1]->id, kMB);
+    EXPECT_EQ(asking[3]->turns, std::vector<std::size_t>({ 2 * kMB }));
+}
+
 // When a bound is reached, the holding that has made no progress longest, past its stall time, is
 // taken back and its connection closed: within a peer's share only the peer's own, within the budget
 // anyone's. One still making progress is never taken.

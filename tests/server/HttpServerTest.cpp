@@ -74,7 +74,7 @@ struct Gate
 };
 
 // An HttpServer of `workers` workers on a thread of its own: "/hold" waits at the gate, "/big"
-// answers 4 MB, "/echo" answers its body and its method; anything else "ok". "/upload" takes a body of
+// (and "/hold/big", once past the gate) answers 4 MB, "/echo" answers its body and its method; anything else "ok". "/upload" takes a body of
 // kUploadBytes, any other route one of 1 MB.
 class LayerServer : public ::testing::Test
 {
@@ -99,7 +99,7 @@ protected:
                 streams.push_back(stream);
                 return;
             }
-            if (request.path == "/big")
+            if (request.path == "/big" || request.path == "/hold/big")
                 response.set_content(std::string(4 * 1024 * 1024, 'b'), "text/plain");
             else if (request.path == "/echo")
                 response.set_content(request.method + ":" + request.body, "text/plain");
@@ -438,15 +438,16 @@ TEST_F(LayerServer, OnePeersRequestsTakeAtMostItsShareOfTheWorkers)
         EXPECT_EQ(flood[i]->read().statusAndBody(), "200 ok") << "request " << i;
 }
 
-// The answers made and not yet written are bounded across all peers too (here about three of 4 MB):
-// once they fill the budget, a request of a peer that holds an answer already waits for its turn,
-// while a peer that holds none is answered at once; once the clients read, every request is answered.
+// The answers made and not yet written are bounded across all peers too (here three of 4 MB and the
+// room the last is made in): once they fill the budget, a request of a peer that holds an answer already
+// waits for its turn, while a peer that holds none is answered at once; once the clients read, every
+// request is answered.
 TEST_F(LayerServer, TheAnswersHeldAreBoundedAcrossPeers)
 {
     constexpr std::size_t kBig = 4 * 1024 * 1024; // "/big"'s body
     standin::HttpServer::Limits bounded = limits(4);
     bounded.answerShare = 64 * 1024 * 1024; // one peer's share is no bound here
-    bounded.answerBudget = 3 * kBig + 1024 * 1024;
+    bounded.answerBudget = 4 * kBig + 1024 * 1024;
     // Their clients read later: no answer here is taken back for having stalled.
     bounded.answerStall = std::chrono::minutes(10);
     start(bounded);
@@ -479,6 +480,50 @@ TEST_F(LayerServer, TheAnswersHeldAreBoundedAcrossPeers)
     EXPECT_TRUE(testsupport::waitUntil([&] { return server->load().answerBytes == 0; }, kGuardSeconds * 1000));
 }
 
+// A handler holds its answer and what it is made of together until it ends, and its turn takes the
+// room of both: handlers making large answers at once are as many as the budget holds, however fast
+// the machine lets the answers before them go. Counted at their answers' size alone, 1,000 peers'
+// pages of a megabyte, each made as a text and copies of it, once took the server 110 to 130 MB past
+// its idle memory on a budget of 32 MB.
+TEST_F(LayerServer, HandlersMakingLargeAnswersAtOnceHoldTheRoomTheyAreMadeIn)
+{
+    constexpr std::size_t kBig = 4 * 1024 * 1024; // "/hold/big"'s body
+    standin::HttpServer::Limits bounded = limits(16);
+    bounded.answerShare = 64 * 1024 * 1024; // one peer's share is no bound here
+    bounded.answerBudget = 5 * kBig + 1024 * 1024;
+    start(bounded);
+    // One answered first: the kind's answers are known to be large.
+    gate.release();
+    Client first(port, "127.0.15.100");
+    ASSERT_TRUE(first.send("GET /hold/big HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_EQ(first.read().body.size(), kBig);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server->load().answerBytes == 0; }, kGuardSeconds * 1000));
+    gate.reset();
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 6; ++i) {
+        const std::string source = "127.0.15." + std::to_string(i + 1);
+        clients.push_back(std::make_unique<Client>(port, source.c_str()));
+        ASSERT_TRUE(clients.back()->send("GET /hold/big HTTP/1.1\r\nHost: x\r\n\r\n"));
+    }
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            const standin::HttpServer::Load load = server->load();
+            return load.handlers + load.answerWaits == 6;
+        },
+        kGuardSeconds * 1000));
+    // Each holds twice its answer while it is made: two fit, not the five its answer's size alone would.
+    ASSERT_TRUE(gate.waitForWaiting(2));
+    EXPECT_EQ(server->load().handlers, 2u);
+    EXPECT_EQ(server->load().answerWaits, 4u);
+    EXPECT_LE(server->load().answerBytes, bounded.answerBudget);
+    // Made, each holds its answer alone, and the rest are made in turn as the clients read.
+    gate.release();
+    const std::vector<rawhttp::Answer> answers = readEach(clients);
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        EXPECT_EQ(answers[i].body.size(), kBig) << "request " << i;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return server->load().answerBytes == 0; }, kGuardSeconds * 1000));
+}
+
 // A peer's share of the answers holds however large they are: a request counts as its peer's largest
 // answer held, not as the estimate the answers then pass (three of 4 MB once fitted a share of 9 MB,
 // and 128 pages of a megabyte a share of 32 MB). Each never-reading client's request is sent once the
@@ -489,7 +534,8 @@ TEST_F(LayerServer, APeersShareOfTheAnswersHoldsHoweverLargeTheyAre)
     // Workers enough for the six at once within their kind's three quarters of them: their answers
     // are made together, past the share.
     standin::HttpServer::Limits shared = limits(8);
-    shared.answerShare = 2 * kBig + 1024 * 1024;
+    // Two answers, and the room the second is made in.
+    shared.answerShare = 3 * kBig + 1024 * 1024;
     // Their clients read later: no answer here is taken back for having stalled.
     shared.answerStall = std::chrono::minutes(10);
     start(shared);
@@ -760,7 +806,9 @@ TEST_F(LayerServer, ANeverReadingConnectionDoesNotHoldUpItsPeersOthers)
 TEST_F(LayerServer, ACrowdThatPipelinesAndNeverReadsLeavesRoomForAReader)
 {
     constexpr std::size_t kBig = 4 * 1024 * 1024; // "/big"'s body
-    constexpr std::size_t kRoom = 4 * kBig + 4096; // four answers of "/big" with their heads
+    // Its three quarters, the crowd's, hold three answers of "/big" (with their heads) and the room the
+    // third is made in, and not a fourth's.
+    constexpr std::size_t kRoom = 6 * kBig + 4096;
     struct Case
     {
         const char* name;

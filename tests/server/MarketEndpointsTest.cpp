@@ -1,7 +1,12 @@
 // The market endpoints of the stand-in server, seen from outside: fixtures, paging and sorting,
 // broker-only fields, the search-index answers and the refusals.
+#include "http/Router.h"
+#include "routes/MarketEndpoints.h"
+#include "seed/SampleMarket.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
+
+#include <httplib.h>
 
 #include <QDateTime>
 #include <QFile>
@@ -731,6 +736,39 @@ TEST_F(MarketEndpoints, PriceRecalculationNeedsThreeNumbers)
     expectErrorShape(post("/listings/77/calculate_with_params",
                          QJsonObject { { "k", 0.1 }, { "tax_rate", 0.5 }, { "deduction", 1 } }),
         404);
+}
+
+} // namespace
+
+namespace {
+
+// Every stored photo address (a quoted placeholder origin) is rooted on the request's origin, wherever it
+// stands in the text and however many in a row, whether the origin is shorter than the placeholder (written
+// in place) or longer (written out anew); the placeholder's name anywhere else is left as it is.
+TEST(MarketText, PhotoAddressesAreRootedOnTheRequestsOrigin)
+{
+    const std::string stored = std::string("\"") + standin::kSamplePhotoOrigin;
+    const std::string text = stored + "/a.jpg\",{\"p\":[" + stored + "/b.jpg\"," + stored + stored + "/c.jpg\"]},\"x"
+        + standin::kSamplePhotoOrigin + "\"," + stored;
+    for (const std::string host : { "x", "127.0.0.1:8787", "a-host-name-longer-than-the-stored-origin.example:8787" }) {
+        SCOPED_TRACE(host);
+        httplib::Request http;
+        http.set_header("Host", host);
+        const standin::ApiRequest request { http, {}, {}, {} };
+        std::string expected;
+        for (std::size_t from = 0;;) {
+            const std::size_t at = text.find(stored, from);
+            expected += text.substr(from, at - from);
+            if (at == std::string::npos)
+                break;
+            expected += "\"http://" + host;
+            from = at + stored.size();
+        }
+        httplib::Response response;
+        standin::sendMarketText(request, response, text);
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, expected);
+    }
 }
 
 } // namespace

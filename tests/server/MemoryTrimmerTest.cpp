@@ -63,7 +63,7 @@ TEST(MemoryTracer, TheTraceSaysWhatTheConnectionsHold)
     {
         standin::MemoryTracer tracer(path, [&] {
             ++asked;
-            return standin::MemoryTracer::Held { 3 * 1024 * 1024, 1024 * 1024, 2 * 1024 * 1024, 512 * 1024, 7 };
+            return standin::MemoryTracer::Held { 3 * 1024 * 1024, 1024 * 1024, 2 * 1024 * 1024, 512 * 1024, 7, 3 };
         });
         ASSERT_TRUE(testsupport::waitUntil([&] { return asked.load() >= 2; }));
     }
@@ -71,7 +71,7 @@ TEST(MemoryTracer, TheTraceSaysWhatTheConnectionsHold)
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_NE(line.find(" s: anonymous "), std::string::npos) << line;
-    EXPECT_NE(line.find("bodies 3.0 (in memory 1.0), answers 2.0, read buffers 0.5; connections 7"), std::string::npos) << line;
+    EXPECT_NE(line.find("bodies 3.0 (in memory 1.0), answers 2.0, read buffers 0.5; connections 7, handlers 3"), std::string::npos) << line;
     const int lines = 1 + int(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
     EXPECT_GE(lines, asked.load() - 1);
 }
