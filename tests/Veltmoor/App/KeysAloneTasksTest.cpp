@@ -498,6 +498,21 @@ protected:
         EXPECT_EQ(chat->messageInputTextView->text(), QString()) << "the reply stayed in the input";
     }
 
+    // MY TAGS from the account panel (Tab, Return), standing with the demo agent's tags in: `tags` holds it.
+    void openMyTagsByKeys(TagsViewController*& tags)
+    {
+        tags = nullptr;
+        openFromTheAccountPanel(QStringLiteral("tagsActionView"));
+        if (testing::Test::HasFatalFailure())
+            return;
+        tags = waitForStanding<TagsViewController>();
+        ASSERT_TRUE(tags) << "Return on MY TAGS did not open the tags";
+        ASSERT_TRUE(testsupport::waitUntil([tags] {
+            testsupport::settle();
+            return !tags->tagSearchView()->tableView->visibleCells().isEmpty();
+        }, 10000)) << "the demo agent's tags never came";
+    }
+
     // The account panel (Tab, Return), MY TAGS (Tab, Return), a tag's row chosen (Tab, Space) and APPLY (Tab,
     // Return), SHARE over the tagged items (Tab, Return) and the dialog's emphasised SHARE TAGGED ITEMS (Return);
     // in the share form a recipient typed in part and its suggestion chosen (Tab, Return), a title and a message
@@ -506,15 +521,10 @@ protected:
     // message and SEND took no key.
     void shareByKeys()
     {
-        openFromTheAccountPanel(QStringLiteral("tagsActionView"));
+        TagsViewController* tags = nullptr;
+        openMyTagsByKeys(tags);
         if (testing::Test::HasFatalFailure())
             return;
-        auto* tags = waitForStanding<TagsViewController>();
-        ASSERT_TRUE(tags) << "Return on MY TAGS did not open the tags";
-        ASSERT_TRUE(testsupport::waitUntil([tags] {
-            testsupport::settle();
-            return !tags->tagSearchView()->tableView->visibleCells().isEmpty();
-        }, 10000)) << "the demo agent's tags never came";
         ASSERT_TRUE(tabUntil([] { return qobject_cast<TagTableViewCell*>(QApplication::focusWidget()); })) << route();
         press(Qt::Key_Space);
         ASSERT_TRUE(testsupport::waitUntil([tags] { testsupport::settle(); return !tags->selectedTagNameSet.isEmpty(); }, 5000))
@@ -570,15 +580,10 @@ protected:
     // in the real window, where the suite's instant animations had ended the fade before the next key came.
     void tagRowsByKeysInTime()
     {
-        openFromTheAccountPanel(QStringLiteral("tagsActionView"));
+        TagsViewController* tags = nullptr;
+        openMyTagsByKeys(tags);
         if (testing::Test::HasFatalFailure())
             return;
-        auto* tags = waitForStanding<TagsViewController>();
-        ASSERT_TRUE(tags) << "Return on MY TAGS did not open the tags";
-        ASSERT_TRUE(testsupport::waitUntil([tags] {
-            testsupport::settle();
-            return !tags->tagSearchView()->tableView->visibleCells().isEmpty();
-        }, 10000)) << "the demo agent's tags never came";
         platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
         keyIntervalMs = 100;
         const bool reached = tabUntil([] { return qobject_cast<TagTableViewCell*>(QApplication::focusWidget()); }, 30);
