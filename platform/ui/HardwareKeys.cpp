@@ -1028,14 +1028,15 @@ bool HardwareKeys::takeFocus(QWidget* widget, Qt::FocusReason reason)
 
 namespace hardwarekeys {
 
-// The list moved so that `widget` shows whole.
+// The lists holding `widget` moved so that it shows whole, the innermost first: a page of a strip in a list's
+// header is brought into the strip and the strip into the list (a control partly in sight takes the focus, and
+// only the strip moved, the page left under the bar).
 void scrollToShow(QWidget* layer, QWidget* widget)
 {
     for (QWidget* w = widget->parentWidget(); w && w != layer->parentWidget(); w = w->parentWidget()) {
         if (auto* scroller = qobject_cast<ScrollView*>(w)) {
             const QPoint top = widget->mapTo(scroller->contentView(), QPoint(0, 0));
             scroller->scrollRectToVisible(QRectF(top, widget->size()), false);
-            break;
         }
     }
 }
