@@ -218,7 +218,10 @@ void BuildingTableViewHeader::layoutSubviews()
     const double imageHeight = 2 * width / 3;
     double y = 0;
     noImageImageView->setFrame(QRectF(0, 0, width, imageHeight));
-    collectionView->setFrame(QRectF(0, 0, width, imageHeight));
+    // A page is as wide as the header (sizeForItem), also when the table gives the header another width than it
+    // was paged at (the tablet's pane): the strip keeps showing the photo it showed, not half of two.
+    if (collectionView->frame().size() != QSizeF(width, imageHeight))
+        PhotoStripPaging::placeKeepingPage(collectionView, QRectF(0, 0, width, imageHeight), m_photoCount);
     if (tagsContainer)
         tagsContainer->setFrame(QRectF(0, imageHeight - 60, width, 60));
     y += imageHeight;

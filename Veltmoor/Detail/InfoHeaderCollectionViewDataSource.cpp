@@ -71,6 +71,21 @@ std::optional<int> shownPage(platform::CollectionView* strip)
     return visible.first().row;
 }
 
+void placeKeepingPage(platform::CollectionView* strip, const QRectF& frame, int photoCount,
+    const std::function<void()>& resize)
+{
+    if (!strip)
+        return;
+    const std::optional<int> shown = restingPage(strip->contentOffset().x(), strip->bounds().width());
+    if (resize)
+        resize();
+    strip->setFrame(frame);
+    strip->layoutIfNeeded();
+    const int page = shown.value_or(firstRealPage(photoCount));
+    if (page >= 0 && page < strip->numberOfItems(0))
+        strip->scrollToItem(platform::IndexPath(0, page), platform::CollectionView::ScrollPosition::left, false);
+}
+
 } // namespace PhotoStripPaging
 
 int InfoHeaderCollectionViewDataSource::numberOfItems(platform::CollectionView* collectionView, int)

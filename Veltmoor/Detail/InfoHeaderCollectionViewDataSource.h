@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -45,6 +46,11 @@ int pageForPhoto(int photo, int photoCount);
 // The page the strip shows: the page it rests on, else (while it moves) the first of the visible
 // pages; none when it shows none.
 std::optional<int> shownPage(platform::CollectionView* strip);
+// The strip laid at `frame` (`resize` first gives its pages their new size), still showing the page it rested on,
+// else the first real photo: a strip laid out at another width than it was paged at kept its offset, and stood
+// between two photos.
+void placeKeepingPage(platform::CollectionView* strip, const QRectF& frame, int photoCount,
+    const std::function<void()>& resize = {});
 
 } // namespace PhotoStripPaging
 

@@ -217,17 +217,9 @@ void PropertyInfoHeaderView::layoutSubviews()
     // was made with: the strip keeps showing the photo it showed.
     auto* layout = static_cast<platform::CollectionViewFlowLayout*>(collectionView->collectionViewLayout());
     const QSizeF page(width, imageHeight);
-    if (layout->itemSize() != page) {
-        const double oldWidth = collectionView->bounds().width();
-        const std::optional<int> shown = PhotoStripPaging::restingPage(collectionView->contentOffset().x(), oldWidth);
-        layout->setItemSize(page);
-        collectionView->setFrame(QRectF(0, 0, width, imageHeight));
-        collectionView->layoutIfNeeded();
-        if (shown)
-            scrollToPage(*shown);
-        else
-            scrollToPage(PhotoStripPaging::firstRealPage(m_photoCount));
-    }
+    if (layout->itemSize() != page)
+        PhotoStripPaging::placeKeepingPage(collectionView, QRectF(0, 0, width, imageHeight), m_photoCount,
+            [layout, page] { layout->setItemSize(page); });
     collectionView->setFrame(QRectF(0, 0, width, imageHeight));
     noImageImageView->setFrame(QRectF(0, 0, width, imageHeight));
     noImageImageView->setHidden(!collectionView->isHidden());

@@ -281,6 +281,10 @@ void TagsViewController::beginSearchWithoutAnimation()
 
 void TagsViewController::beginSearch()
 {
+    // The tablet's one list turns from the items back to the tags with a fade. A list showing its tags already
+    // stays as it is: faded out for a reload as its search field took the caret (by Tab, or a click), it took no
+    // click nor key, and Tab from the field went on past the rows, which came back only once it had gone.
+    const bool showingTags = m_cellType == CellType::tag && !annotationDetailMode;
     showBarView(BarViewType::none, true);
     setCellType(CellType::tag);
     searchEntered = false;
@@ -288,7 +292,8 @@ void TagsViewController::beginSearch()
         return;
     annotationDetailMode = false;
     m_viewModel->entities.clear();
-    reloadTableView();
+    if (!showingTags)
+        reloadTableView();
 }
 
 void TagsViewController::endSearchWith(const QSet<QString>& tagNames)

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace platform {
 
@@ -46,7 +47,8 @@ namespace hardwarekeys {
 // Widgets in reading order: by rows (a widget whose middle lies above the bottom of each widget of a row so far
 // belongs to that row), each row from left to right. A tall widget beside a column of others (a map beside a
 // form) makes no row of the whole column: the column's widgets make rows of their own, each after the tall one.
-QList<QWidget*> inReadingOrder(QWidget* layer, QList<QWidget*> widgets)
+QList<QWidget*> inReadingOrder(QWidget* layer, QList<QWidget*> widgets,
+    const std::function<QRect(QWidget*)>& placeOf = {})
 {
     struct Place
     {
@@ -55,7 +57,7 @@ QList<QWidget*> inReadingOrder(QWidget* layer, QList<QWidget*> widgets)
     };
     QList<Place> places;
     for (QWidget* widget : widgets)
-        places.append({ widget, QRect(widget->mapTo(layer, QPoint(0, 0)), widget->size()) });
+        places.append({ widget, placeOf ? placeOf(widget) : QRect(widget->mapTo(layer, QPoint(0, 0)), widget->size()) });
     std::stable_sort(places.begin(), places.end(),
         [](const Place& a, const Place& b) { return a.rect.center().y() < b.rect.center().y(); });
     QList<QWidget*> ordered;
@@ -133,23 +135,58 @@ bool slotBefore(const QRectF& a, const QRectF& b)
     return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
 }
 
-// Stops in reading order, each list of rows among them taken as one block where its first stop comes: its rows
-// in the order the list lays them out (top to bottom, a grid's line left to right), whatever part of it is made
-// now and wherever a reused row still stands, and each row's stops in reading order, a list inside a row the
-// same way.
-QList<QWidget*> inListOrder(const QWidget* container, const QList<QWidget*>& ordered)
+// Where a list of rows stands in the reading order of `container`: where it begins, its first line as it lays
+// it out (the first row and what comes above it), whichever rows it has made and however far it is scrolled.
+// Read from the rows it has made, its place moved as it scrolled: a tall row scrolled up past the list's top put
+// the whole list before the bar over it, and Tab from its last row went round to the bar, never reaching a button
+// floating over the list below.
+QRect listPlace(QWidget* container, ScrollView* list)
 {
+    qreal line = list->height();
+    std::optional<QRectF> first;
+    if (auto* table = qobject_cast<TableView*>(list)) {
+        for (int section = 0; section < table->numberOfSections() && !first; ++section) {
+            if (table->numberOfRows(section) > 0)
+                first = table->rectForRow(IndexPath(section, 0));
+        }
+    } else if (auto* grid = qobject_cast<CollectionView*>(list)) {
+        for (int section = 0; section < grid->numberOfSections() && !first; ++section) {
+            if (grid->numberOfItems(section) > 0) {
+                if (const auto attributes = grid->layoutAttributesForItem(IndexPath(section, 0)))
+                    first = attributes->frame;
+            }
+        }
+    }
+    if (first)
+        line = std::clamp<qreal>(first->bottom() - list->minimumContentOffset().y(), 1, std::max(list->height(), 1));
+    return QRect(list->mapTo(container, QPoint(0, 0)), QSize(list->width(), int(std::ceil(line))));
+}
+
+// Stops in reading order, each list of rows among them taken as one block where the list begins (listPlace): its
+// rows in the order the list lays them out (top to bottom, a grid's line left to right), whatever part of it is
+// made now and wherever a reused row still stands, and each row's stops in reading order, a list inside a row
+// the same way.
+QList<QWidget*> inListOrder(QWidget* container, const QList<QWidget*>& stops)
+{
+    QList<QWidget*> items;
+    for (QWidget* stop : stops) {
+        QWidget* item = outermostList(container, stop);
+        if (!item)
+            item = stop;
+        if (!items.contains(item))
+            items.append(item);
+    }
+    const QList<QWidget*> ordered = inReadingOrder(container, items, [&](QWidget* item) {
+        return stops.contains(item) ? QRect(item->mapTo(container, QPoint(0, 0)), item->size())
+                                    : listPlace(container, static_cast<ScrollView*>(item));
+    });
     QList<QWidget*> out;
-    QList<ScrollView*> done;
     for (QWidget* widget : ordered) {
-        ScrollView* list = outermostList(container, widget);
-        if (!list) {
+        if (stops.contains(widget)) {
             out.append(widget);
             continue;
         }
-        if (done.contains(list))
-            continue;
-        done.append(list);
+        auto* list = static_cast<ScrollView*>(widget);
         struct Slot
         {
             QWidget* view;
@@ -157,7 +194,7 @@ QList<QWidget*> inListOrder(const QWidget* container, const QList<QWidget*>& ord
             QList<QWidget*> stops;
         };
         QList<Slot> rows;
-        for (QWidget* stop : ordered) {
+        for (QWidget* stop : stops) {
             if (outermostList(container, stop) != list)
                 continue;
             const auto [view, at] = slotIn(list, stop);
@@ -174,7 +211,7 @@ QList<QWidget*> inListOrder(const QWidget* container, const QList<QWidget*>& ord
             QList<QWidget*> held = row.stops;
             if (held.removeAll(row.view) > 0)
                 out.append(row.view);
-            out += inListOrder(row.view, inReadingOrder(row.view, held));
+            out += inListOrder(row.view, held);
         }
     }
     return out;
@@ -466,7 +503,14 @@ QWidget* inputFor(QWidget* widget)
 bool tapReaches(const QWidget* control)
 {
     QWidget* top = control->window();
-    const QPoint centre = control->mapTo(top, control->rect().center());
+    // At the middle of what shows of it: its own middle may lie outside what holds it or past the window's edge
+    // (a row scrolled partly out of its list, a carousel's next page), where no click finds it, nor anything
+    // laid over it.
+    QRect shown(control->mapTo(top, QPoint(0, 0)), control->size());
+    for (const QWidget* up = control->parentWidget(); up && up != top; up = up->parentWidget())
+        shown &= QRect(up->mapTo(top, QPoint(0, 0)), up->size());
+    shown &= top->rect();
+    const QPoint centre = shown.isEmpty() ? control->mapTo(top, control->rect().center()) : shown.center();
     QWidget* hit = top->childAt(centre);
     if (!hit || hit == control || control->isAncestorOf(hit))
         return true;
@@ -553,7 +597,7 @@ QList<QWidget*> HardwareKeys::focusOrder(QWidget* layer)
         if (input ? input->canBecomeFirstResponder() && hardwarekeys::shows(widget) : takesFocusAsControl(layer, widget))
             widgets.append(widget);
     }
-    return hardwarekeys::inListOrder(layer, hardwarekeys::inReadingOrder(layer, widgets));
+    return hardwarekeys::inListOrder(layer, widgets);
 }
 
 bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
@@ -984,14 +1028,15 @@ bool HardwareKeys::takeFocus(QWidget* widget, Qt::FocusReason reason)
 
 namespace hardwarekeys {
 
-// The list moved so that `widget` shows whole.
+// The lists holding `widget` moved so that it shows whole, the innermost first: a page of a strip in a list's
+// header is brought into the strip and the strip into the list (a control partly in sight takes the focus, and
+// only the strip moved, the page left under the bar).
 void scrollToShow(QWidget* layer, QWidget* widget)
 {
     for (QWidget* w = widget->parentWidget(); w && w != layer->parentWidget(); w = w->parentWidget()) {
         if (auto* scroller = qobject_cast<ScrollView*>(w)) {
             const QPoint top = widget->mapTo(scroller->contentView(), QPoint(0, 0));
             scroller->scrollRectToVisible(QRectF(top, widget->size()), false);
-            break;
         }
     }
 }

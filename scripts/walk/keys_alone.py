@@ -161,19 +161,12 @@ def step_keys_share_sent(w):
     """The account panel (Tab, Return), MY TAGS (Tab, Return), a tag's row chosen by Space and APPLY by Return,
     SHARE over the tagged items and the dialog's emphasised SHARE TAGGED ITEMS by Return; in the share form a
     recipient typed in part, its suggestion chosen by Tab and Return, a title and a message typed, each reached
-    by Tab, and SEND by Tab and Return: the stand-in's outbox holds one more mail. On the tablet the walk stops
-    at MY TAGS' rows: in the real window Tab passes over them (from the search field to the map), which the same
-    road through the window in the suite (KeysAloneTasks TabletShareSent) does not meet; a known fault of the
-    keyboard's order, noted where it stands."""
+    by Tab, and SEND by Tab and Return: the stand-in's outbox holds one more mail."""
     tab_to(w, "id=Account Bar Button" if w.device == "phone" else "id=iPadNavigationBarUser")
     press(w, "Return", "id=tagsActionView")
     tab_to(w, "id=tagsActionView")
     press(w, "Return", "text=MY TAGS")
     w.wait_for("idprefix=label: ")
-    if w.device == "tablet":
-        steps.note(w, "known fault: Tab does not reach MY TAGS' rows in the tablet's pane; the share by keys is "
-                      "walked on the phone")
-        return
     steps.tab_to(w, "class=TagTableViewCell", "flag=focused")
     press(w, "space", "idprefix=image: tag selected ")
     tab_to(w, "text=APPLY")

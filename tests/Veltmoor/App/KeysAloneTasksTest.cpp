@@ -79,7 +79,7 @@ namespace {
 const QString demoPassword = QStringLiteral("tasks-demo-password");
 const QString agentEmail = QStringLiteral("agent@veltmoor.example");
 
-enum class Task { searchShown, searchSaved, tagApplied, replyStored, shareSent };
+enum class Task { searchShown, searchSaved, tagApplied, replyStored, shareSent, tagRowsInTime };
 
 struct Case
 {
@@ -89,7 +89,8 @@ struct Case
 
 std::string nameOf(const testing::TestParamInfo<Case>& info)
 {
-    static const char* tasks[] = { "SearchShown", "SearchSaved", "TagApplied", "ReplyStored", "ShareSent" };
+    static const char* tasks[] = { "SearchShown", "SearchSaved", "TagApplied", "ReplyStored", "ShareSent",
+        "TagRowsAsTheKeysComeInTime" };
     return std::string(info.param.tablet ? "Tablet" : "Phone") + tasks[int(info.param.task)];
 }
 
@@ -170,7 +171,12 @@ protected:
         // with the one window the app has: the keys go to it as a display's would.
         uitest::activateOnPress(screen->windowHandle());
         QTest::keyClick(screen->windowHandle(), key, modifiers);
-        testsupport::settle();
+        // With the clock in hand, the next key comes a keystroke later, what the key set off still running (a
+        // fade takes a quarter of a second); else everything it set off has run to its end first.
+        if (keyIntervalMs)
+            testsupport::settle(testsupport::Settling { .frameMs = 16 }.advancing(*keyIntervalMs));
+        else
+            testsupport::settle();
     }
     void type(const QString& text)
     {
@@ -492,6 +498,21 @@ protected:
         EXPECT_EQ(chat->messageInputTextView->text(), QString()) << "the reply stayed in the input";
     }
 
+    // MY TAGS from the account panel (Tab, Return), standing with the demo agent's tags in: `tags` holds it.
+    void openMyTagsByKeys(TagsViewController*& tags)
+    {
+        tags = nullptr;
+        openFromTheAccountPanel(QStringLiteral("tagsActionView"));
+        if (testing::Test::HasFatalFailure())
+            return;
+        tags = waitForStanding<TagsViewController>();
+        ASSERT_TRUE(tags) << "Return on MY TAGS did not open the tags";
+        ASSERT_TRUE(testsupport::waitUntil([tags] {
+            testsupport::settle();
+            return !tags->tagSearchView()->tableView->visibleCells().isEmpty();
+        }, 10000)) << "the demo agent's tags never came";
+    }
+
     // The account panel (Tab, Return), MY TAGS (Tab, Return), a tag's row chosen (Tab, Space) and APPLY (Tab,
     // Return), SHARE over the tagged items (Tab, Return) and the dialog's emphasised SHARE TAGGED ITEMS (Return);
     // in the share form a recipient typed in part and its suggestion chosen (Tab, Return), a title and a message
@@ -500,15 +521,10 @@ protected:
     // message and SEND took no key.
     void shareByKeys()
     {
-        openFromTheAccountPanel(QStringLiteral("tagsActionView"));
+        TagsViewController* tags = nullptr;
+        openMyTagsByKeys(tags);
         if (testing::Test::HasFatalFailure())
             return;
-        auto* tags = waitForStanding<TagsViewController>();
-        ASSERT_TRUE(tags) << "Return on MY TAGS did not open the tags";
-        ASSERT_TRUE(testsupport::waitUntil([tags] {
-            testsupport::settle();
-            return !tags->tagSearchView()->tableView->visibleCells().isEmpty();
-        }, 10000)) << "the demo agent's tags never came";
         ASSERT_TRUE(tabUntil([] { return qobject_cast<TagTableViewCell*>(QApplication::focusWidget()); })) << route();
         press(Qt::Key_Space);
         ASSERT_TRUE(testsupport::waitUntil([tags] { testsupport::settle(); return !tags->selectedTagNameSet.isEmpty(); }, 5000))
@@ -568,9 +584,29 @@ protected:
             << "Return on SEND sent no mail";
     }
 
+    // MY TAGS (the account panel, Tab, Return) and its tags in; then, the animations running their time and
+    // the keys coming one a tenth of a second after the other as a keyboard's user types them, Tab from the
+    // first stop reaches a tag's row. Before, on the tablet, the caret Tab brought to the search field on the
+    // way faded the list out for a reload, and the next Tab went on past its rows to the map, round after round:
+    // in the real window, where the suite's instant animations had ended the fade before the next key came.
+    void tagRowsByKeysInTime()
+    {
+        TagsViewController* tags = nullptr;
+        openMyTagsByKeys(tags);
+        if (testing::Test::HasFatalFailure())
+            return;
+        platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+        keyIntervalMs = 100;
+        const bool reached = tabUntil([] { return qobject_cast<TagTableViewCell*>(QApplication::focusWidget()); }, 30);
+        keyIntervalMs.reset();
+        platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+        EXPECT_TRUE(reached) << route();
+    }
+
     std::unique_ptr<platform::Screen> screen;
     std::unique_ptr<AppDelegate> delegate;
     QStringList passed;
+    std::optional<int> keyIntervalMs;
 };
 
 } // namespace
@@ -597,6 +633,9 @@ TEST_P(KeysAloneTasks, FromTheLandingToTheResultOnTheService)
     case Task::shareSent:
         shareByKeys();
         break;
+    case Task::tagRowsInTime:
+        tagRowsByKeysInTime();
+        break;
     }
 }
 
@@ -604,5 +643,5 @@ INSTANTIATE_TEST_SUITE_P(DevicesAndTasks, KeysAloneTasks,
     testing::Values(Case { false, Task::searchShown }, Case { true, Task::searchShown }, Case { false, Task::searchSaved },
         Case { true, Task::searchSaved }, Case { false, Task::tagApplied }, Case { true, Task::tagApplied },
         Case { false, Task::replyStored }, Case { true, Task::replyStored }, Case { false, Task::shareSent },
-        Case { true, Task::shareSent }),
+        Case { true, Task::shareSent }, Case { true, Task::tagRowsInTime }),
     nameOf);

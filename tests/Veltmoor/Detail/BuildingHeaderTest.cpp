@@ -603,6 +603,25 @@ TEST_F(BuildingHeader, AClickOnTheHeaderPhotoOpensTheViewer)
     ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->isShowingPhotoGallery(); }));
 }
 
+// On the tablet the header is laid out at the pane's width, another than it was first paged at: the strip's pages
+// follow its width and it still rests on a whole page, its first photo. Before, it kept the offset of the width it
+// was paged at and stood between two photos, part of each showing; Tab went to the one half out of sight, whose
+// page then jumped away under the focus.
+TEST_F(BuildingHeader, OnTheTabletTheStripRestsOnAWholePageAtThePanesWidth)
+{
+    BuildingTableViewController* screen = openInPane();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(photosArrived(screen->building()));
+    // The pane laid out at another width than the header was paged at, as the shell's panes settle.
+    pane->view()->setFrame(QRectF(0, 0, UIConstants::iPad::Inspector::Width.value() + 100, shell->view()->bounds().height()));
+    testsupport::settle();
+    testsupport::layOutAll(pane->view());
+    platform::CollectionView* strip = screen->buildingInfoHeaderView->collectionView;
+    EXPECT_EQ(strip->bounds().width(), screen->buildingInfoHeaderView->width());
+    EXPECT_EQ(PhotoStripPaging::restingPage(strip->contentOffset().x(), strip->bounds().width()), std::optional<int>(1))
+        << "the strip stands at " << strip->contentOffset().x() << " with pages of " << strip->bounds().width();
+}
+
 TEST_F(BuildingHeader, OnTheTabletThePhotoSharedIsSaidInTheViewer)
 {
     BuildingTableViewController* screen = openInPane();

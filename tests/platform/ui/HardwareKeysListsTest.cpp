@@ -246,3 +246,73 @@ TEST(HardwareKeysLists, ARowMadeAgainForTheSameRowKeepsTheFocus)
     }
 }
 
+
+namespace {
+
+// Rows taller than half their list, each chosen by a tap.
+class TallRows : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    int numberOfRows(TableView*, int) override { return 12; }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
+    {
+        TableViewCell* cell = table->dequeueReusableCell("row", path);
+        cell->setObjectName(QStringLiteral("row%1").arg(path.row));
+        return cell;
+    }
+    qreal heightForRow(TableView*, const IndexPath&) override { return 300; }
+};
+
+} // namespace
+
+// A page of tall rows between a button above it and one below, with a button floating over its lower right (a
+// detail's share button): Tab goes through the rows and on to the floating button and the one below, however far
+// the list is scrolled. Before, a row scrolled up past the list's top (its middle above the button over the list)
+// put the whole list first in the order, and Tab from the last row went round to the button above: the floating
+// button and the one below were never reached.
+TEST(HardwareKeysLists, AListKeepsItsPlaceInTheOrderHoweverFarItIsScrolled)
+{
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        uitest::ScreenFixture fixture(device.profile);
+        auto* root = new ViewController;
+        fixture.show(root);
+        View* view = root->view();
+        TallRows rows;
+        auto* table = new TableView(QRectF(0, 170, 360, 400), TableView::Style::plain, view);
+        table->registerCellClass<TableViewCell>("row");
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        table->reloadData();
+        HardwareKeys::letTabWalkWholeList(table);
+        QStringList pressed;
+        const auto button = [&](const char* name, const QRectF& frame) {
+            auto* made = new Button(QString::fromLatin1(name), Button::Type::system, view);
+            made->setObjectName(QString::fromLatin1(name));
+            made->setFrame(frame);
+            made->addTarget(ControlEvent::touchUpInside, [&pressed, made](Control*) { pressed << made->objectName(); });
+            made->show();
+            return made;
+        };
+        button("above", QRectF(20, 120, 120, 34));
+        button("floating", QRectF(280, 500, 60, 60))->raise();
+        button("below", QRectF(20, 580, 120, 34));
+        table->show();
+        fixture.screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+        fixture.screen->activateWindow();
+        table->layoutIfNeeded();
+        QStringList expected { QStringLiteral("above") };
+        for (int row = 0; row < 12; ++row)
+            expected << QStringLiteral("row%1").arg(row);
+        expected << QStringLiteral("floating") << QStringLiteral("below") << QStringLiteral("above");
+        QStringList reached;
+        for (const QString& name : expected) {
+            press(view, Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            reached << (focused ? focused->objectName() : QStringLiteral("nothing"));
+            ASSERT_EQ(reached.last().toStdString(), name.toStdString()) << reached.join(' ').toStdString();
+        }
+        EXPECT_TRUE(pressed.isEmpty()) << "Tab pressed " << pressed.join(' ').toStdString();
+    }
+}

@@ -1059,6 +1059,27 @@ TEST(HardwareKeys, TheOrderFollowsWhatTheScreenShowsAsItChangesUnderTheFocus)
                 << "Tab reached " << focused() << " under the opaque view";
         }
         {
+            // A button whose middle lies past the window's edge and whose part that shows lies under an opaque
+            // view: a click on what shows of it reaches the view. Before, the middle outside the window hit
+            // nothing, and the button was taken for one a click reaches.
+            ControlsScreen screen(device.profile, Qt::white);
+            View* view = screen.root->view();
+            auto* peeking = new Button("Peeking", Button::Type::system, view);
+            peeking->setObjectName(QStringLiteral("peeking"));
+            peeking->setFrame(QRectF(20, view->height() - 20, 120, 60));
+            peeking->addTarget(ControlEvent::touchUpInside, [&screen](Control*) { screen.log << "peeking"; });
+            auto* cover = new View(view);
+            cover->setBackgroundColor(Qt::white);
+            cover->setFrame(QRectF(0, view->height() - 40, view->width(), 40));
+            peeking->show();
+            cover->show();
+            cover->raise();
+            uitest::ScreenFixture::settle();
+            ASSERT_FALSE(peeking->visibleRegion().isEmpty());
+            const QList<QWidget*> order = HardwareKeys::focusOrder(view);
+            EXPECT_FALSE(order.contains(peeking)) << "the button under the opaque view takes the focus";
+        }
+        {
             ControlsScreen screen(device.profile, Qt::white);
             for (QWidget* w : screen.readingOrder)
                 w->hide();

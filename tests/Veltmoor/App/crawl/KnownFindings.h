@@ -29,22 +29,10 @@ inline constexpr KnownFinding knownFindings[] = {
         "the search form walks on past its list's edge from a field to the next field alone: on the phone the "
         "BEDROOMS and BATHROOMS rows' controls between TOTAL ROOMS and the open houses are passed over, and on the "
         "tablet the round leaves the list at the last row it shows and never reaches Apply search" },
-    { "", "", "listing detail", "Tab: ",
-        "the Share Button floats over the detail's list and slides away as Tab walks the list down, so the round "
-        "does not reach it after the list's rows; on the tablet the round comes back to the bar's Compare button "
-        "from the list's last row" },
-    { "", "", "building detail", "Tab: ",
-        "the header's CircleButton floats over the list and slides away as Tab walks it, as on a listing's detail; "
-        "on the tablet the header row shows no ring and a tag's Remove Button is passed" },
     { "tablet", "", "new listing (tablet)", "Tab: ",
         "the form's NEXT is not reached: the round leaves the form's list at the last row it shows" },
     { "tablet", "", "my listings", "Tab: ",
         "the round comes back to the results' 81 Listings from the my listings form's last row" },
-    { "", "", "listing's tags", "Tab: ",
-        "a tag list inside a listing: a section row (NEARBY SUBWAY STATIONS) shows no ring, and the round goes "
-        "from the compare pane's figures up to it" },
-    { "", "", "building's tags", "Tab: ",
-        "the same tag list inside a building: its photo row shows no ring" },
     // The account panel's HELP: its notice, once answered, takes the program down as its backdrop goes.
     // A list scrolled on purpose: the tag list brings the tag just made to its top and flashes its row.
     { "", "", "tag editor's copy prompt", "platform::TableView shows scrolled",
