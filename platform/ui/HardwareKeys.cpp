@@ -46,7 +46,7 @@ namespace hardwarekeys {
 // Widgets in reading order: by rows (a widget whose middle lies above the bottom of each widget of a row so far
 // belongs to that row), each row from left to right. A tall widget beside a column of others (a map beside a
 // form) makes no row of the whole column: the column's widgets make rows of their own, each after the tall one.
-QList<QWidget*> inReadingOrder(QWidget* layer, QList<QWidget*> widgets)
+QList<QWidget*> inReadingOrder(const QWidget* layer, QList<QWidget*> widgets)
 {
     struct Place
     {
@@ -133,23 +133,28 @@ bool slotBefore(const QRectF& a, const QRectF& b)
     return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
 }
 
-// Stops in reading order, each list of rows among them taken as one block where its first stop comes: its rows
-// in the order the list lays them out (top to bottom, a grid's line left to right), whatever part of it is made
-// now and wherever a reused row still stands, and each row's stops in reading order, a list inside a row the
-// same way.
+// Stops in reading order, each list of rows among them taken as one block at the list's own place: its rows in
+// the order the list lays them out (top to bottom, a grid's line left to right), whatever part of it is made now
+// and wherever a reused row still stands, and each row's stops in reading order, a list inside a row the same
+// way. The block stands where the list does, never where the rows it has made stand now: a row scrolled half out
+// of sight lies above the list, and the block would move about the order (before the bar, another pane's
+// controls) as Tab scrolls the list.
 QList<QWidget*> inListOrder(const QWidget* container, const QList<QWidget*>& ordered)
 {
-    QList<QWidget*> out;
-    QList<ScrollView*> done;
+    QList<QWidget*> places;
     for (QWidget* widget : ordered) {
         ScrollView* list = outermostList(container, widget);
-        if (!list) {
-            out.append(widget);
+        QWidget* place = list ? list : widget;
+        if (!places.contains(place))
+            places.append(place);
+    }
+    QList<QWidget*> out;
+    for (QWidget* place : inReadingOrder(container, places)) {
+        auto* list = qobject_cast<ScrollView*>(place);
+        if (!list || ordered.contains(place)) {
+            out.append(place);
             continue;
         }
-        if (done.contains(list))
-            continue;
-        done.append(list);
         struct Slot
         {
             QWidget* view;
@@ -174,7 +179,7 @@ QList<QWidget*> inListOrder(const QWidget* container, const QList<QWidget*>& ord
             QList<QWidget*> held = row.stops;
             if (held.removeAll(row.view) > 0)
                 out.append(row.view);
-            out += inListOrder(row.view, inReadingOrder(row.view, held));
+            out += inListOrder(row.view, held);
         }
     }
     return out;
@@ -437,6 +442,16 @@ bool isCell(const QWidget* widget)
     return qobject_cast<const TableViewCell*>(widget) || qobject_cast<const CollectionViewCell*>(widget);
 }
 
+// Whether `cell` shows a text input that can edit.
+bool holdsField(const QWidget* cell)
+{
+    const QList<QWidget*> parts = cell->findChildren<QWidget*>();
+    return std::any_of(parts.begin(), parts.end(), [cell](QWidget* part) {
+        auto* input = dynamic_cast<TextInput*>(part);
+        return input && input->canBecomeFirstResponder() && part->isVisibleTo(cell);
+    });
+}
+
 // The list a row or cell belongs to.
 ScrollView* listOf(const QWidget* cell)
 {
@@ -532,14 +547,8 @@ bool HardwareKeys::takesFocusAsControl(QWidget* layer, QWidget* widget)
     }
     // A row that holds a field is reached by its field: the row itself would be one more stop that does nothing
     // the field does not.
-    if (hardwarekeys::isCell(widget)) {
-        const QList<QWidget*> parts = widget->findChildren<QWidget*>();
-        if (std::any_of(parts.begin(), parts.end(), [widget](QWidget* part) {
-                auto* input = dynamic_cast<TextInput*>(part);
-                return input && input->canBecomeFirstResponder() && part->isVisibleTo(widget);
-            }))
-            return false;
-    }
+    if (hardwarekeys::isCell(widget) && hardwarekeys::holdsField(widget))
+        return false;
     return hardwarekeys::tapReaches(widget);
 }
 
@@ -553,7 +562,7 @@ QList<QWidget*> HardwareKeys::focusOrder(QWidget* layer)
         if (input ? input->canBecomeFirstResponder() && hardwarekeys::shows(widget) : takesFocusAsControl(layer, widget))
             widgets.append(widget);
     }
-    return hardwarekeys::inListOrder(layer, hardwarekeys::inReadingOrder(layer, widgets));
+    return hardwarekeys::inListOrder(layer, widgets);
 }
 
 bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
@@ -948,6 +957,10 @@ void HardwareKeys::rowLeaving(QWidget* list, QWidget* cell, int section, int row
 
 void HardwareKeys::rowMade(QWidget* list, QWidget* cell, int section, int row)
 {
+    // A row that holds a field makes its list a form (the search form's rows, a report's): Tab walks the whole
+    // of it, as a page of sections, for no arrow walks a form's fields and chips as they walk a list's rows.
+    if (list && cell && !list->property(hardwarekeys::walksWholeList).toBool() && hardwarekeys::holdsField(cell))
+        letTabWalkWholeList(list);
     const QVariantList place = list ? list->property(hardwarekeys::keptFocusRow).toList() : QVariantList();
     if (place.size() < 2)
         return;
@@ -1002,12 +1015,38 @@ bool HardwareKeys::moveFocus(QWidget* layer, QWidget* from, bool forward)
 {
     if (from && moveFocusBeyondList(layer, from, forward))
         return true;
-    const QList<QWidget*> order = focusOrder(layer);
-    const qsizetype count = order.size();
-    if (count == 0)
+    QList<QWidget*> order = focusOrder(layer);
+    if (order.isEmpty())
         return false;
-    const qsizetype at = from ? order.indexOf(from) : -1;
-    const qsizetype next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    const auto nextIndex = [&] {
+        const qsizetype count = order.size();
+        const qsizetype at = from ? order.indexOf(from) : -1;
+        return at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    };
+    qsizetype next = nextIndex();
+    // Into a list walked whole (a page, a form) from outside it: at its first stop (Shift+Tab its last), the list
+    // moved there, wherever it was left scrolled. It holds only the rows it shows, and from the first of those
+    // the rows above them would be passed over.
+    ScrollView* entered = hardwarekeys::listHolding(layer, order.at(next));
+    if (entered && entered->property(hardwarekeys::walksWholeList).toBool()
+        && entered->contentView()->isAncestorOf(order.at(next)) && !(from && entered->isAncestorOf(from))) {
+        const double end = forward ? entered->minimumContentOffset().y() : entered->maximumContentOffset().y();
+        if (entered->contentOffset().y() != end) {
+            entered->setContentOffset(QPointF(entered->contentOffset().x(), end));
+            entered->layoutIfNeeded();
+            order = focusOrder(layer);
+            if (order.isEmpty())
+                return false;
+            const auto inside = [entered](QWidget* stop) { return entered->contentView()->isAncestorOf(stop); };
+            if (forward) {
+                const auto it = std::find_if(order.begin(), order.end(), inside);
+                next = it != order.end() ? it - order.begin() : nextIndex();
+            } else {
+                const auto it = std::find_if(order.rbegin(), order.rend(), inside);
+                next = it != order.rend() ? order.rend() - it - 1 : nextIndex();
+            }
+        }
+    }
     return focusFrom(layer, order, next, from, forward);
 }
 
