@@ -25,10 +25,10 @@ inline constexpr KnownFinding knownFindings[] = {
     // The Tab round (CrawlerTabbing.cpp) over screens whose lists make their rows again as Tab scrolls them: found
     // by the crawl's Tab pass when it came, each to be mended in the list's focus order. A new Tab finding on
     // another screen fails the crawl.
-    { "", "", "EDIT SEARCH (menu)", "Tab: ",
-        "the search form walks on past its list's edge from a field to the next field alone: on the phone the "
-        "BEDROOMS and BATHROOMS rows' controls between TOTAL ROOMS and the open houses are passed over, and on the "
-        "tablet the round leaves the list at the last row it shows and never reaches Apply search" },
+    { "tablet", "", "EDIT SEARCH (menu)", "Tab: ",
+        "the tablet's form moves and lays its rows out again as a number field's pad comes and goes under Tab: a "
+        "field or option reached as the pad comes or goes (the monthlies', % FINANCING's, YEAR BUILT's) may show "
+        "no ring, and Tab from a number field passes over the controls its pad covers (FLOOR NUMBER's option)" },
     { "", "", "listing detail", "Tab: ",
         "the Share Button floats over the detail's list and slides away as Tab walks the list down, so the round "
         "does not reach it after the list's rows; on the tablet the round comes back to the bar's Compare button "
@@ -36,10 +36,6 @@ inline constexpr KnownFinding knownFindings[] = {
     { "", "", "building detail", "Tab: ",
         "the header's CircleButton floats over the list and slides away as Tab walks it, as on a listing's detail; "
         "on the tablet the header row shows no ring and a tag's Remove Button is passed" },
-    { "tablet", "", "new listing (tablet)", "Tab: ",
-        "the form's NEXT is not reached: the round leaves the form's list at the last row it shows" },
-    { "tablet", "", "my listings", "Tab: ",
-        "the round comes back to the results' 81 Listings from the my listings form's last row" },
     { "", "", "listing's tags", "Tab: ",
         "a tag list inside a listing: a section row (NEARBY SUBWAY STATIONS) shows no ring, and the round goes "
         "from the compare pane's figures up to it" },
