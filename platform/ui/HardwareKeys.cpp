@@ -46,7 +46,8 @@ namespace hardwarekeys {
 // Widgets in reading order: by rows (a widget whose middle lies above the bottom of each widget of a row so far
 // belongs to that row), each row from left to right. A tall widget beside a column of others (a map beside a
 // form) makes no row of the whole column: the column's widgets make rows of their own, each after the tall one.
-QList<QWidget*> inReadingOrder(const QWidget* layer, QList<QWidget*> widgets)
+// Those of `atTop` (lists, each a block of its own stops) stand in it by their top edge: where they begin.
+QList<QWidget*> inReadingOrder(const QWidget* layer, QList<QWidget*> widgets, const QList<QWidget*>& atTop = {})
 {
     struct Place
     {
@@ -55,7 +56,9 @@ QList<QWidget*> inReadingOrder(const QWidget* layer, QList<QWidget*> widgets)
     };
     QList<Place> places;
     for (QWidget* widget : widgets)
-        places.append({ widget, QRect(widget->mapTo(layer, QPoint(0, 0)), widget->size()) });
+        places.append({ widget,
+            QRect(widget->mapTo(layer, QPoint(0, 0)),
+                atTop.contains(widget) ? QSize(widget->width(), 1) : widget->size()) });
     std::stable_sort(places.begin(), places.end(),
         [](const Place& a, const Place& b) { return a.rect.center().y() < b.rect.center().y(); });
     QList<QWidget*> ordered;
@@ -136,20 +139,23 @@ bool slotBefore(const QRectF& a, const QRectF& b)
 // Stops in reading order, each list of rows among them taken as one block at the list's own place: its rows in
 // the order the list lays them out (top to bottom, a grid's line left to right), whatever part of it is made now
 // and wherever a reused row still stands, and each row's stops in reading order, a list inside a row the same
-// way. The block stands where the list does, never where the rows it has made stand now: a row scrolled half out
-// of sight lies above the list, and the block would move about the order (before the bar, another pane's
+// way. The block stands where the list begins, never where the rows it has made stand now: a row scrolled half
+// out of sight lies above the list, and the block would move about the order (before the bar, another pane's
 // controls) as Tab scrolls the list.
 QList<QWidget*> inListOrder(const QWidget* container, const QList<QWidget*>& ordered)
 {
     QList<QWidget*> places;
+    QList<QWidget*> lists;
     for (QWidget* widget : ordered) {
         ScrollView* list = outermostList(container, widget);
         QWidget* place = list ? list : widget;
         if (!places.contains(place))
             places.append(place);
+        if (list && !lists.contains(list))
+            lists.append(list);
     }
     QList<QWidget*> out;
-    for (QWidget* place : inReadingOrder(container, places)) {
+    for (QWidget* place : inReadingOrder(container, places, lists)) {
         auto* list = qobject_cast<ScrollView*>(place);
         if (!list || ordered.contains(place)) {
             out.append(place);
@@ -814,6 +820,8 @@ QPair<QWidget*, ViewController*> onTop(QWidget* layer)
 namespace hardwarekeys {
 
 const char* const walksWholeList = "veltmoorTabWalksWholeList";
+// The rows of a list seen holding a field (HardwareKeys::rowMade).
+const char* const fieldRows = "veltmoorTabFieldRows";
 
 } // namespace hardwarekeys
 
@@ -957,10 +965,18 @@ void HardwareKeys::rowLeaving(QWidget* list, QWidget* cell, int section, int row
 
 void HardwareKeys::rowMade(QWidget* list, QWidget* cell, int section, int row)
 {
-    // A row that holds a field makes its list a form (the search form's rows, a report's): Tab walks the whole
-    // of it, as a page of sections, for no arrow walks a form's fields and chips as they walk a list's rows.
-    if (list && cell && !list->property(hardwarekeys::walksWholeList).toBool() && hardwarekeys::holdsField(cell))
-        letTabWalkWholeList(list);
+    // Rows that hold fields make their list a form (the search form's rows, a report's): Tab walks the whole of
+    // it, as a page of sections, for no arrow walks a form's fields and chips as they walk a list's rows. One
+    // such row alone is a list's search field (a tag list's), above rows the arrows walk.
+    if (list && cell && !list->property(hardwarekeys::walksWholeList).toBool() && hardwarekeys::holdsField(cell)) {
+        QVariantList rows = list->property(hardwarekeys::fieldRows).toList();
+        const QVariant here = QVariantList { section, row };
+        if (!rows.contains(here))
+            rows.append(here);
+        list->setProperty(hardwarekeys::fieldRows, rows);
+        if (rows.size() > 1)
+            letTabWalkWholeList(list);
+    }
     const QVariantList place = list ? list->property(hardwarekeys::keptFocusRow).toList() : QVariantList();
     if (place.size() < 2)
         return;

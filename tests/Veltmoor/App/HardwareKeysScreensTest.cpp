@@ -102,6 +102,15 @@ public:
         testsupport::settle();
         return screen;
     }
+    // The search form on a fresh search, its list laid out.
+    SearchTableViewController* showSearchForm(const platform::DeviceProfile& profile)
+    {
+        auto* form = show(profile, new SearchTableViewController);
+        form->setSearchModel(std::make_shared<SearchModel>());
+        form->tableView()->layoutIfNeeded();
+        testsupport::settle();
+        return form;
+    }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(uitest::windowHandleOf(ui->screen.get()), key, modifiers);
@@ -311,11 +320,7 @@ TEST_F(KeyboardScreens, TabGoesOnDownAListToTheFieldsItHasNotMadeYet)
     loadRegions();
     for (const OnDevice& device : devices()) {
         SCOPED_TRACE(device.name);
-        auto* form = new SearchTableViewController;
-        show(device.profile, form);
-        form->setSearchModel(std::make_shared<SearchModel>());
-        form->tableView()->layoutIfNeeded();
-        testsupport::settle();
+        auto* form = showSearchForm(device.profile);
         const auto named = [form](const QString& identifier) -> platform::TextField* {
             for (auto* field : form->view()->findChildren<platform::TextField*>())
                 if (field->accessibilityIdentifier() == identifier && field->isVisible())
@@ -635,12 +640,8 @@ TEST_F(KeyboardScreens, TheSearchFormsTabRoundGoesDownEveryRowToShow)
     loadRegions();
     for (const OnDevice& device : devices()) {
         SCOPED_TRACE(device.name);
-        auto* form = new SearchTableViewController;
-        show(device.profile, form);
-        form->setSearchModel(std::make_shared<SearchModel>());
+        auto* form = showSearchForm(device.profile);
         platform::TableView* list = form->tableView();
-        list->layoutIfNeeded();
-        testsupport::settle();
         platform::TextInput::endEditing(nullptr, true);
         testsupport::settle();
         QWidget* layer = platform::HardwareKeys::topLayer(ui->screen.get());
@@ -759,12 +760,7 @@ TEST_F(KeyboardScreens, TheScrollingKeysMoveTheSearchFormsList)
     for (const OnDevice& device : devices()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(device.name) + ": " + c.name);
-            auto* form = new SearchTableViewController;
-            show(device.profile, form);
-            form->setSearchModel(std::make_shared<SearchModel>());
-            form->tableView()->layoutIfNeeded();
-            testsupport::settle();
-            platform::TableView* list = form->tableView();
+            platform::TableView* list = showSearchForm(device.profile)->tableView();
             ASSERT_GT(list->maximumContentOffset().y(), list->height() / 2) << "the form's list is longer than its screen";
             for (Qt::Key key : c.keys)
                 press(key);
