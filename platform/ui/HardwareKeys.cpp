@@ -474,6 +474,16 @@ bool isCell(const QWidget* widget)
     return qobject_cast<const TableViewCell*>(widget) || qobject_cast<const CollectionViewCell*>(widget);
 }
 
+// Whether `cell` shows a text input that can edit.
+bool holdsField(const QWidget* cell)
+{
+    const QList<QWidget*> parts = cell->findChildren<QWidget*>();
+    return std::any_of(parts.begin(), parts.end(), [cell](QWidget* part) {
+        auto* input = dynamic_cast<TextInput*>(part);
+        return input && input->canBecomeFirstResponder() && part->isVisibleTo(cell);
+    });
+}
+
 // The list a row or cell belongs to.
 ScrollView* listOf(const QWidget* cell)
 {
@@ -576,14 +586,8 @@ bool HardwareKeys::takesFocusAsControl(QWidget* layer, QWidget* widget)
     }
     // A row that holds a field is reached by its field: the row itself would be one more stop that does nothing
     // the field does not.
-    if (hardwarekeys::isCell(widget)) {
-        const QList<QWidget*> parts = widget->findChildren<QWidget*>();
-        if (std::any_of(parts.begin(), parts.end(), [widget](QWidget* part) {
-                auto* input = dynamic_cast<TextInput*>(part);
-                return input && input->canBecomeFirstResponder() && part->isVisibleTo(widget);
-            }))
-            return false;
-    }
+    if (hardwarekeys::isCell(widget) && hardwarekeys::holdsField(widget))
+        return false;
     return hardwarekeys::tapReaches(widget);
 }
 
@@ -849,6 +853,8 @@ QPair<QWidget*, ViewController*> onTop(QWidget* layer)
 namespace hardwarekeys {
 
 const char* const walksWholeList = "veltmoorTabWalksWholeList";
+// The rows of a list seen holding a field (HardwareKeys::rowMade).
+const char* const fieldRows = "veltmoorTabFieldRows";
 
 } // namespace hardwarekeys
 
@@ -992,6 +998,18 @@ void HardwareKeys::rowLeaving(QWidget* list, QWidget* cell, int section, int row
 
 void HardwareKeys::rowMade(QWidget* list, QWidget* cell, int section, int row)
 {
+    // Rows that hold fields make their list a form (the search form's rows, a report's): Tab walks the whole of
+    // it, as a page of sections, for no arrow walks a form's fields and chips as they walk a list's rows. One
+    // such row alone is a list's search field (a tag list's), above rows the arrows walk.
+    if (list && cell && !list->property(hardwarekeys::walksWholeList).toBool() && hardwarekeys::holdsField(cell)) {
+        QVariantList rows = list->property(hardwarekeys::fieldRows).toList();
+        const QVariant here = QVariantList { section, row };
+        if (!rows.contains(here))
+            rows.append(here);
+        list->setProperty(hardwarekeys::fieldRows, rows);
+        if (rows.size() > 1)
+            letTabWalkWholeList(list);
+    }
     const QVariantList place = list ? list->property(hardwarekeys::keptFocusRow).toList() : QVariantList();
     if (place.size() < 2)
         return;
@@ -1047,12 +1065,38 @@ bool HardwareKeys::moveFocus(QWidget* layer, QWidget* from, bool forward)
 {
     if (from && moveFocusBeyondList(layer, from, forward))
         return true;
-    const QList<QWidget*> order = focusOrder(layer);
-    const qsizetype count = order.size();
-    if (count == 0)
+    QList<QWidget*> order = focusOrder(layer);
+    if (order.isEmpty())
         return false;
-    const qsizetype at = from ? order.indexOf(from) : -1;
-    const qsizetype next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    const auto nextIndex = [&] {
+        const qsizetype count = order.size();
+        const qsizetype at = from ? order.indexOf(from) : -1;
+        return at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    };
+    qsizetype next = nextIndex();
+    // Into a list walked whole (a page, a form) from outside it: at its first stop (Shift+Tab its last), the list
+    // moved there, wherever it was left scrolled. It holds only the rows it shows, and from the first of those
+    // the rows above them would be passed over.
+    ScrollView* entered = hardwarekeys::listHolding(layer, order.at(next));
+    if (entered && entered->property(hardwarekeys::walksWholeList).toBool()
+        && entered->contentView()->isAncestorOf(order.at(next)) && !(from && entered->isAncestorOf(from))) {
+        const double end = forward ? entered->minimumContentOffset().y() : entered->maximumContentOffset().y();
+        if (entered->contentOffset().y() != end) {
+            entered->setContentOffset(QPointF(entered->contentOffset().x(), end));
+            entered->layoutIfNeeded();
+            order = focusOrder(layer);
+            if (order.isEmpty())
+                return false;
+            const auto inside = [entered](QWidget* stop) { return entered->contentView()->isAncestorOf(stop); };
+            if (forward) {
+                const auto it = std::find_if(order.begin(), order.end(), inside);
+                next = it != order.end() ? it - order.begin() : nextIndex();
+            } else {
+                const auto it = std::find_if(order.rbegin(), order.rend(), inside);
+                next = it != order.rend() ? order.rend() - it - 1 : nextIndex();
+            }
+        }
+    }
     return focusFrom(layer, order, next, from, forward);
 }
 

@@ -37,9 +37,10 @@ public:
 //   entries: what the screen reader may press, Accessibility::isPressable), sliders and segmented controls.
 //   Tab and Shift+Tab move the focus to the next or previous of them in reading order (top to bottom, then
 //   left to right), round at the ends; never into a screen under it. A list of rows (a table, a grid) is one
-//   block of that order: its rows as the list lays them out, each row's controls in reading order, whichever
-//   rows it has made again from its pool. A list's fields past its edge (rows it has not made yet) come next,
-//   the list moved to them; a control out of a list's sight is scrolled to.
+//   block of that order, where the list begins: its rows as the list lays them out, each row's controls in
+//   reading order, whichever rows it has made again from its pool. A list's fields past its edge (rows it has
+//   not made yet) come next, the list moved to them, and in a form laid out as a list (rows of it hold fields)
+//   its controls too; a control out of a list's sight is scrolled to.
 //   The focus is Qt's own, so the screen reader reports the same; a control that holds it is drawn with the
 //   ring (FocusRing) once a key moved it, until the next click.
 // - Space and Return press the control holding the focus (as a tap does). The arrows move within its
@@ -47,9 +48,9 @@ public:
 //   made yet; Left and Right to a segmented control's next segment; the arrows, Page Up/Down, Home and End
 //   move a slider by a step, a tenth, or to its ends.
 // - Return and Enter belong to the input editing (its return key keeps its own action); with none editing
-//   nor a control focused they go to the screen on top (an alert runs its preferred action). Escape goes to the screen on top
-//   (an alert runs its cancel action); one that takes neither is closed as the left button of its bar (its
-//   close button, or Back) closes it, asking what that asks, or dismissed when it was presented with no bar.
+//   nor a control focused they go to the screen on top (an alert runs its preferred action). Escape goes to the screen
+//   on top (an alert runs its cancel action); one that takes neither is closed as the left button of its bar (its close
+//   button, or Back) closes it, asking what that asks, or dismissed when it was presented with no bar.
 // - The arrows, Page Up/Down and Home/End scroll the scroll view under the pointer, else the one holding the
 //   focus, else the largest of the screen on top, as the wheel does; an input editing keeps its caret keys.
 // - Keys meant for typing never reach an input in a screen under the one on top.
@@ -82,8 +83,10 @@ public:
     static void focusRingMoved();
 
     // Marks `list` as a screen's page of sections (a listing's, a building's): Tab and Shift+Tab go on past its
-    // edge to its controls further along, not only to its fields, the list moved to each. A list of rows is
-    // left as it is: Tab leaves it at the rows it shows, and the arrows walk on through its rows.
+    // edge to its controls further along, not only to its fields, the list moved to each, and come into it at
+    // its first stop (Shift+Tab its last). A list of which two rows or more hold fields (a form) is marked so as
+    // its rows are made. A list of rows is left as it is: Tab leaves it at the rows it shows, and the arrows walk on
+    // through its rows.
     static void letTabWalkWholeList(QWidget* list);
 
     // A row or cell of `list` (a table's, a grid's) that holds the focus goes back to the list's pool: the list

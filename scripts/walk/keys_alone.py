@@ -14,6 +14,7 @@ from steps import LISTINGS, PRICE_MIN
 NOTIFICATIONS = "prefix=Would you like to receive notifications"
 NEARBY = "prefix=Want to see nearby homes"
 WELCOME_HINT = "prefix=EDIT SEARCH FILTERS"
+OPEN_HOUSES_START = "id=Open Houses Minimum Value Input"
 
 
 def tab_to(w, *queries, **options):
@@ -60,12 +61,16 @@ def step_keys_home(w):
 
 
 def step_keys_search_shown(w):
-    """The saved-search bar (Tab, Return) drops its menu; EDIT SEARCH (Tab, Return) opens the form; a Min price
-    typed into its field, Shift+Tab back to SHOW and Return: the list shows fewer listings, the search unsaved."""
+    """The saved-search bar (Tab, Return) drops its menu; EDIT SEARCH (Tab, Return) opens the form; Tab goes down
+    the whole form, past the rows its list has not made yet, to the open houses' first date and on to SHOW, then
+    round to the top of the form and its Min price; a Min price typed into its field, Shift+Tab back to SHOW and
+    Return: the list shows fewer listings, the search unsaved."""
     tab_to(w, "id=SavedSearchBar")
     press(w, "Return", "id=Edit Search Button")
     tab_to(w, "id=Edit Search Button")
     press(w, "Return", "id=Apply search")
+    tab_to(w, OPEN_HOUSES_START, most=150)
+    tab_to(w, "id=Apply search", most=150)
     tab_to(w, PRICE_MIN)
     w.type_text("1500000")
     w.wait_for(PRICE_MIN, r"re=^\$?1,?500,?000$")

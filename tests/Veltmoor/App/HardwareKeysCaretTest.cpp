@@ -369,10 +369,11 @@ TEST_F(KeysLanding, TheDateRowsTakeTheKeysWithoutOpeningTheirCalendar)
             // From the price's Min by Tab to the rooms' Max, then on to the dates.
             ASSERT_TRUE(priceField(form, QStringLiteral("Asking Price Minimum Value Input")));
             uitest::click(priceField(form, QStringLiteral("Asking Price Minimum Value Input")));
-            // Tab stops at the controls between the fields too: on until the start date has the caret (or a
-            // calendar opened, which the next check reports).
+            // Tab stops at the controls between the fields too, the rows past the list's edge among them (the
+            // property types', the amenities'): on until the start date has the caret (or a calendar opened, which
+            // the next check reports).
             const auto tabUntil = [&](const QString& name) {
-                for (int i = 0; i < 24 && !holdsTheCaret(priceField(form, name)) && !calendar(); ++i)
+                for (int i = 0; i < 120 && !holdsTheCaret(priceField(form, name)) && !calendar(); ++i)
                     press(Qt::Key_Tab);
             };
             tabUntil(start);

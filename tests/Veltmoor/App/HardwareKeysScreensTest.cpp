@@ -51,11 +51,14 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -99,17 +102,27 @@ public:
         testsupport::settle();
         return screen;
     }
+    // The search form on a fresh search, its list laid out.
+    SearchTableViewController* showSearchForm(const platform::DeviceProfile& profile)
+    {
+        auto* form = show(profile, new SearchTableViewController);
+        form->setSearchModel(std::make_shared<SearchModel>());
+        form->tableView()->layoutIfNeeded();
+        testsupport::settle();
+        return form;
+    }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(uitest::windowHandleOf(ui->screen.get()), key, modifiers);
         testsupport::settle();
     }
     // Tab (Shift+Tab) until a text input other than the one editing takes the caret, or `done` holds: the
-    // controls between a form's fields (a button, a row, a switch) take the focus on the way.
+    // controls between a form's fields (a button, a row, a switch, the search form's chips and amenities) take
+    // the focus on the way.
     void tabToNextField(bool forward = true, const std::function<bool()>& done = {})
     {
         QWidget* from = platform::TextInput::currentWidget();
-        for (int i = 0; i < 24; ++i) {
+        for (int i = 0; i < 120; ++i) {
             press(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
             QWidget* now = platform::TextInput::currentWidget();
             if ((now && now != from) || (done && done()))
@@ -307,11 +320,7 @@ TEST_F(KeyboardScreens, TabGoesOnDownAListToTheFieldsItHasNotMadeYet)
     loadRegions();
     for (const OnDevice& device : devices()) {
         SCOPED_TRACE(device.name);
-        auto* form = new SearchTableViewController;
-        show(device.profile, form);
-        form->setSearchModel(std::make_shared<SearchModel>());
-        form->tableView()->layoutIfNeeded();
-        testsupport::settle();
+        auto* form = showSearchForm(device.profile);
         const auto named = [form](const QString& identifier) -> platform::TextField* {
             for (auto* field : form->view()->findChildren<platform::TextField*>())
                 if (field->accessibilityIdentifier() == identifier && field->isVisible())
@@ -620,6 +629,106 @@ TEST_F(KeyboardScreens, EscapeOnEveryQuestionBacksOutAndReturnTakesItsEmphasised
     }
 }
 
+// The search form by Tab alone, on both devices: one round from no focus goes down every row of its list that
+// holds a chip, a button or a field, those it has not made yet among them, in the rows' order, each once, then
+// to SHOW and round to the first stop; no Tab opens a calendar or a picker. Before, Tab went on past the list's
+// edge from a field to the next field alone, passing over the chips of the rows between (the phone's rooms to
+// the open houses), and from a chip it left the list at the last row it showed (the tablet's SHOW never came).
+TEST_F(KeyboardScreens, TheSearchFormsTabRoundGoesDownEveryRowToShow)
+{
+    signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);
+    loadRegions();
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        auto* form = showSearchForm(device.profile);
+        platform::TableView* list = form->tableView();
+        platform::TextInput::endEditing(nullptr, true);
+        testsupport::settle();
+        QWidget* layer = platform::HardwareKeys::topLayer(ui->screen.get());
+        ASSERT_TRUE(layer);
+        platform::NavigationController* stack = form->navigationController();
+        const auto pickerShows = [&] {
+            return form->presentedViewController() || stack->presentedViewController()
+                || stack->topViewController() != form;
+        };
+        // The rows that hold a stop, found by moving the list through its whole length.
+        QSet<int> rowsWithStops;
+        for (double offset = 0;; offset += list->height() / 2) {
+            list->setContentOffset(QPointF(0, std::min(offset, list->maximumContentOffset().y())));
+            list->layoutIfNeeded();
+            for (QWidget* stop : platform::HardwareKeys::focusOrder(layer))
+                for (QWidget* w = stop; w && w != list; w = w->parentWidget())
+                    if (auto* cell = qobject_cast<platform::TableViewCell*>(w)) {
+                        if (const auto path = list->indexPathForCell(cell))
+                            rowsWithStops << path->row;
+                        break;
+                    }
+            if (offset >= list->maximumContentOffset().y())
+                break;
+        }
+        list->setContentOffset(QPointF(0, list->minimumContentOffset().y()));
+        list->layoutIfNeeded();
+        testsupport::settle();
+        ASSERT_GT(rowsWithStops.size(), 8);
+        const auto rowOf = [list](QWidget* view) {
+            for (QWidget* w = view; w && w != list; w = w->parentWidget())
+                if (auto* cell = qobject_cast<platform::TableViewCell*>(w)) {
+                    const auto path = list->indexPathForCell(cell);
+                    return path ? path->row : -1;
+                }
+            return -1;
+        };
+        QList<QPointer<QWidget>> reached;
+        QList<int> rows;
+        QStringList passed;
+        bool round = false;
+        for (int i = 0; i < 400 && !round; ++i) {
+            press(Qt::Key_Tab);
+            ASSERT_FALSE(pickerShows())
+                << "Tab " << i << " opened a picker after "
+                << passed.mid(std::max<qsizetype>(0, passed.size() - 4)).join(QStringLiteral(" | ")).toStdString();
+            QWidget* now = QApplication::focusWidget();
+            for (QWidget* w = now; w; w = w->parentWidget())
+                if (dynamic_cast<platform::TextInput*>(w)) {
+                    now = w;
+                    break;
+                }
+            ASSERT_TRUE(now) << "Tab " << i << " reached nothing";
+            passed << uitest::describeView(now);
+            if (!reached.isEmpty() && now == reached.first()) {
+                round = true;
+                break;
+            }
+            reached << now;
+            rows << (list->isAncestorOf(now) ? rowOf(now) : -1);
+        }
+        ASSERT_TRUE(round)
+            << "the round never came back: "
+            << passed.mid(std::max<qsizetype>(0, passed.size() - 8)).join(QStringLiteral(" | ")).toStdString();
+        // The list's rows in their order, once each block, then SHOW.
+        QList<int> visited;
+        for (const int row : std::as_const(rows))
+            if (row >= 0 && (visited.isEmpty() || visited.last() != row))
+                visited << row;
+        QList<int> inOrder = visited;
+        std::sort(inOrder.begin(), inOrder.end());
+        EXPECT_EQ(visited, inOrder) << "Tab went back up the rows";
+        QList<int> expectedRows = rowsWithStops.values();
+        std::sort(expectedRows.begin(), expectedRows.end());
+        EXPECT_EQ(visited, expectedRows) << "Tab passed over rows that hold stops";
+        const auto apply = std::find_if(reached.begin(), reached.end(), [form](const QPointer<QWidget>& w) {
+            auto* view = qobject_cast<platform::View*>(w.data());
+            return view && view->accessibilityIdentifier() == QStringLiteral("Apply search")
+                && form->view()->isAncestorOf(view);
+        });
+        ASSERT_NE(apply, reached.end()) << "Tab never reached SHOW";
+        EXPECT_EQ(rows.lastIndexOf(expectedRows.last()) + 1, apply - reached.begin())
+            << "SHOW comes right after the list's last row";
+        platform::TextInput::endEditing(nullptr, true);
+        testsupport::settle();
+    }
+}
+
 TEST_F(KeyboardScreens, TheScrollingKeysMoveTheSearchFormsList)
 {
     signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword);
@@ -651,12 +760,7 @@ TEST_F(KeyboardScreens, TheScrollingKeysMoveTheSearchFormsList)
     for (const OnDevice& device : devices()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(device.name) + ": " + c.name);
-            auto* form = new SearchTableViewController;
-            show(device.profile, form);
-            form->setSearchModel(std::make_shared<SearchModel>());
-            form->tableView()->layoutIfNeeded();
-            testsupport::settle();
-            platform::TableView* list = form->tableView();
+            platform::TableView* list = showSearchForm(device.profile)->tableView();
             ASSERT_GT(list->maximumContentOffset().y(), list->height() / 2) << "the form's list is longer than its screen";
             for (Qt::Key key : c.keys)
                 press(key);

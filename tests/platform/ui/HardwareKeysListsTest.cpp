@@ -1,7 +1,8 @@
 // Tab through a long list whose rows hold controls: the list makes only the rows it shows and makes them again
 // (from its pool, for other rows) as Tab scrolls it. Tab and Shift+Tab follow its rows in their order, each
 // row's controls from left to right, each control once, with its ring, and leave the list at its ends for the
-// controls around it. A table and a grid, on the phone and the tablet.
+// controls around it. A page's table and grid, and a form's table whose rows hold fields between rows of
+// buttons, on the phone and the tablet.
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/HardwareKeys.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -44,7 +46,18 @@ QString buttonName(int row, int column)
     return QStringLiteral("%1.%2").arg(row).arg(column);
 }
 
-void nameButtons(QWidget* content, int row, const QList<Button*>& made, QStringList* pressed)
+// In a form's rows, every third row holds a field in place of its buttons.
+bool fieldIn(int row)
+{
+    return row % 3 == 1;
+}
+
+QString fieldName(int row)
+{
+    return QStringLiteral("%1.field").arg(row);
+}
+
+void nameButtons(QWidget* content, int row, const QList<Button*>& made, QStringList* pressed, bool form = false)
 {
     QList<Button*> buttons = made;
     for (int column = int(buttons.size()); column < 2; ++column) {
@@ -53,21 +66,32 @@ void nameButtons(QWidget* content, int row, const QList<Button*>& made, QStringL
         button->addTarget(ControlEvent::touchUpInside, [button, pressed](Control*) { *pressed << button->objectName(); });
         buttons << button;
     }
+    const bool field = form && fieldIn(row);
     for (int column = 0; column < 2; ++column) {
         buttons.at(column)->setObjectName(buttonName(row, column));
-        buttons.at(column)->setHidden(column >= buttonsIn(row));
+        buttons.at(column)->setHidden(field || column >= buttonsIn(row));
     }
+    if (!form)
+        return;
+    auto* input = content->findChild<TextField*>();
+    if (!input) {
+        input = new TextField(content);
+        input->setFrame(QRectF(10, 8, 200, 34));
+    }
+    input->setObjectName(fieldName(row));
+    input->setHidden(!field);
 }
 
 class ButtonRows : public TableViewDataSource, public TableViewDelegate
 {
 public:
     QStringList pressed;
+    bool form = false;
     int numberOfRows(TableView*, int) override { return 40; }
     TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
     {
         TableViewCell* cell = table->dequeueReusableCell("row", path);
-        nameButtons(cell->contentView(), path.row, cell->contentView()->findChildren<Button*>(), &pressed);
+        nameButtons(cell->contentView(), path.row, cell->contentView()->findChildren<Button*>(), &pressed, form);
         return cell;
     }
     qreal heightForRow(TableView*, const IndexPath&) override { return 50; }
@@ -86,8 +110,41 @@ public:
     }
 };
 
+// Rows taller than a third of their list, each a choice a tap takes: a list of rows, its rows the stops.
+class TallRows : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    QList<int> chosen;
+    int numberOfRows(TableView*, int) override { return 20; }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
+    {
+        TableViewCell* cell = table->dequeueReusableCell("row", path);
+        cell->setObjectName(QStringLiteral("row %1").arg(path.row));
+        return cell;
+    }
+    qreal heightForRow(TableView*, const IndexPath&) override { return 130; }
+    void didSelectRow(TableView*, const IndexPath& path) override { chosen << path.row; }
+};
+
+enum class ListKind { table, grid, form, tallRows };
+
+const char* kindName(ListKind kind)
+{
+    switch (kind) {
+    case ListKind::table:
+        return ": a page's table";
+    case ListKind::grid:
+        return ": a page's grid";
+    case ListKind::form:
+        return ": a form's table";
+    default:
+        return ": a list of tall rows";
+    }
+}
+
 // A screen of a button above a long list and one below it; the list a table of rows or a grid of two cells
-// across, each row or cell holding up to two buttons.
+// across, each row or cell holding up to two buttons, both marked as a page of sections; a form's table, not
+// marked, whose rows hold a field or buttons; or a list of tall rows that take a choice, not marked.
 struct ListScreen
 {
     uitest::ScreenFixture fixture;
@@ -97,10 +154,13 @@ struct ListScreen
     ScrollView* list = nullptr;
     ButtonRows rows;
     ButtonItems items;
+    TallRows tall;
 
-    ListScreen(const DeviceProfile& profile, bool grid)
+    ListScreen(const DeviceProfile& profile, ListKind kind)
         : fixture(profile)
     {
+        const bool grid = kind == ListKind::grid;
+        rows.form = kind == ListKind::form;
         fixture.show(root);
         View* view = root->view();
         above = new Button(QStringLiteral("Above"), Button::Type::system, view);
@@ -125,13 +185,15 @@ struct ListScreen
         } else {
             auto* table = new TableView(QRectF(0, 170, 360, 400), TableView::Style::plain, view);
             table->registerCellClass<TableViewCell>("row");
-            table->setDataSource(&rows);
-            table->setDelegate(&rows);
-            table->setAllowsSelection(false);
+            const bool choices = kind == ListKind::tallRows;
+            table->setDataSource(choices ? static_cast<TableViewDataSource*>(&tall) : &rows);
+            table->setDelegate(choices ? static_cast<TableViewDelegate*>(&tall) : &rows);
+            table->setAllowsSelection(choices);
             table->reloadData();
             list = table;
         }
-        HardwareKeys::letTabWalkWholeList(list);
+        if (kind == ListKind::table || kind == ListKind::grid)
+            HardwareKeys::letTabWalkWholeList(list);
         for (QWidget* w : { static_cast<QWidget*>(above), static_cast<QWidget*>(below), static_cast<QWidget*>(list) })
             w->show();
         fixture.screen->show();
@@ -141,40 +203,59 @@ struct ListScreen
         list->layoutIfNeeded();
     }
 
-    // The controls Tab goes through, in their order: the button above, the list's in its rows' order, the one
-    // below.
-    static QStringList order(bool grid)
+    // The controls and fields Tab goes through, in their order: the button above, the list's in its rows' order,
+    // the one below.
+    static QStringList order(ListKind kind)
     {
         QStringList names { QStringLiteral("above") };
         for (int row = 0; row < 40; ++row) {
+            if (kind == ListKind::form && fieldIn(row)) {
+                names << fieldName(row);
+                continue;
+            }
             for (int column = 0; column < buttonsIn(row); ++column)
                 names << buttonName(row, column);
         }
         names << QStringLiteral("below");
-        Q_UNUSED(grid);
         return names;
     }
 };
 
+// What holds the focus (a field for its editor), and its name.
+QWidget* focusHolder()
+{
+    QWidget* focused = QApplication::focusWidget();
+    for (QWidget* w = focused; w; w = w->parentWidget()) {
+        if (dynamic_cast<TextInput*>(w))
+            return w;
+    }
+    return focused;
+}
+
+QString focusedName()
+{
+    QWidget* holder = focusHolder();
+    return holder ? holder->objectName() : QStringLiteral("nothing");
+}
+
 } // namespace
 
-// Forwards from the button above the list, through every row's buttons in the rows' order, to the one below and
-// round to the first; then backwards all the way. Each control is reached once, shows whole and is drawn with
-// its ring. Before, Tab came back to a control of a row the list had made again for another row, or went on
-// from where the reused row now stood, and rows made again dropped the focus.
+// Forwards from the button above the list, through every row's buttons (and a form's fields) in the rows'
+// order, to the one below and round to the first, the next round into the list at its first row; then backwards
+// all the way. Each stop is reached once, shows whole and is drawn with its ring. Before, Tab came back to a
+// control of a row the list had made again for another row, or went on from where the reused row now stood, and
+// rows made again dropped the focus; in a form's table Tab went on past the list's edge from a field to the next
+// field alone, passing over the rows of buttons between them, and from a button it left the list at the last
+// row it showed; a round that came into a list left scrolled down began at the first row it showed.
 TEST(HardwareKeysLists, TabAndShiftTabFollowALongListsRowsInTheirOrderOnceEachWithTheRing)
 {
     for (const OnDevice& device : devices()) {
-        for (const bool grid : { false, true }) {
-            SCOPED_TRACE(std::string(device.name) + (grid ? ": a grid" : ": a table"));
-            ListScreen screen(device.profile, grid);
-            const QStringList expected = ListScreen::order(grid);
-            const auto focusedName = [] {
-                QWidget* focused = QApplication::focusWidget();
-                return focused ? focused->objectName() : QStringLiteral("nothing");
-            };
+        for (const ListKind kind : { ListKind::table, ListKind::grid, ListKind::form }) {
+            SCOPED_TRACE(std::string(device.name) + kindName(kind));
+            ListScreen screen(device.profile, kind);
+            const QStringList expected = ListScreen::order(kind);
             const auto check = [&](const QString& name, const std::string& step) {
-                QWidget* focused = QApplication::focusWidget();
+                QWidget* focused = focusHolder();
                 ASSERT_TRUE(focused) << step;
                 EXPECT_FALSE(focused->visibleRegion().isEmpty()) << step << ": " << name.toStdString() << " out of sight";
                 EXPECT_TRUE(testsupport::waitUntil([&] { return FocusRing::showsAround(focused); }, 2000))
@@ -193,6 +274,12 @@ TEST(HardwareKeysLists, TabAndShiftTabFollowALongListsRowsInTheirOrderOnceEachWi
             }
             press(screen.root->view(), Qt::Key_Tab);
             EXPECT_EQ(focusedName().toStdString(), "above") << "the round does not close";
+            // The next round comes into the list at its first row, however far down it was left.
+            press(screen.root->view(), Qt::Key_Tab);
+            EXPECT_EQ(focusedName().toStdString(), expected.at(1).toStdString())
+                << "the second round came into the list below its first row";
+            press(screen.root->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_EQ(focusedName().toStdString(), "above");
             press(screen.root->view(), Qt::Key_Backtab, Qt::ShiftModifier);
             ASSERT_EQ(focusedName().toStdString(), "below");
             QStringList back;
@@ -204,6 +291,7 @@ TEST(HardwareKeysLists, TabAndShiftTabFollowALongListsRowsInTheirOrderOnceEachWi
                 check(expected.at(i), "Shift+Tab " + std::to_string(i));
             }
             EXPECT_TRUE(screen.rows.pressed.isEmpty() && screen.items.pressed.isEmpty()) << "Tab pressed a button";
+            TextInput::endEditing(nullptr, true);
         }
     }
 }
@@ -213,10 +301,10 @@ TEST(HardwareKeysLists, TabAndShiftTabFollowALongListsRowsInTheirOrderOnceEachWi
 TEST(HardwareKeysLists, ARowMadeAgainForTheSameRowKeepsTheFocus)
 {
     for (const OnDevice& device : devices()) {
-        for (const bool grid : { false, true }) {
-            SCOPED_TRACE(std::string(device.name) + (grid ? ": a grid" : ": a table"));
-            ListScreen screen(device.profile, grid);
-            const QStringList expected = ListScreen::order(grid);
+        for (const ListKind kind : { ListKind::table, ListKind::grid }) {
+            SCOPED_TRACE(std::string(device.name) + kindName(kind));
+            ListScreen screen(device.profile, kind);
+            const QStringList expected = ListScreen::order(kind);
             for (int i = 0; i < 4; ++i)
                 press(screen.root->view(), Qt::Key_Tab);
             const QString held = expected.at(3);
@@ -314,5 +402,31 @@ TEST(HardwareKeysLists, AListKeepsItsPlaceInTheOrderHoweverFarItIsScrolled)
             ASSERT_EQ(reached.last().toStdString(), name.toStdString()) << reached.join(' ').toStdString();
         }
         EXPECT_TRUE(pressed.isEmpty()) << "Tab pressed " << pressed.join(' ').toStdString();
+    }
+}
+
+// A list of rows stands in the reading order where the list does, whatever row it holds half out of sight at its
+// top: Tab goes from the button above into its rows, leaves it at the last row it shows for the button below,
+// and comes round to the one above. Before, a row scrolled all but out of sight above the list put the list's
+// rows before the button above it, and Tab from the last row shown went back up to that button.
+TEST(HardwareKeysLists, AListsRowsStandWhereTheListDoesHoweverItIsScrolled)
+{
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        ListScreen screen(device.profile, ListKind::tallRows);
+        // The first row shows its last 10 points above the three after it.
+        screen.list->setContentOffset(QPointF(0, 120));
+        screen.list->layoutIfNeeded();
+        uitest::ScreenFixture::settle();
+        const QStringList expected { QStringLiteral("above"), QStringLiteral("row 0"), QStringLiteral("row 1"),
+            QStringLiteral("row 2"), QStringLiteral("row 3"), QStringLiteral("below"), QStringLiteral("above") };
+        QStringList reached;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            press(screen.root->view(), Qt::Key_Tab);
+            reached << focusedName();
+        }
+        EXPECT_EQ(
+            reached.join(QStringLiteral(" | ")).toStdString(), expected.join(QStringLiteral(" | ")).toStdString());
+        EXPECT_TRUE(screen.tall.chosen.isEmpty()) << "Tab chose a row";
     }
 }

@@ -25,14 +25,10 @@ inline constexpr KnownFinding knownFindings[] = {
     // The Tab round (CrawlerTabbing.cpp) over screens whose lists make their rows again as Tab scrolls them: found
     // by the crawl's Tab pass when it came, each to be mended in the list's focus order. A new Tab finding on
     // another screen fails the crawl.
-    { "", "", "EDIT SEARCH (menu)", "Tab: ",
-        "the search form walks on past its list's edge from a field to the next field alone: on the phone the "
-        "BEDROOMS and BATHROOMS rows' controls between TOTAL ROOMS and the open houses are passed over, and on the "
-        "tablet the round leaves the list at the last row it shows and never reaches Apply search" },
-    { "tablet", "", "new listing (tablet)", "Tab: ",
-        "the form's NEXT is not reached: the round leaves the form's list at the last row it shows" },
-    { "tablet", "", "my listings", "Tab: ",
-        "the round comes back to the results' 81 Listings from the my listings form's last row" },
+    { "tablet", "", "EDIT SEARCH (menu)", "Tab: ",
+        "the tablet's form moves and lays its rows out again as a number field's pad comes and goes under Tab: a "
+        "field or option reached as the pad comes or goes (the monthlies', % FINANCING's, YEAR BUILT's) may show "
+        "no ring, and Tab from a number field passes over the controls its pad covers (FLOOR NUMBER's option)" },
     // The account panel's HELP: its notice, once answered, takes the program down as its backdrop goes.
     // A list scrolled on purpose: the tag list brings the tag just made to its top and flashes its row.
     { "", "", "tag editor's copy prompt", "platform::TableView shows scrolled",
