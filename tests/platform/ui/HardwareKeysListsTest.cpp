@@ -338,7 +338,7 @@ TEST(HardwareKeysLists, ARowMadeAgainForTheSameRowKeepsTheFocus)
 namespace {
 
 // Rows taller than half their list, each chosen by a tap.
-class TallRows : public TableViewDataSource, public TableViewDelegate
+class PageTallRows : public TableViewDataSource, public TableViewDelegate
 {
 public:
     int numberOfRows(TableView*, int) override { return 12; }
@@ -366,7 +366,7 @@ TEST(HardwareKeysLists, AListKeepsItsPlaceInTheOrderHoweverFarItIsScrolled)
         auto* root = new ViewController;
         fixture.show(root);
         View* view = root->view();
-        TallRows rows;
+        PageTallRows rows;
         auto* table = new TableView(QRectF(0, 170, 360, 400), TableView::Style::plain, view);
         table->registerCellClass<TableViewCell>("row");
         table->setDataSource(&rows);
