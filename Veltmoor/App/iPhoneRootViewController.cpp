@@ -560,7 +560,10 @@ void iPhoneRootViewController::showSearchMenu(bool show)
     if (m_container)
         m_container->showSortPanel(false);
     m_showMenuAnimating = true;
+    m_menuToggleWaiting = false;
     savedSearchBar()->animateChevronImage(true);
+    // The bar takes its taps meanwhile, each kept for the animation's end (its reloadClosure).
+    savedSearchBar()->setUserInteractionEnabled(true);
     SearchMenuView* menu = searchMenuView();
     menu->setHidden(false);
     m_transparentOverlay->raise();
@@ -611,6 +614,8 @@ void iPhoneRootViewController::finishSearchMenuAnimation(bool show)
     m_showMenu = !show;
     savedSearchBar()->animateChevronImage(false);
     m_showMenuAnimating = false;
+    if (std::exchange(m_menuToggleWaiting, false))
+        showSearchMenu(m_showMenu);
 }
 
 void iPhoneRootViewController::animateView(
@@ -939,8 +944,15 @@ SavedSearchBar* iPhoneRootViewController::savedSearchBar()
     bar->delegate = this;
     QPointer<iPhoneRootViewController> self(this);
     bar->reloadClosure = [self] {
-        if (self)
-            self->showSearchMenu(self->m_showMenu);
+        if (!self)
+            return;
+        // A tap while the menu drops or folds is kept for its end (a second one takes it back): the bar dropped
+        // it, and a user who tapped it as the menu folded saw nothing come.
+        if (self->m_showMenuAnimating) {
+            self->m_menuToggleWaiting = !self->m_menuToggleWaiting;
+            return;
+        }
+        self->showSearchMenu(self->m_showMenu);
     };
     bar->setSavedSearchNameTo(QStringLiteral("MY NEW SEARCH"));
     m_savedSearchBar = bar;

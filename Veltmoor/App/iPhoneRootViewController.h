@@ -267,6 +267,7 @@ private:
     QList<QPointer<QObject>> m_coveringPrompts;
     bool m_showMenu = true;
     bool m_showMenuAnimating = false;
+    bool m_menuToggleWaiting = false; // a tap on the bar while the menu drops or folds
     bool m_saveButtonShown = false;
     bool m_performingSearch = false;
     // A search was handed over or defined: the start-up default search is not needed.

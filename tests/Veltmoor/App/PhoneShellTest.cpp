@@ -50,6 +50,7 @@
 #include "platform/net/HttpActivity.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/Push.h"
+#include "platform/ui/AnimationClock.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
@@ -266,9 +267,9 @@ protected:
             ui->settle();
             return !ZarHUD::sharedHUD().isVisible();
         }, 10000));
-        // The bar ignores a tap while the menu still folds from its last use (its completion can come
-        // late on a loaded machine), and a moment apart from the last click, so the bar's tap is no second
-        // click of it.
+        // Once the menu has folded from its last use (a tap while it folds is kept for the fold's end, and its
+        // completion can come late on a loaded machine), and a moment apart from the last click, so the bar's
+        // tap is no second click of it.
         EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
         EXPECT_TRUE(uitest::waitUntilNoTapIsPending(root->savedSearchBar()));
         click(root->savedSearchBar());
@@ -1929,6 +1930,36 @@ TEST_F(PhoneShell, ALongSavedNameStandsClearOfTheStatusLineAndItsFieldTakesTheKe
 
 // Escape of a hardware keyboard, sent to the window, closes the search menu as its close button does, and the
 // search form as its X does; the bar opens the menu again at its next tap.
+// A tap on the bar while the menu folds drops it again once it has folded, as a tap after it would. Before, the
+// bar took no tap while the menu moved, and the tap went to the navigation bar under it: nothing came (the walk
+// met it as its click on the bar came 0.6 s after the menu's close on a loaded machine).
+TEST_F(PhoneShell, ATapOnTheBarWhileTheMenuFoldsDropsItAgain)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(showWindow());
+    openSearchMenu(root);
+    ASSERT_TRUE(root->isSearchMenuOpen());
+    // The fold held half way by a hand-stepped clock, however fast the machine.
+    const platform::AnimationClock::Mode was = platform::AnimationClock::mode();
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    struct Restore
+    {
+        platform::AnimationClock::Mode mode;
+        ~Restore() { platform::AnimationClock::setMode(mode); }
+    } restore { was };
+    click(root->searchMenuView()->closeButton);
+    platform::AnimationClock::advance(100);
+    ASSERT_TRUE(root->isSearchMenuAnimating()) << "the menu's close folds it";
+    click(root->savedSearchBar());
+    for (int step = 0; step < 40 && !(root->isSearchMenuOpen() && !root->isSearchMenuAnimating()); ++step) {
+        platform::AnimationClock::advance(100);
+        ui->settle();
+    }
+    EXPECT_TRUE(root->isSearchMenuOpen() && !root->isSearchMenuAnimating())
+        << "the tap while it folded brought no menu";
+}
+
 TEST_F(PhoneShell, EscapeClosesTheMenuAndTheFormAndTheBarOpensTheMenuAgain)
 {
     iPhoneRootViewController* root = launch();
