@@ -166,11 +166,17 @@ const QList<Entity>& allItems()
     static const QList<Entity> all = [] {
         if (!g_tag)
             return QList<Entity>();
+        // Page by page: the stand-in answers at most 100 items a page, however many are asked for.
         TagsViewModel model;
-        QEventLoop loop;
-        model.fetchEntities(1, kTaggedItems, { *g_tag }, std::nullopt, [&] { loop.quit(); },
-            [&](const platform::Error&) { loop.quit(); });
-        loop.exec();
+        for (int page = 1; model.entities.size() < kTaggedItems; ++page) {
+            const qsizetype before = model.entities.size();
+            QEventLoop loop;
+            model.fetchEntities(page, 100, { *g_tag }, std::nullopt, [&] { loop.quit(); },
+                [&](const platform::Error&) { loop.quit(); });
+            loop.exec();
+            if (model.entities.size() <= before)
+                break;
+        }
         return model.entities;
     }();
     return all;
