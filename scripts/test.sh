@@ -45,7 +45,17 @@ sanitized_suite() {
   printf '{ "version": { "major": 1, "minor": 0 }, "local": [ { "memory": [ { "id": "free", "slots": %d } ] } ] }\n' \
     "$memory" >build/asan/test-resources.json
   echo "test: the sanitized suite, up to $jobs tests at once in $memory MB ($free MB free)"
-  ctest --preset asan -j "$jobs" --resource-spec-file "$PWD/build/asan/test-resources.json"
+  suite asan -j "$jobs" --resource-spec-file "$PWD/build/asan/test-resources.json"
+}
+
+# `suite PRESET ctest-arguments...`: the preset's tests; where some fail, the lines that say why are
+# repeated after ctest's summary (scripts/failed-tests.py), where a reader of the run's end finds them.
+suite() {
+  local preset=$1 status=0
+  shift
+  ctest --preset "$preset" "$@" || status=$?
+  [ "$status" -eq 0 ] || python3 scripts/failed-tests.py "build/$preset" || true
+  return "$status"
 }
 
 # `scripts/test.sh --asan`: that suite alone.
@@ -91,7 +101,7 @@ side_wait() {
 # end), so one a core leaves the cores idle half the time; the suite passes at twice the cores on a
 # machine whose every core is busy with other work besides.
 export QT_QPA_PLATFORM=offscreen
-stage tests ctest --preset "$preset" -j "$((jobs * 2))"
+stage tests suite "$preset" -j "$((jobs * 2))"
 
 # Then the walk of the run command: the real program under a virtual display, driven from outside
 # along each device's whole road, the steps of PHONE_ROAD and TABLET_ROAD in scripts/walk/__main__.py
