@@ -16,7 +16,9 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QHash>
 #include <QHostAddress>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -49,6 +51,26 @@ constexpr qsizetype maximumPictureBytes = 20 * 1024 * 1024;
 // Bumped whenever the cache is removed: a download started before then must not bring a
 // picture back afterwards.
 std::atomic<quint64> pictureCacheGeneration { 0 };
+
+// The last picture asked for or put into each cache file: a download writes its file only if nothing was
+// asked for or put there since it began. A picture the user had just saved was replaced by the older one
+// whose download (started as the app refreshed the user) answered after the save.
+QMutex pictureTicketsMutex;
+QHash<QString, quint64> lastPictureTickets;
+quint64 pictureTickets = 0;
+
+quint64 takePictureTicket(const QString& path)
+{
+    const QMutexLocker lock(&pictureTicketsMutex);
+    lastPictureTickets.insert(path, ++pictureTickets);
+    return pictureTickets;
+}
+
+bool isLastPictureTicket(const QString& path, quint64 ticket)
+{
+    const QMutexLocker lock(&pictureTicketsMutex);
+    return lastPictureTickets.value(path) == ticket;
+}
 
 bool isSafeIdentifier(const QString& identifier)
 {
@@ -184,6 +206,7 @@ void User::setImage(const QImage& image)
 {
     if (image.isNull())
         return;
+    takePictureTicket(imagePath());
     QByteArray data;
     QBuffer buffer(&data);
     if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPEG", 75) && !data.isEmpty())
@@ -220,12 +243,13 @@ std::shared_ptr<platform::HttpRequestHandle> User::downloadPicture(const QUrl& u
     // The path and the cache generation are taken now: the record need not outlive the request.
     const QString path = imagePath();
     const quint64 generation = pictureCacheGeneration.load();
-    return platform::HttpTransport::shared().send(request, [path, generation](const platform::HttpResponse& response) {
+    const quint64 ticket = takePictureTicket(path);
+    return platform::HttpTransport::shared().send(request, [path, generation, ticket](const platform::HttpResponse& response) {
         if (!response.succeeded() || response.statusCode < 200 || response.statusCode > 299)
             return;
         if (response.body.isEmpty() || response.body.size() > maximumPictureBytes)
             return;
-        if (generation != pictureCacheGeneration.load())
+        if (generation != pictureCacheGeneration.load() || !isLastPictureTicket(path, ticket))
             return;
         writeAtomically(path, response.body);
         postPictureLoaded();

@@ -7,6 +7,7 @@
 #include "platform/core/KeyedUnarchiver.h"
 #include "platform/net/HttpTransport.h"
 
+#include "support/Settle.h"
 #include "support/StandInServer.h"
 
 #include <QDir>
@@ -413,4 +414,35 @@ TEST_F(UserTest, FailedOrLateDownloadsLeaveNoPicture)
 
     EXPECT_EQ(loaded.count, 0);
     EXPECT_FALSE(QFileInfo::exists(user.imagePath()));
+}
+
+// A picture put into the cache (the user's own, just saved) is not replaced by an older one whose download
+// began before it and answers after it; a download begun after it still fills the cache.
+TEST_F(UserTest, ADownloadThatAnswersAfterANewerPictureLeavesTheNewerOne)
+{
+    testsupport::StandInServer server;
+    ASSERT_TRUE(server.isRunning());
+    const auto account = server.createUser({ { "email", "newer@example.com" }, { "first_name", "Nia" } });
+    const QUrl picture(account.user.value(QStringLiteral("picture")).toString());
+    ASSERT_TRUE(picture.isValid());
+    User user(parse(R"({"id": 78})"));
+    NotificationCounter loaded(Constants::NotificationKey::ProfilePictureLoaded);
+
+    server.holdAnswers(picture.path());
+    auto older = user.downloadPicture(picture);
+    ASSERT_NE(older, nullptr);
+    ASSERT_TRUE(server.waitUntilHeld(picture.path()));
+    QImage saved(8, 6, QImage::Format_RGB32);
+    saved.fill(Qt::red);
+    user.setImage(saved);
+    server.liftFault(picture.path());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return older->isFinished(); }));
+    testsupport::settle();
+    EXPECT_EQ(user.image().size(), QSize(8, 6)) << "the older download's picture replaced the saved one";
+    EXPECT_EQ(loaded.count, 1);
+
+    auto later = user.downloadPicture(picture);
+    ASSERT_NE(later, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return loaded.count == 2; }));
+    EXPECT_NE(user.image().size(), QSize(8, 6));
 }
