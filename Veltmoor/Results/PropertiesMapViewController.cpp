@@ -508,6 +508,14 @@ void PropertiesMapViewController::locationsArrived(quint64 serial, std::shared_p
         completion(true, platform::Error());
     didLoadCompletePropertyList = true;
     list->coupleLocationItems();
+    if (singleEntityMode || multipleEntityMode) {
+        // The map shows a listing's or building's place, or a tag's items, asked for after this search:
+        // the search's results are kept for the way back (setAnnotationsForDefaultMode) and not drawn over
+        // them, which replaced the tag's pins with the search's.
+        searchResultsPropertyList = list;
+        ZarHUD::sharedHUD().hide(true);
+        return;
+    }
     setMapPropertyList(list);
     searchResultsPropertyList = list;
     searchResultsAnnotations = visibleMapAnnotations;

@@ -759,6 +759,45 @@ TEST_F(ResultsMapServer, TheNewestLoadWinsAndNothingWaitsForEver)
     EXPECT_EQ(cancelled, std::optional<bool>(false));
 }
 
+// A search's answer that comes while the map shows a tag's items or a listing's place (the tablet's, asked for
+// after the search) is kept for the way back, not drawn over them: it replaced the tag's pins with the search's.
+TEST_F(ResultsMapServer, ASearchAnsweredWhileTheMapShowsATagsItemsOrAPlaceLeavesThemAndComesBackAfter)
+{
+    useDevice(false);
+    QList<std::shared_ptr<MapPropertyItem>> tagged;
+    for (int i = 0; i < 5; ++i)
+        tagged.append(located(300 + i, 40.7000 + 0.01 * i, -74.0000));
+    const int searchLocated = locatedCount();
+    ASSERT_GT(searchLocated, 5);
+    for (const bool tag : { true, false }) {
+        SCOPED_TRACE(tag ? "a tag's items" : "a listing's place");
+        SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+        server.holdAnswers(QStringLiteral("/search/fetchall"));
+        platform::Screen screen;
+        screen.show();
+        PropertiesMapViewController* map = makeMapInWindow(screen);
+        ASSERT_TRUE(map && map->googleMapView);
+        ASSERT_TRUE(server.waitUntilHeld(QStringLiteral("/search/fetchall")));
+        if (tag)
+            map->setAnnotationsForMultipleEntityMode(listOf(tagged));
+        else
+            map->setAnnotationsForSingleEntityMode(Coordinate { 40.7400, -73.9900 });
+        ASSERT_TRUE(markersPlaced(*map));
+        const int shown = itemCount(*map);
+        EXPECT_EQ(shown, tag ? 5 : 1);
+
+        server.liftFault(QStringLiteral("/search/fetchall"));
+        ASSERT_TRUE(loads(*map));
+        EXPECT_EQ(itemCount(*map), shown) << "the search's answer was drawn over what the map shows";
+        EXPECT_EQ(map->multipleEntityMode, tag);
+        EXPECT_EQ(map->singleEntityMode, !tag);
+
+        map->setAnnotationsForDefaultMode();
+        ASSERT_TRUE(markersPlaced(*map));
+        EXPECT_EQ(itemCount(*map), searchLocated);
+    }
+}
+
 TEST_F(ResultsMapServer, PhoneCardsOpenPageAndSortAndACardOpensTheListing)
 {
     SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
