@@ -11,10 +11,14 @@ import re
 import sys
 from pathlib import Path
 
+# Where the telling part of a test's output begins: a failed assertion, a sanitizer's report, a crash.
 TELLING = re.compile(
-    r"Failure|Expected|Actual|Value of|Which is|Where|error:|ERROR: |SUMMARY:|runtime error|LeakSanitizer|"
-    r"leak of|^\s+#[0-9]+ |Timeout|timed out|stayed|never|did not|Abort|Segmentation|Trace|SCOPED_TRACE|"
-    r"Google Test trace|\[  FAILED  \]"
+    r"Failure|ERROR: |SUMMARY:|runtime error|LeakSanitizer|Tracer caught|Abort|Segmentation|\[  FAILED  \]"
+)
+# What every test prints, which says nothing of why one failed.
+NOISE = re.compile(
+    r"does not support|^Note: Google Test filter|^\[==========\]|^\[----------\]|^\[ RUN      \]|"
+    r"^\[  PASSED  \]|^\s*$"
 )
 MOST_TESTS = 6
 MOST_LINES = 40
@@ -48,9 +52,10 @@ def main():
     failed = [(name, lines) for name, lines, passed in
               sections(log_path.read_text(errors="replace").splitlines()) if not passed]
     for name, lines in failed[:MOST_TESTS]:
-        telling = [line for line in lines if TELLING.search(line) and "does not support" not in line]
-        print(f"--- {name}: why it failed ({len(telling)} telling lines of {len(lines)})")
-        for line in (telling or lines[-MOST_LINES:])[:MOST_LINES]:
+        lines = [line for line in lines if not NOISE.search(line)]
+        start = next((index for index, line in enumerate(lines) if TELLING.search(line)), max(0, len(lines) - MOST_LINES))
+        print(f"--- {name}: why it failed")
+        for line in lines[start:start + MOST_LINES]:
             print("    " + line[:300])
     if len(failed) > MOST_TESTS:
         print(f"--- and {len(failed) - MOST_TESTS} more failed tests (their output above, where each ended)")
