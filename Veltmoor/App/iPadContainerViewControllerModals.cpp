@@ -496,8 +496,9 @@ void iPadContainerViewController::presentHUD(VeltmoorHUDViewController* card)
     cardView->setFrame(UIConstants::iPad::HUD::Frame.value());
     cardView->layoutIfNeeded();
     cardView->setAlpha(0);
-    cardView->setHidden(false);
+    // Put into the container before it shows: a view shown without a parent becomes a window of its own.
     view()->addSubview(cardView);
+    cardView->setHidden(false);
     view()->bringSubviewToFront(cardView);
     cardView->show();
     card->didMove(this);

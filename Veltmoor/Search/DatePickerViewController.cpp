@@ -190,7 +190,9 @@ void DatePickerViewController::setupTitleNavigation()
     titleView->addSubview(segmentedCntrlDeselectedBgView);
     titleView->addSubview(control);
     navigationItem()->setTitleView(titleView);
-    titleView->setHidden(showSingleDatePicker);
+    // Only hidden here: shown before the bar takes it, a view without a parent becomes a window of its own.
+    if (showSingleDatePicker)
+        titleView->setHidden(true);
     // The bar shows its title view when it lays out; the control and its pills stay hidden with it.
     for (platform::View* part : { static_cast<platform::View*>(control), segmentedCntrlSelectedBgView.data(),
              segmentedCntrlDeselectedBgView.data() })

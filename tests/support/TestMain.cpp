@@ -31,6 +31,21 @@ class SuiteSetUpFailureEndsTheRun : public ::testing::EmptyTestEventListener
     }
 };
 
+// A widget shown before it has a parent becomes a window of its own; put into a screen afterwards, it takes
+// the activation with it as it goes (the focus went to nothing, and the next Tab began anew elsewhere), and on
+// a display it is mapped for a moment. The offscreen platform says so as the window is put into another:
+// that line fails the test that made it.
+QtMessageHandler previousMessageHandler = nullptr;
+
+void failOnAViewThatBecameAWindow(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("does not support setParent")))
+        ADD_FAILURE() << "a view was shown before it had a parent, so it became a window of its own, then was "
+                         "put into another (add it to its superview first, then show it)";
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,6 +66,7 @@ int main(int argc, char** argv)
         qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.filePath(QStringLiteral("runtime"))));
     }
+    previousMessageHandler = qInstallMessageHandler(failOnAViewThatBecameAWindow);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("VeltmoorTests"));
     QApplication::setApplicationName(QStringLiteral("tests"));

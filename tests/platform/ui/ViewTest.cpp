@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -152,6 +153,25 @@ TEST(ViewTest, AddedSubviewsAreShownUnlessHidden)
     root.addSubview(hidden);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_FALSE(hidden->isVisible());
+}
+
+// A view shown while it has no parent is a window of its own; put into a screen after, it fails the test that
+// did it (the tests' main says why), and one put in first and shown after does not.
+TEST(ViewTest, AViewShownBeforeItHasAParentFailsItsTest)
+{
+    View root(QRectF(0, 0, 100, 100));
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    auto* early = new View(QRectF(0, 0, 10, 10));
+    early->setHidden(false);
+    ASSERT_TRUE(early->isWindow() && early->isVisible());
+    EXPECT_NONFATAL_FAILURE(root.addSubview(early), "became a window of its own");
+
+    auto* late = new View(QRectF(0, 0, 10, 10));
+    root.addSubview(late);
+    late->setHidden(false);
+    EXPECT_FALSE(late->isWindow());
+    EXPECT_TRUE(late->isVisible());
 }
 
 TEST(ViewTest, LayoutPassesAreCoalescedAndRunOnDemand)
