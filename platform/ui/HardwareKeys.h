@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
+
+#include <optional>
 
 class QKeyEvent;
 class QWidget;
@@ -13,6 +16,7 @@ class QWidget;
 namespace platform {
 
 class Screen;
+class ScrollView;
 class ViewController;
 
 // A control that holds parts of its own and answers keys of its own while it holds the focus (a map: its pins,
@@ -95,6 +99,11 @@ public:
     // view at the same place among the row's own; one made for another row never does.
     static void rowLeaving(QWidget* list, QWidget* cell, int section, int row);
     static void rowMade(QWidget* list, QWidget* cell, int section, int row);
+
+    // Where the view holding the focus lies in `scroller`'s content (a text input editing, or the control the keys
+    // or a click gave the focus to), when it lies inside it: what the view keeps in sight as its bounds or insets
+    // change under the focus.
+    static std::optional<QRectF> focusedRectIn(const ScrollView* scroller);
 
     // Return from a one-line field whose own Return only ends its editing (a price, a keyword): handed on to the
     // screen on top of `from`'s window, as Return with no field editing goes, so that the form's main action

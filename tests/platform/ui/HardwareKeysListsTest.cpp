@@ -9,6 +9,7 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/HardwareKeys.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -22,8 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace platform;
@@ -94,7 +98,9 @@ public:
         nameButtons(cell->contentView(), path.row, cell->contentView()->findChildren<Button*>(), &pressed, form);
         return cell;
     }
-    qreal heightForRow(TableView*, const IndexPath&) override { return 50; }
+    qreal heightForRow(TableView*, const IndexPath& path) override { return heights.value(path.row, 50); }
+    // Rows of another height than 50.
+    QHash<int, qreal> heights;
 };
 
 class ButtonItems : public CollectionViewDataSource, public CollectionViewDelegate
@@ -428,5 +434,136 @@ TEST(HardwareKeysLists, AListsRowsStandWhereTheListDoesHoweverItIsScrolled)
         EXPECT_EQ(
             reached.join(QStringLiteral(" | ")).toStdString(), expected.join(QStringLiteral(" | ")).toStdString());
         EXPECT_TRUE(screen.tall.chosen.isEmpty()) << "Tab chose a row";
+    }
+}
+
+namespace {
+
+// Tab from where the focus is until `name` holds it.
+bool tabTo(const ListScreen& screen, const QString& name)
+{
+    for (int i = 0; i < 100 && focusedName() != name; ++i)
+        press(screen.root->view(), Qt::Key_Tab);
+    return focusedName() == name;
+}
+
+// A view over the window's foot from `height` above the list's bottom, marked as the keys an input editing brings up
+// (a number field's pad): opaque, and taking the clicks that land on it.
+void editingKeysOver(const ListScreen& screen, int height)
+{
+    QWidget* top = screen.list->window();
+    const int listBottom = screen.list->mapTo(top, QPoint(0, screen.list->height())).y();
+    auto* keys = new View(top);
+    keys->setBackgroundColor(QColor(209, 212, 217));
+    Keyboard::markAsEditingKeys(keys);
+    keys->setFrame(QRectF(0, listBottom - height, top->width(), top->height() - listBottom + height));
+    keys->show();
+    keys->raise();
+}
+
+QRect inWindow(const QWidget* widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+} // namespace
+
+// A list whose bounds or insets change under the focus keeps the focused control in sight, its focus and its ring:
+// a list shrunk below it (a form shrinking over a number pad as it comes), and one given room at its foot for keys
+// laid over it (a form on the phone as its pad comes). Before, the list left its content where it stood: shrunk, the
+// control's row went back to the pool and the focus with it to the list; under the keys it stayed hidden.
+TEST(HardwareKeysLists, AListChangedUnderTheFocusKeepsTheFocusedControlInSight)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ListScreen&)> change;
+    };
+    const QList<Case> cases {
+        { "shrunk to half its height", [](ListScreen& s) { s.list->setFrame(QRectF(0, 170, 360, 200)); } },
+        { "given room at its foot for keys laid over it",
+            [](ListScreen& s) {
+                editingKeysOver(s, 150);
+                EdgeInsets inset;
+                inset.bottom = 150;
+                s.list->setContentInset(inset);
+            } },
+    };
+    for (const OnDevice& device : devices()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(device.name) + ": " + c.name);
+            ListScreen screen(device.profile, ListKind::table);
+            // A control of the last row the list shows whole.
+            const QString held = buttonName(7, 0);
+            ASSERT_TRUE(tabTo(screen, held));
+            const QPointer<QWidget> focused = QApplication::focusWidget();
+            c.change(screen);
+            screen.list->layoutIfNeeded();
+            uitest::ScreenFixture::settle();
+            if (focusedName() != held) {
+                ADD_FAILURE() << "the focus left the control for " << focusedName().toStdString();
+                continue;
+            }
+            EXPECT_TRUE(screen.list->rect().contains(QRect(focused->mapTo(screen.list, QPoint(0, 0)), focused->size())))
+                << "out of the list's sight";
+            EXPECT_FALSE(Keyboard::coveredByEditingKeys(focused->window()).intersects(inWindow(focused)))
+                << "under the keys";
+            EXPECT_TRUE(testsupport::waitUntil([&] { return FocusRing::showsAround(focused); }, 2000)) << "no ring";
+        }
+    }
+}
+
+// Tab goes on through every control of a list and past it with something of the moment lying over them: the keys
+// an input editing brings up over the list's foot and the button below it (a number field's pad, which goes as
+// the focus leaves the field: each control is brought above it where the list can move so far), and a row on its
+// way to its place over the one after it (the rows after one that grew sliding down). Before, Tab passed over them
+// as over controls no click could reach.
+TEST(HardwareKeysLists, TabReachesTheControlsThatKeysOrARowOnItsWayLieOver)
+{
+    for (const OnDevice& device : devices()) {
+        {
+            SCOPED_TRACE(std::string(device.name) + ": under the keys");
+            ListScreen screen(device.profile, ListKind::table);
+            editingKeysOver(screen, 150);
+            const QStringList expected = ListScreen::order(ListKind::table);
+            for (qsizetype i = 0; i < expected.size(); ++i) {
+                press(screen.root->view(), Qt::Key_Tab);
+                if (focusedName() != expected.at(i)) {
+                    ADD_FAILURE() << "Tab " << i << " reached " << focusedName().toStdString() << " for "
+                                  << expected.at(i).toStdString();
+                    break;
+                }
+                QWidget* focused = focusHolder();
+                const bool listAtItsEnd = screen.list->contentOffset().y() >= screen.list->maximumContentOffset().y() - 0.5;
+                if (screen.list->isAncestorOf(focused) && !listAtItsEnd)
+                    EXPECT_FALSE(Keyboard::coveredByEditingKeys(focused->window()).intersects(inWindow(focused)))
+                        << expected.at(i).toStdString() << " left under the keys";
+                EXPECT_TRUE(testsupport::waitUntil([&] { return FocusRing::showsAround(focused); }, 2000))
+                    << "no ring around " << expected.at(i).toStdString();
+            }
+        }
+        {
+            SCOPED_TRACE(std::string(device.name) + ": under a row on its way");
+            ListScreen screen(device.profile, ListKind::table);
+            auto* table = static_cast<TableView*>(screen.list);
+            ASSERT_TRUE(tabTo(screen, buttonName(2, 0)));
+            // The row above grows, made again at its new height; the rows after it slide down from under it.
+            AnimationClock::setMode(AnimationClock::Mode::manual);
+            screen.rows.heights[1] = 150;
+            table->beginUpdates();
+            table->reloadRows({ IndexPath(0, 1) }, TableView::RowAnimation::none);
+            table->endUpdates();
+            AnimationClock::advance(50);
+            uitest::ScreenFixture::settle();
+            QStringList reached;
+            for (const QString& name : { buttonName(2, 0), buttonName(3, 0), buttonName(3, 1), buttonName(5, 0) }) {
+                if (name != buttonName(2, 0))
+                    press(screen.root->view(), Qt::Key_Tab);
+                reached << focusedName();
+                EXPECT_EQ(reached.last().toStdString(), name.toStdString()) << reached.join(' ').toStdString();
+            }
+            AnimationClock::advance(1000);
+            AnimationClock::setMode(AnimationClock::Mode::instant);
+        }
     }
 }
