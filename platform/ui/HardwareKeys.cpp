@@ -946,9 +946,7 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
     };
     // Going back, a stop whose top lies above what the list shows may have others of its row out of sight below
     // its top, between it and the one left (a row that is a stop itself, whose controls come after it).
-    const auto inSight = [&](QWidget* stop) {
-        return forward || contentTop(stop) >= list->contentOffset().y() - 0.5;
-    };
+    const auto inSight = [&](QWidget* stop) { return forward || contentTop(stop) >= list->contentOffset().y() - 0.5; };
     // The next stop the order gives is further along the same list, or in the same row (a row's controls side
     // by side): the order itself goes there. A list with no other stop in it (a filter in a list's header) holds
     // none further either.

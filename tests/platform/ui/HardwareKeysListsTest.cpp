@@ -534,7 +534,8 @@ TEST(HardwareKeysLists, TabReachesTheControlsThatKeysOrARowOnItsWayLieOver)
                     break;
                 }
                 QWidget* focused = focusHolder();
-                const bool listAtItsEnd = screen.list->contentOffset().y() >= screen.list->maximumContentOffset().y() - 0.5;
+                const bool listAtItsEnd
+                    = screen.list->contentOffset().y() >= screen.list->maximumContentOffset().y() - 0.5;
                 if (screen.list->isAncestorOf(focused) && !listAtItsEnd)
                     EXPECT_FALSE(Keyboard::coveredByEditingKeys(focused->window()).intersects(inWindow(focused)))
                         << expected.at(i).toStdString() << " left under the keys";
@@ -565,5 +566,85 @@ TEST(HardwareKeysLists, TabReachesTheControlsThatKeysOrARowOnItsWayLieOver)
             AnimationClock::advance(1000);
             AnimationClock::setMode(AnimationClock::Mode::instant);
         }
+    }
+}
+
+namespace {
+
+// Rows taller than a third of their list, each a choice a tap takes and holding two buttons down its left side:
+// a row that is a stop itself before what it holds.
+class ChoiceRowsWithButtons : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    QStringList pressed;
+    int numberOfRows(TableView*, int) override { return 16; }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
+    {
+        TableViewCell* cell = table->dequeueReusableCell("row", path);
+        cell->setObjectName(QStringLiteral("row %1").arg(path.row));
+        QList<Button*> buttons = cell->contentView()->findChildren<Button*>();
+        for (int i = int(buttons.size()); i < 2; ++i) {
+            auto* button = new Button(QStringLiteral("Go"), Button::Type::system, cell->contentView());
+            button->setFrame(QRectF(10, 10 + i * 70, 60, 34));
+            button->addTarget(
+                ControlEvent::touchUpInside, [this, button](Control*) { pressed << button->objectName(); });
+            button->show();
+            buttons << button;
+        }
+        for (int i = 0; i < 2; ++i)
+            buttons.at(i)->setObjectName(buttonName(path.row, i));
+        return cell;
+    }
+    qreal heightForRow(TableView*, const IndexPath&) override { return 140; }
+    void didSelectRow(TableView*, const IndexPath&) override { }
+};
+
+} // namespace
+
+// A page of tall rows that are stops themselves, each before the buttons it holds: Shift+Tab from the button below
+// goes up through every row's buttons, then the row, however the rows come into sight from above. Before, going
+// back from a row the rows above it within half its height were taken for its own line and passed over, and a row
+// scrolled partly above the list was taken before its buttons still out of sight.
+TEST(HardwareKeysLists, ShiftTabGoesUpThroughRowsThatAreStopsBeforeWhatTheyHold)
+{
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        uitest::ScreenFixture fixture(device.profile);
+        auto* root = new ViewController;
+        fixture.show(root);
+        View* view = root->view();
+        ChoiceRowsWithButtons rows;
+        auto* table = new TableView(QRectF(0, 170, 360, 400), TableView::Style::plain, view);
+        table->registerCellClass<TableViewCell>("row");
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        table->setAllowsSelection(true);
+        table->reloadData();
+        HardwareKeys::letTabWalkWholeList(table);
+        auto* below = new Button(QStringLiteral("Below"), Button::Type::system, view);
+        below->setObjectName(QStringLiteral("below"));
+        below->setFrame(QRectF(20, 580, 120, 34));
+        below->addTarget(ControlEvent::touchUpInside, [&rows](Control*) { rows.pressed << QStringLiteral("below"); });
+        below->show();
+        table->show();
+        fixture.screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+        fixture.screen->activateWindow();
+        table->layoutIfNeeded();
+        QStringList expected { QStringLiteral("below") };
+        for (int row = 15; row >= 0; --row)
+            expected << buttonName(row, 1) << buttonName(row, 0) << QStringLiteral("row %1").arg(row);
+        QStringList reached;
+        for (const QString& name : std::as_const(expected)) {
+            press(view, Qt::Key_Backtab, Qt::ShiftModifier);
+            reached << focusedName();
+            if (reached.last() != name) {
+                ADD_FAILURE() << "Shift+Tab reached " << reached.last().toStdString() << " for " << name.toStdString()
+                              << " after "
+                              << reached.mid(std::max<qsizetype>(0, reached.size() - 5)).join(' ').toStdString();
+                break;
+            }
+        }
+        EXPECT_TRUE(rows.pressed.isEmpty()) << "Shift+Tab pressed " << rows.pressed.join(' ').toStdString();
     }
 }
