@@ -357,6 +357,46 @@ public:
     qreal heightForRow(TableView*, const IndexPath&) override { return 300; }
 };
 
+// A page of sections: a table of `rows` where a screen's list stands, marked so that Tab walks it whole, and the
+// buttons placed around it, each named and noting its presses.
+struct PageScreen
+{
+    uitest::ScreenFixture fixture;
+    ViewController* root = new ViewController;
+    TableView* table = nullptr;
+    QStringList pressed;
+
+    template<class Rows> PageScreen(const DeviceProfile& profile, Rows* rows)
+        : fixture(profile)
+    {
+        fixture.show(root);
+        table = new TableView(QRectF(0, 170, 360, 400), TableView::Style::plain, root->view());
+        table->registerCellClass<TableViewCell>("row");
+        table->setDataSource(rows);
+        table->setDelegate(rows);
+        table->reloadData();
+        HardwareKeys::letTabWalkWholeList(table);
+    }
+    Button* button(const char* name, const QRectF& frame)
+    {
+        auto* made = new Button(QString::fromLatin1(name), Button::Type::system, root->view());
+        made->setObjectName(QString::fromLatin1(name));
+        made->setFrame(frame);
+        made->addTarget(ControlEvent::touchUpInside, [this, made](Control*) { pressed << made->objectName(); });
+        made->show();
+        return made;
+    }
+    // On the display, its window taking the keys.
+    void showAll()
+    {
+        table->show();
+        fixture.screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+        fixture.screen->activateWindow();
+        table->layoutIfNeeded();
+    }
+};
+
 } // namespace
 
 // A page of tall rows between a button above it and one below, with a button floating over its lower right (a
@@ -368,34 +408,13 @@ TEST(HardwareKeysLists, AListKeepsItsPlaceInTheOrderHoweverFarItIsScrolled)
 {
     for (const OnDevice& device : devices()) {
         SCOPED_TRACE(device.name);
-        uitest::ScreenFixture fixture(device.profile);
-        auto* root = new ViewController;
-        fixture.show(root);
-        View* view = root->view();
         PageTallRows rows;
-        auto* table = new TableView(QRectF(0, 170, 360, 400), TableView::Style::plain, view);
-        table->registerCellClass<TableViewCell>("row");
-        table->setDataSource(&rows);
-        table->setDelegate(&rows);
-        table->reloadData();
-        HardwareKeys::letTabWalkWholeList(table);
-        QStringList pressed;
-        const auto button = [&](const char* name, const QRectF& frame) {
-            auto* made = new Button(QString::fromLatin1(name), Button::Type::system, view);
-            made->setObjectName(QString::fromLatin1(name));
-            made->setFrame(frame);
-            made->addTarget(ControlEvent::touchUpInside, [&pressed, made](Control*) { pressed << made->objectName(); });
-            made->show();
-            return made;
-        };
-        button("above", QRectF(20, 120, 120, 34));
-        button("floating", QRectF(280, 500, 60, 60))->raise();
-        button("below", QRectF(20, 580, 120, 34));
-        table->show();
-        fixture.screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
-        fixture.screen->activateWindow();
-        table->layoutIfNeeded();
+        PageScreen page(device.profile, &rows);
+        View* view = page.root->view();
+        page.button("above", QRectF(20, 120, 120, 34));
+        page.button("floating", QRectF(280, 500, 60, 60))->raise();
+        page.button("below", QRectF(20, 580, 120, 34));
+        page.showAll();
         QStringList expected { QStringLiteral("above") };
         for (int row = 0; row < 12; ++row)
             expected << QStringLiteral("row%1").arg(row);
@@ -407,7 +426,7 @@ TEST(HardwareKeysLists, AListKeepsItsPlaceInTheOrderHoweverFarItIsScrolled)
             reached << (focused ? focused->objectName() : QStringLiteral("nothing"));
             ASSERT_EQ(reached.last().toStdString(), name.toStdString()) << reached.join(' ').toStdString();
         }
-        EXPECT_TRUE(pressed.isEmpty()) << "Tab pressed " << pressed.join(' ').toStdString();
+        EXPECT_TRUE(page.pressed.isEmpty()) << "Tab pressed " << page.pressed.join(' ').toStdString();
     }
 }
 
@@ -609,28 +628,11 @@ TEST(HardwareKeysLists, ShiftTabGoesUpThroughRowsThatAreStopsBeforeWhatTheyHold)
 {
     for (const OnDevice& device : devices()) {
         SCOPED_TRACE(device.name);
-        uitest::ScreenFixture fixture(device.profile);
-        auto* root = new ViewController;
-        fixture.show(root);
-        View* view = root->view();
         ChoiceRowsWithButtons rows;
-        auto* table = new TableView(QRectF(0, 170, 360, 400), TableView::Style::plain, view);
-        table->registerCellClass<TableViewCell>("row");
-        table->setDataSource(&rows);
-        table->setDelegate(&rows);
-        table->setAllowsSelection(true);
-        table->reloadData();
-        HardwareKeys::letTabWalkWholeList(table);
-        auto* below = new Button(QStringLiteral("Below"), Button::Type::system, view);
-        below->setObjectName(QStringLiteral("below"));
-        below->setFrame(QRectF(20, 580, 120, 34));
-        below->addTarget(ControlEvent::touchUpInside, [&rows](Control*) { rows.pressed << QStringLiteral("below"); });
-        below->show();
-        table->show();
-        fixture.screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
-        fixture.screen->activateWindow();
-        table->layoutIfNeeded();
+        PageScreen page(device.profile, &rows);
+        View* view = page.root->view();
+        page.button("below", QRectF(20, 580, 120, 34));
+        page.showAll();
         QStringList expected { QStringLiteral("below") };
         for (int row = 15; row >= 0; --row)
             expected << buttonName(row, 1) << buttonName(row, 0) << QStringLiteral("row %1").arg(row);
@@ -645,6 +647,7 @@ TEST(HardwareKeysLists, ShiftTabGoesUpThroughRowsThatAreStopsBeforeWhatTheyHold)
                 break;
             }
         }
+        rows.pressed += page.pressed;
         EXPECT_TRUE(rows.pressed.isEmpty()) << "Shift+Tab pressed " << rows.pressed.join(' ').toStdString();
     }
 }
