@@ -44,7 +44,9 @@ public:
 //   block of that order, where the list begins: its rows as the list lays them out, each row's controls in
 //   reading order, whichever rows it has made again from its pool. A list's fields past its edge (rows it has
 //   not made yet) come next, the list moved to them, and in a form laid out as a list (rows of it hold fields)
-//   its controls too; a control out of a list's sight is scrolled to.
+//   its controls too; a control out of a list's sight is scrolled to, above the keys an input editing brings up.
+//   Those keys (a number field's pad) and a list's row sliding over another to its place cover nothing: they are
+//   of the moment. A list whose size or insets change under the focus keeps the focused view in sight.
 //   The focus is Qt's own, so the screen reader reports the same; a control that holds it is drawn with the
 //   ring (FocusRing) once a key moved it, until the next click.
 // - Space and Return press the control holding the focus (as a tap does). The arrows move within its
