@@ -130,6 +130,28 @@ QPair<QWidget*, QRectF> slotIn(ScrollView* list, const QWidget* widget)
     return { slot, at };
 }
 
+// Where `widget` lies in `list`'s content as the list lays its rows out: a row moving to its place (the rows below
+// one that grew, on their way down) is read where it goes, not where it passes.
+QRectF laidOutPlace(ScrollView* list, const QWidget* widget)
+{
+    const auto [slot, at] = slotIn(list, widget);
+    return QRectF(at.topLeft() + QPointF(widget->mapTo(slot, QPoint(0, 0))), QSizeF(widget->size()));
+}
+
+// The row or cell of a list (a table's, a grid's) that holds `widget`, the outermost, and its list.
+QPair<ScrollView*, QWidget*> rowHolding(const QWidget* widget)
+{
+    QPair<ScrollView*, QWidget*> found { nullptr, nullptr };
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* content = w->parentWidget();
+        auto* list = content ? qobject_cast<ScrollView*>(content->parentWidget()) : nullptr;
+        if (list && isModelList(list) && content == list->contentView()
+            && (qobject_cast<const TableViewCell*>(w) || qobject_cast<const CollectionViewCell*>(w)))
+            found = { list, const_cast<QWidget*>(w) };
+    }
+    return found;
+}
+
 bool slotBefore(const QRectF& a, const QRectF& b)
 {
     return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
@@ -326,6 +348,8 @@ bool types(const QKeyEvent* event)
 
 namespace hardwarekeys {
 QWidget* inputFor(QWidget* widget);
+QRectF placeIn(ScrollView* scroller, const QWidget* widget);
+void scrollToShow(QWidget* layer, QWidget* widget);
 } // namespace hardwarekeys
 
 HardwareKeys& HardwareKeys::shared()
@@ -522,8 +546,31 @@ bool tapReaches(const QWidget* control)
     shown &= top->rect();
     const QPoint centre = shown.isEmpty() ? control->mapTo(top, control->rect().center()) : shown.center();
     QWidget* hit = top->childAt(centre);
+    // The keys an input editing brings up (a number field's pad) go with its editing: a control under them is
+    // reached as one past a list's edge is, the list bringing it above them, or they go as it takes the focus. What
+    // lies under them is what a click would find once they went.
+    if (hit && Keyboard::isEditingKeys(hit)) {
+        hit = nullptr;
+        const QObjectList layers = top->children();
+        for (auto it = layers.crbegin(); it != layers.crend() && !hit; ++it) {
+            auto* child = qobject_cast<QWidget*>(*it);
+            if (!child || child->isWindow() || child->isHidden() || Keyboard::isEditingKeys(child)
+                || child->testAttribute(Qt::WA_TransparentForMouseEvents) || !child->geometry().contains(centre))
+                continue;
+            QWidget* inside = child->childAt(child->mapFrom(top, centre));
+            hit = inside ? inside : child;
+        }
+    }
     if (!hit || hit == control || control->isAncestorOf(hit))
         return true;
+    // A list lays no row over another (a row's views show only within it): one row lies over another only on their
+    // way to their places (the rows after one that grew or shrank as a field began or ended its editing), and
+    // covers it no more once there.
+    if (const auto [list, row] = rowHolding(hit); list) {
+        const auto [controlList, controlRow] = rowHolding(control);
+        if (controlList == list && controlRow != row)
+            return true;
+    }
     for (QWidget* w = hit; w && w != top; w = w->parentWidget()) {
         if (w->isAncestorOf(control))
             return true;
@@ -877,14 +924,29 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
     const int page = forward ? Qt::Key_Down : Qt::Key_Up;
     if (!list || !list->scrollsForKey(page) || !list->contentView()->isAncestorOf(from))
         return false;
-    const auto contentTop = [list](const QWidget* widget) { return widget->mapTo(list->contentView(), QPoint(0, 0)).y(); };
+    const auto contentTop = [list](const QWidget* widget) { return hardwarekeys::laidOutPlace(list, widget).top(); };
     const double fromTop = contentTop(from);
-    const auto beyond = [&](QWidget* stop) {
-        if (!list->contentView()->isAncestorOf(stop))
-            return false;
-        const double top = contentTop(stop);
-        return forward ? top > fromTop + from->height() / 2.0 : top < fromTop - from->height() / 2.0;
+    const QRectF fromRow = hardwarekeys::slotIn(list, from).second;
+    // In the row of the one left: a row or cell that is a stop itself comes before what it holds.
+    const auto holds = [&](QWidget* outer, QWidget* inner) {
+        return outer->isAncestorOf(inner) && hardwarekeys::slotIn(list, outer).second == fromRow;
     };
+    // Further along than the one left, by the reading order's lines: below its middle, or above it by half of its
+    // own height (its middle above the other's top: a tall row left by Shift+Tab is not one line with the rows
+    // above it).
+    const auto beyond = [&](QWidget* stop) {
+        if (!list->contentView()->isAncestorOf(stop) || stop == from)
+            return false;
+        if (holds(stop, from))
+            return !forward;
+        if (holds(from, stop))
+            return forward;
+        const double top = contentTop(stop);
+        return forward ? top > fromTop + from->height() / 2.0 : top + stop->height() / 2.0 < fromTop;
+    };
+    // Going back, a stop whose top lies above what the list shows may have others of its row out of sight below
+    // its top, between it and the one left (a row that is a stop itself, whose controls come after it).
+    const auto inSight = [&](QWidget* stop) { return forward || contentTop(stop) >= list->contentOffset().y() - 0.5; };
     // The next stop the order gives is further along the same list, or in the same row (a row's controls side
     // by side): the order itself goes there. A list with no other stop in it (a filter in a list's header) holds
     // none further either.
@@ -894,12 +956,12 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
         QWidget* next = order.at((at + (forward ? 1 : order.size() - 1)) % order.size());
         // In a page of sections, by the rows' places in the list, not the widgets' (a reused row's may still be
         // where it showed another): a row's controls side by side, or a grid's next cell on the same line.
-        const QRectF fromRow = hardwarekeys::slotIn(list, from).second;
         const auto alongRows = [&] {
             const QRectF nextRow = hardwarekeys::slotIn(list, next).second;
             return forward ? !hardwarekeys::slotBefore(nextRow, fromRow) : !hardwarekeys::slotBefore(fromRow, nextRow);
         };
-        if (beyond(next) || (controls && list->contentView()->isAncestorOf(next) && alongRows()))
+        if ((beyond(next) || (controls && list->contentView()->isAncestorOf(next) && alongRows()))
+            && (!list->contentView()->isAncestorOf(next) || inSight(next)))
             return false;
     }
     if (std::none_of(order.begin(), order.end(),
@@ -922,7 +984,7 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
         // The nearest row after the one left (before it, that row's last stop first).
         QList<QWidget*> candidates;
         for (QWidget* stop : stops()) {
-            if (stop != left && beyond(stop))
+            if (stop != left && beyond(stop) && inSight(stop))
                 candidates.append(stop);
         }
         if (!forward)
@@ -934,8 +996,7 @@ bool HardwareKeys::moveFocusBeyondList(QWidget* layer, QWidget* from, bool forwa
         for (QWidget* stop : std::as_const(candidates)) {
             auto* input = dynamic_cast<TextInput*>(stop);
             if (input ? input->becomeFirstResponder() : takeFocus(stop, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason)) {
-                const QPoint top = stop->mapTo(list->contentView(), QPoint(0, 0));
-                list->scrollRectToVisible(QRectF(top, stop->size()), false);
+                hardwarekeys::scrollToShow(layer, stop);
                 rememberStop(layer, stop);
                 return true;
             }
@@ -1046,16 +1107,23 @@ bool HardwareKeys::takeFocus(QWidget* widget, Qt::FocusReason reason)
 
 namespace hardwarekeys {
 
+// Where `widget` lies in `scroller`'s content: as a list lays its rows out, where it is one.
+QRectF placeIn(ScrollView* scroller, const QWidget* widget)
+{
+    if (isModelList(scroller))
+        return laidOutPlace(scroller, widget);
+    return QRectF(widget->mapTo(scroller->contentView(), QPoint(0, 0)), QSizeF(widget->size()));
+}
+
 // The lists holding `widget` moved so that it shows whole, the innermost first: a page of a strip in a list's
 // header is brought into the strip and the strip into the list (a control partly in sight takes the focus, and
-// only the strip moved, the page left under the bar).
+// only the strip moved, the page left under the bar). Above the keys an input editing brings up, where they lie
+// over a list (ScrollView::scrollRectToSight).
 void scrollToShow(QWidget* layer, QWidget* widget)
 {
     for (QWidget* w = widget->parentWidget(); w && w != layer->parentWidget(); w = w->parentWidget()) {
-        if (auto* scroller = qobject_cast<ScrollView*>(w)) {
-            const QPoint top = widget->mapTo(scroller->contentView(), QPoint(0, 0));
-            scroller->scrollRectToVisible(QRectF(top, widget->size()), false);
-        }
+        if (auto* scroller = qobject_cast<ScrollView*>(w))
+            scroller->scrollRectToSight(placeIn(scroller, widget));
     }
 }
 
@@ -1557,6 +1625,19 @@ bool HardwareKeys::escape(Screen* screen)
         return true;
     }
     return false;
+}
+
+std::optional<QRectF> HardwareKeys::focusedRectIn(const ScrollView* scroller)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!scroller || !focused)
+        return std::nullopt;
+    QWidget* input = hardwarekeys::inputFor(focused);
+    QWidget* held = input ? input : focused;
+    QWidget* content = scroller->contentView();
+    if (!content->isAncestorOf(held) || !held->isVisibleTo(content))
+        return std::nullopt;
+    return hardwarekeys::placeIn(const_cast<ScrollView*>(scroller), held);
 }
 
 bool HardwareKeys::passReturnToScreen(QWidget* from)

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
+
+#include <optional>
 
 class QKeyEvent;
 class QWidget;
@@ -13,6 +16,7 @@ class QWidget;
 namespace platform {
 
 class Screen;
+class ScrollView;
 class ViewController;
 
 // A control that holds parts of its own and answers keys of its own while it holds the focus (a map: its pins,
@@ -40,7 +44,9 @@ public:
 //   block of that order, where the list begins: its rows as the list lays them out, each row's controls in
 //   reading order, whichever rows it has made again from its pool. A list's fields past its edge (rows it has
 //   not made yet) come next, the list moved to them, and in a form laid out as a list (rows of it hold fields)
-//   its controls too; a control out of a list's sight is scrolled to.
+//   its controls too; a control out of a list's sight is scrolled to, above the keys an input editing brings up.
+//   Those keys (a number field's pad) and a list's row sliding over another to its place cover nothing: they are
+//   of the moment. A list whose size or insets change under the focus keeps the focused view in sight.
 //   The focus is Qt's own, so the screen reader reports the same; a control that holds it is drawn with the
 //   ring (FocusRing) once a key moved it, until the next click.
 // - Space and Return press the control holding the focus (as a tap does). The arrows move within its
@@ -95,6 +101,11 @@ public:
     // view at the same place among the row's own; one made for another row never does.
     static void rowLeaving(QWidget* list, QWidget* cell, int section, int row);
     static void rowMade(QWidget* list, QWidget* cell, int section, int row);
+
+    // Where the view holding the focus lies in `scroller`'s content (a text input editing, or the control the keys
+    // or a click gave the focus to), when it lies inside it: what the view keeps in sight as its bounds or insets
+    // change under the focus.
+    static std::optional<QRectF> focusedRectIn(const ScrollView* scroller);
 
     // Return from a one-line field whose own Return only ends its editing (a price, a keyword): handed on to the
     // screen on top of `from`'s window, as Return with no field editing goes, so that the form's main action

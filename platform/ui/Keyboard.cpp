@@ -176,6 +176,42 @@ QRectF Keyboard::keysFrameFor(const QWidget* input) const
     return QRectF(0, screen.height(), screen.width(), 0);
 }
 
+namespace {
+const char* const editingKeysProperty = "platform.editingKeys";
+} // namespace
+
+void Keyboard::markAsEditingKeys(QWidget* widget)
+{
+    if (widget)
+        widget->setProperty(editingKeysProperty, true);
+}
+
+bool Keyboard::isEditingKeys(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->property(editingKeysProperty).toBool())
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+QRect Keyboard::coveredByEditingKeys(const QWidget* window)
+{
+    QRect covered;
+    if (!window)
+        return covered;
+    for (QObject* child : window->children()) {
+        auto* keys = qobject_cast<QWidget*>(child);
+        if (keys && !keys->isHidden() && keys->property(editingKeysProperty).toBool())
+            covered |= keys->geometry() & window->rect();
+    }
+    if (!covered.isEmpty())
+        covered.setBottom(window->rect().bottom());
+    return covered;
+}
+
 QRectF Keyboard::frameForEditingInput() const
 {
     // As on the devices, the keyboard's frame takes in the bar that the input being edited shows above it, so a

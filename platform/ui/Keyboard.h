@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,16 @@ public:
     // Where the keys that `input` brings up stand: shownFrame() for a number field, else an empty frame at the
     // foot of the screen (its top the screen's height), above which an input's accessory bar stands.
     QRectF keysFrameFor(const QWidget* input) const;
+
+    // What stands over a window while one of its inputs edits: a number field's pad and an input's accessory bar
+    // (TextField, TextView mark them as they show them). They go with the editing, so a view they lie over is no
+    // further out of reach than a list's next row: focused, it is brought above them or they go.
+    static void markAsEditingKeys(QWidget* widget);
+    // Whether `widget` is, or lies inside, one of them.
+    static bool isEditingKeys(const QWidget* widget);
+    // The part of `window` (in its coordinates) that they cover now, from the highest of their tops down;
+    // empty when none shows.
+    static QRect coveredByEditingKeys(const QWidget* window);
 
     // The text input editing now (or, where none edits, the text input holding the focus), when it lies
     // inside `scope`; null otherwise. A screen reads its own responder through this, never the

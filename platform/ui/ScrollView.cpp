@@ -1,4 +1,6 @@
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/HardwareKeys.h"
+#include "platform/ui/Keyboard.h"
 
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/RefreshControl.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -131,6 +134,7 @@ void ScrollView::setContentInset(const EdgeInsets& inset)
         applyOffset(clampOffset(m_offset));
     else
         keepScrollAnimationInBounds();
+    keepFocusInSight();
 }
 
 void ScrollView::keepScrollAnimationInBounds()
@@ -273,6 +277,7 @@ void ScrollView::layoutSubviews()
         m_lastSize = size;
         updateContentViewFrame();
         boundsSizeDidChange();
+        keepFocusInSight();
         // An offset taken while the view was smaller (a list scrolled to its end before it was laid out, at no
         // height) may lie past the whole of its content, which then shows none of it: at rest a view that grows
         // comes back within its bounds. A drag keeps its rubber band, and an offset that still shows some of
@@ -289,21 +294,87 @@ void ScrollView::layoutSubviews()
     }
 }
 
+namespace {
+
+// Along one axis: the offset nearest `from` that shows [start, end) within [shownStart, shownEnd), the part shown
+// at `from`. One as long as what shows, or longer, begins where it shows, unless `keepLong` and part of it shows.
+qreal nearestShowing(qreal start, qreal end, qreal shownStart, qreal shownEnd, qreal from, bool keepLong)
+{
+    if (end - start >= shownEnd - shownStart) {
+        if (keepLong && end > shownStart && start < shownEnd)
+            return from;
+        return from + start - shownStart;
+    }
+    if (start < shownStart)
+        return from + start - shownStart;
+    if (end > shownEnd)
+        return from + end - shownEnd;
+    return from;
+}
+
+QPointF nearestShowing(const QRectF& rect, const QRectF& visible, const QPointF& from, bool keepLong = false)
+{
+    return { nearestShowing(rect.left(), rect.right(), visible.left(), visible.right(), from.x(), keepLong),
+        nearestShowing(rect.top(), rect.bottom(), visible.top(), visible.bottom(), from.y(), keepLong) };
+}
+
+} // namespace
+
 void ScrollView::scrollRectToVisible(const QRectF& rect, bool animated)
 {
-    const QRectF visible = visibleContentRect();
-    QPointF target = m_offset;
-    if (rect.width() >= visible.width() || rect.left() < visible.left())
-        target.setX(rect.left());
-    else if (rect.right() > visible.right())
-        target.setX(rect.right() - visible.width());
-    if (rect.height() >= visible.height() || rect.top() < visible.top())
-        target.setY(rect.top());
-    else if (rect.bottom() > visible.bottom())
-        target.setY(rect.bottom() - visible.height());
-    target = clampOffset(target);
+    const QPointF target = clampOffset(nearestShowing(rect, visibleContentRect(), m_offset));
     if (target != m_offset)
         setContentOffset(target, animated);
+}
+
+QPointF ScrollView::offsetShowing(const QRectF& rect, const QPointF& from) const
+{
+    QRectF visible(from, frame().size());
+    // What the keys of an input editing cover of the view's foot is out of sight.
+    if (QWidget* top = window()) {
+        const QRect keys = Keyboard::coveredByEditingKeys(top);
+        const QRect here(mapTo(top, QPoint(0, 0)), size());
+        if (keys.intersects(here)) {
+            const qreal covered = here.bottom() + 1 - std::max(keys.top(), here.top());
+            if (covered > 0 && covered < visible.height())
+                visible.setBottom(visible.bottom() - covered);
+        }
+    }
+    // Taller (wider) than what shows, and partly in sight already: whatever part of it shows stays.
+    return clampOffset(nearestShowing(rect, visible, from, true));
+}
+
+bool ScrollView::scrollRectToSight(const QRectF& rect)
+{
+    if (m_ticker && m_animating) {
+        // Where the scroll under way ends, and on the way: the view neither jumps from the field nor loses it.
+        const QPointF end = offsetShowing(rect, m_animTo);
+        const QPointF now = offsetShowing(rect, m_offset);
+        if (end == m_animTo && now == m_offset)
+            return false;
+        applyOffset(now);
+        const double at = AnimationClock::now();
+        m_animDuration = std::max(0.0, m_animStart + m_animDuration - at);
+        m_animStart = at;
+        m_animFrom = m_offset;
+        m_animTo = end;
+        return true;
+    }
+    const QPointF target = offsetShowing(rect, m_offset);
+    if (target == m_offset)
+        return false;
+    stopScrolling();
+    applyOffset(target);
+    return true;
+}
+
+void ScrollView::keepFocusInSight()
+{
+    // A drag or a fling is the user's own: it goes where it goes.
+    if (m_dragging || m_tracking || m_decelerating)
+        return;
+    if (const std::optional<QRectF> focused = HardwareKeys::focusedRectIn(this))
+        scrollRectToSight(*focused);
 }
 
 void ScrollView::scrollToTop(bool animated)

@@ -90,6 +90,11 @@ public:
 
     // Scrolls the least distance that shows `rect` (content coordinates).
     void scrollRectToVisible(const QRectF& rect, bool animated);
+    // The same for a view that takes the focus: `rect` shown whole where nothing lies over the view, above the keys
+    // an input editing brings up (Keyboard::coveredByEditingKeys), as a desktop scrolls its focused field above an
+    // on-screen keyboard. A scroll under way (the screen's own, to the same field) is aimed there instead, where
+    // its own end does not show it. False when it shows there already.
+    bool scrollRectToSight(const QRectF& rect);
     void scrollToTop(bool animated);
     // Stops any deceleration or scroll animation where it is.
     void stopScrolling();
@@ -143,6 +148,12 @@ protected:
 
 private:
     void init();
+    // The view's size or its insets changed (a form shrinking as a number pad comes, a list given an inset for
+    // it): the view holding the focus inside it stays in sight (HardwareKeys::focusedRectIn), before the rows it
+    // holds are laid out for the new bounds, so that its row is never given back for another.
+    void keepFocusInSight();
+    // The offset nearest `from` at which `rect` shows whole above what covers the view's foot.
+    QPointF offsetShowing(const QRectF& rect, const QPointF& from) const;
     void updateContentViewFrame();
     void startScrollAnimation(const QPointF& target, double durationMs, bool deceleration);
     void finishScrollAnimation();

@@ -39,6 +39,7 @@ public:
     {
         setObjectName(QStringLiteral("numberPad"));
         setFocusPolicy(Qt::NoFocus);
+        Keyboard::markAsEditingKeys(this);
         setBackgroundColor(QColor(209, 212, 217));
     }
 
@@ -338,6 +339,7 @@ void TextInput::placeAccessory(QWidget* owner, QWidget* accessory, bool show, in
     }
     QWidget* top = owner->window();
     accessory->setParent(top);
+    Keyboard::markAsEditingKeys(accessory);
     // Above the keys the input brings up, or at the foot of the screen when it brings none up.
     const QRectF keyboard = Keyboard::shared().keysFrameFor(owner);
     const int height = std::max(accessory->height(), accessory->sizeHint().height());

@@ -32,7 +32,12 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GradientLayer.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/HardwareKeys.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegueRegistry.h"
@@ -44,13 +49,17 @@
 #include "support/PostedWork.h"
 #include "support/ScreenStands.h"
 #include "support/Settle.h"
+#include "support/Tabbing.h"
 #include "support/WindowInput.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -152,6 +161,18 @@ protected:
         if (form)
             form->view()->layoutIfNeeded();
         return form;
+    }
+
+    // From the home, the map's location question answered and the window taking the keys: EDIT SEARCH's form.
+    SearchTableViewController* openFormToType()
+    {
+        startHome();
+        if (!answerTheLocationQuestion())
+            ADD_FAILURE() << "the location question never came";
+        screen->activateWindow();
+        if (!QTest::qWaitForWindowActive(screen.get()))
+            return nullptr;
+        return openEditSearchForm();
     }
 
     void SetUp() override
@@ -944,11 +965,7 @@ TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
 // below (Minimum or Range) is left as it was.
 TEST_F(TabletSearch, ThePriceFieldsStayUnderThePointerAsTheNumberPadComesUp)
 {
-    startHome();
-    ASSERT_TRUE(answerTheLocationQuestion());
-    screen->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-    SearchTableViewController* form = openEditSearchForm();
+    SearchTableViewController* form = openFormToType();
     ASSERT_TRUE(form);
     platform::TextField* min = fieldNamed(form->view(), QStringLiteral("Asking Price Minimum Value Input"));
     platform::TextField* max = fieldNamed(form->view(), QStringLiteral("Asking Price Maximum Value Input"));
@@ -976,6 +993,171 @@ TEST_F(TabletSearch, ThePriceFieldsStayUnderThePointerAsTheNumberPadComesUp)
     EXPECT_EQ(QString(max->text()).remove(QRegularExpression(QStringLiteral("[^0-9]"))), QStringLiteral("2000000"));
     platform::TextInput::endEditing(nullptr, true);
     testsupport::settle({ .advanceMs = 500 });
+}
+
+// A stop of the form named so that the name outlives the lists' reuse of their rows: the place of each row or cell
+// holding it (a row of the form, a cell of a grid in it, the grid by where it stands in its row), then its kind and
+// its order among those of its kind in the innermost of them; outside the rows, as a reader names it.
+QString stopName(QWidget* stop, QWidget* layer)
+{
+    QStringList rows;
+    QWidget* innermost = nullptr;
+    for (QWidget* w = stop; w && w != layer; w = w->parentWidget()) {
+        QString at;
+        for (QWidget* up = w->parentWidget(); up && up != layer && at.isEmpty(); up = up->parentWidget()) {
+            std::optional<platform::IndexPath> path;
+            if (auto* table = qobject_cast<platform::TableView*>(up);
+                table && qobject_cast<platform::TableViewCell*>(w))
+                path = table->indexPathForCell(static_cast<platform::TableViewCell*>(w));
+            else if (auto* grid = qobject_cast<platform::CollectionView*>(up);
+                     grid && qobject_cast<platform::CollectionViewCell*>(w))
+                path = grid->indexPathForCell(static_cast<platform::CollectionViewCell*>(w));
+            else
+                continue;
+            at = path ? QStringLiteral("%1.%2").arg(path->section).arg(path->row) : QStringLiteral("none");
+            // A grid's cells by the grid's place in the row that holds it.
+            if (qobject_cast<platform::CollectionView*>(up))
+                for (QWidget* row = up->parentWidget(); row && row != layer; row = row->parentWidget())
+                    if (qobject_cast<platform::TableViewCell*>(row)) {
+                        at.prepend(QStringLiteral("grid@%1:").arg(up->mapTo(row, QPoint(0, 0)).y()));
+                        break;
+                    }
+        }
+        if (!at.isEmpty()) {
+            rows.prepend(at);
+            if (!innermost)
+                innermost = w;
+        }
+    }
+    // By its kind and its order among those of its kind in that row: a reader's name and an identifier may follow
+    // what the row shows (a title given as it is made again).
+    if (!innermost)
+        return uitest::describeView(stop);
+    QWidget* holder = innermost;
+    const auto before = [holder](const QWidget* a, const QWidget* b) {
+        const QPoint p = a->mapTo(holder, QPoint(0, 0));
+        const QPoint q = b->mapTo(holder, QPoint(0, 0));
+        return std::pair(p.y(), p.x()) < std::pair(q.y(), q.x());
+    };
+    int rank = 0;
+    for (QWidget* other : holder->findChildren<QWidget*>())
+        rank += other != stop && other->metaObject() == stop->metaObject() && other->isVisibleTo(holder)
+            && before(other, stop);
+    return QStringLiteral("row %1 ").arg(rows.join(QLatin1Char('/')))
+        + QString::fromLatin1(stop->metaObject()->className()) + QStringLiteral(" #%1").arg(rank + 1);
+}
+
+// The form by Tab and by Shift+Tab alone, each key sent to the window while the number pad comes or goes (a frame
+// after the key before, or half the form's move after it: the form moving up over the pad or back, the rows after a
+// field that grew as it took the caret on their way to their places): a round reaches every control the form holds
+// once, its rows in their order, each drawn with its ring as it takes the focus. Before, Tab from a number field
+// passed over the controls its pad lay over (FLOOR NUMBER's option) and those a row on its way lay over, a field
+// reached as the form shrank was left out of its list's sight with no ring (the monthlies', % FINANCING's), and
+// Shift+Tab passed over the controls of a row whose top the list did not show (the price fields, the amenities).
+TEST_F(TabletSearch, TheFormsTabRoundReachesEveryControlWithItsRingAsTheNumberPadComesAndGoes)
+{
+    SearchTableViewController* form = openFormToType();
+    ASSERT_TRUE(form);
+    platform::TableView* list = form->tableView();
+    platform::TextInput::endEditing(nullptr, true);
+    testsupport::settle({ .advanceMs = 1000 });
+    QWidget* layer = platform::HardwareKeys::topLayer(screen.get());
+    ASSERT_TRUE(layer && layer->isAncestorOf(list));
+    // Every stop of the form with no pad up, found by moving the list through its whole length: those of its rows
+    // where they show whole.
+    QStringList expected;
+    QHash<QString, QString> described;
+    for (double offset = list->minimumContentOffset().y();; offset += list->height() / 2) {
+        list->setContentOffset(QPointF(0, std::min(offset, list->maximumContentOffset().y())));
+        list->layoutIfNeeded();
+        for (QWidget* stop : platform::HardwareKeys::focusOrder(layer)) {
+            const bool whole = !list->isAncestorOf(stop)
+                || list->rect().contains(QRect(stop->mapTo(list, QPoint(0, 0)), stop->size()));
+            if (const QString name = stopName(stop, layer);
+                whole && uitest::takesTabFocus(stop) && !expected.contains(name)) {
+                expected << name;
+                described[name] = uitest::describeView(stop);
+            }
+        }
+        if (offset >= list->maximumContentOffset().y())
+            break;
+    }
+    list->setContentOffset(list->minimumContentOffset());
+    testsupport::settle({ .advanceMs = 500 });
+    ASSERT_GT(expected.size(), 20);
+    // The next key a frame after the last (the pad just come or gone, the form setting out), or half the form's move.
+    for (const auto& [forward, stepMs] :
+        { std::pair(true, 16), std::pair(true, 150), std::pair(false, 16), std::pair(false, 150) }) {
+        SCOPED_TRACE(std::string(forward ? "Tab" : "Shift+Tab") + " every " + std::to_string(stepMs) + " ms");
+        platform::TextInput::endEditing(nullptr, true);
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        testsupport::settle({ .advanceMs = 1000 });
+        QStringList reached;
+        QStringList failures;
+        bool padSeen = false;
+        bool round = false;
+        for (int i = 0; i < 4 * expected.size() && !round; ++i) {
+            QTest::keyClick(uitest::windowHandleOf(layer), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                forward ? Qt::NoModifier : Qt::ShiftModifier);
+            testsupport::settle({ .advanceMs = stepMs, .frameMs = 16 });
+            padSeen = padSeen || platform::Keyboard::shared().isVisible();
+            QWidget* now = QApplication::focusWidget();
+            for (QWidget* w = now; w; w = w->parentWidget())
+                if (dynamic_cast<platform::TextInput*>(w)) {
+                    now = w;
+                    break;
+                }
+            ASSERT_TRUE(now && layer->isAncestorOf(now))
+                << "Tab " << i << " reached " << uitest::describeView(now).toStdString() << " after "
+                << reached.mid(std::max<qsizetype>(0, reached.size() - 3)).join(QStringLiteral(" | ")).toStdString();
+            const QString name = stopName(now, layer);
+            described[name] = uitest::describeView(now);
+            if (!reached.isEmpty() && name == reached.first()) {
+                round = true;
+                break;
+            }
+            if (reached.contains(name)) {
+                failures << QStringLiteral("came back to %1 (%2)").arg(name, described[name]);
+                break;
+            }
+            reached << name;
+            // Its ring, from the window's pixels just above its top edge where that lies on the form.
+            const QPoint edge = now->mapTo(screen.get(), QPoint(now->width() / 2, -platform::FocusRing::outset));
+            const QRect onForm(layer->mapTo(screen.get(), QPoint(0, 0)), layer->size());
+            if (!platform::FocusRing::showsAround(now))
+                failures << QStringLiteral("no ring around %1 (%2)").arg(name, described[name]);
+            else if (onForm.contains(edge)
+                && screen->grab(QRect(edge, QSize(1, 1))).toImage().pixelColor(0, 0)
+                    != platform::FocusRing::outerColor())
+                failures << QStringLiteral("the ring of %1 (%2) is not drawn").arg(name, described[name]);
+        }
+        EXPECT_TRUE(padSeen) << "no number pad came in the round";
+        EXPECT_TRUE(round)
+            << "the round never came back: "
+            << reached.mid(std::max<qsizetype>(0, reached.size() - 4)).join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(QStringLiteral("\n")).toStdString();
+        QStringList missing;
+        for (const QString& name : std::as_const(expected))
+            if (!reached.contains(name))
+                missing << name + QStringLiteral(" (") + described.value(name) + QLatin1Char(')');
+        EXPECT_TRUE(missing.isEmpty()) << "never reached:\n" << missing.join(QStringLiteral("\n")).toStdString();
+        // Down the rows (up them, by Shift+Tab), each row's block once.
+        QList<int> rows;
+        static const QRegularExpression rowOf(QStringLiteral("^row (\\d+)\\.(\\d+)[ /]"));
+        for (const QString& name : std::as_const(reached))
+            if (const auto match = rowOf.match(name); match.hasMatch())
+                if (const int row = 10000 * match.captured(1).toInt() + match.captured(2).toInt();
+                    rows.isEmpty() || rows.last() != row)
+                    rows << row;
+        QList<int> inOrder = rows;
+        std::sort(inOrder.begin(), inOrder.end());
+        if (!forward)
+            std::reverse(inOrder.begin(), inOrder.end());
+        EXPECT_EQ(rows, inOrder) << "the round went back across the rows";
+        platform::TextInput::endEditing(nullptr, true);
+        testsupport::settle({ .advanceMs = 1000 });
+    }
 }
 
 // The form's backdrop, clicked beside the form through the window, asks before it drops a changed price, as the

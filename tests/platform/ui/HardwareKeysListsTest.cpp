@@ -9,6 +9,7 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/HardwareKeys.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -22,8 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace platform;
@@ -94,7 +98,9 @@ public:
         nameButtons(cell->contentView(), path.row, cell->contentView()->findChildren<Button*>(), &pressed, form);
         return cell;
     }
-    qreal heightForRow(TableView*, const IndexPath&) override { return 50; }
+    qreal heightForRow(TableView*, const IndexPath& path) override { return heights.value(path.row, 50); }
+    // Rows of another height than 50.
+    QHash<int, qreal> heights;
 };
 
 class ButtonItems : public CollectionViewDataSource, public CollectionViewDelegate
@@ -351,6 +357,46 @@ public:
     qreal heightForRow(TableView*, const IndexPath&) override { return 300; }
 };
 
+// A page of sections: a table of `rows` where a screen's list stands, marked so that Tab walks it whole, and the
+// buttons placed around it, each named and noting its presses.
+struct PageScreen
+{
+    uitest::ScreenFixture fixture;
+    ViewController* root = new ViewController;
+    TableView* table = nullptr;
+    QStringList pressed;
+
+    template<class Rows> PageScreen(const DeviceProfile& profile, Rows* rows)
+        : fixture(profile)
+    {
+        fixture.show(root);
+        table = new TableView(QRectF(0, 170, 360, 400), TableView::Style::plain, root->view());
+        table->registerCellClass<TableViewCell>("row");
+        table->setDataSource(rows);
+        table->setDelegate(rows);
+        table->reloadData();
+        HardwareKeys::letTabWalkWholeList(table);
+    }
+    Button* button(const char* name, const QRectF& frame)
+    {
+        auto* made = new Button(QString::fromLatin1(name), Button::Type::system, root->view());
+        made->setObjectName(QString::fromLatin1(name));
+        made->setFrame(frame);
+        made->addTarget(ControlEvent::touchUpInside, [this, made](Control*) { pressed << made->objectName(); });
+        made->show();
+        return made;
+    }
+    // On the display, its window taking the keys.
+    void showAll()
+    {
+        table->show();
+        fixture.screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+        fixture.screen->activateWindow();
+        table->layoutIfNeeded();
+    }
+};
+
 } // namespace
 
 // A page of tall rows between a button above it and one below, with a button floating over its lower right (a
@@ -362,34 +408,13 @@ TEST(HardwareKeysLists, AListKeepsItsPlaceInTheOrderHoweverFarItIsScrolled)
 {
     for (const OnDevice& device : devices()) {
         SCOPED_TRACE(device.name);
-        uitest::ScreenFixture fixture(device.profile);
-        auto* root = new ViewController;
-        fixture.show(root);
-        View* view = root->view();
         PageTallRows rows;
-        auto* table = new TableView(QRectF(0, 170, 360, 400), TableView::Style::plain, view);
-        table->registerCellClass<TableViewCell>("row");
-        table->setDataSource(&rows);
-        table->setDelegate(&rows);
-        table->reloadData();
-        HardwareKeys::letTabWalkWholeList(table);
-        QStringList pressed;
-        const auto button = [&](const char* name, const QRectF& frame) {
-            auto* made = new Button(QString::fromLatin1(name), Button::Type::system, view);
-            made->setObjectName(QString::fromLatin1(name));
-            made->setFrame(frame);
-            made->addTarget(ControlEvent::touchUpInside, [&pressed, made](Control*) { pressed << made->objectName(); });
-            made->show();
-            return made;
-        };
-        button("above", QRectF(20, 120, 120, 34));
-        button("floating", QRectF(280, 500, 60, 60))->raise();
-        button("below", QRectF(20, 580, 120, 34));
-        table->show();
-        fixture.screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
-        fixture.screen->activateWindow();
-        table->layoutIfNeeded();
+        PageScreen page(device.profile, &rows);
+        View* view = page.root->view();
+        page.button("above", QRectF(20, 120, 120, 34));
+        page.button("floating", QRectF(280, 500, 60, 60))->raise();
+        page.button("below", QRectF(20, 580, 120, 34));
+        page.showAll();
         QStringList expected { QStringLiteral("above") };
         for (int row = 0; row < 12; ++row)
             expected << QStringLiteral("row%1").arg(row);
@@ -401,7 +426,7 @@ TEST(HardwareKeysLists, AListKeepsItsPlaceInTheOrderHoweverFarItIsScrolled)
             reached << (focused ? focused->objectName() : QStringLiteral("nothing"));
             ASSERT_EQ(reached.last().toStdString(), name.toStdString()) << reached.join(' ').toStdString();
         }
-        EXPECT_TRUE(pressed.isEmpty()) << "Tab pressed " << pressed.join(' ').toStdString();
+        EXPECT_TRUE(page.pressed.isEmpty()) << "Tab pressed " << page.pressed.join(' ').toStdString();
     }
 }
 
@@ -428,5 +453,201 @@ TEST(HardwareKeysLists, AListsRowsStandWhereTheListDoesHoweverItIsScrolled)
         EXPECT_EQ(
             reached.join(QStringLiteral(" | ")).toStdString(), expected.join(QStringLiteral(" | ")).toStdString());
         EXPECT_TRUE(screen.tall.chosen.isEmpty()) << "Tab chose a row";
+    }
+}
+
+namespace {
+
+// Tab from where the focus is until `name` holds it.
+bool tabTo(const ListScreen& screen, const QString& name)
+{
+    for (int i = 0; i < 100 && focusedName() != name; ++i)
+        press(screen.root->view(), Qt::Key_Tab);
+    return focusedName() == name;
+}
+
+// A view over the window's foot from `height` above the list's bottom, marked as the keys an input editing brings up
+// (a number field's pad): opaque, and taking the clicks that land on it.
+void editingKeysOver(const ListScreen& screen, int height)
+{
+    QWidget* top = screen.list->window();
+    const int listBottom = screen.list->mapTo(top, QPoint(0, screen.list->height())).y();
+    auto* keys = new View(top);
+    keys->setBackgroundColor(QColor(209, 212, 217));
+    Keyboard::markAsEditingKeys(keys);
+    keys->setFrame(QRectF(0, listBottom - height, top->width(), top->height() - listBottom + height));
+    keys->show();
+    keys->raise();
+}
+
+QRect inWindow(const QWidget* widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+} // namespace
+
+// A list whose bounds or insets change under the focus keeps the focused control in sight, its focus and its ring:
+// a list shrunk below it (a form shrinking over a number pad as it comes), and one given room at its foot for keys
+// laid over it (a form on the phone as its pad comes). Before, the list left its content where it stood: shrunk, the
+// control's row went back to the pool and the focus with it to the list; under the keys it stayed hidden.
+TEST(HardwareKeysLists, AListChangedUnderTheFocusKeepsTheFocusedControlInSight)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ListScreen&)> change;
+    };
+    const QList<Case> cases {
+        { "shrunk to half its height", [](ListScreen& s) { s.list->setFrame(QRectF(0, 170, 360, 200)); } },
+        { "given room at its foot for keys laid over it",
+            [](ListScreen& s) {
+                editingKeysOver(s, 150);
+                EdgeInsets inset;
+                inset.bottom = 150;
+                s.list->setContentInset(inset);
+            } },
+    };
+    for (const OnDevice& device : devices()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(device.name) + ": " + c.name);
+            ListScreen screen(device.profile, ListKind::table);
+            // A control of the last row the list shows whole.
+            const QString held = buttonName(7, 0);
+            ASSERT_TRUE(tabTo(screen, held));
+            const QPointer<QWidget> focused = QApplication::focusWidget();
+            c.change(screen);
+            screen.list->layoutIfNeeded();
+            uitest::ScreenFixture::settle();
+            if (focusedName() != held) {
+                ADD_FAILURE() << "the focus left the control for " << focusedName().toStdString();
+                continue;
+            }
+            EXPECT_TRUE(screen.list->rect().contains(QRect(focused->mapTo(screen.list, QPoint(0, 0)), focused->size())))
+                << "out of the list's sight";
+            EXPECT_FALSE(Keyboard::coveredByEditingKeys(focused->window()).intersects(inWindow(focused)))
+                << "under the keys";
+            EXPECT_TRUE(testsupport::waitUntil([&] { return FocusRing::showsAround(focused); }, 2000)) << "no ring";
+        }
+    }
+}
+
+// Tab goes on through every control of a list and past it with something of the moment lying over them: the keys
+// an input editing brings up over the list's foot and the button below it (a number field's pad, which goes as
+// the focus leaves the field: each control is brought above it where the list can move so far), and a row on its
+// way to its place over the one after it (the rows after one that grew sliding down). Before, Tab passed over them
+// as over controls no click could reach.
+TEST(HardwareKeysLists, TabReachesTheControlsThatKeysOrARowOnItsWayLieOver)
+{
+    for (const OnDevice& device : devices()) {
+        {
+            SCOPED_TRACE(std::string(device.name) + ": under the keys");
+            ListScreen screen(device.profile, ListKind::table);
+            editingKeysOver(screen, 150);
+            const QStringList expected = ListScreen::order(ListKind::table);
+            for (qsizetype i = 0; i < expected.size(); ++i) {
+                press(screen.root->view(), Qt::Key_Tab);
+                if (focusedName() != expected.at(i)) {
+                    ADD_FAILURE() << "Tab " << i << " reached " << focusedName().toStdString() << " for "
+                                  << expected.at(i).toStdString();
+                    break;
+                }
+                QWidget* focused = focusHolder();
+                const bool listAtItsEnd
+                    = screen.list->contentOffset().y() >= screen.list->maximumContentOffset().y() - 0.5;
+                if (screen.list->isAncestorOf(focused) && !listAtItsEnd)
+                    EXPECT_FALSE(Keyboard::coveredByEditingKeys(focused->window()).intersects(inWindow(focused)))
+                        << expected.at(i).toStdString() << " left under the keys";
+                EXPECT_TRUE(testsupport::waitUntil([&] { return FocusRing::showsAround(focused); }, 2000))
+                    << "no ring around " << expected.at(i).toStdString();
+            }
+        }
+        {
+            SCOPED_TRACE(std::string(device.name) + ": under a row on its way");
+            ListScreen screen(device.profile, ListKind::table);
+            auto* table = static_cast<TableView*>(screen.list);
+            ASSERT_TRUE(tabTo(screen, buttonName(2, 0)));
+            // The row above grows, made again at its new height; the rows after it slide down from under it.
+            AnimationClock::setMode(AnimationClock::Mode::manual);
+            screen.rows.heights[1] = 150;
+            table->beginUpdates();
+            table->reloadRows({ IndexPath(0, 1) }, TableView::RowAnimation::none);
+            table->endUpdates();
+            AnimationClock::advance(50);
+            uitest::ScreenFixture::settle();
+            QStringList reached;
+            for (const QString& name : { buttonName(2, 0), buttonName(3, 0), buttonName(3, 1), buttonName(5, 0) }) {
+                if (name != buttonName(2, 0))
+                    press(screen.root->view(), Qt::Key_Tab);
+                reached << focusedName();
+                EXPECT_EQ(reached.last().toStdString(), name.toStdString()) << reached.join(' ').toStdString();
+            }
+            AnimationClock::advance(1000);
+            AnimationClock::setMode(AnimationClock::Mode::instant);
+        }
+    }
+}
+
+namespace {
+
+// Rows taller than a third of their list, each a choice a tap takes and holding two buttons down its left side:
+// a row that is a stop itself before what it holds.
+class ChoiceRowsWithButtons : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    QStringList pressed;
+    int numberOfRows(TableView*, int) override { return 16; }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
+    {
+        TableViewCell* cell = table->dequeueReusableCell("row", path);
+        cell->setObjectName(QStringLiteral("row %1").arg(path.row));
+        QList<Button*> buttons = cell->contentView()->findChildren<Button*>();
+        for (int i = int(buttons.size()); i < 2; ++i) {
+            auto* button = new Button(QStringLiteral("Go"), Button::Type::system, cell->contentView());
+            button->setFrame(QRectF(10, 10 + i * 70, 60, 34));
+            button->addTarget(
+                ControlEvent::touchUpInside, [this, button](Control*) { pressed << button->objectName(); });
+            button->show();
+            buttons << button;
+        }
+        for (int i = 0; i < 2; ++i)
+            buttons.at(i)->setObjectName(buttonName(path.row, i));
+        return cell;
+    }
+    qreal heightForRow(TableView*, const IndexPath&) override { return 140; }
+    void didSelectRow(TableView*, const IndexPath&) override { }
+};
+
+} // namespace
+
+// A page of tall rows that are stops themselves, each before the buttons it holds: Shift+Tab from the button below
+// goes up through every row's buttons, then the row, however the rows come into sight from above. Before, going
+// back from a row the rows above it within half its height were taken for its own line and passed over, and a row
+// scrolled partly above the list was taken before its buttons still out of sight.
+TEST(HardwareKeysLists, ShiftTabGoesUpThroughRowsThatAreStopsBeforeWhatTheyHold)
+{
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        ChoiceRowsWithButtons rows;
+        PageScreen page(device.profile, &rows);
+        View* view = page.root->view();
+        page.button("below", QRectF(20, 580, 120, 34));
+        page.showAll();
+        QStringList expected { QStringLiteral("below") };
+        for (int row = 15; row >= 0; --row)
+            expected << buttonName(row, 1) << buttonName(row, 0) << QStringLiteral("row %1").arg(row);
+        QStringList reached;
+        for (const QString& name : std::as_const(expected)) {
+            press(view, Qt::Key_Backtab, Qt::ShiftModifier);
+            reached << focusedName();
+            if (reached.last() != name) {
+                ADD_FAILURE() << "Shift+Tab reached " << reached.last().toStdString() << " for " << name.toStdString()
+                              << " after "
+                              << reached.mid(std::max<qsizetype>(0, reached.size() - 5)).join(' ').toStdString();
+                break;
+            }
+        }
+        rows.pressed += page.pressed;
+        EXPECT_TRUE(rows.pressed.isEmpty()) << "Shift+Tab pressed " << rows.pressed.join(' ').toStdString();
     }
 }

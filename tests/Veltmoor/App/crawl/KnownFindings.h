@@ -22,13 +22,6 @@ struct KnownFinding
     const char* reason;
 };
 inline constexpr KnownFinding knownFindings[] = {
-    // The Tab round (CrawlerTabbing.cpp) over screens whose lists make their rows again as Tab scrolls them: found
-    // by the crawl's Tab pass when it came, each to be mended in the list's focus order. A new Tab finding on
-    // another screen fails the crawl.
-    { "tablet", "", "EDIT SEARCH (menu)", "Tab: ",
-        "the tablet's form moves and lays its rows out again as a number field's pad comes and goes under Tab: a "
-        "field or option reached as the pad comes or goes (the monthlies', % FINANCING's, YEAR BUILT's) may show "
-        "no ring, and Tab from a number field passes over the controls its pad covers (FLOOR NUMBER's option)" },
     // The account panel's HELP: its notice, once answered, takes the program down as its backdrop goes.
     // A list scrolled on purpose: the tag list brings the tag just made to its top and flashes its row.
     { "", "", "tag editor's copy prompt", "platform::TableView shows scrolled",
