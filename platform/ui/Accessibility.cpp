@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/HardwareKeys.h"
 #include "platform/ui/ImageView.h"
@@ -836,8 +837,27 @@ QAccessibleInterface* ViewInterface::elementInterface(int element) const
     return made;
 }
 
+// The focus ring: drawn over the window for the eye, nothing a reader reads (the focused control is).
+class DecorationInterface : public QAccessibleWidget
+{
+public:
+    explicit DecorationInterface(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::NoRole)
+    {
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.focusable = false;
+        return s;
+    }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object)
 {
+    if (auto* ring = qobject_cast<FocusRing*>(object))
+        return new DecorationInterface(ring);
     auto* w = qobject_cast<View*>(object);
     if (!w)
         return nullptr;
