@@ -9,6 +9,7 @@
 #include "Veltmoor/Alerts/TextFieldsViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PresentationController.h"
@@ -374,6 +375,19 @@ std::shared_ptr<AlertAction> AlertController::cancelAction() const
     if (m_actions.size() == 1)
         return m_actions.first();
     return nullptr;
+}
+
+QWidget* AlertController::keyFocusOnAppearing()
+{
+    if (!m_textFields.isEmpty() || !m_alertView)
+        return nullptr;
+    if (const auto safe = cancelAction()) {
+        if (auto* sheet = qobject_cast<ActionSheetView*>(m_alertView.data()); sheet && sheet->cancelAction() == safe)
+            return sheet->cancelButton();
+        if (QAbstractButton* button = buttonForAction(safe.get()))
+            return button;
+    }
+    return viewIfLoaded();
 }
 
 bool AlertController::performReturnKeyCommand()

@@ -123,6 +123,9 @@ public:
     std::shared_ptr<AlertAction> cancelAction() const;
     // Marks `action` (one of the actions, added before or after) as the question's safe answer.
     void setCancelAction(const std::shared_ptr<AlertAction>& action) { m_cancelAction = action; }
+    // The keyboard's focus as it appears: on the safe answer (Space takes it; Return keeps its rule above), on none
+    // where it has none; an alert's first field has the caret instead.
+    QWidget* keyFocusOnAppearing() override;
 
     // Ready-made alerts, presented at once on the top screen and returned; their buttons only close them.
     static AlertController* alertWithTitle(const std::optional<QString>& title, const std::optional<QString>& message,

@@ -8,6 +8,7 @@
 #include "Veltmoor/Search/RangeSliderCell.h"
 #include "VeltmoorUtils/Enums/VisiblePropertyType.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/ui/TextField.h"
 
 namespace {
@@ -130,6 +131,9 @@ platform::TableViewCell* SearchTableViewController::cellForRow(platform::TableVi
     const std::optional<K> row = key(cell->tag());
     if (!row)
         return cell;
+    // Reset Filters drops what the form holds: the focus does not rest on it as the form appears (a row's cell
+    // is made again for other rows, which take the mark off).
+    platform::HardwareKeys::markDestructive(cell, *row == K::kResetFilter);
     switch (*row) {
     case K::kResetFilter:
         decorateResetFilter(cell);

@@ -312,6 +312,14 @@ bool isScrollKey(int key)
     }
 }
 
+// The scrolling keys that move no focus in any group but a slider's: the page keys and the list's ends. A list that
+// keeps the focus for a row scrolled away goes on scrolling under them; the row comes back with the next key
+// for the control (before, the row came back with each and the list could not be paged away from it).
+bool onlyScrolls(int key)
+{
+    return key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
+}
+
 bool isCommandKey(const QKeyEvent* event)
 {
     const int key = event->key();
@@ -682,6 +690,18 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
     }
     if (type == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto* pressed = static_cast<QWidget*>(watched);
+        // What a click pressed on the screen on top is where the focus comes back to, once what it opens closed.
+        if (!m_places.isEmpty() && m_places.last().layer && pressed->window() == m_placesOf) {
+            Place& place = m_places.last();
+            QWidget* content = place.top && place.top->viewIfLoaded() ? place.top->viewIfLoaded() : place.layer.data();
+            for (QWidget* w = pressed; w && hardwarekeys::inside(content, w); w = w->parentWidget()) {
+                if (takesFocusAsControl(place.layer, w)) {
+                    place.focus = w;
+                    place.clicked = true;
+                    break;
+                }
+            }
+        }
         if (QWidget* input = TextInput::editableInputAt(pressed)) {
             m_pressedInput = input;
             m_pressedLayer = topLayer(qobject_cast<Screen*>(pressed->window()));
@@ -723,6 +743,12 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
     }
     return false;
 }
+
+namespace hardwarekeys {
+
+bool isPrompt(QWidget* layer);
+
+} // namespace hardwarekeys
 
 bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
 {
@@ -767,7 +793,7 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
     // A list holding the focus for a row of it out of sight (scrolled away): a key for the focused control brings
     // the row back, and with it the focus to its control.
     if (!editingHere && focused && hardwarekeys::inside(layer, focused) && hardwarekeys::isCommandKey(event)
-        && hardwarekeys::bringBackKeptRow(focused))
+        && !hardwarekeys::onlyScrolls(key) && hardwarekeys::bringBackKeptRow(focused))
         focused = QApplication::focusWidget();
     // The control of the screen on top that holds the focus (none while an input edits).
     QWidget* control = !editingHere && takesFocusAsControl(layer, focused) ? focused : nullptr;
@@ -779,6 +805,7 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
         const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
         m_keyboardInUse = true;
+        m_placedFocus = nullptr;
         QWidget* from = editingHere ? editing : control;
         if (!from && stopLeftOrder(layer))
             moveFocusFromPlace(layer, m_stopPlace, forward);
@@ -795,6 +822,10 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
         if (editingHere)
             return false; // the input's own return key
         if (control && hardwarekeys::pressable(control)) {
+            // The focus its screen put there as it appeared: Return is still the screen's own, and on a question
+            // it takes no answer the screen does not take for it (a sheet's Return chooses nothing).
+            if (control == m_placedFocus && (returnKey(screen) || hardwarekeys::isPrompt(layer)))
+                return true;
             pressControl(control);
             return true;
         }
@@ -816,6 +847,7 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
             return inputBelow;
         if (control && moveInGroup(layer, control, key)) {
             m_keyboardInUse = true;
+            m_placedFocus = nullptr;
             return true;
         }
         return scroll(layer, focused, key) || inputBelow;
@@ -1494,6 +1526,8 @@ void HardwareKeys::sendHeldKeys()
     const QList<HeldKey> keys = std::exchange(m_heldKeys, {});
     if (!screen)
         return;
+    // The focus where the screen that came puts it, before its keys go.
+    followScreens(screen);
     for (const HeldKey& held : keys) {
         QWidget* to = QApplication::focusWidget();
         if (!to || to->window() != screen)
@@ -1514,6 +1548,9 @@ void HardwareKeys::sendHeldKeys()
 void HardwareKeys::updateRing()
 {
     parkCaretUnderPrompt();
+    if (auto* shown = m_placesOf ? m_placesOf.data() : qobject_cast<Screen*>(QApplication::activeWindow());
+        shown && !followScreens(shown))
+        followScreensLater();
     QWidget* focused = QApplication::focusWidget();
     auto* screen = focused ? qobject_cast<Screen*>(focused->window()) : nullptr;
     QWidget* layer = screen ? topLayer(screen) : nullptr;
@@ -1659,6 +1696,244 @@ bool HardwareKeys::returnKey(Screen* screen)
             break;
     }
     return false;
+}
+
+} // namespace platform
+
+namespace platform {
+
+namespace hardwarekeys {
+
+const char* const destructive = "veltmoorDestructive";
+
+// Inside the bars around a screen's content (its navigation bar, a tab bar), up to `layer`.
+bool inBars(const QWidget* widget, const QWidget* layer)
+{
+    for (const QWidget* w = widget->parentWidget(); w && w != layer; w = w->parentWidget()) {
+        if (qobject_cast<const NavigationBar*>(w) || Accessibility::role(w) == Accessibility::Role::tabBar)
+            return true;
+    }
+    return false;
+}
+
+// Whether `widget` has gone from `screen`'s display: deleted, taken off its window, or hidden.
+bool goneFrom(const QWidget* widget, const Screen* screen)
+{
+    return !widget || widget->window() != screen || !widget->isVisibleTo(screen);
+}
+
+// Whether `controller` is shown from one of `screen`'s windows: its root is a window's.
+bool shownFrom(Screen* screen, ViewController* controller)
+{
+    ViewController* root = controller->rootAncestor();
+    const QList<Window*> windows = screen->windows();
+    return std::any_of(windows.begin(), windows.end(), [root](Window* window) { return window->rootViewController() == root; });
+}
+
+// A screen presented in `screen`'s windows still closing (its dismissal running).
+bool oneClosing(Screen* screen)
+{
+    for (Window* window : screen->windows()) {
+        for (ViewController* controller = window->rootViewController(); controller;
+             controller = controller->presentedViewController()) {
+            if (controller->isBeingDismissed())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace hardwarekeys
+
+void HardwareKeys::markDestructive(QWidget* control, bool destructive)
+{
+    if (control)
+        control->setProperty(hardwarekeys::destructive, destructive);
+}
+
+bool HardwareKeys::focusSettled()
+{
+    const HardwareKeys& keys = shared();
+    return !keys.m_placeWait && !keys.m_ringUpdatePending;
+}
+
+void HardwareKeys::screensChanged()
+{
+    HardwareKeys& keys = shared();
+    if (keys.m_installed)
+        keys.followScreensLater();
+}
+
+void HardwareKeys::followScreensLater()
+{
+    if (m_placeWait)
+        return;
+    m_placeWaitSince.start();
+    // Looked at every hundredth of a second (a busy turn of the loop would starve the animation it waits for)
+    // until the screen on top stands: a presentation or a push runs its course in a fraction of a second; no
+    // longer than three seconds.
+    auto* timer = new QTimer(this);
+    timer->setInterval(10);
+    m_placeWait = timer;
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        auto* screen = qobject_cast<Screen*>(QApplication::activeWindow());
+        if (!screen)
+            screen = m_placesOf ? m_placesOf.data() : Screen::main();
+        if (screen && !followScreens(screen) && m_placeWaitSince.elapsed() < 3000)
+            return;
+        timer->deleteLater();
+        // The ring where the focus now is; a control under the screen on top lets the focus go.
+        scheduleRingUpdate();
+    });
+    timer->start();
+}
+
+bool HardwareKeys::followScreens(Screen* screen)
+{
+    using hardwarekeys::inside;
+    QWidget* layer = topLayer(screen);
+    if (!layer)
+        return true;
+    const bool dialog = qobject_cast<QDialog*>(layer) != nullptr;
+    ViewController* layerScreen = dialog ? nullptr : layerController(screen);
+    ViewController* top = layerScreen ? ViewController::topMostViewController(layerScreen) : nullptr;
+    QWidget* content = top && top->viewIfLoaded() && inside(layer, top->viewIfLoaded()) ? top->viewIfLoaded() : layer;
+    // Another screen, or a window holding another root (the screens of before are no longer shown): begun anew.
+    if (m_placesOf != screen
+        || (!m_places.isEmpty() && m_places.first().top && !hardwarekeys::shownFrom(screen, m_places.first().top))) {
+        m_places.clear();
+        m_placesOf = screen;
+    }
+    // The window's own focus while another window has the activation (a display's window manager may give it
+    // away for a moment): what it gives back on its activation.
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != screen)
+        focused = screen->focusWidget();
+    // What holds the focus in `content` as a user sees it: a control of it, or a field of it editing.
+    const auto holdsFocus = [&](QWidget* widget) {
+        if (!widget || !inside(content, widget))
+            return false;
+        if (takesFocusAsControl(layer, widget))
+            return true;
+        QWidget* input = hardwarekeys::inputFor(widget);
+        return input && hardwarekeys::shows(input) && inside(content, input);
+    };
+    // A place whose layer went (a sheet closed and deleted) is none of these; it counts as gone above the one that
+    // comes back.
+    const auto same = [&](const Place& place) { return place.layer && place.layer == layer && place.top == top; };
+    if (!m_places.isEmpty() && same(m_places.last()) && m_places.last().settled) {
+        if (holdsFocus(focused) && m_places.last().focus != focused) {
+            m_places.last().focus = focused;
+            m_places.last().clicked = false;
+        }
+        return true;
+    }
+    // Still coming in (its own focus, given as it appeared, not yet given: a calendar's day, a field begun again), or
+    // what closed over it still on the display: looked at again once it stands.
+    // (Only a screen new to the keys waits for its appearance to end: one come back from under a sheet may still
+    // read as appearing once the sheet has gone.)
+    const bool seenBefore = std::any_of(m_places.cbegin(), m_places.cend(), same);
+    if (!screenInPlace(screen) || hardwarekeys::oneClosing(screen) || hardwarekeys::goneFrom(content, screen)
+        || (!seenBefore && top && top->appearanceState() == ViewController::AppearanceState::appearing)) {
+        return false;
+    }
+    const qsizetype back = std::find_if(m_places.cbegin(), m_places.cend(), same) - m_places.cbegin();
+    const bool cameBack = back < m_places.size();
+    // What a closed screen laid over the window (a sheet's dimming) still covering the control to come back to.
+    if (cameBack) {
+        QWidget* was = m_places.at(back).focus;
+        if (was && was->isVisible() && inside(content, was) && !hardwarekeys::tapReaches(was))
+            return false;
+    }
+    if (cameBack) {
+        // The screen that closed (the last one the keys were on) has gone from the display: those between were
+        // left long ago.
+        if (back + 1 < m_places.size()) {
+            const Place& above = m_places.last();
+            QWidget* shown = above.top && above.top->viewIfLoaded() ? above.top->viewIfLoaded() : above.layer.data();
+            if (!hardwarekeys::goneFrom(shown, screen) && shown != content && !inside(shown, content))
+                return false;
+        }
+        m_places.resize(back + 1);
+    } else {
+        m_places.removeIf([](const Place& place) { return !place.layer; });
+        m_places.append({ layer, top, nullptr, false });
+    }
+    Place& place = m_places.last();
+    place.settled = true;
+    // A field of the screen that closed still editing as it went gives its editing up first: its ending would
+    // otherwise take the focus from where it comes back to.
+    if (QWidget* editing = TextInput::currentWidget(); cameBack && editing && !inside(layer, editing))
+        TextInput::endEditing(editing, true);
+    // An input left editing under the screen keeps its editing (and takes the focus back as it comes on top
+    // again), as under a popup.
+    const Qt::FocusReason reason = TextInput::current() ? Qt::PopupFocusReason : Qt::OtherFocusReason;
+    if (dialog)
+        return true; // a platform dialog puts its own focus
+    // A field the screen gave the caret, a view it gave the focus itself as it appeared (a calendar its chosen
+    // day, a form the field it begins again as it comes back), or what the focus went to meanwhile (the caret
+    // given back to a field under a question that closed; a key pressed once the screen stood, to its bar's
+    // buttons as well), keeps it.
+    if (holdsFocus(focused)
+        || (focused && focused != content && inside(content, focused) && focused->isVisible()
+            && (!cameBack || hardwarekeys::inputFor(focused)))) {
+        place.focus = focused;
+        return true;
+    }
+    // A field of it begun as it was made, which takes the focus once it shows (a sheet of one field).
+    if (QWidget* editing = TextInput::currentWidget(); editing && inside(content, editing)) {
+        place.focus = editing;
+        return true;
+    }
+    // Back on what held it, or was clicked last, while it shows there. A field whose editing its screen ended as
+    // it left is not begun again (its screen begins it where it means to, its number pad would come back).
+    if (QWidget* was = place.focus; was && holdsFocus(was)
+        && (!hardwarekeys::inputFor(was) || hardwarekeys::inputFor(was) == TextInput::currentWidget())) {
+        was->setFocus(reason);
+        m_placedFocus = place.clicked ? was : nullptr;
+        return true;
+    }
+    // What the screen names, else its first control that deletes nothing, outside its bars; a question names its
+    // own (none of its answers is taken for it).
+    QWidget* chosen = nullptr;
+    bool named = false;
+    for (ViewController* controller = top; controller && controller->viewIfLoaded();
+         controller = controller->parentViewController()) {
+        if (QWidget* own = controller->keyFocusOnAppearing()) {
+            chosen = own;
+            named = true;
+            break;
+        }
+        if (controller == layerScreen)
+            break;
+    }
+    if (!named && !hardwarekeys::isPrompt(layer)) {
+        // No field is begun for it: a field edits only when clicked, reached by a key or asked by its screen
+        // (a sheet of one field), and on the phone a number field's editing puts its pad over half the screen.
+        for (QWidget* widget : focusOrder(layer)) {
+            if (inside(content, widget) && !dynamic_cast<TextInput*>(widget) && !hardwarekeys::inBars(widget, layer)
+                && !widget->property(hardwarekeys::destructive).toBool()) {
+                chosen = widget;
+                break;
+            }
+        }
+    }
+    if (!chosen || !takesFocusAsControl(layer, chosen)) {
+        // Come back with nothing to take the focus yet: what closed may still lie over its controls (a sheet's
+        // dimming, which takes their taps), looked at again until it goes.
+        if (cameBack && !named) {
+            place.settled = false;
+            return false;
+        }
+        return true;
+    }
+    chosen->setFocus(reason);
+    // Tab goes on from its place should it leave the order (faded, hidden) before a key moved it.
+    rememberStop(layer, chosen);
+    place.focus = chosen;
+    place.clicked = false;
+    m_placedFocus = chosen;
+    return true;
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QTimer>
 
 #include <optional>
 
@@ -63,6 +64,15 @@ public:
 // - Ctrl+Q closes the app's window as closing it from the desktop does: the application's close guard is asked
 //   first (a form holding unsaved input asks the user).
 //
+// - A screen that comes on top (presented, pushed, a platform dialog) puts the focus, once it stands, on the field
+//   it gave the caret or the view it focused as it appeared, else on what it names
+//   (ViewController::keyFocusOnAppearing: a question its safe answer), else on the first control of its content
+//   that deletes nothing (never its bar's Back); no field is begun for it. Until a key moves that focus, Return stays the screen's own (a question's emphasised
+//   answer, a form's main action; a question's that takes none chooses nothing); elsewhere, where the screen
+//   takes none, it presses the control. A screen that comes back on top (what stood over it closed, once it has
+//   gone from the display) has the focus back on what held it there, or was clicked there last (the opener),
+//   while that shows on it; else on its first control as above.
+//
 // A platform dialog shown in the screen (ScreenDialog) counts as the screen on top while it stands: Tab
 // moves among its controls, Return presses its focused button, Escape cancels it.
 class HardwareKeys : public QObject
@@ -112,6 +122,15 @@ public:
     // runs. False when no screen took it.
     static bool passReturnToScreen(QWidget* from);
 
+    // A screen appeared or went (its appearance ended, a presented one closed): the focus goes where it belongs
+    // once the screen on top stands.
+    static void screensChanged();
+    // Whether the focus stands where the screen on top put it: false while it waits for a screen coming in or
+    // what closed over one to go.
+    static bool focusSettled();
+    // Marks `control` as one that deletes or drops something: the focus never rests on it as its screen appears.
+    static void markDestructive(QWidget* control, bool destructive = true);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -158,6 +177,29 @@ private:
     void sendHeldKeys();
     bool escape(Screen* screen);
     bool returnKey(Screen* screen);
+    // The screen on top changed: the focus on the one that came (or came back), once it stands and what closed
+    // over it has gone; looked at again until then (false while it waits).
+    bool followScreens(Screen* screen);
+    void followScreensLater();
+
+    // A screen the keys were on, oldest first: its layer, the screen atop that layer's stacks (none for a platform
+    // dialog) and what last held the focus there or was clicked there.
+    struct Place
+    {
+        QPointer<QWidget> layer;
+        QPointer<ViewController> top;
+        QPointer<QWidget> focus;
+        bool clicked = false;
+        // False while the screen came back with nothing yet to take the focus (looked at again).
+        bool settled = true;
+    };
+    QList<Place> m_places;
+    QPointer<Screen> m_placesOf;
+    QPointer<QTimer> m_placeWait;
+    QElapsedTimer m_placeWaitSince;
+    // The control the focus was put on as its screen appeared (or came back to after a click), until a key moves
+    // it: Return there goes to the screen first.
+    QPointer<QWidget> m_placedFocus;
 
     bool m_installed = false;
     // A key moved the focus or pressed a control since the last click: the ring shows.

@@ -4,6 +4,7 @@
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -300,9 +301,11 @@ void ViewController::endAppearanceTransition()
         m_appearanceState = AppearanceState::appeared;
         viewDidAppear(animated);
         Accessibility::screenAppeared(m_view);
+        HardwareKeys::screensChanged();
     } else if (m_appearanceState == AppearanceState::disappearing) {
         m_appearanceState = AppearanceState::disappeared;
         viewDidDisappear(animated);
+        HardwareKeys::screensChanged();
     } else {
         return;
     }
@@ -526,6 +529,8 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
             presentedGuard->setParent(nullptr);
             releaseLater(presentedGuard);
         }
+        // The closed screen has gone: the focus may go back to what opened it.
+        HardwareKeys::screensChanged();
         if (self && self->m_presented == presentedGuard)
             self->m_presented = nullptr;
         if (guard)

@@ -180,6 +180,10 @@ public:
     // A container that lays one child's screen over its others as a modal of its own (not a presentation)
     // names it here while it shows: the keyboard then takes that child for the screen on top.
     virtual ViewController* childShownOnTop() const { return nullptr; }
+    // Where the keyboard's focus goes as this screen appears with none of its fields editing (HardwareKeys): null
+    // for the platform's choice (the first control of its content that deletes nothing, no field); a question
+    // names its safe answer, or its own view where it has none (the focus then rests on no answer).
+    virtual QWidget* keyFocusOnAppearing() { return nullptr; }
 
 Q_SIGNALS:
     void titleChanged(const QString& title);

@@ -4,9 +4,12 @@
 // (named for a failure's message), and Tab pressed until the focus is where a test needs it.
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewDump.h"
+
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QString>
@@ -55,6 +58,15 @@ inline bool tabUntil(const std::function<void(Qt::Key, Qt::KeyboardModifiers)>& 
         passed << describeView(QApplication::focusWidget());
     }
     return reached();
+}
+
+// The focus taken away once it stands where the screen on top put it as it appeared (its first control), for a
+// test that starts from no focus: a Tab then reaches the screen's first stop.
+inline void fromNoFocus(int timeoutMs = 3000)
+{
+    testsupport::waitUntil([] { return platform::HardwareKeys::focusSettled(); }, timeoutMs);
+    if (QWidget* focused = QApplication::focusWidget(); focused && !platform::TextInput::current())
+        focused->clearFocus();
 }
 
 } // namespace uitest

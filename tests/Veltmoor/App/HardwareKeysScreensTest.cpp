@@ -1,6 +1,7 @@
 // The app's screens under a hardware keyboard, its keys sent to the window as the display sends them, on the
 // phone and the tablet: Tab and Shift+Tab through the forms (where each typed text lands), the sign-in by Tab
 // and Return, Return and Escape on the alerts, sheets and the search form, and the scrolling keys on a list.
+#include "Veltmoor/Alerts/ActionCell.h"
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
@@ -28,6 +29,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/HardwareKeys.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
@@ -507,7 +509,8 @@ TEST_F(KeyboardScreens, ReturnAndEscapeOnAlertsSheetsAndTheSearchForm)
 // answer that backs out (or, where the question has none, closes it and runs no answer), never one that
 // deletes or drops what was typed; Return takes the emphasised answer, and a question that emphasises none
 // takes no Return. Before, Escape took the answer beside the emphasised one: DELETE MESSAGE?'s YES (it
-// emphasises NO) and the save question's DISCARD.
+// emphasises NO) and the save question's DISCARD. As it appears the focus goes to its safe answer, and Return there
+// is still the emphasised answer's.
 TEST_F(KeyboardScreens, EscapeOnEveryQuestionBacksOutAndReturnTakesItsEmphasisedAnswer)
 {
     namespace vce = ViewControllerExtension;
@@ -604,6 +607,21 @@ TEST_F(KeyboardScreens, EscapeOnEveryQuestionBacksOutAndReturnTakesItsEmphasised
                     question = shown();
                     return question && !question->isBeingPresented();
                 }, 5000)) << "the question came";
+                // As it appeared, the focus went to its safe answer (none where it has none), which Space would
+                // take; Return below is still the question's own.
+                const auto focusedAnswer = [&]() -> std::string {
+                    QWidget* focused = QApplication::focusWidget();
+                    QWidget* view = question ? question->viewIfLoaded() : nullptr;
+                    if (!focused || !view || !view->isAncestorOf(focused))
+                        return "";
+                    if (auto* answer = qobject_cast<ActionCell*>(focused))
+                        return answer->titleLabel()->text().toUpper().toStdString();
+                    return platform::Accessibility::name(focused).toUpper().toStdString();
+                };
+                EXPECT_TRUE(testsupport::waitUntil([&] {
+                    testsupport::settle();
+                    return focusedAnswer() == c.onEscape && platform::HardwareKeys::focusSettled();
+                }, 5000)) << "the question appeared with the focus on \"" << focusedAnswer() << "\"";
                 // The answer taken is recorded and runs nothing: the question stays for the test to close.
                 QString taken;
                 question->setShouldDismissHandler([&taken](AlertAction* action) {
@@ -644,6 +662,7 @@ TEST_F(KeyboardScreens, TheSearchFormsTabRoundGoesDownEveryRowToShow)
         platform::TableView* list = form->tableView();
         platform::TextInput::endEditing(nullptr, true);
         testsupport::settle();
+        uitest::fromNoFocus();
         QWidget* layer = platform::HardwareKeys::topLayer(ui->screen.get());
         ASSERT_TRUE(layer);
         platform::NavigationController* stack = form->navigationController();
@@ -761,6 +780,9 @@ TEST_F(KeyboardScreens, TheScrollingKeysMoveTheSearchFormsList)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(device.name) + ": " + c.name);
             platform::TableView* list = showSearchForm(device.profile)->tableView();
+            // With no control holding the focus: the form put it on its first stop as it appeared, where Up and
+            // Down walk the rows (the keyboard's table of groups has those).
+            uitest::fromNoFocus();
             ASSERT_GT(list->maximumContentOffset().y(), list->height() / 2) << "the form's list is longer than its screen";
             for (Qt::Key key : c.keys)
                 press(key);
@@ -1019,7 +1041,14 @@ TEST_F(KeyboardScreens, TabReachesEveryControlOfEachScreenOnceInReadingOrderWith
                         return w;
                 return focused;
             };
-            QList<QWidget*> reached;
+            // From the first stop: the screen put the focus on its first control of the content as it appeared.
+            const QList<QWidget*> order = platform::HardwareKeys::focusOrder(layer);
+            ASSERT_FALSE(order.isEmpty());
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            for (int i = 0; i < 60 && holder(QApplication::focusWidget()) != order.first(); ++i)
+                press(Qt::Key_Tab);
+            ASSERT_EQ(holder(QApplication::focusWidget()), order.first());
+            QList<QWidget*> reached { order.first() };
             for (int i = 0; i < 60; ++i) {
                 press(Qt::Key_Tab);
                 QWidget* now = holder(QApplication::focusWidget());

@@ -72,6 +72,7 @@
 #include "support/WindowInput.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
+#include "support/Tabbing.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -1313,6 +1314,8 @@ TEST_F(ResultsMapServer, EveryMapTakesTheKeysTabToAPinArrowsReturnEscapePanAndZo
         };
         screen.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        // From no focus (the screen put it on its first control as it appeared): Tab to the map.
+        uitest::fromNoFocus();
         for (int i = 0; i < 30 && QApplication::focusWidget() != view; ++i)
             press(view, Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), view) << "Tab never reached the map";

@@ -18,6 +18,7 @@
 
 #include "support/OnDevice.h"
 #include "support/ScreenFixture.h"
+#include "support/Tabbing.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,7 @@ TEST(HardwareKeysLists, TabAndShiftTabFollowALongListsRowsInTheirOrderOnceEachWi
         for (const ListKind kind : { ListKind::table, ListKind::grid, ListKind::form }) {
             SCOPED_TRACE(std::string(device.name) + kindName(kind));
             ListScreen screen(device.profile, kind);
+            uitest::fromNoFocus();
             const QStringList expected = ListScreen::order(kind);
             const auto check = [&](const QString& name, const std::string& step) {
                 QWidget* focused = focusHolder();
@@ -340,6 +342,34 @@ TEST(HardwareKeysLists, ARowMadeAgainForTheSameRowKeepsTheFocus)
     }
 }
 
+// The Page keys page a list on from the row that holds the focus, as they page one that holds none: each press
+// moves it further, the row scrolled away keeping the focus with the list, and Tab then goes on from that row.
+// Before, each press brought the row back into sight first, so the list never got past a page from it (the
+// search form, whose first row holds the focus as it appears, could not be paged).
+TEST(HardwareKeysLists, ThePageKeysPageAListAwayFromItsFocusedRow)
+{
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        ListScreen screen(device.profile, ListKind::table);
+        const QStringList expected = ListScreen::order(ListKind::table);
+        QStringList passed;
+        ASSERT_TRUE(uitest::tabUntil([&](Qt::Key key, Qt::KeyboardModifiers m) { press(screen.root->view(), key, m); },
+            [&] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == expected.at(3); },
+            passed, 8))
+            << passed.join(' ').toStdString();
+        QList<double> offsets { screen.list->contentOffset().y() };
+        for (int i = 0; i < 3; ++i) {
+            press(screen.root->view(), Qt::Key_PageDown);
+            offsets << screen.list->contentOffset().y();
+            EXPECT_GT(offsets.last(), offsets.at(offsets.size() - 2)) << "Page Down " << i + 1 << " did not page on";
+        }
+        press(screen.root->view(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing",
+            expected.at(4).toStdString())
+            << "Tab did not go on from the row";
+    }
+}
+
 
 namespace {
 
@@ -394,6 +424,7 @@ struct PageScreen
         EXPECT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
         fixture.screen->activateWindow();
         table->layoutIfNeeded();
+        uitest::fromNoFocus();
     }
 };
 
@@ -443,6 +474,7 @@ TEST(HardwareKeysLists, AListsRowsStandWhereTheListDoesHoweverItIsScrolled)
         screen.list->setContentOffset(QPointF(0, 120));
         screen.list->layoutIfNeeded();
         uitest::ScreenFixture::settle();
+        uitest::fromNoFocus();
         const QStringList expected { QStringLiteral("above"), QStringLiteral("row 0"), QStringLiteral("row 1"),
             QStringLiteral("row 2"), QStringLiteral("row 3"), QStringLiteral("below"), QStringLiteral("above") };
         QStringList reached;

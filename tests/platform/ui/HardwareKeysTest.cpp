@@ -26,6 +26,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/AskingCloseGuard.h"
+#include "support/MapScreen.h"
 #include "support/OnDevice.h"
 #include "support/ScreenFixture.h"
 #include "support/Tabbing.h"
@@ -470,6 +471,9 @@ TEST(HardwareKeys, TheScrollingKeysMoveTheListUnderThePointerOrTheLargest)
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
                 big->layoutIfNeeded();
                 small->layoutIfNeeded();
+                // With no control holding the focus (the screen put it on the big list's first row as it
+                // appeared, where the arrows walk the rows: the table of groups below).
+                uitest::fromNoFocus();
                 QTest::mouseMove(uitest::windowHandleOf(root->view()),
                     uitest::windowPoint(pointerOverSmall ? static_cast<QWidget*>(small) : root->view(),
                         pointerOverSmall ? QPointF(30, 150) : QPointF(5, 60)));
@@ -765,6 +769,9 @@ struct ControlsScreen
         readingOrder = { button, toggle, segments, slider, field };
         for (int row = 0; row < 4; ++row)
             readingOrder.append(list->findChild<TableViewCell*>(QStringLiteral("row%1").arg(row)));
+        // As it appeared, the focus went to its first control of the content, not to the bar's Close.
+        EXPECT_TRUE(testsupport::waitUntil([this] { return QApplication::focusWidget() == button; }, 2000))
+            << "the screen appeared with the focus elsewhere";
     }
     ~ControlsScreen() { TextInput::endEditing(nullptr, true); }
 
@@ -817,7 +824,14 @@ TEST(HardwareKeys, TabReachesEveryControlOfTheScreenOnTopOnceInReadingOrderWithI
             expected += screen.readingOrder;
             QStringList reached;
             for (qsizetype i = 0; i < expected.size(); ++i) {
-                press(screen.root->view(), Qt::Key_Tab);
+                // From the first control of the content, where the focus is as the screen appears, Shift+Tab
+                // twice to the bar's first button; Tab from there on.
+                if (i == 0) {
+                    press(screen.root->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+                    press(screen.root->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+                } else {
+                    press(screen.root->view(), Qt::Key_Tab);
+                }
                 QWidget* focused = QApplication::focusWidget();
                 QWidget* now = focused && screen.field->isAncestorOf(focused) ? screen.field : focused;
                 reached << nameOf(now);
@@ -851,9 +865,6 @@ TEST(HardwareKeys, TabNeverReachesAControlUnderASheet)
     for (const OnDevice& device : devices()) {
         SCOPED_TRACE(device.name);
         ControlsScreen screen(device.profile, Qt::white);
-        press(screen.root->view(), Qt::Key_Tab);
-        press(screen.root->view(), Qt::Key_Tab);
-        press(screen.root->view(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), screen.button);
         auto* sheet = new SheetScreen;
         sheet->log = &screen.log;
@@ -905,8 +916,6 @@ TEST(HardwareKeys, KeysTypedAsAScreenComesInReachTheFieldItGivesTheCaret)
     for (const OnDevice& device : devices()) {
         SCOPED_TRACE(device.name);
         ControlsScreen screen(device.profile, Qt::white);
-        for (int i = 0; i < 3; ++i)
-            press(screen.root->view(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), screen.button);
         // Typed as the next screen comes in, in real time.
         AnimationClock::setMode(AnimationClock::Mode::realTime);
@@ -930,59 +939,273 @@ TEST(HardwareKeys, KeysTypedAsAScreenComesInReachTheFieldItGivesTheCaret)
 // its ends. Before, no key reached any of them.
 TEST(HardwareKeys, SpaceReturnAndTheArrowsOnEachKindOfControl)
 {
+    // A row of the table: the keys pressed once the focus is on the group's control, on a screen of each kind of
+    // control or a screen of a map (the map's own group: its pins and its pan and zoom), and what they did.
     struct Case
     {
         const char* name;
-        std::function<QWidget*(ControlsScreen&)> control;
-        QList<Qt::Key> keys;
-        std::function<std::string(ControlsScreen&)> outcome;
+        std::function<std::string(const DeviceProfile&)> run;
         std::string expected;
     };
+    const auto onControls = [](std::function<QWidget*(ControlsScreen&)> controlOf, QList<Qt::Key> keys,
+                                std::function<std::string(ControlsScreen&)> outcome) {
+        return [=](const DeviceProfile& profile) -> std::string {
+            ControlsScreen screen(profile, Qt::white);
+            QWidget* control = controlOf(screen);
+            // The bar's buttons come before the first control of the content, where the focus starts.
+            const bool before = screen.barButtons().contains(control);
+            for (int i = 0; i < 12 && QApplication::focusWidget() != control; ++i)
+                press(screen.root->view(), before ? Qt::Key_Backtab : Qt::Key_Tab,
+                    before ? Qt::ShiftModifier : Qt::NoModifier);
+            if (QApplication::focusWidget() != control)
+                return "Tab never reached it";
+            for (Qt::Key key : keys)
+                press(screen.root->view(), key);
+            return outcome(screen);
+        };
+    };
+    // On the map's screen, from the map itself (Tab from the button before it).
+    const auto onMap = [](QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys,
+                           std::function<std::string(uitest::MapScreen&)> outcome) {
+        return [=](const DeviceProfile& profile) -> std::string {
+            uitest::MapScreen screen(profile);
+            press(screen.map, Qt::Key_Tab);
+            if (screen.focus() != "map")
+                return "Tab never reached the map";
+            screen.owner.gestureMoves = 0; // the moves the keys make, not the map's first camera
+            for (const auto& [key, modifiers] : keys)
+                press(screen.map, key, modifiers);
+            return outcome(screen);
+        };
+    };
+    const auto logged = [](ControlsScreen& s) { return s.log.join(' ').toStdString(); };
+    const auto sliderAt = [](ControlsScreen& s) { return std::to_string(int(std::lround(s.slider->value()))); };
+    const auto mapLogged = [](uitest::MapScreen& s) { return s.owner.log.join(", ").toStdString() + " | " + s.focus(); };
+    const auto mapCamera = [](uitest::MapScreen& s) {
+        return s.camera() + " | moves " + std::to_string(s.owner.gestureMoves) + " | " + s.focus();
+    };
     const QList<Case> cases = {
-        { "button by Space and Return", [](ControlsScreen& s) { return s.button; }, { Qt::Key_Space, Qt::Key_Return },
-            [](ControlsScreen& s) { return s.log.join(' ').toStdString(); }, "button button" },
-        { "bar button by Return", [](ControlsScreen& s) { return s.barButtons().last(); }, { Qt::Key_Return },
-            [](ControlsScreen& s) { return s.log.join(' ').toStdString(); }, "done" },
-        { "switch by Space", [](ControlsScreen& s) { return s.toggle; }, { Qt::Key_Space },
-            [](ControlsScreen& s) { return s.log.join(' ').toStdString() + (s.toggle->isOn() ? " on" : " off"); },
+        { "button by Space and Return", onControls([](ControlsScreen& s) { return s.button; },
+                                            { Qt::Key_Space, Qt::Key_Return }, logged),
+            "button button" },
+        { "bar button by Return", onControls([](ControlsScreen& s) { return s.barButtons().last(); }, { Qt::Key_Return }, logged),
+            "done" },
+        { "switch by Space", onControls([](ControlsScreen& s) { return s.toggle; }, { Qt::Key_Space },
+                                 [](ControlsScreen& s) { return s.log.join(' ').toStdString() + (s.toggle->isOn() ? " on" : " off"); }),
             "switch on" },
-        { "segments by Right, Right, Right, Left", [](ControlsScreen& s) { return s.segments; },
-            { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left },
-            [](ControlsScreen& s) {
-                return s.log.join(' ').toStdString() + " at " + std::to_string(s.segments->selectedSegmentIndex());
-            },
+        { "segments by Right, Right, Right, Left",
+            onControls([](ControlsScreen& s) { return s.segments; }, { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left },
+                [](ControlsScreen& s) {
+                    return s.log.join(' ').toStdString() + " at " + std::to_string(s.segments->selectedSegmentIndex());
+                }),
             "segment segment segment at 1" },
-        { "slider by Right, Left, Left, Page Up", [](ControlsScreen& s) { return s.slider; },
-            { Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_PageUp },
-            [](ControlsScreen& s) { return std::to_string(int(std::lround(s.slider->value()))); }, "118" },
-        { "slider to its ends by Home and End", [](ControlsScreen& s) { return s.slider; }, { Qt::Key_Home },
-            [](ControlsScreen& s) { return std::to_string(int(std::lround(s.slider->value()))); }, "0" },
-        { "rows by Down past those made, Up, Return", [](ControlsScreen& s) { return s.readingOrder.at(5); },
-            { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up,
-                Qt::Key_Return, Qt::Key_Space },
-            [](ControlsScreen& s) {
-                std::string out;
-                for (int row : s.rows.chosen)
-                    out += std::to_string(row) + " ";
-                return out + nameOf(QApplication::focusWidget()).toStdString();
-            },
+        { "slider by Right, Left, Left, Page Up",
+            onControls([](ControlsScreen& s) { return s.slider; }, { Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_PageUp },
+                sliderAt),
+            "118" },
+        { "slider to its ends by Home and End", onControls([](ControlsScreen& s) { return s.slider; }, { Qt::Key_Home }, sliderAt),
+            "0" },
+        { "rows by Down past those made, Up, Return",
+            onControls([](ControlsScreen& s) { return s.readingOrder.at(5); },
+                { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up,
+                    Qt::Key_Return, Qt::Key_Space },
+                [](ControlsScreen& s) {
+                    std::string out;
+                    for (int row : s.rows.chosen)
+                        out += std::to_string(row) + " ";
+                    out += nameOf(QApplication::focusWidget()).toStdString();
+                    if (s.list->contentOffset().y() <= 0.0)
+                        out += ", the list never moved to the row";
+                    if (QApplication::focusWidget()->visibleRegion().isEmpty())
+                        out += ", the row is out of sight";
+                    return out;
+                }),
             "5 5 platform::TableViewCell row5" },
+        { "map's pins by Tab, then Right, Down, Left in reading order",
+            onMap({ { Qt::Key_Tab, {} }, { Qt::Key_Right, {} }, { Qt::Key_Down, {} }, { Qt::Key_Left, {} } },
+                [](uitest::MapScreen& s) { return s.focus(); }),
+            "pin B" },
+        { "map's pin by Return and Space, Escape closing what it opened",
+            onMap({ { Qt::Key_Tab, {} }, { Qt::Key_End, {} }, { Qt::Key_Return, {} }, { Qt::Key_Escape, {} },
+                      { Qt::Key_Space, {} }, { Qt::Key_Escape, {} }, { Qt::Key_Escape, {} } },
+                mapLogged),
+            "tap D, close D, tap D, close D | map" },
+        { "map itself by the arrows and Page Down, which pan",
+            onMap({ { Qt::Key_Right, {} }, { Qt::Key_Up, {} }, { Qt::Key_PageDown, {} } }, mapCamera),
+            "moved 45,350 zoom 13 | moves 3 | map" },
+        { "map itself by + and −, which zoom", onMap({ { Qt::Key_Plus, Qt::ShiftModifier }, { Qt::Key_Plus, Qt::KeypadModifier },
+                                                      { Qt::Key_Minus, {} } },
+                                                  mapCamera),
+            "moved 0,0 zoom 14 | moves 3 | map" },
+    };
+    for (const OnDevice& device : devices()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(device.name) + ": " + c.name);
+            EXPECT_EQ(c.run(device.profile), c.expected);
+        }
+    }
+}
+
+namespace {
+
+// A screen of two buttons, the first of which deletes (marked so) where `firstDeletes`; a form where `withFields`:
+// two fields under the buttons.
+class ButtonsScreen : public ViewController
+{
+public:
+    bool firstDeletes = false;
+    bool withFields = false;
+    Button* first = nullptr;
+    Button* second = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        view()->setBackgroundColor(Qt::white);
+        first = new Button(firstDeletes ? "Delete" : "First", Button::Type::system, view());
+        first->setObjectName("first");
+        first->setFrame(QRectF(20, 120, 160, 34));
+        if (firstDeletes)
+            HardwareKeys::markDestructive(first);
+        second = new Button("Second", Button::Type::system, view());
+        second->setObjectName("second");
+        second->setFrame(QRectF(20, 180, 160, 34));
+        for (Button* button : { first, second }) {
+            button->addTarget(ControlEvent::touchUpInside, [this, button](Control*) { pressed << button->objectName(); });
+            button->show();
+        }
+        if (withFields) {
+            fieldAt(view(), QRectF(20, 240, 280, 34), "nameField");
+            fieldAt(view(), QRectF(20, 300, 280, 34), "mailField");
+        }
+    }
+
+public:
+    QStringList pressed;
+};
+
+// What holds the focus, a field's editor named as its field.
+QString focusName()
+{
+    QWidget* focused = QApplication::focusWidget();
+    for (QWidget* w = focused; w; w = w->parentWidget()) {
+        if (dynamic_cast<TextInput*>(w))
+            return nameOf(w);
+    }
+    return nameOf(focused);
+}
+
+} // namespace
+
+// Where the focus is once a screen, a sheet or a pushed screen appears, and where it goes once it closes: on its
+// field given the caret, else its first control of the content (not the bar's Back or Close, not one that
+// deletes); back on the control that opened it (pressed by the keys or clicked) once the closing screen has
+// gone from the display (never while it still shows over it), or the screen's first control where the opener
+// went meanwhile. Before, a screen without a field caret left the focus nowhere, and a closed one left it there.
+TEST(HardwareKeys, AScreenThatAppearsTakesTheFocusAndGivesItBackToItsOpenerAsItCloses)
+{
+    struct Case
+    {
+        const char* name;
+        bool byClick; // the opener clicked, the focus elsewhere; else pressed by Space where the focus is
+        std::function<ViewController*(ControlsScreen&)> open; // returns what it showed
+        std::string appearsOn;
+        std::function<void(ControlsScreen&)> whileOpen;
+        std::function<QWidget*(ControlsScreen&)> closesOn; // none: where the focus goes back is not read
+    };
+    // A sheet of two buttons in a stack of its own.
+    const auto sheetOfButtons = [](ControlsScreen& s) -> ViewController* {
+        auto* sheet = new ButtonsScreen;
+        auto* navigation = new NavigationController(sheet);
+        navigation->setModalPresentationStyle(ModalPresentationStyle::formSheet);
+        s.root->present(navigation, true);
+        return sheet;
+    };
+    const QList<Case> cases = {
+        { "a pushed screen whose first button deletes", false,
+            [](ControlsScreen& s) {
+                auto* pushed = new ButtonsScreen;
+                pushed->firstDeletes = true;
+                s.root->navigationController()->pushViewController(pushed, true);
+                return pushed;
+            },
+            "platform::Button second", {}, [](ControlsScreen& s) { return s.button; } },
+        { "a sheet of buttons, opened by a click", true,
+            sheetOfButtons,
+            "platform::Button first", {}, [](ControlsScreen& s) { return s.button; } },
+        { "a sheet that gives its field the caret", false,
+            [](ControlsScreen& s) {
+                auto* sheet = new CaretOnAppearScreen;
+                sheet->setModalPresentationStyle(ModalPresentationStyle::formSheet);
+                s.root->present(sheet, true);
+                return sheet;
+            },
+            "platform::TextField caretField", {}, nullptr },
+        { "a form of buttons and fields: its first button, no field begun", false,
+            [](ControlsScreen& s) -> ViewController* {
+                auto* form = new ButtonsScreen;
+                form->withFields = true;
+                auto* navigation = new NavigationController(form);
+                navigation->setModalPresentationStyle(ModalPresentationStyle::formSheet);
+                s.root->present(navigation, true);
+                return form;
+            },
+            "platform::Button first", {}, [](ControlsScreen& s) { return s.button; } },
+        { "a sheet whose opener went while it stood", false,
+            sheetOfButtons,
+            "platform::Button first", [](ControlsScreen& s) { s.button->hide(); },
+            [](ControlsScreen& s) { return s.toggle; } },
     };
     for (const OnDevice& device : devices()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(device.name) + ": " + c.name);
             ControlsScreen screen(device.profile, Qt::white);
-            QWidget* control = c.control(screen);
-            for (int i = 0; i < 12 && QApplication::focusWidget() != control; ++i)
+            // As the screen itself appeared: its first control, not its bar's Close.
+            ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == screen.button; }, 2000))
+                << "the screen appeared with the focus on " << focusName().toStdString();
+            QPointer<ViewController> shown;
+            screen.button->addTarget(ControlEvent::touchUpInside, [&](Control*) { shown = c.open(screen); });
+            AnimationClock::setMode(AnimationClock::Mode::realTime);
+            if (c.byClick) {
                 press(screen.root->view(), Qt::Key_Tab);
-            ASSERT_EQ(QApplication::focusWidget(), control) << "Tab never reached it";
-            for (Qt::Key key : c.keys)
-                press(screen.root->view(), key);
-            EXPECT_EQ(c.outcome(screen), c.expected);
-            if (c.control(screen) == screen.readingOrder.at(5)) {
-                EXPECT_GT(screen.list->contentOffset().y(), 0.0) << "the list never moved to the row";
-                EXPECT_FALSE(QApplication::focusWidget()->visibleRegion().isEmpty()) << "the row is out of sight";
+                ASSERT_EQ(QApplication::focusWidget(), screen.toggle);
+                uitest::click(screen.button);
+            } else {
+                press(screen.root->view(), Qt::Key_Space);
             }
+            ASSERT_TRUE(testsupport::waitUntil([&] { return shown && focusName().toStdString() == c.appearsOn; }, 5000))
+                << "appeared with the focus on " << focusName().toStdString();
+            EXPECT_EQ(screen.log.join(' ').toStdString(), "button");
+            if (c.whileOpen)
+                c.whileOpen(screen);
+            // Closed as its bar's Back or Close, or its own dismissal, animated in real time: the focus comes back
+            // only once it has gone from the display.
+            QPointer<QWidget> closing = shown->navigationController() && shown->navigationController() != screen.root->navigationController()
+                ? static_cast<QWidget*>(shown->navigationController()->view())
+                : static_cast<QWidget*>(shown->view());
+            if (shown->navigationController() == screen.root->navigationController())
+                screen.root->navigationController()->popViewController(true);
+            else
+                shown->dismiss(true);
+            if (!c.closesOn) {
+                testsupport::waitUntil([&] { return !closing || !closing->isVisible(); }, 5000);
+                AnimationClock::setMode(AnimationClock::Mode::instant);
+                TextInput::endEditing(nullptr, true);
+                uitest::ScreenFixture::settle();
+                continue;
+            }
+            bool early = false;
+            const bool back = testsupport::waitUntil([&] {
+                QWidget* focused = QApplication::focusWidget();
+                const bool stillShows = closing && closing->isVisible() && closing->window() == screen.fixture.screen.get();
+                if (stillShows && focused && focused != focused->window() && !closing->isAncestorOf(focused))
+                    early = true;
+                return !stillShows && focused == c.closesOn(screen);
+            }, 5000);
+            AnimationClock::setMode(AnimationClock::Mode::instant);
+            EXPECT_TRUE(back) << "closed with the focus on " << focusName().toStdString();
+            EXPECT_FALSE(early) << "the focus went back under the screen while it still showed";
+            EXPECT_EQ(screen.log.join(' ').toStdString(), "button") << "a key pressed something more";
         }
     }
 }
@@ -1001,9 +1224,6 @@ TEST(HardwareKeys, TheOrderFollowsWhatTheScreenShowsAsItChangesUnderTheFocus)
         {
             ControlsScreen screen(device.profile, Qt::white);
             const auto tab = [&] { press(screen.root->view(), Qt::Key_Tab); };
-            tab();
-            tab();
-            tab();
             ASSERT_EQ(QApplication::focusWidget(), screen.button);
             screen.button->setAlpha(0);
             uitest::ScreenFixture::settle();
@@ -1026,9 +1246,9 @@ TEST(HardwareKeys, TheOrderFollowsWhatTheScreenShowsAsItChangesUnderTheFocus)
             NavigationItem* item = screen.root->navigationItem();
             BarButtonItem* done = item->rightBarButtonItems().value(0);
             ASSERT_TRUE(done);
+            // From the first control of the content, where the screen put the focus, back to the bar's Done.
             const auto tab = [&] { press(screen.root->view(), Qt::Key_Tab); };
-            tab();
-            tab();
+            press(screen.root->view(), Qt::Key_Backtab, Qt::ShiftModifier);
             ASSERT_EQ(nameOf(QApplication::focusWidget()).toStdString(), nameOf(screen.barButtons().value(1)).toStdString());
             QPointer<QWidget> before = QApplication::focusWidget();
             item->setTitle(QStringLiteral("Another title"));
@@ -1081,6 +1301,7 @@ TEST(HardwareKeys, TheOrderFollowsWhatTheScreenShowsAsItChangesUnderTheFocus)
         }
         {
             ControlsScreen screen(device.profile, Qt::white);
+            uitest::fromNoFocus();
             for (QWidget* w : screen.readingOrder)
                 w->hide();
             screen.list->hide();

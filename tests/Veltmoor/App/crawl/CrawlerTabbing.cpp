@@ -119,6 +119,11 @@ void Crawler::tabThroughEveryControl(const Opened& opened, const QString& state,
     // activation away while the app runs).
     uitest::activateOnPress(uitest::windowHandleOf(window()));
     platform::TextInput::endEditing(nullptr, true);
+    // Once the focus went where the screen puts it as it appears (its first control), taken from it.
+    testsupport::waitUntil([&] {
+        runClock(10);
+        return platform::HardwareKeys::focusSettled();
+    }, 3000);
     if (QWidget* focused = QApplication::focusWidget(); focused && layer->isAncestorOf(focused))
         focused->clearFocus();
     runClock(50);
