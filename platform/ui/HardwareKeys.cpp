@@ -690,6 +690,9 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
     }
     if (type == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto* pressed = static_cast<QWidget*>(watched);
+        if (auto* window = qobject_cast<Screen*>(pressed->window()); window && !qobject_cast<QDialog*>(topLayer(window)))
+            if (ViewController* on = layerController(window))
+                m_lastInputTop = ViewController::topMostViewController(on);
         // What a click pressed on the screen on top is where the focus comes back to, once what it opens closed.
         if (!m_places.isEmpty() && m_places.last().layer && pressed->window() == m_placesOf) {
             Place& place = m_places.last();
@@ -747,6 +750,7 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
 namespace hardwarekeys {
 
 bool isPrompt(QWidget* layer);
+bool inBars(const QWidget* widget, const QWidget* layer);
 
 } // namespace hardwarekeys
 
@@ -771,6 +775,8 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
         return false;
     if (auto* dialog = qobject_cast<QDialog*>(layer))
         return handleInDialog(dialog, event);
+    if (ViewController* on = layerController(screen))
+        m_lastInputTop = ViewController::topMostViewController(on);
     // The screen on top still coming in: the key waits for it (with those before it), so that what is typed at
     // once reaches the field or control it gives the focus to, not the screen it came over.
     if (!m_sendingHeld && (m_heldFor || !screenInPlace(screen))) {
@@ -824,7 +830,9 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
         if (control && hardwarekeys::pressable(control)) {
             // The focus its screen put there as it appeared: Return is still the screen's own, and on a question
             // it takes no answer the screen does not take for it (a sheet's Return chooses nothing).
-            if (control == m_placedFocus && (returnKey(screen) || hardwarekeys::isPrompt(layer)))
+            // Nor does it press a bar's Back or Close the focus went to for want of any other control.
+            if (control == m_placedFocus
+                && (returnKey(screen) || hardwarekeys::isPrompt(layer) || hardwarekeys::inBars(control, layer)))
                 return true;
             pressControl(control);
             return true;
@@ -1757,6 +1765,45 @@ bool HardwareKeys::focusSettled()
     return !keys.m_placeWait && !keys.m_ringUpdatePending;
 }
 
+QWidget* HardwareKeys::firstControlOf(QWidget* layer, QWidget* content, ViewController* appeared) const
+{
+    QWidget* within = appeared ? appeared->viewIfLoaded() : content;
+    if (!within || !hardwarekeys::inside(content, within))
+        return nullptr;
+    // What the screen names (a question its safe answer), up to the screen on top.
+    for (ViewController* controller = appeared; controller && controller->viewIfLoaded();
+         controller = controller->parentViewController()) {
+        if (QWidget* own = controller->keyFocusOnAppearing())
+            return hardwarekeys::inside(content, own) ? own : nullptr;
+        if (controller->viewIfLoaded() == content)
+            break;
+    }
+    // No field is begun for it: a field edits only when clicked, reached by a key or asked by its screen (a sheet
+    // of one field), and on the phone a number field's editing puts its pad over half the screen. A bar's button
+    // (Back, Close) only where the content has no control (a list whose rows are still to come).
+    QWidget* inBar = nullptr;
+    for (QWidget* widget : focusOrder(layer)) {
+        if (dynamic_cast<TextInput*>(widget) || widget->property(hardwarekeys::destructive).toBool()
+            || !takesFocusAsControl(layer, widget))
+            continue;
+        const bool bar = hardwarekeys::inBars(widget, layer);
+        if (!bar && hardwarekeys::inside(within, widget))
+            return widget;
+        if (bar && !inBar)
+            inBar = widget;
+    }
+    return inBar;
+}
+
+void HardwareKeys::screenAppeared(ViewController* appeared)
+{
+    HardwareKeys& keys = shared();
+    if (!keys.m_installed)
+        return;
+    keys.m_appeared = appeared;
+    keys.followScreensLater();
+}
+
 void HardwareKeys::screensChanged()
 {
     HardwareKeys& keys = shared();
@@ -1781,6 +1828,7 @@ void HardwareKeys::followScreensLater()
             screen = m_placesOf ? m_placesOf.data() : Screen::main();
         if (screen && !followScreens(screen) && m_placeWaitSince.elapsed() < 3000)
             return;
+        m_appeared = nullptr;
         timer->deleteLater();
         // The ring where the focus now is; a control under the screen on top lets the focus go.
         scheduleRingUpdate();
@@ -1821,11 +1869,46 @@ bool HardwareKeys::followScreens(Screen* screen)
     // A place whose layer went (a sheet closed and deleted) is none of these; it counts as gone above the one that
     // comes back.
     const auto same = [&](const Place& place) { return place.layer && place.layer == layer && place.top == top; };
-    if (!m_places.isEmpty() && same(m_places.last()) && m_places.last().settled) {
-        if (holdsFocus(focused) && m_places.last().focus != focused) {
-            m_places.last().focus = focused;
-            m_places.last().clicked = false;
+    if (!m_places.isEmpty() && !same(m_places.last()))
+        m_places.last().left = true;
+    if (!m_places.isEmpty() && same(m_places.last()) && m_places.last().settled && !m_places.last().left) {
+        if (holdsFocus(focused)) {
+            m_appeared = nullptr;
+            if (m_places.last().focus != focused) {
+                m_places.last().focus = focused;
+                m_places.last().clicked = false;
+            }
+            return true;
         }
+        // A screen appeared inside the one on top (a pane's, a panel's, a child's) while the focus is on nothing
+        // there: its first control, once it has one (its rows may come with an answer).
+        if (!m_appeared || dialog || hardwarekeys::isPrompt(layer))
+            return true;
+        QWidget* shown = m_appeared->viewIfLoaded();
+        if (!shown || !inside(content, shown)) {
+            m_appeared = nullptr;
+            return true;
+        }
+        if (!shown->isVisibleTo(screen))
+            return false; // shown once its panel slides in
+        // A field it began as it appeared (a sheet of one field) has the caret, though not yet the Qt focus.
+        if (QWidget* editing = TextInput::currentWidget(); editing && inside(content, editing)) {
+            m_appeared = nullptr;
+            return true;
+        }
+        // One with none of its own (its rows still to come, a pane's screen covered) leaves it on the first of the
+        // screen on top.
+        QWidget* chosen = firstControlOf(layer, content, m_appeared);
+        if (!chosen)
+            chosen = firstControlOf(layer, content, nullptr);
+        if (!chosen || !takesFocusAsControl(layer, chosen))
+            return false;
+        m_appeared = nullptr;
+        chosen->setFocus(Qt::OtherFocusReason);
+        rememberStop(layer, chosen);
+        m_places.last().focus = chosen;
+        m_places.last().clicked = false;
+        m_placedFocus = chosen;
         return true;
     }
     // Still coming in (its own focus, given as it appeared, not yet given: a calendar's day, a field begun again), or
@@ -1861,6 +1944,7 @@ bool HardwareKeys::followScreens(Screen* screen)
     }
     Place& place = m_places.last();
     place.settled = true;
+    place.left = false;
     // A field of the screen that closed still editing as it went gives its editing up first: its ending would
     // otherwise take the focus from where it comes back to.
     if (QWidget* editing = TextInput::currentWidget(); cameBack && editing && !inside(layer, editing))
@@ -1874,7 +1958,12 @@ bool HardwareKeys::followScreens(Screen* screen)
     // day, a form the field it begins again as it comes back), or what the focus went to meanwhile (the caret
     // given back to a field under a question that closed; a key pressed once the screen stood, to its bar's
     // buttons as well), keeps it.
-    if (holdsFocus(focused)
+    // (On coming back, a control the focus went to as the closed screen's field ended, not by a key or a click on
+    // this screen, gives way to what held it before.)
+    QWidget* was = place.focus;
+    const bool wasShown = cameBack && was && was != focused && holdsFocus(was) && !hardwarekeys::inputFor(was);
+    const bool movedHere = !cameBack || !wasShown || m_lastInputTop == top || hardwarekeys::inputFor(focused);
+    if ((holdsFocus(focused) && movedHere)
         || (focused && focused != content && inside(content, focused) && focused->isVisible()
             && (!cameBack || hardwarekeys::inputFor(focused)))) {
         place.focus = focused;
@@ -1887,7 +1976,7 @@ bool HardwareKeys::followScreens(Screen* screen)
     }
     // Back on what held it, or was clicked last, while it shows there. A field whose editing its screen ended as
     // it left is not begun again (its screen begins it where it means to, its number pad would come back).
-    if (QWidget* was = place.focus; was && holdsFocus(was)
+    if (was && holdsFocus(was)
         && (!hardwarekeys::inputFor(was) || hardwarekeys::inputFor(was) == TextInput::currentWidget())) {
         was->setFocus(reason);
         m_placedFocus = place.clicked ? was : nullptr;
@@ -1907,21 +1996,12 @@ bool HardwareKeys::followScreens(Screen* screen)
         if (controller == layerScreen)
             break;
     }
-    if (!named && !hardwarekeys::isPrompt(layer)) {
-        // No field is begun for it: a field edits only when clicked, reached by a key or asked by its screen
-        // (a sheet of one field), and on the phone a number field's editing puts its pad over half the screen.
-        for (QWidget* widget : focusOrder(layer)) {
-            if (inside(content, widget) && !dynamic_cast<TextInput*>(widget) && !hardwarekeys::inBars(widget, layer)
-                && !widget->property(hardwarekeys::destructive).toBool()) {
-                chosen = widget;
-                break;
-            }
-        }
-    }
+    if (!named && !hardwarekeys::isPrompt(layer))
+        chosen = firstControlOf(layer, content, nullptr);
     if (!chosen || !takesFocusAsControl(layer, chosen)) {
-        // Come back with nothing to take the focus yet: what closed may still lie over its controls (a sheet's
-        // dimming, which takes their taps), looked at again until it goes.
-        if (cameBack && !named) {
+        // Nothing to take the focus yet: what closed may still lie over its controls (a sheet's dimming, which
+        // takes their taps), a panel's may still be sliding in; looked at again until one can.
+        if (!named) {
             place.settled = false;
             return false;
         }

@@ -67,12 +67,16 @@ public:
 // - A screen that comes on top (presented, pushed, a platform dialog) puts the focus, once it stands, on the field
 //   it gave the caret or the view it focused as it appeared, else on what it names
 //   (ViewController::keyFocusOnAppearing: a question its safe answer), else on the first control of its content
-//   that deletes nothing (never its bar's Back); no field is begun for it. Until a key moves that focus, Return stays the screen's own (a question's emphasised
-//   answer, a form's main action; a question's that takes none chooses nothing); elsewhere, where the screen
-//   takes none, it presses the control. A screen that comes back on top (what stood over it closed, once it has
-//   gone from the display) has the focus back on what held it there, or was clicked there last (the opener),
-//   while that shows on it; else on its first control as above.
+//   that deletes nothing, else on its bar's Back or Close (the first of its reading order); no field is begun
+//   for it. A
+//   screen shown inside the one on top (a pane's, a panel's) does the same where the focus is on nothing there.
+//   Until a key moves that focus, Return stays the screen's own (a question's emphasised answer, a form's main
+//   action; a question's that takes none chooses nothing, and a bar's Back or Close is not pressed); elsewhere,
+//   where the screen takes none, it presses the control. A screen that comes back on top (what stood over it
+//   closed, even before it stood, once it has gone from the display) has the focus back on what held it there,
+//   or was clicked there last (the opener), while that shows on it; else on its first control as above.
 //
+
 // A platform dialog shown in the screen (ScreenDialog) counts as the screen on top while it stands: Tab
 // moves among its controls, Return presses its focused button, Escape cancels it.
 class HardwareKeys : public QObject
@@ -125,6 +129,9 @@ public:
     // A screen appeared or went (its appearance ended, a presented one closed): the focus goes where it belongs
     // once the screen on top stands.
     static void screensChanged();
+    // `appeared` ended its appearance: as screensChanged, and where it shows inside the screen on top (a pane's
+    // screen, a panel's, a child's) while the focus is on nothing there, the focus goes to its first control.
+    static void screenAppeared(ViewController* appeared);
     // Whether the focus stands where the screen on top put it: false while it waits for a screen coming in or
     // what closed over one to go.
     static bool focusSettled();
@@ -192,6 +199,8 @@ private:
         bool clicked = false;
         // False while the screen came back with nothing yet to take the focus (looked at again).
         bool settled = true;
+        // Another screen came over it (even one that went again before it stood): the focus comes back to it.
+        bool left = false;
     };
     QList<Place> m_places;
     QPointer<Screen> m_placesOf;
@@ -200,6 +209,14 @@ private:
     // The control the focus was put on as its screen appeared (or came back to after a click), until a key moves
     // it: Return there goes to the screen first.
     QPointer<QWidget> m_placedFocus;
+    // The screen on top the last key or click went to: one that comes back on top keeps a focus a key or a click
+    // gave it meanwhile, not one its fields' ending moved there.
+    QPointer<ViewController> m_lastInputTop;
+    // The screen that last ended its appearance, until the focus went to it or elsewhere.
+    QPointer<ViewController> m_appeared;
+    // The first control `appeared` (else `content`) shows that deletes nothing, outside its bars, else the first of
+    // its bars' (Back, Close); none while it shows none.
+    QWidget* firstControlOf(QWidget* layer, QWidget* content, ViewController* appeared) const;
 
     bool m_installed = false;
     // A key moved the focus or pressed a control since the last click: the ring shows.

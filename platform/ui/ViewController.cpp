@@ -301,7 +301,7 @@ void ViewController::endAppearanceTransition()
         m_appearanceState = AppearanceState::appeared;
         viewDidAppear(animated);
         Accessibility::screenAppeared(m_view);
-        HardwareKeys::screensChanged();
+        HardwareKeys::screenAppeared(this);
     } else if (m_appearanceState == AppearanceState::disappearing) {
         m_appearanceState = AppearanceState::disappeared;
         viewDidDisappear(animated);

@@ -244,9 +244,13 @@ TEST(HardwareKeys, NothingTypedReachesAScreenUnderASheetOrAPrompt)
         uitest::type(form.root->view(), "zz");
         press(form.root->view(), Qt::Key_Backspace);
         EXPECT_EQ(form.fields.at(0)->text().toStdString(), "a");
-        // Into the sheet, in its reading order: its bar's Close, then its field.
-        press(form.root->view(), Qt::Key_Tab);
+        // The sheet stands with the focus on its bar's Close (it has no control but its field); Tab goes on into
+        // its field.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return HardwareKeys::focusSettled(); }, 3000));
         EXPECT_FALSE(form.fields.at(0)->hasFocus());
+        QWidget* first = QApplication::focusWidget();
+        EXPECT_TRUE(first && navigation->view()->isAncestorOf(first)) << "the sheet stood with the focus on "
+                                                                       << (first ? first->metaObject()->className() : "nothing");
         press(form.root->view(), Qt::Key_Tab);
         EXPECT_TRUE(sheet->field->isEditing()) << "Tab goes into the sheet";
         uitest::type(form.root->view(), "s");
@@ -1140,7 +1144,7 @@ TEST(HardwareKeys, AScreenThatAppearsTakesTheFocusAndGivesItBackToItsOpenerAsItC
                 s.root->present(sheet, true);
                 return sheet;
             },
-            "platform::TextField caretField", {}, nullptr },
+            "platform::TextField caretField", {}, [](ControlsScreen& s) { return s.button; } },
         { "a form of buttons and fields: its first button, no field begun", false,
             [](ControlsScreen& s) -> ViewController* {
                 auto* form = new ButtonsScreen;
@@ -1206,6 +1210,108 @@ TEST(HardwareKeys, AScreenThatAppearsTakesTheFocusAndGivesItBackToItsOpenerAsItC
             EXPECT_TRUE(back) << "closed with the focus on " << focusName().toStdString();
             EXPECT_FALSE(early) << "the focus went back under the screen while it still showed";
             EXPECT_EQ(screen.log.join(' ').toStdString(), "button") << "a key pressed something more";
+        }
+    }
+}
+
+namespace {
+
+// A sheet that begins its field as it is made: the field has the caret before the sheet stands.
+class CaretAtOnceScreen : public ViewController
+{
+public:
+    TextField* field = nullptr;
+
+protected:
+    void viewDidLoad() override { field = fieldAt(view(), QRectF(20, 120, 280, 34), "caretAtOnce"); }
+    void viewWillAppear(bool animated) override
+    {
+        ViewController::viewWillAppear(animated);
+        field->becomeFirstResponder();
+    }
+};
+
+// A screen of nothing the keys can take but its bar's Back.
+class EmptyScreen : public ViewController
+{
+protected:
+    void viewDidLoad() override { view()->setBackgroundColor(Qt::white); }
+};
+
+} // namespace
+
+// Where the focus goes when the screen on top does not come to stand as one screen over another: a sheet closed
+// while it was still coming in gives the focus back to its opener; a screen shown inside the one on top (a
+// pane's, a panel's) while the focus is on nothing takes it to its first control, and leaves a focus the user
+// put elsewhere where it is; a screen with no control but its bar's Back puts it there, where Return does not
+// press it (Space does). Before, the first left the focus on nothing (the sheet never counted as a screen the
+// keys were on, so nothing was given back), the second left it on nothing (the screen on top, the container,
+// had not changed) and so did the third.
+TEST(HardwareKeys, TheFocusFollowsASheetClosedAsItCameAScreenShownInsideTheTopOneAndABarOnlyScreen)
+{
+    for (const OnDevice& device : devices()) {
+        SCOPED_TRACE(device.name);
+        {
+            ControlsScreen screen(device.profile, Qt::white);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == screen.button; }, 2000));
+            QPointer<CaretAtOnceScreen> sheet;
+            screen.button->addTarget(ControlEvent::touchUpInside, [&](Control*) {
+                sheet = new CaretAtOnceScreen;
+                sheet->setModalPresentationStyle(ModalPresentationStyle::formSheet);
+                screen.root->present(sheet, true);
+            });
+            AnimationClock::setMode(AnimationClock::Mode::realTime);
+            press(screen.root->view(), Qt::Key_Space);
+            ASSERT_TRUE(sheet);
+            ASSERT_TRUE(sheet->isBeingPresented()) << "the sheet stood at once";
+            EXPECT_TRUE(sheet->field->isEditing());
+            QPointer<QWidget> closing = sheet->view();
+            sheet->dismiss(true);
+            const bool back = testsupport::waitUntil([&] {
+                return (!closing || !closing->isVisible()) && QApplication::focusWidget() == screen.button;
+            }, 5000);
+            AnimationClock::setMode(AnimationClock::Mode::instant);
+            EXPECT_TRUE(back) << "closed with the focus on " << focusName().toStdString();
+            uitest::ScreenFixture::settle();
+        }
+        {
+            ControlsScreen screen(device.profile, Qt::white);
+            uitest::fromNoFocus();
+            const auto showInside = [&](const QRectF& frame) {
+                auto* pane = new ButtonsScreen;
+                screen.root->addChild(pane);
+                pane->view()->setFrame(frame);
+                screen.root->view()->addSubview(pane->view());
+                pane->didMove(screen.root);
+                return pane;
+            };
+            ButtonsScreen* pane = showInside(QRectF(0, 340, 180, 240));
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                return HardwareKeys::focusSettled() && QApplication::focusWidget() == pane->first;
+            }, 3000)) << "a screen shown inside put the focus on " << focusName().toStdString();
+            // The user's focus stays where a key put it as another one comes.
+            press(screen.root->view(), Qt::Key_Tab);
+            QPointer<QWidget> chosen = QApplication::focusWidget();
+            ASSERT_EQ(chosen, pane->second);
+            ButtonsScreen* other = showInside(QRectF(180, 340, 180, 240));
+            EXPECT_TRUE(testsupport::waitUntil([&] { return HardwareKeys::focusSettled() && other->isAppeared(); }, 3000));
+            EXPECT_EQ(QApplication::focusWidget(), chosen.data()) << "the focus went to " << focusName().toStdString();
+        }
+        {
+            ControlsScreen screen(device.profile, Qt::white);
+            auto* empty = new EmptyScreen;
+            screen.root->navigationController()->pushViewController(empty, false);
+            NavigationBar* bar = screen.root->navigationController()->navigationBar();
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                return HardwareKeys::focusSettled() && QApplication::focusWidget() == bar->backButtonView();
+            }, 3000)) << "a screen of its Back alone put the focus on " << focusName().toStdString();
+            press(QApplication::focusWidget(), Qt::Key_Return);
+            uitest::ScreenFixture::settle();
+            EXPECT_EQ(screen.root->navigationController()->topViewController(), empty) << "Return took the Back put there";
+            press(QApplication::focusWidget(), Qt::Key_Space);
+            EXPECT_TRUE(testsupport::waitUntil([&] { return screen.root->navigationController()->topViewController() == screen.root; }, 3000))
+                << "Space pressed no Back";
+            uitest::ScreenFixture::settle();
         }
     }
 }

@@ -118,12 +118,23 @@ void Crawler::tabThroughEveryControl(const Opened& opened, const QString& state,
     // From no focus, as the screen stands, in the window a user types into (the offscreen platform gives the
     // activation away while the app runs).
     uitest::activateOnPress(uitest::windowHandleOf(window()));
-    platform::TextInput::endEditing(nullptr, true);
-    // Once the focus went where the screen puts it as it appears (its first control), taken from it.
+    // The screen as it appeared puts the focus on its field given the caret or on its first control: somewhere on
+    // the screen on top, never on nothing or under it.
     testsupport::waitUntil([&] {
         runClock(10);
         return platform::HardwareKeys::focusSettled();
     }, 3000);
+    if (!tabbableControlsIn(layer).isEmpty()) {
+        QWidget* first = QApplication::focusWidget();
+        QWidget* editing = platform::TextInput::currentWidget();
+        const bool onTop = (first && layer->isAncestorOf(first)) || (editing && layer->isAncestorOf(editing));
+        if (!onTop)
+            row.find(QStringLiteral("Tab: the focus as the screen appeared is on %1 (in %2)")
+                         .arg(first ? tabName(first) : QStringLiteral("nothing"), state));
+    }
+    // From there, taken away: the round begins from no focus, at the screen's first stop, so that it can read
+    // the whole reading order from the top.
+    platform::TextInput::endEditing(nullptr, true);
     if (QWidget* focused = QApplication::focusWidget(); focused && layer->isAncestorOf(focused))
         focused->clearFocus();
     runClock(50);
