@@ -690,6 +690,7 @@ bool HardwareKeys::eventFilter(QObject* watched, QEvent* event)
     }
     if (type == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto* pressed = static_cast<QWidget*>(watched);
+        ++m_inputs;
         if (auto* window = qobject_cast<Screen*>(pressed->window()); window && !qobject_cast<QDialog*>(topLayer(window)))
             if (ViewController* on = layerController(window))
                 m_lastInputTop = ViewController::topMostViewController(on);
@@ -775,6 +776,7 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
         return false;
     if (auto* dialog = qobject_cast<QDialog*>(layer))
         return handleInDialog(dialog, event);
+    ++m_inputs;
     if (ViewController* on = layerController(screen))
         m_lastInputTop = ViewController::topMostViewController(on);
     // The screen on top still coming in: the key waits for it (with those before it), so that what is typed at
@@ -1801,6 +1803,7 @@ void HardwareKeys::screenAppeared(ViewController* appeared)
     if (!keys.m_installed)
         return;
     keys.m_appeared = appeared;
+    keys.m_appearedAtInput = keys.m_inputs;
     keys.followScreensLater();
 }
 
@@ -1882,8 +1885,11 @@ bool HardwareKeys::followScreens(Screen* screen)
         }
         // A screen appeared inside the one on top (a pane's, a panel's, a child's) while the focus is on nothing
         // there: its first control, once it has one (its rows may come with an answer).
-        if (!m_appeared || dialog || hardwarekeys::isPrompt(layer))
+        // (Nor where a key or a click came since it appeared: that moved the focus itself.)
+        if (!m_appeared || dialog || hardwarekeys::isPrompt(layer) || m_inputs != m_appearedAtInput) {
+            m_appeared = nullptr;
             return true;
+        }
         QWidget* shown = m_appeared->viewIfLoaded();
         if (!shown || !inside(content, shown)) {
             m_appeared = nullptr;
@@ -1937,6 +1943,21 @@ bool HardwareKeys::followScreens(Screen* screen)
             if (!hardwarekeys::goneFrom(shown, screen) && shown != content && !inside(shown, content))
                 return false;
         }
+        // A field of the screen that closed still editing as it went gives its editing up first: its ending would
+        // otherwise take the focus from where it comes back to. Only a field of a screen that closed: one another
+        // screen began meanwhile (a prompt laid in while a progress window stood) keeps its caret.
+        if (QWidget* editing = TextInput::currentWidget(); editing && !inside(layer, editing)) {
+            if (hardwarekeys::goneFrom(editing, screen) && editing->window() == screen)
+                TextInput::endEditing(editing, true); // its screen went before it stood
+            for (qsizetype k = back + 1; TextInput::currentWidget() == editing && k < m_places.size(); ++k) {
+                const Place& closed = m_places.at(k);
+                QWidget* view = closed.top && closed.top->viewIfLoaded() ? closed.top->viewIfLoaded() : closed.layer.data();
+                if (view && inside(view, editing)) {
+                    TextInput::endEditing(editing, true);
+                    break;
+                }
+            }
+        }
         m_places.resize(back + 1);
     } else {
         m_places.removeIf([](const Place& place) { return !place.layer; });
@@ -1945,10 +1966,6 @@ bool HardwareKeys::followScreens(Screen* screen)
     Place& place = m_places.last();
     place.settled = true;
     place.left = false;
-    // A field of the screen that closed still editing as it went gives its editing up first: its ending would
-    // otherwise take the focus from where it comes back to.
-    if (QWidget* editing = TextInput::currentWidget(); cameBack && editing && !inside(layer, editing))
-        TextInput::endEditing(editing, true);
     // An input left editing under the screen keeps its editing (and takes the focus back as it comes on top
     // again), as under a popup.
     const Qt::FocusReason reason = TextInput::current() ? Qt::PopupFocusReason : Qt::OtherFocusReason;
@@ -1967,6 +1984,9 @@ bool HardwareKeys::followScreens(Screen* screen)
         || (focused && focused != content && inside(content, focused) && focused->isVisible()
             && (!cameBack || hardwarekeys::inputFor(focused)))) {
         place.focus = focused;
+        // A control the window's own activation focused is Tab's stop as one placed here is.
+        if (!cameBack && takesFocusAsControl(layer, focused) && m_lastInputTop != top)
+            rememberStop(layer, focused);
         return true;
     }
     // A field of it begun as it was made, which takes the focus once it shows (a sheet of one field).

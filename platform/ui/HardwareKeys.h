@@ -212,8 +212,11 @@ private:
     // The screen on top the last key or click went to: one that comes back on top keeps a focus a key or a click
     // gave it meanwhile, not one its fields' ending moved there.
     QPointer<ViewController> m_lastInputTop;
-    // The screen that last ended its appearance, until the focus went to it or elsewhere.
+    // The screen that last ended its appearance, until the focus went to it or elsewhere, and how many keys and
+    // clicks had come by then (one that came since moved the focus itself).
     QPointer<ViewController> m_appeared;
+    quint64 m_appearedAtInput = 0;
+    quint64 m_inputs = 0;
     // The first control `appeared` (else `content`) shows that deletes nothing, outside its bars, else the first of
     // its bars' (Back, Close); none while it shows none.
     QWidget* firstControlOf(QWidget* layer, QWidget* content, ViewController* appeared) const;

@@ -208,6 +208,8 @@ struct ListScreen
         fixture.screen->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
         list->layoutIfNeeded();
+        // From no focus: the first Tab reaches the first stop.
+        uitest::fromNoFocus();
     }
 
     // The controls and fields Tab goes through, in their order: the button above, the list's in its rows' order,

@@ -887,6 +887,11 @@ TEST(HardwareKeys, TabNeverReachesAControlUnderASheet)
                 && (navigation->view()->isAncestorOf(focused)))
                 << "Tab " << i << " reached " << nameOf(focused).toStdString();
         }
+        // Space and Return in the sheet's field (on its Close they would close it, and the focus would go back to
+        // the opener, as it should).
+        if (!sheet->field->isEditing())
+            press(screen.root->view(), Qt::Key_Tab);
+        ASSERT_TRUE(sheet->field->isEditing());
         press(screen.root->view(), Qt::Key_Space);
         press(screen.root->view(), Qt::Key_Return);
         EXPECT_FALSE(screen.log.contains("button")) << "a key pressed the control under the sheet";

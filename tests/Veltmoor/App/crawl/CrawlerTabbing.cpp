@@ -133,11 +133,20 @@ void Crawler::tabThroughEveryControl(const Opened& opened, const QString& state,
                          .arg(first ? tabName(first) : QStringLiteral("nothing"), state));
     }
     // From there, taken away: the round begins from no focus, at the screen's first stop, so that it can read
-    // the whole reading order from the top.
-    platform::TextInput::endEditing(nullptr, true);
-    if (QWidget* focused = QApplication::focusWidget(); focused && layer->isAncestorOf(focused))
+    // the whole reading order from the top. A part of the screen that appears only now (a chart of an answer
+    // come in) puts the focus on its first control, as the focus is on nothing: taken away again until none does.
+    for (int taken = 0; taken < 5; ++taken) {
+        platform::TextInput::endEditing(nullptr, true);
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !layer->isAncestorOf(focused))
+            break;
         focused->clearFocus();
-    runClock(50);
+        runClock(50);
+        testsupport::waitUntil([&] {
+            runClock(10);
+            return platform::HardwareKeys::focusSettled();
+        }, 3000);
+    }
     // Tab scrolls a list to the control it reaches: the lists are put back as they stood after the round, so that
     // the passes after it find the screen as it opened.
     QList<QPair<QPointer<platform::ScrollView>, QPointF>> scrolled;
