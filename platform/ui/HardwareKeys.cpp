@@ -1829,8 +1829,13 @@ void HardwareKeys::followScreensLater()
         auto* screen = qobject_cast<Screen*>(QApplication::activeWindow());
         if (!screen)
             screen = m_placesOf ? m_placesOf.data() : Screen::main();
-        if (screen && !followScreens(screen) && m_placeWaitSince.elapsed() < 3000)
+        const bool stands = !screen || followScreens(screen);
+        if (!stands && m_placeWaitSince.elapsed() < 3000)
             return;
+        // Given up on (nothing on it could take the focus): the ring's update below asks no new wait for it, which
+        // would poll a screen that stands for ever. The next screen that comes or goes looks again.
+        if (!stands && !m_places.isEmpty())
+            m_places.last().settled = true;
         m_appeared = nullptr;
         timer->deleteLater();
         // The ring where the focus now is; a control under the screen on top lets the focus go.
