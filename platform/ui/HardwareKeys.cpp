@@ -776,12 +776,17 @@ bool HardwareKeys::handle(Screen* screen, QWidget* receiver, QKeyEvent* event)
         return false;
     if (auto* dialog = qobject_cast<QDialog*>(layer))
         return handleInDialog(dialog, event);
+    // The screen on top still coming in: the key waits for it (with those before it), so that what is typed at
+    // once reaches the field or control it gives the focus to, not the screen it came over.
+    const bool hold = !m_sendingHeld && (m_heldFor || !screenInPlace(screen));
+    // In place, with its focus still to be placed: placed before the key goes, which meets the same focus however
+    // soon after the screen it comes (the wait looks only every hundredth of a second).
+    if (!hold && m_placeWait)
+        lookForPlace();
     ++m_inputs;
     if (ViewController* on = layerController(screen))
         m_lastInputTop = ViewController::topMostViewController(on);
-    // The screen on top still coming in: the key waits for it (with those before it), so that what is typed at
-    // once reaches the field or control it gives the focus to, not the screen it came over.
-    if (!m_sendingHeld && (m_heldFor || !screenInPlace(screen))) {
+    if (hold) {
         holdKey(screen, event);
         return true;
     }
@@ -1825,23 +1830,31 @@ void HardwareKeys::followScreensLater()
     auto* timer = new QTimer(this);
     timer->setInterval(10);
     m_placeWait = timer;
-    connect(timer, &QTimer::timeout, this, [this, timer] {
-        auto* screen = qobject_cast<Screen*>(QApplication::activeWindow());
-        if (!screen)
-            screen = m_placesOf ? m_placesOf.data() : Screen::main();
-        const bool stands = !screen || followScreens(screen);
-        if (!stands && m_placeWaitSince.elapsed() < 3000)
-            return;
-        // Given up on (nothing on it could take the focus): the ring's update below asks no new wait for it, which
-        // would poll a screen that stands for ever. The next screen that comes or goes looks again.
-        if (!stands && !m_places.isEmpty())
-            m_places.last().settled = true;
-        m_appeared = nullptr;
-        timer->deleteLater();
-        // The ring where the focus now is; a control under the screen on top lets the focus go.
-        scheduleRingUpdate();
-    });
+    connect(timer, &QTimer::timeout, this, &HardwareKeys::lookForPlace);
     timer->start();
+}
+
+void HardwareKeys::lookForPlace()
+{
+    if (!m_placeWait)
+        return;
+    auto* screen = qobject_cast<Screen*>(QApplication::activeWindow());
+    if (!screen)
+        screen = m_placesOf ? m_placesOf.data() : Screen::main();
+    const bool stands = !screen || followScreens(screen);
+    if (!stands && m_placeWaitSince.elapsed() < 3000)
+        return;
+    // Given up on (nothing on it could take the focus): the ring's update below asks no new wait for it, which
+    // would poll a screen that stands for ever. The next screen that comes or goes looks again.
+    if (!stands && !m_places.isEmpty())
+        m_places.last().settled = true;
+    m_appeared = nullptr;
+    // Ended at once: a screen that comes or goes from here on asks a wait of its own.
+    QTimer* timer = std::exchange(m_placeWait, nullptr);
+    timer->stop();
+    timer->deleteLater();
+    // The ring where the focus now is; a control under the screen on top lets the focus go.
+    scheduleRingUpdate();
 }
 
 bool HardwareKeys::followScreens(Screen* screen)

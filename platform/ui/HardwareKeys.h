@@ -188,6 +188,9 @@ private:
     // over it has gone; looked at again until then (false while it waits).
     bool followScreens(Screen* screen);
     void followScreensLater();
+    // One look, from the wait for the screen on top to stand, at where the focus goes; the wait ends once it
+    // stands or has waited three seconds.
+    void lookForPlace();
 
     // A screen the keys were on, oldest first: its layer, the screen atop that layer's stacks (none for a platform
     // dialog) and what last held the focus there or was clicked there.

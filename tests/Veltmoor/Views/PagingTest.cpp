@@ -13,10 +13,12 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/TableViewCell.h"
 #include "support/ScreenFixture.h"
+#include "support/Tabbing.h"
 #include "support/WindowInput.h"
 
 #include "support/MarketTestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTest>
@@ -518,6 +520,16 @@ TEST(Paging, TheScrollingKeysAskForTheNextPageWhereTheWheelWould)
             fixture.screen->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
             QWindow* window = uitest::windowHandleOf(table);
+            // The list's first row takes the focus as the screen appears, and a key sent at once meets it there as
+            // one sent later does: Down moves it to the second row, in sight, and the list stays.
+            QTest::keyClick(window, Qt::Key_Down);
+            QWidget* focused = QApplication::focusWidget();
+            platform::TableViewCell* second = table->cellForRow(platform::IndexPath(0, 1));
+            EXPECT_TRUE(second && focused && (focused == second || second->isAncestorOf(focused)))
+                << "Down moves the focus from the first row to the second: on " << uitest::describeView(focused).toStdString();
+            EXPECT_EQ(table->contentOffset().y(), 0);
+            // With the focus on nothing, the scrolling keys move the list itself.
+            uitest::fromNoFocus();
             QTest::keyClick(window, Qt::Key_Down);
             EXPECT_GT(table->contentOffset().y(), 0) << "Down moves the list";
             EXPECT_TRUE(screen->asked.isEmpty()) << "far from the end nothing is asked";

@@ -1219,6 +1219,47 @@ TEST(HardwareKeys, AScreenThatAppearsTakesTheFocusAndGivesItBackToItsOpenerAsItC
     }
 }
 
+// A key sent the moment a screen stands meets the focus that screen places, as a key sent once that focus shows:
+// Space presses the same button at once or later, however fast the machine. Before, the focus was placed at the
+// wait's next look, a hundredth of a second on, and a key sent sooner (a fast machine's test) reached no control
+// where a slow machine's reached the placed one.
+TEST(HardwareKeys, AKeySentAsAScreenStandsMeetsTheFocusItPlaces)
+{
+    struct Case
+    {
+        const char* name;
+        bool pushed; // else presented as a sheet
+        bool firstDeletes;
+        const char* pressed;
+    };
+    const QList<Case> cases = {
+        { "a pushed screen", true, false, "first" },
+        { "a pushed screen whose first button deletes", true, true, "second" },
+        { "a sheet", false, false, "first" },
+    };
+    for (const OnDevice& device : devices()) {
+        for (const Case& c : cases) {
+            for (const bool atOnce : { true, false }) {
+                SCOPED_TRACE(std::string(device.name) + ": " + c.name + (atOnce ? ", the key at once" : ", the key later"));
+                ControlsScreen screen(device.profile, Qt::white);
+                auto* shown = new ButtonsScreen;
+                shown->firstDeletes = c.firstDeletes;
+                if (c.pushed) {
+                    screen.root->navigationController()->pushViewController(shown, false);
+                } else {
+                    shown->setModalPresentationStyle(ModalPresentationStyle::formSheet);
+                    screen.root->present(shown, false);
+                }
+                if (!atOnce)
+                    ASSERT_TRUE(testsupport::waitUntil([] { return HardwareKeys::focusSettled(); }, 3000));
+                press(shown->view(), Qt::Key_Space);
+                EXPECT_EQ(shown->pressed.join(' ').toStdString(), c.pressed);
+                EXPECT_TRUE(screen.log.isEmpty()) << "pressed under it: " << screen.log.join(' ').toStdString();
+            }
+        }
+    }
+}
+
 namespace {
 
 // A sheet that begins its field as it is made: the field has the caret before the sheet stands.
