@@ -30,6 +30,7 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "VeltmoorUtils/Pluralize.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/net/UrlError.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Animation.h"
@@ -883,8 +884,21 @@ void MarketReportResultDetailListViewController::revealSortPanel()
             self->transparentView->setAlpha(1);
             self->sortPanelIsAnimating = false;
             if (std::exchange(self->closeSortPanelWhenRevealed, false) && self->sortableHeader
-                && self->sortableHeader->buttonState == ButtonState::down)
+                && self->sortableHeader->buttonState == ButtonState::down) {
                 self->sortableHeader->toggle();
+                return;
+            }
+            // A menu to the keys: Escape closes it, the focus on its chosen sort, back on the sort button as it goes.
+            QWidget* chosen = nullptr;
+            for (const QPointer<SortPanelItem>& item : std::as_const(self->sortPanelItems)) {
+                if (item && item->selected())
+                    chosen = item->textButton;
+            }
+            platform::HardwareKeys::menuOpened(self->sortPanelView, self->sortButton, [self] {
+                if (self && self->sortableHeader && self->sortableHeader->buttonState == ButtonState::down
+                    && !self->sortPanelIsAnimating)
+                    self->sortableHeader->toggle();
+            }, chosen);
         });
 }
 
@@ -907,6 +921,7 @@ void MarketReportResultDetailListViewController::dismissSortPanel()
             self->sortPanelIsAnimating = false;
             self->view()->sendSubviewToBack(self->transparentView);
             self->view()->sendSubviewToBack(self->sortPanelView);
+            platform::HardwareKeys::menuClosed(self->sortPanelView);
         });
 }
 

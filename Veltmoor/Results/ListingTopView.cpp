@@ -12,6 +12,7 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "VeltmoorUtils/Pluralize.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -342,6 +343,24 @@ void ListingTopView::animateMultiSelectSubview(ListingTopViewSelectType type, pl
 }
 
 // ---- Taps
+
+void ListingTopView::dropdownShown(bool shown, std::function<void()> close)
+{
+    if (!shown) {
+        platform::HardwareKeys::menuClosed(this);
+        return;
+    }
+    const bool sort = m_selectType == ListingTopViewSelectType::sort;
+    int chosen = 0;
+    for (int row = 0, rows = sort && getTitleAtIndex && getNumberOfItems ? getNumberOfItems() : 0; row < rows; ++row) {
+        if (const auto current = getTitleAtIndex(row).second; current && *current) {
+            chosen = row;
+            break;
+        }
+    }
+    platform::HardwareKeys::menuOpened(this, sort ? sortListingButton.data() : moreActionButton.data(), std::move(close),
+        tableView ? tableView->cellForRow(platform::IndexPath(0, chosen)) : nullptr);
+}
 
 void ListingTopView::sortButtonTapped(platform::Button* sender)
 {

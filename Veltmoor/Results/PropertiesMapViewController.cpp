@@ -413,6 +413,13 @@ void PropertiesMapViewController::showTopViewDropdown(bool show, double height, 
         [self, show, completion](bool finished) {
             if (self && !show && self->m_topViewHeight == ListingTopView::defaultHeight)
                 self->transparentOverlay->setHidden(true);
+            // Where no newer move overtook it.
+            if (self && show == (self->m_topViewHeight != ListingTopView::defaultHeight)) {
+                self->topView()->dropdownShown(show, [self] {
+                    if (self)
+                        self->showSortPanel(false);
+                });
+            }
             if (completion)
                 completion(finished);
         });

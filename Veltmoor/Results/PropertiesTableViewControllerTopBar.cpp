@@ -162,6 +162,10 @@ void PropertiesTableViewController::showTopViewDropdown(
                 self->expandTopView = !show;
                 if (!show)
                     self->transparentOverlay->setHidden(true);
+                self->topView->dropdownShown(show, [self] {
+                    if (self)
+                        self->showDropdown(false);
+                });
             }
             if (completion)
                 completion(finished);

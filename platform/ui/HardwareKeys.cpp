@@ -1646,6 +1646,18 @@ bool HardwareKeys::scroll(QWidget* layer, QWidget* focused, int key)
 
 bool HardwareKeys::escape(Screen* screen)
 {
+    // A menu the screen on top shows within itself, over its content, is closed first.
+    m_menus.removeIf([](const ScreenMenu& open) { return !open.menu; });
+    QWidget* shown = topLayer(screen);
+    for (qsizetype i = m_menus.size() - 1; shown && i >= 0; --i) {
+        const ScreenMenu& open = m_menus.at(i);
+        if (open.close && open.menu->window() == screen && hardwarekeys::inside(shown, open.menu)
+            && hardwarekeys::shows(open.menu)) {
+            const std::function<void()> close = open.close;
+            close();
+            return true;
+        }
+    }
     ViewController* layer = layerController(screen);
     if (!layer)
         return false;
@@ -1770,6 +1782,93 @@ bool HardwareKeys::focusSettled()
 {
     const HardwareKeys& keys = shared();
     return !keys.m_placeWait && !keys.m_ringUpdatePending;
+}
+
+void HardwareKeys::menuOpened(QWidget* menu, QWidget* opener, std::function<void()> close, QWidget* first)
+{
+    HardwareKeys& keys = shared();
+    if (!menu || !keys.m_installed)
+        return;
+    keys.m_menus.removeIf([menu](const ScreenMenu& open) { return !open.menu || open.menu == menu; });
+    keys.m_menus.append({ menu, opener, std::move(close) });
+    auto* screen = qobject_cast<Screen*>(menu->window());
+    QWidget* layer = screen ? topLayer(screen) : nullptr;
+    if (!layer || !hardwarekeys::inside(layer, menu))
+        return;
+    // Not where the focus already went into it (a click on an entry as it came), nor from a field being typed into.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != opener && hardwarekeys::inside(menu, focused) && takesFocusAsControl(layer, focused))
+        return;
+    if (QWidget* editing = TextInput::currentWidget(); editing && hardwarekeys::inside(layer, editing))
+        return;
+    QWidget* chosen = first && hardwarekeys::inside(menu, first) && takesFocusAsControl(layer, first) ? first : nullptr;
+    for (QWidget* widget : chosen ? QList<QWidget*>() : focusOrder(layer)) {
+        if (hardwarekeys::inside(menu, widget) && widget != opener && !dynamic_cast<TextInput*>(widget)
+            && !widget->property(hardwarekeys::destructive).toBool() && takesFocusAsControl(layer, widget)) {
+            chosen = widget;
+            break;
+        }
+    }
+    if (!chosen)
+        return;
+    chosen->setFocus(Qt::OtherFocusReason);
+    keys.rememberStop(layer, chosen);
+    keys.m_placedFocus = nullptr;
+    keys.scheduleRingUpdate();
+}
+
+void HardwareKeys::menuClosed(QWidget* menu)
+{
+    HardwareKeys& keys = shared();
+    const auto at = std::find_if(keys.m_menus.cbegin(), keys.m_menus.cend(),
+        [menu](const ScreenMenu& open) { return open.menu && open.menu == menu; });
+    if (at == keys.m_menus.cend())
+        return;
+    const QPointer<QWidget> opener = at->opener;
+    keys.m_menus.erase(at);
+    keys.focusBackFromMenu(menu, opener);
+}
+
+void HardwareKeys::focusBackFromMenu(const QPointer<QWidget>& menu, const QPointer<QWidget>& opener, int looks)
+{
+    auto* screen = menu && opener ? qobject_cast<Screen*>(opener->window()) : nullptr;
+    QWidget* layer = screen ? topLayer(screen) : nullptr;
+    if (!layer)
+        return;
+    if (!hardwarekeys::inside(layer, opener)) {
+        // Under another screen come meanwhile (the progress of what the menu chose): the focus comes back to the
+        // opener as its screen comes back on top.
+        for (Place& place : m_places) {
+            if (place.layer && hardwarekeys::inside(place.layer, opener) && place.layer != layer) {
+                place.focus = opener;
+                place.clicked = false;
+            }
+        }
+        return;
+    }
+    if (looks == 0) {
+        // Back on the opener where the focus was in the menu, or on nothing that shows (the opener hid as the menu
+        // came), and no field is being typed into.
+        QWidget* focused = QApplication::focusWidget();
+        const bool lost = !focused || focused == screen || !focused->isVisible() || hardwarekeys::inside(menu, focused)
+            || !takesFocusAsControl(layer, focused);
+        if (!lost || (TextInput::currentWidget() && hardwarekeys::inside(layer, TextInput::currentWidget())))
+            return;
+        m_menuClosedAtInput = m_inputs;
+    } else if (m_inputs != m_menuClosedAtInput) {
+        return; // a key or a click came meanwhile: the focus is where it put it
+    }
+    if (!takesFocusAsControl(layer, opener)) {
+        // Still fading back in, or hidden while what the menu chose loads: looked at again every hundredth of a
+        // second, for three seconds at most, whatever took the focus meanwhile (the row chosen went with its menu).
+        if (looks < 300)
+            QTimer::singleShot(10, this, [this, menu, opener, looks] { focusBackFromMenu(menu, opener, looks + 1); });
+        return;
+    }
+    opener->setFocus(Qt::OtherFocusReason);
+    rememberStop(layer, opener);
+    m_placedFocus = nullptr;
+    scheduleRingUpdate();
 }
 
 QWidget* HardwareKeys::firstControlOf(QWidget* layer, QWidget* content, ViewController* appeared) const

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 class QKeyEvent;
@@ -137,6 +138,12 @@ public:
     static bool focusSettled();
     // Marks `control` as one that deletes or drops something: the focus never rests on it as its screen appears.
     static void markDestructive(QWidget* control, bool destructive = true);
+    // `menu`, one a screen shows within itself (a sort panel come out under its bar), has come out of `opener`:
+    // while it shows on the screen on top, Escape closes it by `close`, and the focus goes into it, on `first` where
+    // given (its chosen entry), else on its first control. Once it has gone (`menuClosed`), a focus left in it or on
+    // nothing goes back to `opener`.
+    static void menuOpened(QWidget* menu, QWidget* opener, std::function<void()> close, QWidget* first = nullptr);
+    static void menuClosed(QWidget* menu);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -153,6 +160,8 @@ private:
     bool focusFrom(QWidget* layer, const QList<QWidget*>& order, qsizetype next, QWidget* from, bool forward);
     // The stop that took the focus in `layer`, and where it stands there.
     void rememberStop(QWidget* layer, QWidget* stop);
+    // The focus back on `opener` as `menu` has gone, once the opener can take it.
+    void focusBackFromMenu(const QPointer<QWidget>& menu, const QPointer<QWidget>& opener, int looks = 0);
     // The stop last remembered, when it left the reading order itself (it hid, faded or can be reached no more:
     // a drop-down closing under its row, a button that hides once pressed) and nothing else took the focus since.
     bool stopLeftOrder(QWidget* layer) const;
@@ -206,6 +215,16 @@ private:
         bool left = false;
     };
     QList<Place> m_places;
+    // The menus screens show within themselves, open now, the last opened last.
+    struct ScreenMenu
+    {
+        QPointer<QWidget> menu;
+        QPointer<QWidget> opener;
+        std::function<void()> close;
+    };
+    QList<ScreenMenu> m_menus;
+    // How many keys and clicks had come as the last menu closed.
+    quint64 m_menuClosedAtInput = 0;
     QPointer<Screen> m_placesOf;
     QPointer<QTimer> m_placeWait;
     QElapsedTimer m_placeWaitSince;

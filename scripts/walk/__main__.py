@@ -542,6 +542,7 @@ def walk_tablet_reply_draft(w):
 
 # The main tasks after the sign-in (the share form among them), by keys alone (scripts/walk/keys_alone.py).
 KEYS_ALONE_TASKS = (("keys-home", ka.step_keys_home), ("keys-search-shown", ka.step_keys_search_shown),
+                    ("keys-sort-menu", ka.step_keys_sort_menu),
                     ("keys-search-saved", ka.step_keys_search_saved), ("keys-tag-applied", ka.step_keys_tag_applied),
                     ("keys-share-sent", ka.step_keys_share_sent), ("keys-reply-stored", ka.step_keys_reply_stored))
 

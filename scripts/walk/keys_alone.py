@@ -204,3 +204,26 @@ def step_keys_share_sent(w):
         press(w, "Escape")
         w.wait_at_rest()
     raise StepFailed("Escape did not bring the home back from the tags")
+
+
+SORT_BUTTON = "idprefix=Sort Button: "
+SORT_MENU = "text=Sort listings by"
+
+
+def step_keys_sort_menu(w):
+    """The results' sort menu by keys: Tab to its button, Return opens it with the focus on the row of the sort in
+    force, Down moves it to the next row, Escape closes the menu with the focus back on the button."""
+    tab_to(w, SORT_BUTTON, most=80)
+    press(w, "Return", SORT_MENU)
+
+    def on_row(label_query):
+        now = steps.focused(w)
+        return now is not None and any(steps._within(label, now) for label in w.matches(label_query))
+
+    w.poll(lambda: on_row("idprefix=cell: selected "),
+           what="the sort menu opened with the focus elsewhere than on the sort in force")
+    press(w, "Down")
+    w.poll(lambda: on_row("idprefix=cell: deselected "), what="Down did not move the focus to the next sort")
+    press(w, "Escape")
+    w.wait_gone(SORT_MENU)
+    w.poll(lambda: steps.focus_in(w, SORT_BUTTON), what="the sort menu closed with the focus elsewhere than on its button")

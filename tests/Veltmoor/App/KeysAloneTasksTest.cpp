@@ -21,6 +21,7 @@
 #include "Veltmoor/People/MessagesTableViewCell.h"
 #include "Veltmoor/People/MessagesViewController.h"
 #include "Veltmoor/Results/LocationPrePermission.h"
+#include "Veltmoor/Results/ListingTopView.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/ShareTagsViewController.h"
@@ -79,7 +80,7 @@ namespace {
 const QString demoPassword = QStringLiteral("tasks-demo-password");
 const QString agentEmail = QStringLiteral("agent@veltmoor.example");
 
-enum class Task { searchShown, searchSaved, tagApplied, replyStored, shareSent, tagRowsInTime };
+enum class Task { searchShown, searchSaved, tagApplied, replyStored, shareSent, tagRowsInTime, sortChosen };
 
 struct Case
 {
@@ -90,7 +91,7 @@ struct Case
 std::string nameOf(const testing::TestParamInfo<Case>& info)
 {
     static const char* tasks[] = { "SearchShown", "SearchSaved", "TagApplied", "ReplyStored", "ShareSent",
-        "TagRowsAsTheKeysComeInTime" };
+        "TagRowsAsTheKeysComeInTime", "SortChosenFromItsMenu" };
     return std::string(info.param.tablet ? "Tablet" : "Phone") + tasks[int(info.param.task)];
 }
 
@@ -603,6 +604,62 @@ protected:
         EXPECT_TRUE(reached) << route();
     }
 
+    // The row of the results' sort menu that holds the focus, or -1.
+    static int focusedSortRow(ListingTopView* bar)
+    {
+        auto* cell = dynamic_cast<platform::TableViewCell*>(QApplication::focusWidget());
+        const std::optional<platform::IndexPath> path = cell && bar->tableView ? bar->tableView->indexPathForCell(cell)
+                                                                               : std::nullopt;
+        return path && focusedIn(bar->tableView) ? path->row : -1;
+    }
+    static bool sortMenuOpen(ListingTopView* bar)
+    {
+        return bar->selectType() == ListingTopViewSelectType::sort && bar->tableView->isVisible()
+            && bar->tableView->height() > 0;
+    }
+
+    // The results' sort menu, a menu the list shows within itself: Return on its button opens it with the focus on
+    // the sort in force, Escape closes it with the focus back on the button, and a row reached by Down is chosen by
+    // Return: the list is sorted so, the focus back on the button, which names the sort.
+    void chooseASortByKeys()
+    {
+        PropertiesTableViewController* list = resultsList();
+        ASSERT_TRUE(list);
+        ListingTopView* bar = list->topView;
+        ASSERT_TRUE(bar && bar->sortListingButton);
+        ASSERT_TRUE(tabUntil([&] { return QApplication::focusWidget() == bar->sortListingButton; }, 60)) << route();
+        int inForce = -1;
+        for (int row = 0; row < bar->getNumberOfItems(); ++row) {
+            if (const auto current = bar->getTitleAtIndex(row).second; current && *current)
+                inForce = row;
+        }
+        ASSERT_GE(inForce, 0);
+        for (const bool byEscape : { true, false }) {
+            SCOPED_TRACE(byEscape ? "closed by Escape" : "a sort chosen by Return");
+            press(Qt::Key_Return);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                testsupport::settle();
+                return sortMenuOpen(bar) && focusedSortRow(bar) == inForce;
+            }, 5000)) << "the menu opened with the focus on " << uitest::describeView(QApplication::focusWidget()).toStdString();
+            if (byEscape) {
+                press(Qt::Key_Escape);
+            } else {
+                press(Qt::Key_Down);
+                press(Qt::Key_Down);
+                ASSERT_EQ(focusedSortRow(bar), inForce + 2);
+                press(Qt::Key_Return);
+            }
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                testsupport::settle();
+                return !sortMenuOpen(bar) && QApplication::focusWidget() == bar->sortListingButton;
+            }, 5000)) << "closed with the focus on " << uitest::describeView(QApplication::focusWidget()).toStdString();
+        }
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return bar->getTitleAtIndex(inForce + 2).second.value_or(false);
+        }, 5000)) << "the sort chosen is not in force";
+    }
+
     std::unique_ptr<platform::Screen> screen;
     std::unique_ptr<AppDelegate> delegate;
     QStringList passed;
@@ -636,6 +693,9 @@ TEST_P(KeysAloneTasks, FromTheLandingToTheResultOnTheService)
     case Task::tagRowsInTime:
         tagRowsByKeysInTime();
         break;
+    case Task::sortChosen:
+        chooseASortByKeys();
+        break;
     }
 }
 
@@ -643,5 +703,6 @@ INSTANTIATE_TEST_SUITE_P(DevicesAndTasks, KeysAloneTasks,
     testing::Values(Case { false, Task::searchShown }, Case { true, Task::searchShown }, Case { false, Task::searchSaved },
         Case { true, Task::searchSaved }, Case { false, Task::tagApplied }, Case { true, Task::tagApplied },
         Case { false, Task::replyStored }, Case { true, Task::replyStored }, Case { false, Task::shareSent },
-        Case { true, Task::shareSent }, Case { true, Task::tagRowsInTime }),
+        Case { true, Task::shareSent }, Case { true, Task::tagRowsInTime }, Case { false, Task::sortChosen },
+        Case { true, Task::sortChosen }),
     nameOf);

@@ -23,6 +23,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -32,9 +33,11 @@
 #include "support/ScreenFixture.h"
 #include "support/Settle.h"
 #include "support/StandInScreenTest.h"
+#include "support/Tabbing.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -452,6 +455,58 @@ TEST_F(DetailListScreen, PagesOnScrollAndResortsFromThePanelThroughTheWindow)
         EXPECT_FALSE(list->sortPanelIsAnimating);
         EXPECT_TRUE(list->transparentView->isHidden());
         EXPECT_FALSE(lowest->selected());
+    }
+}
+
+// The sort panel is a menu to the keys: Return on the floating button opens it with the focus on the sort in
+// force, Escape closes it with the focus back on the button, and a sort reached by Tab and chosen by Return
+// re-sorts the list, the focus back on the button. Before, the panel took no Escape and left the focus on
+// nothing as it came and went.
+TEST_F(DetailListScreen, TheSortPanelIsAMenuThatTakesTheKeys)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        useDevice(tablet);
+        // Over a screen of the window on both devices: the keys go to the window.
+        NavigationManager::sharedInstance().setContainer(nullptr);
+        shell.reset();
+        open(pieceOf(QJsonObject { { "index", "listings" } }), chartOf("listings", "properties"));
+        ASSERT_TRUE(list);
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(uitest::windowHandleOf(list->sortButton), key, modifiers);
+            testsupport::settle();
+        };
+        const auto open = [&] { return list->sortableHeader->buttonState == ButtonState::down && !list->sortPanelIsAnimating; };
+        const auto closed = [&] { return list->sortableHeader->buttonState == ButtonState::up && list->transparentView->isHidden(); };
+        const auto onButton = [&] { return QApplication::focusWidget() == list->sortButton; };
+        const auto chosen = [&]() -> QWidget* {
+            for (SortPanelItem* item : list->sortPanelItems)
+                if (item && item->selected())
+                    return item->textButton;
+            return nullptr;
+        };
+        QStringList passed;
+        ASSERT_TRUE(uitest::tabUntil(press, onButton, passed, 60)) << passed.join(" | ").toStdString();
+        press(Qt::Key_Return);
+        ASSERT_TRUE(testsupport::waitUntil([&] { testsupport::settle(); return open() && QApplication::focusWidget() == chosen(); }, 5000))
+            << "opened with the focus on " << uitest::describeView(QApplication::focusWidget()).toStdString();
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(testsupport::waitUntil([&] { testsupport::settle(); return closed() && onButton(); }, 5000))
+            << "closed with the focus on " << uitest::describeView(QApplication::focusWidget()).toStdString();
+
+        press(Qt::Key_Return);
+        ASSERT_TRUE(testsupport::waitUntil([&] { testsupport::settle(); return open() && QApplication::focusWidget() == chosen(); }, 5000));
+        SortPanelItem* lowest = list->sortPanelItems.at(2);
+        ASSERT_TRUE(uitest::tabUntil(press, [&] { return QApplication::focusWidget() == lowest->textButton; }, passed, 10))
+            << passed.join(" | ").toStdString();
+        press(Qt::Key_Return);
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            testsupport::settle();
+            return list->tableViewDataSource() && !list->isLoading && closed() && onButton();
+        }, 20000)) << "chosen with the focus on " << uitest::describeView(QApplication::focusWidget()).toStdString();
+        EXPECT_TRUE(lowest->selected());
+        EXPECT_TRUE(sortText().endsWith(QStringLiteral(" LISTINGS BY LOWEST PRICE"))) << sortText().toStdString();
     }
 }
 
