@@ -870,6 +870,22 @@ void MarketReportResultDetailListViewController::revealSortPanel()
     view()->bringSubviewToFront(transparentView);
     view()->bringSubviewToFront(sortPanelView);
     QPointer<MarketReportResultDetailListViewController> self(this);
+    // A menu to the keys: Escape closes it (once it has come, when it is still coming), the focus on the sort in
+    // force, back on the sort button as it goes.
+    platform::HardwareKeys::menuOpened(sortPanelView, sortButton, [self] {
+        if (!self || !self->sortableHeader || self->sortableHeader->buttonState != ButtonState::down)
+            return;
+        if (self->sortPanelIsAnimating)
+            self->closeSortPanelWhenRevealed = true;
+        else
+            self->sortableHeader->toggle();
+    }, [self]() -> QWidget* {
+        for (const QPointer<SortPanelItem>& item : self ? self->sortPanelItems : QList<QPointer<SortPanelItem>>()) {
+            if (item && item->selected())
+                return item->textButton;
+        }
+        return nullptr;
+    });
     platform::AnimationOptions options;
     options.curve = platform::AnimationCurve::easeOut;
     platform::animateSpring(2 * UIConstants::panelRevealAnimationSpeed, 0, 0.7, 0, options,
@@ -886,24 +902,13 @@ void MarketReportResultDetailListViewController::revealSortPanel()
             if (std::exchange(self->closeSortPanelWhenRevealed, false) && self->sortableHeader
                 && self->sortableHeader->buttonState == ButtonState::down) {
                 self->sortableHeader->toggle();
-                return;
             }
-            // A menu to the keys: Escape closes it, the focus on its chosen sort, back on the sort button as it goes.
-            QWidget* chosen = nullptr;
-            for (const QPointer<SortPanelItem>& item : std::as_const(self->sortPanelItems)) {
-                if (item && item->selected())
-                    chosen = item->textButton;
-            }
-            platform::HardwareKeys::menuOpened(self->sortPanelView, self->sortButton, [self] {
-                if (self && self->sortableHeader && self->sortableHeader->buttonState == ButtonState::down
-                    && !self->sortPanelIsAnimating)
-                    self->sortableHeader->toggle();
-            }, chosen);
         });
 }
 
 void MarketReportResultDetailListViewController::dismissSortPanel()
 {
+    platform::HardwareKeys::menuClosed(sortPanelView);
     sortPanelIsAnimating = true;
     sortPanelTopConstraint = -(sortPanelHeightConstraint + 100);
     QPointer<MarketReportResultDetailListViewController> self(this);
@@ -921,7 +926,6 @@ void MarketReportResultDetailListViewController::dismissSortPanel()
             self->sortPanelIsAnimating = false;
             self->view()->sendSubviewToBack(self->transparentView);
             self->view()->sendSubviewToBack(self->sortPanelView);
-            platform::HardwareKeys::menuClosed(self->sortPanelView);
         });
 }
 

@@ -351,15 +351,21 @@ void ListingTopView::dropdownShown(bool shown, std::function<void()> close)
         return;
     }
     const bool sort = m_selectType == ListingTopViewSelectType::sort;
-    int chosen = 0;
-    for (int row = 0, rows = sort && getTitleAtIndex && getNumberOfItems ? getNumberOfItems() : 0; row < rows; ++row) {
-        if (const auto current = getTitleAtIndex(row).second; current && *current) {
-            chosen = row;
-            break;
-        }
-    }
+    QPointer<ListingTopView> self(this);
     platform::HardwareKeys::menuOpened(this, sort ? sortListingButton.data() : moreActionButton.data(), std::move(close),
-        tableView ? tableView->cellForRow(platform::IndexPath(0, chosen)) : nullptr);
+        [self, sort]() -> QWidget* {
+            if (!self || !self->tableView)
+                return nullptr;
+            int chosen = 0;
+            for (int row = 0, rows = sort && self->getTitleAtIndex && self->getNumberOfItems ? self->getNumberOfItems() : 0;
+                 row < rows; ++row) {
+                if (const auto current = self->getTitleAtIndex(row).second; current && *current) {
+                    chosen = row;
+                    break;
+                }
+            }
+            return self->tableView->cellForRow(platform::IndexPath(0, chosen));
+        });
 }
 
 void ListingTopView::sortButtonTapped(platform::Button* sender)

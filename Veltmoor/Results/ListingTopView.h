@@ -93,7 +93,7 @@ public:
     void setNumberOfSelectedListings(int count);
     // The option table takes `height` of rows under its 45-point header.
     void resetTableView(double height);
-    // Its dropdown (the sort's choices, or the chosen listings' options) has come out or gone: the keys take it as a
+    // Its dropdown (the sort's choices, or the chosen listings' options) comes out or goes: the keys take it as a
     // menu, which Escape closes by `close`, the focus on its chosen row as it comes and back on its button as it goes.
     void dropdownShown(bool shown, std::function<void()> close = {});
     // Takes the count label out of the bar for good.

@@ -390,6 +390,11 @@ void PropertiesMapViewController::showTopViewDropdown(bool show, double height, 
 {
     ListingTopView* bar = topView();
     bar->resetTableView(height);
+    QPointer<PropertiesMapViewController> owner(this);
+    bar->dropdownShown(show, [owner] {
+        if (owner)
+            owner->showSortPanel(false);
+    });
     if (!show && bar->selectType() == ListingTopViewSelectType::sort) {
         bar->animateTopView(ListingTopViewSelectType::none);
         if (m_rootViewController)
@@ -413,13 +418,6 @@ void PropertiesMapViewController::showTopViewDropdown(bool show, double height, 
         [self, show, completion](bool finished) {
             if (self && !show && self->m_topViewHeight == ListingTopView::defaultHeight)
                 self->transparentOverlay->setHidden(true);
-            // Where no newer move overtook it.
-            if (self && show == (self->m_topViewHeight != ListingTopView::defaultHeight)) {
-                self->topView()->dropdownShown(show, [self] {
-                    if (self)
-                        self->showSortPanel(false);
-                });
-            }
             if (completion)
                 completion(finished);
         });

@@ -135,6 +135,11 @@ void PropertiesTableViewController::showTopViewDropdown(
         updateMoreOptionButton(*image);
     view()->bringSubviewToFront(topView);
     topView->resetTableView(height);
+    QPointer<PropertiesTableViewController> owner(this);
+    topView->dropdownShown(show, [owner] {
+        if (owner)
+            owner->showDropdown(false);
+    });
     if (!show && topView->selectType() == ListingTopViewSelectType::sort) {
         topView->animateTopView(ListingTopViewSelectType::none);
         if (onPhone() && m_rootViewController)
@@ -162,10 +167,6 @@ void PropertiesTableViewController::showTopViewDropdown(
                 self->expandTopView = !show;
                 if (!show)
                     self->transparentOverlay->setHidden(true);
-                self->topView->dropdownShown(show, [self] {
-                    if (self)
-                        self->showDropdown(false);
-                });
             }
             if (completion)
                 completion(finished);

@@ -1647,15 +1647,13 @@ bool HardwareKeys::scroll(QWidget* layer, QWidget* focused, int key)
 bool HardwareKeys::escape(Screen* screen)
 {
     // A menu the screen on top shows within itself, over its content, is closed first.
-    m_menus.removeIf([](const ScreenMenu& open) { return !open.menu; });
-    QWidget* shown = topLayer(screen);
-    for (qsizetype i = m_menus.size() - 1; shown && i >= 0; --i) {
-        const ScreenMenu& open = m_menus.at(i);
-        if (open.close && open.menu->window() == screen && hardwarekeys::inside(shown, open.menu)
-            && hardwarekeys::shows(open.menu)) {
-            const std::function<void()> close = open.close;
-            close();
-            return true;
+    if (QWidget* menu = menuOnTop(screen)) {
+        for (const ScreenMenu& open : std::as_const(m_menus)) {
+            if (open.menu == menu && open.close) {
+                const std::function<void()> close = open.close;
+                close();
+                return true;
+            }
         }
     }
     ViewController* layer = layerController(screen);
@@ -1784,37 +1782,73 @@ bool HardwareKeys::focusSettled()
     return !keys.m_placeWait && !keys.m_ringUpdatePending;
 }
 
-void HardwareKeys::menuOpened(QWidget* menu, QWidget* opener, std::function<void()> close, QWidget* first)
+void HardwareKeys::menuOpened(
+    QWidget* menu, QWidget* opener, std::function<void()> close, std::function<QWidget*()> first)
 {
     HardwareKeys& keys = shared();
     if (!menu || !keys.m_installed)
         return;
     keys.m_menus.removeIf([menu](const ScreenMenu& open) { return !open.menu || open.menu == menu; });
     keys.m_menus.append({ menu, opener, std::move(close) });
+    keys.m_menuOpenedAtInput = keys.m_inputs;
+    keys.focusIntoMenu(menu, opener, std::move(first), 0);
+}
+
+void HardwareKeys::focusIntoMenu(
+    const QPointer<QWidget>& menu, const QPointer<QWidget>& opener, std::function<QWidget*()> first, int looks)
+{
+    // Not once a key or a click came since it opened (the user moved the focus), nor once it has closed.
+    if (!menu || m_inputs != m_menuOpenedAtInput
+        || std::none_of(m_menus.cbegin(), m_menus.cend(), [&](const ScreenMenu& open) { return open.menu == menu; }))
+        return;
     auto* screen = qobject_cast<Screen*>(menu->window());
     QWidget* layer = screen ? topLayer(screen) : nullptr;
     if (!layer || !hardwarekeys::inside(layer, menu))
         return;
-    // Not where the focus already went into it (a click on an entry as it came), nor from a field being typed into.
+    // Nor where the focus already went into it, nor from a field being typed into.
     QWidget* focused = QApplication::focusWidget();
     if (focused && focused != opener && hardwarekeys::inside(menu, focused) && takesFocusAsControl(layer, focused))
         return;
     if (QWidget* editing = TextInput::currentWidget(); editing && hardwarekeys::inside(layer, editing))
         return;
-    QWidget* chosen = first && hardwarekeys::inside(menu, first) && takesFocusAsControl(layer, first) ? first : nullptr;
-    for (QWidget* widget : chosen ? QList<QWidget*>() : focusOrder(layer)) {
+    QWidget* named = first ? first() : nullptr;
+    QWidget* chosen = named && hardwarekeys::inside(menu, named) && takesFocusAsControl(layer, named) ? named : nullptr;
+    for (QWidget* widget : chosen || named ? QList<QWidget*>() : focusOrder(layer)) {
         if (hardwarekeys::inside(menu, widget) && widget != opener && !dynamic_cast<TextInput*>(widget)
             && !widget->property(hardwarekeys::destructive).toBool() && takesFocusAsControl(layer, widget)) {
             chosen = widget;
             break;
         }
     }
-    if (!chosen)
+    if (!chosen) {
+        // Still coming out (its entries under its edge): looked at again every hundredth of a second, for three
+        // seconds at most.
+        if (looks < 300)
+            QTimer::singleShot(10, this, [this, menu, opener, first = std::move(first), looks] {
+                focusIntoMenu(menu, opener, first, looks + 1);
+            });
         return;
+    }
     chosen->setFocus(Qt::OtherFocusReason);
-    keys.rememberStop(layer, chosen);
-    keys.m_placedFocus = nullptr;
-    keys.scheduleRingUpdate();
+    rememberStop(layer, chosen);
+    m_placedFocus = nullptr;
+    scheduleRingUpdate();
+}
+
+QWidget* HardwareKeys::menuOnTop(Screen* screen, QWidget** opener)
+{
+    HardwareKeys& keys = shared();
+    keys.m_menus.removeIf([](const ScreenMenu& open) { return !open.menu; });
+    QWidget* shown = screen ? topLayer(screen) : nullptr;
+    for (qsizetype i = keys.m_menus.size() - 1; shown && i >= 0; --i) {
+        const ScreenMenu& open = keys.m_menus.at(i);
+        if (open.menu->window() == screen && hardwarekeys::inside(shown, open.menu) && hardwarekeys::shows(open.menu)) {
+            if (opener)
+                *opener = open.opener;
+            return open.menu;
+        }
+    }
+    return nullptr;
 }
 
 void HardwareKeys::menuClosed(QWidget* menu)
@@ -1835,17 +1869,6 @@ void HardwareKeys::focusBackFromMenu(const QPointer<QWidget>& menu, const QPoint
     QWidget* layer = screen ? topLayer(screen) : nullptr;
     if (!layer)
         return;
-    if (!hardwarekeys::inside(layer, opener)) {
-        // Under another screen come meanwhile (the progress of what the menu chose): the focus comes back to the
-        // opener as its screen comes back on top.
-        for (Place& place : m_places) {
-            if (place.layer && hardwarekeys::inside(place.layer, opener) && place.layer != layer) {
-                place.focus = opener;
-                place.clicked = false;
-            }
-        }
-        return;
-    }
     if (looks == 0) {
         // Back on the opener where the focus was in the menu, or on nothing that shows (the opener hid as the menu
         // came), and no field is being typed into.
@@ -1855,16 +1878,38 @@ void HardwareKeys::focusBackFromMenu(const QPointer<QWidget>& menu, const QPoint
         if (!lost || (TextInput::currentWidget() && hardwarekeys::inside(layer, TextInput::currentWidget())))
             return;
         m_menuClosedAtInput = m_inputs;
+        m_menuReturn = opener;
+        m_menuReturnSince.start();
     } else if (m_inputs != m_menuClosedAtInput) {
         return; // a key or a click came meanwhile: the focus is where it put it
     }
-    if (!takesFocusAsControl(layer, opener)) {
-        // Still fading back in, or hidden while what the menu chose loads: looked at again every hundredth of a
-        // second, for three seconds at most, whatever took the focus meanwhile (the row chosen went with its menu).
-        if (looks < 300)
+    const bool onTop = hardwarekeys::inside(layer, opener);
+    if (!onTop) {
+        // Under another screen come meanwhile (the progress of what the menu chose): the focus comes back to the
+        // opener as its screen comes back on top.
+        for (Place& place : m_places) {
+            if (place.layer && place.layer != layer && hardwarekeys::inside(place.layer, opener)) {
+                place.focus = opener;
+                place.clicked = false;
+            }
+        }
+    }
+    if (!onTop || !takesFocusAsControl(layer, opener)) {
+        // Still fading back in, hidden or covered while what the menu chose loads: looked at again every hundredth
+        // of a second, for five seconds at most, whatever took the focus meanwhile without a key or a click (the row
+        // chosen went with its menu, the screen came back from under the progress).
+        if (looks < 500)
             QTimer::singleShot(10, this, [this, menu, opener, looks] { focusBackFromMenu(menu, opener, looks + 1); });
         return;
     }
+    for (Place& place : m_places) {
+        if (place.layer == layer && hardwarekeys::inside(layer, opener)) {
+            place.focus = opener;
+            place.clicked = false;
+        }
+    }
+    if (QApplication::focusWidget() == opener)
+        return;
     opener->setFocus(Qt::OtherFocusReason);
     rememberStop(layer, opener);
     m_placedFocus = nullptr;
@@ -2095,6 +2140,21 @@ bool HardwareKeys::followScreens(Screen* screen)
     // (On coming back, a control the focus went to as the closed screen's field ended, not by a key or a click on
     // this screen, gives way to what held it before.)
     QWidget* was = place.focus;
+    // The button of a menu closed just now, with no key or click since: the focus goes back to it, waited for while
+    // it hides (what the menu chose loading under a progress window), a few seconds at most.
+    if (cameBack && was && was == m_menuReturn && m_inputs == m_menuClosedAtInput && inside(content, was)
+        && m_menuReturnSince.isValid() && m_menuReturnSince.elapsed() < 3000) {
+        if (!holdsFocus(was)) {
+            place.settled = false;
+            return false;
+        }
+        if (focused != was) {
+            was->setFocus(reason);
+            rememberStop(layer, was);
+        }
+        m_placedFocus = nullptr;
+        return true;
+    }
     const bool wasShown = cameBack && was && was != focused && holdsFocus(was) && !hardwarekeys::inputFor(was);
     const bool movedHere = !cameBack || !wasShown || m_lastInputTop == top || hardwarekeys::inputFor(focused);
     if ((holdsFocus(focused) && movedHere)

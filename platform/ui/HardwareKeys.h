@@ -138,12 +138,16 @@ public:
     static bool focusSettled();
     // Marks `control` as one that deletes or drops something: the focus never rests on it as its screen appears.
     static void markDestructive(QWidget* control, bool destructive = true);
-    // `menu`, one a screen shows within itself (a sort panel come out under its bar), has come out of `opener`:
-    // while it shows on the screen on top, Escape closes it by `close`, and the focus goes into it, on `first` where
-    // given (its chosen entry), else on its first control. Once it has gone (`menuClosed`), a focus left in it or on
-    // nothing goes back to `opener`.
-    static void menuOpened(QWidget* menu, QWidget* opener, std::function<void()> close, QWidget* first = nullptr);
+    // `menu`, one a screen shows within itself (a sort panel coming out under its bar), comes out of `opener`:
+    // while it shows on the screen on top, Escape closes it by `close`, and the focus goes into it once it can take
+    // it, on what `first` gives where given (its chosen entry), else on its first control. As it goes
+    // (`menuClosed`), a focus left in it or on nothing goes back to `opener`.
+    static void menuOpened(
+        QWidget* menu, QWidget* opener, std::function<void()> close, std::function<QWidget*()> first = {});
     static void menuClosed(QWidget* menu);
+    // The menu such a screen shows open now on the screen on top of `screen` (the last opened), or null; its
+    // opener through `opener`.
+    static QWidget* menuOnTop(Screen* screen, QWidget** opener = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -161,6 +165,9 @@ private:
     // The stop that took the focus in `layer`, and where it stands there.
     void rememberStop(QWidget* layer, QWidget* stop);
     // The focus back on `opener` as `menu` has gone, once the opener can take it.
+    // The focus into `menu` once it can take it, unless a key or a click came since it opened.
+    void focusIntoMenu(
+        const QPointer<QWidget>& menu, const QPointer<QWidget>& opener, std::function<QWidget*()> first, int looks);
     void focusBackFromMenu(const QPointer<QWidget>& menu, const QPointer<QWidget>& opener, int looks = 0);
     // The stop last remembered, when it left the reading order itself (it hid, faded or can be reached no more:
     // a drop-down closing under its row, a button that hides once pressed) and nothing else took the focus since.
@@ -225,6 +232,10 @@ private:
     QList<ScreenMenu> m_menus;
     // How many keys and clicks had come as the last menu closed.
     quint64 m_menuClosedAtInput = 0;
+    // The button the focus goes back to as the last menu closed, and since when.
+    QPointer<QWidget> m_menuReturn;
+    QElapsedTimer m_menuReturnSince;
+    quint64 m_menuOpenedAtInput = 0;
     QPointer<Screen> m_placesOf;
     QPointer<QTimer> m_placeWait;
     QElapsedTimer m_placeWaitSince;

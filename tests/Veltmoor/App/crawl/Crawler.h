@@ -255,6 +255,8 @@ public:
 
     // One control clicked; true when the screen went (another over it, or it closed) and must be opened again.
     bool clickControl(Opened& opened, const Pressable& pressable, Row& row);
+    // The menu `name` opened within its screen, checked as the keys take it, then closed by Escape.
+    void checkMenuTakesTheKeys(QPointer<QWidget> menu, QPointer<QWidget> opener, const QString& name, Row& row);
 
     // The ways out of a screen as it shows now, by name: its bar's back or X, its own close, cancel or back
     // buttons, the tablet's backdrop and back, a prompt's cancel.

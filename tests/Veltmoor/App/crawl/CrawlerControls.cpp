@@ -7,16 +7,21 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/HardwareKeys.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/Tabbing.h"
 #include "support/TestSupport.h"
 #include "support/WindowInput.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPointer>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -181,6 +186,14 @@ bool Crawler::clickControl(Opened& opened, const Pressable& pressable, Row& row)
         }
         return true;
     }
+    // A menu the screen shows within itself (a sort menu under its bar) takes the keys as a menu: the focus in it,
+    // Escape closes it and the focus is back on its button. Closed so, the screen stands as it opened.
+    if (QWidget* opener = nullptr; auto* screen = qobject_cast<platform::Screen*>(window())) {
+        if (QPointer<QWidget> menu = platform::HardwareKeys::menuOnTop(screen, &opener)) {
+            checkMenuTakesTheKeys(menu, opener, pressable.name, row);
+            return false;
+        }
+    }
     if (!asked && !shownAtOnce && after.tree == before.tree && after.sent == before.sent && after.opened == before.opened && view
         && view->grab().toImage() == drawn && window()->grab().toImage() == whole) {
         // The option already chosen, chosen again, changes nothing.
@@ -255,6 +268,50 @@ QList<Crawler::WayOut> Crawler::waysOutOf(const Opened& opened)
                 break;
         }
     return ways;
+}
+
+
+void Crawler::checkMenuTakesTheKeys(QPointer<QWidget> menu, QPointer<QWidget> opener, const QString& name, Row& row)
+{
+    const auto in = [](const QWidget* outer, const QWidget* inner) {
+        return outer && inner && (outer == inner || outer->isAncestorOf(inner));
+    };
+    if (crawlDebug())
+        std::fprintf(stderr, "CONTROL %s: opened a menu of its screen, %s\n", qPrintable(name),
+            qPrintable(uitest::describeView(menu)));
+    // The focus goes into it once its entries can take it (it may still be coming out).
+    testsupport::waitUntil([&] {
+        runClock(20);
+        return !menu || (in(menu, QApplication::focusWidget()) && QApplication::focusWidget() != opener);
+    }, 3000);
+    QWidget* focused = QApplication::focusWidget();
+    // (A menu of no entries, a data set with nothing to sort by, has nothing to take it.)
+    auto* screen = qobject_cast<platform::Screen*>(window());
+    QWidget* layer = screen ? platform::HardwareKeys::topLayer(screen) : nullptr;
+    const QList<QWidget*> stops = layer ? platform::HardwareKeys::focusOrder(layer) : QList<QWidget*>();
+    const bool entries = std::any_of(stops.begin(), stops.end(), [&](QWidget* stop) {
+        return in(menu, stop) && stop != opener && platform::HardwareKeys::takesFocusAsControl(layer, stop);
+    });
+    if (menu && entries && (!in(menu, focused) || focused == opener))
+        row.find(QStringLiteral("%1 opens a menu with the focus on %2, not in it").arg(name, uitest::describeView(focused)));
+    uitest::activateOnPress(uitest::windowHandleOf(window()));
+    QTest::keyClick(uitest::windowHandleOf(window()), Qt::Key_Escape);
+    const bool closed = testsupport::waitUntil([&] {
+        runClock(20);
+        return !menu || !screen || platform::HardwareKeys::menuOnTop(screen) != menu;
+    }, 3000);
+    if (!closed) {
+        row.find(QStringLiteral("Escape does not close the menu %1 opens").arg(name));
+        return;
+    }
+    // Where the focus went into it, it comes back to the button.
+    if (!entries)
+        return;
+    runClock();
+    testsupport::waitUntil([&] { runClock(20); return !opener || QApplication::focusWidget() == opener; }, 3000);
+    if (opener && opener->isVisible() && QApplication::focusWidget() != opener)
+        row.find(QStringLiteral("the menu %1 opens leaves the focus on %2 as it closes, not on its button")
+                     .arg(name, uitest::describeView(QApplication::focusWidget())));
 }
 
 } // namespace veltmoor::crawl
