@@ -410,6 +410,29 @@ std::size_t Admission::estimateFor(const PeerState& peer, const std::string& kin
     return std::max<std::size_t>(1, std::min({ estimate, bound.share, bound.budget }));
 }
 
+std::size_t Admission::turnEstimate(const Connection& connection, const PeerState& peer, const std::string& kind) const
+{
+    const std::size_t estimate = estimateFor(peer, kind);
+    if (!connection.pipelined)
+        return estimate;
+    return std::max<std::size_t>(1, std::min({ estimate, m_limits.pipelinedAnswerShare, m_limits.pipelinedAnswerBudget }));
+}
+
+void Admission::holdWhatTurnsTakeNow()
+{
+    const std::size_t h = std::size_t(Hold::answer);
+    for (auto& [id, connection] : m_connections) {
+        if (!connection.handler)
+            continue;
+        const auto peer = m_peers.find(connection.peer);
+        if (peer == m_peers.end())
+            continue;
+        const std::size_t now = turnEstimate(connection, peer->second, connection.kind);
+        if (now > connection.bytes[h])
+            take(connection, peer->second, Hold::answer, now - connection.bytes[h]);
+    }
+}
+
 std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string& kind, Actions& actions, bool* refusedByKind)
 {
     Connection& connection = m_connections.at(id);
@@ -425,9 +448,7 @@ std::optional<std::size_t> Admission::tryTurn(ConnectionId id, const std::string
     // only in the part left to such answers (and one larger than that part is still made, alone).
     const bool pipelined = connection.ahead && !connection.answered;
     setPipelined(connection, pipelined);
-    std::size_t estimate = estimateFor(m_peers[peerName], kind);
-    if (pipelined)
-        estimate = std::max<std::size_t>(1, std::min({ estimate, m_limits.pipelinedAnswerShare, m_limits.pipelinedAnswerBudget }));
+    const std::size_t estimate = turnEstimate(connection, m_peers[peerName], kind);
     if (pipelined && m_counts.pipelinedAnswers + estimate > m_limits.pipelinedAnswerBudget && estimate >= m_noPipelinedRoomFrom)
         return std::nullopt;
     // Within a pass over the waits, once the budget had no room for an estimate even with every
@@ -518,9 +539,14 @@ void Admission::handlerEnded(ConnectionId id, std::size_t made)
         else
             take(connection, peer, Hold::answer, made - estimate);
         connection.progress[std::size_t(Hold::answer)] = Clock::now();
-        peer.largestAnswer = std::max(peer.largestAnswer, made);
         std::size_t& ofKind = m_largestByKind[connection.kind];
+        const bool larger = made > peer.largestAnswer || made > ofKind;
+        peer.largestAnswer = std::max(peer.largestAnswer, made);
         ofKind = std::max(ofKind, made);
+        // The handlers still running on a smaller guess hold what their turns would take now: counted
+        // at the guess, they would leave room for a turn that the answers being made have not.
+        if (larger && m_counts.handlers > 0)
+            holdWhatTurnsTakeNow();
         // The answers past their estimates may have gone over a bound: stalled ones make room.
         makeRoom(id, connection.peer, Hold::answer, 0, actions);
         serveWaits(actions);

@@ -129,7 +129,8 @@ public:
     // (the largest of the estimate, and Limits::makingAnswers times its peer's largest answer since it
     // last held none and the largest answer of the same `kind` of request lately). A peer's turns of one kind are given in the order
     // they were asked; a kind at its bound (Limits::peerKindWorkers) lets the peer's other kinds by. The bytes taken when given at once; otherwise 0,
-    // and `granted(bytes)` runs once it is given.
+    // and `granted(bytes)` runs once it is given. While its handler runs, its room grows to what its
+    // turn would take now, once an answer of its kind or its peer is made larger than it was taken to be.
     // `ahead`: its client has sent more requests behind it already (pipelined), which at a peer whose
     // answers stalled lately has it wait behind the others (serveWaits).
     // `unread`: part of its connection's last answer is still in the system's queue, unread by its
@@ -194,6 +195,12 @@ private:
     using Actions = std::vector<std::function<void()>>;
 
     std::size_t estimateFor(const PeerState& peer, const std::string& kind) const;
+    // What a turn of the connection's takes now: the estimate, within the part left to pipelined
+    // answers not read when its answer counts among them.
+    std::size_t turnEstimate(const Connection& connection, const PeerState& peer, const std::string& kind) const;
+    // Raises the room of every handler still running to what its turn would take now (an answer of its
+    // kind or its peer has been made larger than its turn was taken to make).
+    void holdWhatTurnsTakeNow();
     void take(Connection& connection, PeerState& peer, Hold hold, std::size_t bytes);
     void give(Connection& connection, Hold hold, std::size_t bytes);
     // Takes back stalled holdings of `hold` until `bytes` more fit `peer`'s share and the budget.

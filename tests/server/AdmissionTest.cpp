@@ -246,6 +246,41 @@ TEST(Admission, AHandlerTakesTheRoomItsAnswerIsMadeIn)
     EXPECT_EQ(asking[3]->turns, std::vector<std::size_t>({ 2 * kMB }));
 }
 
+// A handler still running holds at least what its turn would take now: once an answer of its kind, or
+// of its peer, is known to be large, the room it was given on a smaller guess grows to that, and a
+// later turn finds the budget as full as it is. Counted at the guess, two handlers of a new kind let
+// a third of 4 MB start beside them once the first had ended: the answers held and being made came
+// to 20 MB on a budget of 17 MB.
+TEST(Admission, ARunningHandlerHoldsWhatItsTurnWouldTakeNow)
+{
+    struct Case
+    {
+        const char* name;
+        const char* secondPeer;
+        const char* secondKind;
+    };
+    for (const Case& c : { Case { "of its kind", "b", "GET /page" }, Case { "of its peer", "a", "GET /other" } }) {
+        SCOPED_TRACE(c.name);
+        Admission::Limits making = limits();
+        making.makingAnswers = 2;
+        making[Hold::answer] = { 9 * kMB, 9 * kMB, std::chrono::hours(1) };
+        Fixture f(making);
+        Connection& first = f.open("a");
+        Connection& second = f.open(c.secondPeer);
+        EXPECT_EQ(f.askTurn(first, "GET /page"), kMB);
+        EXPECT_EQ(f.askTurn(second, c.secondKind), kMB);
+        // The first made 2 MB: the second, still running, is taken to make as much.
+        f.admission.handlerEnded(first.id, 2 * kMB);
+        EXPECT_EQ(f.admission.counts().held(Hold::answer), 2 * kMB + 4 * kMB);
+        Connection& third = f.open("c");
+        EXPECT_EQ(f.askTurn(third, "GET /page"), 0u) << "its 4 MB would pass the budget";
+        // Made, the second holds its answer alone, and the third's making fits.
+        f.admission.handlerEnded(second.id, 2 * kMB);
+        EXPECT_EQ(third.turns, std::vector<std::size_t>({ 4 * kMB }));
+        EXPECT_EQ(f.admission.counts().held(Hold::answer), 2 * kMB + 2 * kMB + 4 * kMB);
+    }
+}
+
 // When a bound is reached, the holding that has made no progress longest, past its stall time, is
 // taken back and its connection closed: within a peer's share only the peer's own, within the budget
 // anyone's. One still making progress is never taken.

@@ -460,7 +460,14 @@ TEST_F(LayerServer, TheAnswersHeldAreBoundedAcrossPeers)
     };
     for (const char* peer : peers)
         neverReading(peer);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return server->load().answerBytes >= 3 * kBig; }, kGuardSeconds * 1000));
+    // The three answers made, their handlers ended: while one runs, the bytes counted are its room, not
+    // its answer, and may come to three answers' before the answers are made.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            const standin::HttpServer::Load load = server->load();
+            return load.handlers == 0 && load.answerBytes >= 3 * kBig;
+        },
+        kGuardSeconds * 1000));
     for (const char* peer : peers) {
         for (int i = 0; i < 3; ++i)
             neverReading(peer);
